@@ -39,6 +39,7 @@
 #include "social/mail/MailManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "collapse/levelgame/GXGame.h"
+#include "modes/basketball/match/BasketballMode.h"
 #include "startup/ConnectScreenController.h"
 #include "tutorial/TutorialController.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -100,7 +101,13 @@ void BuildPersistentManagers() {
     // The narratives of quests and of the tutorial, with the story functions and the seen record.
     add("NarrativeController")->AddComponent<NarrativeController>();
     add("PopupTipsController")->AddComponent<PopupTipsController>();
-    add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
+    // The music: no placeholder piece; it ducks under the karts' peel-out at a race's start.
+    auto* music = add("MusicController")->AddComponent<OrvCore::ZUMusicController>();
+    music->PlayPlaceHolderMusic = false;
+    music->enableDucking = true;
+    OrvCore::DuckInfo peelOut;
+    peelOut.sound = Engine::AudioClip::Named("Kart/EnginePeelOut");
+    music->duckSounds = {peelOut};
     // The sound effects: the standard clips (set on waking) and the XP bar's loop.
     auto* sounds = add("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
     sounds->ExpLoopSound = Engine::AudioClip::Named("UI_XP_Loop");
@@ -148,10 +155,12 @@ void RegisterScenes() {
     });
     // The city on the home, loaded over the front end while the city is on.
     RegisterScene(CityView::kSceneName, [](Engine::Scene&) { CityView::BuildScene(); });
-    // A collapse level asked for by the mode step, else the race.
+    // A collapse level asked for by the mode step, a basketball match, else the race.
     RegisterScene("BattleScene", [](Engine::Scene&) {
         if (GXProto::GXGame::RequestedLevel()) {
             GXProto::GXGame::BuildLevelScene();
+        } else if (BasketballMode::IsBasketballMatch()) {
+            BasketballMode::BuildScene();
         } else {
             BattleGameZU::BuildScene();
         }

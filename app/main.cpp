@@ -28,6 +28,7 @@
 #include "core/devtools/DeveloperMode.h"
 #include "classic/ClassicMode.h"
 #include "collapse/levelgame/LevelMode.h"
+#include "modes/basketball/match/BasketballMode.h"
 #include "game/DevCommands.h"
 #include "game/ScreenPictures.h"
 #include "game/ServerHooks.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
     // developer run).
     GXProto::RegisterLevelMode();
     RegisterClassicMode();
+    BasketballMode::Register();
     QuillfenApp::RegisterScenes();
     Engine::SceneManager::LoadScene(0);
 

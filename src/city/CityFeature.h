@@ -2,6 +2,7 @@
 // houses, gives it the city's tables, lists those tables, adds the city's two start-up load steps
 // (the slot map, then the job houses), and answers how many build jobs may run at once.
 #pragma once
+#include <utility>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ public:
     // Where the server's answers announce job-house changes to the screens.
     OrvCore::JobHouseSlotterUIEventManager EventManager;
     std::unique_ptr<CityServer> Server;
+    // What the last collect-all paid, per currency in the order first paid (the server's word).
+    std::vector<std::pair<std::string, long long>> lastCollectedTotals;
     std::unique_ptr<JobHouseAutoClaimer> AutoJobClaimer;
     // The menus the city's buildings open.
     CityFeatureUnlocks featureUnlocks;

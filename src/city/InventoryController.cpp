@@ -92,6 +92,10 @@ Engine::GameObject* Build() {
     grid->SetCellSize({220, 240});
     grid->SetSpacing({16, 16});
     screen->mScrollerSquare.Reset(list->transform());
+    // A tab with nothing in it says so rather than showing an empty grid.
+    Engine::GameObject* empty = Box("EmptyTabText", at, {0, 200}, {900, 80});
+    screen->emptyText.Reset(Label(empty, OrvCore::OrvLocalization::Get("!!INVENTORY_EMPTY"), 36));
+    empty->SetActive(false);
     screen->SortRefresh_Show.Reset(Fade(list, at, "SortRefresh_Show", true, 0.15f, false));
     screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
 
@@ -435,6 +439,9 @@ void InventoryController::Populate(bool resetFilter) {
     }
     Engine::Journey::Log(std::string("inventory tab ") + TypeName(currentInventoryType) + " " +
                          std::to_string(mData.size()));
+    if (emptyText) {
+        emptyText->gameObject()->SetActive(mData.empty());
+    }
     SortApply();
     PopulateDropDown();
 }

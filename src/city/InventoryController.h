@@ -74,6 +74,8 @@ public:
     bool refreshOnFocus = false;
 
     Engine::Ref<Engine::TextLabel> mTextTitle;
+    // Shown while the tab lists nothing.
+    Engine::Ref<Engine::TextLabel> emptyText;
     Engine::Ref<DropDownControllerScript> categoryDropDown, sortDropDown;
     Engine::Ref<Engine::GameObject> iconAsc, iconDesc;
     Engine::Ref<Engine::Transform> mScrollerSquare;

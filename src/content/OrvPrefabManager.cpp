@@ -1,5 +1,8 @@
 #include "content/OrvPrefabManager.h"
 
+#include "content/AnimationPackages.h"
+#include "content/LocalizedAssets.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -149,6 +152,8 @@ void RegisterContentComponentTypes() {
         .Field("prefabScale", &OrvPrefab::prefabScale)
         .Field("useEulerAngles", &OrvPrefab::useEulerAngles)
         .Field("prefabEulerAngles", &OrvPrefab::prefabEulerAngles);
+    RegisterPackageComponentTypes();
+    RegisterLocalizedAssetTypes();
 }
 
 } // namespace OrvCore

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "content/AnimationPackages.h"
 #include "content/ContentUIAssets.h"
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvLODManager.h"
@@ -617,6 +618,13 @@ void OrvResourceManager::OnAlertDismissed() {
 void OrvResourceManager::FixLoadedResource(const Asset& asset) {
     if (Engine::GameObject* root = RootOf(asset)) {
         FixLoadedResource(root);
+        // A package a bundle carried is told once it has loaded.
+        auto templ = std::dynamic_pointer_cast<Engine::TemplateAsset>(asset);
+        if (templ && templ->resourceKey.starts_with("bundle#")) {
+            for (const std::string& kind : PackageKindsOf(*root)) {
+                Engine::Journey::Log("bundle package " + kind + " " + root->name + " loaded");
+            }
+        }
     }
 }
 

@@ -310,6 +310,9 @@ void FactionPlayerProfileController::PopulateMember() {
         statSlot->Populate("!!BUTTON_STATS", *member, false);
     }
     RefreshBar();
+    const Bar bar = ComputeBar(*member, faction.get(), joinRequested);
+    const int buttons = int(bar.kick) + int(bar.demote) + int(bar.promote) + int(bar.accept) + int(bar.reject);
+    Engine::Journey::Log("profile shown " + member->Id + " buttons " + std::to_string(buttons));
 }
 
 void FactionPlayerProfileController::PopulateSelf() {
@@ -331,6 +334,7 @@ void FactionPlayerProfileController::PopulateSelf() {
     }
     Show(managementBar, false);
     Engine::Journey::Log("faction profile self buttons none");
+    Engine::Journey::Log("profile shown self buttons 0");
 }
 
 void FactionPlayerProfileController::RefreshBar() {

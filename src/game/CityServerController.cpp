@@ -186,6 +186,21 @@ void CityServerController::Track(const std::string& action, const OrvCore::JobHo
     analytics->TrackBuilding(action, report, queue, transaction);
 }
 
+void CityServerController::TrackBuildJobClaimed(const OrvCore::JobHouse& house) const {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::Instance();
+    if (!analytics) {
+        return;
+    }
+    QFAnalyticsManager::JobHouse report;
+    report.dataId = house.DataID.value_or("");
+    report.level = house.Level;
+    if (const OrvCore::JobHouseData* row = house.GetData()) {
+        report.type = row->t;
+        report.displayName = row->nm;
+    }
+    analytics->TrackBuildJobClaimed(report);
+}
+
 void CityServerController::Announce(OrvCore::JobHouse* house, const Engine::Json::Value* result,
                                     OrvCore::eJobHouseState from, OrvCore::eJobHouseState to) {
     OrvCore::JobHouseEventArgs args;
@@ -301,6 +316,8 @@ void CityServerController::Claimed(const Engine::Json::Value* jobData, const Eng
         Track("collect craft", *house, transaction);
     } else if (type == "Produce") {
         Track("collect currency", *house, transaction);
+    } else if (type == "Build") {
+        TrackBuildJobClaimed(*house);
     }
     ProcessJobRewards(house, jobData, rewards);
     Announce(house, rewards, OrvCore::eJobHouseState::JOBHOUSESTATE_JOB_RUNNING,
@@ -342,6 +359,7 @@ void CityServerController::ProcessClaimJob(const std::string& message, OrvCore::
 }
 
 void CityServerController::ProcessClaimAllJobs(const std::string& message, OrvCore::MessageCursor data) {
+    city_.lastCollectedTotals.clear();
     if (Refused(message, CLAIM_ALL_JOB)) {
         return;
     }
@@ -379,6 +397,7 @@ void CityServerController::ProcessClaimAllJobs(const std::string& message, OrvCo
     for (const auto& [item, amount] : totals) {
         Engine::Journey::Log("city collect " + item + " " + std::to_string(amount));
     }
+    city_.lastCollectedTotals = totals;
     if (CustomBuildingViewVRN::HasInstance()) {
         CustomBuildingViewVRN::Instance()->lastCollected = OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
     }

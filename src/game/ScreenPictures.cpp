@@ -4,19 +4,31 @@
 #include <utility>
 
 #include "city/views/BuildingMenuView.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
 #include "content/OrvResourceManager.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "events/pvp/PVPScreens.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
+#include "ui/lists/ScrollerController.h"
 #include "loot/gacha/GachaSequenceController.h"
+#include "menus/CreditsScreen.h"
 #include "events/rewards/DailyRewardController.h"
+#include "factions/feud/FactionFeudController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/parts/PartsPopupController.h"
+#include "roster/superstar/EvoSequenceController.h"
+#include "roster/trainers/RosterSuperstarTrainersController.h"
+#include "roster/trainers/RosterSuperstarTrainersSelectController.h"
+#include "roster/trainers/TrainersTabTiles.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/tiles/ItemTileScript.h"
 #include "tutorial/narrative/NarrativeEngine.h"
@@ -73,6 +85,20 @@ bool ContentShown(const UIScreen& screen) {
     // The parts popup lays its inventory out one tile a frame under the input lock.
     if (dynamic_cast<const PartsPopupController*>(&screen)) {
         return !InputLock::IsLocked();
+    }
+    return true;
+}
+
+// No block of the collapse board falls or moves (no board counts as settled).
+bool BoardSettled() {
+    const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+    if (!board) {
+        return true;
+    }
+    for (const auto& b : board->blocks) {
+        if (b && (b->IsDropping() || b->IsMoving())) {
+            return false;
+        }
     }
     return true;
 }
@@ -158,12 +184,70 @@ bool TopScreenSettled() {
     return !top || ScreenSettled(top->m_PrefabShortName);
 }
 
+// The leaderboard screen with its title, bottom bar and board in place.
+bool LeaderboardSettled() {
+    const auto* screen =
+        UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<PVPLeaderboardController>() : nullptr;
+    if (screen) {
+        for (const auto* tween : {&screen->topShowTween, &screen->topHideTween, &screen->bottomShowTween,
+                                  &screen->bottomHideTween}) {
+            if (Playing(*tween)) {
+                return false;
+            }
+        }
+        if (const PVPLeaderboardList* list = screen->list.Get();
+            list && (Playing(list->boardShowTween) || Playing(list->boardHideTween))) {
+            return false;
+        }
+        if (const PVPLeagueTileScript* tile = screen->leagueTile.Get()) {
+            for (const auto* tween : {&tile->EnterFromLeftTween, &tile->EnterFromRightTween, &tile->ExitLeftTween,
+                                      &tile->ExitRightTween}) {
+                if (Playing(*tween)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return TopScreenSettled();
+}
+
 // A building's ring of actions has come in beside it (a closed ring counts as settled).
 bool CityMenuSettled() {
     const CityView* view = CityView::HasInstance() ? CityView::Instance() : nullptr;
     const Engine::GameObject* menu = view ? view->BuildingMenuObj.Get() : nullptr;
     const BuildingMenuView* ring = menu ? menu->GetComponent<BuildingMenuView>() : nullptr;
     return TopScreenSettled() && (!ring || !Playing(ring->IntroTween));
+}
+
+// The trainer list is not being dragged or gliding.
+bool TrainerListResting() {
+    const auto* screen = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarTrainersSelectController>()
+                                                  : nullptr;
+    const Engine::ScrollRect* scroll = screen && screen->trainerScrollerController && screen->trainerScrollerController->myScroller
+                                           ? screen->trainerScrollerController->myScroller->scrollRect()
+                                           : nullptr;
+    return !scroll || (!scroll->isDragging() && scroll->velocity().magnitude() < 1.0f);
+}
+
+// Every stat change animation of the trainers page has started to play.
+bool TrainerStatAnimsPlayed() {
+    const auto* tab = Engine::FindObjectOfType<RosterSuperstarTrainersController>();
+    if (!tab) {
+        return true;
+    }
+    for (const auto& anim : tab->GemStatAnimations) {
+        if (anim && !anim->Played()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The evolution presentation's prompt has faded in (no presentation counts as settled).
+bool EvoPromptShown() {
+    const EvoSequenceController* evo = EvoSequenceController::HasInstance() ? EvoSequenceController::Instance() : nullptr;
+    return !evo || !evo->IsTapToContinueShown() ||
+           (!Playing(evo->ShowTapToContinueTween) && !Playing(evo->StarGridEnterTween) && !Playing(evo->GrowStarGridTween));
 }
 
 // The tool tip has grown in (a closed tip counts as settled).
@@ -193,6 +277,9 @@ void Schedule::OnJourneyLine(const std::string& line) {
     Picture picture;
     std::string rest;
     if (StartsWith(line, "screen push ", &rest)) {
+        if (rest == "frontEnd_chat") {
+            chatLinePictured_ = false;
+        }
         picture.what = "push-" + rest;
         picture.settled = [rest] { return ScreenSettled(rest); };
         picture.patience = kPushPatience;
@@ -219,6 +306,26 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // The looks screen with the skin just worn and the boosts it earns.
         picture.what = "skin-set";
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "trainer scroll ", &rest)) {
+        // The trainer list scrolled to other candidates, once it has come to rest.
+        picture.what = "trainer-scroll";
+        picture.settled = TrainerListResting;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "trainer stat anim ", &rest)) {
+        // The trainers page with every stat change of the pending trainer playing.
+        picture.what = "trainer-stat-anim";
+        picture.settled = TrainerStatAnimsPlayed;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "details role ", &rest)) {
+        // A role's tip on the details popup, once it has grown in.
+        picture.what = "details-role";
+        picture.settled = ToolTipSettled;
+        picture.patience = kPushPatience;
+    } else if (line == "presentation wait tap") {
+        // The evolution presentation with the new stars in and its prompt up.
+        picture.what = "presentation-wait-tap";
+        picture.settled = EvoPromptShown;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
@@ -250,6 +357,28 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "missions-tab-" + (line.starts_with("rbe list ") ? std::string("RBEs") : rest.substr(0, rest.find(' ')));
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "rbe list ", &rest) && UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_rbe_event_list") {
+        // The events popup once its list has come (its push picture shows it loading).
+        picture.what = "events-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "chat line ", &rest) && !chatLinePictured_ && UIManager::HasInstance() &&
+               UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_chat") {
+        // The chat panel once its first line has come (its push picture may come before).
+        chatLinePictured_ = true;
+        picture.what = "chat-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "credits first line ", &rest)) {
+        // The credits once their first line has scrolled wholly into view.
+        picture.what = "credits-first-line";
+        picture.settled = [] {
+            const auto* credits = Engine::FindObjectOfType<CreditsScreen>();
+            return TopScreenSettled() && (!credits || credits->FirstLineShown());
+        };
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "inventory tab ", &rest)) {
         // An inventory tab once its list is built and the screen has settled with it.
         picture.what = "inventory-tab-" + rest.substr(0, rest.find(' '));
@@ -259,6 +388,13 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // A tab of the PVP hub once the hub has settled with it.
         picture.what = "pvp-tab-" + rest;
         picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "pvp leaderboard mode ", &rest) && UIManager::HasInstance() &&
+               UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == "frontEnd_pvp_leaderboard") {
+        // Each board of the leaderboard screen (its tabs' too) once its rows have come in.
+        picture.what = "pvp-leaderboard-" + rest.substr(0, rest.find(' '));
+        picture.settled = LeaderboardSettled;
         picture.patience = kPushPatience;
     } else if (line == "daily reward video watched") {
         // The calendar with the reward its video brought.
@@ -306,6 +442,38 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "city-home";
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "city collect fly ", &rest)) {
+        // The collected rewards half way to their counters.
+        picture.what = "city-collect-fly";
+        picture.settled = [] { return CityCollectPopup::FlightProgress() >= 0.5f; };
+        picture.patience = kPushPatience;
+    } else if (line == "feud anim FrontPageIntro start") {
+        // The feud hub's front page half way in: its second part coming in.
+        picture.what = "feud-intro";
+        picture.settled = [] {
+            const auto* hub = Engine::FindObjectOfType<FactionFeudController>();
+            return !hub || hub->FrontPageShowTweenControllers.size() < 2 || !hub->TransitionRunning() ||
+                   Playing(hub->FrontPageShowTweenControllers[1]);
+        };
+        picture.patience = 2.0f;
+    } else if (StartsWith(line, "feud brawl action claim ", &rest) || StartsWith(line, "feud brawl action release ", &rest)) {
+        // The brawl panel as a claim that changed is marked or released on it.
+        picture.what = "feud-brawl-action";
+    } else if (StartsWith(line, "loot info list ", &rest)) {
+        // The loot popup once its reward tiles are laid out.
+        picture.what = "loot-info-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "stories list ", &rest)) {
+        // The survivor stories once their tiles are made.
+        picture.what = "stories-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "profile shown ", &rest)) {
+        // The player profile once its body is filled from the profile and PVP replies.
+        picture.what = "profile-shown";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "city menu ", &rest)) {
         // A building's ring of actions.
         picture.what = "city-menu-" + rest.substr(0, rest.find(' '));
@@ -321,6 +489,21 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "city-construction-" + rest.substr(0, rest.find(' '));
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "board level filled ", &rest) || StartsWith(line, "board level play turn=", &rest) ||
+               StartsWith(line, "board level grid turn=", &rest) || StartsWith(line, "board level end ", &rest)) {
+        // A collapse board once its blocks have come to rest: the filled board, each turn's
+        // board, the board after each move and at the level's end.
+        if (line.starts_with("board level filled ")) {
+            picture.what = "board-filled";
+        } else if (line.starts_with("board level play ")) {
+            picture.what = "board-turn-" + rest.substr(0, rest.find(' '));
+        } else if (line.starts_with("board level grid ")) {
+            picture.what = "board-move-" + rest.substr(0, rest.find(' '));
+        } else {
+            picture.what = "board-end-" + rest.substr(0, rest.find(' '));
+        }
+        picture.settled = BoardSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has
         // shown its rewards and buttons.
@@ -329,6 +512,12 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.patience = kFinishPatience;
     } else {
         return;
+    }
+    // A burst of lines about one moment asks for one picture of it.
+    for (const Picture& queued : queued_) {
+        if (queued.what == picture.what && (picture.what == "trainer-stat-anim" || picture.what == "trainer-scroll")) {
+            return;
+        }
     }
     picture.askedAt = Engine::Time::unscaledTime();
     queued_.push_back(std::move(picture));

@@ -64,6 +64,8 @@ private:
     Take take_;
     std::vector<Picture> queued_;
     float exitAskedAt_ = -1;
+    // The chat panel's first line since its push has been pictured.
+    bool chatLinePictured_ = false;
 };
 
 } // namespace ScreenPictures

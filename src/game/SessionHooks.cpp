@@ -10,11 +10,16 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
+#include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
+#include "loot/gacha/GachaWeightTable.h"
+#include "loot/gacha/screens/GachaMainController.h"
 #include "menus/rankup/PlayerRankupController.h"
+#include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "session/SessionServices.h"
+#include "session/economy/RewardEntry.h"
 #include "store/StoreMain.h"
 #include "session/player/QFPlayerData.h"
 #include "store/offers/CashContractDataManager.h"
@@ -37,6 +42,25 @@ void SessionHooks::Install() {
     };
     // The presentations that follow an activation or a promotion.
     EvoSequenceController::RegisterEconomyHooks();
+    // What the loot boxes on offer can drop, for the roster's ways to a racer (a test's own kept).
+    if (!CharacterSelectUtils::AvailableLootEvents) {
+        CharacterSelectUtils::AvailableLootEvents = [] {
+            std::vector<std::pair<std::string, std::vector<std::string>>> events;
+            for (const GachaEventStatus& status : GachaMainController::GetAvailableLootEvents(false)) {
+                if (!status.Event || !status.Event->WeightTable()) {
+                    continue;
+                }
+                std::vector<std::string> items;
+                for (const auto& reward : status.Event->WeightTable()->AllPossibleRewards()) {
+                    if (reward) {
+                        items.push_back(reward->GetItemID());
+                    }
+                }
+                events.emplace_back(status.Event->ID(), std::move(items));
+            }
+            return events;
+        };
+    }
     // The player section's feature members.
     FactionFeudManager::RegisterSavedTables();
     CashContractDataManager::RegisterPlayerLookup();

@@ -142,6 +142,7 @@ void CreditsScreen::ClearList() {
 
 void CreditsScreen::PopulateList() {
     ClearList();
+    firstLineEntered = false;
     if (scrollerController) {
         scrollerController->spacing = kCellSpacing;
     }
@@ -194,6 +195,18 @@ void CreditsScreen::Scroll(float deltaTime) {
         ++loops;
         Engine::Journey::Log("credits loop");
     }
+    // The lines start a view's height below its bottom edge: tell when the first one comes in.
+    if (!firstLineEntered && creditsTileList.size() > 2 && scrollerController->GetScrollerPos() >= kCellSpacing) {
+        firstLineEntered = true;
+        Engine::Journey::Log("credits first line " + OrvCore::OrvLocalization::Get(creditsTileList[1]->text));
+    }
+}
+
+bool CreditsScreen::FirstLineShown() const {
+    if (!scrollerController || creditsTileList.size() <= 2) {
+        return true;
+    }
+    return scrollerController->GetScrollerPos() >= kCellSpacing + creditsTileList[1]->height();
 }
 
 void CreditsScreen::Update() {

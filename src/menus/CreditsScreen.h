@@ -71,6 +71,11 @@ public:
     static inline std::vector<const CreditsData*> creditsList;
     // Times the list started again from the top.
     int loops = 0;
+    // The first credit line's top has come up into the view (told once per push).
+    bool firstLineEntered = false;
+
+    // The first credit line is wholly in the view: what a player sees once the lines have come.
+    bool FirstLineShown() const;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;

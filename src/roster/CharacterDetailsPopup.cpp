@@ -5,17 +5,23 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "loot/gacha/GachaManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/CarODBManager.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/PreMatchUtils.h"
@@ -24,6 +30,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/UIWidthFillBar.h"
@@ -126,12 +133,65 @@ void CharacterDetailsPopup::Populate() {
     if (val_Shards) {
         val_Shards->SetText(std::to_string(held) + "/" + std::to_string(cost));
     }
-    // No shard gacha is known for any group until the draws come: the way to one stays hidden.
+    // The way to the loot box that drops this racer's shards, when one does.
+    shardGachaID = WrestlerTileScript::GetGachaForCharacterShards(row->GroupID());
     if (shardButton) {
-        shardButton->SetActive(false);
+        shardButton->SetActive(!shardGachaID.empty());
+    }
+    Engine::Journey::Log("details shards " + characterID + " gacha " + (shardGachaID.empty() ? "-" : shardGachaID));
+    // The role buttons name the row's roles; those past them stay hidden.
+    const auto roles = row->GetCategories(Link_Category::Role);
+    for (std::size_t i = 0; i < RoleToolTipRoots.size(); ++i) {
+        UIUtils::SetShown(RoleToolTipRoots[i].Get(), i < roles.size());
+        if (i < roles.size() && i < roleLabels.size() && roleLabels[i]) {
+            roleLabels[i]->SetText(roles[i]->Name());
+        }
     }
     if (val_GoToGacha) {
         val_GoToGacha->SetText(OrvCore::OrvLocalization::Get("!!EARN_SHARDS"));
+    }
+}
+
+std::string CharacterDetailsPopup::RoleToolTipText(const std::string& id, int index) {
+    const CharacterData* row =
+        id.empty() || !CharacterDataManager::HasInstance() ? nullptr : CharacterDataManager::Instance().GetData(id, true);
+    if (!row || index < 0) {
+        return {};
+    }
+    const auto roles = row->GetCategories(Link_Category::Role);
+    if (std::size_t(index) >= roles.size()) {
+        return {};
+    }
+    const CharacterCategoryData* role = roles[std::size_t(index)];
+    return "<i>" + OrvCore::OrvLocalization::Get("!!ROLE_NAME") + ":</i><br>" + "<size=120%><b>" + role->Name() +
+           "</b><size=100%><br>" + role->Description();
+}
+
+void CharacterDetailsPopup::OnClickRole(int index) {
+    const std::string text = RoleToolTipText(characterID, index);
+    if (text.empty()) {
+        return;
+    }
+    const CharacterData* row = CharacterDataManager::Instance().GetData(characterID, true);
+    Engine::Journey::Log("details role " + std::to_string(index) + " " +
+                         row->GetCategories(Link_Category::Role)[std::size_t(index)]->ID());
+    Engine::GameObject* anchor = std::size_t(index) < RoleToolTipRoots.size() && RoleToolTipRoots[std::size_t(index)]
+                                     ? RoleToolTipRoots[std::size_t(index)].Get()
+                                     : gameObject();
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(anchor, toolTipConfig, text);
+    }
+}
+
+void CharacterDetailsPopup::OnClickDraft() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->OnClickButton(MenuType::Store);
+    }
+}
+
+void CharacterDetailsPopup::OnClickGoToGacha() {
+    if (!shardGachaID.empty()) {
+        GachaManager::OpenGachaDetailMenu(shardGachaID);
     }
 }
 
@@ -262,6 +322,19 @@ void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
 // ---- layout ---------------------------------------------------------------------------------------
 
 namespace {
+[[maybe_unused]] const bool registeredButtons = [] {
+    using Engine::Methods::Register;
+    using P = CharacterDetailsPopup;
+    Register<P>("OnClickRole0", &P::OnClickRole0);
+    Register<P>("OnClickRole1", &P::OnClickRole1);
+    Register<P>("OnClickRole2", &P::OnClickRole2);
+    Register<P>("OnClickDraft", &P::OnClickDraft);
+    Register<P>("OnClickGoToGacha", &P::OnClickGoToGacha);
+    return true;
+}();
+} // namespace
+
+namespace {
 using namespace ScreenLayout;
 
 Engine::GameObject* BuildBanner() {
@@ -299,8 +372,19 @@ Engine::GameObject* BuildPopup() {
     screen->shardImage.Reset(Paint(icon, Engine::Color::white()));
     Engine::GameObject* gacha = Box("ShardButton", content->transform(), {0, -410}, {500, 90});
     Paint(gacha, Engine::Color(0.16f, 0.45f, 0.85f));
-    gacha->AddComponent<Engine::Button>();
+    gacha->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickGoToGacha");
     screen->val_GoToGacha.Reset(KeyLabel(Fill("Label", gacha->transform()), "", 36));
+    // The racer's roles, each with its tip; the store button.
+    for (int i = 0; i < 3; ++i) {
+        Engine::TextLabel* label = nullptr;
+        Engine::Button* role = MakeButton("Role" + std::to_string(i), content->transform(),
+                                          {-250.0f + 250.0f * float(i), 250}, {230, 70}, "", &label);
+        role->onClick.AddPersistentListener(screen, ("OnClickRole" + std::to_string(i)).c_str());
+        role->gameObject()->SetActive(false);
+        screen->RoleToolTipRoots.emplace_back(role->gameObject());
+        screen->roleLabels.emplace_back(label);
+    }
+    KeyButton("Store", content->transform(), {290, -200}, {180, 80}, "!!BUTTON_STORE", screen, "OnClickDraft");
     gacha->SetActive(false);
     screen->shardButton.Reset(gacha);
 

@@ -50,6 +50,10 @@ public:
     Engine::Ref<Engine::Image> shardImage;
     Engine::Ref<Engine::GameObject> shardButton;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> val_GoToGacha;
+    // Where each role's tool tip points, in the row's role order, and the tip's settings.
+    std::vector<Engine::Ref<Engine::GameObject>> RoleToolTipRoots;
+    std::vector<Engine::Ref<Engine::TextLabel>> roleLabels;
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
 
     // Queues the details popup (shard progress) for the character.
     static void RaiseLevelUpPopup(const std::string& characterID);
@@ -65,6 +69,20 @@ public:
     void OnDestroy() override;
 
     void Populate();
+    // The role's tip at its anchor: "Role:" and the role's name and description; nothing for an
+    // index outside the row's roles.
+    void OnClickRole(int index);
+    // The store, through the bottom menu.
+    void OnClickDraft();
+    // The loot box that drops the racer's shards: its detail screen.
+    void OnClickGoToGacha();
+    // The loot event the shard button leads to; empty when none drops the shards.
+    const std::string& ShardGachaID() const { return shardGachaID; }
+    // The tip's text for the row's role at index; empty outside its roles.
+    static std::string RoleToolTipText(const std::string& characterID, int index);
+    void OnClickRole0() { OnClickRole(0); }
+    void OnClickRole1() { OnClickRole(1); }
+    void OnClickRole2() { OnClickRole(2); }
     void LoadCharacterModel(const std::shared_ptr<CharacterItem>& characterItem);
     void UnloadCharacterModel();
 
@@ -78,6 +96,7 @@ private:
     Engine::Routine UnlockSequence();
 
     std::string characterID;
+    std::string shardGachaID;
     bool isUnlockScreen = false;
     bool onStand = false;
     // The stand camera's depth before the popup raised it.

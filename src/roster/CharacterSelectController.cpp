@@ -17,6 +17,7 @@
 #include "engine/util/Unicode.h"
 #include "roster/boosts/BoostsStackCountManager.h"
 #include "roster/inventory/RosterSortBar.h"
+#include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -54,8 +55,10 @@ std::vector<std::pair<std::string, std::string>> GetAvailableWrestlerListInLoot(
                 continue;
             }
             // A shard currency names its group by the shard's id ("Shard_<group>").
+            // An item the currency table does not know drops nothing a player could use.
             constexpr std::string_view kShard = "Shard_";
-            if (item.rfind(kShard, 0) == 0) {
+            if (item.rfind(kShard, 0) == 0 && CurrencyDataManager::HasInstance() &&
+                CurrencyDataManager::Instance().GetData(item, true)) {
                 add(item.substr(kShard.size()), eventId);
             }
         }

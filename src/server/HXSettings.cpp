@@ -213,6 +213,8 @@ bool HXSettings::Init(const std::string& settingsDir) {
         if (auto d = global->find("debugDisplayControllers"); d != global->end() && d->value().is_bool()) {
             DebugDisplayControllers = d->value().as_bool();
         }
+        auto b = global->find("basketball_match");
+        BASKETBALL_MATCH = b != global->end() && b->value().is_bool() && b->value().as_bool();
         if (auto m = global->find("http_max_reply_bytes"); m != global->end()) {
             if (m->value().is_int64() && m->value().as_int64() > 0) {
                 HTTP_MAX_REPLY_BYTES = std::uint64_t(m->value().as_int64());

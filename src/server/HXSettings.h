@@ -36,6 +36,9 @@ public:
     // default for every request of the process.
     static inline std::uint64_t HTTP_MAX_REPLY_BYTES = 64ull * 1024 * 1024;
     static inline bool DebugDisplayControllers = false;
+    // "basketball_match" of global_settings.json: whether the basketball match is built into the
+    // run (its feature registers and the shared tables take basketball rows). Off when absent.
+    static inline bool BASKETBALL_MATCH = false;
     static inline std::string BundleIdentifier = "com.quillfen.client";
     static inline std::string BundleVersion = "1.0.0.0";
     static inline std::string BundleShortVersion = "1.0";

@@ -16,6 +16,7 @@
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CrashReports.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Zip.h"
@@ -64,6 +65,24 @@ const char* SessionManager::StateName(States s) {
 
 SessionManager::SessionManager() = default;
 SessionManager::~SessionManager() = default;
+
+namespace {
+
+// The crash reports earlier runs left: each readable one is reported once, and all are deleted
+// (one that cannot be read, unsent). Without analytics they stay for a later start.
+void SendStoredCrashReports(QFAnalyticsManager* analytics) {
+    if (!analytics) {
+        return;
+    }
+    for (const Engine::CrashReports::Report& report : Engine::CrashReports::Stored()) {
+        if (report.readable) {
+            analytics->TrackClientCrash({report.stacktrace, report.time});
+        }
+        Engine::CrashReports::Delete(report);
+    }
+}
+
+} // namespace
 
 void SessionManager::Awake() {
     Singleton::Awake();
@@ -377,6 +396,7 @@ void SessionManager::Update() {
         if (analytics) {
             analytics->SetCrashReportingCustomMetaData();
         }
+        SendStoredCrashReports(analytics);
         Transition(States::READY);
         if (PlayerInfoScript::HasInstance()) {
             PlayerInfoScript::Instance()->SaveData.ResourceData.StartOwnedCharacterJourney();

@@ -8,6 +8,8 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/PushKit.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Journey.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -235,6 +237,31 @@ std::string PushMessagingManager::Redacted(const std::string& token) {
     return token.substr(0, 4) + "… (" + std::to_string(token.size()) + " characters)";
 }
 
+std::string PushMessagingManager::Route(const Engine::PushKit::Message& message) {
+    const auto origin = message.data.find("origin");
+    return origin != message.data.end() && origin->second == kSupportOrigin ? "support" : "game";
+}
+
+void PushMessagingManager::OnToken(const std::string& token) {
+    // The token lets anyone message the device: the log shows only enough to tell tokens apart.
+    Engine::Debug::Log("Received Registration Token: " + Redacted(token));
+    Engine::Journey::Log("push token " + Redacted(token));
+    Engine::SupportKit::RegisterDeviceToken(token);
+}
+
+void PushMessagingManager::OnMessage(const Engine::PushKit::Message& message) {
+    Engine::Debug::Log("Received a new message from: " + message.from);
+    const auto title = message.data.find("title");
+    const std::string shown = title != message.data.end() && !title->second.empty() ? title->second : "(untitled)";
+    const std::string route = Route(message);
+    Engine::Journey::Log("push " + route + " " + shown);
+    if (route == "support") {
+        Engine::SupportKit::HandlePushNotification(message.data);
+    } else if (const auto origin = message.data.find("origin"); origin == message.data.end() || origin->second.empty()) {
+        Engine::Debug::Log("push message with no origin: left to the game");
+    }
+}
+
 void PushMessagingManager::Start() {
     if (IsInitialized) {
         return;
@@ -249,19 +276,12 @@ void PushMessagingManager::Start() {
         if (!self) {
             return;
         }
-        self->tokenToken_ = Engine::PushKit::tokenReceived().Subscribe([](const std::string& token) {
-            // The token lets anyone message the device: the log shows only enough to tell tokens apart.
-            Engine::Debug::Log("Received Registration Token: " + Redacted(token));
-            Engine::SupportKit::RegisterDeviceToken(token);
-        });
-        self->messageToken_ = Engine::PushKit::messageReceived().Subscribe([](const Engine::PushKit::Message& message) {
-            Engine::Debug::Log("Received a new message from: " + message.from);
-            const auto origin = message.data.find("origin");
-            if (origin != message.data.end() && origin->second == kSupportOrigin) {
-                Engine::SupportKit::HandlePushNotification(message.data);
-            }
-        });
+        self->tokenToken_ = Engine::PushKit::tokenReceived().Subscribe(&PushMessagingManager::OnToken);
+        self->messageToken_ = Engine::PushKit::messageReceived().Subscribe(&PushMessagingManager::OnMessage);
         self->IsInitialized = true;
+        if (self->deliverDevicePushes) {
+            Engine::PushKit::DeliverDevicePushes(Engine::Application::persistentDataPath());
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/platform/PushKit.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
@@ -68,6 +69,15 @@ private:
 class PushMessagingManager : public Engine::Behaviour {
 public:
     bool IsInitialized = false;
+    // On start, the desktop device's token and waiting pushes (the home's pushes.jsonl) are
+    // delivered once the service is up.
+    bool deliverDevicePushes = true;
+
+    // Where a message goes: "support" for the support service's (its data's "origin"), else
+    // "game" (the game has no use for them yet).
+    static std::string Route(const Engine::PushKit::Message& message);
+    static void OnToken(const std::string& token);
+    static void OnMessage(const Engine::PushKit::Message& message);
 
     void Start() override;
     void OnDestroy() override;

@@ -318,6 +318,19 @@ int StoreMain::AddCurrencyConversionItems(int index) {
     return position;
 }
 
+void StoreMain::ReportCashTile(const StoreData& row, QFAnalyticsManager::ProposalActionType action, int order) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics) {
+        return;
+    }
+    const QFAnalyticsManager::StoreRow reported{row.ID(), row.CurrencyConvertFrom, row.GetCostCurrencyQuantity(),
+                                                row.ProductID_Google};
+    analytics->TrackProposal_Cash(&reported,
+                                  QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::store,
+                                                                      QFAnalyticsManager::ProposalContext::descStore},
+                                  action, order, {}, {});
+}
+
 int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
     Engine::Transform* root = contentRoots[std::size_t(index)].Get();
     auto& list = tiles[std::size_t(index)];
@@ -342,6 +355,7 @@ int StoreMain::AddCurrencyPackItems(int index, bool featuredOnly) {
                         row->EndDate(), row->PriceInUSD, replacedPrice);
             list.push_back(tile);
             LogTile(*row, tile->GetCurrencyCount(), row->GetCostCurrencyQuantity());
+            ReportCashTile(*row, QFAnalyticsManager::ProposalActionType::load, listed);
             ++listed;
         }
     } else {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -26,6 +27,8 @@ class UITabManager;
 
 class StoreMain : public UIScreen {
 public:
+    // The cash pack's proposal as the store shows it or it is tapped ("offer").
+    static void ReportCashTile(const StoreData& row, QFAnalyticsManager::ProposalActionType action, int order);
     static constexpr const char* kShortName = "frontEnd_store";
     static constexpr const char* PREFAB_NAME = kShortName;
     static constexpr const char* kTabKey = "tab";

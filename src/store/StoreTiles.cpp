@@ -11,6 +11,7 @@
 #include "session/CurrencyDataManager.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
+#include "store/StoreMain.h"
 #include "ui/lists/UIUtils.h"
 
 namespace {
@@ -95,6 +96,11 @@ int StoreSaleTile::GetCurrencyCount() {
 }
 
 void StoreSaleTile::OnBuyButtonClicked() {
+    if (dynamic_cast<StoreCashTile*>(this)) {
+        if (const StoreData* row = StoreDataManager::Instance().GetData(packageID, true)) {
+            StoreMain::ReportCashTile(*row, QFAnalyticsManager::ProposalActionType::open, itemIndex);
+        }
+    }
     OnClick();
     OrvCore::OrvSoundPlayer::PlayClickSound1();
 }

@@ -97,7 +97,13 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
         request.totalOpponentTalent = res.GetTotalTalentOfWrestlersOnTeam(false);
     }
     request.difficulty = match.quest ? match.quest->Difficulty() : 0;
-    if (!match.racerIds.empty()) {
+    if (!match.teamIds.empty()) {
+        for (const std::string& id : match.teamIds) {
+            request.wrestler_ids.push_back(id);
+            request.damage_list.push_back(0);
+            request.damageDealtByCharacterId.emplace_back(id, 0);
+        }
+    } else if (!match.racerIds.empty()) {
         request.wrestler_ids.push_back(match.racerIds.front());
         request.damage_list.push_back(0);
         request.damageDealtByCharacterId.emplace_back(match.racerIds.front(), 0);
@@ -133,7 +139,9 @@ void BattleServerController::OnMatchOver(GameEndType matchEndType, int starRatin
     default:
         request.match_type = "pve";
         fillFromQuest();
-        if (match.racerIds.size() > 1) {
+        if (!match.teamIds.empty()) {
+            request.op_wrestler_ids = match.opponentIds;
+        } else if (match.racerIds.size() > 1) {
             request.op_wrestler_ids.assign(match.racerIds.begin() + 1, match.racerIds.end());
         }
         break;

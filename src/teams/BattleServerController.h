@@ -28,6 +28,10 @@ public:
         std::optional<int> score;
         // Per racer id: the kart finished behind the player's (the player's own entry false).
         std::vector<bool> finishedBehind;
+        // A team match's sides, by character row id: when given, every one of the player's goes
+        // out (with no damage each) and the opponents' as the opponent ids, in place of the racers.
+        std::vector<std::string> teamIds;
+        std::vector<std::string> opponentIds;
     };
 
     // starRating 0..3 (clamped); battleStats is the match's statistics record as JSON text, sent

@@ -295,7 +295,8 @@ void ProcessGetPVP(KQMultiplayer& bus, const std::string& type, MessageCursor pa
     const JObject& o = item->as_object();
     auto record = std::make_shared<QFTournamentPlayerData>();
     try {
-        record->playerName = RJRecordUtils::LoadString(o, "player_name").value_or("");
+        // A record without a name (one joined before the player had a defence team) is still read.
+        record->playerName = RJRecordUtils::LoadString(o, "player_name", "");
         record->leagueID = RJRecordUtils::LoadString(o, "league_id").value_or("");
         if (record->leagueID.empty()) {
             record->leagueID = "Unranked";

@@ -126,6 +126,7 @@ void TutorialController::EnsureBuiltIns() {
     RegisterMatchSteps();
     RegisterNameEntrySteps();
     RegisterFlowSteps();
+    RegisterScreenSteps();
     sActions["JumpIfGateIsActive"] = [](const Param& param) {
         if (!param) {
             return;
@@ -402,6 +403,34 @@ void TutorialController::LoadInitialTutorialQuest() {
     StartTutorialBlock("Intro", false);
 }
 
+namespace {
+
+// Whether a start may enter the row: its block and the row not complete, its quest the active
+// one, its prerequisite blocks complete.
+bool CanEnter(const TutorialState& row) {
+    if (TutorialController::IsBlockComplete(row.Block) || row.Completed) {
+        return false;
+    }
+    if (!row.QuestID.empty()) {
+        const QuestData* quest = PlayerInfoScript::HasInstance()
+                                     ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest()
+                                     : nullptr;
+        if (!quest || quest->ID() != row.QuestID) {
+            return false;
+        }
+    }
+    if (row.PrerequisiteBlocks) {
+        for (const std::string& id : *row.PrerequisiteBlocks) {
+            if (!TutorialController::IsBlockComplete(id)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool TutorialController::StartTutorialBlock(const std::string& blockId, bool canSkip) {
     if (sActive) {
         Engine::Debug::LogWarning("Attempting to start tutorial block '" + blockId +
@@ -417,7 +446,10 @@ bool TutorialController::StartTutorialBlock(const std::string& blockId, bool can
     Engine::Debug::Log("Starting tutorial block '" + blockId + "'");
     table->ResetBlockCompletion(*variant);
     sActiveBlock = blockId;
-    Engine::Journey::Log("tutorial " + blockId);
+    // Told only when the block's start state is entered: a refused start is no start.
+    if (const TutorialState* start = table->GetData(variant->StartState, true); start && CanEnter(*start)) {
+        Engine::Journey::Log("tutorial " + blockId);
+    }
     if (!StartTutorial(variant->StartState)) {
         return false;
     }
@@ -433,27 +465,13 @@ bool TutorialController::StartTutorial(const std::string& tutorialID) {
         Engine::Debug::LogError("Invalid tutorial ID: " + tutorialID);
         return false;
     }
-    if (IsBlockComplete(row->Block) || row->Completed) {
+    if (!CanEnter(*row)) {
         return false;
-    }
-    if (!row->QuestID.empty()) {
-        const QuestData* quest = PlayerInfoScript::HasInstance()
-                                     ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest()
-                                     : nullptr;
-        if (!quest || quest->ID() != row->QuestID) {
-            return false;
-        }
-    }
-    if (row->PrerequisiteBlocks) {
-        for (const std::string& id : *row->PrerequisiteBlocks) {
-            if (!IsBlockComplete(id)) {
-                return false;
-            }
-        }
     }
     EnterTutorialState(row);
     return true;
 }
+
 
 bool TutorialController::StartTutorialIfPrevStateComplete(const std::string& tutorialID) {
     TutorialDataManager* table = Table();
@@ -621,11 +639,17 @@ void TutorialController::Tick(float deltaSeconds, float unscaledSeconds) {
     case TutorialPhase::StartWait:
         UpdataInputLockState();
         if (state->TargetRequired && !state->TargetReady) {
-            state->TargetReady =
-                static_cast<int>(GetTargetObject(*state, false).size()) >= state->TargetCount();
+            const std::size_t found = GetTargetObject(*state, false).size();
+            state->TargetReady = static_cast<int>(found) >= state->TargetCount();
             if (!state->TargetReady) {
                 WaitForTargets(state, unscaledSeconds);
                 return;
+            }
+            std::optional<std::string> keyword;
+            std::string target;
+            if (state->GetTargetStrings(0, keyword, target)) {
+                Engine::Journey::Log("tutorial target " + state->ID() + " " + (keyword ? *keyword : target) +
+                                     " found=" + std::to_string(found));
             }
         }
         sTargetWaitState = nullptr;
@@ -1059,23 +1083,7 @@ std::vector<Engine::GameObject*> TutorialController::GetTargetObject(const Tutor
                         : state.GetTargetStrings(i, keyword, target))) {
             continue;
         }
-        // The keywords name screens of the city, missions, roster, store and the other features;
-        // until those are built their targets are never on screen.
-        if (keyword && CityView::IsTutorialTargetKind(*keyword)) {
-            Engine::GameObject* found =
-                CityView::HasInstance() ? CityView::Instance()->TutorialTarget(*keyword, TrimText(target)) : nullptr;
-            if (found && found->activeInHierarchy()) {
-                out.push_back(found);
-            }
-            continue;
-        }
-        if (keyword) {
-            if (*keyword == "PlayerTeam") {
-                Engine::Debug::LogError(
-                    "Tutorial target 'PlayerTeam' not supported; HUDPlayerTeamController is removed in Dov");
-            } else if (*keyword == "Quest") {
-                Engine::Debug::LogError("VRN : MapCylinderController is removed. Need to Refactor");
-            }
+        if (keyword && AddKeywordTargets(*keyword, target, out)) {
             continue;
         }
         if (target.empty()) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,10 @@
 #include "ui/input/InputLock.h"
 #include "ui/input/TutorialOverlayMarker.h"
 
+class AbilityState;
+class CharacterItem;
 class ITutorialMatch;
+class MissionTileController;
 class TutorialObject;
 namespace OrvCore {
 class KQMultiplayer;
@@ -155,6 +159,22 @@ public:
     // The low-end device's name of a cloned object's path: "low_" before each segment from the
     // one that holds "(Clone)".
     static std::string NameConvertToLowEndDevice(const std::string& name);
+    // The query name of a target text: between the first '<' and the last '>', cut at a '(' that
+    // a ')' follows, lower-cased; none when the text holds no '<' before a later '>'.
+    static std::optional<std::string> ParseTargetQuery(const std::string& name);
+    // The target text of the state's first target entry with this keyword; empty for none.
+    static std::string GetTargetNameByKeyworkd(const TutorialState& state, const std::string& keyword);
+    // The open mission screen's tile whose condition is this one; none without the screen.
+    static MissionTileController* GetMissionTile(const std::string& type);
+    // The tiles showing these characters: in the roster hub's inventory tab when it is active,
+    // else in the pre-match screen when it is on top, else none.
+    static std::vector<Engine::GameObject*> FindWrestlerTiles(
+        const std::vector<std::shared_ptr<CharacterItem>>& characters);
+    // The object of the first button in obj or its children; none for no object or no button.
+    static Engine::GameObject* GetAbilityPopupTutorialTargetObject(Engine::GameObject* obj);
+    // An ability state whose item's filled cost has reached its cost.
+    static bool IsAbilityCharged(const AbilityState* param);
+    static bool IsOpponentPinned(const void*) { return false; }
     // The targets no screen can ever provide, as far as that is known without building a screen.
     // Once the tables have loaded (tableRules): a keyword that never finds an object and a query of
     // no known name. Once the front end stands (frontEndRules), its frames and its screen registry
@@ -173,6 +193,15 @@ public:
     // The objects whose taps advance the displayed step.
     static inline std::vector<Engine::Ref<Engine::GameObject>> ColliderRestrictionList;
     static inline std::string mTrainerSSName;
+    // Set when the legal popup a step opened has closed; never cleared.
+    static inline bool isLegalPopupDone = false;
+    // Operations no row names (they have no step prefix); a scene may call them.
+    // The current character's level reached the number before the first ',' (1 for none).
+    static bool IsReachedTargetLevel(const Param& param);
+    // Force-opens the bottom menu named before the first ','.
+    static void JumpToMenu(const Param& param);
+    // Whether a show or hide tween of the focused bottom menu plays.
+    static bool IsBottomMenuAnimationFinished();
 
     // ---- input ----
     // Child buttons of a target button that share one of its click listeners: they count as the
@@ -262,6 +291,13 @@ private:
     static void RegisterMatchSteps();
     static void RegisterNameEntrySteps();
     static void RegisterFlowSteps();
+    static void RegisterScreenSteps();
+    // One keyword entry of a target lookup (the city's kinds, the screens' tiles, the retired
+    // ones); false for a keyword of no such kind, which is looked up as a path or query instead.
+    static bool AddKeywordTargets(const std::string& keyword, const std::string& target,
+                                  std::vector<Engine::GameObject*>& out);
+    // The objects of a query name; empty for a name no query has.
+    static std::vector<Engine::GameObject*> RunTargetQuery(const std::string& query);
     static inline ITutorialMatch* sMatch = nullptr;
     static inline TutorialState* sSteerWaitState = nullptr;
     // The step waiting for its targets and how long it has waited (unscaled seconds).

@@ -55,19 +55,3 @@ void TutorialController::OnLockedIgnoreButtonInputPointerClick() {
     }
 }
 
-std::vector<GameObject*> TutorialController::FindTargetObj(const std::string& name) {
-    // The queries ("<find_claimable_gacha>") pick tiles of the roster, superstar, gacha and part
-    // screens; until those are built none finds a tile, so every text ends at the lookup by name.
-    std::vector<GameObject*> out;
-    if (!Runtime::Current()) {
-        return out;
-    }
-    GameObject* found = GameObject::Find(name);
-    if (!found) {
-        found = GameObject::Find(NameConvertToLowEndDevice(name));
-    }
-    if (found) {
-        out.push_back(found);
-    }
-    return out;
-}

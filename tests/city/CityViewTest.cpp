@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CityTesting.h"
 #include "city/CityFeature.h"
@@ -28,6 +30,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
+#include "session/CurrencyDataManager.h"
+#include "engine/objects/Find.h"
+#include "engine/util/Journey.h"
 #include "menus/MenusFixture.h"
 #include "ui/input/InputLock.h"
 
@@ -519,7 +524,11 @@ public:
     void ConstructJobHouse(const std::string&, const std::string&, const std::string&, bool,
                            OrvCore::MessageCallback) override {}
     void StartJob(const std::string&, const std::string&, bool, OrvCore::MessageCallback) override {}
-    void ClaimAllJobs(OrvCore::MessageCallback) override {}
+    void ClaimAllJobs(OrvCore::MessageCallback callback) override {
+        ++claimAlls;
+        lastCallback = std::move(callback);
+    }
+    int claimAlls = 0;
     void SetJobRepeatCount(const std::string&, const std::string&, int, OrvCore::MessageCallback, bool) override {}
     void CancelJob(const std::string&, const std::string&, OrvCore::MessageCallback) override {}
     void SwapSlots(const std::string&, const std::string&, const std::string&, OrvCore::MessageCallback) override {}
@@ -613,6 +622,105 @@ TEST_F(CityScene, APlaceholdersAnimatedObjectStandsStillInGreyAndBringsItsWorkin
     hq->OrvUpdate(false, false);
     Frames(1);
     EXPECT_FALSE(hq->spawnedAnimObj) << "the request removes it";
+}
+
+
+// The collect popup: one reward tile per collected currency, in the order first met; on the
+// server's answer each paid tile flies to its counter (with the amount the server paid) and the
+// counters stay held until 0.7 s after the answer; a currency the answer did not pay does not fly.
+TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+        {"CurrencyID": "SoftCurrency_Oil"}, {"CurrencyID": "SoftCurrency_Supply"}])");
+    LoadJobs(R"([{"id": "Job_Oil", "t": "Produce", "r": "SoftCurrency_Oil:100", "secs": 600, "e": true},
+                 {"id": "Job_Supply", "t": "Produce", "r": "SoftCurrency_Supply:50", "secs": 600, "e": true},
+                 {"id": "Job_Coins", "t": "Produce", "r": "SoftCurrency:30", "secs": 600, "e": true},
+                 {"id": "Job_Mystery", "t": "Produce", "r": "NoSuchCurrency:5", "secs": 600, "e": true}])");
+    const auto produce = [](const std::string& uid, const std::string& row) {
+        return R"({"unique_id": ")" + uid + R"(", "type": "Produce", "data_id": ")" + row + R"(", "start_time": )" +
+               std::to_string(kStart) + R"(, "duration": 600})";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> houses;
+        std::vector<std::pair<std::string, int>> tiles;      // shown, in order
+        std::vector<std::pair<std::string, long long>> paid; // the server's answer
+        std::vector<std::string> flown;                      // the fly lines, in order
+    };
+    const std::vector<Case> cases = {
+        {"one currency from two buildings",
+         {House("a", "BLD_Oil_Rig", 1, produce("p1", "Job_Oil")), House("b", "BLD_Oil_Rig", 1, produce("p2", "Job_Oil"))},
+         {{"SoftCurrency_Oil", 200}},
+         {{"SoftCurrency_Oil", 200}},
+         {"city collect fly SoftCurrency_Oil 200"}},
+        {"three currencies, one without a row, the server paying less oil and no coins",
+         {House("a", "BLD_Oil_Rig", 1, produce("p1", "Job_Oil")), House("b", "BLD_Silo", 1, produce("p2", "Job_Supply")),
+          House("c", "BLD_Silo", 1, produce("p3", "Job_Mystery")), House("d", "BLD_HQ", 1, produce("p4", "Job_Coins"))},
+         {{"SoftCurrency_Oil", 100}, {"SoftCurrency_Supply", 50}, {"SoftCurrency", 30}},
+         {{"SoftCurrency_Oil", 90}, {"SoftCurrency_Supply", 50}, {"SoftCurrency", 0}, {"Unknown", 7}},
+         {"city collect fly SoftCurrency_Oil 90", "city collect fly SoftCurrency_Supply 50"}},
+    };
+    BuildFrontEnd();
+    auto server = std::make_unique<RecordingCityServer>();
+    RecordingCityServer* calls = server.get();
+    city->Server = std::move(server);
+    SetNow(900);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetHouses(c.houses);
+        Push(CityCollectPopup::kShortName);
+        auto* popup = Engine::FindObjectOfType<CityCollectPopup>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->itemRewards, c.tiles);
+        ASSERT_EQ(popup->itemCollection.size(), c.tiles.size());
+        EXPECT_EQ(popup->iconFlyTweens.size(), c.tiles.size());
+        EXPECT_FALSE(popup->EmptyStateMessage->activeSelf());
+
+        popup->OnClickClaim();
+        EXPECT_TRUE(top->isAnimatingCurrency) << "the counters wait for the icons";
+        std::vector<std::string> lines;
+        const auto listening = Engine::Journey::lineLogged().Subscribe([&lines](const std::string& line) {
+            if (line.starts_with("city collect ")) {
+                lines.push_back(line);
+            }
+        });
+        city->lastCollectedTotals = c.paid;
+        calls->lastCallback(true, nullptr);
+        std::vector<std::string> flown;
+        for (const std::string& line : lines) {
+            if (line.starts_with("city collect fly ")) {
+                flown.push_back(line);
+            }
+        }
+        EXPECT_EQ(flown, c.flown);
+        EXPECT_GT(CityCollectPopup::FlightProgress(), -0.01f);
+        Frames(2);
+        EXPECT_TRUE(top->isAnimatingCurrency);
+        // 0.7 s of frames at 60 a second and a little more, then the flight has landed.
+        Frames(60);
+        Engine::Journey::lineLogged().Unsubscribe(listening);
+        EXPECT_FALSE(top->isAnimatingCurrency) << "the counters count again";
+        std::size_t landed = 0;
+        for (const std::string& line : lines) {
+            landed += line.starts_with("city collect landed ") ? 1 : 0;
+        }
+        EXPECT_EQ(landed, c.flown.size());
+        EXPECT_EQ(Engine::FindObjectOfType<CityCollectPopup>(), nullptr) << "the popup closed";
+        for (const auto& [currency, amount] : c.tiles) {
+            EXPECT_EQ(Engine::GameObject::Find("Reward_" + currency), nullptr) << currency << " left on screen";
+        }
+    }
+
+    // A popup closed while its claim waits for the answer lets the counters go.
+    SetHouses({House("a", "BLD_Oil_Rig", 1, produce("p1", "Job_Oil"))});
+    Push(CityCollectPopup::kShortName);
+    auto* popup = Engine::FindObjectOfType<CityCollectPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickClaim();
+    EXPECT_TRUE(top->isAnimatingCurrency);
+    Close();
+    EXPECT_FALSE(top->isAnimatingCurrency) << "held by a popup that is gone";
+    calls->lastCallback(true, nullptr);
+    EXPECT_FALSE(top->isAnimatingCurrency);
 }
 
 } // namespace

@@ -198,3 +198,29 @@ TEST(BlockMotion, AHeldBlocksSpringsPullUntilTheDragEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BlockMotion, SpringsSquashTheBlockAndAFallPastItsWaypointIsCaughtUp) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+    GXProto::PZGameBlock* block = board->GetGridCell(0, 0)->block.Get();
+    block->ySpring = block->gameObject()->AddComponent<OrvCore::OrvSpring>();
+    block->ySpring->SetPosition(1);
+    block->ySpring->springConstant = 0;
+    block->ySpring->springDampening = 1;
+    world.Step();
+    EXPECT_NEAR(block->transform()->localScale().y, 0.95f, 1e-3f);
+    EXPECT_FLOAT_EQ(block->transform()->localScale().x, 1.0f);
+    block->ySpring->SetPosition(0.005f);
+    world.Step();
+    EXPECT_FLOAT_EQ(block->transform()->localScale().y, 1.0f) << "a spring at rest leaves the scale";
+    // A block below its next waypoint is put on it.
+    block->fallWaypoints = {{{0, 100}, {0, 50}}};
+    block->initialFallDelay = 10;
+    block->transform()->SetLocalPosition({0, 20, 0});
+    world.Step();
+    EXPECT_FLOAT_EQ(block->transform()->localPosition().y, 50);
+}
+
+} // namespace

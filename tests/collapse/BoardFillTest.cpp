@@ -106,3 +106,43 @@ TEST_F(BoardFill, ASlicedFillSpreadsOverFramesAndGivesTheSameBoard) {
 }
 
 } // namespace
+
+namespace {
+
+// Column A stacks three reds from the bottom: as written the first fill holds a line.
+const char* kLinedLevel = R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0, "maxMoves": -1,
+  "spawner0_spawnOrder": "Sequential", "spawner0_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Red",
+    "spawnBlockPrefab1": "Prefabs_GX/Battle/Blocks/Block_Red", "spawnBlockPrefab2": "Prefabs_GX/Battle/Blocks/Block_Red",
+    "spawnBlockPrefab3": "Prefabs_GX/Battle/Blocks/Block_Green", "spawnBlockPrefab4": "Prefabs_GX/Battle/Blocks/Block_Blue",
+    "spawnBlockPrefab5": "Prefabs_GX/Battle/Blocks/Block_Yellow"},
+  "spawner1_spawnOrder": "Sequential", "spawner1_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Blue",
+    "spawnBlockPrefab1": "Prefabs_GX/Battle/Blocks/Block_Yellow", "spawnBlockPrefab2": "Prefabs_GX/Battle/Blocks/Block_Green"},
+  "spawner2_spawnOrder": "Sequential", "spawner2_spawnList": {"spawnBlockPrefab0": "Prefabs_GX/Battle/Blocks/Block_Yellow",
+    "spawnBlockPrefab1": "Prefabs_GX/Battle/Blocks/Block_Green", "spawnBlockPrefab2": "Prefabs_GX/Battle/Blocks/Block_Blue"}})";
+
+TEST_F(BoardFill, ASwapBoardsFirstFillLeavesNoReadyMadeLine) {
+    for (bool sliced : {false, true}) {
+        GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+        GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+        driver->gameMode = GXProto::PZGame::GameMode::Swap2ToMatch3;
+        driver->board = board;
+        board->Setup(std::string(kLinedLevel));
+        int done = 0;
+        board->FillBoard(true, sliced, [&] { ++done; }, false, false, true);
+        for (int i = 0; i < 50 && !done; ++i) {
+            world.Step();
+        }
+        EXPECT_EQ(done, 1) << sliced;
+        EXPECT_FALSE(board->AreThereAnyMatches(nullptr, true)) << board->Picture();
+        // The reds went quietly and column A refilled with its next entries.
+        EXPECT_EQ(board->Picture(), "YGB/BYG/GBY") << sliced;
+        EXPECT_EQ(driver->GetPuzzleState(), GXProto::PZGame::PuzzleState::None) << "the quiet passes decide no turn";
+        EXPECT_EQ(board->GetDestroyedBlockCount(GXProto::GemType::Red, GXProto::PZGameBlockObstacle::ObstacleType::None), 0)
+            << "quiet destructions are not tallied";
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        world.Step();
+    }
+}
+
+} // namespace

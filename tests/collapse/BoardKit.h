@@ -36,19 +36,22 @@ inline void RegisterBlockTemplates() {
     });
 }
 
-inline GXProto::PZGameBoard* MakeBoard(float pitch = 68) {
+template <class Board = GXProto::PZGameBoard> inline Board* MakeBoardOf(float pitch = 68) {
     RegisterBlockTemplates();
     Engine::GameObject* object = Engine::GameObject::Create("GXGameBoard");
-    GXProto::PZGameBoard* board = object->AddComponent<GXProto::PZGameBoard>();
+    Board* board = object->AddComponent<Board>();
     board->gridCellSpacing = {pitch, pitch};
     board->gemPrefab = Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block")->GetComponent<GXProto::PZGameBlock>();
     return board;
 }
 
+inline GXProto::PZGameBoard* MakeBoard(float pitch = 68) { return MakeBoardOf<GXProto::PZGameBoard>(pitch); }
+
 // A board set up from rows of letters (the board-picture table): "#" a cell that holds none,
 // "." an empty cell, any other letter a block of that kind placed in its cell.
-inline GXProto::PZGameBoard* BoardFromPicture(const std::string& picture) {
-    GXProto::PZGameBoard* board = MakeBoard(1);
+template <class Board = GXProto::PZGameBoard>
+inline Board* BoardFromPicture(const std::string& picture, const std::string& extraKeys = "") {
+    Board* board = MakeBoardOf<Board>(1);
     std::vector<std::string> rows;
     for (std::size_t start = 0;;) {
         const std::size_t slash = picture.find('/', start);
@@ -71,7 +74,7 @@ inline GXProto::PZGameBoard* BoardFromPicture(const std::string& picture) {
             }
         }
     }
-    board->Setup(level + "}");
+    board->Setup(level + extraKeys + "}");
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             const char letter = rows[std::size_t(r)][std::size_t(c)];

@@ -1,56 +1,184 @@
-// The music controller as a recorder: which playlist it would start (and which requests it drops),
-// the victory and defeat pieces, and the volume as the mixer's decibels.
+// The music controller: playlists loaded on demand and the newest request winning, the three fade
+// modes on the two sources, stemmed pieces with their layers set and faded one by one, ducking
+// under listed sounds, the fixed victory, recruit and test pieces, and the volume as the mixer's
+// decibels. Clips come from a loaded bundle of loose clips, as the game's music does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "content/ContentTesting.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/MusicTables.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/LoadingManager.h"
+#include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Text.h"
 #include "support/TableRows.h"
 
 namespace {
 
+using OrvCore::DuckInfo;
 using OrvCore::FadeMode;
 using OrvCore::OrvMusicController;
+using OrvCore::OrvResourceManager;
 using OrvCore::ZUMusicController;
-using Played = OrvMusicController::Played;
 
-class MusicController : public ContentTesting::ContentTest {
+class MusicTest : public ContentTesting::ContentTest {
 protected:
-    MusicController() {
+    MusicTest() {
         Engine::SettingsStore::DeleteAll();
-        music = Engine::GameObject::Create("Music")->AddComponent<ZUMusicController>();
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.starts_with("music ")) {
+                journey.push_back(line);
+            }
+        });
+        LoadClips({{"BGM/Music_12", 10}, {"BGM/Music_01", 10}, {"BGM/Victory_01", 3}, {"BGM/Defeat_01", 3},
+                   {"BGM/Drums", 20}, {"BGM/Lead", 20}});
+        music = MakeController();
     }
-    ~MusicController() override { Engine::SettingsStore::DeleteAll(); }
+    ~MusicTest() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        Engine::SettingsStore::DeleteAll();
+        OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
+    }
+    // A bundle of loose clips, loaded and indexed as the game's downloaded ones are.
+    void LoadClips(const std::vector<std::pair<std::string, float>>& clips) {
+        std::vector<Engine::AssetBundle::PackEntry> entries;
+        for (const auto& [path, length] : clips) {
+            entries.push_back(
+                {Engine::AsciiLower(OrvResourceManager::FixPath(path, false, OrvCore::AssetBundleType::OnDemandLoose)) +
+                     ".clip",
+                 Engine::AssetKind::AudioClip, "{\"length\": " + std::to_string(length) + "}"});
+        }
+        auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack("test_clips", entries));
+        auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+        bundles->StartRoutine(bundles->CacheAssetBundle(bundle, "test_clips"));
+        world.Step(2);
+    }
+    // A controller with two placed playlists of one track each, no placeholder, started.
+    ZUMusicController* MakeController() {
+        auto* controller = Engine::GameObject::Create("Music")->AddComponent<ZUMusicController>();
+        controller->PlayPlaceHolderMusic = false;
+        controller->loadPlaylistFromBlueprint = controller->loadStemsFromBlueprint = false;
+        controller->PlayLists = {{"A", false, true, false, true, {"Music_12"}, {}},
+                                 {"B", false, true, false, false, {"Music_01"}, {}}};
+        controller->stemmedTracks = {{"Layers", true, {{"Drums", 1}, {"Lead", 0.5f}, {"", 0}}}};
+        world.Step(1);
+        return controller;
+    }
+    void Replace() {
+        Engine::Object::Destroy(music->gameObject());
+        world.Step(1);
+        music = MakeController();
+        journey.clear();
+    }
+    // Lets the on-demand loads complete.
+    void Loads() { world.Step(4); }
+    Engine::AudioSource* Main() const { return music->GetMusicSource(); }
+    // The controller's other source (the one a cross-fade leaves behind).
+    Engine::AudioSource* Other() const {
+        for (Engine::AudioSource* source : music->gameObject()->GetComponents<Engine::AudioSource>()) {
+            if (source != Main() && music->StemSource(0) != source && music->StemSource(1) != source) {
+                return source;
+            }
+        }
+        return nullptr;
+    }
+    static std::string ClipName(const Engine::AudioSource* source) {
+        return source && source->clip ? source->clip->name : std::string();
+    }
+
     ZUMusicController* music = nullptr;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken token{};
 };
+
+// ---- playlists ----------------------------------------------------------------------------------
+
+using MusicController = MusicTest;
 
 TEST_F(MusicController, APlayingPlaylistIsNotStartedAgainAndUnknownOnesAreDropped) {
     ASSERT_EQ(ZUMusicController::Instance(), music);
-    music->StartPlayListMusic("FrontEnd", true, FadeMode::None, -1);
-    music->StartPlayListMusic("FrontEnd", true, FadeMode::CrossFade, 2);
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    music->StartPlayListMusic("A", true, FadeMode::CrossFade, 2);
     music->StartPlayListMusic("NoSuchList", true, FadeMode::None, -1);
     music->StartPlayListMusic(7, true, FadeMode::None, -1);
-    EXPECT_EQ(music->played(), (std::vector<Played>{{"playlist", "FrontEnd", FadeMode::None, 1.0f}}))
-        << "a negative fade time is the default";
-    EXPECT_EQ(music->GetCurrentPlayListIndex(), music->FindPlayListIndex("FrontEnd"));
+    Loads();
+    EXPECT_EQ(journey, (std::vector<std::string>{"music fade none BGM/Music_12 None 0", "music play BGM/Music_12"}));
+    EXPECT_TRUE(Main()->isPlaying());
+    EXPECT_TRUE(Main()->loop) << "a one-track list loops";
+    EXPECT_EQ(music->GetCurrentPlayListIndex(), 0);
 
     // A fade-out keeps the playlist current (it is still not started again); a hard stop forgets it.
     music->StopMusic(false);
-    music->StartPlayListMusic("FrontEnd", true, FadeMode::None, -1);
-    EXPECT_EQ(music->played().size(), 2u);
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(Main()->volume, 0.0f);
+    EXPECT_TRUE(Main()->isPlaying()) << "faded, not stopped";
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    EXPECT_EQ(journey.size(), 2u);
     music->StopMusic(true);
+    EXPECT_FALSE(Main()->isPlaying());
     EXPECT_EQ(music->GetCurrentPlayListIndex(), -1);
-    music->StartPlayListMusic("FrontEnd", false, FadeMode::FadeOut, 0.5f);
-    EXPECT_EQ(music->played().back(), (Played{"playlist", "FrontEnd", FadeMode::FadeOut, 0.5f}));
+    music->StartPlayListMusic("A", false, FadeMode::FadeOut, 0.5f);
+    Loads();
+    EXPECT_EQ(journey.back(), "music play BGM/Music_12");
     EXPECT_FALSE(music->RotatePlaylist);
+}
+
+TEST_F(MusicController, OnlyTheNewestRequestStartsMusicAndAFailedLoadKeepsWhatPlays) {
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    music->StartPlayListMusic("B", true, FadeMode::None, -1);
+    Loads();
+    EXPECT_EQ(journey, (std::vector<std::string>{"music fade none BGM/Music_01 None 0", "music play BGM/Music_01"}));
+    EXPECT_FALSE(music->IsLoading());
+    EXPECT_FALSE(music->LastFunctionName());
+    // A track that is not there starts nothing: the music that played goes on.
+    music->PlayLists.push_back({"Missing", false, false, false, false, {"NoSuchTrack"}, {}});
+    music->StartPlayListMusic("Missing", true, FadeMode::None, -1);
+    world.Step(8);
+    EXPECT_EQ(journey.size(), 2u);
+    EXPECT_EQ(ClipName(Main()), "music_01");
+    EXPECT_TRUE(Main()->isPlaying());
+}
+
+TEST_F(MusicController, APlaylistAdvancesAtTheEndOfATrackAndNeverRepeatsTheLastOneAfterItsReshuffle) {
+    music->PlayLists.push_back({"Rot", false, false, false, false, {"Music_12", "Music_01"}, {}});
+    music->StartPlayListMusic("Rot", true, FadeMode::None, -1);
+    Loads();
+    EXPECT_FALSE(Main()->loop) << "two tracks, rotating: each plays once";
+    journey.clear();
+    world.StepSeconds(10.2f);
+    EXPECT_EQ(journey, (std::vector<std::string>{"music fade none BGM/Music_01 FadeOut 1", "music play BGM/Music_01"}))
+        << "the advance uses the playlist fade mode and the default time";
+    // At the end of the list it is reshuffled; the track that just played does not come first.
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::string last = ClipName(Main());
+        world.StepSeconds(10.2f);
+        EXPECT_NE(ClipName(Main()), last) << "pass " << pass;
+    }
+}
+
+TEST_F(MusicController, AKeptFirstTrackStartsEveryStartOfARandomPlaylist) {
+    music->PlayLists.push_back({"Kept", false, true, true, false, {"Music_01", "Music_12", "Victory_01"}, {}});
+    music->PlayLists.back().SaveOriginalOrder();
+    for (int start = 0; start < 6; ++start) {
+        music->StopMusic(true);
+        music->StartPlayListMusic("Kept", true, FadeMode::None, -1);
+        Loads();
+        EXPECT_EQ(ClipName(Main()), "music_01") << "start " << start;
+        EXPECT_EQ(music->PlayLists.back().list.front(), "Music_01");
+    }
 }
 
 TEST_F(MusicController, TheFirstPieceOfMusicEndsTheStartUpMusic) {
@@ -62,26 +190,30 @@ TEST_F(MusicController, TheFirstPieceOfMusicEndsTheStartUpMusic) {
     EXPECT_TRUE(music->IsFirstMusicPlaying());
     music->StopMusic(true);
     EXPECT_TRUE(music->IsFirstMusicPlaying()) << "a stop starts nothing";
-    music->StartPlayListMusic("FrontEnd", true, FadeMode::None, -1);
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
     EXPECT_FALSE(music->IsFirstMusicPlaying());
     EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(MusicController, VictoryMusicLeavesNoPlaylistUntilTheMusicIsRestarted) {
-    music->StartPlayListMusic("RaceResults", true, FadeMode::None, -1);
-    music->RestartMusicIfNotPlaying();
-    EXPECT_EQ(music->played().size(), 1u) << "music plays: nothing to restart";
+TEST_F(MusicController, VictoryMusicPlaysOnceAndLeavesNoPlaylistUntilTheMusicIsRestarted) {
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
     music->PlayVictoryMusic(true, FadeMode::None, -1);
     EXPECT_FALSE(music->mMusicPlaying);
     EXPECT_EQ(music->GetCurrentPlayListIndex(), -1);
-    music->RestartMusicIfNotPlaying();
-    music->StartPlayListMusic("RaceResults", true, FadeMode::None, -1);
+    EXPECT_FALSE(Main()->isPlaying()) << "None stops the music at once";
+    Loads();
+    EXPECT_EQ(journey.back(), "music play BGM/Victory_01");
+    EXPECT_FALSE(Main()->loop);
+    world.StepSeconds(3.5f);
+    EXPECT_FALSE(Main()->isPlaying()) << "once, and nothing advances";
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    EXPECT_EQ(journey.back(), "music play BGM/Music_12") << "the same playlist starts again";
     music->PlayVictoryMusic(false, FadeMode::FadeOut, 3);
-    EXPECT_EQ(music->played(), (std::vector<Played>{{"playlist", "RaceResults", FadeMode::None, 1.0f},
-                                                    {"victory", "BGM/Victory_01", FadeMode::None, 1.0f},
-                                                    {"restart", "", FadeMode::FadeOut, 1.0f},
-                                                    {"playlist", "RaceResults", FadeMode::None, 1.0f},
-                                                    {"defeat", "BGM/Defeat_01", FadeMode::FadeOut, 3.0f}}));
+    Loads();
+    EXPECT_EQ(journey.back(), "music fade BGM/Music_12 BGM/Defeat_01 FadeOut 3");
 }
 
 TEST_F(MusicController, TheVolumeIsDecibelsAndDisabledMusicDoesNotOverwriteTheSetting) {
@@ -91,14 +223,14 @@ TEST_F(MusicController, TheVolumeIsDecibelsAndDisabledMusicDoesNotOverwriteTheSe
     EXPECT_NEAR(OrvMusicController::DecibelToLinear(-6.0206f), 0.5f, 1e-4f);
 
     music->SetMusicVolume(0.5f);
+    world.Step(1);
     EXPECT_EQ(OrvMusicController::GetVolumeInSetting(), 0.5f);
     EXPECT_NEAR(music->musicVolDB, -6.0206f, 1e-3f);
-
-    // Another app plays music: a new controller is silent at the mixer and keeps the player's level.
-    Engine::SettingsStore::SetInt(OrvMusicController::MUSIC_DISABLED_KEY, 1);
-    auto* second = Engine::GameObject::Create("Music2")->AddComponent<ZUMusicController>();
-    world.Step(1);
-    EXPECT_EQ(second->musicVolDB, -144.0f);
+    EXPECT_NEAR(*Engine::AudioMixer::Master().GetFloat("musicVol"), -6.0206f, 1e-3f);
+    // A level applied without storing (an advert's mute) stays applied frame after frame.
+    music->ApplyMusicVolume(0);
+    world.Step(3);
+    EXPECT_EQ(music->musicVolDB, -144.0f);
     EXPECT_EQ(OrvMusicController::GetVolumeInSetting(), 0.5f);
 }
 
@@ -108,6 +240,10 @@ TEST_F(MusicController, TheTablesReplaceThePlacedListsOnceTheyHaveLoaded) {
         {"id": "FrontEnd", "ds": true, "ad": true}])");
     TableRows::Reload(MusicStemsDataManager::Instance(),
                       R"([{"id": "Layers", "ad": true, "s": [{"sp": "Drums", "sv": 0.5}, {"sp": ""}]}])");
+    Engine::Object::Destroy(music->gameObject());
+    world.Step(1);
+    music = Engine::GameObject::Create("Music")->AddComponent<ZUMusicController>();
+    music->PlayPlaceHolderMusic = false;
     auto* placedOnly = Engine::GameObject::Create("Placed")->AddComponent<ZUMusicController>();
     placedOnly->loadPlaylistFromBlueprint = placedOnly->loadStemsFromBlueprint = false;
     music->StartPlayListMusic("FrontEnd", true, FadeMode::None, -1);
@@ -124,6 +260,7 @@ TEST_F(MusicController, TheTablesReplaceThePlacedListsOnceTheyHaveLoaded) {
     EXPECT_TRUE(battle.loop);
     EXPECT_FALSE(battle.randomPlayList);
     EXPECT_EQ(battle.list, (std::vector<std::string>{"Race_A", "Race_B"}));
+    EXPECT_EQ(battle.origList, battle.list) << "the loaded order is kept";
     EXPECT_TRUE(music->PlayLists[1].dontShuffleFirstTrack);
     EXPECT_TRUE(music->PlayLists[1].list.empty());
     ASSERT_EQ(music->stemmedTracks.size(), 1u);
@@ -132,9 +269,11 @@ TEST_F(MusicController, TheTablesReplaceThePlacedListsOnceTheyHaveLoaded) {
     EXPECT_EQ(music->stemmedTracks[0].stems[1].startingVolume, 1.0f);
     EXPECT_EQ(music->GetCurrentPlayListIndex(), playing) << "the index keeps its position";
     // A list without tracks starts nothing.
+    journey.clear();
     music->StopMusic(true);
     music->StartPlayListMusic("FrontEnd", true, FadeMode::None, -1);
-    EXPECT_EQ(music->played().back().what, "stop");
+    Loads();
+    EXPECT_TRUE(journey.empty());
     // Once only: a reloaded table changes nothing more.
     TableRows::Reload(MusicPlaylistDataManager::Instance(), R"([{"id": "Other", "pt": ["X"]}])");
     world.Step(1);
@@ -145,6 +284,273 @@ TEST_F(MusicController, TheTablesReplaceThePlacedListsOnceTheyHaveLoaded) {
     OrvCore::LoadingManager::doneLoading = false;
     MusicPlaylistDataManager::Instance().Unload();
     MusicStemsDataManager::Instance().Unload();
+}
+
+// ---- fades, stems and ducking ---------------------------------------------------------------------
+
+using MusicStemsFadesDucking = MusicTest;
+
+TEST_F(MusicStemsFadesDucking, EachFadeModeSwitchesWithAndWithoutAPiecePlaying) {
+    struct Case {
+        FadeMode mode;
+        bool playing;
+        // The new piece's volume half-way through the 1 s fade, and the old source's.
+        float newHalf, oldHalf;
+        std::string fadeLine;
+    };
+    const std::vector<Case> cases = {
+        {FadeMode::None, false, 1, 0, "music fade none BGM/Music_01 None 0"},
+        {FadeMode::FadeOut, false, 1, 0, "music fade none BGM/Music_01 FadeOut 1"},
+        {FadeMode::CrossFade, false, 0.5f, 0, "music fade none BGM/Music_01 CrossFade 1"},
+        {FadeMode::None, true, 1, 0, "music fade BGM/Music_12 BGM/Music_01 None 0"},
+        // The old piece fades out first; the new one has not started half-way.
+        {FadeMode::FadeOut, true, -1, 0.5f, "music fade BGM/Music_12 BGM/Music_01 FadeOut 1"},
+        {FadeMode::CrossFade, true, 0.5f, 0.5f, "music fade BGM/Music_12 BGM/Music_01 CrossFade 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fadeLine);
+        Replace();
+        if (c.playing) {
+            music->StartPlayListMusic("A", true, FadeMode::None, -1);
+            Loads();
+            journey.clear();
+        }
+        Engine::AudioSource* before = Main();
+        music->StartPlayListMusic("B", true, c.mode, 1);
+        Loads();
+        ASSERT_FALSE(journey.empty());
+        EXPECT_EQ(journey.front(), c.fadeLine);
+        world.StepSeconds(0.5f - 4 * Engine::Testing::World::kFrame);
+        Engine::AudioSource* now = Main();
+        if (c.newHalf < 0) {
+            EXPECT_EQ(ClipName(now), "music_12");
+            EXPECT_NEAR(now->volume, c.oldHalf, 0.05f);
+        } else {
+            EXPECT_EQ(ClipName(now), "music_01");
+            EXPECT_NEAR(now->volume, c.newHalf, 0.05f);
+            if (c.mode == FadeMode::CrossFade) {
+                EXPECT_NE(now, before) << "the sources swap roles";
+                if (c.playing) {
+                    EXPECT_EQ(ClipName(before), "music_12");
+                    EXPECT_NEAR(before->volume, c.oldHalf, 0.05f);
+                }
+            }
+        }
+        world.StepSeconds(0.7f);
+        EXPECT_EQ(ClipName(Main()), "music_01");
+        EXPECT_EQ(Main()->volume, 1.0f);
+        EXPECT_TRUE(Main()->isPlaying());
+        EXPECT_EQ(journey.back(), "music play BGM/Music_01");
+        if (c.mode == FadeMode::CrossFade && c.playing) {
+            EXPECT_EQ(Other()->volume, 0.0f) << "the old piece is faded out";
+        }
+    }
+}
+
+TEST_F(MusicStemsFadesDucking, AStemmedPieceSetsAndFadesItsLayersOneByOne) {
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    journey.clear();
+    music->PlayStemmedTrack("Layers", FadeMode::None, -1);
+    Loads();
+    ASSERT_TRUE(music->isStemmedTrackPlaying());
+    EXPECT_EQ(journey, (std::vector<std::string>{"music fade BGM/Music_12 Layers None 0",
+                                                 "music stems Layers Drums=1 Lead=0.5 silent=0"}));
+    EXPECT_FALSE(Main()->isPlaying()) << "a stemmed piece stops the main source";
+    ASSERT_NE(music->StemSource(0), nullptr);
+    ASSERT_NE(music->StemSource(1), nullptr);
+    EXPECT_EQ(music->StemSource(2), nullptr) << "a stem without a path is silent";
+    EXPECT_TRUE(music->StemSource(0)->isPlaying());
+    EXPECT_TRUE(music->StemSource(1)->loop);
+    EXPECT_EQ(music->StemSource(1)->volume, 0.5f);
+
+    // One layer fades up at one unit a second; the others stay.
+    music->FadeStem(1, 1, 1);
+    music->FadeStem(9, 1, 1);
+    world.StepSeconds(0.25f);
+    EXPECT_NEAR(music->GetStemVolume(1), 0.75f, 0.03f);
+    EXPECT_NEAR(music->StemSource(1)->volume, 0.75f, 0.03f);
+    EXPECT_EQ(music->GetStemVolume(0), 1.0f);
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(music->GetStemVolume(1), 1.0f);
+    EXPECT_EQ(journey.back(), "music stems Layers Drums=1 Lead=1 silent=0");
+    music->SetStemVolume(0, 0.25f);
+    music->SetStemVolume(1, 7);
+    EXPECT_EQ(music->StemSource(0)->volume, 0.25f);
+    EXPECT_EQ(music->GetStemVolume(1), 1.0f) << "clamped";
+    EXPECT_EQ(music->GetStemVolume(5), 0.0f);
+    // Fading the stems back in leaves the stemmed piece playing (only a fade-out ends it).
+    music->RestartMusic();
+    world.StepSeconds(1.1f);
+    EXPECT_TRUE(music->isStemmedTrackPlaying());
+    EXPECT_EQ(music->stemFadeVol(), 1.0f);
+    EXPECT_EQ(music->StemSource(0)->volume, 0.25f);
+
+    // A playlist fading in over the stems fades them all out together first.
+    music->StartPlayListMusic("A", true, FadeMode::FadeOut, 1);
+    Loads();
+    EXPECT_EQ(journey.back(), "music fade Layers BGM/Music_12 FadeOut 1");
+    world.StepSeconds(0.4f);
+    EXPECT_NEAR(music->stemFadeVol(), 0.5f, 0.06f);
+    EXPECT_NEAR(music->StemSource(1)->volume, music->stemFadeVol(), 1e-5f);
+    EXPECT_NEAR(music->StemSource(0)->volume, 0.25f * music->stemFadeVol(), 1e-5f);
+    world.StepSeconds(0.7f);
+    EXPECT_FALSE(music->isStemmedTrackPlaying());
+    EXPECT_FALSE(music->StemSource(0)->isPlaying());
+    EXPECT_EQ(journey.back(), "music play BGM/Music_12");
+    EXPECT_TRUE(Main()->isPlaying());
+}
+
+TEST_F(MusicStemsFadesDucking, StemmedPiecesRefuseCrossFadesAndPlayWithoutAMissingStem) {
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    music->stemmedTracks.push_back({"Broken", false, {{"NoSuchStem", 1}, {"Lead", 0.8f}}});
+    journey.clear();
+    music->PlayStemmedTrack("Broken", FadeMode::CrossFade, 0.5f);
+    music->PlayStemmedTrack("Layers", FadeMode::None, -1);
+    EXPECT_TRUE(music->IsLoading()) << "the second request is dropped while stems load";
+    Loads();
+    ASSERT_FALSE(journey.empty());
+    EXPECT_EQ(journey.front(), "music fade BGM/Music_12 Broken FadeOut 0.5") << "cross-fades fall back";
+    world.StepSeconds(0.6f);
+    ASSERT_TRUE(music->isStemmedTrackPlaying());
+    EXPECT_EQ(journey.back(), "music stems Broken NoSuchStem=1 Lead=0.8");
+    EXPECT_EQ(music->StemSource(0), nullptr) << "the stem that did not load is silent";
+    ASSERT_NE(music->StemSource(1), nullptr);
+    EXPECT_TRUE(music->StemSource(1)->isPlaying());
+    EXPECT_EQ(music->stemmedTrackIndex(), music->FindStemmedTrackIndex("Broken"));
+}
+
+TEST_F(MusicStemsFadesDucking, TheMusicDucksUnderListedSoundsAndComesBackAfterTheirDelayAndTime) {
+    auto horn = Engine::AudioClip::Register("Horn", 2);
+    auto bell = Engine::AudioClip::Register("Bell", 2);
+    music->enableDucking = true;
+    DuckInfo hornDuck;
+    hornDuck.sound = horn;
+    hornDuck.unduckDelay = 0.5f;
+    DuckInfo bellDuck;
+    bellDuck.sound = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Bell", 2});
+    bellDuck.duckAmountDB = -6;
+    music->duckSounds = {hornDuck, bellDuck};
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    journey.clear();
+    auto play = [](const std::shared_ptr<Engine::AudioClip>& clip) {
+        auto* source = Engine::GameObject::Create("Sfx")->AddComponent<Engine::AudioSource>();
+        source->clip = clip;
+        source->Play();
+        return source;
+    };
+    // The bell is matched by its name: another clip object of the same name ducks too.
+    music->OnSoundPlayed(play(horn), horn);
+    music->OnSoundPlayed(play(bell), bell);
+    world.Step(1);
+    EXPECT_NEAR(music->currentDuckAmountDB(), -10.0f, 1e-4f) << "the lowest of the two";
+    EXPECT_EQ(journey, (std::vector<std::string>{"music duck -10"}));
+    EXPECT_NEAR(music->musicVolDB, -10.0f, 1e-4f);
+    // The bell ends at 2 s; the horn holds until 2.5 s, then comes back over 1 s.
+    world.StepSeconds(2.3f);
+    EXPECT_NEAR(music->currentDuckAmountDB(), -10.0f, 1e-4f);
+    world.StepSeconds(0.7f);
+    const float halfway = 20 * std::log10(1 - 0.5f * (1 - std::pow(10.0f, -0.5f)));
+    EXPECT_NEAR(music->currentDuckAmountDB(), halfway, 0.3f) << "about -3.6 dB half-way back";
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(music->currentDuckAmountDB(), 0.0f);
+    EXPECT_EQ(journey.back(), "music unduck");
+    EXPECT_EQ(music->musicVolDB, 0.0f);
+
+    // A playlist that does not allow ducking, and ducking switched off, leave the music alone.
+    music->StartPlayListMusic("B", true, FadeMode::None, -1);
+    Loads();
+    music->OnSoundPlayed(play(horn), horn);
+    world.Step(1);
+    EXPECT_EQ(music->currentDuckAmountDB(), 0.0f);
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    music->enableDucking = false;
+    music->OnSoundPlayed(play(horn), horn);
+    world.Step(1);
+    EXPECT_EQ(music->currentDuckAmountDB(), 0.0f);
+    // A voice played over a source that plays nothing of its own ducks for its own length.
+    music->enableDucking = true;
+    auto* oneShot = Engine::GameObject::Create("OneShot")->AddComponent<Engine::AudioSource>();
+    oneShot->PlayOneShot(horn);
+    music->OnSoundPlayed(oneShot, horn);
+    world.Step(1);
+    EXPECT_NEAR(music->currentDuckAmountDB(), -10.0f, 1e-4f);
+}
+
+// ---- the fixed pieces ---------------------------------------------------------------------------
+
+using RecruitMusic = MusicTest;
+
+TEST_F(RecruitMusic, ACallerWithACallbackGetsTheClipAndPlaysItItself) {
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    journey.clear();
+    std::vector<std::string> got;
+    auto* own = Engine::GameObject::Create("Evo")->AddComponent<Engine::AudioSource>();
+    music->LoadRecruitMusicClip(
+        1,
+        [&](const std::shared_ptr<Engine::Asset>& loaded, const std::any& param) {
+            auto clip = std::dynamic_pointer_cast<Engine::AudioClipAsset>(loaded);
+            got.push_back(clip ? clip->clip->name : "none");
+            EXPECT_EQ(std::any_cast<Engine::AudioSource*>(param), own);
+        },
+        own, FadeMode::None, -1);
+    EXPECT_EQ(*music->LastFunctionName(), "LoadRecruitMusicClipBGM/Music_01");
+    Loads();
+    EXPECT_EQ(got, (std::vector<std::string>{"music_01"}));
+    EXPECT_EQ(journey, (std::vector<std::string>{"music recruit BGM/Music_01"}));
+    EXPECT_EQ(ClipName(Main()), "music_12") << "the controller's own music goes on";
+    EXPECT_EQ(music->GetCurrentPlayListIndex(), 0);
+
+    // A newer music request makes the recruit load stale: its callback is never called.
+    music->LoadRecruitMusicClip(0, [&](const std::shared_ptr<Engine::Asset>&, const std::any&) { got.push_back("late"); },
+                                {}, FadeMode::None, -1);
+    music->StartPlayListMusic("B", true, FadeMode::None, -1);
+    Loads();
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_FALSE(music->IsLoading());
+}
+
+TEST_F(RecruitMusic, TheRecruitPieceReplacesThePlaylistAndTheTestPieceKeepsIt) {
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    journey.clear();
+    music->PlayRecruitMusic(FadeMode::None, -1);
+    EXPECT_FALSE(Main()->isPlaying()) << "None stops the music at once";
+    EXPECT_EQ(music->GetCurrentPlayListIndex(), -1);
+    Loads();
+    EXPECT_EQ(journey, (std::vector<std::string>{"music recruit BGM/Music_01", "music fade none BGM/Music_01 None 0",
+                                                 "music play BGM/Music_01"}));
+    music->StartPlayListMusic("A", true, FadeMode::None, -1);
+    Loads();
+    journey.clear();
+    music->PlayTestMusic(FadeMode::FadeOut, -1);
+    Loads();
+    EXPECT_EQ(journey.front(), "music fade BGM/Music_12 BGM/Music_12 FadeOut 1") << "the default fade time";
+    world.StepSeconds(1.2f);
+    EXPECT_EQ(journey.back(), "music play BGM/Music_12");
+    EXPECT_EQ(music->GetCurrentPlayListIndex(), 0);
+}
+
+TEST_F(RecruitMusic, ARecruitPieceThatDoesNotLoadLeavesTheCallerSilent) {
+    OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
+    LoadClips({{"BGM/Music_12", 10}});
+    int calls = 0;
+    bool gotNone = false;
+    music->LoadRecruitMusicClip(
+        0,
+        [&](const std::shared_ptr<Engine::Asset>& loaded, const std::any&) {
+            ++calls;
+            gotNone = loaded == nullptr;
+        },
+        {}, FadeMode::None, -1);
+    world.Step(8);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(gotNone);
+    EXPECT_TRUE(journey.empty()) << "nothing would play";
 }
 
 } // namespace

@@ -50,13 +50,16 @@ TEST(CampaignRecord, ANewPlayerHasTheFirstLeagueAndTheSimpleLeagueEachWithItsFir
     ASSERT_NE(League(record, 0, "PVE_Simple"), nullptr);
     EXPECT_EQ(League(record, 0, "PVE_Simple")->at("new"), Engine::Json::Array{"Q_FTUE_001"});
     EXPECT_EQ(League(record, 0, "B1_CH2"), nullptr);
+    // The basketball season, the simple league whose quests name a game type, opens beside them.
+    ASSERT_NE(League(record, 0, "BB_Season"), nullptr);
+    EXPECT_EQ(League(record, 0, "BB_Season")->at("new"), Engine::Json::Array{"Q_BB_01"});
 
     const Object tree = Campaign::ProgressTree(record, tables);
     const auto& books = tree.at("books").as_object();
     EXPECT_TRUE(books.at("B1").at("difficulties").at("normal").at("leagues").as_object().contains("B1_CH1"));
     EXPECT_TRUE(
         books.at("Default").at("difficulties").at("normal").at("leagues").as_object().contains("PVE_Simple"));
-    EXPECT_EQ(tree.at("new").as_array().size(), 2u);
+    EXPECT_EQ(tree.at("new").as_array().size(), 3u);
     EXPECT_TRUE(tree.at("lte_persistent_data").as_object().contains("books"));
 }
 

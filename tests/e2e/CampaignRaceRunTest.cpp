@@ -123,6 +123,7 @@ unlocked
     const std::string soft = "finish reward SoftCurrency " + std::to_string(150 + coins) + "\n";
     EXPECT_NE(out.find(soft), std::string::npos) << out;
     EXPECT_LT(out.find(soft), at("finish continue\n"));
+    EXPECT_EQ(out.find("postmatch war score "), std::string::npos) << "no war score after a campaign race";
     EXPECT_LT(at("finish continue\n"), out.rfind("scene FrontEndScene"));
 
     const std::string player = PlayerOf(out);

@@ -187,6 +187,7 @@ TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsCha
         Testing::TestDevserver server(journey.options);
         player = journey.FirstRun(server.Url());
         ASSERT_FALSE(player.empty());
+        ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
         before = ReadHoldings(journey.database, player, racerUid);
 
         const E2e::RunResult run =

@@ -93,9 +93,13 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     EXPECT_LT(level, E2e::IndexOf(after, "city zone G20 revealed")) << "the level reveals the locked area";
     EXPECT_LT(E2e::IndexOf(after, "city zone G20 revealed"), after.size()) << claimed.out;
 
-    // The oil made since the upgrade is collected once and stored exactly.
+    // The oil made since the upgrade is collected once and stored exactly. Two pushes wait on the
+    // device: the support service's and one of the game's.
     ASSERT_TRUE(E2e::AdvanceClock(server, 300));
     const long long oilBefore = Stored(server, player, "SoftCurrency_Oil");
+    std::ofstream(fs::path(run.home) / "pushes.jsonl")
+        << R"({"from": "support", "title": "Reply", "origin": "helpshift", "issue": "12"})" << "\n"
+        << R"({"from": "game", "title": "Race", "origin": "quillfen"})" << "\n";
     const E2e::RunResult collect = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("city-collect.txt"));
     ASSERT_EQ(collect.status, 0) << collect.out;
     const auto collected = Testing::SplitLines(collect.out);
@@ -112,13 +116,24 @@ TEST(CityJobsJourney, AnUpgradeIsChargedOnceClaimedByItselfAndItsOilCollectedOnc
     EXPECT_EQ(Stored(server, player, "SoftCurrency_Oil"), oilBefore + n);
     EXPECT_LT(E2e::IndexOf(collected, "city collect SoftCurrency_Oil " + std::to_string(n)), collected.size())
         << "the popup's collection names what the reply paid";
-    E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_City_Collect"});
+    // The oil's tile flies to its counter with what was paid, and lands on the stored balance.
+    const std::size_t fly = E2e::IndexOf(collected, "city collect fly SoftCurrency_Oil " + std::to_string(n));
+    ASSERT_LT(fly, collected.size()) << collect.out;
+    EXPECT_EQ(E2e::CountOf(collected, "city collect fly "), 1u) << "one tile per collected currency";
+    EXPECT_LT(fly, E2e::IndexOf(collected, "city collect landed SoftCurrency_Oil " + std::to_string(oilBefore + n)))
+        << collect.out;
+    E2e::ExpectPictured(run.pictures, {"UI_FrontEnd_City_Collect", "city-collect-fly"});
+    // The device's pushes arrive once: the token and the support service's reach the support kit.
+    EXPECT_EQ(E2e::CountOf(collected, "push token "), 1u) << collect.out;
+    EXPECT_EQ(E2e::CountOf(collected, "push support Reply"), 1u) << collect.out;
+    EXPECT_EQ(E2e::CountOf(collected, "push game Race"), 1u) << collect.out;
 
     // A later start claims and pays nothing more.
     const E2e::RunResult later = run.Play(server.Url(), look);
     ASSERT_EQ(later.status, 0) << later.out;
     const auto last = Testing::SplitLines(later.out);
     EXPECT_EQ(E2e::CountOf(last, "city autoclaim "), 0u) << later.out;
+    EXPECT_EQ(E2e::CountOf(last, "push support "), 0u) << "each push is delivered once";
     EXPECT_EQ(Stored(server, player, "SoftCurrency_Oil"), oilBefore + n);
 
     // The builders' tool tip leads to the headquarters, whose next level needs more oil storage:

@@ -2,7 +2,7 @@
 // rung of two prizes shows one and then the other, and the lowest reached rung is claimed once
 // with its coins stored by the server. And a PVP player's leaderboard screen
 // (scripts/journeys/pvp-leaderboard.txt after pvp-join.txt): the season's time left, the global
-// board, the board around the player gliding to the player's row, and the top players.
+// board, the board around the player gliding to the player's row, the top players and the feud tab.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -57,11 +57,11 @@ TEST(EventAwardsJourney, ARungOfTwoPrizesShowsThemInTurnAndTheLowestReachedRungI
 
 TEST(EventAwardsJourney, TheLeaderboardShowsTheSeasonLeftAndGlidesToThePlayerAndToTheTopPlayers) {
     E2e::JourneyRun run("quillfen-pvp-leaderboard", 400);
-    // PVP opens at rank 1 in this copy of the sample data.
+    // PVP and the faction menu open at rank 1 in this copy of the sample data.
     const fs::path copy = run.scratch.path() / "data";
     fs::copy(Testing::TestDevserver::DataDir(), copy, fs::copy_options::recursive);
     std::ofstream(copy / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
-        << R"([{"Level": "1", "Unlocks": "PVPHub"}, {"Level": "2", "Unlocks": "Alliance"}])";
+        << R"([{"Level": "1", "Unlocks": "PVPHub, Alliance"}])";
     run.options.dataDir = copy;
     Testing::TestDevserver server(run.options);
     const std::string player = run.FirstRun(server.Url());
@@ -81,9 +81,17 @@ TEST(EventAwardsJourney, TheLeaderboardShowsTheSeasonLeftAndGlidesToThePlayerAnd
     ASSERT_LT(around, lines.size()) << result.out;
     const std::size_t glide = E2e::IndexOf(lines, "pvp leaderboard glide ", around);
     ASSERT_LT(glide, lines.size()) << result.out;
-    EXPECT_LT(E2e::IndexOf(lines, "pvp leaderboard mode TopPlayers rows ", glide), lines.size())
-        << result.out;
-    E2e::ExpectPictured(run.pictures, {"frontEnd_pvp_leaderboard"});
+    const std::size_t top = E2e::IndexOf(lines, "pvp leaderboard mode TopPlayers rows ", glide);
+    ASSERT_LT(top, lines.size()) << result.out;
+    // The feud tab: the feud's factions, then its members; the tournament tab brings the global
+    // board back.
+    const std::size_t factions = E2e::IndexOf(lines, "pvp leaderboard mode FeudFaction rows ", top);
+    ASSERT_LT(factions, lines.size()) << result.out;
+    const std::size_t members = E2e::IndexOf(lines, "pvp leaderboard mode FeudMember rows ", factions);
+    ASSERT_LT(members, lines.size()) << result.out;
+    EXPECT_LT(E2e::IndexOf(lines, "pvp leaderboard Global rows ", members), lines.size()) << result.out;
+    E2e::ExpectPictured(run.pictures, {"frontEnd_pvp_leaderboard", "pvp-leaderboard-TopPlayers",
+                                       "pvp-leaderboard-FeudFaction", "pvp-leaderboard-FeudMember"});
 }
 
 } // namespace

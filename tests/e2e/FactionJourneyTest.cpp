@@ -15,6 +15,7 @@
 #include <string>
 
 #include "JourneyRun.h"
+#include "PictureTexts.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "engine/util/Json.h"
@@ -96,14 +97,24 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
         return E2e::ScriptWith(run.scratch.path(), script, {{"{name}", name}, {"{player}", player}});
     };
     const E2e::RunResult promote =
-        a.Play(server.Url(), profileOf(a, "faction-promote.txt", kNameB, playerB), "--screenshots '" + a.pictures.string() + "'");
+        a.Play(server.Url(), profileOf(a, "faction-promote.txt", kNameB, playerB),
+               "--screenshots '" + a.pictures.string() + "' --log '" + (a.scratch.path() / "promote.log").string() + "'");
     ASSERT_EQ(promote.status, 0) << promote.out;
     const auto promoteLines = Testing::SplitLines(promote.out);
     EXPECT_EQ(CountOf(promoteLines, "faction profile " + playerB + " buttons kick,promote"), 1u) << promote.out;
     EXPECT_EQ(CountOf(promoteLines, "faction role " + playerB + " Recruit->Enforcer"), 1u);
     EXPECT_EQ(role(playerB), "Enforcer");
     E2e::ExpectPictured(a.pictures, {"frontEnd_allianceNoAlliance", "frontEnd_allianceCreate", "frontEnd_allianceDetail",
-                                     "frontEnd_player_profile"});
+                                     "frontEnd_player_profile", "profile-shown"});
+    // The profile's body is filled from its replies, with the two buttons a leader has over a recruit.
+    EXPECT_EQ(CountOf(promoteLines, "profile shown " + playerB + " buttons 2"), 1u) << promote.out;
+    bool named = false;
+    for (const E2e::PictureRecord& record : E2e::ReadPictureRecordsFrom((a.scratch.path() / "promote.log").string())) {
+        if (record.picture.find("profile-shown") != std::string::npos) {
+            named = std::find(record.texts.begin(), record.texts.end(), kNameB) != record.texts.end();
+        }
+    }
+    EXPECT_TRUE(named) << "the profile's picture shows the other player's name";
 
     // B, now an Enforcer, reads the roles back through the screens: the leader's profile offers
     // nothing. B's kick of A, sent as built whatever B's role, is refused by the server.

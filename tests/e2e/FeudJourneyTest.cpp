@@ -184,7 +184,11 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     const bool fromHub = joinA.status == 0;
     if (fromHub) {
         EXPECT_EQ(LineOf(joinLinesA, "feud joined "), "feud joined FactionToken cost 1") << joinA.out;
-        E2e::ExpectPictured(a.pictures, {"frontEnd_factionFeud"});
+        // The hub's front page came in part by part, pictured half way.
+        EXPECT_LT(E2e::IndexOf(joinLinesA, "feud anim FrontPageIntro start"),
+                  E2e::IndexOf(joinLinesA, "feud anim FrontPageIntro end"))
+            << joinA.out;
+        E2e::ExpectPictured(a.pictures, {"frontEnd_factionFeud", "feud-intro"});
         joinC = c.Play(server.Url(), E2e::JourneyRun::Script("feud-join.txt"));
         ASSERT_EQ(joinC.status, 0) << joinC.out;
         EXPECT_EQ(LineOf(Testing::SplitLines(joinC.out), "feud joined "), "feud joined FactionToken cost 1");
@@ -236,6 +240,9 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     ASSERT_TRUE(teamA && teamC);
     const long long stored = Whole(teamA->at("members").as_array().at(0).as_object().at("score"));
     EXPECT_EQ(E2e::Words(scoreLine).at(2), std::to_string(stored)) << scoreLine;
+    // The finish shows that war score before Continue.
+    const std::size_t warScore = E2e::IndexOf(battleLines, "postmatch war score " + std::to_string(stored));
+    EXPECT_LT(warScore, E2e::IndexOf(battleLines, "finish continue")) << battle.out;
     EXPECT_EQ(Whole(feud.at("totals").as_object().at(alpha)), stored) << "the faction's feud total";
     EXPECT_EQ(Whole(teamA->at("score")), stored);
     const Engine::Json::Object& hpAfter = teamC->at("members").as_array().at(0).as_object().at("hp").as_object();
@@ -314,7 +321,9 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     ASSERT_EQ(ended.status, 0) << ended.out;
     const auto endLines = Testing::SplitLines(ended.out);
     EXPECT_EQ(CountOf(endLines, std::string("feud anim end_of_feud ") + kFeudId), 1u) << ended.out;
-    EXPECT_EQ(CountOf(endLines, "feud anim "), 1u);
+    EXPECT_EQ(CountOf(endLines, "feud anim end_of_feud "), 1u) << "the feud's end is shown once";
+    EXPECT_LT(E2e::IndexOf(endLines, "feud anim EndOfFeudRewards start"), E2e::IndexOf(endLines, "feud anim EndOfFeudRewards end"))
+        << ended.out;
     EXPECT_EQ(LineOf(endLines, "feud ended "), std::string("feud ended ") + kFeudId + " rank 1");
     EXPECT_EQ(LineOf(endLines, "feud leaderboard factions "), "feud leaderboard factions rows 1 myrank 1");
     EXPECT_EQ(LineOf(endLines, "feud prize tiers "), "feud prize tiers 5 mine 0");

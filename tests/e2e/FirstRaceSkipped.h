@@ -61,6 +61,27 @@ inline std::filesystem::path DataSkippingTheFirstRace(const std::filesystem::pat
         }
     }
     std::ofstream(misc, std::ios::trunc) << Engine::Json::Write(params);
+    // Nor do the blocks that start by themselves on a screen after the first run (a row's
+    // "Condition"): each goes with the rows that follow it up to the next block.
+    const std::filesystem::path tutorials = data / "blueprints" / "db_Tutorials.json";
+    std::ifstream tutorialsIn(tutorials);
+    const Engine::Json::Value table = Engine::Json::Parse(
+        std::string((std::istreambuf_iterator<char>(tutorialsIn)), std::istreambuf_iterator<char>()));
+    tutorialsIn.close();
+    Engine::Json::Array kept;
+    bool dropping = false;
+    for (const auto& row : table.as_array()) {
+        const auto& fields = row.as_object();
+        const auto* block = fields.if_contains("Block");
+        if (block && block->is_string() && !block->as_string().empty()) {
+            const auto* condition = fields.if_contains("Condition");
+            dropping = condition && condition->is_string() && !condition->as_string().empty();
+        }
+        if (!dropping) {
+            kept.push_back(row);
+        }
+    }
+    std::ofstream(tutorials, std::ios::trunc) << Engine::Json::Write(Engine::Json::Value(kept));
     return data;
 }
 

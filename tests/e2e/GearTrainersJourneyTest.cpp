@@ -212,6 +212,9 @@ TEST(GearTrainersJourney, ACraftedEquippedRaisedTierAndASetTrainerAreChargedOnce
         ASSERT_EQ(first.status, 0) << first.out;
         player = PlayerOf(Testing::SplitLines(first.out));
         ASSERT_FALSE(player.empty()) << first.out;
+        // The first visit to the roster runs its tutorial (scripts/journeys/tutorial-roster.txt).
+        const E2e::RunResult tutorial = play(server.Url(), journeys / "tutorial-roster.txt", "");
+        ASSERT_EQ(tutorial.status, 0) << tutorial.out;
         before = ReadHoldings(database, player);
 
         const E2e::RunResult run =

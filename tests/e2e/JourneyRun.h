@@ -199,6 +199,38 @@ public:
         return player;
     }
 
+    // On a later day than the first run's the home offers its daily reward in a popup that
+    // covers the menus; claimed, it stays away for the rest of the day. False, with the failure
+    // told, when it failed.
+    bool ClaimDailyReward(const std::string& url) const {
+        const std::filesystem::path steps = scratch.path() / "claim-daily-reward.txt";
+        std::ofstream(steps) << "until \"session READY\" 90\n"
+                                "until \"home ready\" 60\n"
+                                "until \"screen push frontEnd_daily_reward\" 30\n"
+                                "wait 1\n"
+                                "tap \"Claim\"\n"
+                                "until \"screen pop frontEnd_daily_reward\" 10\n"
+                                "wait 1\n";
+        const RunResult run = Play(url, steps);
+        if (run.status != 0) {
+            ADD_FAILURE() << "the daily reward's claim ended " << run.status << "\n" << run.out;
+            return false;
+        }
+        return true;
+    }
+
+    // The first visit to the roster after the first run (scripts/journeys/tutorial-roster.txt):
+    // its tutorial blocks welcome the player and point at the racer. The journeys that start at the
+    // roster play it first; false, with the failure told, when it failed.
+    bool PastRosterTutorial(const std::string& url) const {
+        const RunResult run = Play(url, Script("tutorial-roster.txt"));
+        if (run.status != 0) {
+            ADD_FAILURE() << "the roster's tutorial ended " << run.status << "\n" << run.out;
+            return false;
+        }
+        return true;
+    }
+
     ScratchDir scratch;
     const std::filesystem::path database = scratch.path() / "devserver.db";
     const std::string home = (scratch.path() / "home").string();

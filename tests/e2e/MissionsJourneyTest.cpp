@@ -98,8 +98,10 @@ TEST(MissionsJourney, TheDaysCalendarAndDailyMissionAreEachGrantedOnceADay) {
     ASSERT_LT(claim, lines.size()) << first.out;
     EXPECT_EQ(lines[claim], "missions claim MIS_DailyWin ok");
     EXPECT_LT(E2e::IndexOf(lines, "race result win "), claim);
-    // The race's own coins and the rung's 50, nothing more.
-    EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceRewards(lines, "SoftCurrency") + 50);
+    // The race's own coins, the rung's 50 and the 20 of the first-win rung the screen's tutorial
+    // had the player claim on the first visit, nothing more.
+    EXPECT_EQ(E2e::CountOf(lines, "tutorial block Missions1 complete"), 1u);
+    EXPECT_EQ(Stored(server, player, "SoftCurrency"), softBefore + RaceRewards(lines, "SoftCurrency") + 50 + 20);
     // The won race counted for the achievements, saved with the player.
     EXPECT_GT(SavedCount(server, player, "Win_PVE"), winsBefore);
     E2e::ExpectPictured(run.pictures, {"frontEnd_daily_reward", "frontEnd_mission_main", "missions-tab-Missions",

@@ -4,6 +4,7 @@
 // no missing English text. Later screens join by adding their journey to the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "FirstRaceSkipped.h"
+#include "GrownRoster.h"
 #include "JourneyRun.h"
 #include "PictureTexts.h"
 #include "devserver/Clock.h"
@@ -77,6 +79,8 @@ struct JourneyCase {
     bool firstRun = false;
     // Steps played, unpictured, between the first run and the journey.
     const char* prelude = nullptr;
+    // A journey script played, unpictured, before those steps.
+    const char* preludeScript = nullptr;
 };
 
 void PrintTo(const JourneyCase& journey, std::ostream* out) {
@@ -111,7 +115,10 @@ const JourneyCase kJourneys[] = {
     {"Gacha", "gacha.txt", 500,
      [](const fs::path& data, E2e::JourneyRun&) { E2e::SetNewPlayerCurrency(data, "HardCurrency", 1000); },
      nullptr},
-    {"Trainers", "trainers.txt", 400, nullptr, nullptr},
+    {"Trainers", "trainers.txt", 400, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string&) {
+         ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
+     }},
     {"Settings", "settings.txt", 300, nullptr, nullptr},
     {"CityBuildMenu", "city-build.txt", 400,
      [](const fs::path& data, E2e::JourneyRun& run) {
@@ -145,12 +152,44 @@ const JourneyCase kJourneys[] = {
          Late2026(run);
      },
      nullptr},
+    // Another player ("Birch") has said a line in the global room: the chat panel shows it.
+    {"Chat", "chat-block.txt", 300, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun&, const std::string&) {
+         E2e::JourneyRun other("quillfen-texts-Chat-b", 300);
+         ASSERT_FALSE(other.FirstRun(server.Url()).empty());
+         ASSERT_EQ(other.Play(server.Url(), E2e::JourneyRun::Script("chat.txt")).status, 0);
+     }},
+    // Inside the sample weekend event: the events list opens on its two events.
+    {"LiveEvents", "live-events.txt", 400, [](const fs::path&, E2e::JourneyRun& run) { Late2026(run); }, nullptr},
     {"InventoryTabs", "inventory-tabs.txt", 400,
      [](const fs::path& data, E2e::JourneyRun& run) {
          E2e::TurnGateOn(data, "city");
          Late2026(run);
      },
      nullptr, false, kClaimDailyReward},
+    // The leaderboard screen's boards and its feud tab, for a player in the tournament.
+    {"PVPLeaderboard", "pvp-leaderboard.txt", 400,
+     [](const fs::path& data, E2e::JourneyRun&) {
+         std::ofstream(data / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
+             << R"([{"Level": "1", "Unlocks": "PVPHub, Alliance"}])";
+     },
+     nullptr, false, nullptr, "pvp-join.txt"},
+    // The roster's racer details with a role's tip, the promotion's presentation, and the trainer
+    // list of a grown roster with its scroll and stat changes.
+    {"RosterInventory", "roster-inventory.txt", 300, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string&) {
+         ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
+     }},
+    {"RosterProgression", "roster-progression.txt", 400, nullptr,
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string&) {
+         ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
+     }},
+    {"TrainersAll", "trainers-all.txt", 400, [](const fs::path&, E2e::JourneyRun& run) { Late2026(run); },
+     [](Testing::TestDevserver& server, E2e::JourneyRun& run, const std::string& player) {
+         E2e::GrowRoster(server, player);
+         ASSERT_TRUE(run.ClaimDailyReward(server.Url()));
+         ASSERT_TRUE(run.PastRosterTutorial(server.Url()));
+     }},
 };
 
 class PicturedJourneyTexts : public ::testing::TestWithParam<JourneyCase> {};
@@ -171,6 +210,10 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
         ASSERT_FALSE(player.empty());
         if (journey.before) {
             journey.before(server, run, player);
+        }
+        if (journey.preludeScript) {
+            const E2e::RunResult prelude = run.Play(server.Url(), E2e::JourneyRun::Script(journey.preludeScript));
+            ASSERT_EQ(prelude.status, 0) << prelude.out;
         }
         if (journey.prelude) {
             const fs::path steps = run.scratch.path() / "prelude.txt";
@@ -193,6 +236,38 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
+    }
+    // Lists and scrolling texts are pictured once their lines have come, not as empty frames.
+    const auto firstPictureOf = [&records](const std::string& what) -> const E2e::PictureRecord* {
+        for (const E2e::PictureRecord& record : records) {
+            if (record.picture.find(what) != std::string::npos) {
+                return &record;
+            }
+        }
+        return nullptr;
+    };
+    const auto holds = [](const E2e::PictureRecord* record, const std::string& text) {
+        return record && std::find(record->texts.begin(), record->texts.end(), text) != record->texts.end();
+    };
+    if (std::string(journey.name) == "LiveEvents") {
+        const E2e::PictureRecord* pushed = firstPictureOf("push-frontEnd_rbe_event_list");
+        const E2e::PictureRecord* filled = firstPictureOf("events-list");
+        ASSERT_NE(pushed, nullptr) << "the events list was not pictured at its push";
+        ASSERT_NE(filled, nullptr) << "the events list was not pictured once its list came";
+        EXPECT_TRUE(holds(filled, "Weekend Rally")) << filled->picture;
+        EXPECT_TRUE(holds(pushed, "Weekend Rally") || holds(pushed, "Loading"))
+            << pushed->picture << ": an empty list with no word";
+    }
+    if (std::string(journey.name) == "Chat") {
+        // The line is drawn, not only listed: the text list holds only what the picture draws.
+        const E2e::PictureRecord* panel = firstPictureOf("chat-list");
+        ASSERT_NE(panel, nullptr) << "the chat panel was not pictured with its lines";
+        EXPECT_TRUE(holds(panel, "hello ******* friend")) << panel->picture;
+    }
+    if (std::string(journey.name) == "Settings") {
+        const E2e::PictureRecord* credits = firstPictureOf("credits-first-line");
+        ASSERT_NE(credits, nullptr) << "the credits' first line was not pictured";
+        EXPECT_TRUE(holds(credits, "Quillfen")) << credits->picture;
     }
     if (std::string(journey.name) == "Gacha") {
         EXPECT_GT(E2e::CountOf(Testing::SplitLines(played.out), "gacha rate "), 0u)

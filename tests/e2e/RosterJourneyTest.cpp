@@ -1,5 +1,5 @@
 // A returning player opens the roster from the home against the devserver: the hub's inventory
-// lists the racers in their sections (owned, to be found, coming soon) with their cards, and its
+// lists the racers in their sections (owned, in loot, coming soon) with their cards, and its
 // picture is taken once the cards are drawn; the owned racer's card opens the superstar hub with the
 // racer's kart on the stand (scripts/journeys/roster.txt), the stand turns by a drag, and two backs
 // lead home with the kart dropped on the way and the input never left locked.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "JourneyRun.h"
+#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -29,6 +30,7 @@ TEST(RosterJourney, TheHubListsTheSampleRacersInTheirSectionsAndBackLeadsHome) {
     Testing::TestDevserver server;
     const E2e::RunResult first = journey.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
     const E2e::RunResult roster =
         journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("roster-inventory.txt"));
     ASSERT_EQ(roster.status, 0) << roster.out;
@@ -39,8 +41,9 @@ TEST(RosterJourney, TheHubListsTheSampleRacersInTheirSectionsAndBackLeadsHome) {
     ASSERT_NE(push, std::string::npos);
     std::size_t at = push;
     for (const char* line : {"roster section Owned cards=2", "roster card Character_1 Owned", "roster card Character_2 Owned",
-                             "roster section Find cards=1", "roster card Character_3 Find",
-                             "roster section Coming cards=1", "roster card Character_4 Coming"}) {
+                             "roster section Loot cards=1", "roster card Character_3 Loot",
+                             "roster section Coming cards=9", "roster card Character_4 Coming",
+                             "roster card Character_12 Coming"}) {
         const std::size_t next = At(out, line, at);
         ASSERT_NE(next, std::string::npos) << line << "\n" << out;
         at = next;
@@ -56,6 +59,13 @@ TEST(RosterJourney, TheHubListsTheSampleRacersInTheirSectionsAndBackLeadsHome) {
         EXPECT_NE(texts.find(std::string("\"") + name + "\""), std::string::npos) << name << " in " << texts;
     }
     EXPECT_TRUE(fs::exists(journey.pictures / "006-push-frontEnd_roster_hub.png"));
+
+    // Its details offer the loot box that drops its shards and show a role's tip.
+    const std::size_t details = At(out, "screen push UI_FrontEnd_CharacterDetails_Popup", at);
+    ASSERT_NE(details, std::string::npos) << out;
+    EXPECT_NE(out.find("details shards Character_3 gacha GachaEvents_"), std::string::npos) << out;
+    EXPECT_NE(At(out, "details role 0 Role_Sprinter", details), std::string::npos);
+    E2e::ExpectPictured(journey.pictures, {"push-UI_FrontEnd_CharacterDetails_Popup", "details-role"});
 }
 
 TEST(RosterJourney, TheRacersCardOpensItsHubWithTheKartOnTheStandAndBackLeadsHome) {
@@ -64,6 +74,7 @@ TEST(RosterJourney, TheRacersCardOpensItsHubWithTheKartOnTheStandAndBackLeadsHom
     Testing::TestDevserver server;
     const E2e::RunResult first = journey.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"));
     ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
     const E2e::RunResult run = journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("roster.txt"));
     ASSERT_EQ(run.status, 0) << run.out;
 

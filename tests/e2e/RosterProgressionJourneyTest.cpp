@@ -168,6 +168,7 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
         Testing::TestDevserver server(journey.options);
         player = journey.FirstRun(server.Url());
         ASSERT_FALSE(player.empty());
+        ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
         before = ReadHoldings(journey.database, player, uniqueId);
         ASSERT_FALSE(before.racer.empty());
 
@@ -194,6 +195,11 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     const std::size_t promoteShown = IndexOf(lines, "presentation start promote", promote);
     EXPECT_LT(promoteShown, lines.size());
     EXPECT_LT(IndexOf(lines, "presentation end promote", promoteShown), lines.size());
+    // The promotion's presentation waits for the tap on its prompt before it ends.
+    EXPECT_LT(IndexOf(lines, "presentation wait tap", promoteShown), IndexOf(lines, "presentation end promote", promoteShown));
+    E2e::ExpectPictured(journey.pictures, {"presentation-wait-tap"});
+    // The promotion's presentation plays the recruit piece, loaded on demand.
+    EXPECT_LT(IndexOf(lines, "music recruit BGM/Music_01", promoteShown), IndexOf(lines, "presentation end promote", promoteShown));
     const std::size_t moveUp = IndexOf(lines, "move upgrade " + toRow + " ", promote);
     ASSERT_LT(moveUp, lines.size());
     EXPECT_LT(IndexOf(lines, "home ready", moveUp), lines.size());

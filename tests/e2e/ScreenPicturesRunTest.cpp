@@ -267,18 +267,26 @@ until "home ready" 20
                             [](const std::string& t) { return t.starts_with("Best: "); }));
     EXPECT_FALSE(Shows(selectTexts, "Start race")) << "the pre-race screen came after the picture";
 
-    // The pre-race cards show each racer's stats, none of them 0.
+    // The pre-race cards show each racer's stats, none of them 0, and under them what each racer's
+    // equipped parts add ("+2" to Power for the player's engine).
     const auto prerace = PicturesOf(pictures, "push-frontEnd_preRace");
     ASSERT_FALSE(prerace.empty());
     const auto& cards = pictures.at(prerace[0]);
-    int stats = 0;
+    int stats = 0, partLines = 0;
+    std::string shown;
     for (std::size_t i = 0; i + 1 < cards.size(); ++i) {
+        shown += "\"" + cards[i] + "\" ";
         if (cards[i] == "Power" || cards[i] == "Acceleration") {
+            if (cards[i + 1].starts_with("+")) {
+                ++partLines;
+                continue;
+            }
             ++stats;
             EXPECT_NE(cards[i + 1], "0") << cards[i];
         }
     }
-    EXPECT_EQ(stats, 4) << "two stats on each of the two cards";
+    EXPECT_EQ(stats, 4) << "two stats on each of the two cards\n" << shown;
+    EXPECT_GE(partLines, 1) << shown;
 
     // The replay's finish screen: a tile with its icon for each of the three rewards (the part,
     // the gems and the coins), and its buttons.

@@ -124,6 +124,7 @@ TEST(SkinsBoostsJourney, ABoughtSkinIsChargedOnceWornAndItsBoostReachesTheNextRa
         Testing::TestDevserver server(journey.options);
         player = journey.FirstRun(server.Url());
         ASSERT_FALSE(player.empty());
+        ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
         before = ReadHoldings(journey.database, player, racerID);
         const E2e::RunResult run =
             journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("skins-boosts.txt"));

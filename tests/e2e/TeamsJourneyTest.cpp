@@ -26,6 +26,7 @@ TEST(TeamsJourney, APlacedTeamIsSavedAndTheNextStartLoadsItSelected) {
 
     Testing::TestDevserver server(journey.options);
     ASSERT_FALSE(journey.FirstRun(server.Url()).empty());
+    ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
 
     const E2e::RunResult run = journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("teams.txt"));
     ASSERT_EQ(run.status, 0) << run.out;

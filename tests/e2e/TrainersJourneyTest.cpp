@@ -39,6 +39,7 @@ TEST(TrainersJourney, ASecondRacerSetAsTrainerIsInTheSlotOnTheServer) {
         Testing::TestDevserver server(journey.options);
         player = journey.FirstRun(server.Url());
         ASSERT_FALSE(player.empty());
+        ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
 
         // The first run left the player a second racer.
         before = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));

@@ -25,10 +25,18 @@
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/player/QFPlayerData.h"
+#include "social/ChatScreen.h"
 #include "support/TableRows.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -241,15 +249,127 @@ TEST(PVPLeaderboardController, TheTitleAndBottomBarFollowTheBoardAndTheSeasonCou
     }
     EXPECT_TRUE(w.Logged("pvp leaderboard season left 90061"));
     EXPECT_EQ(screen.SeasonTimeLeft->text(), PVPLeaderboardController::SeasonText(90061));
+    // The sheets trim their entries: the countdown still stands a space apart from its prefix.
+    const std::string prefix = OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN");
+    ASSERT_FALSE(prefix.ends_with(' '));
     EXPECT_EQ(PVPLeaderboardController::SeasonText(90061),
-              OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN") +
-                  PlayerInfoScript::BuildSeasonDaysString(90061));
+              prefix + " " + PlayerInfoScript::BuildSeasonDaysString(90061));
     // An ended season shows only the prefix.
     EXPECT_EQ(PVPLeaderboardController::SeasonText(0),
               OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN"));
     // Every tab but the faction one opens without a check.
     EXPECT_TRUE(screen.CanTabBeOpened(0, ""));
     EXPECT_TRUE(screen.CanTabBeOpened(2, ""));
+}
+
+// The feud tab shows the feud manager's boards of factions and of the faction's members in their
+// modes, with the player's faction framed; the tournament tab takes the global board back. On the
+// faction board every row carries the player's own faction, and a tap opens the player's menu
+// with it.
+TEST(PVPLeaderboardController, TheFeudTabShowsTheFeudBoardsAndTheFactionBoardCarriesThePlayersFaction) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    ASSERT_NE(w.screen->tabManager.Get(), nullptr);
+    ASSERT_NE(w.screen->FeudMenuObject.Get(), nullptr);
+    auto& faction = AllianceManager::Instance().PlayerAlliance;
+    faction = std::make_shared<AllianceData>("Harbour Hawks", "HH", 10);
+    faction->ID = "F7";
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    for (const char* row : {R"({"rank": 1, "name": "Canal Crows", "score": 900})",
+                            R"({"rank": 2, "name": "Harbour Hawks", "score": 700})",
+                            R"({"rank": 3, "name": "Dock Dogs", "score": 500})"}) {
+        feud.curFactionFeudLeaderBoard.emplace_back(Engine::Json::Parse(row).as_object());
+    }
+    feud.curFactionFeudMemberLeaderBoard.emplace_back(
+        Engine::Json::Parse(R"({"rank": 1, "name": "Vella", "score": 300, "id": "P9"})").as_object());
+    struct Restore {
+        ~Restore() {
+            FactionFeudManager::Instance().curFactionFeudLeaderBoard.clear();
+            FactionFeudManager::Instance().curFactionFeudMemberLeaderBoard.clear();
+            AllianceManager::Instance().Reset();
+            PlayerContextualMenu::getPlayerData = nullptr;
+            PlayerContextualMenu::getAlliance = nullptr;
+        }
+    } restore;
+
+    w.world.Step(); // the tab bar comes on with its first tab
+    EXPECT_FALSE(w.Logged("pvp leaderboard tab Tournament")) << "the screen opens on it";
+    {
+        // The feud tab waits for the faction menu.
+        auto* player = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+        player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        TableRows::Reload(PlayerRankRewardsDataManager::Instance(),
+                          R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Alliance"}])");
+        EXPECT_FALSE(w.screen->CanTabBeOpened(1, ""));
+        w.screen->OnClickFeudTab();
+        w.world.Step();
+        EXPECT_FALSE(w.Logged("pvp leaderboard tab Feud"));
+        EXPECT_EQ(w.screen->mShownTab, PVPLeaderboardController::Tab::Tournament);
+        TableRows::Reload(PlayerRankRewardsDataManager::Instance(), "[]");
+        Engine::Object::DestroyImmediate(player->gameObject());
+    }
+    w.screen->OnClickFeudTab();
+    w.world.Step();
+    EXPECT_TRUE(w.Logged("pvp leaderboard tab Feud"));
+    EXPECT_EQ(w.journey.back(), "pvp leaderboard mode FeudFaction rows 3");
+    EXPECT_TRUE(w.screen->FeudMenuObject->activeSelf());
+    EXPECT_FALSE(w.screen->mIsBottomShown);
+    auto rows = w.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1]->Entry.playername, "Harbour Hawks");
+    EXPECT_EQ(rows[1]->Entry.rankpoint, 700);
+    EXPECT_TRUE(rows[1]->YouMark->activeSelf()) << "the player's faction";
+    EXPECT_FALSE(rows[0]->YouMark->activeSelf());
+    EXPECT_TRUE(rows[0]->PointIconFeudScore->activeSelf());
+
+    w.screen->OnClickFeudMembers();
+    w.world.Step();
+    EXPECT_EQ(w.journey.back(), "pvp leaderboard mode FeudMember rows 1");
+    rows = w.Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->TileMode, LeaderboardTileMode::FeudMember);
+    EXPECT_EQ(rows[0]->Entry.allianceId, "F7");
+
+    // A board asked for by another view while the feud tab is up does not replace the feud rows.
+    PVPHubController::onProcessLeaderboard.Invoke(LeaderboardType::Global, Board(4, 2));
+    w.world.Step();
+    EXPECT_EQ(w.Rows().size(), 1u);
+
+    // The faction board: the payload's faction (another one, or none) gives way to the player's.
+    auto board = Board(2, 1);
+    board->leaderboard[0].allianceId = "F99";
+    board->leaderboard[0].playerId = "P2";
+    w.list().Show(LeaderboardType::Faction, board);
+    w.world.Step();
+    rows = w.Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->Entry.allianceId, "F7");
+    EXPECT_EQ(rows[1]->Entry.allianceId, "F7");
+    std::string fetchedFaction;
+    PlayerContextualMenu::getAlliance = [&](const std::string& id, PlayerContextualMenu::Done) { fetchedFaction = id; };
+    PlayerContextualMenu::getPlayerData = [](const std::string&, PlayerContextualMenu::Done) {};
+    rows[0]->OnClick();
+    EXPECT_EQ(fetchedFaction, "F7");
+}
+
+// A deep link opens the screen under the wait indicator's dark panel: the push takes the panel
+// away and leaves the input lock to its owner; an ordinary opening leaves the panel alone.
+TEST(PVPLeaderboardController, ADeepLinkPushTakesTheDarkPanelAway) {
+    BoardScreen w;
+    ASSERT_NE(w.screen, nullptr);
+    KQWaitIndicator* spinner = KQWaitIndicator::Build();
+    spinner->ShowDarkPanelWithoutInputlock();
+    ASSERT_EQ(spinner->darkPanelCount(), 1);
+    w.screen->StartRoutine(w.screen->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
+    w.world.Step();
+    EXPECT_EQ(spinner->darkPanelCount(), 1);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(PVPHubPanel::INFO_DEEP_LINK_JUMP, true);
+    w.screen->StartRoutine(w.screen->PushRoutine(info));
+    w.world.Step();
+    EXPECT_EQ(spinner->darkPanelCount(), 0);
+    EXPECT_EQ(spinner->shownCounter(), 0) << "no input lock taken or given back";
+    Engine::Object::DestroyImmediate(spinner->gameObject());
 }
 
 } // namespace

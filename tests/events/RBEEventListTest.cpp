@@ -7,6 +7,7 @@
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
@@ -70,6 +71,38 @@ protected:
     Engine::Testing::World world;
     RBEEventListTileScript* tile = nullptr;
 };
+
+
+// The events popup's list area is never an empty frame: "loading" while the fetch runs, the tiles
+// once the reply came, the no-events text for an empty list, and the connection error when the
+// fetch failed (here: no session to send it with), the popup staying closable.
+TEST_F(RBEEventTile, ThePopupsListSaysLoadingThenShowsTilesNoEventsOrTheConnectionError) {
+    RBEEventListController::RegisterTemplate();
+    Engine::GameObject* root = Engine::Instantiate(Engine::Resources::Load("UI/Popups/RBEEventList"));
+    root->SetActive(true);
+    auto* list = root->GetComponent<RBEEventListController>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->listStatusText);
+    const auto status = [&list] {
+        return list->listStatusText->gameObject()->activeSelf() ? list->listStatusText->text() : std::string();
+    };
+    EXPECT_EQ(status(), std::string()) << "nothing asked yet";
+    list->OnGetRBEProgress(true);
+    EXPECT_EQ(list->mTiles.size(), 2u);
+    EXPECT_EQ(status(), std::string()) << "the tiles take the list's place";
+
+    RBEManager::Reset();
+    Engine::Object::DestroyImmediate(root);
+    root = Engine::Instantiate(Engine::Resources::Load("UI/Popups/RBEEventList"));
+    root->SetActive(true);
+    list = root->GetComponent<RBEEventListController>();
+    list->RefreshDataAndPopulate();
+    EXPECT_TRUE(list->mTiles.empty());
+    EXPECT_EQ(status(), OrvLocalization::Get("!!WARNING_CONNECTIONERROR")) << "a fetch that cannot be sent failed";
+    list->OnGetRBEProgress(true);
+    EXPECT_EQ(status(), OrvLocalization::Get("!!RBE_NO_EVENTS"));
+    Engine::Object::DestroyImmediate(root);
+}
 
 } // namespace
 

@@ -26,6 +26,8 @@
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudPrizePopupController.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
+#include "ui/input/InputLock.h"
+#include "engine/util/Journey.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/screens/ScreensFixture.h"
 
@@ -423,6 +425,51 @@ TEST_F(FeudEndScreens, TheCountdownShowsTheTimeToTheStartThenEnded) {
     world.StepSeconds(1.5f);
     EXPECT_EQ(board->val_TimerInfo->text(), "");
     EXPECT_EQ(board->val_Timer->text(), Loc("!!ENDED"));
+}
+
+
+// A brawl's sequences play their blocks in as the waits go by, hold the input until the tap
+// offer comes, and are told at their start and end; the opponent-found one shows the rival.
+TEST_F(FeudEndScreens, TheOpponentFoundSequencePlaysItsBlocksInThenOffersTheTapAndFreesTheInput) {
+    FactionFeudMatchup own;
+    own.teamID = "t1";
+    own.name = "Alpha";
+    own.factionName = "Alpha Racers";
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.name = "Beta";
+    rival.factionName = "Beta Karts";
+    FactionFeudMember r1;
+    r1.SetID("r1");
+    r1.name = "Nr1";
+    rival.members = {r1};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud anim ")) {
+            told.push_back(line);
+        }
+    });
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Anims::infoWarAnimMode, int(Anims::WarAnimModes::OPPONENT_FOUND));
+    info->Add(Anims::infoBrawlID, std::string("B1"));
+    manager->QueuePush(Anims::kShortName, info);
+    Settle();
+    Anims* anims = manager->TryGetScreen<Anims>();
+    ASSERT_NE(anims, nullptr);
+    EXPECT_TRUE(anims->VersusRoot->activeSelf()) << "both factions in their colours from the start";
+    EXPECT_EQ(anims->val_RivalName->text(), "Beta Karts");
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(InputLock::IsLocked(false)) << "the sequence holds the input";
+    EXPECT_TRUE(anims->FactionBlockRoot->activeSelf()) << "the rival comes in after 0.75 s";
+    world.StepSeconds(2.5f);
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim opponent_found B1", "feud anim OpponentFound start",
+                                              "feud anim OpponentFound end"}));
+    ASSERT_TRUE(anims->ShowTapToContinueTween);
+    EXPECT_TRUE(anims->TapToContinueRoot->activeSelf());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // closing what covers it when the feud moves on, and the brawl panel's Battle rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+#include "engine/objects/GameObject.h"
+#include "ui/input/InputLock.h"
+#include "menus/SlideShowController.h"
+#include "engine/util/Journey.h"
+#include "engine/platform/SettingsStore.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionLayouts.h"
@@ -37,6 +44,7 @@
 #include "social/ChatChannel.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreensFixture.h"
@@ -269,6 +277,7 @@ protected:
     void SetUp() override {
         ScreensFixture::SetUp();
         FactionFeudLayouts::RegisterTemplates();
+        Engine::SettingsStore::DeleteKey(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY);
         FactionFeudManager& feud = Feud();
         feud.Clear();
         FactionFeudMember::PlayerID() = "me";
@@ -309,7 +318,18 @@ protected:
     Hub* Open() {
         FactionFeudManager::Hooks().display("");
         Settle();
+        Transit();
         return manager->TryGetScreen<Hub>();
+    }
+    // Lets the hub's page transitions (an outro, the repopulation, the intro) play out.
+    void Transit() {
+        for (int i = 0; i < 120; ++i) {
+            Hub* hub = manager->TryGetScreen<Hub>();
+            if (!hub || (!hub->TransitionRunning() && !hub->isRedrawRequested)) {
+                break;
+            }
+            Frames(1);
+        }
     }
     Engine::DateTime now;
     std::shared_ptr<FactionFeudData> record;
@@ -400,9 +420,20 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
 
     FactionFeudManager::Hooks().joinAttemptComplete();
     EXPECT_FALSE(hub->isJoinRequested);
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud anim ")) {
+            told.push_back(line);
+        }
+    });
     hub->RedrawFactionFeudData();
     Frames(2);
+    EXPECT_TRUE(InputLock::IsLocked(false)) << "the join animation holds the input";
+    Transit();
+    Engine::Journey::lineLogged().Unsubscribe(listening);
     EXPECT_EQ(hub->currentDisplayMode, Mode::PendingJoined);
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim Join start", "feud anim Join end"})) << "same page: no outro";
+    EXPECT_FALSE(InputLock::IsLocked(false));
 
     FactionFeudMatchup own = *Feud().curPendingMatchup;
     own.teamID = "t1";
@@ -417,6 +448,7 @@ TEST_F(FeudHub, AJoinGoesOutOnceThenTheHubSwitchesToTheJoinedTeamAndToTheBrawl) 
     ASSERT_EQ(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(2);
+    Transit();
     EXPECT_EQ(hub->currentDisplayMode, Mode::BrawlingNoOpp);
     ASSERT_TRUE(hub->BrawlTileScript);
     EXPECT_EQ(hub->BrawlTileScript->oppFactionName->text(), "Beta Karts");
@@ -441,6 +473,7 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     ASSERT_EQ(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(3);
+    Transit();
     auto* panel = hub->BrawlTileScript.Get();
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->allianceGroups.size(), 3u);
@@ -533,6 +566,7 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     ASSERT_EQ(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(3);
+    Transit();
     EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION_FEUD);
     EXPECT_TRUE(hub->Button_TeamChat->activeSelf());
 
@@ -557,6 +591,7 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     ASSERT_NE(Feud().curState, State::Brawling);
     hub->RedrawFactionFeudData();
     Frames(3);
+    Transit();
     EXPECT_FALSE(hub->chatPopupShown);
     EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
     EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
@@ -584,6 +619,7 @@ TEST_F(FeudHub, ATeamLineCountsOnTheBadgeOnlyWhileTheTeamChatIsClosed) {
     Feud().RefreshCurState();
     hub->RedrawFactionFeudData();
     Frames(3);
+    Transit();
     ASSERT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION_FEUD);
     ChatChannel& team = *chats->GetChannel(ChatChannelType::FACTION_FEUD);
     FactionFeudChatController::currentTeamId = [] { return std::string("t1"); };
@@ -714,6 +750,231 @@ TEST_F(FeudHub, TheFeudTileCountsDownToTheStartThenTheEndAndSendsOutsidersToTheB
     ASSERT_FALSE(Stack().empty());
     EXPECT_EQ(Stack().front(), WarGamesTileScript::kLeaderboardScreen) << "no faction: the board, not the hub";
     EXPECT_TRUE(sent.empty());
+}
+
+
+// The brawl panel plays out what changed since the last panel: it opens on the claims the last
+// one showed (kept when it went), then, once no loading screen covers it, pauses a second and
+// releases and marks the claims as they are now, each told on the journey as it plays. A kept
+// record that changes nothing leaves the present claims marked at once.
+TEST_F(FeudHub, TheBrawlPanelPlaysTheChangesSinceTheLastPanelOneByOneAfterTheLoadingScreen) {
+    record->warTimer = 600;
+    struct Case {
+        const char* name;
+        bool keptClaim;     // the last panel showed r1's lineup claimed by me
+        bool claimNow;      // it is claimed by me now
+        int rivalHp, myHp;  // after the brawl
+        std::vector<std::string> told;
+        bool markedAtOpen, markedAtEnd;
+    };
+    const std::vector<Case> cases = {
+        // The kept record names only claims: one it lacks is no change, and shows at once.
+        {"a new claim", false, true, 50, 100, {}, true, true},
+        {"a claim released", true, false, 50, 100, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
+        {"a brawl won", true, false, 0, 100, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
+        {"a brawl lost", true, false, 50, 0, {"feud brawl action pause 1.000000", "feud brawl action release r1"}, true, false},
+        {"nothing changed", true, true, 50, 100, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FactionFeudMatchup own;
+        own.teamID = "t1";
+        own.opponentTeamID = "t2";
+        own.isActive = true;
+        own.startTime = now;
+        own.members = {Member("me", c.myHp)};
+        FactionFeudMatchup rival;
+        rival.teamID = "t2";
+        rival.members = {Member("r1", c.rivalHp)};
+        if (c.claimNow) {
+            rival.members[0]->Claim("L-r1", "me", "L-me");
+        }
+        Feud().curAllianceMatchup = own;
+        Feud().curOpponentMatchup = rival;
+        Engine::SettingsStore::SetString(
+            FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY,
+            std::string(R"({"opps": [{"ID": "r1", "claims": [)") +
+                (c.keptClaim ? R"({"teamId": "L-r1", "claimingTeamId": "L-me", "claimingMemberId": "me"})" : "") +
+                R"(]}, {"ID": "gone", "claims": [{"teamId": "L-x", "claimingMemberId": "me"}]}, 7]})");
+        std::vector<std::string> told;
+        const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+            if (line.starts_with("feud brawl action ")) {
+                told.push_back(line);
+            }
+        });
+        // The loading screen's slide show is up: the changes wait for it.
+        Engine::Ref<Engine::GameObject> loading(Engine::GameObject::Create("SlideShow"));
+        loading->AddComponent<SlideShowController>();
+        Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+        ASSERT_TRUE(panel);
+        panel->Populate(false);
+        EXPECT_FALSE(Engine::SettingsStore::HasKey(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY)) << "used once";
+        ASSERT_EQ(panel->opponentGroups.size(), 1u);
+        auto* strip = panel->opponentGroups[0]->teams[0].Get();
+        EXPECT_EQ(strip->IsClaimDisplayed, c.markedAtOpen);
+        world.StepSeconds(3.0f);
+        EXPECT_TRUE(told.empty()) << "held while the loading screen shows";
+        EXPECT_EQ(strip->IsClaimDisplayed, c.markedAtOpen);
+        ASSERT_TRUE(loading);
+        Engine::Object::Destroy(loading.Get());
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(strip->IsClaimDisplayed, c.markedAtOpen) << "the pause";
+        world.StepSeconds(1.0f);
+        Engine::Journey::lineLogged().Unsubscribe(listening);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(strip->IsClaimDisplayed, c.markedAtEnd);
+        EXPECT_TRUE(panel->animationQueue.empty());
+        EXPECT_EQ(panel->playingAnimWaitCount, 0);
+        EXPECT_EQ(strip->tileTexts, (std::vector<std::string>{c.rivalHp > 0 ? "C-r1" : "out"}));
+        EXPECT_EQ(panel->allianceGroups[0]->teams[0]->tileTexts,
+                  (std::vector<std::string>{c.myHp > 0 ? "C-me" : "out"}));
+        // The panel keeps what it shows for the next one.
+        Engine::Object::Destroy(panel->gameObject());
+        Frames(1);
+        const std::string kept = Engine::SettingsStore::GetString(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY);
+        EXPECT_EQ(kept.find("claimingMemberId") != std::string::npos, c.claimNow) << kept;
+        Engine::SettingsStore::DeleteKey(FactionFeudBrawlTileScript::OPPONENT_CACHE_KEY);
+    }
+}
+
+// A panel waiting on a slide show that never ends holds only its own animations: input is
+// never locked, and the wait goes with the panel.
+TEST_F(FeudHub, ABrawlPanelWaitingForALoadingScreenNeverLocksInput) {
+    record->warTimer = 600;
+    FactionFeudMatchup own;
+    own.teamID = "t1";
+    own.opponentTeamID = "t2";
+    own.startTime = now;
+    own.isActive = true;
+    own.members = {Member("me", 100)};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Engine::Ref<Engine::GameObject> loading(Engine::GameObject::Create("SlideShow"));
+    loading->AddComponent<SlideShowController>();
+    Engine::Ref<FactionFeudBrawlTileScript> panel(FactionFeudBrawlTileScript::Create(nullptr));
+    panel->Populate(false);
+    panel->RefreshDisplay(true);
+    world.StepSeconds(5.0f);
+    EXPECT_EQ(panel->animationQueue.size(), 3u);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    Engine::Object::Destroy(panel->gameObject());
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(panel);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+    ASSERT_TRUE(loading);
+    Engine::Object::Destroy(loading.Get());
+    Frames(1);
+}
+
+
+// The token flyout opens over the picker with the feud's tokens, as tall as its tiles need up to
+// its cap; a second open is ignored; choosing a token closes it.
+TEST_F(FeudHub, TheTokenFlyoutOpensWithTheFeudsTokensAndClosesOnAChoice) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "TokA"}, {"CurrencyID": "TokB"}, {"CurrencyID": "TokC"}])");
+    const Engine::Json::Object row =
+        Engine::Json::Parse(R"({"ID": "Feud_1", "CostCurrencies": "TokA,TokB,TokC"})").as_object();
+    record->Populate(&row);
+    // The fixture's own times and sizes again over the row's.
+    record->maxMember = 3;
+    record->costAmount = 1;
+    record->startTime = now.AddSeconds(-3600);
+    record->endTime = now.AddSeconds(86400);
+    Feud().RefreshCurState();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->ticketFlyoutAnimRoot);
+    EXPECT_FALSE(hub->ticketFlyoutAnimRoot->activeSelf()) << "closed until asked for";
+    hub->OnClickChangeFactionFeudToken();
+    EXPECT_TRUE(hub->isTokenFlyoutOpen);
+    EXPECT_TRUE(hub->ticketFlyoutAnimRoot->activeSelf());
+    ASSERT_EQ(hub->tokenTypeTiles.size(), 3u);
+    const auto* tile = dynamic_cast<const Engine::RectTransform*>(hub->tokenTypeTiles[0]->gameObject()->transform());
+    const auto* flyout = dynamic_cast<const Engine::RectTransform*>(hub->ticketFlyoutAnimRoot->transform());
+    ASSERT_TRUE(tile && flyout);
+    EXPECT_FLOAT_EQ(flyout->rect().height, std::min(86 + 3 * tile->rect().height, 510.0f));
+    hub->OnClickChangeFactionFeudToken();
+    EXPECT_EQ(hub->tokenTypeTiles.size(), 3u) << "opening again while open is ignored";
+    hub->SelectFactionFeudToken(hub->tokenTypeTiles[1].Get());
+    EXPECT_FALSE(hub->isTokenFlyoutOpen);
+    EXPECT_EQ(hub->selectedTokenTypeTile.Get(), hub->tokenTypeTiles[1].Get());
+    Frames(30);
+    EXPECT_FALSE(hub->ticketFlyoutAnimRoot->activeSelf()) << "faded out and off";
+    // The cap: many or tall tiles stop at 510.
+    for (const auto& [tiles, height, wanted] : {std::tuple{3, 60.0f, 266.0f}, std::tuple{3, 200.0f, 510.0f},
+                                                std::tuple{0, 60.0f, 86.0f}}) {
+        EXPECT_FLOAT_EQ(hub->TicketFlyoutHeight(tiles, height), wanted) << tiles << " x " << height;
+    }
+}
+
+
+// The hub's front page comes in part by part (0.1 s apart, the last group played to its end) and
+// goes the same way before a repopulation; each sequence is told at its start and end and holds
+// the input lock while it plays; a hub closed in the middle leaves no lock behind.
+TEST_F(FeudHub, TheFrontPageSequencesPlayInOrderUnderTheInputLockAndLeaveNoneBehind) {
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud anim ")) {
+            told.push_back(line);
+        }
+    });
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim FrontPageIntro start", "feud anim FrontPageIntro end"}));
+    EXPECT_TRUE(hub->isIntroComplete);
+    ASSERT_EQ(hub->FrontPageShowTweenControllers.size(), 4u);
+    EXPECT_FLOAT_EQ(Hub::EstimateTweenEndTime(hub->FrontPageShowTweenControllers.back().Get()), 0.15f);
+    EXPECT_FLOAT_EQ(Hub::EstimateTweenEndTime(nullptr), 0.0f);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+
+    told.clear();
+    hub->StartTrans(false, true, false);
+    Frames(2);
+    EXPECT_TRUE(InputLock::IsLocked(false)) << "the outro holds the input";
+    EXPECT_TRUE(hub->isOutroPlaying);
+    Transit();
+    EXPECT_EQ(told, (std::vector<std::string>{"feud anim Outro start", "feud anim Outro end",
+                                              "feud anim FrontPageIntro start", "feud anim FrontPageIntro end"}));
+    EXPECT_FALSE(InputLock::IsLocked(false));
+
+    // Closed in the middle of the intro: the fast outro closes it, and no lock stays.
+    hub->StartTrans(true, false, false);
+    Frames(2);
+    hub->CloseScreen();
+    Settle();
+    Frames(30);
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    EXPECT_FALSE(InputLock::IsLocked(false));
+}
+
+
+// The front page wears the shown feud's colours: each group its own, texts and images alike.
+TEST_F(FeudHub, TheFrontPageTakesTheFeudsFourColoursGroupByGroup) {
+    record->primaryColor1 = Engine::Color(0.1f, 0.2f, 0.6f);
+    record->primaryColor2 = Engine::Color(0.05f, 0.1f, 0.4f);
+    record->secondaryColor1 = Engine::Color(0.9f, 0.7f, 0.1f);
+    record->secondaryColor2 = Engine::Color(0.8f, 0.5f, 0.1f);
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    const struct {
+        const std::vector<Engine::Ref<Engine::GameObject>>* group;
+        Engine::Color colour;
+    } cases[] = {{&hub->ColorizePrimary1, record->primaryColor1}, {&hub->ColorizePrimary2, record->primaryColor2},
+                 {&hub->ColorizeSecondary1, record->secondaryColor1}, {&hub->ColorizeSecondary2, record->secondaryColor2}};
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.group->empty());
+        for (const auto& part : *c.group) {
+            ASSERT_TRUE(part);
+            const Engine::Graphic* graphic = part->GetComponent<Engine::TextLabel>();
+            if (!graphic) {
+                graphic = part->GetComponent<Engine::Image>();
+            }
+            ASSERT_NE(graphic, nullptr) << part->name;
+            EXPECT_EQ(graphic->color(), c.colour) << part->name;
+        }
+    }
 }
 
 } // namespace

@@ -346,3 +346,47 @@ TEST_F(FeudTeams, SeenFlagsAnswerFalseUntilShown) {
 }
 
 } // namespace
+
+namespace {
+
+// The team's events come from its first member's client only, a skirmish from the lower team id.
+TEST_F(FeudTeams, TheTeamAndSkirmishEventsComeFromOneClientOnly) {
+    std::vector<std::string> told;
+    FactionFeudManager::Hooks().analytics = [&](const char* event) { told.emplace_back(event); };
+    const struct {
+        const char* first;  // the team's first member
+        const char* ownTeam;
+        const char* rivalTeam;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"me", "tA", "tB", {"ff_teams", "ff_Skirmishes"}},
+        {"me", "tC", "tB", {"ff_teams"}}, // the rival's client tells the skirmish
+        {"other", "tA", "tB", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first + std::string(" ") + c.ownTeam);
+        told.clear();
+        M().Clear();
+        M().isInitialized = true;
+        SetNow(1000);
+        RunningFeud();
+        M().RefreshCurState();
+        ASSERT_EQ(M().curState, State::Active);
+        M().prevState = State::Active;
+        FactionFeudMatchup own;
+        own.teamID = c.ownTeam;
+        own.members = {Member(c.first, {"L1"}, {{Racer("C1", 5)}}), Member("me2", {"L2"}, {{Racer("C2", 5)}})};
+        M().curAllianceMatchup = own;
+        M().Update();
+        ASSERT_EQ(M().curState, State::Searching);
+        M().curAllianceMatchup->isActive = true;
+        FactionFeudMatchup rival;
+        rival.teamID = c.rivalTeam;
+        M().curOpponentMatchup = rival;
+        M().Update();
+        ASSERT_EQ(M().curState, State::Brawling);
+        EXPECT_EQ(told, c.told);
+    }
+}
+
+} // namespace

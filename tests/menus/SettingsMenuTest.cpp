@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MenusFixture.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "menus/CreditsScreen.h"
 #include "menus/MoreMenuController.h"
 #include "menus/widgets/CreditsDataManager.h"
@@ -134,8 +137,10 @@ TEST_F(Credits, BlankLinesFrameTheRowsWhoseDefaultsAreWhiteOnBlackAt30) {
 }
 
 TEST_F(Credits, AnEmptyTableScrollsAndLoopsInTheFrameItIsClampedAndNoSpeedNeverLoops) {
+    Engine::LogCapture log;
     CreditsScreen* screen = Open("[]");
     ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(log.Contains("DATA ERROR: db_Credits.json has no credits lines"));
     ASSERT_EQ(screen->creditsTileList.size(), 2u) << "the two blank lines";
     const float end = screen->scrollerController->myScroller->ScrollSize();
     ASSERT_GT(end, 0.0f);
@@ -152,6 +157,33 @@ TEST_F(Credits, AnEmptyTableScrollsAndLoopsInTheFrameItIsClampedAndNoSpeedNeverL
     screen->Scroll(1.0f); // past the end: clamped, so back to the top at once
     EXPECT_EQ(screen->loops, 1);
     EXPECT_FLOAT_EQ(screen->scrollerController->GetScrollerPos(), 0.0f);
+}
+
+
+// The first credit line is told once, when its top comes up through the view's bottom edge (it
+// starts a blank view's height and one gap below it), and counts as shown once wholly inside.
+TEST_F(Credits, TheFirstLineIsToldOnceWhenItsTopEntersTheViewAndShownOnceWhollyIn) {
+    CreditsScreen* screen = Open(R"([{"ID": "a", "Credit": "First"}, {"ID": "b", "Credit": "Second"}])");
+    ASSERT_NE(screen, nullptr);
+    screen->scrollerController->SetScrollerPos(0);
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("credits first line ")) {
+            told.push_back(line);
+        }
+    });
+    screen->scrollSpeed = 100;
+    screen->Scroll(0.1f); // 10: the gap below the view is not crossed yet
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(screen->FirstLineShown());
+    screen->Scroll(0.15f); // 25: the top is in
+    EXPECT_EQ(told, std::vector<std::string>{"credits first line First"});
+    EXPECT_FALSE(screen->FirstLineShown()) << "40 high, only 5 of it in view";
+    screen->Scroll(0.4f); // 65: wholly in
+    EXPECT_TRUE(screen->FirstLineShown());
+    screen->Scroll(1.0f);
+    EXPECT_EQ(told.size(), 1u) << "told once";
+    Engine::Journey::lineLogged().Unsubscribe(listening);
 }
 
 } // namespace

@@ -83,7 +83,12 @@ protected:
         }
         return out;
     }
-    void RunOut() { world.StepSeconds(EvoSequenceController::kPresentationSeconds + 0.5f); }
+    // Plays the presentation to its prompt, taps it and lets the finish run.
+    void RunOut() {
+        world.StepSeconds(EvoSequenceController::kPresentationSeconds);
+        evo->OnClickAdvance();
+        world.StepSeconds(3.0f);
+    }
 
     GameNoticeManager* notices = nullptr;
     EvoSequenceController* evo = nullptr;
@@ -221,7 +226,8 @@ TEST_F(ActivatePromoteScreen, AGrantedActivationOpensTheHubPresentsItAndTheFinis
     RunOut();
     EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start activate", "presentation end activate"}));
+              (std::vector<std::string>{"presentation start activate", "presentation wait tap",
+                                        "presentation end activate"}));
 }
 
 TEST_F(ActivatePromoteScreen, ARecruitWithNothingToPresentLiftsThePauseItself) {
@@ -270,7 +276,8 @@ TEST_F(ActivatePromoteScreen, AGrantedPromotionLogsBothLinesAndPresentsTheStored
     RunOut();
     EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start promote", "presentation end promote"}));
+              (std::vector<std::string>{"presentation start promote", "presentation wait tap",
+                                        "presentation end promote"}));
 }
 
 // Short of coins or gems, the screen leaves a watch on the store: once the player has been to the

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SuperstarHubFixture.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/CharacterSelectController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
@@ -57,7 +61,7 @@ TEST_F(CharacterDetails, TheShardViewFillsToTheHeldShareOfTheUnlockCost) {
         EXPECT_FLOAT_EQ(popup->fillBar_Shards->fillPercent, c.fill);
         EXPECT_EQ(popup->val_Shards->text(), c.text);
         EXPECT_TRUE(popup->shardsRoot->activeSelf());
-        // No shard gacha is known: the way to one stays hidden.
+        // No loot box drops these shards: the way to one stays hidden.
         EXPECT_FALSE(popup->shardButton->activeSelf());
         EXPECT_EQ(popup->val_GoToGacha->text(), OrvCore::OrvLocalization::Get("!!EARN_SHARDS"));
         popup->CloseScreen();
@@ -100,6 +104,109 @@ TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     tip->Populate(std::make_shared<UIScreen::ScreenInfo>());
     tip->Populate(nullptr);
     CharacterCategoryDataManager::Instance().Unload();
+}
+
+
+// The shard store of a racer not owned yet: the button leads to the loot box that drops its
+// shards and is hidden when none does (or the box names a currency nobody knows); a tap on a role
+// shows its tip, and one past the roles shows nothing.
+class CharacterDetailsPopupShards : public CharacterDetails {
+protected:
+    void SetUp() override {
+        CharacterDetails::SetUp();
+        savedLoot = CharacterSelectUtils::AvailableLootEvents;
+        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "Shards_2"},
+            {"CurrencyID": "Shard_SSGroup_2", "CurrencyCategory": "CharacterShard"}])");
+        Reload(CharacterCategoryDataManager::Instance(), R"([
+            {"ID": "Role_A", "Name": "!!ROLE_A", "Description": "!!ROLE_A_DESC", "LinkCategory": "Role"},
+            {"ID": "Role_B", "Name": "!!ROLE_B", "Description": "!!ROLE_B_DESC", "LinkCategory": "Role"},
+            {"ID": "Color_Red", "LinkCategory": "Color"}])");
+        Reload(CharacterDataManager::Instance(), R"([
+            {"ID": "Character_2", "a0": "1", "e8": "SSGroup_2", "f1": "Shard_SSGroup_2", "f2": "40",
+             "cat": ["Color_Red", "Role_A,Role_B"]},
+            {"ID": "Character_3", "a0": "1", "e8": "SSGroup_3", "f2": "40"}])");
+        CharacterSelectUtils::AvailableLootEvents = [this] { return loot; };
+        journeyToken =
+            Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
+        CharacterSelectUtils::AvailableLootEvents = savedLoot;
+        CharacterCategoryDataManager::Instance().Unload();
+        CharacterDetails::TearDown();
+    }
+    CharacterDetailsPopup* Open(const char* character) {
+        CharacterDetailsPopup::RaiseLevelUpPopup(character);
+        Settle();
+        Frames(2);
+        return Popup();
+    }
+    std::vector<std::string> With(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            if (line.starts_with(prefix)) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+
+    decltype(CharacterSelectUtils::AvailableLootEvents) savedLoot;
+    std::vector<std::pair<std::string, std::vector<std::string>>> loot;
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken journeyToken = 0;
+};
+
+TEST_F(CharacterDetailsPopupShards, TheButtonShowsOnlyForABoxThatDropsTheShards) {
+    const struct {
+        std::vector<std::pair<std::string, std::vector<std::string>>> loot;
+        const char* character;
+        const char* gacha;
+    } cases[] = {
+        {{{"Box_1", {"Skins_1"}}, {"Box_2", {"Shard_SSGroup_2"}}}, "Character_2", "Box_2"},
+        {{}, "Character_2", ""},
+        // The box names shards of a currency the table lacks: nothing to earn there.
+        {{{"Box_3", {"Shard_SSGroup_3"}}}, "Character_3", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.character) + " " + c.gacha);
+        loot = c.loot;
+        lines.clear();
+        CharacterDetailsPopup* popup = Open(c.character);
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->ShardGachaID(), c.gacha);
+        EXPECT_EQ(popup->shardButton->activeSelf(), *c.gacha != '\0');
+        EXPECT_EQ(With("details shards "), std::vector<std::string>{std::string("details shards ") + c.character +
+                                                                   " gacha " + (*c.gacha ? c.gacha : "-")});
+        popup->CloseScreen();
+        Settle();
+    }
+}
+
+TEST_F(CharacterDetailsPopupShards, ARoleTapShowsItsTipAndOnePastTheRolesNothing) {
+    using OrvCore::OrvLocalization;
+    const std::string first = "<i>" + OrvLocalization::Get("!!ROLE_NAME") + ":</i><br><size=120%><b>" +
+                              OrvLocalization::Get("!!ROLE_A") + "</b><size=100%><br>" +
+                              OrvLocalization::Get("!!ROLE_A_DESC");
+    EXPECT_EQ(CharacterDetailsPopup::RoleToolTipText("Character_2", 0), first);
+    EXPECT_NE(CharacterDetailsPopup::RoleToolTipText("Character_2", 1).find(OrvLocalization::Get("!!ROLE_B_DESC")),
+              std::string::npos)
+        << "the last role";
+    EXPECT_EQ(CharacterDetailsPopup::RoleToolTipText("Character_2", 2), "") << "one past the roles";
+    EXPECT_EQ(CharacterDetailsPopup::RoleToolTipText("Character_2", -1), "");
+    EXPECT_EQ(CharacterDetailsPopup::RoleToolTipText("Character_3", 0), "") << "a racer without roles";
+
+    CharacterDetailsPopup* popup = Open("Character_2");
+    ASSERT_TRUE(popup);
+    ASSERT_GE(popup->RoleToolTipRoots.size(), 3u);
+    EXPECT_TRUE(popup->RoleToolTipRoots[0]->activeSelf());
+    EXPECT_TRUE(popup->RoleToolTipRoots[1]->activeSelf());
+    EXPECT_FALSE(popup->RoleToolTipRoots[2]->activeSelf()) << "two roles, two buttons";
+    popup->OnClickRole(1);
+    popup->OnClickRole(2);
+    EXPECT_EQ(With("details role "), std::vector<std::string>{"details role 1 Role_B"});
+    // The store button without a bottom menu does nothing and breaks nothing.
+    popup->OnClickDraft();
 }
 
 } // namespace

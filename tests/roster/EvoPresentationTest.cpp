@@ -9,6 +9,8 @@
 #include "SuperstarHubFixture.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/UiTesting.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {
@@ -23,7 +25,12 @@ protected:
         Frames(1);
     }
     bool Paused() const { return notices->isPauseActivatePromoteNotices; }
-    void RunOut() { world.StepSeconds(EvoSequenceController::kPresentationSeconds + 0.5f); }
+    // Plays the presentation to its prompt, taps it and lets the finish run.
+    void RunOut() {
+        world.StepSeconds(EvoSequenceController::kPresentationSeconds);
+        evo->OnClickAdvance();
+        world.StepSeconds(3.0f);
+    }
 
     GameNoticeManager* notices = nullptr;
     EvoSequenceController* evo = nullptr;
@@ -43,7 +50,8 @@ TEST_F(EvoPresentation, AFinishRunsTheCallbackAndLiftsTheNoticePause) {
     EXPECT_EQ(evo->CurrentEvoMode(), EvoSequenceMode::None);
     EXPECT_FALSE(Paused());
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start promote", "presentation end promote"}));
+              (std::vector<std::string>{"presentation start promote", "presentation wait tap",
+                                        "presentation end promote"}));
 
     // An activation presentation leaves the activation queue; an early tap ends it once.
     evo->QueueActivatePresentation("SSGroup_3");
@@ -53,7 +61,7 @@ TEST_F(EvoPresentation, AFinishRunsTheCallbackAndLiftsTheNoticePause) {
     evo->OnClickAdvance();
     RunOut();
     EXPECT_EQ(finished, 2);
-    EXPECT_EQ(JourneyWith("presentation").size(), 4u);
+    EXPECT_EQ(JourneyWith("presentation").size(), 5u); // an early tap: no wait line
 }
 
 TEST_F(EvoPresentation, TheHubPresentsAPendingPromotionOnceAndItsFinishResumesTheNotices) {
@@ -71,14 +79,14 @@ TEST_F(EvoPresentation, TheHubPresentsAPendingPromotionOnceAndItsFinishResumesTh
     EXPECT_TRUE(hub->RefreshStats());
     EXPECT_FALSE(evo->IsEvoActive());
     EXPECT_FALSE(Paused()) << "nothing to present: the refresh lifts the pause";
-    EXPECT_EQ(JourneyWith("presentation").size(), 2u);
+    EXPECT_EQ(JourneyWith("presentation").size(), 3u);
 
     // A new promotion of the group is presented again.
     evo->QueuePromotePresentation(*one);
     EXPECT_TRUE(hub->RefreshStats());
     EXPECT_TRUE(evo->IsEvoActive());
     RunOut();
-    EXPECT_EQ(JourneyWith("presentation").size(), 4u);
+    EXPECT_EQ(JourneyWith("presentation").size(), 6u);
 }
 
 TEST_F(EvoPresentation, AFlowWithNothingPendingLiftsThePauseWhenTheHubShows) {
@@ -148,7 +156,8 @@ TEST_F(EvoPresentation, TheSequenceRunsItsStepsOnTheDefaultTimingsAndHoldsInputU
     EXPECT_FALSE(evo->IsFinishingEvoSequence());
     EXPECT_EQ(evo->CurrentEvoMode(), EvoSequenceMode::None);
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start promote", "presentation end promote"}));
+              (std::vector<std::string>{"presentation start promote", "presentation wait tap",
+                                        "presentation end promote"}));
 }
 
 TEST_F(EvoPresentation, TheFeatureCellsAreSquareAndNoLargerThanTheMaximum) {
@@ -186,6 +195,59 @@ TEST_F(EvoPresentation, TheDeveloperSwitchPlaysForTheHubsRacerWhenItsModeAllows)
         EXPECT_EQ(evo->CurrentEvoMode(), c.plays ? c.mode : EvoSequenceMode::None);
         RunOut();
     }
+}
+
+} // namespace
+} // namespace RosterTest
+
+namespace RosterTest {
+namespace {
+
+// The presentation ends only on the player's tap on its prompt: it waits however long nobody
+// taps, the prompt's button ends it, and the template's tokens and stars go with it.
+class EvoSequenceWaitsForTap : public EvoPresentation {};
+
+TEST_F(EvoSequenceWaitsForTap, ThePromptWaitsUntilItIsTapped) {
+    int finished = 0;
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote, [&] { ++finished; }));
+    ASSERT_TRUE(evo->canvasRoot);
+    EXPECT_EQ(evo->TokenObjects().size(), std::size_t(EvoSequenceController::kTokenCount));
+    std::size_t shown = 0;
+    for (const auto& token : evo->TokenObjects()) {
+        shown += token && token->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1u) << "only the shard token shows before the flight";
+    world.StepSeconds(EvoSequenceController::kPresentationSeconds);
+    EXPECT_TRUE(evo->canvasRoot->activeInHierarchy());
+    EXPECT_EQ(evo->StarObjects().size(), 2u) << "the new rarity's stars";
+    EXPECT_EQ(JourneyWith("presentation"),
+              (std::vector<std::string>{"presentation start promote", "presentation wait tap"}));
+
+    // Nobody taps: it still waits, input free for the tap.
+    world.StepSeconds(30.0f);
+    EXPECT_TRUE(evo->IsWaitingForAdvance());
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(InputLock::IsLocked());
+    ASSERT_TRUE(evo->tapToContinue && evo->tapToContinue->activeInHierarchy());
+
+    ASSERT_TRUE(Engine::Testing::Tap(evo->tapToContinue.Get()));
+    world.StepSeconds(3.0f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(evo->canvasRoot->activeSelf()) << "the canvas goes off with the finish";
+    EXPECT_TRUE(evo->StarObjects().empty());
+    EXPECT_TRUE(evo->TokenObjects().empty());
+    EXPECT_EQ(JourneyWith("presentation"), (std::vector<std::string>{"presentation start promote",
+                                                                    "presentation wait tap",
+                                                                    "presentation end promote"}));
+}
+
+// The energy of each token flies to its star when the grid has one star per token, else to the
+// grid itself.
+TEST_F(EvoSequenceWaitsForTap, EnergyFliesToTheGrid) {
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(evo->GetStarTargetForEnergy(0), evo->RarityStarRoot.Get()) << "two stars for fifteen tokens";
+    RunOut();
 }
 
 } // namespace

@@ -11,13 +11,19 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "roster/PartsFixture.h"
+#include "characters/tables/CharacterStatsDataManager.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/PartsTileScript.h"
@@ -25,6 +31,8 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/WeaponMessages.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/TableRows.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {
@@ -465,6 +473,43 @@ TEST_F(PartLevelUp, ConfirmSendsTheSelectionAndAppliesOnlyTheAnswer) {
     EXPECT_FALSE(popup->IsSelectedForConsume(*big));
     EXPECT_EQ(journey, (std::vector<std::string>{"part upgrade target level 1->3 xp 40->340 cost=SoftCurrency:" +
                                                  std::to_string(60 * 2 + 150 * 3 + 90 * 4) + " consumed=2"}));
+}
+
+// The popup's stat line shows what the part's boost adds to its stat, and flashes once a level-up
+// has been shown; a part whose boost raises no shown stat hides it.
+TEST_F(PartLevelUp, TheStatLineShowsWhatThePartAddsAndFlashesAfterALevelUp) {
+    TableRows::Reload(CharacterStatsDataManager::Instance(),
+                      R"([{"ID": "Power", "DisplayName": "!!STAT_POWER", "ForDisplay": "1"}])");
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "B_Pipe", "Type": "ConditionLimited", "BuffType": "Power_Abs", "BoostResultValue1": "2"}])");
+    ASSERT_NE(target->Weapon, nullptr);
+    target->Weapon->BaseBoostID = "B_Pipe";
+    auto* line = ScreenLayout::Box("StatLine", popup->transform(), {0, 0}, {480, 36})
+                     ->AddComponent<GameplayStatsDisplayItemScript>();
+    line->statAmtText.Reset(Engine::GameObject::Create("Amount", line->transform())->AddComponent<Engine::Text>());
+    line->statNameText.Reset(Engine::GameObject::Create("Name", line->transform())->AddComponent<Engine::Text>());
+    line->LevelUpTween.Reset(ScreenLayout::Fade(line->gameObject(), popup->transform(), "Flash", true, 0.3f, false));
+    popup->partStatLine.Reset(line);
+
+    popup->ChangeState(State::Level, true);
+    EXPECT_TRUE(line->gameObject()->activeSelf());
+    EXPECT_EQ(line->statAmtText->text(), "+2");
+    EXPECT_FALSE(line->LevelUpTween->AnyTweenPlaying());
+    Hold("SoftCurrency", 10000);
+    popup->SetSelectedPart(racer, small);
+    popup->OnTapLevelUp();
+    popup->OnTapLevelUpConfirm();
+    ASSERT_EQ(upgrades, (std::vector<std::string>{"target small"}));
+    EXPECT_FALSE(line->LevelUpTween->AnyTweenPlaying()) << "not before the answer";
+    target->SetLevel(2);
+    Answer(true);
+    EXPECT_EQ(popup->currentState, State::Level);
+    EXPECT_TRUE(line->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(line->LevelUpTween->AnyTweenPlaying());
+
+    target->Weapon->BaseBoostID.clear();
+    popup->ChangeState(State::Equip, true);
+    EXPECT_FALSE(line->gameObject()->activeSelf());
 }
 
 // The equip's reply tracks whatever part was preset, so each request presets its own part as it

@@ -32,6 +32,8 @@ class SelectList : public CharacterTest::CharacterTables {
 protected:
     void SetUp() override {
         CharacterTables::SetUp();
+        // A pre-match layout built by an earlier test in this process installs its requirement names.
+        CharacterSelectController::RequirementText = nullptr;
         TableRows::Reload(SSGroupDataManager::Instance(),
                           R"([{"ID": "GA", "d1": "Look_1"}, {"ID": "GB", "d1": "Look_1"}, {"ID": "GC", "d1": "Look_1"},
                               {"ID": "GD", "d1": "Look_1"}, {"ID": "GE", "d1": "Look_1"},

@@ -4,6 +4,7 @@
 // try again; only an accepted set is told on the journey.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/trainers/Trainer.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -23,6 +25,8 @@
 #include "menus/MenusFixture.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
+#include "roster/trainers/RosterSuperstarTrainersSelectController.h"
+#include "roster/trainers/TrainersTabTiles.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {
@@ -39,11 +43,15 @@ protected:
         MiscParams::SetTrainerSlotsMax(3);
         Reload(TrainerBuffDescDataManager::Instance(), "[]");
         Reload(SSGroupDataManager::Instance(), R"([{"ID": "T", "c7": "true"}, {"ID": "B", "c7": "true"},
-                                                  {"ID": "X", "c7": "true"}])");
-        Reload(CharacterDataManager::Instance(), R"([{"ID": "T_1", "e8": "T", "a9": "HardCurrency:30"},
-            {"ID": "B_1", "e8": "B", "a9": "SoftCurrency:50"}, {"ID": "X_1", "e8": "X"}])");
+                                                  {"ID": "X", "c7": "true"}, {"ID": "R", "c7": "true"}])");
+        // The trainee's stats are 50 at every level; R trains every gem's damage up by 10 %.
+        Reload(CharacterDataManager::Instance(), R"([{"ID": "T_1", "e8": "T", "a9": "HardCurrency:30",
+                "b0": "50", "b1": "50", "b2": "50", "b3": "50", "b4": "50", "b5": "50", "b6": "50", "b7": "50",
+                "b8": "50", "b9": "50", "b10": "50", "b11": "50", "b12": "50", "b13": "50"},
+            {"ID": "B_1", "e8": "B", "a9": "SoftCurrency:50"}, {"ID": "X_1", "e8": "X"}, {"ID": "R_1", "e8": "R"}])");
         Reload(TrainerDataManager::Instance(),
-               R"([{"ID": "TB", "a": "B", "b": 0, "d": "User", "e": "Health_Perc", "g": 0.1}])");
+               R"([{"ID": "TB", "a": "B", "b": 0, "d": "User", "e": "Health_Perc", "g": 0.1},
+                   {"ID": "TR", "a": "R", "b": 0, "d": "User", "e": "Gem_All_Dmg_Perc", "g": 0.1}])");
         // No warning asks in between.
         Player().DisableWarnings[static_cast<int>(DisableWarningType::SetTrainer)] = true;
         Player().DisableWarnings[static_cast<int>(DisableWarningType::SetNoBuffEffectTrainer)] = true;
@@ -174,6 +182,143 @@ TEST_F(TrainersTab, ATrainerChosenForAnotherSlotLeavesItsOldSlot) {
     EXPECT_EQ(tile->state(), TrainerSlot::State::Filled);
     ASSERT_TRUE(tile->selectedTrainer());
     EXPECT_EQ(tile->selectedTrainer()->ID, "X_1");
+}
+
+} // namespace
+
+namespace {
+
+using Anim = ::RosterSuperstarTrainersGemStatAnim;
+
+// The stat changes a pending trainer would make: an animation over each changed stat that plays
+// once the selection screen has gone, green and rising for an increase.
+class RosterSuperstarTrainersGemStatAnim : public TrainersTab {
+protected:
+    std::vector<std::string> With(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            if (line.starts_with(prefix)) {
+                out.push_back(line);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(RosterSuperstarTrainersGemStatAnim, APendingTrainerAnimatesEachStatItRaisesOnceTheSelectionHasGone) {
+    EXPECT_TRUE(tab->GemStatAnimations.empty()) << "no trainer, no change";
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#FFFFFF>50</color>");
+    // The selection screen is open while the choice is made: nothing plays yet.
+    RosterSuperstarTrainersSelectController::RegisterTemplate();
+    tile->OnClick();
+    Settle();
+    ASSERT_TRUE(dynamic_cast<RosterSuperstarTrainersSelectController*>(manager->TopScreen()));
+    tile->OnTrainerSelected(Owned("R_1"));
+    ASSERT_EQ(tab->GemStatAnimations.size(), 6u) << "every gem's damage goes up";
+    Frames(60);
+    EXPECT_TRUE(With("trainer stat anim ").empty()) << "waits while the selection is open";
+
+    manager->TopScreen()->CloseScreen();
+    Settle();
+    Frames(40);
+    const auto played = With("trainer stat anim ");
+    ASSERT_EQ(played.size(), 6u);
+    for (const char* stat : {"ATK", "PWR", "AGI", "TEC", "RES", "CHT"}) {
+        EXPECT_NE(std::find(played.begin(), played.end(), std::string("trainer stat anim up ") + stat + " 55"),
+                  played.end())
+            << stat;
+    }
+    const Anim* power = nullptr;
+    for (const auto& anim : tab->GemStatAnimations) {
+        if (anim && anim->statName == "PWR") {
+            power = anim.Get();
+        }
+    }
+    ASSERT_NE(power, nullptr);
+    EXPECT_TRUE(power->IsIncreased);
+    EXPECT_TRUE(power->GlowImage->gameObject()->activeSelf()) << "an increase glows";
+    EXPECT_EQ(power->val_NewValue->text(), "<color=#00FF00>55</color>");
+    EXPECT_EQ(power->transform()->parent(), tab->offenseGems.texts[2]->transform()->parent())
+        << "over the stat it changes";
+    EXPECT_EQ(tab->offenseGems.texts[2]->text(), "PWR <color=#00FF00>55</color>");
+    EXPECT_TRUE(tab->offenseGems.up[2]->activeSelf());
+    EXPECT_FALSE(tab->offenseGems.down[2]->activeSelf());
+
+    // A new refresh removes the animations it replaces.
+    tab->PopulateGems({}, nullptr);
+    Frames(1);
+    EXPECT_TRUE(tab->GemStatAnimations.empty());
+}
+
+TEST_F(RosterSuperstarTrainersGemStatAnim, ADecreaseShowsNoGlowAndPlaysItsOwnTween) {
+    Engine::GameObject* go = Engine::Instantiate(tab->GemStatAnimationTemplate.Get(), root->transform());
+    go->SetActive(true);
+    auto* anim = go->GetComponent<Anim>();
+    ASSERT_NE(anim, nullptr);
+    anim->statName = "AGI";
+    anim->plainValue = "45";
+    anim->Populate(99, "<color=#FF0000>45</color>", false); // an index past the sprites keeps the gem
+    EXPECT_FALSE(anim->GlowImage->gameObject()->activeSelf());
+    EXPECT_EQ(anim->val_NewValue->text(), "<color=#FF0000>45</color>");
+    Frames(40);
+    EXPECT_TRUE(anim->Played());
+    EXPECT_EQ(With("trainer stat anim "), std::vector<std::string>{"trainer stat anim down AGI 45"});
+}
+
+TEST_F(RosterSuperstarTrainersGemStatAnim, EachStatHasItsGemSprite) {
+    const int expected[7] = {-1, 1, 0, 3, 4, 2, 5};
+    for (int stat = 0; stat < 7; ++stat) {
+        EXPECT_EQ(Tab::GemSpriteIndex(stat), expected[stat]) << stat;
+    }
+    EXPECT_EQ(Tab::GemSpriteIndex(7), -1);
+}
+
+// A move tile's marks follow the change its preview reports, and its change sign plays once the
+// selection has gone: "+" for a rise, "-" for a fall, "+/-" for both.
+TEST_F(RosterSuperstarTrainersGemStatAnim, AMoveTileMarksAndSignsFollowTheChange) {
+    using State = TrainerMoveTileController::State;
+    const struct {
+        State state;
+        bool up, down;
+        const char* sign;
+    } cases[] = {{State::UP, true, false, "+"},
+                 {State::DOWN, false, true, "-"},
+                 {State::BOTH, true, true, "+/-"},
+                 {State::NO_CHANGE, false, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.state));
+        lines.clear();
+        Engine::GameObject* go = Engine::Instantiate(tab->trainerMoveTilePrefab.Get(), root->transform());
+        auto* tile = go->GetComponent<TrainerMoveTileController>();
+        ASSERT_NE(tile, nullptr);
+        tile->UpdateArrows(c.state);
+        EXPECT_EQ(tile->goUp->activeSelf(), c.up);
+        EXPECT_EQ(tile->goDown->activeSelf(), c.down);
+        tile->UpdateArrows(State::NO_CHANGE);
+        tile->UpdateArrowAnimation(c.state);
+        go->SetActive(true);
+        Frames(40);
+        EXPECT_TRUE(tile->AnimationPlayed());
+        EXPECT_EQ(tile->ChangeText->text(), c.sign);
+        EXPECT_EQ(tile->goUp->activeSelf(), c.up);
+        EXPECT_TRUE(With("trainer move arrow ").empty()) << "a tile without a move tells nothing";
+        Engine::Object::Destroy(go);
+        Frames(1);
+    }
+}
+
+// The trainers info popup is a framed popup titled for the trainers (nothing on the page opens it).
+TEST_F(RosterSuperstarTrainersGemStatAnim, TheInfoPopupHasItsTitle) {
+    RosterSuperstarTrainersInfoController::RegisterTemplate();
+    manager->QueuePush(RosterSuperstarTrainersInfoController::kShortName);
+    Settle();
+    auto* popup = dynamic_cast<RosterSuperstarTrainersInfoController*>(manager->TopScreen());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->titleString, OrvCore::OrvLocalization::Get("!!TRAINER_INFO_SCREEN_TITLE"));
+    EXPECT_TRUE(popup->portrait);
+    tab->OnClickTrainersInfo();
+    Settle();
+    EXPECT_EQ(manager->TopScreen(), popup) << "the page's info button opens nothing more";
 }
 
 } // namespace

@@ -24,6 +24,10 @@
 #include "roster/trainers/TrainerShare.h"
 #include "roster/trainers/TrainerSkillTile.h"
 #include "roster/trainers/TrainerSlot.h"
+#include "roster/trainers/TrainersTokenTileController.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "engine/ui/Graphic.h"
 #include "session/CurrencyDataManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "support/TableRows.h"
@@ -321,6 +325,39 @@ TEST_F(Trainers, ASkillTierTileShowsItsPowerAndEveryBuffOfTheTier) {
     tile->Populate(nullptr);
     EXPECT_EQ(tile->textTalentScore->text(), "500") << "no tier leaves the tile as it was";
     EXPECT_EQ(TrainerSkillCell(tier).GetPrefabName(), "frontEnd_ss_trainer_skill_tile");
+}
+
+// The redirect tile keeps what it leads to and takes the plate of its kind.
+TEST_F(Trainers, ARedirectTileKeepsItsSourceAndPlate) {
+    auto* go = Engine::GameObject::Create("TokenTile");
+    auto* tile = go->AddComponent<TrainersTokenTileController>();
+    tile->description.Reset(ScreenLayout::Label(Engine::GameObject::Create("Desc", go->transform()), ""));
+    tile->BGPlate.Reset(ScreenLayout::Paint(Engine::GameObject::Create("Plate", go->transform()), Engine::Color::white()));
+    EXPECT_EQ(tile->fcQuestIndex, -1);
+    EXPECT_EQ(tile->pvpFamePoint, -1);
+    tile->OnClickGo(); // no source: nothing to jump to
+
+    PVPMilestoneEntry milestone;
+    milestone.FamePointRequired = 100;
+    tile->PopulatePVP(&milestone);
+    EXPECT_EQ(tile->pvpFamePoint, 100);
+    EXPECT_EQ(tile->BGPlate->color(), tile->BGColorPVP);
+    EXPECT_FALSE(tile->description->text().empty());
+
+    PVPLeaderboardEntry entry;
+    entry.LeaderboardID = "Board_1";
+    tile->PopulatePVP(&entry);
+    EXPECT_EQ(tile->pvpLeaderboardID, "Board_1");
+
+    tile->PopulateFightCard(nullptr, nullptr, 2, 4);
+    EXPECT_EQ(tile->fcTier, 3) << "the tier as the text counts it";
+    EXPECT_EQ(tile->fcQuestIndex, 4);
+    EXPECT_EQ(tile->BGPlate->color(), tile->BGColorFC);
+    tile->PopulateTheRoadQuest(nullptr, 1);
+    EXPECT_EQ(tile->BGPlate->color(), tile->BGColorRoad);
+    tile->PopulateLTToursQuest(nullptr, 1);
+    EXPECT_EQ(tile->BGPlate->color(), tile->BGColorLT);
+    EXPECT_EQ(TrainersTokenTileController::GetDifficultyModeText(3), "");
 }
 
 TEST_F(Trainers, AGemStatIsColouredAgainstItsBase) {

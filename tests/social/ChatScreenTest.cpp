@@ -14,6 +14,8 @@
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -324,6 +326,32 @@ TEST(PlayerContextualMenu, FetchesWhatTheCacheLacksThenShowsWhatItHas) {
     PlayerContextualMenu::getAlliance = nullptr;
     PlayerContextualMenu::showContext = nullptr;
     ChatEntryInfo::localPlayerId = nullptr;
+}
+
+
+// The rows the list shows lie inside its visible area: the lines the log lists are the lines a
+// player sees, newest at the bottom.
+TEST_F(ChatScreenTest, TheShownRowsLieInsideTheListsVisibleArea) {
+    ASSERT_NE(chat, nullptr);
+    Say("bob", "one", 1000);
+    Say("bob", "two", 2000);
+    Say("me", "three", 3000);
+    world.Step();
+    ASSERT_EQ(Shown().size(), 3u);
+    Engine::RectTransform* view = chat->List->scrollRect()->viewRect();
+    ASSERT_NE(view, nullptr);
+    const auto box = view->GetWorldCorners();
+    float lowest = 1e9f;
+    for (QLUIChatEntryItem* item : chat->ShownRows()) {
+        const auto row = dynamic_cast<Engine::RectTransform*>(item->gameObject()->transform())->GetWorldCorners();
+        SCOPED_TRACE(item->OtherChatText->text() + item->PlayerChatText->text());
+        EXPECT_GE(row[0].y, box[0].y - 0.5f);
+        EXPECT_LE(row[1].y, box[1].y + 0.5f);
+        EXPECT_GE(row[0].x, box[0].x - 0.5f);
+        EXPECT_LE(row[2].x, box[2].x + 0.5f);
+        EXPECT_LT(row[0].y, lowest) << "each newer row below the last";
+        lowest = row[0].y;
+    }
 }
 
 } // namespace

@@ -4,17 +4,21 @@
 // on and never logs the token in the clear.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <algorithm>
 #include <filesystem>
 #include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/PushKit.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "core/RJUtilsClock.h"
@@ -333,6 +337,68 @@ TEST(PushMessaging, OnlyTheSupportServicesMessagesReachTheKitAndTheTokenIsLogged
     world.Step();
     EXPECT_FALSE(off->IsInitialized);
     Engine::PushKit::SetDependencyStatus(Engine::PushKit::DependencyStatus::Available);
+}
+
+
+// The desktop device's pushes: each line of the home's pushes.jsonl is one message, routed by its
+// data's origin; broken lines are skipped with a log, and the file is emptied so each push comes once.
+TEST(PushMessaging, TheDevicesPushFileIsDeliveredOnceAndRoutedByOrigin) {
+    struct Case {
+        const char* line;
+        const char* journey; // the line logged, or none when the line is skipped
+        bool toSupport;
+    };
+    const Case cases[] = {
+        {R"({"from": "support", "title": "Reply", "origin": "helpshift", "issue": "7"})", "push support Reply", true},
+        {R"({"from": "game", "title": "Race", "origin": "quillfen"})", "push game Race", false},
+        {R"({"title": "Empty origin", "origin": ""})", "push game Empty origin", false},
+        {R"({"title": "No origin"})", "push game No origin", false},
+        {R"(not json at all)", nullptr, false},
+        {R"(["a", "list"])", nullptr, false},
+        {R"({"origin": "helpshift"})", nullptr, false},
+    };
+    Engine::Testing::World world;
+    Engine::SupportKit::Reset();
+    std::string file;
+    for (const Case& c : cases) {
+        file += std::string(c.line) + "\n";
+    }
+    const std::string path = (std::filesystem::path(Engine::Application::persistentDataPath()) / "pushes.jsonl").string();
+    std::filesystem::create_directories(Engine::Application::persistentDataPath());
+    std::ofstream(path) << file;
+    Engine::LogCapture log;
+    std::vector<std::string> lines;
+    const auto listening =
+        Engine::Journey::lineLogged().Subscribe([&lines](const std::string& line) { lines.push_back(line); });
+    auto* push = Engine::GameObject::Create("Push")->AddComponent<PushMessagingManager>();
+    world.Step();
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    ASSERT_TRUE(push->IsInitialized);
+    const std::string logged = Logged(log);
+    std::vector<std::string> expected = {"push token desk"};
+    for (const Case& c : cases) {
+        if (c.journey) {
+            expected.emplace_back(c.journey);
+        }
+    }
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i] << " is not " << expected[i];
+    }
+    EXPECT_NE(logged.find("push line 5 is not a JSON object"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("push line 6 is not a JSON object"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("push line 7 has no title"), std::string::npos) << logged;
+    ASSERT_EQ(Engine::SupportKit::pushedMessages().size(), 1u) << "only the support service's push";
+    EXPECT_EQ(Engine::SupportKit::pushedMessages()[0].at("issue"), "7");
+    EXPECT_EQ(Engine::SupportKit::pushedMessages()[0].count("from"), 0u) << "the sender is no data";
+    EXPECT_EQ(Engine::SupportKit::deviceToken().rfind("desktop-", 0), 0u) << "the device's token reached the kit";
+    EXPECT_EQ(logged.find(Engine::SupportKit::deviceToken()), std::string::npos) << "the token is logged redacted";
+
+    std::ifstream in(path);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "")
+        << "the pushes are not delivered again";
+    Engine::Object::Destroy(push->gameObject());
+    world.Step();
 }
 
 } // namespace

@@ -284,12 +284,15 @@ TEST_F(MatchMessages, APlayerWithoutARecordGetsNoneAndNoError) {
         std::string payload;
         bool record;
         bool error;
+        const char* name = "Pia";
     } cases[] = {
         {"{}", false, false},
         {"[]", false, false},
         {"null", false, false},
         {R"({"player_name": "Pia", )" + full + "}", true, false},
-        {"{" + full + "}", false, true},
+        // A record without the name is read all the same, with no name.
+        {"{" + full + "}", true, false, ""},
+        {R"({"player_name": "Pia", "league_id": "L2"})", false, true},
     };
     for (const auto& c : cases) {
         OrvCore::KQMultiplayer::lastTournamentPlayerData = std::make_shared<QFTournamentPlayerData>();
@@ -302,7 +305,7 @@ TEST_F(MatchMessages, APlayerWithoutARecordGetsNoneAndNoError) {
         });
         EXPECT_EQ(error, c.error) << c.payload;
         if (record) {
-            EXPECT_EQ(record->playerName, "Pia");
+            EXPECT_EQ(record->playerName, c.name);
             EXPECT_EQ(record->leagueID, "L2");
             EXPECT_EQ(record->winStreak, 3);
             EXPECT_EQ(record->fameLastMilestone, 5);
@@ -311,7 +314,7 @@ TEST_F(MatchMessages, APlayerWithoutARecordGetsNoneAndNoError) {
             EXPECT_EQ(record->pvpCooldownTime, 0);
         }
     }
-    EXPECT_EQ(told, 5);
+    EXPECT_EQ(told, 6);
     bus->onProcessGetPVP.Unsubscribe(token);
 }
 

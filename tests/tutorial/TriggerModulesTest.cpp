@@ -192,3 +192,41 @@ TEST_F(TriggerModulesTest, TheActiveQuestConditionsReadTheMatchBeingSetUp) {
 }
 
 } // namespace
+
+namespace {
+
+using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+// A first-run block of the missions screen sends the player there by the walk to it.
+TEST_F(TriggerModulesTest, FirstRunGuidanceWalksToTheMissionsScreen) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "M1", "Block": "M1", "PopupType": "Stay", "playerLocation": "frontEnd_mission_main"}
+    ])json");
+    MiscParams::SetFtueBlocks({"M1"});
+    TutorialController::sFTUEComplete = false;
+    Engine::GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    flow.SetDeepLinkJumpLocation(ReturnLocation::NotSet);
+    EXPECT_FALSE(TutorialModuleController::CheckTrigger("frontEnd_main_menu_root"));
+    EXPECT_EQ(flow.GetDeepLinkJumpLocation(), ReturnLocation::Missions);
+    EXPECT_FALSE(TutorialController::IsAnyTutorialActive()) << "the block waits for its screen";
+    flow.SetDeepLinkJumpLocation(ReturnLocation::NotSet);
+}
+
+// Battles started without a look at the missions screen count up; opening it starts over.
+TEST_F(TriggerModulesTest, NotOpeningMissionHoldsPastItsCountOfBattles) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "N1", "Block": "N", "PopupType": "Stay", "Condition": "[Menu, frontEnd_main_menu_root][NotOpeningMission, 2]"}
+    ])json");
+    const TutorialModuleData* module = TutorialModuleController::ModulesAt("frontEnd_main_menu_root")->front();
+    TutorialModuleController::ClearBattleCountForMissionTutorialTrigger();
+    for (int battles = 1; battles <= 3; ++battles) {
+        TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger();
+        EXPECT_EQ(TutorialModuleData::CheckTrigger(&module->Conditions), battles > 2) << battles << " battles";
+    }
+    TutorialModuleController::ClearBattleCountForMissionTutorialTrigger();
+    EXPECT_FALSE(TutorialModuleData::CheckTrigger(&module->Conditions));
+}
+
+} // namespace

@@ -120,7 +120,7 @@ CampaignTables CampaignTables::Load(const std::filesystem::path& blueprints) {
                 const JObject& o = row.as_object();
                 tables.quests[d].push_back(
                     {TextOf(o, "QuestID"), TextOf(o, "a0"), TextOf(o, "c7"), int(IntOf(o, "o")),
-                     int(IntOf(o, "f1")), IntOf(o, "f3")});
+                     int(IntOf(o, "f1")), IntOf(o, "f3"), TextOf(o, "j1")});
             }
         }
         // The client's order of a league's quests.
@@ -141,6 +141,20 @@ CampaignTables CampaignTables::Load(const std::filesystem::path& blueprints) {
         }
     }
     return tables;
+}
+
+const CampaignTables::League* CampaignTables::SeasonLeague() const {
+    for (const League& league : leagues) {
+        if (league.questLine != "PVESimple") {
+            continue;
+        }
+        for (const Quest& quest : quests[0]) {
+            if (quest.league == league.id && !quest.gameType.empty()) {
+                return &league;
+            }
+        }
+    }
+    return nullptr;
 }
 
 const CampaignTables::League* CampaignTables::FindLeague(std::string_view id) const {
@@ -213,7 +227,21 @@ JObject NewRecord(const CampaignTables& tables) {
             break;
         }
     }
+    OpenSeason(record, tables);
     return record;
+}
+
+bool OpenSeason(JObject& record, const CampaignTables& tables) {
+    const CampaignTables::League* season = tables.SeasonLeague();
+    return season && UnlockLeague(record, tables, 0, season->id);
+}
+
+void OpenSeason(Store& store, const ServerOptions& options, const std::string& player) {
+    std::lock_guard lock(RecordLock());
+    JObject record = Load(store, options, player);
+    if (OpenSeason(record, CampaignTables::Load(options.dataDir / "blueprints"))) {
+        Save(store, player, record);
+    }
 }
 
 JObject Load(Store& store, const ServerOptions& options, const std::string& player) {
@@ -260,7 +288,11 @@ std::vector<std::string> ApplyRaceResult(JObject& record, const CampaignTables& 
     if (earned >= best) {
         quest["stars"] = earned;
     }
-    if (race.stats) {
+    if (race.stats && race.wholeStats) {
+        if (earned >= best || !quest.contains("stats")) {
+            quest["stats"] = *race.stats;
+        }
+    } else if (race.stats) {
         quest["stats"] = MergedStats(quest.if_contains("stats"), *race.stats, earned >= best);
     }
     if (earned > 0) {

@@ -32,6 +32,7 @@ public:
         int sortOrder = 0;         // "o"
         int replayLimit = 0;       // "f1": plays before a refresh; 0 is no limit
         long long refreshCost = 0; // "f3": the hard currency that buys the plays back
+        std::string gameType;      // "j1": a basketball quest's parameter set; empty for a race
     };
     struct League {
         std::string id;
@@ -47,6 +48,9 @@ public:
     // The league's quests at a difficulty in table order (league, sort order, id).
     std::vector<const Quest*> QuestsOf(std::string_view league, int difficulty) const;
     const Quest* FindQuest(std::string_view id, int difficulty) const;
+    // The basketball season: the first simple league whose quests name a game type; none when
+    // the data holds no such league.
+    const League* SeasonLeague() const;
 
     std::vector<League> leagues;
     std::vector<Quest> quests[kDifficulties];
@@ -62,6 +66,9 @@ struct RaceResult {
     bool win = false;
     // The race's statistics, kept when they are the best race's.
     std::optional<Engine::Json::Object> stats;
+    // The statistics are one result, kept whole (a match's two scores): the best result's, an
+    // equal one replacing it; else the best of each figure is kept.
+    bool wholeStats = false;
 };
 
 namespace Campaign {
@@ -72,6 +79,11 @@ Engine::Json::Object NewRecord(const CampaignTables& tables);
 // The player's record; a player without one is seeded now.
 Engine::Json::Object Load(Store& store, const ServerOptions& options, const std::string& player);
 void Save(Store& store, const std::string& player, const Engine::Json::Object& record);
+// Opens the basketball season, its first quest new, when the data has one and the record lacks
+// it; true when it was opened now.
+bool OpenSeason(Engine::Json::Object& record, const CampaignTables& tables);
+// The same under the record lock, saved.
+void OpenSeason(Store& store, const ServerOptions& options, const std::string& player);
 // Seeds a record for a player who has none.
 void SeedIfMissing(Store& store, const ServerOptions& options, const std::string& player);
 

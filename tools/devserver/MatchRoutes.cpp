@@ -170,6 +170,29 @@ bool QuestUnlocked(const JObject& record, int difficulty, const std::string& lea
     return false;
 }
 
+// The most players a basketball team takes into a match.
+constexpr std::size_t kBasketballTeam = 5;
+
+// Whether a JSON object's text names one of its keys twice (the parsed object keeps one).
+bool HasRepeatedKey(const std::string& text, const JObject& object) {
+    for (const auto& entry : object) {
+        const std::string quoted = Engine::Json::Write(Engine::Json::Value(entry.key()));
+        std::size_t count = 0;
+        for (std::size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
+            // Only a key: the next character after blanks is a colon.
+            std::size_t next = at + quoted.size();
+            while (next < text.size() && (text[next] == ' ' || text[next] == '\n' || text[next] == '\t')) {
+                ++next;
+            }
+            count += next < text.size() && text[next] == ':' ? 1 : 0;
+        }
+        if (count > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string StartedKey(const std::string& player) {
     return "match:" + player;
 }
@@ -364,6 +387,16 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
         if (!quest || TextOf(*quest, "a0") != TextOf(started, "league_id")) {
             throw Refused{QuillfenErrorCode::NOTFOUND};
         }
+        // A quest that names a game type is a basketball match: a team of one to five different
+        // characters, in a season an account made before the season existed opens now.
+        if (!TextOf(*quest, "j1").empty()) {
+            started["basketball"] = true;
+            if (characters.as_object().size() > kBasketballTeam ||
+                HasRepeatedKey(Field(form, "wrestler_ids"), characters.as_object())) {
+                throw Refused{QuillfenErrorCode::INVALIDINPUT};
+            }
+            Campaign::OpenSeason(store, options, player);
+        }
         // A fight card's quests open by its own run (checked with the holdings below).
         if (!IsFightCardLeague(options, TextOf(started, "league_id")) &&
             !QuestUnlocked(Campaign::Load(store, options, player), int(difficulty),
@@ -468,6 +501,141 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
     return Reply(true, std::move(messages));
 }
 
+// A basketball match's end: the started quest and team, its two scores, the win exactly when the
+// player scored more (a tie is a loss), stars derived from the win, the quest's rewards on a win
+// and the rule's character XP to every started character.
+std::string EndBasketballMatch(const ServerOptions& options, Store& store, const std::string& player,
+                               const Form& form, const JObject& started) {
+    if (Field(form, "match_type") != "pve") {
+        throw Refused{QuillfenErrorCode::INVALIDMATCHTYPE};
+    }
+    const std::string questId = Field(form, "quest_id");
+    if (questId != TextOf(started, "quest_id")) {
+        throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
+    }
+    const Engine::Json::Value stats = JsonField(form, "battle_stats");
+    if (!stats.is_object() || stats.as_object().size() != 2) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    long long scores[2] = {0, 0};
+    const char* const keys[2] = {"playerScore", "opponentScore"};
+    for (int i = 0; i < 2; ++i) {
+        const auto* value = stats.as_object().if_contains(keys[i]);
+        if (!value || !(value->is_int64() || value->is_uint64())) {
+            throw Refused{QuillfenErrorCode::INVALIDINPUT};
+        }
+        scores[i] = value->is_int64() ? value->as_int64() : (long long)std::min<std::uint64_t>(value->as_uint64(), 1000);
+        if (scores[i] < 0 || scores[i] > 999) {
+            throw Refused{QuillfenErrorCode::INVALIDINPUT};
+        }
+    }
+    const bool won = scores[0] > scores[1];
+    const std::string win = Field(form, "win");
+    const long long sentStars = WholeNumber(Field(form, "stars"));
+    if ((win != "1" && win != "0") || (win == "1") != won || sentStars < 0 || sentStars > 3 || (!won && sentStars > 0)) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    // The team is the started one.
+    const Engine::Json::Value sent = JsonField(form, "wrestler_ids");
+    std::set<std::string> team;
+    if (const auto* racers = started.if_contains("racers"); racers && racers->is_array()) {
+        for (const auto& id : racers->as_array()) {
+            if (id.is_string()) {
+                team.insert(std::string(id.as_string()));
+            }
+        }
+    }
+    std::set<std::string> named;
+    if (!sent.is_array()) {
+        throw Refused{QuillfenErrorCode::INVALIDINPUT};
+    }
+    for (const auto& id : sent.as_array()) {
+        if (!id.is_string() || !named.insert(std::string(id.as_string())).second) {
+            throw Refused{QuillfenErrorCode::INVALIDINPUT};
+        }
+    }
+    if (named != team || team.empty()) {
+        throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
+    }
+    const JObject rules = Rules(options);
+    const JObject rule = won ? QuestRule(rules, questId) : JObject();
+    const auto* loss = rules.if_contains("loss");
+    const long long characterXp =
+        std::max<long long>(0, won ? IntOf(rule.if_contains("racer_xp"))
+                                   : (loss && loss->is_object() ? IntOf(loss->as_object().if_contains("racer_xp")) : 0));
+
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    JArray updates;
+    for (const std::string& id : team) {
+        JObject* character = OwnedCharacter(holdings, id);
+        if (!character) {
+            throw Refused{QuillfenErrorCode::NOTOWNED};
+        }
+        const long long xp = IntOf(character->if_contains("Xp")) + characterXp;
+        const long long level = std::max(IntOf(character->if_contains("Level")), LevelAt(options, id, xp));
+        (*character)["Xp"] = xp;
+        (*character)["Level"] = level;
+        JObject update;
+        update["ID"] = id;
+        update["Level"] = level;
+        update["Xp"] = xp;
+        updates.emplace_back(std::move(update));
+    }
+    Grants grants;
+    JObject results;
+    const long long rankXp = IntOf(rule.if_contains("xp"));
+    results["xp"] = rankXp;
+    for (const char* key : {"base", "loot", "guaranteed"}) {
+        results[key] = Grant(options, holdings, rule.if_contains(key), grants);
+    }
+    results["track_drop"] = JArray();
+
+    RaceResult result;
+    result.difficulty = int(IntOf(started.if_contains("difficulty")));
+    result.leagueId = TextOf(started, "league_id");
+    result.questId = questId;
+    result.stars = won ? 3 : 0;
+    result.win = won;
+    JObject kept;
+    kept["playerScore"] = scores[0];
+    kept["opponentScore"] = scores[1];
+    result.stats = kept;
+    result.wholeStats = true;
+    JObject tree = Campaign::RecordRace(store, options, player, result);
+
+    JObject rankUpdate;
+    if (rankXp > 0) {
+        rankUpdate["RankXP"] = AddRankXp(holdings, rankXp);
+    }
+    holdings["ended_matches"] = IntOf(holdings.if_contains("ended_matches")) + 1;
+    holdings.erase(kLastMatch);
+    SaveHoldings(store, player, holdings);
+    store.Put(StartedKey(player), "null");
+
+    JArray messages;
+    if (!grants.balances.empty() || !rankUpdate.empty()) {
+        JObject category;
+        if (!grants.balances.empty()) {
+            category["Currency"] = grants.balances;
+        }
+        if (!rankUpdate.empty()) {
+            category["None"] = std::move(rankUpdate);
+        }
+        messages.emplace_back(BattleInventoryUpdate(std::move(category), "Quest"));
+    }
+    AddUnlockedParts(messages, grants);
+    JArray reply = Message(T::END_MATCH);
+    reply.emplace_back("pve");
+    reply.emplace_back(true);
+    reply.emplace_back(std::move(updates));
+    reply.emplace_back(std::move(results));
+    reply.emplace_back(std::move(tree));
+    reply.emplace_back(0);
+    messages.emplace_back(std::move(reply));
+    return Reply(true, std::move(messages));
+}
+
 std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, const std::string& player,
                      const Form& form) {
     const auto startedText = store.Get(StartedKey(player));
@@ -476,6 +644,10 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
         throw Refused{QuillfenErrorCode::MATCHNOTSTARTED};
     }
     const JObject& started = startedValue->as_object();
+    if (const auto* basketball = started.if_contains("basketball"); basketball && basketball->is_bool() &&
+                                                                     basketball->as_bool()) {
+        return EndBasketballMatch(options, store, player, form, started);
+    }
     const std::string matchType = Field(form, "match_type");
     if (matchType != TextOf(started, "match_type")) {
         throw Refused{QuillfenErrorCode::INVALIDMATCHTYPE};

@@ -61,19 +61,11 @@ int ApplyMoveDamage(const AbilityItem& ability, const PlayerState* player, const
 }
 
 int GetExtraMP(const PlayerState* player, GemType gemColor) {
-    if (!player) {
-        return 0;
-    }
-    return int(std::ceil(BoostController::Instance().GetWrestlerDamageBoostFloat(
-        SideOf(*player), Effect::StartCharge, RowOf(player), nullptr, 0.0f, false, gemColor)));
+    return BoostController::Instance().GetExtraMP(player, gemColor);
 }
 
 int ApplyAbilityCostReduce(const PlayerState* player, int cost) {
-    if (!player) {
-        return cost;
-    }
-    return int(std::ceil(BoostController::Instance().GetWrestlerDamageBoostFloat(
-        SideOf(*player), Effect::MoveCostReduce, RowOf(player), nullptr, float(cost))));
+    return BoostController::Instance().ApplyAbilityCostReduce(player, cost);
 }
 
 } // namespace AbilityBoosts

@@ -2,6 +2,9 @@
 // colours fill its meter, how its cost, cooldown and power grow between level 1 and its maximum
 // level, which trigger-script row carries out its effect and how it is presented.
 #pragma once
+#include <any>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,7 +12,12 @@
 #include "core/MinMax.h"
 #include "core/data/DataManager.h"
 #include "core/data/GemType.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
+
+namespace Engine {
+class AssetBundle;
+} // namespace Engine
 
 class AbilityData : public OrvCore::LoadableData {
 public:
@@ -75,6 +83,22 @@ public:
     }
     void SetDebugAnimTrigger(const std::string& triggerName) { _AnimTrigger = triggerName; }
 
+    // ---- the result bundle: the package of the move's animation, named by it ----
+    using ResultBundleCallback = std::function<void(const std::shared_ptr<Engine::AssetBundle>&, const std::any&)>;
+    std::shared_ptr<Engine::AssetBundle> abilityAnimBundle;
+    std::shared_ptr<Engine::AssetBundle> resultPackageBundle;
+    // A result-bundle load is running.
+    bool loading = false;
+    // The generic-animation bundle of the animation's name; empty without an animation.
+    std::string GetResultAssetBundleName() const;
+    // Brings the result bundle (one already loaded is taken at once; a second load of the row
+    // waits for the first) and hands it, or none, to the callback with param.
+    Engine::Routine LoadResultAssetBundleAsync(ResultBundleCallback callback, std::any param);
+    // The same, run on the resource manager.
+    Engine::RoutineHandle StartLoadResultAssetBundle(ResultBundleCallback callback, std::any param = {});
+    // Releases the bundle now, keeping what was made from it.
+    void UnloadResultAssetBundle();
+
 protected:
     // Keys a derived row reads itself, so that they are not warned about.
     virtual bool IsOwnField(std::string_view key) const {
@@ -101,8 +125,8 @@ protected:
 class AbilityDataManager : public OrvCore::DataManager<AbilityDataManager, AbilityData> {
 public:
     AbilityDataManager() { AddDependency(TriggerScriptDataManager::Instance()); }
-    // Result bundles are not loaded on demand in this client: there is nothing to unload.
-    void UnloadAllResultPackage() {}
+    // Releases every row's result bundle when character models come from on-demand bundles.
+    void UnloadAllResultPackage();
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Ability.json"); }

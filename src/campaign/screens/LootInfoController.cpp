@@ -479,6 +479,7 @@ void LootInfoController::ShowLoot() {
         }
     }
     Engine::Journey::Log("loot info tiles " + std::to_string(base.size() + rewardsLoot.size()));
+    Engine::Journey::Log("loot info list " + std::to_string(base.size() + rewardsLoot.size()));
 }
 
 void LootInfoController::AddRewardTile(Engine::Transform* parent, const RewardRangeEntry& range) {

@@ -430,7 +430,9 @@ Engine::GameObject* ModeSelectPVEController::DefaultRaceTile(Engine::Transform* 
     Engine::GameObject* bestTime = ScreenLayout::Box("BestTime", go->transform(), {0, -50}, {290, 44});
     tile->bestTimeText.Reset(ScreenLayout::Label(bestTime, "", 26));
     bestTime->SetActive(false);
-    ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), go->transform(), {110, 55}, {90, 44}, "!!BUTTON_LOOT", tile, "OnClickLoot");
+    // Localised now: a tile built in the frame a picture is taken has not run its label yet.
+    ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), go->transform(), {110, 55}, {90, 44},
+                            OrvCore::OrvLocalization::Get("!!BUTTON_LOOT"), tile, "OnClickLoot");
     tile->Populate(quest, locked);
     return go;
 }

@@ -65,6 +65,8 @@ public:
         std::function<Engine::GameObject*(Engine::Transform* slot, QuestData* quest, bool locked)>;
     static inline RaceTileMaker MakeRaceTile;
 
+    // For the tutorial: the event tile of a book or chapter id; none without it.
+    Engine::GameObject* GetEventTileGameObject(const std::string& id) const { return GetEventTileObject(id); }
     // The league the carousel shows; null when it has none.
     LeagueData* CurrentLeague() const;
     // The race tiles of the last fill, in quest order.

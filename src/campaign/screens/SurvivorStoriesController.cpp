@@ -422,6 +422,7 @@ Engine::Routine SurvivorStoriesController::PushRoutine(InfoPtr info) {
     BuildTiles();
     Refresh();
     Engine::Journey::Log("stories tiles " + std::to_string(storyTiles.size()));
+    Engine::Journey::Log("stories list " + std::to_string(storyTiles.size()));
     co_await UIScreen::PushRoutine(std::move(info));
 }
 
@@ -443,6 +444,10 @@ void SurvivorStoriesController::BuildTiles() {
     }
     for (const auto& cell : LeagueDataManager::GetSurvivorStoriesProgression()) {
         if (!cell || !cell->League || !cell->League->Active()) {
+            continue;
+        }
+        // A story without races has no stars to count: it would read "0 / 0".
+        if (cell->League->Quests.empty()) {
             continue;
         }
         SurvivorStoriesTileScript* tile = MakeTile(listRoot->transform(), cell->League);

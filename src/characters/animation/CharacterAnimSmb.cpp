@@ -84,7 +84,7 @@ void CharacterAnimSmb::OnStateEnter(Engine::Animator& animator, int layerIndex) 
     if (!mIsInBattle || GetStateName(state) != "Ability") {
         return;
     }
-    if (IsOpponent(*m) && (!m->TankAnimPkg || m->TankAnimPkg->UseSharedP2Ability)) {
+    if (IsOpponent(*m) && (!m->TankAnimPkg || m->TankAnimPkg->UseSharedP2Ability())) {
         return;
     }
     if (CharacterAnimOffsetScript* offsets = OffsetScript(animator)) {

@@ -105,7 +105,7 @@ void CharacterModelScript::CharacterSetup(const CharacterItem& character) {
     animator.Reset(GetComponent<Engine::Animator>());
     auto* offsets = model->GetOrAddComponent<WrestlerAnimOffset>();
 
-    if (BattleGameVRN::HasInstance()) {
+    if (BattleCourtMatch::HasInstance()) {
         CharacterClipEventReceiver::RegisterEvents();
         model->GetOrAddComponent<CharacterClipEventReceiver>();
         const Engine::GameObject* prefab =
@@ -121,7 +121,7 @@ void CharacterModelScript::CharacterSetup(const CharacterItem& character) {
     Engine::Animator* a = animator.Get();
     if (a && !a->runtimeController) {
         Engine::Animator* style = nullptr;
-        if (BattleGameVRN::HasInstance()) {
+        if (BattleCourtMatch::HasInstance()) {
             if (BattleWorldController::HasInstance()) {
                 style = BattleWorldController::Instance()->StyleOverrideController.Get();
             }
@@ -174,8 +174,8 @@ void CharacterModelScript::CharacterSetup(const CharacterItem& character) {
     int slot = -1;
     if (Player) {
         prefix = Player->Type() == &OrvCore::PlayerType::User() ? "Player" : "Enemy";
-        if (BattleGameVRN::HasInstance()) {
-            slot = BattleGameVRN::Instance()->SlotNumberOf(Player);
+        if (BattleCourtMatch::HasInstance()) {
+            slot = BattleCourtMatch::Instance()->SlotNumberOf(Player);
         }
     }
     const std::string rowId = character.Form ? character.Form->ID() : std::string();
@@ -421,11 +421,11 @@ void CharacterModelScript::PlaySetupAction(int passType) {
         a->SetFloat("PassType", float(passType));
         a->SetTrigger("Pass_Throw");
     }
-    if (!BattleGameVRN::HasInstance() || !BattleCharacterController::HasInstance()) {
+    if (!BattleCourtMatch::HasInstance() || !BattleCharacterController::HasInstance()) {
         return;
     }
     const int team = CinemaTLController::HasInstance() ? CinemaTLController::Instance()->CurrentTeam : 0;
-    const PlayerState* focused = BattleGameVRN::Instance()->GetFocusedTeammate(team);
+    const PlayerState* focused = BattleCourtMatch::Instance()->GetFocusedTeammate(team);
     CharacterModelScript* catcher = BattleCharacterController::Instance()->GetCharacterModel(focused);
     if (catcher && catcher->Head) {
         SetLookatTarget(catcher->Head.Get());

@@ -1,6 +1,8 @@
 #include "city/views/CityCollectPopup.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 
@@ -28,6 +30,17 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/TopMenuController.h"
+#include "session/economy/RewardEntry.h"
+#include "engine/objects/Routine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/util/Journey.h"
+#include "engine/components/AudioSource.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/tweens/Tweens.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "session/economy/QFResourceData.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/tiles/ItemTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/lists/UIUtils.h"
@@ -60,15 +73,15 @@ Engine::GameObject* BuildPopup() {
     popup->showCloseButton = true;
     Engine::Transform* c = content->transform();
     Engine::GameObject* grid = Box("RewardGrid", c, {0, 120}, {800, 300});
-    auto* column = grid->AddComponent<Engine::VerticalLayoutGroup>();
+    auto* column = grid->AddComponent<Engine::HorizontalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);
-    column->SetChildForceExpandHeight(false);
+    column->SetChildForceExpandWidth(false);
+    column->SetSpacing(40);
     popup->RewardGrid.Reset(grid);
-    Engine::GameObject* row = Box("RewardRow", c, {0, 0}, {780, 70});
-    Label(row, "", 36);
-    row->SetActive(false);
-    popup->RewardRowTemplate.Reset(row);
+    popup->collectOilSound = Engine::AudioClip::Named("SFX_City_CollectOil");
+    popup->collectCurrencySound = Engine::AudioClip::Named("SFX_City_CollectCurrency");
+    popup->collectSupplySound = Engine::AudioClip::Named("SFX_City_CollectSupply");
     popup->EmptyStateMessage.Reset(Label(Box("Empty", c, {0, 120}, {800, 80}), Loc("!!CITY_COLLECT_EMPTY"), 32)->gameObject());
     popup->val_Desc.Reset(Label(Box("Desc", c, {0, -100}, {800, 60}), "", 28));
     popup->lbl_Timer.Reset(Label(Box("TimerLabel", c, {-150, -100}, {300, 60}), "", 28));
@@ -145,27 +158,135 @@ void CityCollectPopup::Populate() {
     if (auto* button = ClaimButton ? ClaimButton->GetComponent<Engine::Button>() : nullptr) {
         button->SetInteractable(true);
     }
+    flyTweensCompleted = 0;
     UpdateClaimableItems();
 }
 
+namespace {
+
+// A group of tweens on a new child of the tile, built inactive so that they wait to be played.
+Engine::GameObject* TweenGroupObject(const std::string& name, Engine::GameObject* tile) {
+    Engine::GameObject* go = Engine::GameObject::Create(name);
+    go->SetActive(false);
+    go->AddComponent<Engine::RectTransform>();
+    go->transform()->SetParent(tile->transform(), false);
+    return go;
+}
+
+template <class T> T* Tween(Engine::GameObject* go, Engine::GameObject* target, float duration) {
+    T* tween = go->AddComponent<T>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(target->transform()));
+    tween->duration = duration;
+    tween->SetEnabled(false);
+    return tween;
+}
+
+UITweenController* Group(Engine::GameObject* go) {
+    auto* group = go->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    group->EnableOnPlayIfDisabled = true;
+    return group;
+}
+
+} // namespace
+
 void CityCollectPopup::UpdateClaimableItems() {
+    itemCollection.clear();
+    iconFlyTweens.clear();
+    iconFadeFrameTweens.clear();
+    itemRewards.clear();
     UIUtils::DestroyChildren(RewardGrid);
     CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
     totals = city ? ClaimableTotals(city->city.jobHouses, Now()) : std::vector<std::pair<std::string, int>>{};
     for (const auto& [currency, amount] : totals) {
         const CurrencyData* row = CurrencyDataManager::Instance().GetData(currency, true);
-        if (!row || !RewardGrid || !RewardRowTemplate) {
+        ItemTileScript* tile = row && RewardGrid ? ItemTileScript::CreateItemTile(RewardGrid->transform()) : nullptr;
+        if (!tile) {
             continue;
         }
-        Engine::GameObject* line = ScenicExtensions::InstantiateAsChild(RewardGrid.Get(), RewardRowTemplate.Get());
-        line->name = "Reward_" + currency;
-        if (auto* label = line->GetComponent<Engine::TextLabel>()) {
-            label->SetText(row->CurrencyName() + " " + std::to_string(amount));
+        tile->gameObject()->name = "Reward_" + currency;
+        tile->Populate(currency, ItemNumberOrientation::RewardFrame, amount);
+        itemCollection.emplace_back(tile);
+        itemRewards.emplace_back(currency, amount);
+
+        // The fly group: the tile from where it stands to its counter, shrinking on the way.
+        Engine::GameObject* fly = TweenGroupObject("IconFlyTween", tile->gameObject());
+        auto* move = Tween<TweenTransform>(fly, tile->gameObject(), kFlySeconds);
+        move->method = UITweener::Method::EaseIn;
+        auto* shrink = Tween<TweenScale>(fly, tile->gameObject(), kFlySeconds);
+        shrink->from = Engine::Vector3::one();
+        shrink->to = Engine::Vector3(0.5f, 0.5f, 1.0f);
+        iconFlyTweens.emplace_back(Group(fly));
+        SetupFlyTween(tile, fly);
+
+        // The tile's frame fades and leaves the icon.
+        Engine::GameObject* fade = TweenGroupObject("ShowIconOnlyTween", tile->gameObject());
+        for (const auto& frame : tile->rewardFrameObjects) {
+            if (frame) {
+                auto* alpha = Tween<TweenAlpha>(fade, frame.Get(), kFadeSeconds);
+                alpha->from = 1.0f;
+                alpha->to = 0.0f;
+            }
         }
-        line->SetActive(true);
+        iconFadeFrameTweens.emplace_back(Group(fade));
+        fade->SetActive(true);
     }
     UIUtils::SetShown(EmptyStateMessage, totals.empty());
     UpdateTimer();
+}
+
+Engine::Transform* CityCollectPopup::FlyTarget(const std::string& itemId) {
+    if (itemId.find("XP_") != std::string::npos) {
+        BottomMenuController* bottom = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+        return bottom && bottom->TeamButton ? bottom->TeamButton->transform() : nullptr;
+    }
+    TopMenuController::Bar bar;
+    if (itemId == "HardCurrency") {
+        bar = TopMenuController::HC;
+    } else if (itemId == "SoftCurrency") {
+        bar = TopMenuController::SC;
+    } else if (itemId == "SoftCurrency_Oil") {
+        bar = TopMenuController::SCO;
+    } else if (itemId == "SoftCurrency_Supply") {
+        bar = TopMenuController::TVW;
+    } else {
+        return nullptr;
+    }
+    TopMenuController* top = TopMenuController::HasInstance() ? TopMenuController::Instance() : nullptr;
+    const ResourceCounterBar* counter = top ? top->ResourceBars[std::size_t(bar)].Get() : nullptr;
+    if (!counter) {
+        return nullptr;
+    }
+    if (counter->img_Icon) {
+        return counter->img_Icon->transform();
+    }
+    return counter->iconRoot ? counter->iconRoot->transform() : counter->gameObject()->transform();
+}
+
+void CityCollectPopup::SetupFlyTween(ItemTileScript* tile, Engine::GameObject* fly) {
+    if (!tile || !fly || !tile->rewardEntry) {
+        return;
+    }
+    const std::string id = tile->rewardEntry->GetItemID();
+    std::shared_ptr<Engine::AudioClip> sound;
+    if (id == "SoftCurrency_Oil") {
+        sound = collectOilSound;
+    } else if (id == "SoftCurrency_Supply") {
+        sound = collectSupplySound;
+    } else if (id == "HardCurrency" || id == "SoftCurrency" || id.find("XP_") != std::string::npos) {
+        sound = collectCurrencySound;
+    } else {
+        Engine::Debug::Log("CityCollectPopup.SetupFlyTween - unhandled item reward " + id);
+    }
+    if (sound) {
+        if (Engine::Transform* target = FlyTarget(id)) {
+            if (auto* move = fly->GetComponent<TweenTransform>()) {
+                move->to.Reset(target);
+            }
+        }
+        OrvCore::OrvSoundPlayer::PlaySound(sound, true, false, false, 1.0f, 1, 0.0f);
+    }
+    fly->SetActive(true);
 }
 
 void CityCollectPopup::UpdateTimer() {
@@ -190,6 +311,14 @@ void CityCollectPopup::Update() {
     }
 }
 
+void CityCollectPopup::OnDestroy() {
+    if (claimPending_ && TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->ResumeUpdatingCurrenciesForAnimation();
+    }
+    claimPending_ = false;
+    PopupContentScreen::OnDestroy();
+}
+
 void CityCollectPopup::OnClickClaim() {
     CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
     if (!city || !city->Server) {
@@ -198,6 +327,7 @@ void CityCollectPopup::OnClickClaim() {
     if (TopMenuController::HasInstance()) {
         TopMenuController::Instance()->StopUpdatingCurrenciesForAnimation();
     }
+    claimPending_ = true;
     if (auto* button = ClaimButton ? ClaimButton->GetComponent<Engine::Button>() : nullptr) {
         button->SetInteractable(false);
     }
@@ -212,12 +342,155 @@ void CityCollectPopup::OnClickClaim() {
     OrvCore::OrvSoundPlayer::PlayClickSound1();
 }
 
-void CityCollectPopup::CollectCallback(bool, const Engine::Json::Object*) {
-    // The counters rise again once the popup is gone; the icons' flight is the counters' own.
-    if (TopMenuController::HasInstance()) {
-        TopMenuController::Instance()->ResumeUpdatingCurrenciesForAnimation();
+void CityCollectPopup::CollectCallback(bool success, const Engine::Json::Object*) {
+    claimPending_ = false;
+    auto flight = std::make_shared<Flight>();
+    flight->tiles = itemCollection;
+    flight->rewards = itemRewards;
+    flight->flyTweens = iconFlyTweens;
+    flight->fadeTweens = iconFadeFrameTweens;
+    TopMenuController* top = TopMenuController::HasInstance() ? TopMenuController::Instance() : nullptr;
+    if (!top) {
+        Back();
+        return;
     }
-    Back();
+    top->StartRoutine(AnimateCollectionItems(Engine::Ref<CityCollectPopup>(this), success, std::move(flight)),
+                      "AnimateCollectionItems");
+}
+
+namespace {
+
+std::weak_ptr<CityCollectPopup::Flight>& RunningFlight() {
+    static std::weak_ptr<CityCollectPopup::Flight> flight;
+    return flight;
+}
+
+// Holds the top menu's counters for as long as it lives: a stopped or abandoned animation still
+// lets them count again.
+struct CountersHeld {
+    CountersHeld() = default;
+    CountersHeld(const CountersHeld&) = delete;
+    CountersHeld& operator=(const CountersHeld&) = delete;
+    ~CountersHeld() { Release(); }
+    void Release() {
+        if (!released && TopMenuController::HasInstance()) {
+            TopMenuController::Instance()->ResumeUpdatingCurrenciesForAnimation();
+        }
+        released = true;
+    }
+    bool released = false;
+};
+
+} // namespace
+
+float CityCollectPopup::FlightProgress() {
+    const std::shared_ptr<Flight> flight = RunningFlight().lock();
+    if (!flight) {
+        return 1.0f;
+    }
+    float progress = 1.0f;
+    bool any = false;
+    for (const auto& group : flight->flyTweens) {
+        if (group && group->AnyTweenPlaying()) {
+            progress = any ? std::min(progress, group->tweenFactor()) : group->tweenFactor();
+            any = true;
+        }
+    }
+    return any ? progress : 1.0f;
+}
+
+Engine::Routine CityCollectPopup::AnimateCollectionItems(Engine::Ref<CityCollectPopup> popup, bool success,
+                                                         std::shared_ptr<Flight> flight) {
+    CountersHeld held;
+    if (!success) {
+        held.Release();
+        co_await Engine::NextFrame();
+        if (popup) {
+            popup->Back();
+        }
+        co_return;
+    }
+    // The server decides what was paid: a tile flies with the amount paid in its currency, and a
+    // currency the reply did not pay keeps its tile in the popup, which it leaves with.
+    CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
+    const std::vector<std::pair<std::string, long long>> paid =
+        city ? city->lastCollectedTotals : std::vector<std::pair<std::string, long long>>{};
+    auto flying = std::make_shared<Flight>();
+    for (std::size_t i = 0; i < flight->tiles.size(); ++i) {
+        ItemTileScript* tile = flight->tiles[i].Get();
+        const std::string& currency = flight->rewards[i].first;
+        auto it = std::find_if(paid.begin(), paid.end(), [&currency](const auto& p) { return p.first == currency; });
+        if (!tile || it == paid.end() || it->second <= 0) {
+            continue;
+        }
+        const int amount = int(std::min<long long>(it->second, INT32_MAX));
+        if (amount != flight->rewards[i].second) {
+            tile->Populate(currency, ItemNumberOrientation::RewardFrame, amount);
+        }
+        flying->tiles.push_back(flight->tiles[i]);
+        flying->rewards.emplace_back(currency, amount);
+        flying->flyTweens.push_back(flight->flyTweens[i]);
+        flying->fadeTweens.push_back(flight->fadeTweens[i]);
+    }
+    RunningFlight() = flying;
+    TopMenuController* top = TopMenuController::HasInstance() ? TopMenuController::Instance() : nullptr;
+    Engine::GameObject* canvas = top && top->FlyIconCanvasRef ? top->FlyIconCanvasRef.Get() : nullptr;
+    for (std::size_t i = 0; i < flying->tiles.size(); ++i) {
+        ItemTileScript* tile = flying->tiles[i].Get();
+        if (canvas) {
+            tile->transform()->SetParent(canvas->transform(), true);
+        }
+        Engine::Journey::Log("city collect fly " + flying->rewards[i].first + " " +
+                             std::to_string(flying->rewards[i].second));
+        std::weak_ptr<Flight> weak = flying;
+        if (UITweenController* group = flying->flyTweens[i].Get()) {
+            group->PlayWithCallback(
+                [weak, i] {
+                    if (auto f = weak.lock()) {
+                        FlyTweenCallback(f, i);
+                    }
+                },
+                true);
+        } else {
+            FlyTweenCallback(flying, i);
+        }
+    }
+    if (popup) {
+        popup->Back();
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    for (const auto& group : flying->fadeTweens) {
+        if (group) {
+            group->Play();
+        }
+    }
+    co_await Engine::WaitForSeconds{0.5f};
+    held.Release();
+    // The flight is the top menu's to finish: its tiles go once the last has landed.
+    while (flying->flyTweensCompleted < int(flying->tiles.size()) && !flying->tiles.empty()) {
+        co_await Engine::NextFrame();
+    }
+}
+
+void CityCollectPopup::FlyTweenCallback(const std::shared_ptr<Flight>& flight, std::size_t index) {
+    if (!flight) {
+        return;
+    }
+    ++flight->flyTweensCompleted;
+    if (index < flight->rewards.size()) {
+        const std::string& currency = flight->rewards[index].first;
+        const QFResourceData* resources = Economy::Resources();
+        Engine::Journey::Log("city collect landed " + currency + " " +
+                             std::to_string(resources ? resources->GetCurrencyAmount(currency) : 0));
+    }
+    if (flight->flyTweensCompleted >= int(flight->tiles.size())) {
+        for (const auto& tile : flight->tiles) {
+            if (tile) {
+                Engine::Object::Destroy(tile->gameObject());
+            }
+        }
+        flight->tiles.clear();
+    }
 }
 
 // ---- the shop building -------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // nothing ready it counts down to the production that ends last. The shop building opens it; its
 // picture follows the longest production and its marker shows when there is something to collect.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,6 +24,12 @@
 namespace OrvCore {
 class JobHouseList;
 }
+namespace Engine {
+struct AudioClip;
+class Transform;
+} // namespace Engine
+class ItemTileScript;
+class UITweenController;
 
 class CityCollectPopup : public PopupContentScreen {
 public:
@@ -34,20 +42,58 @@ public:
     // The seconds left on the produce job that ends last; 0 when none runs.
     static int LongestProduceRemaining(const OrvCore::JobHouseList& houses, Engine::DateTime now);
 
+    // The seconds an icon flies to its counter.
+    static constexpr float kFlySeconds = 0.6f;
+    static constexpr float kFadeSeconds = 0.3f;
+
+    // One claim's flight: the tiles it was handed, each with its currency and amount, and how
+    // many have landed. It outlives the popup (the animation runs on the top menu).
+    struct Flight {
+        std::vector<Engine::Ref<ItemTileScript>> tiles;
+        std::vector<std::pair<std::string, int>> rewards;
+        std::vector<Engine::Ref<UITweenController>> flyTweens, fadeTweens;
+        int flyTweensCompleted = 0;
+    };
+
     int remainingTime = 0;
     std::vector<std::pair<std::string, int>> totals;
+    // The reward tiles, one per currency with a row, with their fly and fade-frame groups.
+    std::vector<Engine::Ref<ItemTileScript>> itemCollection;
+    std::vector<Engine::Ref<UITweenController>> iconFlyTweens, iconFadeFrameTweens;
+    std::vector<std::pair<std::string, int>> itemRewards;
+    int flyTweensCompleted = 0;
+    std::shared_ptr<Engine::AudioClip> collectOilSound, collectCurrencySound, collectSupplySound;
     Engine::Ref<Engine::TextLabel> val_Desc, lbl_Timer, val_Timer;
-    Engine::Ref<Engine::GameObject> RewardGrid, EmptyStateMessage, RewardRowTemplate, ClaimButton;
+    Engine::Ref<Engine::GameObject> RewardGrid, EmptyStateMessage, ClaimButton;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Update() override;
+    // A claim whose reply never reached this popup must not leave the counters held.
+    void OnDestroy() override;
     void Populate();
     void UpdateClaimableItems();
     void UpdateTimer();
     void UpdateTimerUI();
+    // Aims the fly group of the tile at its currency's counter and plays the currency's sound.
+    void SetupFlyTween(ItemTileScript* tile, Engine::GameObject* fly);
     void OnClickClaim();
     void CollectCallback(bool success, const Engine::Json::Object* data);
+    // Success: the paid tiles move to the top menu's fly canvas and fly, the popup closes, the
+    // frames fade, and the counters resume 0.7 s after the reply. Failure: the counters resume and
+    // the popup closes a frame later. Runs on the top menu.
+    static Engine::Routine AnimateCollectionItems(Engine::Ref<CityCollectPopup> popup, bool success,
+                                                  std::shared_ptr<Flight> flight);
+    // One icon has landed: logs its counter; the last one destroys the tiles.
+    static void FlyTweenCallback(const std::shared_ptr<Flight>& flight, std::size_t index);
+    // Where a reward flies: its counter's icon on the top menu (the bottom menu's team button for
+    // XP); none for an unhandled id.
+    static Engine::Transform* FlyTarget(const std::string& itemId);
+    // How far the running flight has gone, 0..1; 1 when none flies.
+    static float FlightProgress();
+
+private:
+    bool claimPending_ = false;
 };
 
 class CustomBuildingViewVRN : public OrvCore::Singleton<CustomBuildingViewVRN>,

@@ -22,6 +22,10 @@
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Random.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace GXProto {
 
@@ -33,6 +37,18 @@ std::optional<int>& Requested() {
 bool& RequestedSwap() {
     static bool swap = false;
     return swap;
+}
+
+constexpr float kCellSize = 64;
+constexpr float kBlockSize = 54;
+
+// A block's display object: a picture the colour of its gem (the block sets it).
+Engine::GameObject* MakeBlockObject(const std::string& name) {
+    Engine::GameObject* root = Engine::GameObject::Create(name);
+    auto* rect = root->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta({kBlockSize, kBlockSize});
+    root->AddComponent<Engine::Image>();
+    return root;
 }
 
 // The level scene's block and cell templates, by resource path.
@@ -62,7 +78,7 @@ void RegisterLevelTemplates() {
         const std::string path = "Prefabs_GX/Battle/Blocks/" + name;
         if (!Engine::Resources::HasTemplate(path)) {
             Engine::Resources::RegisterTemplate(path, [type, name] {
-                Engine::GameObject* root = Engine::GameObject::Create(name);
+                Engine::GameObject* root = MakeBlockObject(name);
                 root->AddComponent<PZGameBlock>()->gemType = type;
                 return root;
             });
@@ -70,14 +86,19 @@ void RegisterLevelTemplates() {
     }
     if (!Engine::Resources::HasTemplate("Prefabs_GX/Battle/Blocks/Block")) {
         Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/Block", [] {
-            Engine::GameObject* root = Engine::GameObject::Create("Block");
+            Engine::GameObject* root = MakeBlockObject("Block");
             root->AddComponent<PZGameBlock>();
             return root;
         });
     }
     if (!Engine::Resources::HasTemplate("Prefabs_GX/Battle/GridCells/GridCell1")) {
         Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/GridCells/GridCell1", [] {
+            // The cell's plate takes the pointer; its block sits on it.
             Engine::GameObject* root = Engine::GameObject::Create("GridCell1");
+            auto* rect = root->AddComponent<Engine::RectTransform>();
+            rect->SetSizeDelta({kCellSize, kCellSize});
+            auto* plate = root->AddComponent<Engine::Image>();
+            plate->SetColor({0.16f, 0.18f, 0.24f, 1.0f});
             root->AddComponent<PZGameGridCell>();
             return root;
         });
@@ -97,6 +118,12 @@ void GXGame::BuildLevelScene() {
     const int level = Requested().value_or(0);
     const bool swap = RequestedSwap();
     Requested().reset();
+    BuildBoardScene(level, swap);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = level;
+}
+
+void GXGame::BuildBoardScene(int level, bool swap) {
     RegisterLevelTemplates();
     Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
     Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
@@ -108,7 +135,21 @@ void GXGame::BuildLevelScene() {
     Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
     Engine::GameObject::Create("BattleGoalPanel")->AddComponent<BattleGoalPanel>();
     Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>();
-    Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard");
+    // The board's canvas: the board sits at the middle of the screen, its cells take the pointer.
+    Engine::GameObject* canvasObject = Engine::GameObject::Create("BoardCanvas");
+    canvasObject->AddComponent<Engine::RectTransform>();
+    canvasObject->AddComponent<Engine::Canvas>();
+    canvasObject->AddComponent<Engine::GraphicRaycaster>();
+    auto* background = Engine::GameObject::Create("BoardBackground", canvasObject->transform());
+    auto* backgroundRect = background->AddComponent<Engine::RectTransform>();
+    backgroundRect->SetAnchorMin({0, 0});
+    backgroundRect->SetAnchorMax({1, 1});
+    backgroundRect->SetSizeDelta({0, 0});
+    auto* backgroundImage = background->AddComponent<Engine::Image>();
+    backgroundImage->SetColor({0.05f, 0.06f, 0.1f, 1.0f});
+    backgroundImage->raycastTarget = false;
+    Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard", canvasObject->transform());
+    boardObject->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
     PZGameBoard* board = boardObject->AddComponent<GXGameBoard>();
     board->gridWidth = 9;
     board->gridHeight = 9;
@@ -119,8 +160,6 @@ void GXGame::BuildLevelScene() {
     board->SetRuleSeed(Engine::Random::RunSeed() * 1000 + level);
     PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
     driver->gameMode = swap ? PZGame::GameMode::Swap2ToMatch3 : PZGame::GameMode::Tap1ToMatch2;
-    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
-    game->levelToLoad = level;
 }
 
 std::vector<int> GXGame::GetStarScores(int) {
@@ -145,90 +184,6 @@ void GXGame::Awake() {
     OrvCore::Singleton<GXGame>::Awake();
     CurrentPlayer = PlayerState::Create(0);
     SetGameState(GameState::Init);
-}
-
-void GXGame::SetGameState(GameState state) {
-    gameState = state;
-    if (state == GameState::Turn || state == GameState::Reshuffling) {
-        PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-        const PZGameBoard* board = PZGameBoard::Instance();
-        const std::string turn = std::to_string(driver ? driver->GetTurnCount() : 0);
-        if (state == GameState::Turn) {
-            Engine::Journey::Log("board level play turn=" + turn + " moves=" +
-                                 std::to_string(board ? board->GetPossibleMatchList().size() : 0));
-        } else {
-            Engine::Journey::Log("board level shuffle turn=" + turn);
-        }
-    }
-    if (state == GameState::StartGame) {
-        if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
-            driver->StartGame(levelIndex, false, levelJson, false);
-        }
-        levelJson.reset();
-        SetGameState(GameState::Waiting);
-    }
-}
-
-void GXGame::UpdateDropRate(bool dropping) {
-    if (dropping) {
-        return;
-    }
-    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    if (driver && driver->turnCount < 0) {
-        if (PZGameBoard* board = PZGameBoard::Instance()) {
-            Engine::Journey::Log("board level filled " + board->Picture());
-        }
-    }
-}
-
-void GXGame::OnBeginTurn() {
-    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    if (driver) {
-        driver->OnBeginTurn();
-    }
-}
-
-void GXGame::Update() {
-    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    switch (gameState) {
-    case GameState::Waiting:
-        if (driver && driver->IsReady()) {
-            Engine::Debug::Log("Loading BATTLE_PREPUZZLE");
-            SetGameState(GameState::PrePuzzleUI);
-        }
-        break;
-    case GameState::PrePuzzleUI:
-        if (driver) {
-            driver->UpdateMatchedGemIcons(false);
-        }
-        SetGameState(GameState::TurnStart);
-        break;
-    case GameState::TurnStart:
-        // The level's end comes with its goals; the turn begins.
-        if (driver) {
-            OnBeginTurn();
-            driver->BeginPuzzleGameplay(true);
-            SetGameState(driver->GetPuzzleState() == PZGame::PuzzleState::Play ? GameState::Turn
-                                                                                : GameState::Reshuffling);
-        }
-        break;
-    case GameState::Reshuffling:
-        if (driver && driver->IsInPuzzleGameplay()) {
-            SetGameState(GameState::Turn);
-        }
-        break;
-    case GameState::Init:
-        SetGameState(GameState::LoadingLevel);
-        break;
-    case GameState::LoadingLevel:
-        if (levelToLoad >= 0) {
-            StartRoutine(LoadLevelCoroutine(levelToLoad));
-        }
-        SetGameState(GameState::WaitForLevelLoad);
-        break;
-    default:
-        break;
-    }
 }
 
 Engine::Routine GXGame::LoadLevelCoroutine(int levelindex) {

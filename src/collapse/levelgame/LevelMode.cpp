@@ -4,7 +4,11 @@
 #include <sstream>
 #include <vector>
 
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Enum.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace GXProto {
@@ -47,6 +51,38 @@ void RegisterLevelMode() {
                       return std::nullopt;
                   },
                   [] { return GXGame::HasInstance() && int(GXGame::Instance()->gameState) >= int(GXGame::GameState::Waiting); }});
+    UIScript::RegisterBoardTarget("collapse", {[] { return PZGame::HasInstance() && PZGameBoard::Instance() != nullptr; },
+                                               [] { return CollapseBoardBusy(); },
+                                               [](int col, int row) -> std::optional<std::string> {
+                                                   const PZGameBoard* board = PZGameBoard::Instance();
+                                                   const PZGameGridCell* cell = board ? board->GetGridCell(col, row) : nullptr;
+                                                   if (!cell || col >= board->gridWidth || row >= board->gridHeight) {
+                                                       return std::nullopt;
+                                                   }
+                                                   return cell->gameObject()->name;
+                                               }});
+}
+
+std::string CollapseBoardBusy() {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!driver || !board) {
+        return "no board";
+    }
+    if (driver->GetPuzzleState() != PZGame::PuzzleState::Play && driver->inputMode != PZGame::InputMode::SelectGridCell) {
+        return "the board is in " + Engine::EnumToString(driver->GetPuzzleState());
+    }
+    // The level game takes the move once it has opened the turn.
+    if (GXGame::HasInstance() && GXGame::Instance()->gameState != GXGame::GameState::Turn &&
+        driver->inputMode != PZGame::InputMode::SelectGridCell) {
+        return "the level game has not opened the turn";
+    }
+    for (const auto& b : board->blocks) {
+        if (b && (b->IsDropping() || b->IsMoving())) {
+            return "blocks are falling or moving";
+        }
+    }
+    return {};
 }
 
 } // namespace GXProto

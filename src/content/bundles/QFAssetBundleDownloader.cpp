@@ -320,9 +320,9 @@ void QFAssetBundleDownloader::Update() {
         });
         checkConnection = false;
     }
-    if (Engine::AudioSource* music = musicAudioSource.Get(); music && music->clip && !music->isPlaying()) {
-        // The first music repeats until the game's own music takes over; nothing here stands for
-        // that controller yet, so it repeats for the run.
+    if (Engine::AudioSource* music = musicAudioSource.Get();
+        music && music->clip && !music->isPlaying() && !firstMusicStopped_) {
+        // The first music repeats until the game's own music takes over (and stops it).
         music->Play();
     }
 }
@@ -663,6 +663,7 @@ bool QFAssetBundleDownloader::IsMusicPlaying() const {
 }
 
 void QFAssetBundleDownloader::StopMusic() {
+    firstMusicStopped_ = true;
     if (Engine::AudioSource* music = musicAudioSource.Get()) {
         music->Stop();
     }
@@ -687,6 +688,7 @@ void QFAssetBundleDownloader::PlayMusic(const std::shared_ptr<Engine::AssetBundl
         musicAudioSource->clip = clip->clip;
         musicAudioSource->loop = false;
         musicAudioSource->Play();
+        firstMusicStopped_ = false;
     }
 }
 

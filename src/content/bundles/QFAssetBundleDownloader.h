@@ -225,6 +225,8 @@ public:
     void PressButton();
 
 private:
+    // The game's own music has taken over: the first music no longer repeats.
+    bool firstMusicStopped_ = false;
     // ---- run-time state ----
     std::vector<std::optional<BundleConfig>> StartUpAssetBundleList;
     int loadCount = 0;

@@ -185,6 +185,23 @@ public:
         std::string condition;
     };
     void TrackMissionProgress(const MissionCell* _cell, const std::string& _action);
+    // A rules-based event's progress as the events side reads it: the scoring entries that moved
+    // since the progress last reported, one "rbe" event each.
+    struct RBEProgress {
+        int eventType = 0; // Individual 0, Faction 1
+        std::string eventId;
+        std::string segment;
+        int score = 0;
+        std::string startTime, endTime; // "yyyy-MM-dd HH:mm:ss"
+        struct Objective {
+            std::string type; // Primary or Bonus
+            int quantity = 0;
+            int points = 0;
+        };
+        std::vector<Objective> objectives;
+    };
+    // False when nothing was sent.
+    bool TrackRBEProgress(const RBEProgress& _rbe);
 
     // ---- economy -------------------------------------------------------------------------------
     using Transaction = std::shared_ptr<QFAnalyticsTransaction>;

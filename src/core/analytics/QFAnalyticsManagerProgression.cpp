@@ -285,3 +285,24 @@ void QFAnalyticsManager::TrackMissionProgress(const MissionCell* _cell, const st
     TrackEvent("mission", std::move(keys));
     lastMissionTransaction.reset();
 }
+
+bool QFAnalyticsManager::TrackRBEProgress(const RBEProgress& _rbe) {
+    const char* type = _rbe.eventType == 0 ? "individual" : _rbe.eventType == 1 ? "faction" : "Unknown";
+    for (const RBEProgress::Objective& objective : _rbe.objectives) {
+        KeySet keys{{"event_type", type}};
+        if (_rbe.eventType == 0) {
+            keys.Set("player_points", _rbe.score);
+        } else if (_rbe.eventType == 1) {
+            keys.Set("faction_points", _rbe.score);
+        }
+        keys.Set("segment_id", _rbe.segment);
+        keys.Set("start_time", _rbe.startTime);
+        keys.Set("end_time", _rbe.endTime);
+        keys.Set("objective_type", objective.type);
+        keys.Set("objective_quantity", objective.quantity);
+        keys.Set("objective_points", objective.points);
+        keys.Set("rbe_event_id", _rbe.eventId);
+        TrackEvent("rbe", std::move(keys));
+    }
+    return !_rbe.objectives.empty();
+}

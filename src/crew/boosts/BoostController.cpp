@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <utility>
 
+#include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -16,6 +19,7 @@
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
@@ -666,8 +670,9 @@ float BoostController::GetWrestlerDamageBoostFloat(int side, Effect asked, const
                                                    GemType gem, GemModifier gemMod, GemType moveColor,
                                                    int moveType, const AbilityItem* ability,
                                                    std::string_view triggerScript, float basePercent,
-                                                   float baseAbsolute) const {
-    const float fallback = std::ceil(value);
+                                                   float baseAbsolute, CalculatedNumberComposite* calculated) const {
+    // With a breakdown the caller reads the value from it: the lowest float says so.
+    const float fallback = calculated ? std::numeric_limits<float>::lowest() : std::ceil(value);
     const BuffMap* ownBuffs = nullptr;
     const BuffMap* opponentBuffs = nullptr;
     const bool inBattle = InBattleScene();
@@ -685,6 +690,20 @@ float BoostController::GetWrestlerDamageBoostFloat(int side, Effect asked, const
         ownBuffs = own ? (*preview_buffs)[std::size_t(side)].Find(GroupKey(*own)) : nullptr;
     }
 
+    std::shared_ptr<CalculatedNumberComposite> additions, percentages;
+    if (calculated) {
+        const std::string askedName = Engine::EnumToString(asked);
+        additions = std::make_shared<CalculatedNumberComposite>(
+            Engine::EnumToString(CalculatedNumberType::BoostAdditions) + "_" + askedName, true);
+        additions->Add("base", baseAbsolute);
+        percentages = std::make_shared<CalculatedNumberComposite>(
+            Engine::EnumToString(CalculatedNumberType::BoostPercentages) + "_" + askedName, false);
+        percentages->Add("base", basePercent + 1.0f);
+    }
+    // A buff's share goes to the breakdown when there is one, else to the sums.
+    auto record = [&](const BuffData& buff, float signedValue) {
+        (buff.ParamType == BuffData::BuffParamType::Percent ? percentages : additions)->Add(buff.BuffID, signedValue);
+    };
     Sums s;
     s.percentUp = std::max(basePercent, 0.0f);
     s.absoluteUp = std::max(baseAbsolute, 0.0f);
@@ -700,25 +719,46 @@ float BoostController::GetWrestlerDamageBoostFloat(int side, Effect asked, const
                 continue;
             }
             if (buff->Type == BuffData::BuffType::Buff && applies(*buff)) {
-                AddUp(s, *buff);
+                if (calculated) {
+                    record(*buff, buff->Value);
+                } else {
+                    AddUp(s, *buff);
+                }
             }
         }
     }
     if (opponentBuffs) {
         for (const auto& [key, buff] : *opponentBuffs) {
             if (buff->Type == BuffData::BuffType::Debuff && applies(*buff)) {
-                AddDown(s, *buff, false);
+                if (calculated) {
+                    record(*buff, -buff->Value);
+                } else {
+                    AddDown(s, *buff, false);
+                }
             }
         }
     }
     if (opponent) {
         const float modifier = RPSModifier(own, opponent);
-        if (std::fabs(modifier) > kZero) {
+        if (calculated || std::fabs(modifier) > kZero) {
             const BuffDataPtr rps = RPSBuff(modifier, {});
             if (applies(*rps)) {
-                (rps->Type == BuffData::BuffType::Buff ? s.percentUp : s.percentDown) += rps->Value;
+                const bool up = rps->Type == BuffData::BuffType::Buff;
+                if (calculated) {
+                    // A zero advantage leaves no entry: the breakdown drops it.
+                    if (std::fabs(rps->Value) > kZero) {
+                        percentages->Add("RPS", up ? rps->Value : -rps->Value);
+                    }
+                } else {
+                    (up ? s.percentUp : s.percentDown) += rps->Value;
+                }
             }
         }
+    }
+    if (calculated) {
+        calculated->Apply(percentages);
+        calculated->Apply(additions);
+        return fallback;
     }
     const float absolute = s.absoluteUp - s.absoluteDown;
     const float factor = (s.percentUp + 1.0f) - s.percentDown;
@@ -729,10 +769,27 @@ int BoostController::GetWrestlerDamageBoostR15(int side, Effect asked, const Cha
                                                const CharacterData* opponent, float value, bool secondly,
                                                GemType gem, GemModifier gemMod, GemType moveColor,
                                                int moveType, const AbilityItem* ability,
-                                               std::string_view triggerScript) const {
-    return static_cast<int>(
-        std::ceil(GetWrestlerDamageBoostFloat(side, asked, own, opponent, value, secondly, gem, gemMod,
-                                              moveColor, moveType, ability, triggerScript)));
+                                               std::string_view triggerScript,
+                                               CalculatedNumberComposite* calculated) const {
+    const float boosted = GetWrestlerDamageBoostFloat(side, asked, own, opponent, value, secondly, gem, gemMod,
+                                                      moveColor, moveType, ability, triggerScript, 0, 0, calculated);
+    if (calculated) {
+        calculated->RoundUp();
+        return kCalculatedInt;
+    }
+    return static_cast<int>(std::ceil(boosted));
+}
+
+float BoostController::GetWrestlerDamageBoostR15Float(int side, Effect asked, const CharacterData* own,
+                                                      const CharacterData* opponent, float value, bool secondly,
+                                                      GemType gem, GemModifier gemMod, GemType moveColor,
+                                                      int moveType, const AbilityItem* ability,
+                                                      std::string_view triggerScript, float basePercent,
+                                                      float baseAbsolute, CalculatedNumberComposite* calculated) const {
+    const float boosted = GetWrestlerDamageBoostFloat(side, asked, own, opponent, value, secondly, gem, gemMod,
+                                                      moveColor, moveType, ability, triggerScript, basePercent,
+                                                      baseAbsolute, calculated);
+    return calculated ? kCalculatedFloat : boosted;
 }
 
 int BoostController::ApplyHealth(int side, int health, const CharacterItem& character) const {

@@ -11,6 +11,7 @@
 //                                                          damage, false, GemType::Red);
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,10 +29,12 @@
 
 class AbilityItem;
 class BoostData;
+class CalculatedNumberComposite;
 class CharacterData;
 class CharacterItem;
 class EventCalendar;
 class IBattleGame;
+class PlayerState;
 
 class BoostController {
 public:
@@ -170,23 +173,101 @@ public:
     // Whether a gem-damage buff or debuff applies.
     static bool IsBoostPreviewActiveLose(const std::vector<BuffData>* buffs, bool secondly, GemType gem,
                                          GemModifier gemMod, GemType moveColor, int moveType);
+    // What a form answers when the caller passed a breakdown: read the value from the breakdown.
+    static constexpr int kCalculatedInt = std::numeric_limits<int>::min();
+    static constexpr float kCalculatedFloat = -2147483648.0f;
+
     // A value raised by the side's own buffs, lowered by the opponent's debuffs (in the match)
     // and moved by the class advantage against the opponent row, plus the base percent and
-    // absolute; not rounded. Without maps for the sides: the ceiling of the value.
+    // absolute; not rounded. Without maps for the sides: the ceiling of the value. With a
+    // breakdown the steps go into it (a percentages and an additions part) and the answer is the
+    // lowest float.
     float GetWrestlerDamageBoostFloat(int side, Effect asked, const CharacterData* own,
                                       const CharacterData* opponent, float value, bool secondly = false,
                                       GemType gem = GemType::None, GemModifier gemMod = GemModifier::None,
                                       GemType moveColor = GemType::None, int moveType = 0,
                                       const AbilityItem* ability = nullptr,
                                       std::string_view triggerScript = {}, float basePercent = 0,
-                                      float baseAbsolute = 0) const;
-    // The same rounded up, bases 0.
+                                      float baseAbsolute = 0, CalculatedNumberComposite* calculated = nullptr) const;
+    // The same rounded up, bases 0; with a breakdown a ceiling step ends it and the answer is
+    // kCalculatedInt.
     int GetWrestlerDamageBoostR15(int side, Effect asked, const CharacterData* own,
                                   const CharacterData* opponent, float value, bool secondly = false,
                                   GemType gem = GemType::None, GemModifier gemMod = GemModifier::None,
                                   GemType moveColor = GemType::None, int moveType = 0,
                                   const AbilityItem* ability = nullptr,
-                                  std::string_view triggerScript = {}) const;
+                                  std::string_view triggerScript = {},
+                                  CalculatedNumberComposite* calculated = nullptr) const;
+    // The unrounded value; kCalculatedFloat with a breakdown.
+    float GetWrestlerDamageBoostR15Float(int side, Effect asked, const CharacterData* own,
+                                         const CharacterData* opponent, float value, bool secondly = false,
+                                         GemType gem = GemType::None, GemModifier gemMod = GemModifier::None,
+                                         GemType moveColor = GemType::None, int moveType = 0,
+                                         const AbilityItem* ability = nullptr,
+                                         std::string_view triggerScript = {}, float basePercent = 0,
+                                         float baseAbsolute = 0,
+                                         CalculatedNumberComposite* calculated = nullptr) const;
+
+    // ---- a fighter's forms -------------------------------------------------------------------
+    // The side is the fighter's, the opponent the row of the match game's current target for it
+    // (none without a game or a target). No fighter: the value rounded up (kCalculatedInt or
+    // kCalculatedFloat with a breakdown).
+    int GetWrestlerDamageBoostR15(const PlayerState* player, Effect asked, float value, bool secondly = false,
+                                  GemType gem = GemType::None, GemModifier gemMod = GemModifier::None,
+                                  GemType moveColor = GemType::None, int moveType = 0,
+                                  const AbilityItem* ability = nullptr, std::string_view triggerScript = {},
+                                  CalculatedNumberComposite* calculated = nullptr) const;
+    float GetWrestlerDamageBoostR15Float(const PlayerState* player, Effect asked, float value, bool secondly = false,
+                                         GemType gem = GemType::None, GemModifier gemMod = GemModifier::None,
+                                         GemType moveColor = GemType::None, int moveType = 0,
+                                         const AbilityItem* ability = nullptr, std::string_view triggerScript = {},
+                                         CalculatedNumberComposite* calculated = nullptr, float basePercent = 0,
+                                         float baseAbsolute = 0) const;
+    // The match game the fighter forms ask for targets: the one set here, else the battle
+    // scene's.
+    IBattleGame* MatchGame() const;
+
+    // The fixed forms: one asked effect each, through the fighter's form, rounded up.
+    int ApplyStealHealth(const PlayerState* player, float amount, bool secondly = false) const;
+    int ApplyStealGem(const PlayerState* player, float amount, GemModifier gemMod, bool secondly = false) const;
+    int ApplyHeal(const PlayerState* player, float amount, bool secondly = false) const;
+    int ApplyBleed(const PlayerState* player, float amount, bool secondly = false) const;
+    int ApplyTauntTurns(const PlayerState* player, float turns, bool secondly = false) const;
+    int ApplyAbilityBlockTurns(const PlayerState* player, float turns, bool secondly = false) const;
+    int ApplyCounterDmg(const PlayerState* player, float damage, bool secondly = false) const;
+    int ApplyTauntChance(const PlayerState* player, float chance, bool secondly = false) const;
+    int ApplyStunTurns(const PlayerState* player, float turns, bool secondly = false) const;
+    int ApplyExposeTurns(const PlayerState* player, float turns, bool secondly = false) const;
+    int ApplyBleedTurns(const PlayerState* player, float turns, bool secondly = false) const;
+    int ApplyBurningDmg(const PlayerState* player, float damage, bool secondly = false) const;
+    int ApplyDestroyGemCount(const PlayerState* player, float count, bool secondly, GemType gem,
+                             GemModifier gemMod) const;
+    int ApplyDestroyRandomGemCount(const PlayerState* player, float count, bool secondly, GemType gem,
+                                   GemModifier gemMod) const;
+    int ApplyDestroyGemAreaCount(const PlayerState* player, float count, bool secondly, GemType gem,
+                                 GemModifier gemMod) const;
+    int ApplyDestroyGemLineCount(const PlayerState* player, float count, bool secondly, GemType gem,
+                                 GemModifier gemMod) const;
+    int ApplyModGemCount(const PlayerState* player, float count, bool secondly, GemType gem, GemModifier gemMod) const;
+    int ApplyModGemAreaCount(const PlayerState* player, float count, bool secondly, GemType gem,
+                             GemModifier gemMod) const;
+    int ApplyModGemLineCount(const PlayerState* player, float count, bool secondly, GemType gem,
+                             GemModifier gemMod) const;
+    int ApplyMoveChargeCount(const PlayerState* player, float count, GemType gem) const;
+    int ApplyDropRate(const PlayerState* player, float baseRate, GemType gem) const;
+    int ApplyInitialDropRate(const PlayerState* player, float baseRate, GemType gem) const;
+    // Offence when offense is true, defence when false.
+    int ApplyPhaseBonus(const PlayerState* player, float phaseStat, bool offense) const;
+    // Against the given opponent fighter's row, not the current target; no fighter: the count.
+    int ApplyGemModifierEffectBoost(const PlayerState* player, const PlayerState* opponent, float count,
+                                    bool secondly, GemModifier gemMod) const;
+    // No opponent; no fighter: the cost.
+    int ApplyAbilityCostReduce(const PlayerState* player, int cost) const;
+    // The ceiling of the absolute start-charge buffs for the colour; no fighter: 0.
+    int GetExtraMP(const PlayerState* player, GemType gemColor) const;
+    // The health a fighter regains: its boosted current HP minus its current HP; 0 when injured
+    // or without a fighter.
+    int GetHealthRegen(const PlayerState* player) const;
     // A superstar's health raised on a side by its health buffs.
     int ApplyHealth(int side, int health, const CharacterItem& character) const;
     // Current and maximum HP with the superstar's trainers' health buffs.

@@ -1,5 +1,13 @@
 #include "engine/platform/PushKit.h"
 
+#include <filesystem>
+#include <sstream>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+
 namespace Engine::PushKit {
 
 namespace {
@@ -35,6 +43,70 @@ void ReceiveToken(const std::string& token) {
 
 void ReceiveMessage(const Message& message) {
     messageReceived().Invoke(message);
+}
+
+std::vector<Message> ParsePushLines(const std::string& text, int* skipped) {
+    std::vector<Message> out;
+    int left = 0;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        std::string error;
+        const std::optional<Json::Value> value = Json::TryParse(line, &error);
+        if (!value || !value->is_object()) {
+            Debug::LogWarning("push line " + std::to_string(number) + " is not a JSON object" +
+                              (error.empty() ? std::string() : ": " + error));
+            ++left;
+            continue;
+        }
+        Message message;
+        for (const auto& [key, member] : value->as_object()) {
+            const std::string name(key);
+            const std::string shown = member.is_string() ? std::string(member.as_string()) : Json::ToText(member);
+            if (name == "from") {
+                message.from = shown;
+            } else {
+                message.data[name] = shown;
+            }
+        }
+        const auto title = message.data.find("title");
+        if (title == message.data.end() || title->second.empty()) {
+            Debug::LogWarning("push line " + std::to_string(number) + " has no title: skipped");
+            ++left;
+            continue;
+        }
+        out.push_back(std::move(message));
+    }
+    if (skipped) {
+        *skipped = left;
+    }
+    return out;
+}
+
+int DeliverDevicePushes(const std::string& folder) {
+    ReceiveToken("desktop-" + Device::UniqueIdentifier());
+    const std::string path = (std::filesystem::path(folder) / "pushes.jsonl").string();
+    if (folder.empty() || !Files::Exists(path)) {
+        return 0;
+    }
+    std::string text;
+    try {
+        text = Files::ReadAllText(path);
+        // Emptied before delivery: a push that makes the game stop is not delivered again.
+        Files::WriteAllText(path, "");
+    } catch (const std::exception& error) {
+        Debug::LogWarning(std::string("the device's pushes cannot be read: ") + error.what());
+        return 0;
+    }
+    const std::vector<Message> messages = ParsePushLines(text);
+    for (const Message& message : messages) {
+        ReceiveMessage(message);
+    }
+    return int(messages.size());
 }
 
 } // namespace Engine::PushKit

@@ -29,6 +29,15 @@ Event<const Message&>& messageReceived();
 void ReceiveToken(const std::string& token);
 void ReceiveMessage(const Message& message);
 
+// The desktop device: its token ("desktop-" and the installation's identifier), then the pushes
+// waiting in <folder>/pushes.jsonl, one JSON object a line: "from" names the sender, every other
+// member is the message's data (values as text) and "title" is required. A line that is no
+// object or has no title is logged and skipped. The file is emptied once read, so each push
+// arrives once. Returns the number of messages delivered.
+int DeliverDevicePushes(const std::string& folder);
+// The messages of one such file's text; *skipped counts the lines left out.
+std::vector<Message> ParsePushLines(const std::string& text, int* skipped = nullptr);
+
 } // namespace Engine::PushKit
 
 namespace Engine::SupportKit {

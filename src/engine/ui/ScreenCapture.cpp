@@ -96,6 +96,7 @@ struct Painter {
     cairo_t* cr;
     float height;
     std::vector<std::string>* texts; // the texts drawn, when asked for
+    float width = 0;
 
     // Screen point (y up) to surface point (y down).
     void MoveTo(Vector2 p) { api->move_to(cr, p.x, height - p.y); }
@@ -187,11 +188,32 @@ void DrawImage(Painter& p, const Image& image, const Camera* camera, Color color
 // Each glyph is drawn centred in the box the label's own metrics gave it, narrowed when the font's
 // glyph is wider, and the text is clipped to the label's rectangle: the picture shows the text
 // where the layout measured it (a centred title is centred).
-void DrawLabel(Painter& p, const TextLabel& label, const Camera* camera, Color color) {
+// Whether any of the label's rectangle lies on the screen and inside its masks' visible area: a
+// label wholly outside shows nothing, so a picture's list of texts must not name it.
+bool LabelInView(const Painter& p, const RectTransform* rect, const Camera* camera, const DrawItem& item) {
+    const std::array<Vector2, 4> quad = ScreenQuad(rect, camera, rect->rect());
+    float xMin = quad[0].x, xMax = quad[0].x, yMin = quad[0].y, yMax = quad[0].y;
+    for (const Vector2& corner : quad) {
+        xMin = std::min(xMin, corner.x);
+        xMax = std::max(xMax, corner.x);
+        yMin = std::min(yMin, corner.y);
+        yMax = std::max(yMax, corner.y);
+    }
+    float left = 0, right = p.width, bottom = 0, top = p.height;
+    if (item.hasClip) {
+        left = std::max(left, item.clip.xMin());
+        right = std::min(right, item.clip.xMax());
+        bottom = std::max(bottom, item.clip.yMin());
+        top = std::min(top, item.clip.yMax());
+    }
+    return xMax > left && xMin < right && yMax > bottom && yMin < top;
+}
+
+void DrawLabel(Painter& p, const TextLabel& label, const Camera* camera, Color color, const DrawItem& item) {
     const RectTransform* rect = label.rectTransform();
     float scale = ScreenScale(rect, camera);
     float size = label.RenderedFontSize();
-    if (scale <= 0 || size <= 0) {
+    if (scale <= 0 || size <= 0 || !LabelInView(p, rect, camera, item)) {
         return;
     }
     if (p.texts) {
@@ -270,7 +292,7 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
             p.Polygon(quad);
             p.api->fill(p.cr);
         } else if (auto* label = dynamic_cast<const TextLabel*>(g)) {
-            DrawLabel(p, *label, camera, color);
+            DrawLabel(p, *label, camera, color, item);
         } else {
             p.SetColor(color);
             p.Polygon(ScreenQuad(g->rectTransform(), camera, g->rectTransform()->rect()));
@@ -431,7 +453,7 @@ bool Render(const std::vector<const Canvas*>& canvases, const std::string& path,
     if (textsDrawn) {
         textsDrawn->clear();
     }
-    Painter painter{api, cr, float(h), textsDrawn};
+    Painter painter{api, cr, float(h), textsDrawn, float(w)};
     if (const Camera* world = WorldCamera().Get(); world && world->isActiveAndEnabled()) {
         DrawWorld(painter, *world);
     }

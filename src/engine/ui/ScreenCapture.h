@@ -20,7 +20,8 @@ namespace ScreenCapture {
 void SetWorldCamera(const Camera* camera);
 // One root canvas (with the canvases nested in it). False, with a logged error, when it cannot
 // be written. textsDrawn, when given, receives the text of every label the picture shows, in
-// drawing order, as shown (without markup).
+// drawing order, as shown (without markup): a label wholly outside the screen or its masks'
+// visible area shows nothing and is not listed; one cut by an edge is.
 bool CaptureCanvas(const Canvas* canvas, const std::string& path,
                    std::vector<std::string>* textsDrawn = nullptr);
 // The world through the world camera when it is set and enabled, then every enabled root

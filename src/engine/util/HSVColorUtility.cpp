@@ -3,28 +3,72 @@
 #include <algorithm>
 #include <cmath>
 
-void HSVColorUtility::RGBToHSV(Engine::Color c, float& h, float& s, float& v) {
-    const float maxC = std::max({c.r, c.g, c.b});
-    const float minC = std::min({c.r, c.g, c.b});
-    const float delta = maxC - minC;
-    v = maxC;
-    s = maxC > 0 ? delta / maxC : 0.0f;
-    if (delta <= 0) {
-        h = 0;
+namespace {
+// Limits to 0..1; a value that is not a number (a division by a zero grey) counts as 0.
+float Clamp01(float x) {
+    return x > 0 ? (x < 1 ? x : 1.0f) : 0.0f;
+}
+Engine::Color Clamped(Engine::Color c, float alpha) {
+    return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), alpha};
+}
+} // namespace
+
+void HSVColorUtility::RGBToHSVHelper(float offset, float dominantcolor, float colorone, float colortwo,
+                                     float& H, float& S, float& V) {
+    V = dominantcolor;
+    if (V == 0) {
+        H = S = 0;
         return;
     }
-    float sector;
-    if (maxC == c.r) {
-        sector = (c.g - c.b) / delta;
-    } else if (maxC == c.g) {
-        sector = 2.0f + (c.b - c.r) / delta;
+    const float spread = dominantcolor - std::min(colorone, colortwo);
+    float numerator = colorone - colortwo;
+    if (spread == 0) {
+        S = 0;
     } else {
-        sector = 4.0f + (c.r - c.g) / delta;
+        S = spread / V;
+        numerator /= spread;
     }
-    h = sector / 6.0f;
-    if (h < 0) {
-        h += 1.0f;
+    H = (numerator + offset) / 6.0f;
+    if (H < 0) {
+        H += 1.0f;
     }
+}
+
+void HSVColorUtility::RGBToHSV(Engine::Color c, float& h, float& s, float& v) {
+    if (c.b > c.r && c.b > c.g) {
+        RGBToHSVHelper(4, c.b, c.r, c.g, h, s, v);
+    } else if (c.g > c.r) {
+        RGBToHSVHelper(2, c.g, c.b, c.r, h, s, v);
+    } else {
+        RGBToHSVHelper(0, c.r, c.g, c.b, h, s, v);
+    }
+}
+
+Engine::Color HSVColorUtility::adjustValueHSV(Engine::Color c, float setValue) {
+    float h, s, v;
+    RGBToHSV(c, h, s, v);
+    return Clamped(HSVToRGB(h, s, setValue), c.a);
+}
+
+Engine::Color HSVColorUtility::popLumHSV(Engine::Color c, float popAmt, bool alsoModSat) {
+    float h, s, v;
+    RGBToHSV(c, h, s, v);
+    Engine::Color result = Clamped(HSVToRGB(h, s, Clamp01(v + popAmt)), c.a);
+    if (alsoModSat) {
+        const float excess = v + popAmt > 1 ? v + popAmt - 1 : 0.0f;
+        float h2, s2, v2;
+        RGBToHSV(result, h2, s2, v2);
+        result = Clamped(HSVToRGB(h2, Clamp01(s2 - excess), v2), c.a);
+    }
+    return result;
+}
+
+Engine::Color HSVColorUtility::colorMatchOnGrayTexture(Engine::Color c, float grayValue) {
+    float h1, s1, v1, h2, s2, v2;
+    RGBToHSV(c, h1, s1, v1);
+    RGBToHSV({c.r * grayValue, c.g * grayValue, c.b * grayValue, c.a * grayValue}, h2, s2, v2);
+    return Clamped(HSVToRGB(Clamp01(h1 + (h1 - h2)), Clamp01(s1 + (s1 - s2)), Clamp01(v1 + (v1 - v2) / grayValue)),
+                   c.a);
 }
 
 Engine::Color HSVColorUtility::HSVToRGB(float h, float s, float v, float alpha) {

@@ -27,6 +27,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/lists/UIUtils.h"
@@ -300,6 +301,7 @@ std::string MissionMainController::AchievementsCounterText(const MissionCellList
 // ---- the screen -----------------------------------------------------------------------------------
 
 Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
+    TutorialModuleController::ClearBattleCountForMissionTutorialTrigger();
     IsFTUEComplete = TutorialController::IsFTUEComplete();
     UpdateMissionProgress_V2();
     std::optional<MissionTab> start;

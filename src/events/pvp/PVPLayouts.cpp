@@ -1,4 +1,5 @@
 // The templates of the PVP screens and their rows.
+#include <memory>
 #include <string>
 
 #include "engine/objects/GameObject.h"
@@ -14,6 +15,7 @@
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
@@ -42,6 +44,13 @@ using namespace ScreenLayout;
     Register<PVPLeaderboardList>("OnClickFindMe", &PVPLeaderboardList::OnClickFindMe);
     Register<PVPLeaderboardList>("OnClickFaction", &PVPLeaderboardList::OnClickFaction);
     Register<PVPLeaderboardList>("OnClickTop", &PVPLeaderboardList::OnClickTop);
+    Register<PVPLeaderboardTileScript>("OnClick", &PVPLeaderboardTileScript::OnClick);
+    Register<PVPLeaderboardController>("OnClickTournamentTab", &PVPLeaderboardController::OnClickTournamentTab);
+    Register<PVPLeaderboardController>("OnClickFeudTab", &PVPLeaderboardController::OnClickFeudTab);
+    Register<PVPLeaderboardController>("OnShowTournamentTab", &PVPLeaderboardController::OnShowTournamentTab);
+    Register<PVPLeaderboardController>("OnShowFeudTab", &PVPLeaderboardController::OnShowFeudTab);
+    Register<PVPLeaderboardController>("OnClickFeudFactions", &PVPLeaderboardController::OnClickFeudFactions);
+    Register<PVPLeaderboardController>("OnClickFeudMembers", &PVPLeaderboardController::OnClickFeudMembers);
     Register<PVPBattleLogController>("OnClickOffTab", &PVPBattleLogController::OnClickOffTab);
     Register<PVPBattleLogController>("OnClickDefTab", &PVPBattleLogController::OnClickDefTab);
     Register<PVPFameAwardCell>("OnClickClaim", &PVPFameAwardCell::OnClickClaim);
@@ -149,6 +158,7 @@ PVPLeaderboardTileScript* BuildBoardRow(Engine::Transform* parent) {
     Engine::GameObject* root = Box("BoardRow", parent, {0, 0}, {960, 80});
     Paint(root, kPanel);
     auto* row = root->AddComponent<PVPLeaderboardTileScript>();
+    root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(row, "OnClick");
     Engine::Transform* t = root->transform();
     row->OddRowBG.Reset(RowMark("OddRowBG", t, {0, 0}, {960, 80}, Engine::Color(0.17f, 0.19f, 0.27f)));
     row->Rank.Reset(Text("Rank", t, {-420, 0}, {100, 60}, 30));
@@ -318,21 +328,47 @@ Engine::GameObject* BuildLeaderboard() {
     Engine::GameObject* root = ScreenRoot("PVPLeaderboard", 22);
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<PVPLeaderboardController>();
-    Engine::GameObject* title = Box("LeagueTitle", root->transform(), {0, 560}, {900, 260});
+    Engine::GameObject* title = Box("LeagueTitle", root->transform(), {0, 480}, {900, 260});
     screen->LeagueTitleObject.Reset(title);
     screen->leagueTile.Reset(BuildLeagueTile(title->transform(), {0, 0}));
     screen->topShowTween.Reset(Fade(title, root->transform(), "TopShowTween", true, 0.2f, false));
     screen->topHideTween.Reset(Fade(title, root->transform(), "TopHideTween", false, 0.2f, false));
-    screen->SeasonTimeLeft.Reset(Text("SeasonTimeLeft", root->transform(), {0, 400}, {700, 50}, 28));
-    Engine::GameObject* body = Box("Board", root->transform(), {0, -100}, {1000, 1100});
+    screen->SeasonTimeLeft.Reset(Text("SeasonTimeLeft", root->transform(), {0, 330}, {700, 40}, 28));
+    Engine::GameObject* body = Box("Board", root->transform(), {0, -180}, {1000, 1100});
     BoardButtons buttons;
-    screen->list.Reset(BuildBoardList(body, {0, 450}, 900, &buttons));
+    screen->list.Reset(BuildBoardList(body, {0, 450}, 740, &buttons));
     screen->BottomMenuObject.Reset(buttons.bar);
     screen->findMeButtonRoot.Reset(buttons.findMe);
     screen->topButtonRoot.Reset(buttons.top);
     screen->bottomShowTween.Reset(Fade(buttons.bar, root->transform(), "BottomShowTween", true, 0.2f, false));
     screen->bottomHideTween.Reset(
         Fade(buttons.bar, root->transform(), "BottomHideTween", false, 0.2f, false));
+    // The feud tab's own buttons stand where the board buttons stand.
+    Engine::GameObject* feudBar = Box("FeudButtons", body->transform(), {0, 450}, {960, 80});
+    KeyButton("FeudFactions", feudBar->transform(), {-240, 0}, {300, 80}, "!!FF_TOP_3", screen,
+              "OnClickFeudFactions");
+    KeyButton("FeudMembers", feudBar->transform(), {240, 0}, {300, 80}, "!!ALLIANCE_MEMBERS", screen,
+              "OnClickFeudMembers");
+    feudBar->SetActive(false);
+    screen->FeudMenuObject.Reset(feudBar);
+    // The tab bar under the board: the tournament's boards, then the feud's.
+    Engine::GameObject* tabBar = Box("TabBar", root->transform(), {0, -640}, {1000, 80});
+    auto* tabs = tabBar->AddComponent<UITabManager>();
+    tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
+    // The screen opens on the tournament's boards: the first tab comes on without its show event.
+    tabs->dontFireEventsOnLoad = true;
+    const char* tabKeys[] = {"!!PVP_LB_TAB_TOURNAMENT", "!!PVP_LB_TAB_FEUD"};
+    const char* clicks[] = {"OnClickTournamentTab", "OnClickFeudTab"};
+    const char* shows[] = {"OnShowTournamentTab", "OnShowFeudTab"};
+    for (int i = 0; i < 2; ++i) {
+        auto config = std::make_shared<UITabManager::TabConfig>();
+        config->tabLocString = tabKeys[i];
+        config->showEvent.AddPersistentListener(screen, shows[i]);
+        tabs->tabs.push_back(config);
+        KeyButton(std::string("Tab") + std::to_string(i), tabBar->transform(), {-250.0f + 500.0f * float(i), 0},
+                  {480, 80}, tabKeys[i], screen, clicks[i]);
+    }
+    screen->tabManager.Reset(tabs);
     // Both come in with the first board that wants them.
     title->SetActive(false);
     buttons.bar->SetActive(false);

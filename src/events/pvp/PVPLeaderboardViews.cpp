@@ -1,6 +1,7 @@
 // The PVP boards as the leaderboard screen and the hub's leaderboard tab show them: the rows with
 // their rank marks and point icons, the board buttons, the board's hide and show, the glide to the
-// player's row, and the screen's league title, bottom bar, season countdown and tab rules.
+// player's row, and the screen's league title, bottom bar, season countdown and tab bar (the
+// tournament's boards, then the feud's boards of factions and members).
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,23 +10,29 @@
 
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPRequests.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "menus/navigation/TopMenuController.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
+#include "social/ChatScreen.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -77,6 +84,14 @@ const char* MarkName(PVPLeaderboardTileScript::RankMark mark) {
     }
 }
 
+// The player as the boards name them.
+std::string MyPlayerId() {
+    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
+        return PlayerInfoScript::Instance()->SaveData.PlayerData->ID;
+    }
+    return AllianceManager::LocalPlayerId();
+}
+
 } // namespace
 
 // ---- board rows -------------------------------------------------------------------------------------
@@ -125,6 +140,10 @@ void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPl
     case LeaderboardTileMode::TopPlayers:
         break; // the icons stay as they are
     }
+}
+
+void PVPLeaderboardTileScript::OnClick() {
+    PlayerContextualMenu::Show(Entry.playerId, Entry.allianceId, {});
 }
 
 // ---- the list ---------------------------------------------------------------------------------------
@@ -211,13 +230,68 @@ void PVPLeaderboardList::OnClickTop() {
 }
 
 void PVPLeaderboardList::OnClickFaction() {
-    StopMoveScrollTo();
-    // Factions are not built: a player outside a faction is sent to the faction menu instead,
-    // which answers with its locked notice.
-    if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->HandleOnClickLockedMenu(MenuType::Alliance);
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    if (!faction || !faction->hasRealAllianceName()) {
+        // The faction board needs a faction: the faction menu offers to join one.
+        if (BottomMenuController::HasInstance()) {
+            BottomMenuController::Instance()->OnClickAllianceMenu();
+        }
+        return;
     }
-    Engine::Debug::Log("the faction board needs a faction; the player is in none");
+    StopMoveScrollTo();
+    TileMode = LeaderboardTileMode::Leaderboard;
+    Engine::Ref<PVPLeaderboardList> self(this);
+    BoardHide([self] {
+        if (self) {
+            self->Request(LeaderboardType::Faction);
+        }
+    });
+}
+
+QFLeaderboardEntry PVPLeaderboardList::ShownRow(const QFLeaderboardEntry& row) const {
+    QFLeaderboardEntry shown = row;
+    if (Shown == LeaderboardType::Faction) {
+        const auto& faction = AllianceManager::Instance().PlayerAlliance;
+        shown.allianceId = faction ? faction->ID : std::string();
+    }
+    return shown;
+}
+
+std::shared_ptr<QFLeaderboard> PVPLeaderboardList::FeudBoard(LeaderboardType type) {
+    auto board = std::make_shared<QFLeaderboard>();
+    const FactionFeudManager& feud = FactionFeudManager::Instance();
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    const bool inFaction = faction && faction->hasRealAllianceName();
+    if (type == LeaderboardType::FeudMember) {
+        const std::string me = MyPlayerId();
+        for (const FactionFeudLeaderboardMemberEntryData& member : feud.curFactionFeudMemberLeaderBoard) {
+            QFLeaderboardEntry row;
+            row.rank = member.rank;
+            row.playername = member.name;
+            row.rankpoint = member.score;
+            row.playerId = member.id;
+            if (inFaction) {
+                row.alliancename = faction->Name;
+                row.allianceId = faction->ID;
+            }
+            if (!me.empty() && member.id == me) {
+                board->myrank = member.rank;
+            }
+            board->leaderboard.push_back(std::move(row));
+        }
+        return board;
+    }
+    for (const FactionFeudLeaderboardEntryData& entry : feud.curFactionFeudLeaderBoard) {
+        QFLeaderboardEntry row;
+        row.rank = entry.rank;
+        row.playername = entry.name;
+        row.rankpoint = entry.score;
+        if (inFaction && entry.name == faction->Name) {
+            board->myrank = entry.rank;
+        }
+        board->leaderboard.push_back(std::move(row));
+    }
+    return board;
 }
 
 float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight) {
@@ -234,17 +308,14 @@ float PVPLeaderboardList::ScrollTo(const QFLeaderboard& board, float cellHeight)
 
 void PVPLeaderboardList::DrawRows(const char* modeName) {
     UIUtils::DestroyChildren(ListRoot);
-    const std::string me =
-        PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData
-            ? PlayerInfoScript::Instance()->SaveData.PlayerData->ID
-            : std::string();
+    const std::string me = MyPlayerId();
     const QFLeaderboardEntry* mine = Board ? Board->MyRow(me) : nullptr;
     int shown = 0;
     if (Board && ListRoot && RowTemplate) {
         for (const QFLeaderboardEntry& row : Board->leaderboard) {
             auto* tile = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), RowTemplate.Get());
             tile->gameObject()->SetActive(true);
-            tile->Populate(row, &row == mine, TileMode);
+            tile->Populate(ShownRow(row), &row == mine, TileMode);
             if (++shown >= 12) {
                 break;
             }
@@ -280,6 +351,8 @@ void PVPLeaderboardList::ShowFeud(LeaderboardType type, const std::shared_ptr<QF
     TileMode = type == LeaderboardType::FeudFaction ? LeaderboardTileMode::FeudFaction
                                                     : LeaderboardTileMode::FeudMember;
     ScrollPosition = 0;
+    SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
+                                                   : OrvLocalization::Get("!!PVP_UNRANKED"));
     DrawRows(ModeName(TileMode));
     BoardShow(false);
 }
@@ -353,8 +426,15 @@ void PVPLeaderboardList::StopMoveScrollTo() {
 // ---- the leaderboard screen -------------------------------------------------------------------------
 
 std::string PVPLeaderboardController::SeasonText(int secondsLeft) {
-    return OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN") +
-           (secondsLeft < 1 ? std::string() : PlayerInfoScript::BuildSeasonDaysString(secondsLeft));
+    std::string text = OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN");
+    if (secondsLeft < 1) {
+        return text;
+    }
+    // The language sheets trim their entries, so the space before the countdown is ours to add.
+    if (!text.empty() && text.back() != ' ') {
+        text += ' ';
+    }
+    return text + PlayerInfoScript::BuildSeasonDaysString(secondsLeft);
 }
 
 void PVPLeaderboardController::Setup() {
@@ -374,6 +454,15 @@ void PVPLeaderboardController::Setup() {
 Engine::Routine PVPLeaderboardController::PushRoutine(InfoPtr info) {
     UIUtils::SetShown(LeagueTitleObject, false);
     UIUtils::SetShown(BottomMenuObject, false);
+    UIUtils::SetShown(FeudMenuObject, false);
+    mShownTab = Tab::Tournament;
+    if (tabManager) {
+        tabManager->switchTabButtons(int(Tab::Tournament), true, true);
+    }
+    // A deep link arrives under the wait indicator's dark panel; the input lock stays with it.
+    if (info && info->TryGet<bool>(PVPHubPanel::INFO_DEEP_LINK_JUMP) && KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
+    }
     mIsTopShown = false;
     mIsBottomShown = false;
     for (const auto& tween : {topShowTween, bottomShowTween}) {
@@ -398,19 +487,79 @@ Engine::Routine PVPLeaderboardController::PopRoutine() {
     co_await UIScreen::PopRoutine();
 }
 
-void PVPLeaderboardController::PostPush() {
-    UIScreen::PostPush();
+void PVPLeaderboardController::SetTopBars() const {
+    // Gems, the campaign's and the tournament's energy, and coins.
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->SetCurrencyBars(false, false, true, true, true, false, false, false, false,
+                                                       "", true);
+    }
     if (BottomMenuController::HasInstance()) {
         BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_LEADERBOARD"), true,
                                                    true, false, false);
     }
 }
 
+void PVPLeaderboardController::PostPush() {
+    UIScreen::PostPush();
+    SetTopBars();
+}
+
 void PVPLeaderboardController::OnFocus() {
     UIScreen::OnFocus();
-    if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_LEADERBOARD"), true,
-                                                   true, false, false);
+    SetTopBars();
+}
+
+void PVPLeaderboardController::OnClickTournamentTab() {
+    if (tabManager) {
+        tabManager->ClickTab(int(Tab::Tournament));
+    } else {
+        OnShowTournamentTab();
+    }
+}
+
+void PVPLeaderboardController::OnClickFeudTab() {
+    if (tabManager) {
+        tabManager->ClickTab(int(Tab::Feud));
+    } else {
+        OnShowFeudTab();
+    }
+}
+
+void PVPLeaderboardController::OnShowTournamentTab() {
+    if (mShownTab == Tab::Tournament) {
+        return;
+    }
+    mShownTab = Tab::Tournament;
+    Engine::Journey::Log("pvp leaderboard tab Tournament");
+    UIUtils::SetShown(FeudMenuObject, false);
+    if (list) {
+        list->OnClickGlobal();
+    }
+}
+
+void PVPLeaderboardController::OnShowFeudTab() {
+    if (mShownTab == Tab::Feud) {
+        return;
+    }
+    mShownTab = Tab::Feud;
+    Engine::Journey::Log("pvp leaderboard tab Feud");
+    HideTitle();
+    // The feud's buttons stand where the board buttons stand: those go at once.
+    UIUtils::SetShown(BottomMenuObject, false);
+    mIsBottomShown = false;
+    UIUtils::SetShown(FeudMenuObject, true);
+    OnClickFeudFactions();
+}
+
+void PVPLeaderboardController::OnClickFeudFactions() {
+    if (list) {
+        list->ShowFeud(LeaderboardType::FeudFaction, PVPLeaderboardList::FeudBoard(LeaderboardType::FeudFaction));
+    }
+}
+
+void PVPLeaderboardController::OnClickFeudMembers() {
+    if (list) {
+        list->ShowFeud(LeaderboardType::FeudMember, PVPLeaderboardList::FeudBoard(LeaderboardType::FeudMember));
     }
 }
 

@@ -98,6 +98,8 @@ public:
     static RankMark MarkOf(const QFLeaderboardEntry& row);
     void Populate(const QFLeaderboardEntry& row, bool isPlayer,
                   LeaderboardTileMode mode = LeaderboardTileMode::Leaderboard);
+    // A tap on the row: the player's menu for the row's player and faction.
+    void OnClick();
 };
 
 // What the leaderboard screen and the hub's leaderboard tab share: the boards, the rows, the
@@ -132,6 +134,12 @@ public:
     void Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
     // Rows of the feud's boards, in the faction or member mode.
     void ShowFeud(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
+    // The feud's board of factions or of the player's faction's members as the feud manager holds
+    // it (it sends nothing), with the player's faction or the player as the board's own rank.
+    static std::shared_ptr<QFLeaderboard> FeudBoard(LeaderboardType type);
+    // The row as the list shows it: on the faction board every row carries the player's own
+    // faction.
+    QFLeaderboardEntry ShownRow(const QFLeaderboardEntry& row) const;
     // The player's row is at position myrank - 1 of the rows; the list scrolls it into view.
     static float ScrollTo(const QFLeaderboard& board, float cellHeight);
     void MoveScrollToPlayer();
@@ -240,8 +248,13 @@ public:
     Engine::Ref<Engine::GameObject> findMeButtonRoot, topButtonRoot, LeagueTitleObject, BottomMenuObject;
     Engine::Ref<UITweenController> topShowTween, topHideTween, bottomShowTween, bottomHideTween;
     Engine::Ref<UITabManager> tabManager;
+    // The feud tab's buttons (factions, members), in place of the bottom bar.
+    Engine::Ref<Engine::GameObject> FeudMenuObject;
     bool mIsTopShown = false, mIsBottomShown = false;
     bool mSeasonTimerOn = false;
+    // The tab bar: the tournament's boards, then the feud's (which needs the faction menu).
+    enum class Tab { Tournament = 0, Feud = 1 };
+    Tab mShownTab = Tab::Tournament;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -250,6 +263,13 @@ public:
     void OnFocus() override;
     void OnDisable() override;
     void OnClickBack() { CloseScreen(); }
+    void OnClickTournamentTab();
+    void OnClickFeudTab();
+    // The tabs' show events.
+    void OnShowTournamentTab();
+    void OnShowFeudTab();
+    void OnClickFeudFactions();
+    void OnClickFeudMembers();
 
     // The text of the countdown for the seconds left in the season.
     static std::string SeasonText(int secondsLeft);
@@ -266,6 +286,7 @@ public:
 
 private:
     void OnBoard(LeaderboardType type);
+    void SetTopBars() const;
     Engine::Routine UpdateSeasonEndTimer();
 };
 

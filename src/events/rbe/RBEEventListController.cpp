@@ -51,6 +51,10 @@ void FetchProgress(const std::string& eventId, OrvCore::MessageCallback done) {
     OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance();
     if (!session || !bus) {
         Engine::Debug::LogError("no session to fetch the event progress with");
+        // Told as a failed fetch: a list waiting for it would otherwise say "loading" for ever.
+        if (done) {
+            done(false, nullptr);
+        }
         return;
     }
     auto op = eventId.empty()
@@ -113,6 +117,10 @@ void RBEEventListController::FetchEveryProgress(std::function<void()> done) {
     FetchProgress({}, [done = std::move(done)](bool, const Engine::Json::Object*) { done(); });
 }
 
+void RBEEventListController::FetchEveryProgress(std::function<void(bool success)> done) {
+    FetchProgress({}, [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+}
+
 namespace {
 
 Engine::GameObject* BuildPopup() {
@@ -125,6 +133,9 @@ Engine::GameObject* BuildPopup() {
     Engine::GameObject* list = RBEEventListController::BuildTileColumn(content->transform(), {0, 0}, {860, 1000});
     Engine::GameObject* tile = BuildTile(content->transform());
     tile->SetActive(false);
+    Engine::GameObject* status = Box("ListStatus", content->transform(), {0, 300}, {860, 80});
+    screen->listStatusText.Reset(Label(status, "", 36));
+    status->SetActive(false);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     screen->scrollListContent.Reset(list);
@@ -216,7 +227,26 @@ void RBEEventListController::OnFocus() {
 }
 
 void RBEEventListController::RefreshDataAndPopulate() {
-    FetchThenPopulate(this);
+    // Until the reply comes the list says it is loading rather than showing an empty frame.
+    if (mTiles.empty() && listStatusText) {
+        listStatusText->SetText(OrvLocalization::Get("!!LOADING"));
+        listStatusText->gameObject()->SetActive(true);
+    }
+    Engine::Ref<RBEEventListController> self(this);
+    FetchEveryProgress([self](bool success) {
+        if (self) {
+            self->OnGetRBEProgress(success);
+        }
+    });
+}
+
+void RBEEventListController::OnGetRBEProgress(bool success) {
+    Populate();
+    if (!listStatusText) {
+        return;
+    }
+    listStatusText->SetText(OrvLocalization::Get(success ? "!!RBE_NO_EVENTS" : "!!WARNING_CONNECTIONERROR"));
+    listStatusText->gameObject()->SetActive(mTiles.empty());
 }
 
 void RBEEventListController::Populate() {

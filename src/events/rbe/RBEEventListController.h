@@ -10,6 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Math.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/tweens/UITweenController.h"
@@ -50,6 +51,8 @@ public:
     // Fetches every event's progress, blocking the screen until it is filed, then calls done
     // whatever the answer.
     static void FetchEveryProgress(std::function<void()> done);
+    // The same, telling done whether the reply came and was accepted.
+    static void FetchEveryProgress(std::function<void(bool success)> done);
     // Rebuilds tiles under content from the prefab, one per running event.
     static void PopulateTiles(const Engine::Ref<Engine::GameObject>& content,
                               const Engine::Ref<RBEEventListTileScript>& prefab,
@@ -60,12 +63,17 @@ public:
     Engine::Ref<Engine::GameObject> scrollListContent;
     Engine::Ref<RBEEventListTileScript> scrollListTilePrefab;
     std::vector<Engine::Ref<RBEEventListTileScript>> mTiles;
+    // The line in the list's place while it has no tile: loading, no event running, or the
+    // connection error when the fetch failed.
+    Engine::Ref<Engine::TextLabel> listStatusText;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;
     void RefreshDataAndPopulate();
     void Populate();
+    // Populate, then the status line for a list left empty.
+    void OnGetRBEProgress(bool success);
     RBEEventListTileScript* GetEventTile(const std::string& eventID) const;
     // Fetches the event's progress, then opens its details.
     static void ShowRBEEventDetail(const std::shared_ptr<RBEEventData>& event);

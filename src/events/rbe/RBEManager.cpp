@@ -4,6 +4,7 @@
 
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
@@ -14,6 +15,7 @@
 #include "engine/util/Log.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
+#include "events/rbe/RBEPointMethodDataManager.h"
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "session/ItemDataStrings.h"
@@ -191,6 +193,9 @@ void RBEManager::ParseRBEProgress(const Engine::Json::Array& list, bool fromDevi
         const RBEEventData* event = record->Event();
         if (!event) {
             continue;
+        }
+        if (!fromDevice && (event->EventType == RBEEventType::Individual || event->EventType == RBEEventType::Faction)) {
+            ReportProgress(record);
         }
         RBEUserList* target = ListFor(event->EventType, fromDevice);
         RemoveEvent(*target, record->EventID);
@@ -492,6 +497,55 @@ void RBEManager::WriteReportedRBEToPlayerPref(const RBEUserList& records) {
     const RBEUserList kept = records;
     WriteRecords(analyticsResportedRBEKey, kept);
     LoadReportedRBEProgressionFromPlayerPref();
+}
+
+void RBEManager::ReportProgress(const std::shared_ptr<RBEUser>& record) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics) {
+        return;
+    }
+    const RBEEventData* event = record ? record->Event() : nullptr;
+    if (!event) {
+        Engine::Debug::LogWarning("QFAnalytics: NO rbe Information");
+        return;
+    }
+    if (!event->PointMethodGroup) {
+        Engine::Debug::LogWarning("QFAnalytics: NO rbe Point Method Information for [" + record->EventID + "]");
+        return;
+    }
+    QFAnalyticsManager::RBEProgress report;
+    report.eventType = static_cast<int>(event->EventType);
+    report.eventId = record->EventID;
+    report.segment = record->Segment;
+    report.score = record->Score;
+    report.startTime = event->StartTime.ToString("yyyy-MM-dd HH:mm:ss");
+    report.endTime = event->EndTime.ToString("yyyy-MM-dd HH:mm:ss");
+    const std::shared_ptr<RBEUser> reported = GetReportedRBEProgression(record->EventID);
+    const std::vector<RBEPointMethodEntry> reportedMethods =
+        reported ? reported->GetAllMethodList(false) : std::vector<RBEPointMethodEntry>{};
+    for (const RBEPointMethodEntry& method : record->GetAllMethodList(false)) {
+        const int points = record->GetProgressPoints(&method, true);
+        const int completions = record->GetCompletionCount(&method);
+        if (points == 0 && completions == 0) {
+            continue;
+        }
+        if (reported) {
+            const auto before = std::find_if(reportedMethods.begin(), reportedMethods.end(),
+                                             [&](const RBEPointMethodEntry& m) { return m.PointMethodID == method.PointMethodID; });
+            if (before == reportedMethods.end() ||
+                (reported->GetProgressPoints(&*before, true) >= points &&
+                 reported->GetCompletionCount(&*before) >= completions)) {
+                continue;
+            }
+        }
+        const RBEPointMethodData* row = method.Data();
+        report.objectives.push_back({method.MethodType == RBEPointMethodType::Bonus ? "Bonus" : "Primary",
+                                     row ? row->CompletionCount : 0, points});
+    }
+    // The reported copy moves on only with what was told.
+    if (analytics->TrackRBEProgress(report)) {
+        UpdateReportedRBEProgression(record);
+    }
 }
 
 std::shared_ptr<RBEUser> RBEManager::GetReportedRBEProgression(const std::string& eventId) const {

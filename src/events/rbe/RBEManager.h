@@ -92,6 +92,9 @@ public:
     void WriteReportedRBEToPlayerPref(const RBEUserList& records);
     std::shared_ptr<RBEUser> GetReportedRBEProgression(const std::string& eventId) const;
     void UpdateReportedRBEProgression(const std::shared_ptr<RBEUser>& record);
+    // The analytics of a server progress record: each scoring entry that moved since the progress
+    // last reported, then that progress becomes the reported one.
+    void ReportProgress(const std::shared_ptr<RBEUser>& record);
 
     void LoadRBEStackFromPlayerPref();
     void SaveRBEStackToPlayerPref();

@@ -1,6 +1,11 @@
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -15,6 +20,12 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "menus/loading/LoadingScreenController.h"
+#include "menus/SlideShowController.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/platform/SettingsStore.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudScoringDataManager.h"
@@ -24,6 +35,10 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/lists/UIUtils.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -31,12 +46,26 @@ FactionFeudManager& Feud() {
     return FactionFeudManager::Instance();
 }
 
+// The rows' measures: a row holds both members' names, scores and lineups at a readable size.
+constexpr float kRowHeight = 160;
+constexpr float kHalfWidth = 500;
+constexpr float kStripWidth = 240;
+constexpr float kStripHeight = 100;
+constexpr float kTileWidth = 76;
+constexpr float kTileHeight = 56;
+const Engine::Color kRowColour(0.14f, 0.16f, 0.24f);
+const Engine::Color kRacerColour(0.22f, 0.36f, 0.6f);
+const Engine::Color kOutColour(0.35f, 0.12f, 0.12f);
+const Engine::Color kEmptyColour(0.2f, 0.2f, 0.24f);
+const Engine::Color kHealthColour(0.3f, 0.8f, 0.35f);
+const Engine::Color kMarkColour(0.8f, 0.3f, 0.1f, 0.55f);
+
 } // namespace
 
 // ---- strips ------------------------------------------------------------------------------------
 
 void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, bool isOpponent) {
-    UIUtils::SetText(nameText, wrestler.ID);
+    UIUtils::SetText(nameText, wrestler.Name());
     const bool boosted =
         wrestler.Form && BoostDataManager::HasInstance() &&
         !BoostDataManager::Instance()
@@ -88,15 +117,21 @@ void FactionFeudBrawlGantrekListScript::Draw() {
         if (!tileParent) {
             continue;
         }
-        Engine::GameObject* tile = Engine::GameObject::Create(!c ? "EmptySlot" : out ? "Injured" : "Racer",
-                                                              tileParent->transform());
-        auto* label = Engine::GameObject::Create("Name", tile->transform())->AddComponent<Engine::Text>();
+        const float slots = float(lineup.size());
+        const auto* tilesRect = dynamic_cast<const Engine::RectTransform*>(tileParent->transform());
+        const float stripWidth = tilesRect ? tilesRect->rect().width : kStripWidth;
+        const float tileWidth = std::min(kTileWidth, (stripWidth - 4 * (slots - 1)) / slots);
+        Engine::GameObject* tile = ScreenLayout::Box(!c ? "EmptySlot" : out ? "Injured" : "Racer", tileParent->transform(),
+                                                     {0, 0}, {tileWidth, kTileHeight});
+        ScreenLayout::Paint(tile, !c ? kEmptyColour : out ? kOutColour : kRacerColour)->raycastTarget = false;
+        auto* label = ScreenLayout::Label(ScreenLayout::Box("Name", tile->transform(), {0, 4}, {tileWidth - 4, 30}), "", 18);
         if (c && !out) {
             auto* racer = tile->AddComponent<FactionFeudBrawlGantrekTileScript>();
             racer->nameText.Reset(label);
-            Engine::GameObject* bar = Engine::GameObject::Create("HealthBar", tile->transform());
+            Engine::GameObject* bar = ScreenLayout::Box("HealthBar", tile->transform(), {0, -22}, {tileWidth - 10, 8});
+            ScreenLayout::Paint(bar, kHealthColour)->raycastTarget = false;
             racer->healthBarObj.Reset(bar);
-            racer->boostIndicatorObj.Reset(Engine::GameObject::Create("BoostIndicator", tile->transform()));
+            racer->boostIndicatorObj.Reset(ScreenLayout::Box("BoostIndicator", tile->transform(), {tileWidth / 2 - 8, 22}, {14, 14}));
             racer->Populate(*c, isOpponent);
         } else {
             label->SetText(OrvCore::OrvLocalization::Get(c ? "!!FF_DEFEATED" : "!!FF_EMPTY"));
@@ -155,14 +190,25 @@ void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, 
         return;
     }
     for (std::size_t t = 0; t < member->wrestlerTeams.size(); ++t) {
-        Engine::GameObject* strip = Engine::GameObject::Create("Squad" + std::to_string(t), squadListParent->transform());
+        // The member's lineups share the half's width.
+        const float lineups = float(member->wrestlerTeams.size());
+        const float width = std::min(kStripWidth, (kHalfWidth - 10 * (lineups - 1)) / lineups);
+        Engine::GameObject* strip = ScreenLayout::Box("Squad" + std::to_string(t), squadListParent->transform(), {0, 0},
+                                                      {width, kStripHeight});
         auto* list = strip->AddComponent<FactionFeudBrawlGantrekListScript>();
-        list->tileParent.Reset(Engine::GameObject::Create("Tiles", strip->transform()));
-        list->powerText.Reset(Engine::GameObject::Create("Power", strip->transform())->AddComponent<Engine::Text>());
-        Engine::GameObject* mark = Engine::GameObject::Create("AttackMark", strip->transform());
-        list->attackLabelText.Reset(Engine::GameObject::Create("AttackLabel", mark->transform())->AddComponent<Engine::Text>());
+        Engine::GameObject* tiles = ScreenLayout::Box("Tiles", strip->transform(), {0, 10}, {width, kTileHeight});
+        auto* row = tiles->AddComponent<Engine::HorizontalLayoutGroup>();
+        row->SetChildControlWidth(false);
+        row->SetChildControlHeight(false);
+        row->SetChildForceExpandWidth(false);
+        row->SetSpacing(4);
+        list->tileParent.Reset(tiles);
+        list->powerText.Reset(ScreenLayout::Label(ScreenLayout::Box("Power", strip->transform(), {0, -32}, {width, 24}), "", 18));
+        Engine::GameObject* mark = ScreenLayout::Box("AttackMark", strip->transform(), {0, 0}, {width, kStripHeight});
+        ScreenLayout::Paint(mark, kMarkColour)->raycastTarget = false;
+        list->attackLabelText.Reset(ScreenLayout::Label(ScreenLayout::Box("AttackLabel", mark->transform(), {0, 14}, {width, 24}), "", 18));
         list->val_OpposingCharacterName.Reset(
-            Engine::GameObject::Create("OpposingName", mark->transform())->AddComponent<Engine::Text>());
+            ScreenLayout::Label(ScreenLayout::Box("OpposingName", mark->transform(), {0, -12}, {width, 24}), "", 18));
         mark->SetActive(false);
         list->attackMark.Reset(mark);
         list->Populate(&*member, int(t), isOpponent);
@@ -248,7 +294,183 @@ void FactionFeudBrawlTileScript::Populate(bool playIntro) {
     }
     populated_ = true;
     UpdateInfo();
+    // The rival rows are first drawn with the claims the last panel showed, so that what changed
+    // since plays out after a pause.
+    std::vector<std::optional<FactionFeudMember>>& rivals = feud.curOpponentMatchup->members;
+    const std::vector<std::optional<FactionFeudMember>> source = rivals;
+    std::vector<std::optional<FactionFeudMember>> copies = source;
+    const bool cached = UpdateFromOpponentCache(copies);
+    if (cached) {
+        rivals = copies;
+    }
     BuildRows();
+    // Marked at once: the present claims, or the kept ones, from which the changes play out.
+    AnimateNewClaims();
+    if (!cached) {
+        return;
+    }
+    if (Feud().curOpponentMatchup) {
+        Feud().curOpponentMatchup->members = source;
+    }
+    RefreshDisplay(true);
+}
+
+bool FactionFeudBrawlTileScript::UpdateFromOpponentCache(std::vector<std::optional<FactionFeudMember>>& opponents) {
+    const std::string text = Engine::SettingsStore::GetString(OPPONENT_CACHE_KEY, "");
+    Engine::SettingsStore::DeleteKey(OPPONENT_CACHE_KEY);
+    if (text.empty()) {
+        return false;
+    }
+    bool changed = false;
+    try {
+        const std::optional<Engine::Json::Value> value = Engine::Json::TryParse(text);
+        const Engine::Json::Value* opps =
+            value && value->is_object() ? value->as_object().if_contains("opps") : nullptr;
+        if (!opps || !opps->is_array()) {
+            return false;
+        }
+        for (const Engine::Json::Value& entry : opps->as_array()) {
+            if (!entry.is_object()) {
+                continue;
+            }
+            const Engine::Json::Object& o = entry.as_object();
+            const Engine::Json::Value* id = o.if_contains("ID");
+            if (!id || !id->is_string()) {
+                continue;
+            }
+            auto copy = std::find_if(opponents.begin(), opponents.end(), [id](const auto& m) {
+                return m && m->ID == std::string(id->as_string());
+            });
+            if (copy == opponents.end()) {
+                continue;
+            }
+            FactionFeudMember& member = **copy;
+            const Engine::Json::Value* claims = o.if_contains("claims");
+            for (const Engine::Json::Value& c : claims && claims->is_array() ? claims->as_array() : Engine::Json::Array{}) {
+                if (!c.is_object()) {
+                    continue;
+                }
+                const auto text = [&c](const char* key) {
+                    const Engine::Json::Value* v = c.as_object().if_contains(key);
+                    return v && v->is_string() ? std::string(v->as_string()) : std::string();
+                };
+                const std::string teamId = text("teamId");
+                const auto at = std::find(member.teamIds.begin(), member.teamIds.end(), teamId);
+                const FactionFeudMember::ClaimData* current =
+                    at == member.teamIds.end() ? nullptr : member.GetClaim(int(at - member.teamIds.begin()));
+                if (!current) {
+                    member.Claim(teamId, text("claimingMemberId"), text("claimingTeamId"));
+                    changed = true;
+                } else if (current->memberId != text("claimingMemberId")) {
+                    member.Unclaim(teamId);
+                    changed = true;
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("failed to use opponent cache: ") + error.what());
+    }
+    if (changed) {
+        Engine::Debug::Log("using cached brawl opponent info");
+    }
+    return changed;
+}
+
+void FactionFeudBrawlTileScript::CacheOpponents() {
+    if (!Feud().curOpponentMatchup) {
+        return;
+    }
+    Engine::Json::Array opps;
+    for (const auto& group : opponentGroups) {
+        if (!group || !group->member) {
+            continue;
+        }
+        Engine::Json::Array claims;
+        for (const auto& [teamId, claim] : group->member->claimData) {
+            claims.push_back(Engine::Json::Object{
+                {"teamId", teamId}, {"claimingTeamId", claim.teamId}, {"claimingMemberId", claim.memberId}});
+        }
+        opps.push_back(Engine::Json::Object{{"ID", group->member->ID}, {"claims", std::move(claims)}});
+    }
+    Engine::SettingsStore::SetString(OPPONENT_CACHE_KEY,
+                                     Engine::Json::Write(Engine::Json::Value(Engine::Json::Object{{"opps", std::move(opps)}})));
+}
+
+void FactionFeudBrawlTileScript::OnDestroy() {
+    CacheOpponents();
+}
+
+// ---- the animation queue ------------------------------------------------------------------------
+
+void FactionFeudBrawlTileScript::RunAnimation(const std::string& kind, const AnimationAction& action) {
+    if (kind == "pause") {
+        Engine::Journey::Log("feud brawl action pause " + std::to_string(pauseLength));
+    }
+    Engine::Ref<FactionFeudBrawlTileScript> self(this);
+    playingAnimWaitCount = 0;
+    announce_ = true;
+    const int waits = action([self] {
+        if (self) {
+            self->OnAnimationFinish();
+        }
+    });
+    announce_ = false;
+    playingAnimWaitCount = std::max(0, waits);
+}
+
+void FactionFeudBrawlTileScript::PlayOrQueueAnimation(const std::string& kind, AnimationAction action) {
+    if (!action) {
+        return;
+    }
+    if (!animationQueue.empty() || playingAnimWaitCount > 0 || isWaitingToStartAnimations) {
+        animationQueue.emplace_back(kind, std::move(action));
+        return;
+    }
+    RunAnimation(kind, action);
+}
+
+void FactionFeudBrawlTileScript::OnAnimationFinish() {
+    const int was = playingAnimWaitCount;
+    playingAnimWaitCount = std::max(0, playingAnimWaitCount - 1);
+    if (was == 1) {
+        PlayNextQueuedAnimation();
+    }
+}
+
+void FactionFeudBrawlTileScript::PlayNextQueuedAnimation() {
+    while (!animationQueue.empty()) {
+        auto [kind, action] = std::move(animationQueue.front());
+        animationQueue.pop_front();
+        RunAnimation(kind, action);
+        if (playingAnimWaitCount != 0) {
+            return;
+        }
+    }
+}
+
+int FactionFeudBrawlTileScript::AnimatePause(std::function<void()> callback) {
+    if (!callback || !(pauseLength > 0)) {
+        return 0;
+    }
+    const float seconds = pauseLength;
+    StartRoutine([seconds, callback = std::move(callback)]() -> Engine::Routine {
+        co_await Engine::WaitForSeconds(seconds);
+        callback();
+    });
+    return 1;
+}
+
+Engine::Routine FactionFeudBrawlTileScript::WaitForLoadingScreen() {
+    if (!isWaitingToStartAnimations) {
+        co_return;
+    }
+    // The routine belongs to the panel: it ends with it, so a loading screen that never goes
+    // keeps only this panel's animations waiting, never the input.
+    while (SlideShowController::HasInstance() || LoadingScreenController::HasInstance()) {
+        co_await Engine::NextFrame();
+    }
+    isWaitingToStartAnimations = false;
+    PlayNextQueuedAnimation();
 }
 
 Engine::Routine FactionFeudBrawlTileScript::PopulateFailsafe(bool playIntro) {
@@ -284,22 +506,30 @@ void FactionFeudBrawlTileScript::BuildRows() {
     std::stable_sort(rival.begin(), rival.end(), MemberComparison);
     const std::size_t rows = std::min(own.size(), rival.size());
     for (std::size_t r = 0; r < rows; ++r) {
-        Engine::GameObject* row = Engine::GameObject::Create("BrawlRow" + std::to_string(r), feudTileListParent->transform());
+        Engine::GameObject* row = ScreenLayout::Box("BrawlRow" + std::to_string(r), feudTileListParent->transform(), {0, 0},
+                                                    {1040, kRowHeight});
+        auto* size = row->AddComponent<Engine::LayoutElement>();
+        size->SetMinHeight(kRowHeight);
+        size->SetPreferredHeight(kRowHeight);
+        ScreenLayout::Paint(row, kRowColour)->raycastTarget = false;
         auto half = [row](const char* name, const std::optional<FactionFeudMember>& m, bool isOpponent) {
-            Engine::GameObject* go = Engine::GameObject::Create(name, row->transform());
+            Engine::GameObject* go = ScreenLayout::Box(name, row->transform(), {isOpponent ? 262.0f : -262.0f, 0}, {510, kRowHeight});
             auto* group = go->AddComponent<FactionFeudStrikeGroupScript>();
-            auto* label = Engine::GameObject::Create("Name", go->transform())->AddComponent<Engine::Text>();
-            auto* score = Engine::GameObject::Create("Score", go->transform())->AddComponent<Engine::Text>();
-            group->playerName.Reset(label);
-            group->playerScore.Reset(score);
-            group->squadListParent.Reset(Engine::GameObject::Create("Squads", go->transform()));
+            group->playerName.Reset(ScreenLayout::Label(ScreenLayout::Box("Name", go->transform(), {-80, 60}, {340, 36}), "", 28));
+            group->playerScore.Reset(ScreenLayout::Label(ScreenLayout::Box("Score", go->transform(), {180, 60}, {140, 36}), "", 28));
+            Engine::GameObject* squads = ScreenLayout::Box("Squads", go->transform(), {0, -20}, {500, kStripHeight});
+            auto* strips = squads->AddComponent<Engine::HorizontalLayoutGroup>();
+            strips->SetChildControlWidth(false);
+            strips->SetChildControlHeight(false);
+            strips->SetChildForceExpandWidth(false);
+            strips->SetSpacing(10);
+            group->squadListParent.Reset(squads);
             group->Populate(m ? &*m : nullptr, isOpponent);
             return Engine::Ref<FactionFeudStrikeGroupScript>(group);
         };
         allianceGroups.push_back(half("Ally", own[r], false));
         opponentGroups.push_back(half("Opponent", rival[r], true));
     }
-    AnimateNewClaims();
 }
 
 void FactionFeudBrawlTileScript::AnimateUnclaims() {
@@ -307,6 +537,9 @@ void FactionFeudBrawlTileScript::AnimateUnclaims() {
     for (auto& group : opponentGroups) {
         for (auto& strip : group ? group->teams : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
             if (strip && (!strip->member || !strip->member->IsClaimed(strip->teamIndex))) {
+                if (strip->IsClaimDisplayed && announce_) {
+                    Engine::Journey::Log("feud brawl action release " + (strip->member ? strip->member->ID : std::string("-")));
+                }
                 strip->Release();
             }
         }
@@ -339,6 +572,9 @@ void FactionFeudBrawlTileScript::AnimateNewClaims() {
                 for (auto& own : allianceGroups[r] ? allianceGroups[r]->teams
                                                    : std::vector<Engine::Ref<FactionFeudBrawlGantrekListScript>>{}) {
                     if (own && own->TeamId() == claim->teamId) {
+                        if (!strip->IsClaimDisplayed && announce_) {
+                            Engine::Journey::Log("feud brawl action claim " + strip->member->ID + " by " + claim->memberId);
+                        }
                         own->Attack(int(r));
                         strip->Attack(int(r));
                         marked = true;
@@ -367,7 +603,7 @@ void FactionFeudBrawlTileScript::UpdateInfo() {
     }
 }
 
-void FactionFeudBrawlTileScript::RefreshDisplay(bool) {
+void FactionFeudBrawlTileScript::RefreshDisplay(bool pauseFirst) {
     FactionFeudManager& feud = Feud();
     if (!feud.curAllianceMatchup || !feud.curOpponentMatchup) {
         return;
@@ -383,11 +619,30 @@ void FactionFeudBrawlTileScript::RefreshDisplay(bool) {
             g->Refresh(feud.curOpponentMatchup->GetMemberByID(g->member->ID));
         }
     }
-    AnimateUnclaims();
-    AnimateNewClaims();
+    animationQueue.clear();
+    Engine::Ref<FactionFeudBrawlTileScript> self(this);
+    if (pauseFirst) {
+        PlayOrQueueAnimation("pause", [self](std::function<void()> finished) {
+            return self ? self->AnimatePause(std::move(finished)) : 0;
+        });
+    }
+    PlayOrQueueAnimation("unclaims", [self](std::function<void()>) {
+        if (self) {
+            self->AnimateUnclaims();
+        }
+        return 0;
+    });
+    PlayOrQueueAnimation("claims", [self](std::function<void()>) {
+        if (self) {
+            self->AnimateNewClaims();
+        }
+        return 0;
+    });
 }
 
 void FactionFeudBrawlTileScript::OnEnable() {
+    StopRoutine(loadingWait_);
+    loadingWait_ = StartRoutine(WaitForLoadingScreen(), "WaitForLoadingScreen");
     Engine::Ref<FactionFeudBrawlTileScript> self(this);
     updateToken_ = Feud().OnFactionFeudUnifiedUpdate.Subscribe([self] {
         if (self) {
@@ -397,6 +652,8 @@ void FactionFeudBrawlTileScript::OnEnable() {
 }
 
 void FactionFeudBrawlTileScript::OnDisable() {
+    StopRoutine(loadingWait_);
+    isWaitingToStartAnimations = true;
     Feud().OnFactionFeudUnifiedUpdate.Unsubscribe(updateToken_);
     updateToken_ = 0;
 }

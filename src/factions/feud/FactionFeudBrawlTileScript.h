@@ -3,8 +3,11 @@
 // pre-match), Info (the scoring help), Leaderboard and Team chat.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/objects/Component.h"
@@ -77,6 +80,10 @@ public:
 class FactionFeudBrawlTileScript : public Engine::Behaviour {
 public:
     static constexpr const char* kTemplateName = "frontEnd_factionfeud_brawl_tile";
+    // Where the rival rows' claims of the last panel are kept, to be played out on the next one.
+    static constexpr const char* OPPONENT_CACHE_KEY = "orv_factionfeud_brawltile_opponents";
+    // Takes a "finished" callback and answers how many times it will call it later (0: done).
+    using AnimationAction = std::function<int(std::function<void()> finished)>;
 
     Engine::Ref<Engine::TextLabel> brawlTimerText, allyFactionName, oppFactionName, allyFactionBrawlScore,
         oppFactionBrawlScore;
@@ -88,6 +95,12 @@ public:
     // Attempts the populate failsafe counted: a panel opened before both teams arrived tries again
     // once a second and closes when more than five tries found a team missing.
     int abortTicker = 0;
+    float pauseLength = 1.0f;
+    // The claim animations, played one after another once no loading screen or slide show covers
+    // the panel.
+    std::deque<std::pair<std::string, AnimationAction>> animationQueue;
+    int playingAnimWaitCount = 0;
+    bool isWaitingToStartAnimations = true;
 
     // The panel made from its template under parent.
     static FactionFeudBrawlTileScript* Create(Engine::Transform* parent);
@@ -107,6 +120,17 @@ public:
     // rival strip and the claiming strip in the colour of the claiming member's row.
     void AnimateUnclaims();
     void AnimateNewClaims();
+    // Plays the action now when nothing plays or waits, else queues it (a null action is ignored).
+    void PlayOrQueueAnimation(const std::string& kind, AnimationAction action);
+    void OnAnimationFinish();
+    void PlayNextQueuedAnimation();
+    // Waits the pause length, then calls back; 0 (no wait) without a callback or a length.
+    int AnimatePause(std::function<void()> callback);
+    // The rival rows' claims as shown, kept for the next panel; written when the panel goes.
+    void CacheOpponents();
+    // Applies the kept claims to the copies (once: the cache is deleted); true when it changed any.
+    static bool UpdateFromOpponentCache(std::vector<std::optional<FactionFeudMember>>& opponents);
+    void OnDestroy() override;
 
     // Battle is offered while the player has a character standing and some rival lineup with one
     // standing is not claimed.
@@ -119,7 +143,12 @@ private:
     bool populated_ = false;
     bool failsafeRunning_ = false;
     Engine::RoutineHandle populateFailsafe_;
+    Engine::RoutineHandle loadingWait_;
+    // Claim marks are told on the journey only as a queued action plays them.
+    bool announce_ = false;
     Engine::Routine PopulateFailsafe(bool playIntro);
+    Engine::Routine WaitForLoadingScreen();
+    void RunAnimation(const std::string& kind, const AnimationAction& action);
     void BuildRows();
     void UpdateInfo();
 };

@@ -13,6 +13,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
@@ -34,6 +35,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -295,7 +297,9 @@ void FactionFeudController::CloseScreen() {
         return;
     }
     isClosing = true;
+    isIntroComplete = true;
     StopRoutine(timerCo_);
+    StartTrans(false, false, true);
     UIScreen::CloseScreen();
 }
 
@@ -352,9 +356,122 @@ void FactionFeudController::Populate(bool, bool skipSwitchCheck) {
     StopRoutine(timerCo_);
     timerCo_ = StartRoutine(UpdateTimerCo());
     PopulateState(skipSwitchCheck, false);
-    if (!routing.empty()) {
-        routeToSubscreen();
+    if (isShowingWarAnim || isClosing) {
+        return;
     }
+    StartTrans(true, false, false);
+}
+
+float FactionFeudController::EstimateTweenEndTime(const UITweenController* group) {
+    float end = 0;
+    if (group && group->Tweens()) {
+        for (const auto& tween : *group->Tweens()) {
+            if (tween) {
+                end = std::max(end, tween->delay + tween->duration);
+            }
+        }
+    }
+    return end;
+}
+
+void FactionFeudController::StartTrans(bool isIntro, bool repopulateOnComplete, bool fastClose) {
+    if (isGoingBack) {
+        return;
+    }
+    StopRoutine(transCo_);
+    isIntroPlaying = false;
+    isOutroPlaying = false;
+    if (isIntro) {
+        transCo_ = StartRoutine(IntroSequence(), "IntroSequence");
+        return;
+    }
+    if (!isIntroComplete) {
+        Populate(true, false);
+        return;
+    }
+    isIntroComplete = false;
+    Engine::Debug::Log(std::string("feud hub outro repopulate ") + (repopulateOnComplete ? "true" : "false") +
+                       " fast " + (fastClose ? "true" : "false"));
+    transCo_ = StartRoutine(OutroSequence(repopulateOnComplete, fastClose), "OutroSequence");
+}
+
+Engine::Routine FactionFeudController::IntroSequence() {
+    isRedrawBusy = true;
+    if (!routing.empty()) {
+        // A routed push goes on to its screen: no intro plays, and the redraw waits for the next.
+        co_await Engine::WaitForSeconds{0.1f};
+        routeToSubscreen();
+        co_return;
+    }
+    if (isIntroPlaying) {
+        co_return;
+    }
+    isIntroPlaying = true;
+    InputLock::Scope locked;
+    FactionFeudManager& feud = Feud();
+    if (feud.curAllianceMatchup && feud.curOpponentMatchup) {
+        Engine::Journey::Log("feud anim BrawlIntro start");
+        ShowMyLineupTile(false);
+        co_await Engine::WaitForSeconds{0.1f};
+        ShowBrawlPage();
+        Engine::Journey::Log("feud anim BrawlIntro end");
+    } else {
+        Engine::Journey::Log("feud anim FrontPageIntro start");
+        for (std::size_t i = 0; i < FrontPageShowTweenControllers.size(); ++i) {
+            UITweenController* group = FrontPageShowTweenControllers[i].Get();
+            if (group) {
+                group->Play();
+            }
+            const bool last = i + 1 == FrontPageShowTweenControllers.size();
+            co_await Engine::WaitForSeconds{last ? EstimateTweenEndTime(group) : 0.1f};
+        }
+        Engine::Journey::Log("feud anim FrontPageIntro end");
+    }
+    isIntroPlaying = false;
+    isRedrawBusy = false;
+    isIntroComplete = true;
+}
+
+Engine::Routine FactionFeudController::OutroSequence(bool repopulateOnComplete, bool fastClose) {
+    if (isOutroPlaying) {
+        co_return;
+    }
+    isOutroPlaying = true;
+    isRedrawBusy = true;
+    isIntroComplete = false;
+    isGoingBack = !repopulateOnComplete;
+    InputLock::Scope locked;
+    Engine::Journey::Log("feud anim Outro start");
+    if (BrawlTileScript) {
+        BrawlTileScript->CloseBrawlTile();
+        BrawlTileScript.Reset(nullptr);
+        if (!fastClose) {
+            co_await Engine::WaitForSeconds{0.2f};
+        }
+    }
+    for (std::size_t i = 0; i < FrontPageHideTweenControllers.size(); ++i) {
+        UITweenController* group = FrontPageHideTweenControllers[i].Get();
+        if (group) {
+            group->Play();
+        }
+        const bool last = i + 1 == FrontPageHideTweenControllers.size();
+        if (last) {
+            co_await Engine::WaitForSeconds{EstimateTweenEndTime(group)};
+        } else if (!fastClose) {
+            co_await Engine::WaitForSeconds{0.1f};
+        }
+    }
+    Engine::Journey::Log("feud anim Outro end");
+    isOutroPlaying = false;
+    isRedrawBusy = false;
+    if (!repopulateOnComplete || currentDisplayMode == Mode::Ended) {
+        locked.Release();
+        OnClickBack();
+        co_return;
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    locked.Release();
+    Populate(true, false);
 }
 
 void FactionFeudController::SetMode(DisplayMode mode) {
@@ -502,18 +619,66 @@ void FactionFeudController::PerformSwitchDisplayMode() {
     }
     if (head == Mode::Ended) {
         SetMode(head);
-        OnClickBack();
+        StartTrans(false, false, false);
         return;
     }
     if (pageChange && currentDisplayMode == Mode::PendingUnjoined && head == Mode::BrawlingNoOpp) {
-        // The player's tile joins the team first; the brawl page is wanted again at the redraw.
+        // The player's tile joins the team first; the brawl page is wanted again at the repopulation.
         SetMode(Mode::PendingJoined);
-        PopulateState(true, false);
-        RedrawFactionFeudData();
+        StopRoutine(joinCo_);
+        joinCo_ = StartRoutine(PerformJoinCo(), "PerformJoinCo");
+        StartTrans(false, true, false);
         return;
     }
     SetMode(head);
+    if (pageChange) {
+        StartTrans(false, true, false);
+        return;
+    }
+    if (head == Mode::PendingJoined || head == Mode::PendingUnjoined) {
+        StopRoutine(joinCo_);
+        joinCo_ = head == Mode::PendingJoined ? StartRoutine(PerformJoinCo(), "PerformJoinCo")
+                                              : StartRoutine(PerformUnJoinCo(), "PerformUnJoinCo");
+        return;
+    }
     PopulateState(true, false);
+}
+
+Engine::Routine FactionFeudController::PerformJoinCo() {
+    isRedrawBusy = true;
+    InputLock::Scope locked;
+    Engine::Journey::Log("feud anim Join start");
+    if (JoinTween) {
+        JoinTween->Play();
+    }
+    UpdateMainInfoText("");
+    co_await Engine::WaitForSeconds{0.8f};
+    Engine::Journey::Log("feud anim Join end");
+    // The tile faded out on its way into the team: the page's own drawing decides what shows now.
+    if (UnJoinTween) {
+        UnJoinTween->ForceEnd();
+    }
+    PopulateState(true, Feud().curState == State::Searching);
+    isVisuallyJoined = true;
+    isRedrawBusy = false;
+    RedrawFactionFeudData();
+}
+
+Engine::Routine FactionFeudController::PerformUnJoinCo() {
+    isRedrawBusy = true;
+    isVisuallyJoined = false;
+    InputLock::Scope locked;
+    Engine::Journey::Log("feud anim UnJoin start");
+    UpdateMainInfoText("");
+    ShowMyLineupTile(true);
+    if (UnJoinTween) {
+        UnJoinTween->Play();
+    }
+    co_await Engine::WaitForSeconds{0.3f};
+    Engine::Journey::Log("feud anim UnJoin end");
+    PopulateState(true, false);
+    isRedrawBusy = false;
+    RedrawFactionFeudData();
 }
 
 void FactionFeudController::routeToSubscreen() {
@@ -565,8 +730,36 @@ Engine::Routine FactionFeudController::UpdateTimerCo() {
 
 // ---- panels ------------------------------------------------------------------------------------
 
+void FactionFeudController::FeudColorizeArray(const std::vector<Engine::Ref<Engine::GameObject>>& group,
+                                              Engine::Color colour) {
+    for (const auto& part : group) {
+        if (!part) {
+            continue;
+        }
+        if (auto* text = part->GetComponent<Engine::TextLabel>()) {
+            text->SetColor(colour);
+        }
+        if (auto* image = part->GetComponent<Engine::Image>()) {
+            image->SetColor(colour);
+        }
+    }
+}
+
+void FactionFeudController::FeudColorize() {
+    const FactionFeudManager& feud = Feud();
+    const FactionFeudData* shown = feud.curFactionFeud ? feud.curFactionFeud.get() : feud.prevFactionFeud.get();
+    if (!shown) {
+        return;
+    }
+    FeudColorizeArray(ColorizePrimary1, shown->primaryColor1);
+    FeudColorizeArray(ColorizePrimary2, shown->primaryColor2);
+    FeudColorizeArray(ColorizeSecondary1, shown->secondaryColor1);
+    FeudColorizeArray(ColorizeSecondary2, shown->secondaryColor2);
+}
+
 void FactionFeudController::PopulateFrontPage(bool) {
     FactionFeudManager& feud = Feud();
+    FeudColorize();
     for (auto* root : {&TopBarRoot, &MainBoxRoot, &LeaderboardBoxRoot, &TeamBoxRoot}) {
         UIUtils::SetShown(*root, true);
     }
@@ -783,6 +976,50 @@ void FactionFeudController::SelectFactionFeudToken(FactionFeudTicketTypeTileScri
         OnSelectedTokenChanged.Invoke(tile->currency);
     }
     UIUtils::SetText(val_CurrentTicketPrice, tile->ticketAmountText());
+    OnClickCloseFactionFeudToken();
+}
+
+float FactionFeudController::TicketFlyoutHeight(int tiles, float tileHeight) const {
+    return std::min(ticketFlyoutAnimRootBaseHeight + tileHeight * float(tiles), ticketFlyoutAnimRootMaxHeight);
+}
+
+void FactionFeudController::OnClickChangeFactionFeudToken() {
+    if (isTokenFlyoutOpen) {
+        return;
+    }
+    PopulateFactionFeudTokens();
+    isTokenFlyoutOpen = true;
+    if (Engine::GameObject* flyout = ticketFlyoutAnimRoot.Get()) {
+        flyout->transform()->SetLocalScale(Engine::Vector3::one());
+        float tileHeight = 0;
+        if (!tokenTypeTiles.empty() && tokenTypeTiles.front()) {
+            if (const auto* rect = dynamic_cast<const Engine::RectTransform*>(tokenTypeTiles.front()->gameObject()->transform())) {
+                tileHeight = rect->rect().height;
+            }
+        }
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(flyout->transform())) {
+            rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical,
+                                            TicketFlyoutHeight(int(tokenTypeTiles.size()), tileHeight));
+        }
+        flyout->SetActive(true);
+    }
+    if (ShowTicketFlyoutTween) {
+        ShowTicketFlyoutTween->Play();
+    }
+    Engine::Journey::Log("feud token flyout open " + std::to_string(tokenTypeTiles.size()));
+}
+
+void FactionFeudController::OnClickCloseFactionFeudToken() {
+    if (!isTokenFlyoutOpen) {
+        return;
+    }
+    isTokenFlyoutOpen = false;
+    if (HideTicketFlyoutTween) {
+        HideTicketFlyoutTween->Play();
+    } else if (ticketFlyoutAnimRoot) {
+        ticketFlyoutAnimRoot->SetActive(false);
+    }
+    Engine::Journey::Log("feud token flyout closed");
 }
 
 void FactionFeudController::UpdateMainInfoText(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "ui/tweens/UITweenController.h"
 #include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
@@ -125,6 +126,12 @@ public:
     std::vector<Engine::Ref<FactionFeudMemberLineupTileScript>> pendingTeamTiles;
     std::vector<Engine::Ref<FactionFeudTicketTypeTileScript>> tokenTypeTiles;
     Engine::Ref<FactionFeudTicketTypeTileScript> selectedTokenTypeTile;
+    // The token flyout: the token tiles open over the picker, as tall as they need up to a cap.
+    bool isTokenFlyoutOpen = false;
+    float ticketFlyoutAnimRootBaseHeight = 86;
+    float ticketFlyoutAnimRootMaxHeight = 510;
+    Engine::Ref<Engine::GameObject> ticketFlyoutAnimRoot;
+    Engine::Ref<UITweenController> ShowTicketFlyoutTween, HideTicketFlyoutTween;
     Engine::Ref<FactionFeudBrawlTileScript> BrawlTileScript;
     Engine::Event<CurrencyData*> OnSelectedTokenChanged;
     // The team chat panel, made under its root after the push; the unread badge beside its button.
@@ -147,6 +154,23 @@ public:
     std::string GetTitle() override;
 
     // ---- hub frame ------------------------------------------------------------------------------
+    // ---- transitions ----------------------------------------------------------------------------
+    // The front page's parts come in group by group and go the same way; the brawl page comes with
+    // its panel. Each is told as "feud anim <sequence> start|end" and holds the input lock.
+    std::vector<Engine::Ref<UITweenController>> FrontPageShowTweenControllers, FrontPageHideTweenControllers;
+    Engine::Ref<UITweenController> JoinTween, UnJoinTween;
+    // The four colour groups, painted in the shown feud's colours (texts and images alike).
+    std::vector<Engine::Ref<Engine::GameObject>> ColorizePrimary1, ColorizePrimary2, ColorizeSecondary1,
+        ColorizeSecondary2;
+    void FeudColorize();
+    static void FeudColorizeArray(const std::vector<Engine::Ref<Engine::GameObject>>& group, Engine::Color colour);
+    bool isIntroComplete = false, isIntroPlaying = false, isOutroPlaying = false, isGoingBack = false;
+    void StartTrans(bool isIntro, bool repopulateOnComplete, bool fastClose);
+    // The largest delay plus duration over the group's tweens (0 for none).
+    static float EstimateTweenEndTime(const UITweenController* group);
+    // An intro or an outro (with the repopulation after it) is under way.
+    bool TransitionRunning() const { return bool(transCo_) || bool(joinCo_); }
+
     void RedrawFactionFeudData(bool forceFullRedraw = false);
     void FlagPreviousTeamsComplete() {}
     void Populate(bool playIntroSequence, bool skipSwitchCheck);
@@ -165,6 +189,11 @@ public:
     void ShowMyLineupTile(bool shown);
     void PopulateFactionFeudTokens();
     void SelectFactionFeudToken(FactionFeudTicketTypeTileScript* tile);
+    // Opens the token flyout with the feud's tokens (ignored while open); closes it.
+    void OnClickChangeFactionFeudToken();
+    void OnClickCloseFactionFeudToken();
+    // The flyout's height for that many token tiles of that height.
+    float TicketFlyoutHeight(int tiles, float tileHeight) const;
     void UpdateMainInfoText(const std::string& text);
     void ShowBrawlPage();
     // The team's channel while brawling, the faction's otherwise.
@@ -193,6 +222,12 @@ private:
     // The heal-cost step of Go; false when nothing needs paying and the join may go on.
     bool ShowHealCost();
     Engine::RoutineHandle timerCo_;
+    Engine::RoutineHandle transCo_, joinCo_;
+    // The player's tile goes into the team (0.8 s) or back out of it (0.3 s), then the page redraws.
+    Engine::Routine PerformJoinCo();
+    Engine::Routine PerformUnJoinCo();
+    Engine::Routine IntroSequence();
+    Engine::Routine OutroSequence(bool repopulateOnComplete, bool fastClose);
     Engine::SubscriptionToken chatBadgeToken_ = 0;
     Engine::Routine UpdateTimerCo();
     Engine::Routine ShowNextWarAnimCo();

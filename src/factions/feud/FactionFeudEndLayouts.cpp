@@ -210,6 +210,21 @@ Engine::GameObject* BuildWarAnims() {
     // The whole screen takes the tap to continue.
     Engine::Button* tap = MakeButton("TapArea", top, {0, 0}, {1080, 1920}, "");
     tap->onClick.AddPersistentListener(screen, "OnClickTap");
+    // It takes the tap without hiding the sequence under a button's colour.
+    if (auto* face = tap->gameObject()->GetComponent<Engine::Image>()) {
+        face->SetColor(Engine::Color(0, 0, 0, 0));
+    }
+    // The presentation the headless build cannot play: the two factions in their colours.
+    Engine::GameObject* versus = Box("VersusRoot", top, {0, -580}, {1040, 140});
+    screen->VersusRoot.Reset(versus);
+    Engine::GameObject* ally = Box("AllyBlock", versus->transform(), {-270, 0}, {480, 130});
+    Paint(ally, Engine::Color(0.16f, 0.42f, 0.82f))->raycastTarget = false;
+    screen->val_AllyName.Reset(Label(ally, "", 34));
+    Label(Box("Versus", versus->transform(), {0, 0}, {60, 60}), "vs", 30);
+    Engine::GameObject* rival = Box("RivalBlock", versus->transform(), {270, 0}, {480, 130});
+    Paint(rival, Engine::Color(0.78f, 0.22f, 0.2f))->raycastTarget = false;
+    screen->val_RivalName.Reset(Label(rival, "", 34));
+    versus->SetActive(false);
     Engine::GameObject* title = Box("TitleBlockRoot", top, {0, 780}, {1000, 120});
     screen->TitleBlockRoot.Reset(title);
     screen->val_Title.Reset(Label(title, "", 48));
@@ -252,6 +267,19 @@ Engine::GameObject* BuildWarAnims() {
     Engine::Button* tapToContinue = MakeButton("TapToContinueRoot", top, {0, -820}, {500, 80}, "Tap to continue");
     tapToContinue->onClick.AddPersistentListener(screen, "OnClickTap");
     screen->TapToContinueRoot.Reset(tapToContinue->gameObject());
+    // The sequences' groups: each fades its block in (or out).
+    screen->OpponentFoundTween.Reset(Fade(faction, top, "OpponentFoundTween", true, 0.3f, false));
+    screen->ShowTitleBlockTween.Reset(Fade(title, top, "ShowTitleBlockTween", true, 0.2f, false));
+    screen->ShowFactionTileTween.Reset(Fade(faction, top, "ShowFactionTileTween", true, 0.2f, false));
+    screen->HideFactionTileTween.Reset(Fade(faction, top, "HideFactionTileTween", false, 0.2f, false));
+    screen->ShowMembersBlockTween.Reset(Fade(members, top, "ShowMembersBlockTween", true, 0.2f, false));
+    screen->HideMembersBlockTween.Reset(Fade(members, top, "HideMembersBlockTween", false, 0.2f, false));
+    screen->ShowScorePlateBlockTween.Reset(Fade(plate, top, "ShowScorePlateBlockTween", true, 0.2f, false));
+    screen->ShowTapToContinueTween.Reset(
+        Fade(tapToContinue->gameObject(), top, "ShowTapToContinueTween", true, 0.2f, false));
+    screen->ShowWinnerBlockTween.Reset(Fade(winner, top, "ShowWinnerBlockTween", true, 0.2f, false));
+    screen->ShowCongratsTween.Reset(Fade(congrats, top, "ShowCongratsTween", true, 0.2f, false));
+    screen->ShowRewardsBlockTween.Reset(Fade(rewards, top, "ShowRewardsBlockTween", true, 0.2f, false));
     return root;
 }
 

@@ -42,6 +42,8 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<Hub>("OnClickShowTeamChat", &Hub::OnClickShowTeamChat);
     Register<Hub>("OnClickHelpMain", &Hub::OnClickHelpMain);
     Register<Hub>("OnClickBack", &Hub::OnClickBack);
+    Register<Hub>("OnClickChangeFactionFeudToken", &Hub::OnClickChangeFactionFeudToken);
+    Register<Hub>("OnClickCloseFactionFeudToken", &Hub::OnClickCloseFactionFeudToken);
     Register<Tile>("OnClickTile", &Tile::OnClickTile);
     Register<Tile>("OnClickLeaveButton", &Tile::OnClickLeaveButton);
     Register<Tile>("OnClickLinkGo", &Tile::OnClickLinkGo);
@@ -125,19 +127,21 @@ Engine::GameObject* BuildHub() {
     auto* hub = root->AddComponent<Hub>();
     Engine::Transform* top = root->transform();
 
-    Engine::GameObject* topBar = Box("TopBarRoot", top, {0, 820}, {1040, 160});
+    // The page stacks below the top and title bars (the screen's top 360 units) and above the
+    // bottom bar.
+    Engine::GameObject* topBar = Box("TopBarRoot", top, {0, 515}, {1040, 160});
     hub->TopBarRoot.Reset(topBar);
     hub->val_Title.Reset(BlankText("Title", topBar->transform(), {0, 40}, {1000, 60}, 40));
     hub->val_FrontPageTimerType.Reset(BlankText("TimerType", topBar->transform(), {-200, -40}, {300, 50}, 28));
     hub->val_FrontPageTimer.Reset(BlankText("Timer", topBar->transform(), {150, -40}, {400, 50}, 28));
 
-    Engine::GameObject* mainBox = Box("MainBoxRoot", top, {0, 620}, {1040, 200});
+    Engine::GameObject* mainBox = Box("MainBoxRoot", top, {0, 345}, {1040, 160});
     Paint(mainBox, kPanel);
     hub->MainBoxRoot.Reset(mainBox);
-    hub->val_FactionFleet.Reset(BlankText("FactionFleet", mainBox->transform(), {0, 60}, {1000, 50}, 30));
-    hub->val_MainInfo.Reset(BlankText("MainInfo", mainBox->transform(), {0, -30}, {1000, 90}, 28));
+    hub->val_FactionFleet.Reset(BlankText("FactionFleet", mainBox->transform(), {0, 45}, {1000, 50}, 30));
+    hub->val_MainInfo.Reset(BlankText("MainInfo", mainBox->transform(), {0, -25}, {1000, 90}, 28));
 
-    Engine::GameObject* board = Box("LeaderboardBoxRoot", top, {0, 360}, {1040, 280});
+    Engine::GameObject* board = Box("LeaderboardBoxRoot", top, {0, 125}, {1040, 260});
     Paint(board, kPanel);
     hub->LeaderboardBoxRoot.Reset(board);
     for (int i = 0; i < 4; ++i) {
@@ -152,30 +156,38 @@ Engine::GameObject* BuildHub() {
     Label(noData, "No scores yet", 28);
     hub->val_NoLBData.Reset(noData);
 
-    Engine::GameObject* team = Box("TeamBoxRoot", top, {0, -60}, {1040, 480});
+    Engine::GameObject* team = Box("TeamBoxRoot", top, {0, -210}, {1040, 400});
     Paint(team, kPanel);
     hub->TeamBoxRoot.Reset(team);
-    hub->val_PendingTeam.Reset(BlankText("PendingTeam", team->transform(), {0, 200}, {1000, 50}, 30));
-    Engine::GameObject* grid = Box("PendingTeamGrid", team->transform(), {0, -20}, {1020, 320});
+    hub->val_PendingTeam.Reset(BlankText("PendingTeam", team->transform(), {0, 170}, {1000, 50}, 30));
+    Engine::GameObject* grid = Box("PendingTeamGrid", team->transform(), {0, -30}, {1020, 300});
     grid->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(8);
     hub->pendingTeamGrid.Reset(grid);
-    Engine::GameObject* search = Box("SearchGroup", team->transform(), {0, -200}, {600, 50});
+    Engine::GameObject* search = Box("SearchGroup", team->transform(), {0, -180}, {600, 40});
     Label(search, "Searching for a rival...", 28);
     search->SetActive(false);
     hub->searchGroup.Reset(search);
 
-    Engine::GameObject* mine = Box("MemberLineupTileRoot", top, {0, -520}, {1040, 360});
+    Engine::GameObject* mine = Box("MemberLineupTileRoot", top, {0, -590}, {1040, 360});
     hub->MemberLineupTileRoot.Reset(mine);
     hub->TeamBoxPlaceholder.Reset(Box("TeamBoxPlaceholder", mine->transform(), {0, 0}, {10, 10}));
     hub->MemberLineupTileTemplate.Reset(LineupTile("MyLineupTile", mine->transform(), {-300, 0}));
 
-    Engine::GameObject* tickets = Box("TicketPicker", top, {250, -520}, {500, 300});
+    Engine::GameObject* tickets = Box("TicketPicker", top, {250, -590}, {500, 300});
     hub->val_CurrentTicketName.Reset(BlankText("CurrentTicketName", tickets->transform(), {0, 120}, {480, 40}, 26));
     hub->val_CurrentTicketDesc.Reset(BlankText("CurrentTicketDesc", tickets->transform(), {0, 80}, {480, 40}, 22));
     hub->val_CurrentTicketPrice.Reset(BlankText("CurrentTicketPrice", tickets->transform(), {0, 40}, {480, 40}, 22));
-    Engine::GameObject* ticketGrid = Box("TicketGrid", tickets->transform(), {0, -60}, {480, 140});
+    Action("ChangeToken", tickets->transform(), {0, -20}, {240, 60}, "Change", hub, "OnClickChangeFactionFeudToken");
+    // The flyout of token tiles opens over the picker; a token's tap closes it.
+    Engine::GameObject* flyout = Box("TicketFlyout", tickets->transform(), {0, -60}, {480, 140});
+    Paint(flyout, kPanel);
+    Engine::GameObject* ticketGrid = Box("TicketGrid", flyout->transform(), {0, 0}, {480, 140});
     ticketGrid->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(4);
     hub->ticketType_Grid.Reset(ticketGrid);
+    hub->ticketFlyoutAnimRoot.Reset(flyout);
+    hub->ShowTicketFlyoutTween.Reset(Fade(flyout, tickets->transform(), "ShowTicketFlyout", true, 0.15f, false));
+    hub->HideTicketFlyoutTween.Reset(Fade(flyout, tickets->transform(), "HideTicketFlyout", false, 0.15f, true));
+    flyout->SetActive(false);
     Engine::TextLabel* ticketCaption = nullptr;
     Engine::Button* ticket = MakeButton("TicketTile", tickets->transform(), {0, 0}, {460, 60}, "", &ticketCaption);
     auto* ticketTile = ticket->gameObject()->AddComponent<FactionFeudTicketTypeTileScript>();
@@ -202,6 +214,25 @@ Engine::GameObject* BuildHub() {
     hub->hideChatButton->SetActive(false);
     chatButton->SetActive(false);
     Action("Rules", top, {-420, -860}, {160, 70}, "Rules", hub, "OnClickHelpMain");
+    // The feud's colours: the panels in its primary colours, the headings in its secondary ones.
+    hub->ColorizePrimary1 = {hub->MainBoxRoot, hub->LeaderboardBoxRoot};
+    hub->ColorizePrimary2 = {hub->TeamBoxRoot};
+    if (hub->val_Title) {
+        hub->ColorizeSecondary1 = {Engine::Ref<Engine::GameObject>(hub->val_Title->gameObject())};
+    }
+    if (hub->val_PendingTeam) {
+        hub->ColorizeSecondary2 = {Engine::Ref<Engine::GameObject>(hub->val_PendingTeam->gameObject())};
+    }
+    // The player's own tile leaves its place as it joins the team, and comes back as it leaves.
+    if (hub->MemberLineupTileRoot) {
+        hub->JoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "JoinTween", false, 0.3f, false));
+        hub->UnJoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "UnJoinTween", true, 0.3f, false));
+    }
+    // The front page comes in part by part, top first, and goes the same way.
+    for (const auto& part : {hub->TopBarRoot, hub->MainBoxRoot, hub->LeaderboardBoxRoot, hub->TeamBoxRoot}) {
+        hub->FrontPageShowTweenControllers.emplace_back(Fade(part.Get(), top, part->name + "Show", true, 0.15f, false));
+        hub->FrontPageHideTweenControllers.emplace_back(Fade(part.Get(), top, part->name + "Hide", false, 0.15f, false));
+    }
     return root;
 }
 
@@ -210,13 +241,18 @@ Engine::GameObject* BuildBrawlTile() {
     Paint(root, kBackground);
     auto* panel = root->AddComponent<FactionFeudBrawlTileScript>();
     Engine::Transform* top = root->transform();
-    panel->allyFactionName.Reset(BlankText("AllyFactionName", top, {-270, 760}, {500, 50}, 30));
-    panel->oppFactionName.Reset(BlankText("OppFactionName", top, {270, 760}, {500, 50}, 30));
-    panel->allyFactionBrawlScore.Reset(BlankText("AllyFactionBrawlScore", top, {-270, 700}, {500, 50}, 34));
-    panel->oppFactionBrawlScore.Reset(BlankText("OppFactionBrawlScore", top, {270, 700}, {500, 50}, 34));
-    panel->brawlTimerText.Reset(BlankText("BrawlTimer", top, {0, 640}, {500, 50}, 28));
-    Engine::GameObject* rows = Box("Rows", top, {0, 40}, {1040, 1100});
-    rows->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(10);
+    // The header sits below the top and title bars, which cover the screen's top 380 units.
+    panel->allyFactionName.Reset(BlankText("AllyFactionName", top, {-270, 540}, {500, 50}, 34));
+    panel->oppFactionName.Reset(BlankText("OppFactionName", top, {270, 540}, {500, 50}, 34));
+    panel->allyFactionBrawlScore.Reset(BlankText("AllyFactionBrawlScore", top, {-270, 485}, {500, 50}, 34));
+    panel->oppFactionBrawlScore.Reset(BlankText("OppFactionBrawlScore", top, {270, 485}, {500, 50}, 34));
+    panel->brawlTimerText.Reset(BlankText("BrawlTimer", top, {0, 430}, {500, 44}, 28));
+    Engine::GameObject* rows = Box("Rows", top, {0, -90}, {1040, 960});
+    auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetSpacing(10);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     panel->feudTileListParent.Reset(rows);
     panel->battleButton.Reset(Action("Battle", top, {0, -640}, {400, 110}, "Battle", panel, "OnClickBattle"));
     Action("Info", top, {-380, -640}, {200, 80}, "Info", panel, "OnClickInfo");

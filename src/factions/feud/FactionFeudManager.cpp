@@ -6,6 +6,7 @@
 #include "characters/CharacterItem.h"
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -304,15 +305,45 @@ void FactionFeudManager::Update() {
         Engine::Journey::Log(std::string("feud state ") + StateName(curState));
         const bool playerFirst = curAllianceMatchup && !curAllianceMatchup->members.empty() &&
                                  curAllianceMatchup->members.front() && curAllianceMatchup->members.front()->isPlayer;
-        if (prevState == State::Active && curState == State::Searching && playerFirst && Hooks().analytics) {
-            Hooks().analytics("ff_teams");
+        // Sent by one client of each team (its first member), and a skirmish by the lower team only.
+        if (prevState == State::Active && curState == State::Searching && playerFirst) {
+            Hooks().analytics ? Hooks().analytics("ff_teams") : TrackTeams();
         }
         if (prevState == State::Searching && curState == State::Brawling && playerFirst && curOpponentMatchup &&
-            curAllianceMatchup->teamID < curOpponentMatchup->teamID && Hooks().analytics) {
-            Hooks().analytics("ff_skirmish");
+            curAllianceMatchup->teamID < curOpponentMatchup->teamID) {
+            Hooks().analytics ? Hooks().analytics("ff_Skirmishes") : TrackSkirmish();
         }
         prevState = curState;
     }
+}
+
+void FactionFeudManager::TrackTeams() const {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics || !curAllianceMatchup) {
+        return;
+    }
+    std::vector<std::string> lineups;
+    for (const auto& member : curAllianceMatchup->members) {
+        if (member) {
+            lineups.push_back(member->lineupID);
+        }
+    }
+    analytics->TrackFactionFeudTeams(curAllianceMatchup->teamID, lineups);
+}
+
+void FactionFeudManager::TrackSkirmish() const {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics || !curAllianceMatchup || !curOpponentMatchup || !curFactionFeud || !curAllianceMatchup->isActive) {
+        return;
+    }
+    QFAnalyticsManager::FeudSkirmish skirmish;
+    skirmish.startUnix = OrvCore::RJUtils::EpochTime(curAllianceMatchup->startTime);
+    skirmish.searchStartUnix = curAllianceMatchup->searchStartTime;
+    skirmish.warTimerMinutes = curFactionFeud->warTimer;
+    skirmish.feudEndUnix = OrvCore::RJUtils::EpochTime(curFactionFeud->endTime);
+    skirmish.teamId1 = curAllianceMatchup->teamID;
+    skirmish.teamId2 = curOpponentMatchup->teamID;
+    analytics->TrackFactionFeudSkirmishes(skirmish);
 }
 
 void FactionFeudManager::UnifiedUpdate(Flag flag) {

@@ -234,6 +234,9 @@ public:
     void ClearBrawlAnims();
     void UpdateStackCount();
     void LogLastSeenTime(const FactionFeudData& feud);
+    // The feud's team and skirmish events, from the matchups as they stand.
+    void TrackTeams() const;
+    void TrackSkirmish() const;
 
     void UnsubscribeFeudChat();
 

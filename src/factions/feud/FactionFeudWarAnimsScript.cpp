@@ -168,6 +168,15 @@ Engine::Routine FactionFeudWarAnimsScript::PushRoutine(InfoPtr info) {
         UIUtils::SetShown(*root, false);
     }
     UIUtils::SetShown(TapToContinueRoot, true);
+    const bool ended = animMode == Mode::END_OF_BRAWL;
+    const auto& ally = ended ? feud.prevAllianceMatchup : feud.curAllianceMatchup;
+    const auto& rival = ended ? feud.prevOpponentMatchup : feud.curOpponentMatchup;
+    const bool versus = animMode != Mode::END_OF_FEUD && ally && rival;
+    if (versus) {
+        UIUtils::SetText(val_AllyName, ally->factionName.empty() ? ally->name : ally->factionName);
+        UIUtils::SetText(val_RivalName, rival->factionName.empty() ? rival->name : rival->factionName);
+    }
+    UIUtils::SetShown(VersusRoot, versus);
     StopRoutine(animCo_);
     animCo_ = StartRoutine(MainSequence());
     co_await UIScreen::PushRoutine(std::move(info));
@@ -256,25 +265,47 @@ Engine::Routine FactionFeudWarAnimsScript::MainSequence() {
     }
     }
     co_await Engine::WaitForSeconds(0.3f);
+    const std::string sequence = animMode == Mode::OPPONENT_FOUND ? "OpponentFound" : "EndOfBrawl";
     switch (animMode) {
     case Mode::OPPONENT_FOUND:
+        Engine::Journey::Log("feud anim " + sequence + " start");
         co_await Engine::WaitForSeconds(0.3f);
+        for (auto* root : {&TitleBlockRoot, &FactionBlockRoot, &MembersBlockRoot}) {
+            UIUtils::SetShown(*root, true);
+        }
+        Play(OpponentFoundTween);
         if (feud.curOpponentMatchup) {
             PopulateMemberTiles(feud.curOpponentMatchup->members, false, false);
         }
-        co_await Engine::WaitForSeconds(1.4f);
+        co_await Engine::WaitForSeconds(1.2f);
+        co_await Engine::WaitForSeconds(0.2f);
         break;
     case Mode::END_OF_BRAWL:
+        Engine::Journey::Log("feud anim " + sequence + " start");
         co_await Engine::WaitForSeconds(0.3f);
         for (auto* root : {&TitleBlockRoot, &FactionBlockRoot, &MembersBlockRoot, &ScorePlateBlockRoot}) {
             UIUtils::SetShown(*root, true);
         }
+        Play(ShowTitleBlockTween);
+        co_await Engine::WaitForSeconds(0.1f);
+        Play(ShowFactionTileTween);
+        co_await Engine::WaitForSeconds(0.1f);
+        Play(ShowMembersBlockTween);
         if (feud.prevOpponentMatchup) {
             PopulateMemberTiles(feud.prevOpponentMatchup->members, false, true);
         }
-        co_await Engine::WaitForSeconds(5.8f);
+        co_await Engine::WaitForSeconds(0.5f);
+        co_await Engine::WaitForSeconds(5.0f);
+        Play(HideFactionTileTween);
+        co_await Engine::WaitForSeconds(0.3f);
+        Play(HideMembersBlockTween);
+        co_await Engine::WaitForSeconds(0.3f);
         if (feud.prevAllianceMatchup) {
             showTeam(*feud.prevAllianceMatchup, true);
+        }
+        Play(ShowFactionTileTween);
+        co_await Engine::WaitForSeconds(0.3f);
+        if (feud.prevAllianceMatchup) {
             PopulateMemberTiles(feud.prevAllianceMatchup->members, true, true);
             int total = 0;
             for (const auto& m : feud.prevAllianceMatchup->members) {
@@ -282,7 +313,10 @@ Engine::Routine FactionFeudWarAnimsScript::MainSequence() {
             }
             UIUtils::SetText(val_TotalWarScore, std::to_string(total));
         }
-        co_await Engine::WaitForSeconds(0.8f);
+        Play(ShowMembersBlockTween);
+        co_await Engine::WaitForSeconds(0.3f);
+        Play(ShowScorePlateBlockTween);
+        co_await Engine::WaitForSeconds(0.5f);
         break;
     case Mode::END_OF_FEUD:
         Unlock();
@@ -291,6 +325,14 @@ Engine::Routine FactionFeudWarAnimsScript::MainSequence() {
     }
     Unlock();
     co_await Engine::WaitForSeconds(0.3f);
+    Play(ShowTapToContinueTween);
+    Engine::Journey::Log("feud anim " + sequence + " end");
+}
+
+void FactionFeudWarAnimsScript::Play(const Engine::Ref<UITweenController>& tween) {
+    if (tween) {
+        tween->Play();
+    }
 }
 
 void FactionFeudWarAnimsScript::PopulateMemberTiles(const std::vector<MemberSlot>& members, bool isAlly,
@@ -351,10 +393,16 @@ Engine::Routine FactionFeudWarAnimsScript::RewardsSequence() {
         UIUtils::SetText(val_TrophyDesc, place.info);
         UIUtils::SetShown(WinnerBlockRoot, true);
     }
+    Engine::Journey::Log("feud anim EndOfFeudRewards start");
+    Play(ShowTitleBlockTween);
     co_await Engine::WaitForSeconds(0.1f);
     if (topRanked) {
-        co_await Engine::WaitForSeconds(0.3f);
+        Play(ShowWinnerBlockTween);
+        co_await Engine::WaitForSeconds(0.2f);
+        Play(ShowCongratsTween);
+        co_await Engine::WaitForSeconds(0.1f);
     }
+    Play(ShowRewardsBlockTween);
     if (RewardScrollTile) {
         RewardScrollTile->gameObject()->SetActive(true);
         RewardScrollTile->Populate(std::string(), place.tier >= 0 ? row->tiers[std::size_t(place.tier)].seasonEndRewards
@@ -364,4 +412,6 @@ Engine::Routine FactionFeudWarAnimsScript::RewardsSequence() {
     rewardsShown_ = true;
     Unlock();
     co_await Engine::WaitForSeconds(0.3f);
+    Play(ShowTapToContinueTween);
+    Engine::Journey::Log("feud anim EndOfFeudRewards end");
 }

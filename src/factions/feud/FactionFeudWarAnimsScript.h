@@ -12,6 +12,7 @@
 #include "engine/objects/Routine.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/tweens/UITweenController.h"
 
 class FactionFeudFactionTileScript;
 class FactionFeudLeaderboardTrophyTileScript;
@@ -45,6 +46,13 @@ public:
         StatBlockRoot, CongratsRoot, WinnerBlockRoot, RewardsBlockRoot, TapToContinueRoot, FactionTileTimerRoot,
         FactionTileWarScoreRoot, memberGrid;
     Engine::Ref<Engine::TextLabel> val_Title, val_TotalWarScore, val_TrophyPlace, val_TrophyDesc;
+    // The sequences' animation groups; each shows (or hides) its block.
+    Engine::Ref<UITweenController> OpponentFoundTween, ShowTitleBlockTween, ShowFactionTileTween, HideFactionTileTween,
+        ShowMembersBlockTween, HideMembersBlockTween, ShowScorePlateBlockTween, ShowTapToContinueTween,
+        ShowWinnerBlockTween, ShowCongratsTween, ShowRewardsBlockTween;
+    // Both factions' names in their colours, shown for a brawl's sequences.
+    Engine::Ref<Engine::GameObject> VersusRoot;
+    Engine::Ref<Engine::TextLabel> val_AllyName, val_RivalName;
     Engine::Ref<Engine::Image> ODLBackground, TophyArt;
     Engine::Ref<FactionFeudFactionTileScript> FactionTile;
     Engine::Ref<FactionFeudMemberLineupTileScript> FactionMemberTileTemplate;
@@ -78,6 +86,7 @@ private:
     bool rewardsShown_ = false;
     void Lock();
     void Unlock();
+    static void Play(const Engine::Ref<UITweenController>& tween);
     bool DataReady() const;
     Engine::Routine MainSequence();
     Engine::Routine RewardsSequence();

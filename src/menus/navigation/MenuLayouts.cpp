@@ -1,10 +1,12 @@
 #include "menus/navigation/MenuLayouts.h"
+#include "engine/ui/Canvas.h"
 #include "social/mail/MailScreens.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "content/LocalizedAssets.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -146,6 +148,12 @@ void BuildHomeMenu() {
     Paint(standArea, Engine::Color(0, 0, 0, 0));
     standArea->AddComponent<MainMenuCharacterRotateScript>();
     controller->characterRotateArea.Reset(standArea);
+    // The title art, drawn per language.
+    Engine::GameObject* title = Box("TitleLogo", side->transform(), {0, -470}, {400, 100});
+    auto* titleArt = title->AddComponent<Engine::RawImage>();
+    titleArt->texture = "home_title";
+    titleArt->raycastTarget = false;
+    title->AddComponent<LocalizedAsset>()->localizeTarget.Reset(titleArt);
     Engine::GameObject* events =
         KeyButton("Events", side->transform(), {-420, 420}, {220, 100}, "!!BUTTON_EVENTS", controller, "OnClickRBE")
             ->gameObject();
@@ -329,6 +337,11 @@ void BuildTopMenu() {
     }
     top->HardCurrencyTarget.Reset(top->ResourceBars[TopMenuController::HC]->gameObject());
     top->MapExperience_RootNode.Reset(Box("MapExperience", root->transform(), {0, 0}, {1080, 1920}));
+    Engine::GameObject* flyCanvas = Box("FlyIconCanvas", root->transform(), {0, 0}, {1080, 1920});
+    auto* flyOver = flyCanvas->AddComponent<Engine::Canvas>();
+    flyOver->overrideSorting = true;
+    flyOver->sortingOrder = 100;
+    top->FlyIconCanvasRef.Reset(flyCanvas);
     top->TotalSCTipConfig = std::make_shared<UIToolTipController::Config>();
     top->TotalHCTipConfig = std::make_shared<UIToolTipController::Config>();
     for (int i = 0; i < 4; ++i) {

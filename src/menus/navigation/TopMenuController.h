@@ -50,6 +50,8 @@ public:
     Engine::Ref<Engine::GameObject> missionRoot, inventoryRoot;
     // Where reward fly-ins are made, and where a hard-currency one lands.
     Engine::Ref<Engine::GameObject> MapExperience_RootNode, HardCurrencyTarget;
+    // Where rewards that fly into the counters are carried while they fly, over every screen.
+    Engine::Ref<Engine::GameObject> FlyIconCanvasRef;
     // The tool tips that tell the exact soft and hard currency totals.
     UIToolTipController::ConfigPtr TotalSCTipConfig, TotalHCTipConfig;
     Engine::Ref<Engine::GameObject> TotalSCTipTarget, TotalHCTipTarget;

@@ -19,6 +19,8 @@ public:
 class CreditsDataManager : public OrvCore::DataManager<CreditsDataManager, CreditsData> {
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Credits.json"); }
+    // A table without lines leaves the credits popup with only its title: told as a data error.
+    void PostLoad() override;
 };
 
 // Built in the table's own source file.

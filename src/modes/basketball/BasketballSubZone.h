@@ -55,3 +55,12 @@ inline std::optional<BasketballSubZoneEnum> Parse(std::string_view text, bool ig
 }
 
 } // namespace BasketballSubZoneEnumExtensions
+
+namespace BasketballZoneEnumExtensions {
+
+// Whether the sub-zone lies in the zone; None holds every value that is no sub-zone.
+inline bool ContainsSubZone(BasketballZoneEnum zone, BasketballSubZoneEnum subZone) {
+    return zone == BasketballSubZoneEnumExtensions::GetParentZone(subZone);
+}
+
+} // namespace BasketballZoneEnumExtensions

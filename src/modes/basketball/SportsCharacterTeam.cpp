@@ -1,5 +1,8 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 
+#include "fightcard/FightCardTables.h"
+#include "teams/matchups/QuestTeamMatchupDataManager.h"
+
 #include <utility>
 
 #include "characters/tables/CharacterCategoryDataManager.h"
@@ -39,6 +42,27 @@ bool SeasonMatchupsOn() {
 
 } // namespace
 
+std::optional<SportsCharacterTeam::MatchupOpponent> SportsCharacterTeam::ScheduleOpponent(const SportsQuestData& quest) {
+    if (!QuestTeamMatchupDataManager::HasInstance() || !QuestTeamMatchupDataManager::Instance().IsLoaded()) {
+        return std::nullopt;
+    }
+    const auto matchup = QuestTeamMatchupDataManager::Instance().GetPlayerMatchup(quest, std::string());
+    const QuestTeamMatchupData::TeamInfo* opponent = matchup ? matchup->opponent() : nullptr;
+    if (!opponent) {
+        return std::nullopt;
+    }
+    MatchupOpponent found;
+    found.team = opponent->GetTeam();
+    if (const QuestTeamLoadoutData* loadout = opponent->GetLoadout()) {
+        found.characters = loadout->GetCharacterItems();
+        found.formation = loadout->Formation();
+        found.costume = loadout->Costume();
+    } else {
+        found.characters = quest.CreateCharactersFromSetLoadouts();
+    }
+    return found;
+}
+
 SportsCharacterTeam SportsCharacterTeam::Create(const SportsQuestData& questData) {
     std::optional<MatchupOpponent> opponent;
     if (SeasonMatchupsOn()) {
@@ -77,9 +101,9 @@ FormationLoadoutItem SportsCharacterTeam::GetLoadout() const {
 
 std::vector<CharactersBuffListDict> SportsCharacterTeam::LoadoutFormationBoosts(const SportsCharacterTeam* player,
                                                                                 const SportsCharacterTeam* opponent,
-                                                                                MatchMode) {
-    // A team without a formation has no loadout to judge and takes part as no team. Every mode
-    // reads the evergreen parameters: there is no other formation parameter table.
+                                                                                MatchMode mode) {
+    // A team without a formation has no loadout to judge and takes part as no team. A campaign
+    // match reads the evergreen parameters, every other mode the fight card's.
     std::optional<FormationLoadoutItem> mine;
     std::optional<FormationLoadoutItem> theirs;
     if (player && player->Formation) {
@@ -91,8 +115,11 @@ std::vector<CharactersBuffListDict> SportsCharacterTeam::LoadoutFormationBoosts(
     if (!mine && !theirs) {
         return {};
     }
-    return FormationLoadoutItem::GetTeamBoosts({mine ? &*mine : nullptr, theirs ? &*theirs : nullptr},
-                                               EvergreenLoadoutParamDataManager::Instance());
+    const IFormationParamsDataManager& params =
+        mode == MatchMode::PVE
+            ? static_cast<const IFormationParamsDataManager&>(EvergreenLoadoutParamDataManager::Instance())
+            : static_cast<const IFormationParamsDataManager&>(FightCardLoadoutParamDataManager::Instance());
+    return FormationLoadoutItem::GetTeamBoosts({mine ? &*mine : nullptr, theirs ? &*theirs : nullptr}, params);
 }
 
 int SportsCharacterTeam::RateLoadout(const FormationLoadoutItem& loadout) {

@@ -57,9 +57,12 @@ public:
         const FormationData* formation = nullptr;
         const CostumeData* costume = nullptr;
     };
-    // Filled by the season schedule's tables; none when the quest has no matchup.
+    // The season schedule's opponent of the player's favourite team in the quest's game: its
+    // team, its loadout's players, formation and costume; none when the schedule lacks the game.
+    static std::optional<MatchupOpponent> ScheduleOpponent(const SportsQuestData& quest);
+    // The schedule's tables by default; a test may answer in their place.
     using MatchupOpponentHook = std::function<std::optional<MatchupOpponent>(const SportsQuestData& quest)>;
-    static inline MatchupOpponentHook QuestMatchupOpponent;
+    static inline MatchupOpponentHook QuestMatchupOpponent = ScheduleOpponent;
 
     // The opponent team of a quest, on the opponent's side with its team record's name as owner:
     // in a campaign match while the season matchups are on, the schedule's opponent of the

@@ -1,21 +1,52 @@
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 
+#include "characters/visuals/costume/CharacterAccessoryDataManager.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "core/data/TableInstance.h"
+#include "core/features/GameFeatureManager.h"
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/data/SportsBattleParamsDataManager.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "server/HXSettings.h"
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationLoadoutItem.h"
+#include "tutorial/table/PopupTipsDataManager.h"
 
 namespace Orv::GameFeatures {
+
+bool VarnelloPrototypeFeature::IsFeatureActive() {
+    return OrvCore::HXSettings::BASKETBALL_MATCH;
+}
 
 void VarnelloPrototypeFeature::Initialize() {
     AbilityDataManager::Instance().SetTypeToInstantiate<SportsAbilityData>();
     TriggerScriptDataManager::Instance().SetTypeToInstantiate<SportsTriggerScriptData>();
     CharacterDataManager::Instance().SetTypeToInstantiate<SportsCharacterData>();
     SportsCharacterDataManager::Instance();
+    SportsQuestDataManager::Instance();
     CharacterItem::SetTypeToInstantiate<SportsCharacterItem>();
     RegisterCourtRules();
+}
+
+std::vector<OrvCore::IDataManager*> VarnelloPrototypeFeature::GetDataManagers() {
+    return {&SportsBattleParamsDataManager::Instance(), &PrototypeParamsDataManager::Instance(),
+            &AnimationVariationDataManager::Instance(), &CostumeDataManager::Instance(),
+            &CharacterAccessoryDataManager::Instance(), &PopupTipsDataManager::Instance()};
+}
+
+const PrototypeParamsDataManager::ParamSet* VarnelloPrototypeFeature::GetParamSet() const {
+    return PrototypeParamsDataManager::Instance().GetParamSet(paramSetType);
+}
+
+VarnelloPrototypeFeature* VarnelloPrototypeFeature::Instance() {
+    auto* manager = GameFeatureManager::HasInstance() ? GameFeatureManager::Instance() : nullptr;
+    if (!manager || !manager->IsInitialized()) {
+        return nullptr;
+    }
+    return dynamic_cast<VarnelloPrototypeFeature*>(manager->GetFeature(FEATURE_ID));
 }
 
 void VarnelloPrototypeFeature::RegisterCourtRules() {

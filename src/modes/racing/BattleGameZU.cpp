@@ -1291,7 +1291,12 @@ void BattleGameZU::UpdateGameState() {
         }
         if (auto* music = OrvCore::ZUMusicController::Instance(); music && !InFrontEnd) {
             const std::string track = GetTrackPackageName();
-            music->StartPlayListMusic(currentQuestData ? track : "Battle", true, OrvCore::FadeMode::None, -1);
+            // A track with a stemmed piece of its name plays it; the others their playlist.
+            if (currentQuestData && music->FindStemmedTrackIndex(track) >= 0) {
+                music->PlayStemmedTrack(track, OrvCore::FadeMode::FadeOut, -1);
+            } else {
+                music->StartPlayListMusic(currentQuestData ? track : "Battle", true, OrvCore::FadeMode::None, -1);
+            }
         }
         SetGameState(GameState::Idle);
         InitializeRacing();

@@ -6,6 +6,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "roster/CharacterDetailsPopup.h"
 #include "core/ScenicUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/StackCountManager.h"
@@ -545,13 +546,29 @@ void RosterInventoryController::OnActivateTapped(WrestlerTileScript* tile) {
                               });
 }
 
+namespace {
+bool PosterRecruits(const std::string& groupID) {
+    return PosterDataManager::HasInstance() && PosterDataManager::Instance().GetPosterBySSGroupId(groupID);
+}
+
+// The details popup of a racer not owned yet (a test may watch the raise instead).
+void ShowDetails(const std::string& characterID) {
+    if (RosterInventoryController::RaiseCharacterDetails) {
+        RosterInventoryController::RaiseCharacterDetails(characterID);
+    } else {
+        CharacterDetailsPopup::RaiseLevelUpPopup(characterID);
+    }
+}
+} // namespace
+
 void RosterInventoryController::OnGrayPortraitTapped(WrestlerTileScript* tile) {
     if (!mSelectActive || mMode == Mode::FightCard || !tile || !tile->Wrestler) {
         return;
     }
-    const QFResourceData* resources = Resources();
-    if (resources && resources->GetPosterDataByGroupId(tile->Wrestler->SSGroupID) && RaiseCharacterDetails) {
-        RaiseCharacterDetails(tile->Wrestler->ID);
+    // Any poster of the table that recruits the group will do: the player holds none of a racer
+    // still to be found.
+    if (PosterRecruits(tile->Wrestler->SSGroupID)) {
+        ShowDetails(tile->Wrestler->ID);
     }
 }
 
@@ -571,10 +588,8 @@ void RosterInventoryController::OnLootJumpTapped(WrestlerTileScript* tile) {
             return;
         }
         WrestlerTileScript* card = self->loot_jump_tile.Get();
-        const QFResourceData* resources = Resources();
-        if (card && card->Wrestler && resources && resources->GetPosterDataByGroupId(card->Wrestler->SSGroupID) &&
-            RaiseCharacterDetails) {
-            RaiseCharacterDetails(card->Wrestler->ID);
+        if (card && card->Wrestler && PosterRecruits(card->Wrestler->SSGroupID)) {
+            ShowDetails(card->Wrestler->ID);
         }
         self->jump_gacha_id.clear();
     };

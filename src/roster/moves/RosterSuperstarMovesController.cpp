@@ -8,6 +8,7 @@
 #include "city/CityUpsellPopup.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
+#include "roster/moves/MoveUpgradeAnalytics.h"
 #include "roster/moves/MoveUpgradeFlow.h"
 #include "roster/moves/RosterMovesTileScript.h"
 #include "engine/objects/GameObject.h"
@@ -202,6 +203,7 @@ void RosterSuperstarMovesController::UpgradeAbility(int index) {
         }
     };
     if (const auto& send = Send()) {
+        MoveUpgradeAnalytics::Preset(mWrestler, row.ability);
         send(mWrestler, row.ability, std::move(done));
     }
 }
@@ -211,6 +213,7 @@ void RosterSuperstarMovesController::AbilityRefreshCallback(int index, bool succ
         !allMoveTiles[std::size_t(index)].refreshUpgrade) {
         return;
     }
+    MoveUpgradeAnalytics::Landed(allMoveTiles[std::size_t(index)].ability);
     StartRoutine(UpgradeMoveSequence(index), "UpgradeMoveSequence");
 }
 

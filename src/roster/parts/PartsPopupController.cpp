@@ -27,6 +27,7 @@
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
@@ -278,6 +279,7 @@ void PartsPopupController::Repopulate(bool repopulateTiles) {
     UIUtils::SetShown(leftButtonObj, true);
     UIUtils::SetShown(rightButtonObj, true);
     RefreshPartSkill(weaponItem.get(), equippedSkillName, equippedSkillDesc);
+    RefreshPartStatLine();
     UIUtils::SetShown(noPartsGroupObj, false);
     PlayShowTween();
     if (popupFrame && popupFrame->buttonClose) {
@@ -1153,6 +1155,20 @@ void PartsPopupController::RefreshLevelUpAfterTween() {
     ChangeState(State::Level, false);
     Repopulate(uid);
     RefreshFlyout();
+    if (partStatLine && partStatLine->gameObject()->activeSelf()) {
+        partStatLine->PlayLevelUpTween();
+    }
+}
+
+void PartsPopupController::RefreshPartStatLine() {
+    if (!partStatLine) {
+        return;
+    }
+    const CharacterStatsData* stat = weaponItem ? GameplayStatsDisplayScript::PartLineStat(*weaponItem) : nullptr;
+    partStatLine->gameObject()->SetActive(stat != nullptr);
+    if (stat) {
+        partStatLine->PopulateWeapon(*stat, *weaponItem);
+    }
 }
 
 void PartsPopupController::OnTapEquipCancel() {

@@ -17,6 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponType.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
@@ -122,6 +123,9 @@ public:
     Engine::Ref<UIButtonArt> levelUpCostButton, levelUpConfirmCostButton, upgradeButton,
         promoteConfirmCostButton;
     Engine::Ref<PartUpgradeMeter> upgradeMeter;
+    // What the part's base boost adds to its stat; hidden for a part whose boost raises no shown
+    // stat. It plays its level-up tween once a level-up has been shown.
+    Engine::Ref<GameplayStatsDisplayItemScript> partStatLine;
     UIToolTipController::ConfigPtr levelToolTipConfig = std::make_shared<UIToolTipController::Config>();
     Engine::Ref<UITweenController> showInventoryTween, showPromoteTween, showLevelUpConfirmTween,
         showEquipConfirmTween, showPromoteConfirmTween, LevelUpTween, PromoteTween;
@@ -182,6 +186,7 @@ public:
     void OnLevelUpCallback(bool success, const std::string& uid, int oldLevel, int oldXp, int cost,
                            const std::vector<std::string>& consumed);
     void RefreshLevelUpAfterTween();
+    void RefreshPartStatLine();
 
     // The inventory lists for the current part (owned parts of its type, then rows it lacks).
     void GetPartsToShow(bool everyType);

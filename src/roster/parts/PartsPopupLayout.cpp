@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
@@ -144,6 +145,17 @@ Engine::GameObject* BuildPartsPopup() {
     KeyButton("Return", manage->transform(), {-380, 0}, {120, 60}, "!!BACK", screen, "OnTapReturnFromNested");
     manage->SetActive(false);
     screen->navManagePartGroup.Reset(manage);
+    // The part's stat line: the stat's name, then what the part adds; a level-up flashes it.
+    Engine::GameObject* statLine = Box("PartStatLine", c, {0, -345}, {480, 36});
+    auto* line = statLine->AddComponent<GameplayStatsDisplayItemScript>();
+    Engine::GameObject* statName = Box("NameGroup", statLine->transform(), {-90, 0}, {300, 36});
+    line->NameGroupObj.Reset(statName);
+    line->statNameText.Reset(Label(statName, "", 26));
+    line->statAmtText.Reset(Label(Box("Amount", statLine->transform(), {120, 0}, {120, 36}), "", 26));
+    line->statDeltaText.Reset(Label(Box("Delta", statLine->transform(), {210, 0}, {60, 36}), "", 26));
+    line->LevelUpTween.Reset(Fade(statLine, c, "StatLineLevelUp", true, 0.3f, false));
+    statLine->SetActive(false);
+    screen->partStatLine.Reset(line);
     screen->equippedSkillName.Reset(Label(Box("SkillName", c, {0, -385}, {900, 36}), "", 28));
     screen->equippedSkillDesc.Reset(Label(Box("SkillDesc", c, {0, -425}, {900, 36}), "", 24));
 

@@ -239,6 +239,8 @@ public:
     Engine::Ref<Engine::GameObject> tileGrid;
     // The tiles again from the shown list; in EQUIP the racers who may take the focused part.
     void RefreshTiles();
+    // For the tutorial: the shown part tiles, in grid order.
+    std::vector<Engine::GameObject*> GetWeaponTiles() const;
     // A racer's tile in EQUIP: name, level and the change of power the focused part brings.
     static std::string RacerTileText(const CharacterItem& racer, const WeaponItem& part);
     // Get more parts: the grab bag of GetWeaponsUpsellGrabBagID, else the gacha of

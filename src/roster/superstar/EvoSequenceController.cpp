@@ -1,22 +1,31 @@
 #include "roster/superstar/EvoSequenceController.h"
 
 #include <algorithm>
+#include <any>
 #include <string>
 #include <string_view>
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "engine/components/Tween.h"
+#include "engine/objects/GameObject.h"
+#include "content/audio/OrvMusicController.h"
+#include "engine/components/AudioSource.h"
+#include "engine/objects/Time.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 const char* const kDoNothing = "DoNothing";
@@ -42,6 +51,11 @@ void EvoSequenceController::RegisterEconomyHooks() {
             }
         };
     }
+}
+
+void EvoSequenceController::Awake() {
+    OrvCore::Singleton<EvoSequenceController>::Awake();
+    BuildTemplate();
 }
 
 void EvoSequenceController::Start() {
@@ -256,8 +270,20 @@ bool EvoSequenceController::StartEvoEnhanceSequence(std::shared_ptr<CharacterIte
     }
     LockBottomMenu();
     Init();
+    ClearTokens();
+    RosterSuperstarHubController* hub = HubController();
+    Engine::GameObject* shardTile = hub && hub->shardItemTile ? hub->shardItemTile.Get() : defaultTokenSource.Get();
+    // The first token starts on the shard tile; the others wait at the burn point, hidden.
+    for (int i = 0; i < kTokenCount; ++i) {
+        EvoSequenceTokenTileScript* token = MakeToken(i == 0 ? shardTile : PosterBurnTarget.Get(), i == 0);
+        if (i == 0) {
+            BurstInterval = (1.7f - token->EnergyShotDuration) / static_cast<float>(kTokenCount - 1);
+        }
+    }
     mTokenBursts.assign(kTokenCount, false);
-    BurstInterval = (1.7f - EnergyShotDuration) / static_cast<float>(kTokenCount - 1);
+    if (hub && hub->shardItemTile) {
+        hub->shardItemTile->SetActive(false);
+    }
     mEvoSequenceActive = true;
     mWaitingForAdvance = true;
     tapToContinueShown = false;
@@ -279,17 +305,34 @@ Engine::Routine EvoSequenceController::EvoEnhanceSequence() {
     mEnergyShotCount = 0;
     co_await Engine::NextFrame{};
     co_await Engine::WaitForSeconds{0.25f};
+    EnableCanvas(true);
     StartRoutine(FlyShard(), "FlyShard");
     HideHub(true);
     co_await Engine::WaitForSeconds{FlyInDuration};
     co_await Engine::WaitForSeconds{StarPopDelay};
-    PopulateStars(mPrevWrestler.get());
+    if (StarGridEnterTween) {
+        StarGridEnterTween->ResetToBeginning();
+    }
+    PopulateStars(mPrevWrestler.get(), true);
+    if (StarGridEnterTween) {
+        StarGridEnterTween->Play();
+    }
     while (mFlyingCount > 0) {
         co_await Engine::NextFrame{};
     }
+    if (RosterSuperstarHubController* hub = HubController(); hub && hub->shardItemTile) {
+        hub->shardItemTile->SetActive(true);
+    }
+    PlayEvoMusic();
     BackButtonManager::AddBackCall({this, kDoNothing, [] {}});
     for (int i = 0; i < kTokenCount; ++i) {
         StartRoutine(SpawnBurst(i), "SpawnBurst");
+        // The next token takes its place at the burn point.
+        const std::size_t next = static_cast<std::size_t>(i + 1);
+        if (next < mTokenImages.size() && mTokenImages[next] && PosterBurnTarget) {
+            mTokenImages[next]->transform()->SetPosition(PosterBurnTarget->transform()->position());
+            mTokenImages[next]->SetActive(true);
+        }
         co_await Engine::WaitForSeconds{BurstInterval};
     }
     while (mEnergyShotCount < kTokenCount) {
@@ -300,17 +343,41 @@ Engine::Routine EvoSequenceController::EvoEnhanceSequence() {
     co_await StaggerRarityStar();
     co_await Engine::WaitForSeconds{0.5f};
     inputLock.reset();
-    tapToContinueShown = true;
-    // Waits for the tap; with nobody to tap, advances by itself.
-    co_await Engine::WaitForSeconds{kAutoAdvanceSeconds};
-    if (mWaitingForAdvance) {
-        EvoEnhanceCo = {};
-        OnClickAdvance();
+    if (tapToContinue) {
+        tapToContinue->SetActive(true);
     }
+    if (ShowTapToContinueTween) {
+        ShowTapToContinueTween->Play();
+    }
+    tapToContinueShown = true;
+    // The presentation stays until the player taps the prompt.
+    Engine::Journey::Log("presentation wait tap");
 }
 
 Engine::Routine EvoSequenceController::FlyShard() {
     ++mFlyingCount;
+    Engine::GameObject* token = mTokenImages.empty() ? nullptr : mTokenImages.front().Get();
+    Engine::Ref<Engine::GameObject> effect;
+    if (token && PosterBurnTarget) {
+        token->SetActive(true);
+        effect.Reset(SpawnFx("FlyStartVFX", token, Engine::Color(0.6f, 0.9f, 1.0f, 0.6f), 150, FlyOutDuration + 0.5f));
+        effect->transform()->SetParent(token->transform(), true);
+        effect->transform()->SetAsFirstSibling();
+        if (!mTokenScripts.empty() && mTokenScripts.front()) {
+            mTokenScripts.front()->FlyTokenFxObj = effect;
+        }
+        // Start, a middle point shifted by the amplitudes, the burn point.
+        const Engine::Vector3 start = token->transform()->position();
+        const Engine::Vector3 end = PosterBurnTarget->transform()->position();
+        const Engine::Vector3 middle((start.x + end.x) / 2 + FlyDistanceAmplitudeX,
+                                     (start.y + end.y) / 2 + FlyDistanceAmplitudeY, (start.z + end.z) / 2);
+        Engine::TweenArgs args;
+        args.path = {middle, end};
+        args.time = FlyOutDuration;
+        args.easeType = Engine::EaseType::easeInOutSine;
+        args.name = "EvoFlyShard";
+        Engine::Tween::MoveTo(token, args);
+    }
     co_await Engine::WaitForSeconds{FlyOutDuration};
     // The flight's effect goes 0.5 s after the token lands.
     co_await Engine::WaitForSeconds{0.5f};
@@ -318,29 +385,94 @@ Engine::Routine EvoSequenceController::FlyShard() {
 }
 
 Engine::Routine EvoSequenceController::SpawnBurst(int index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < mTokenBursts.size()) {
-        mTokenBursts[static_cast<std::size_t>(index)] = true;
+    const std::size_t i = static_cast<std::size_t>(index);
+    if (index >= 0 && i < mTokenBursts.size()) {
+        mTokenBursts[i] = true;
+    }
+    // The token glows and swells before it bursts.
+    Engine::GameObject* token = index >= 0 && i < mTokenImages.size() ? mTokenImages[i].Get() : nullptr;
+    if (token) {
+        Engine::Tween::PunchScale(token, Engine::Vector3(0.3f, 0.3f, 0.0f), TokenExciteDuration);
     }
     co_await Engine::WaitForSeconds{TokenExciteDuration - 0.1f};
+    if (token) {
+        SpawnFx("StarburstFX", token, Engine::Color(1.0f, 0.9f, 0.4f, 0.7f), 180, 0.5f);
+    }
+    co_await ShootEnergy(index);
+}
+
+Engine::Routine EvoSequenceController::ShootEnergy(int index) {
+    const std::size_t i = static_cast<std::size_t>(index);
+    Engine::GameObject* token = index >= 0 && i < mTokenImages.size() ? mTokenImages[i].Get() : nullptr;
+    Engine::GameObject* target = GetStarTargetForEnergy(index);
+    if (token && target) {
+        // Token, 30 % and 70 % of the way bent sideways (the other way left of the middle), the star.
+        const Engine::Vector3 from = token->transform()->position();
+        const Engine::Vector3 to = target->transform()->position();
+        const float bend = from.x < 0 ? -EnergyPathBendAmt : EnergyPathBendAmt;
+        auto along = [&](float f) {
+            return Engine::Vector3(from.x + (to.x - from.x) * f + bend, from.y + (to.y - from.y) * f,
+                                   from.z + (to.z - from.z) * f);
+        };
+        Engine::TweenArgs args;
+        args.path = {along(0.3f), along(0.7f), to};
+        args.time = EnergyShotDuration;
+        args.easeType = Engine::EaseType::easeInQuad;
+        Engine::Ref<EvoSequenceTokenTileScript> script(i < mTokenScripts.size() ? mTokenScripts[i].Get() : nullptr);
+        args.oncomplete = [script] {
+            if (script) {
+                script->KillEnergyFX();
+            }
+        };
+        Engine::Tween::MoveTo(token, args);
+    }
     co_await Engine::WaitForSeconds{EnergyShotDuration};
     GlowStars();
 }
 
 void EvoSequenceController::GlowStars() {
+    if (mEnergyShotCount == 0) {
+        for (const auto& star : mStarObjects) {
+            if (star) {
+                Engine::Tween::Stop(star.Get());
+                Engine::Tween::PunchScale(star.Get(), Engine::Vector3(0.25f, 0.25f, 0.0f), 0.6f);
+            }
+        }
+        if (GrowStarGridTween) {
+            GrowStarGridTween->Play();
+        }
+    }
     ++mEnergyShotCount;
 }
 
-void EvoSequenceController::PopulateStars(const CharacterItem* character) {
-    mStars.clear();
+void EvoSequenceController::PopulateStars(const CharacterItem* character, bool ambient) {
+    ClearStarObjects();
     const int rarity = character && character->Form ? character->Form->Rarity() : 0;
+    for (int i = 0; i < rarity && RarityStarRoot; ++i) {
+        Engine::GameObject* star = MakeStar(ambient);
+        star->SetActive(false);
+        mStarObjects.emplace_back(star);
+    }
+    WrestlerTileScript::SetRarityStars(character, mStarObjects);
     mStars.assign(static_cast<std::size_t>(std::max(rarity, 0)), true);
+    for (std::size_t i = 0; i < mStarObjects.size(); ++i) {
+        mStars[i] = mStarObjects[i] && mStarObjects[i]->activeSelf();
+    }
 }
 
 Engine::Routine EvoSequenceController::StaggerRarityStar() {
-    PopulateStars(mNewWrestler.get());
-    const std::size_t rarity = mStars.size();
+    const int rarity = mNewWrestler && mNewWrestler->Form ? mNewWrestler->Form->Rarity() : 0;
+    PopulateStars(mNewWrestler.get(), false);
     for (std::size_t i = 0; i < mStars.size(); ++i) {
-        mStars[i] = i < rarity;
+        const bool shown = static_cast<int>(i) < rarity;
+        if (i < mStarObjects.size() && mStarObjects[i]) {
+            mStarObjects[i]->SetActive(shown);
+            if (shown) {
+                Engine::Tween::PunchScale(mStarObjects[i].Get(), Engine::Vector3(0.5f, 0.5f, 0.0f), 0.3f);
+                SpawnFx("StarburstFX", mStarObjects[i].Get(), Engine::Color(1.0f, 0.9f, 0.4f, 0.7f), 140, 0.5f);
+            }
+        }
+        mStars[i] = shown;
         co_await Engine::WaitForSeconds{0.2f};
     }
 }
@@ -365,12 +497,31 @@ Engine::Routine EvoSequenceController::ShowUnlockedFeatures() {
         }
     }
     featureCellSide = FeatureCellSide(static_cast<int>(mSlotObjects.size()), SlotSizeMax);
+    for (const auto& old : mSlotTiles) {
+        if (old) {
+            Engine::Object::Destroy(old.Get());
+        }
+    }
+    mSlotTiles.clear();
     for (FeatureTile& tile : mSlotObjects) {
         tile.badgeShown = tile.count > 1;
+        if (SlotParent) {
+            mSlotTiles.emplace_back(MakeFeatureTile(tile));
+        }
         co_await Engine::WaitForSeconds{0.3f};
     }
     co_await Engine::WaitForSeconds{1.0f};
     for (std::size_t i = 0; i < mSlotObjects.size(); ++i) {
+        if (i < mSlotTiles.size() && mSlotTiles[i]) {
+            Engine::Vector3 down = mSlotTiles[i]->transform()->localPosition();
+            down.y -= 800.0f;
+            Engine::TweenArgs args;
+            args.position = down;
+            args.islocal = true;
+            args.time = RemoveUpgradesDuration;
+            args.easeType = Engine::EaseType::easeInBack;
+            Engine::Tween::MoveTo(mSlotTiles[i].Get(), args);
+        }
         co_await Engine::WaitForSeconds{0.25f};
     }
 }
@@ -383,6 +534,9 @@ void EvoSequenceController::OnClickAdvance() {
         return;
     }
     BackButtonManager::RemoveBackCall(this, kDoNothing);
+    if (HideTapToContinueTween && tapToContinue && tapToContinue->activeSelf()) {
+        HideTapToContinueTween->Play();
+    }
     tapToContinueShown = false;
     StopEvoEnhanceSequence();
     isFinishingEvoSequence = true;
@@ -394,18 +548,71 @@ void EvoSequenceController::StopEvoEnhanceSequence() {
     EvoEnhanceCo = {};
     StopRoutine("FlyShard");
     StopRoutine("SpawnBurst");
+    StopRoutine("ShootEnergy");
     StopRoutine("ShowUnlockedFeatures");
     // A tap before the prompt ends the lock the sequence took.
     inputLock.reset();
 }
 
+void EvoSequenceController::PlayEvoMusic() {
+    Engine::AudioSource* source = GetComponent<Engine::AudioSource>();
+    if (!source) {
+        source = gameObject()->AddComponent<Engine::AudioSource>();
+        source->playOnAwake = false;
+    }
+    if (mBGMClip) {
+        source->clip = mBGMClip;
+        source->volume = 1;
+        source->Play();
+        return;
+    }
+    OrvCore::ZUMusicController* music = OrvCore::ZUMusicController::Instance();
+    if (!music) {
+        return;
+    }
+    // The piece loads on demand; one that does not load leaves the presentation silent.
+    Engine::Ref<EvoSequenceController> self(this);
+    Engine::Ref<Engine::AudioSource> own(source);
+    music->LoadRecruitMusicClip(
+        0,
+        [self, own](const std::shared_ptr<Engine::Asset>& loaded, const std::any&) {
+            auto clip = std::dynamic_pointer_cast<Engine::AudioClipAsset>(loaded);
+            if (!self || !own || !clip || !clip->clip) {
+                return;
+            }
+            self->mBGMClip = clip->clip;
+            own->clip = clip->clip;
+            own->Play();
+        },
+        own, OrvCore::FadeMode::None, music->defaultMusicFadeTime);
+}
+
+Engine::Routine EvoSequenceController::FadeOutEvoMusic(float fadespeed) {
+    Engine::Ref<Engine::AudioSource> source(GetComponent<Engine::AudioSource>());
+    if (!source) {
+        co_return;
+    }
+    while (source && source->volume > 0) {
+        source->volume -= Engine::Time::deltaTime() * fadespeed;
+        co_await Engine::NextFrame{};
+    }
+    if (source) {
+        source->Stop();
+    }
+}
+
 Engine::Routine EvoSequenceController::FinishEvoSequence() {
     isFinishingEvoSequence = true;
+    ClearTokens();
     mTokenBursts.clear();
     // The stars fade one after another.
-    for (std::size_t i = 0; i < mStars.size(); ++i) {
+    for (const auto& star : mStarObjects) {
+        if (star) {
+            Engine::Tween::FadeTo(star.Get(), 0.0f, 0.15f);
+        }
         co_await Engine::WaitForSeconds{0.15f};
     }
+    ClearStarObjects();
     mStars.clear();
     isFadingCanvasBackIn = true;
     StartRoutine(
@@ -417,6 +624,17 @@ Engine::Routine EvoSequenceController::FinishEvoSequence() {
         "CanvasFadeBackIn");
     UnlockBottomMenu();
     mSlotObjects.clear();
+    for (const auto& tile : mSlotTiles) {
+        if (tile) {
+            Engine::Object::Destroy(tile.Get());
+        }
+    }
+    mSlotTiles.clear();
+    EnableCanvas(false);
+    if (tapToContinue) {
+        tapToContinue->SetActive(false);
+    }
+    StartRoutine(FadeOutEvoMusic(1.0f), "FadeOutEvoMusic");
     const EvoSequenceMode mode = mCurrentEvoMode;
     mCurrentEvoMode = EvoSequenceMode::None;
     UnlockBottomMenu();

@@ -12,17 +12,42 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Json.h"
+#include "engine/util/Math.h"
 #include "ui/input/InputLock.h"
 
 class CharacterItem;
 namespace Engine {
+class Button;
+class GameObject;
+class Image;
 class Sprite;
-}
+struct AudioClip;
+} // namespace Engine
 class UIScreen;
+class UITweenController;
 class RosterSuperstarHubController;
+class EvoSequenceController;
+
+// One flying token of the presentation: its image, the glow before it bursts and the energy it
+// shoots at a star.
+class EvoSequenceTokenTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> tokenImage;
+    Engine::Ref<Engine::GameObject> FlyTokenFxObj;
+    Engine::Ref<UITweenController> glowAndSplodeTween;
+    float TokenExciteDuration = 1.1f;
+    float EnergyShotDuration = 0.12f;
+    float EnergyPathBendAmt = 50.0f;
+
+    // Shows the sprite at the source's size and place, detached from it.
+    void Populate(Engine::GameObject* source, std::shared_ptr<Engine::Sprite> sprite);
+    // The token has reached its star: it goes and a hit effect stays a moment.
+    void KillEnergyFX();
+};
 
 enum class EvoSequenceMode { LevelUp = 0, Activate = 1, Promote = 2, None = 3 };
 
@@ -61,12 +86,33 @@ public:
     // Each flying token's own timings.
     float TokenExciteDuration = 1.1f;
     float EnergyShotDuration = 0.12f;
+    float EnergyPathBendAmt = 50.0f;
     static constexpr int kTokenCount = 15;
-    // Until the animated template exists nobody may be there to tap: a presentation waiting for
-    // the tap this long advances by itself.
-    static constexpr float kAutoAdvanceSeconds = 2.0f;
-    // A bound on a whole untapped presentation with the default timings, finish included.
+    // A bound on a presentation with the default timings until it waits for the tap.
     static constexpr float kPresentationSeconds = 14.0f;
+
+    // The template: the own canvas with the token layer, the burn point, the star grid and its
+    // tweens, the unlocked-feature grid and the continue prompt.
+    Engine::Ref<Engine::GameObject> canvasRoot;
+    Engine::Ref<Engine::GameObject> FlyingTokenParent;
+    Engine::Ref<Engine::GameObject> PosterBurnTarget;
+    Engine::Ref<Engine::GameObject> RarityStarRoot;
+    Engine::Ref<Engine::GameObject> SlotParent;
+    Engine::Ref<Engine::GameObject> tapToContinue;
+    Engine::Ref<UITweenController> StarGridEnterTween, GrowStarGridTween;
+    Engine::Ref<UITweenController> ShowTapToContinueTween, HideTapToContinueTween;
+    // Where the first token starts when there is no hub shard tile to copy.
+    Engine::Ref<Engine::GameObject> defaultTokenSource;
+    // Builds the template under the controller's object (once).
+    void BuildTemplate();
+    void EnableCanvas(bool enable);
+    // The star the energy of token index flies to: the star itself when there is one star per
+    // token, else the star grid.
+    Engine::GameObject* GetStarTargetForEnergy(int index) const;
+    const std::vector<Engine::Ref<Engine::GameObject>>& TokenObjects() const { return mTokenImages; }
+    const std::vector<Engine::Ref<Engine::GameObject>>& StarObjects() const { return mStarObjects; }
+    // The effect where a token's energy hits.
+    void SpawnHitFx(Engine::GameObject* at);
 
     // Developer switches, read every frame: play the presentation for the hub's racer in
     // DebugMode, fade the hub out and back in.
@@ -134,6 +180,7 @@ public:
     // presentations, whichever screen sent the request.
     static void RegisterEconomyHooks();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     // Reads both keys; a key that does not parse leaves its collection empty (and is logged).
@@ -147,7 +194,10 @@ private:
     Engine::Routine SpawnBurst(int index);
     Engine::Routine StaggerRarityStar();
     Engine::Routine FinishEvoSequence();
-    void PopulateStars(const CharacterItem* character);
+    void PopulateStars(const CharacterItem* character, bool ambient);
+    // The presentation's own music, the recruit piece, on the controller's own source.
+    void PlayEvoMusic();
+    Engine::Routine FadeOutEvoMusic(float fadespeed);
     void GlowStars();
     void HideHub(bool hide);
 
@@ -168,6 +218,20 @@ private:
     // Per token: whether its burst has started.
     std::vector<bool> mTokenBursts;
     std::vector<bool> mStars;
+    std::vector<Engine::Ref<Engine::GameObject>> mTokenImages;
+    std::vector<Engine::Ref<EvoSequenceTokenTileScript>> mTokenScripts;
+    std::vector<Engine::Ref<Engine::GameObject>> mStarObjects;
+    std::vector<Engine::Ref<Engine::GameObject>> mSlotTiles;
+    EvoSequenceTokenTileScript* MakeToken(Engine::GameObject* source, bool shown);
+    void ClearTokens();
+    void ClearStarObjects();
+    // An effect object on the token layer at the object's place, gone after lifetime seconds.
+    Engine::GameObject* SpawnFx(const char* name, Engine::GameObject* at, Engine::Color color, float size,
+                                float lifetime);
+    Engine::GameObject* MakeFeatureTile(const FeatureTile& tile);
+    // A star of the grid, with its ambient pulse when asked.
+    Engine::GameObject* MakeStar(bool ambient);
+    Engine::Routine ShootEnergy(int index);
     std::vector<FeatureTile> mSlotObjects;
     int featureCellSide = 0;
     bool tapToContinueShown = false;
@@ -176,5 +240,6 @@ private:
     std::optional<InputLock::Scope> inputLock;
     std::function<void()> callback;
     Engine::RoutineHandle EvoEnhanceCo;
+    std::shared_ptr<Engine::AudioClip> mBGMClip;
     bool isFinishingEvoSequence = false;
 };

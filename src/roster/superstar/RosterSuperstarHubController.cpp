@@ -995,6 +995,7 @@ void RosterSuperstarHubController::UpdateCharacterInfo() {
     }
     if (gameplayStats) {
         gameplayStats->PopulateStats(&shown, true);
+        gameplayStats->PopulatePartLines(shown);
         gameplayStats->SetLayoutSpacing(gameplayStatsSpacing);
     }
     const RacingCharacterData* racing =

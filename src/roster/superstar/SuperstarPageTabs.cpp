@@ -16,6 +16,7 @@
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
+#include "roster/trainers/TrainersTabTiles.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UITabManager.h"
 
@@ -130,4 +131,5 @@ void SuperstarPageTabs::RegisterTemplates() {
     MoveListScreens::RegisterTemplates();
     RosterSuperstarTrainersController::RegisterTemplate();
     RosterSuperstarTrainersSelectController::RegisterTemplate();
+    RosterSuperstarTrainersInfoController::RegisterTemplate();
 }

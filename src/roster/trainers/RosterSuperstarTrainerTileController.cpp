@@ -14,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
+#include "roster/trainers/TrainerAnalytics.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -297,6 +298,7 @@ void RosterSuperstarTrainerTileController::SetCallback(bool success) {
         trainerCtrl->RefreshSuperstar();
     }
     SetSelectedTrainer(setTrainer());
+    TrainerAnalytics::Changed(Superstar().get(), m_SelectedTrainer.get(), true);
     SetState(TrainerSlot::StateOf(MiscParams::IsTrainerSlotLocked(m_Index), m_SelectedTrainer.get()));
     if (trainerCtrl) {
         trainerCtrl->OnTrainerSet();
@@ -382,6 +384,7 @@ void RosterSuperstarTrainerTileController::ConfirmUnset() {
                 Engine::Journey::Log("trainer set " + (owner ? owner->ID : std::string()) + " slot=" +
                                      std::to_string(self->index()) + " none cost=" +
                                      TrainerSlot::CostText(paid, committed.get()));
+                TrainerAnalytics::Changed(owner.get(), committed.get(), false);
             }
             self->UnsetCallback(success);
         }

@@ -16,6 +16,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
@@ -24,6 +28,7 @@
 #include "engine/util/Log.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/TrainerShare.h"
+#include "roster/trainers/TrainersTabTiles.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "ui/screens/ScreenLayout.h"
@@ -41,6 +46,7 @@ namespace {
 }();
 
 constexpr int kSlotTiles = 3;
+constexpr float kMoveTileHeight = 36;
 // The gem colour of each shown stat, in stat order (1 to 6).
 constexpr GemType kStatGems[7] = {GemType::None, GemType::Black, GemType::Red,   GemType::Blue,
                                   GemType::Green, GemType::Yellow, GemType::Purple};
@@ -230,17 +236,14 @@ void RosterSuperstarTrainersController::PopulateGems(const std::vector<BuffData>
     if (buffsNew) {
         GetOffensiveDefensiveStats(*buffsNew, offense, defense);
     }
+    SetGemStats(offenseGems, offense, baseOffenseStats, false);
+    SetGemStats(defenseGems, defense, baseDefenseStats, true);
+    SetGemStatsArrow(offenseGems, offense, baseOffenseStats);
+    SetGemStatsArrow(defenseGems, defense, baseDefenseStats);
     changedOffense.clear();
     changedDefense.clear();
     for (int s = 1; s <= 6; ++s) {
         const auto i = std::size_t(s);
-        if (offenseGems.texts[i]) {
-            offenseGems.texts[i]->SetText(std::string(kStatNames[s]) + " " +
-                                          GemStatText(offense[i], baseOffenseStats[i], false));
-        }
-        if (defenseGems.texts[i]) {
-            defenseGems.texts[i]->SetText(GemStatText(defense[i], baseDefenseStats[i], true));
-        }
         // The changes a pending choice makes against the set trainers.
         if (buffsNew && offense[i] != buffedOffenseStats[i]) {
             changedOffense.push_back(s);
@@ -249,10 +252,80 @@ void RosterSuperstarTrainersController::PopulateGems(const std::vector<BuffData>
             changedDefense.push_back(s);
         }
     }
+    PrepGemStatAnimations();
+    SetGemStatAnimations(offenseGems, offense, buffedOffenseStats, false);
+    SetGemStatAnimations(defenseGems, defense, buffedDefenseStats, true);
+}
+
+void RosterSuperstarTrainersController::SetGemStats(GemStats& block, const std::array<float, 7>& values,
+                                                    const std::array<float, 7>& baseValues, bool percent) {
+    for (int s = 1; s <= 6; ++s) {
+        const auto i = std::size_t(s);
+        if (block.texts[i]) {
+            // Offence reads with its stat's short name before it.
+            block.texts[i]->SetText((percent ? std::string() : std::string(kStatNames[s]) + " ") +
+                                    GemStatText(values[i], baseValues[i], percent));
+        }
+    }
+}
+
+void RosterSuperstarTrainersController::SetGemStatsArrow(GemStats& block, const std::array<float, 7>& values,
+                                                         const std::array<float, 7>& baseValues) {
+    for (int s = 1; s <= 6; ++s) {
+        const auto i = std::size_t(s);
+        UIUtils::SetShown(block.up[i].Get(), values[i] > baseValues[i]);
+        UIUtils::SetShown(block.down[i].Get(), values[i] < baseValues[i]);
+    }
+}
+
+int RosterSuperstarTrainersController::GemSpriteIndex(int stat) {
+    // ATK, PWR, AGI, TEC, RES, CHT.
+    constexpr int kIndex[7] = {-1, 1, 0, 3, 4, 2, 5};
+    return stat >= 0 && stat < 7 ? kIndex[stat] : -1;
+}
+
+void RosterSuperstarTrainersController::PrepGemStatAnimations() {
+    for (const auto& anim : GemStatAnimations) {
+        if (anim) {
+            Engine::Object::Destroy(anim->gameObject());
+        }
+    }
+    GemStatAnimations.clear();
+}
+
+void RosterSuperstarTrainersController::SetGemStatAnimations(GemStats& block, const std::array<float, 7>& values,
+                                                             const std::array<float, 7>& baseValues, bool percent) {
+    if (!GemStatAnimationTemplate) {
+        return;
+    }
+    for (int s = 1; s <= 6; ++s) {
+        const auto i = std::size_t(s);
+        if (values[i] == baseValues[i] || !block.texts[i] || !block.texts[i]->transform()->parent()) {
+            continue;
+        }
+        Engine::GameObject* go =
+            Engine::Instantiate(GemStatAnimationTemplate.Get(), block.texts[i]->transform()->parent());
+        go->SetActive(true);
+        go->transform()->SetLocalPosition(Engine::Vector3::zero());
+        auto* anim = go->GetComponent<RosterSuperstarTrainersGemStatAnim>();
+        if (!anim) {
+            continue;
+        }
+        anim->statName = kStatNames[s];
+        anim->plainValue = percent ? ShortFloat(values[i] * 100.0f) + "%" : ShortFloat(values[i]);
+        anim->Populate(GemSpriteIndex(s), GemStatText(values[i], baseValues[i], percent), baseValues[i] < values[i]);
+        GemStatAnimations.emplace_back(anim);
+    }
 }
 
 void RosterSuperstarTrainersController::PopulateEquippedMoves(const std::vector<BuffData>& buffsNow,
                                                               const std::vector<BuffData>& buffsNew) {
+    for (const auto& tile : moveTiles) {
+        if (tile) {
+            Engine::Object::DestroyImmediate(tile->gameObject());
+        }
+    }
+    moveTiles.clear();
     if (!wrestler) {
         return;
     }
@@ -270,23 +343,52 @@ void RosterSuperstarTrainersController::PopulateEquippedMoves(const std::vector<
             moves.push_back(m);
         }
     }
-    std::string text;
-    for (const auto& move : moves) {
-        AbilityItem::AbilityPreviewState state = AbilityItem::AbilityPreviewState::NO_CHANGE;
-        const auto preview = move->GetParsedPreviewDescription(nullptr, &buffsNew, "#00FF00FF", "#FF0000FF", state);
-        AbilityItem::AbilityPreviewState change = AbilityItem::AbilityPreviewState::NO_CHANGE;
-        move->GetParsedPreviewDescription(&buffsNow, &buffsNew, "#00FF00FF", "#FF0000FF", change);
-        const char* mark = change == AbilityItem::AbilityPreviewState::UP     ? " +"
-                           : change == AbilityItem::AbilityPreviewState::DOWN ? " -"
-                           : change == AbilityItem::AbilityPreviewState::BOTH ? " +/-"
-                                                                              : "";
-        // A move is named by its display name, never by its row id.
-        const std::string name = move->Form() ? OrvCore::OrvLocalization::Get(move->Form()->Name()) : std::string();
-        text += (text.empty() ? "" : "\n") + name + mark + (name.empty() && !*mark ? "" : " ") + preview.value_or("");
+    std::vector<int> changed;
+    Engine::RectTransform* content =
+        trainerMoveTileGroup ? dynamic_cast<Engine::RectTransform*>(trainerMoveTileGroup->transform()) : nullptr;
+    for (std::size_t i = 0; i < moves.size() && trainerMoveTilePrefab && content; ++i) {
+        Engine::GameObject* go = Engine::Instantiate(trainerMoveTilePrefab.Get(), content);
+        go->SetActive(true);
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(go->transform())) {
+            rect->SetAnchoredPosition({0, -kMoveTileHeight * float(i)});
+        }
+        auto* tile = go->GetComponent<TrainerMoveTileController>();
+        if (!tile) {
+            continue;
+        }
+        TrainerMoveTileController::State state = TrainerMoveTileController::State::NO_CHANGE;
+        tile->Populate(moves[i], &buffsNow, &buffsNew, state);
+        moveTiles.emplace_back(tile);
+        if (state != TrainerMoveTileController::State::NO_CHANGE) {
+            changed.push_back(int(i) + 1);
+        }
     }
-    if (movesText) {
-        movesText->SetText(text);
+    if (content) {
+        content->SetSizeDelta({content->sizeDelta().x, kMoveTileHeight * float(moves.size())});
     }
+    if (MoveScrollRect) {
+        MoveScrollRect->vertical = moves.size() > 3;
+    }
+    StopRoutine("CheckAndScrollToAbilityPreview");
+    StartRoutine(CheckAndScrollToAbilityPreview(std::move(changed)), "CheckAndScrollToAbilityPreview");
+}
+
+Engine::Routine RosterSuperstarTrainersController::CheckAndScrollToAbilityPreview(std::vector<int> positions) {
+    co_await Engine::NextFrame{};
+    co_await Engine::NextFrame{};
+    if (!MoveScrollRect) {
+        co_return;
+    }
+    const float visible = MoveScrollRect->viewRect() ? MoveScrollRect->viewRect()->rect().height : 0.0f;
+    if (positions.empty() || visible >= kMoveTileHeight * float(positions.front()) || moveTiles.size() <= 3) {
+        MoveScrollRect->SetVerticalNormalizedPosition(1.0f);
+        co_return;
+    }
+    // Far enough down that the first changed move's tile ends at the view's bottom edge.
+    const float total = kMoveTileHeight * float(moveTiles.size());
+    const float hidden = total - visible;
+    const float down = kMoveTileHeight * float(positions.front()) - visible;
+    MoveScrollRect->SetVerticalNormalizedPosition(hidden > 0 ? 1.0f - std::min(down / hidden, 1.0f) : 1.0f);
 }
 
 void RosterSuperstarTrainersController::UpdateShareButton() {
@@ -357,6 +459,55 @@ Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
     return root;
 }
 
+// The change animation over a stat: its gem, a glow for a rise, the new value.
+Engine::GameObject* BuildGemStatAnim(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("GemStatAnimation", parent, {0, 0}, {170, 40});
+    root->SetActive(false);
+    auto* anim = root->AddComponent<RosterSuperstarTrainersGemStatAnim>();
+    Engine::Image* glow = Paint(Fill("Glow", root->transform()), Engine::Color(0.2f, 0.9f, 0.3f, 0.35f));
+    glow->raycastTarget = false;
+    anim->GlowImage.Reset(glow);
+    anim->GemImage.Reset(Paint(Box("Gem", root->transform(), {-70, 0}, {24, 24}), Engine::Color::white()));
+    // Translucent, so the stat's own text stays readable under the change.
+    anim->GemColors = {Engine::Color(0.9f, 0.2f, 0.2f, 0.45f), Engine::Color(0.2f, 0.2f, 0.2f, 0.45f),
+                       Engine::Color(0.9f, 0.8f, 0.2f, 0.45f), Engine::Color(0.2f, 0.4f, 0.9f, 0.45f),
+                       Engine::Color(0.2f, 0.8f, 0.3f, 0.45f), Engine::Color(0.6f, 0.3f, 0.8f, 0.45f)};
+    anim->val_NewValue.Reset(Label(Box("NewValue", root->transform(), {60, 24}, {60, 24}), "", 20));
+    root->AddComponent<Engine::CanvasGroup>();
+    anim->IncreaseStatTween.Reset(Fade(root, root->transform(), "IncreaseStatTween", false, 1.2f, true));
+    anim->DecreaseStatTween.Reset(Fade(root, root->transform(), "DecreaseStatTween", false, 1.2f, true));
+    return root;
+}
+
+// A move row: its description under the buffs, the up and down marks and the change sign.
+Engine::GameObject* BuildMoveTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("TrainerMoveTile", parent, {0, 0}, {1000, kMoveTileHeight - 4});
+    root->SetActive(false);
+    auto* rect = dynamic_cast<Engine::RectTransform*>(root->transform());
+    rect->SetAnchorMin({0.5f, 1.0f});
+    rect->SetAnchorMax({0.5f, 1.0f});
+    rect->SetPivot({0.5f, 1.0f});
+    auto* tile = root->AddComponent<TrainerMoveTileController>();
+    Engine::Image* band = Paint(Box("ColorBG", root->transform(), {-494, 0}, {10, kMoveTileHeight - 4}), Engine::Color::white());
+    tile->colorBGSprites.emplace_back(band);
+    tile->description.Reset(Label(Box("Description", root->transform(), {-20, 0}, {920, kMoveTileHeight - 4}), "", 18));
+    Engine::GameObject* up = Box("Up", root->transform(), {470, 0}, {18, 18});
+    Paint(up, Engine::Color(0.2f, 0.9f, 0.3f));
+    up->SetActive(false);
+    tile->goUp.Reset(up);
+    Engine::GameObject* down = Box("Down", root->transform(), {470, 0}, {18, 18});
+    Paint(down, Engine::Color(0.95f, 0.25f, 0.2f));
+    down->SetActive(false);
+    tile->goDown.Reset(down);
+    Engine::GameObject* sign = Box("Change", root->transform(), {440, 0}, {60, kMoveTileHeight - 4});
+    tile->ChangeText.Reset(Label(sign, "", 20));
+    tile->ChangeGlow.Reset(sign);
+    tile->IncreaseTween.Reset(Fade(sign, root->transform(), "IncreaseTween", true, 0.3f, false));
+    tile->DecreaseTween.Reset(Fade(sign, root->transform(), "DecreaseTween", true, 0.3f, false));
+    tile->BothTween.Reset(Fade(sign, root->transform(), "BothTween", true, 0.3f, false));
+    return root;
+}
+
 Engine::GameObject* BuildTab() {
     Engine::GameObject* root = Box("TrainersTab", nullptr, {0, 0}, {1040, 1200});
     auto* tab = root->AddComponent<RosterSuperstarTrainersController>();
@@ -368,15 +519,42 @@ Engine::GameObject* BuildTab() {
         Engine::GameObject* tile = BuildSlotTile(slots->transform(), -340.0f + 340.0f * float(i));
         tab->trainerTiles.emplace_back(tile->GetComponent<RosterSuperstarTrainerTileController>());
     }
-    Engine::GameObject* stats = Box("GemStats", root->transform(), {0, -430}, {1040, 100});
+    Engine::GameObject* stats = Box("GemStats", root->transform(), {0, -405}, {1040, 84});
     for (int s = 1; s <= 6; ++s) {
         const float x = -435.0f + 174.0f * float(s - 1);
-        tab->offenseGems.texts[std::size_t(s)].Reset(
-            Label(Box("Offense" + std::to_string(s), stats->transform(), {x, 25}, {170, 46}), "", 26));
-        tab->defenseGems.texts[std::size_t(s)].Reset(
-            Label(Box("Defense" + std::to_string(s), stats->transform(), {x, -25}, {170, 46}), "", 26));
+        for (int row = 0; row < 2; ++row) {
+            RosterSuperstarTrainersController::GemStats& block = row == 0 ? tab->offenseGems : tab->defenseGems;
+            // Each stat in its own holder, where its change animation goes.
+            Engine::GameObject* holder = Box((row == 0 ? "Offense" : "Defense") + std::to_string(s), stats->transform(),
+                                             {x, row == 0 ? 21.0f : -21.0f}, {170, 40});
+            block.texts[std::size_t(s)].Reset(Label(Box("Value", holder->transform(), {0, 0}, {170, 40}), "", 24));
+            Engine::GameObject* up = Box("Up", holder->transform(), {76, 0}, {14, 14});
+            Paint(up, Engine::Color(0.2f, 0.9f, 0.3f));
+            up->SetActive(false);
+            block.up[std::size_t(s)].Reset(up);
+            Engine::GameObject* down = Box("Down", holder->transform(), {76, 0}, {14, 14});
+            Paint(down, Engine::Color(0.95f, 0.25f, 0.2f));
+            down->SetActive(false);
+            block.down[std::size_t(s)].Reset(down);
+        }
     }
-    tab->movesText.Reset(Label(Box("Moves", root->transform(), {0, -515}, {1000, 70}), "", 20));
+    tab->GemStatAnimationTemplate.Reset(BuildGemStatAnim(root->transform()));
+    // The moves: three rows on view, scrolling when there are more.
+    Engine::GameObject* scrollView = Box("MoveScrollRect", root->transform(), {0, -502}, {1000, 3 * kMoveTileHeight});
+    scrollView->AddComponent<Engine::RectMask2D>();
+    auto* scroll = scrollView->AddComponent<Engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    Engine::GameObject* moves = Box("TrainerMoveTileGroup", scrollView->transform(), {0, 0}, {1000, 0});
+    auto* content = dynamic_cast<Engine::RectTransform*>(moves->transform());
+    content->SetAnchorMin({0.5f, 1.0f});
+    content->SetAnchorMax({0.5f, 1.0f});
+    content->SetPivot({0.5f, 1.0f});
+    content->SetAnchoredPosition({0, 0});
+    scroll->SetContent(content);
+    tab->MoveScrollRect.Reset(scroll);
+    tab->trainerMoveTileGroup.Reset(moves);
+    tab->trainerMoveTilePrefab.Reset(BuildMoveTile(root->transform()));
     Engine::Button* share = MakeButton("ShareButton", root->transform(), {-260, -580}, {400, 50}, "Share");
     share->onClick.AddPersistentListener(tab, "OnClickShareBuilds");
     tab->btnShare.Reset(share);

@@ -20,6 +20,11 @@ class TextLabel;
 } // namespace Engine
 class CharacterItem;
 class RosterSuperstarTrainerTileController;
+class RosterSuperstarTrainersGemStatAnim;
+class TrainerMoveTileController;
+namespace Engine {
+class ScrollRect;
+}
 
 class RosterSuperstarTrainersController : public UITabScreen {
 public:
@@ -30,15 +35,21 @@ public:
     static constexpr const char* positiveGemStatColorHex = "#00FF00";
     static constexpr const char* negativeGemStatColorHex = "#FF0000";
 
-    // The stat texts, indexed by stat (0, health, is not shown).
+    // The stat texts and their up and down arrows, indexed by stat (0, health, is not shown).
     struct GemStats {
         std::array<Engine::Ref<Engine::TextLabel>, 7> texts;
+        std::array<Engine::Ref<Engine::GameObject>, 7> up, down;
     };
 
     std::shared_ptr<CharacterItem> wrestler;
     std::vector<Engine::Ref<RosterSuperstarTrainerTileController>> trainerTiles;
     GemStats offenseGems, defenseGems;
-    Engine::Ref<Engine::TextLabel> movesText;
+    // The move tiles' container and template, the moves' scroll view, the stat change template.
+    Engine::Ref<Engine::GameObject> trainerMoveTileGroup, trainerMoveTilePrefab, GemStatAnimationTemplate;
+    Engine::Ref<Engine::ScrollRect> MoveScrollRect;
+    std::vector<Engine::Ref<TrainerMoveTileController>> moveTiles;
+    // The stat change animations shown now.
+    std::vector<Engine::Ref<RosterSuperstarTrainersGemStatAnim>> GemStatAnimations;
     Engine::Ref<Engine::Button> btnShare;
     std::array<float, 7> baseOffenseStats{}, baseDefenseStats{}, buffedOffenseStats{}, buffedDefenseStats{};
     // The stat texts of a pending preview that differ from the set trainers' (shown as changes).
@@ -62,6 +73,16 @@ public:
                                     std::array<float, 7>& defense) const;
     // "<color=#..>value</color>" (a percent value x 100 with "%"), coloured against its base.
     static std::string GemStatText(float value, float base, bool percent);
+    void SetGemStats(GemStats& block, const std::array<float, 7>& values, const std::array<float, 7>& baseValues,
+                     bool percent);
+    void SetGemStatsArrow(GemStats& block, const std::array<float, 7>& values, const std::array<float, 7>& baseValues);
+    // Removes the stat change animations shown.
+    void PrepGemStatAnimations();
+    // An animation over each stat whose value differs from its base.
+    void SetGemStatAnimations(GemStats& block, const std::array<float, 7>& values,
+                              const std::array<float, 7>& baseValues, bool percent);
+    // The gem sprite index of a stat's animation.
+    static int GemSpriteIndex(int stat);
     void PopulateEquippedMoves(const std::vector<BuffData>& buffsNow, const std::vector<BuffData>& buffsNew);
 
     void UpdateShareButton();
@@ -73,5 +94,6 @@ public:
 
 private:
     Engine::Routine RefreshShareCo();
+    Engine::Routine CheckAndScrollToAbilityPreview(std::vector<int> positions);
     Engine::RoutineHandle refreshShareCo;
 };

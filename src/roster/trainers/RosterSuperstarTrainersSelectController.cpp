@@ -6,6 +6,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -15,14 +17,17 @@
 #include "roster/CharacterSelectController.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
+#include "roster/trainers/TrainerTileController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -33,14 +38,6 @@ using Screen = RosterSuperstarTrainersSelectController;
     Register<Screen>("OnClickFilter", &Screen::OnClickFilter);
     Register<Screen>("OnClickOrder", &Screen::OnClickOrder);
     Register<Screen>("OnClickBack", &Screen::OnClickBack);
-    Register<Screen>("OnClickCandidate0", &Screen::OnClickCandidate0);
-    Register<Screen>("OnClickCandidate1", &Screen::OnClickCandidate1);
-    Register<Screen>("OnClickCandidate2", &Screen::OnClickCandidate2);
-    Register<Screen>("OnClickCandidate3", &Screen::OnClickCandidate3);
-    Register<Screen>("OnClickCandidate4", &Screen::OnClickCandidate4);
-    Register<Screen>("OnClickCandidate5", &Screen::OnClickCandidate5);
-    Register<Screen>("OnClickCandidate6", &Screen::OnClickCandidate6);
-    Register<Screen>("OnClickCandidate7", &Screen::OnClickCandidate7);
     return true;
 }();
 
@@ -64,28 +61,6 @@ const char* StateName(TrainerData::TrainerState state) {
     return "";
 }
 
-// What the tile of a candidate in that state says of it: training (with its trainee's name), set,
-// no effect or in the loot; nothing for a candidate free to train.
-std::string StateText(const TrainerTileData& data) {
-    using S = TrainerData::TrainerState;
-    switch (data.state) {
-    case S::Set: return Loc("!!TRAINER_SET");
-    case S::Current:
-    case S::InTrain:
-    case S::SetInAnotherSlot: {
-        std::string text = Loc("!!TRAINER_IN_TRAIN");
-        Engine::ReplaceAll(text, "<ss_name>", data.target_ss ? data.target_ss->Name() : std::string());
-        return std::string(Engine::Trim(text));
-    }
-    case S::NoEffect:
-    case S::NoBuff: return Loc("!!TRAINER_WARNING_NOBUFF");
-    case S::Loot: return Loc("!!BUTTON_LOOT");
-    case S::Available:
-    case S::NotAvailable: return {};
-    }
-    return {};
-}
-
 bool WarningOff(DisableWarningType type) {
     const QFPlayerData* player =
         PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
@@ -104,6 +79,7 @@ Engine::Routine RosterSuperstarTrainersSelectController::PushRoutine(InfoPtr inf
     mTrainer = trainerTile ? trainerTile->selectedTrainer() : nullptr;
     mWrestler = trainerTile && trainerTile->trainerCtrl ? trainerTile->trainerCtrl->wrestler : nullptr;
     RefreshTrainerList();
+    ShowList(true);
     titleString = Loc("!!TRAINERS_SELECT");
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
@@ -165,56 +141,172 @@ void RosterSuperstarTrainersSelectController::RefreshTrainerList() {
     if (orderText) {
         orderText->SetText(mReverseSort ? "v" : "^");
     }
+    if (trsSortOrder) {
+        Engine::Vector3 angles = trsSortOrder->transform()->localEulerAngles();
+        angles.z = mReverseSort ? 90.0f : 270.0f;
+        trsSortOrder->transform()->SetLocalEulerAngles(angles);
+    }
     std::string line = "trainer candidates";
     for (const auto& data : trainerTileList) {
         line += " " + data->wrestler->ID + ":" + StateName(data->state);
     }
     Engine::Journey::Log(line);
-    ShowList();
 }
 
-void RosterSuperstarTrainersSelectController::ShowList() {
-    for (std::size_t i = 0; i < candidateButtons.size(); ++i) {
-        const bool shown = i < trainerTileList.size();
-        UIUtils::SetShown(candidateButtons[i] ? candidateButtons[i]->gameObject() : nullptr, shown);
-        if (!shown) {
-            continue;
-        }
-        const TrainerTileData& data = *trainerTileList[i];
-        std::string info = StateText(data);
-        if (data.list && !data.list->empty()) {
-            const std::string buff = Loc(data.list->front().Desc);
-            info += (info.empty() || buff.empty() ? "" : " \u2014 ") + buff;
-        }
-        if (i < candidateLabels.size() && candidateLabels[i]) {
-            candidateLabels[i]->SetText(data.wrestler->Name());
-        }
-        if (i < candidateInfo.size() && candidateInfo[i]) {
-            candidateInfo[i]->SetText(info);
-        }
-        if (candidateButtons[i]) {
-            candidateButtons[i]->SetInteractable(data.state != TrainerData::TrainerState::NoBuff);
-        }
+void RosterSuperstarTrainersSelectController::ShowList(bool resetPosition) {
+    Engine::Ref<RosterSuperstarTrainersSelectController> self(this);
+    ScrollerController::Records records;
+    for (const auto& data : trainerTileList) {
+        data->DataPopulateCallback = [self](ScrollerTileCellView* cell, ScrollerDataBase* record,
+                                            Engine::GameObject* object) {
+            if (self) {
+                self->TrainerTileDataPopulateCallback(cell, record, object);
+            }
+        };
+        records.push_back(data);
     }
     UIUtils::SetShown(goEmptyText.Get(), trainerTileList.empty());
+    if (trainerScrollerController) {
+        trainerScrollerController->SetData(std::move(records));
+        trainerScrollerController->Reset(!resetPosition);
+    }
+    lastLoggedFirst_ = FirstShownIndex();
+    LogShown();
+}
+
+void RosterSuperstarTrainersSelectController::LogShown() {
+    const std::size_t shown = trainerScrollerController ? trainerScrollerController->GetActiveCells().size() : 0;
+    Engine::Journey::Log("trainer list " + std::to_string(trainerTileList.size()) + " candidates shown " +
+                         std::to_string(shown));
+}
+
+int RosterSuperstarTrainersSelectController::FirstShownIndex() const {
+    if (!trainerScrollerController || !trainerScrollerController->myScroller) {
+        return -1;
+    }
+    int first = -1;
+    for (const Engine::ListCellView* cell : trainerScrollerController->myScroller->ActiveCellViews()) {
+        if (cell && (first < 0 || cell->dataIndex < first)) {
+            first = cell->dataIndex;
+        }
+    }
+    return first;
+}
+
+void RosterSuperstarTrainersSelectController::Update() {
+    PopupContentScreen::Update();
+    if (TutorialController::IsAnyTutorialActive() && trainerScrollerController && trainerScrollerController->myScroller) {
+        if (Engine::ScrollRect* scroll = trainerScrollerController->myScroller->scrollRect()) {
+            scroll->SetEnabled(false);
+        }
+    }
+    const int first = FirstShownIndex();
+    if (first >= 0 && first != lastLoggedFirst_) {
+        lastLoggedFirst_ = first;
+        Engine::Journey::Log("trainer scroll " + std::to_string(first));
+    }
+}
+
+void RosterSuperstarTrainersSelectController::TrainerTileDataPopulateCallback(ScrollerTileCellView* cellView,
+                                                                             ScrollerDataBase* data,
+                                                                             Engine::GameObject* object) {
+    (void)cellView;
+    auto* candidate = dynamic_cast<TrainerTileData*>(data);
+    TrainerTileController* tile = object ? object->GetComponent<TrainerTileController>() : nullptr;
+    if (!candidate || !tile) {
+        return;
+    }
+    for (const auto& held : trainerTileList) {
+        if (held.get() == candidate) {
+            tile->Populate(held, held->bPreview);
+        }
+    }
+}
+
+void RosterSuperstarTrainersSelectController::RefreshFilter() {
+    RefreshTrainerList();
+}
+
+void RosterSuperstarTrainersSelectController::OnClickSortType(int index) {
+    if (mFilterInTransition || index < 0 || index >= static_cast<int>(FilterType::Count)) {
+        return;
+    }
+    mFilterInTransition = true;
+    mFilterType = static_cast<FilterType>(index);
+    RefreshFilter();
+    PlayRefreshHide();
 }
 
 void RosterSuperstarTrainersSelectController::OnClickFilter() {
+    if (mFilterInTransition) {
+        return;
+    }
+    mFilterInTransition = true;
     mFilterType = TrainerCandidates::NextFilter(mFilterType);
-    RefreshTrainerList();
+    RefreshFilter();
+    PlayRefreshHide();
 }
 
 void RosterSuperstarTrainersSelectController::OnClickOrder() {
+    if (mFilterInTransition) {
+        return;
+    }
+    mFilterInTransition = true;
     mReverseSort = !mReverseSort;
-    RefreshTrainerList();
+    RefreshFilter();
+    PlayRefreshHide();
 }
 
-void RosterSuperstarTrainersSelectController::OnClickCandidate(int index) {
-    if (index >= 0 && index < int(trainerTileList.size())) {
-        // The handler may close the screen and rebuild the list: hold the candidate.
-        const auto data = trainerTileList[std::size_t(index)];
-        data->OnClick();
+void RosterSuperstarTrainersSelectController::PlayRefreshHide() {
+    if (!FilterRefresh_Hide) {
+        ScrollerHideTweenCallback();
+        return;
     }
+    Engine::Ref<RosterSuperstarTrainersSelectController> self(this);
+    FilterRefresh_Hide->PlayWithCallback(
+        [self] {
+            if (self) {
+                self->ScrollerHideTweenCallback();
+            }
+        },
+        true);
+}
+
+void RosterSuperstarTrainersSelectController::ScrollerHideTweenCallback() {
+    mFilterInTransition = false;
+    // The list was rebuilt with the new filter: the view starts over with it.
+    ShowList(true);
+    if (FilterRefresh_Show) {
+        FilterRefresh_Show->Play();
+    }
+}
+
+Engine::GameObject* RosterSuperstarTrainersSelectController::GetOnBoardingTrainerTarget(const std::string& target,
+                                                                                     std::string& ssName) const {
+    ssName.clear();
+    std::vector<TrainerTileController*> tiles;
+    if (trainerScrollerController) {
+        for (Engine::GameObject* cell : trainerScrollerController->GetActiveCells()) {
+            if (auto* tile = cell ? cell->GetComponent<TrainerTileController>() : nullptr) {
+                tiles.push_back(tile);
+            }
+        }
+    }
+    std::size_t start = 0;
+    while (start <= target.size()) {
+        const std::size_t colon = std::min(target.find(':', start), target.size());
+        const std::string group = target.substr(start, colon - start);
+        for (TrainerTileController* tile : tiles) {
+            const auto& data = tile->GetTrainerData();
+            if (!group.empty() && data && data->wrestler && data->wrestler->SSGroupID == group) {
+                ssName = data->wrestler->Name();
+                return tile->GetButtonObject();
+            }
+        }
+        start = colon + 1;
+    }
+    Engine::Debug::LogWarning("Couldn't find a target trainer tile in tutorial!!");
+    return nullptr;
 }
 
 void RosterSuperstarTrainersSelectController::OnClickTrainerTile(TrainerTileData& candidate) {
@@ -322,21 +414,25 @@ Engine::GameObject* BuildScreen() {
     filter->onClick.AddPersistentListener(screen, "OnClickFilter");
     screen->mFilterTypeText.Reset(filterText);
     Engine::TextLabel* orderText = nullptr;
-    Engine::Button* order = MakeButton("Order", content->transform(), {150, 580}, {200, 90}, "^", &orderText);
+    Engine::Button* order = MakeButton("Order", content->transform(), {150, 580}, {200, 90}, "", &orderText);
     order->onClick.AddPersistentListener(screen, "OnClickOrder");
     screen->orderText.Reset(orderText);
+    Engine::GameObject* arrow = Box("SortOrder", order->transform(), {70, 0}, {30, 30});
+    Paint(arrow, Engine::Color(0.9f, 0.9f, 0.9f));
+    screen->trsSortOrder.Reset(arrow);
     Engine::Button* back = MakeButton("Back", content->transform(), {370, 580}, {180, 90}, "Back");
     back->onClick.AddPersistentListener(screen, "OnClickBack");
-    for (int i = 0; i < Screen::kShownCandidates; ++i) {
-        Engine::TextLabel* text = nullptr;
-        Engine::Button* button = MakeButton("Candidate" + std::to_string(i), content->transform(),
-                                            {0, 440.0f - 130.0f * float(i)}, {900, 120}, "", &text);
-        screen->candidateInfo.emplace_back(
-            Label(Box("Info", button->transform(), {0, -40}, {880, 36}), "", 26));
-        button->onClick.AddPersistentListener(screen, ("OnClickCandidate" + std::to_string(i)).c_str());
-        screen->candidateButtons.emplace_back(button);
-        screen->candidateLabels.emplace_back(text);
-    }
+    // The candidates in a recycling list: only the rows on screen exist.
+    Engine::GameObject* list = Box("TrainerList", content->transform(), {0, -90}, {920, 1020});
+    list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* view = list->AddComponent<Engine::ListView>();
+    auto* scroller = list->AddComponent<ScrollerController>();
+    scroller->myScroller.Reset(view);
+    scroller->SetTileSize(900, Screen::kRowHeight);
+    scroller->SetCellViewPrefab(TrainerTileController::BuildTemplate(content->transform(), {900, Screen::kRowHeight}));
+    screen->trainerScrollerController.Reset(scroller);
+    screen->FilterRefresh_Hide.Reset(Fade(list, content->transform(), "FilterRefresh_Hide", false, 0.15f, false));
+    screen->FilterRefresh_Show.Reset(Fade(list, content->transform(), "FilterRefresh_Show", true, 0.15f, false));
     Engine::GameObject* empty = Box("EmptyText", content->transform(), {0, 0}, {900, 100});
     Label(empty, "No trainer", 40);
     screen->goEmptyText.Reset(empty);

@@ -20,6 +20,10 @@ class TextLabel;
 } // namespace Engine
 class CharacterItem;
 class RosterSuperstarTrainerTileController;
+class ScrollerController;
+class ScrollerDataBase;
+class ScrollerTileCellView;
+class UITweenController;
 
 class RosterSuperstarTrainersSelectController : public PopupContentScreen {
 public:
@@ -27,7 +31,7 @@ public:
     static constexpr const char* PREFAB_NAME = "frontEnd_ss_trainers_select";
     static constexpr const char* kTemplatePath = "UI/FrontEnd/Roster/TrainersSelect";
     static constexpr const char* ON_BOARDING_BLOCK_ID = "Trainer_Set";
-    static constexpr int kShownCandidates = 8;
+    static constexpr float kRowHeight = 130;
     // The tutorial's two trainer groups, the second led to the front last.
     static inline std::vector<std::string> TutorialGroups = {"SSGroup_1", "SSGroup_2"};
 
@@ -42,17 +46,23 @@ public:
     std::shared_ptr<TrainerTileData> selectedTile;
     std::string gacha_id;
 
-    // Template parts: one button per shown candidate, the filter label, the empty-list text.
-    std::vector<Engine::Ref<Engine::Button>> candidateButtons;
-    std::vector<Engine::Ref<Engine::TextLabel>> candidateLabels, candidateInfo;
+    // Template parts: the recycling list of candidates and its refresh tweens, the filter label,
+    // the order arrow and the empty-list text.
+    Engine::Ref<ScrollerController> trainerScrollerController;
+    Engine::Ref<UITweenController> FilterRefresh_Show, FilterRefresh_Hide;
     Engine::Ref<Engine::TextLabel> mFilterTypeText, orderText;
+    Engine::Ref<Engine::GameObject> trsSortOrder;
     Engine::Ref<Engine::GameObject> goEmptyText;
+    bool mFilterInTransition = false;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void RefreshTrainerList();
+    void RefreshFilter();
     void OnClickFilter();
     void OnClickOrder();
-    void OnClickCandidate(int index);
+    void OnClickSortType(int index);
+    void ScrollerHideTweenCallback();
+    void TrainerTileDataPopulateCallback(ScrollerTileCellView* cellView, ScrollerDataBase* data, Engine::GameObject* object);
     void OnClickTrainerTile(TrainerTileData& candidate);
     void ConfirmSelectTrainer();
     void PerformSelectTrainer();
@@ -60,20 +70,20 @@ public:
     void OnClickGetInLoot(TrainerTileData& candidate);
     void OnGetGachaDetails(bool success);
     void OnClickBack() { Close(); }
-
-    // Tap handlers of the shown candidates (registered by name for the template).
-    void OnClickCandidate0() { OnClickCandidate(0); }
-    void OnClickCandidate1() { OnClickCandidate(1); }
-    void OnClickCandidate2() { OnClickCandidate(2); }
-    void OnClickCandidate3() { OnClickCandidate(3); }
-    void OnClickCandidate4() { OnClickCandidate(4); }
-    void OnClickCandidate5() { OnClickCandidate(5); }
-    void OnClickCandidate6() { OnClickCandidate(6); }
-    void OnClickCandidate7() { OnClickCandidate(7); }
+    // The button of the first shown tile whose candidate is of one of the groups (joined by ':'),
+    // with the candidate's name; none (with a warning) when no such tile is shown.
+    Engine::GameObject* GetOnBoardingTrainerTarget(const std::string& target, std::string& ssName) const;
+    // While any tutorial runs the list does not scroll (for the rest of the screen's life).
+    void Update() override;
+    // The index of the first candidate on screen; -1 with none.
+    int FirstShownIndex() const;
 
     static void RegisterTemplate();
 
 private:
-    void ShowList();
+    void ShowList(bool resetPosition);
+    void PlayRefreshHide();
+    void LogShown();
+    int lastLoggedFirst_ = -1;
     TrainerCandidates::Sources GatherSources() const;
 };

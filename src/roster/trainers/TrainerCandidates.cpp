@@ -8,6 +8,7 @@
 #include "characters/sorting/WrestlerComparer.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "engine/util/Log.h"
 #include "core/data/MiscParams.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "gear/parts/BuffData.h"
@@ -115,6 +116,11 @@ std::vector<std::shared_ptr<TrainerTileData>> BuildList(const Sources& sources, 
     std::vector<std::shared_ptr<TrainerTileData>> list;
     std::vector<std::shared_ptr<CharacterItem>> owned;
     for (const auto& w : sources.owned) {
+        if (w && !w->Form) {
+            // A holding whose racer the tables lack cannot be shown or chosen.
+            Engine::Debug::LogError("DATA ERROR: trainer candidate " + w->ID + " has no character row");
+            continue;
+        }
         if (w && TrainerDataManager::HasInstance() &&
             !TrainerDataManager::Instance().GetTrainerBuffList(w.get(), TrainerData::TrainerType::User).empty()) {
             owned.push_back(w);

@@ -10,10 +10,11 @@
 
 #include "crew/trainers/TrainerData.h"
 #include "gear/parts/BuffData.h"
+#include "ui/lists/ScrollerController.h"
 
 class CharacterItem;
 
-class TrainerTileData {
+class TrainerTileData : public ScrollerDataBase {
 public:
     using Handler = std::function<void(TrainerTileData&)>;
 

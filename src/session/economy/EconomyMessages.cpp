@@ -15,11 +15,14 @@
 #include "engine/util/Log.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
+#include "core/analytics/AnalyticsHost.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionHooks.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/QFResourceData.h"
+#include "session/economy/WeaponMessages.h"
 
 namespace Economy {
 
@@ -335,7 +338,25 @@ void OwnedWeapons(KQMultiplayer&, const std::string& type, MessageCursor payload
     res.ReplaceOwnedWeapons(list->as_array());
 }
 
-void NewCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+// The analytics facts of the owned character of that row id; none without analytics or such a
+// character.
+std::optional<OrvCore::AnalyticsCharacter> ProgressionFacts(const std::string& id) {
+    if (!QFAnalyticsManager::IfPresent() || id.empty()) {
+        return std::nullopt;
+    }
+    for (OrvCore::AnalyticsCharacter& c : OrvCore::GetAnalyticsHost().OwnedCharacters()) {
+        if (c.id == id) {
+            return std::move(c);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TransactionIdOf(const KQMultiplayer& bus) {
+    return bus.OnGoingTransaction ? bus.OnGoingTransaction->mTransactionID : std::string();
+}
+
+void NewCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
         Malformed(type, item);
@@ -350,6 +371,11 @@ void NewCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload
     // A record of no known row has nothing to present.
     if (added && added->Form && !added->SSGroupID.empty() && Economy::queueActivatePresentation) {
         Economy::queueActivatePresentation(added->SSGroupID);
+    }
+    if (added && type == OrvCore::MessageTypeText(KQMPMessageType::UNLOCK_WRESTLER)) {
+        if (const auto facts = ProgressionFacts(added->ID)) {
+            QFAnalyticsManager::IfPresent()->TrackCharacterActivate(*facts, TransactionIdOf(bus));
+        }
     }
 }
 
@@ -412,7 +438,7 @@ void HealedCharacters(KQMultiplayer&, const std::string& type, MessageCursor pay
 }
 
 // The levelled character's whole record; one the player does not own changes nothing.
-void LevelUpCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
+void LevelUpCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
         Malformed(type, item);
@@ -424,7 +450,12 @@ void LevelUpCharacter(KQMultiplayer&, const std::string& type, MessageCursor pay
                                 Engine::Json::ToText(*item).substr(0, 200));
         return;
     }
+    const std::string characterId(id->as_string());
+    const int previousLevel = res.GetCharacter(characterId)->Level;
     Economy::ProcessUpdateWrestlersAndPVP(item->as_object());
+    if (const auto facts = ProgressionFacts(characterId)) {
+        QFAnalyticsManager::IfPresent()->TrackCharacterLevelup(*facts, TransactionIdOf(bus), previousLevel);
+    }
 }
 
 void RemoveCharacter(KQMultiplayer&, const std::string& type, MessageCursor payload, QFResourceData& res) {
@@ -477,6 +508,9 @@ void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor
         teams.UpdateTeams(res.Characters, false);
         teams.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{promoted});
     }
+    if (const auto facts = ProgressionFacts(promoted->ID)) {
+        QFAnalyticsManager::IfPresent()->TrackCharacterPromote(*facts, TransactionIdOf(bus));
+    }
 }
 
 void Acknowledged(KQMultiplayer&, const std::string&, MessageCursor, QFResourceData&) {}
@@ -503,7 +537,13 @@ void CreatedWeapon(KQMultiplayer&, const std::string& type, MessageCursor payloa
         Engine::Debug::LogError("message " + type + " carries no part record");
         return;
     }
-    res.AddOwnedWeapon(*item);
+    if (res.AddOwnedWeapon(*item)) {
+        const auto* id = item->as_object().if_contains("UniqueID");
+        const auto part = id && id->is_string() ? res.GetWeapon(std::string(id->as_string())) : nullptr;
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent(); analytics && part) {
+            analytics->TrackUpgradeUpgradableEntity_Activate(Economy::WeaponAnalyticsFacts(*part));
+        }
+    }
 }
 
 } // namespace

@@ -55,6 +55,7 @@
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -993,6 +994,7 @@ void PreMatchController::ContinueStart() {
     }
     mMatchStart = true;
     Engine::Journey::Log("prematch start");
+    TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger();
     LoadBattleScene();
 }
 

@@ -233,6 +233,24 @@ bool GuideToFirstRunLeague(TutorialDataManager& table, bool openPrepScreen) {
     return true;
 }
 
+// Prepares the walk to the missions screen and starts it once the home has made its own jump;
+// false with no walker.
+bool GuideToMissions() {
+    DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr;
+    if (!links) {
+        return false;
+    }
+    if (links->JumpActive) {
+        return true;
+    }
+    links->JumpToMissions();
+    const MainMenuController* home = MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
+    if (home && home->mMenuJumpProcessed) {
+        links->StartDeepLinkJump(true);
+    }
+    return true;
+}
+
 } // namespace
 
 bool TutorialModuleController::CheckTrigger(const std::string& location) {
@@ -262,9 +280,11 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
                     where == "frontEnd_mission_main") {
                     if (location != where) {
                         // The campaign's screens are reached by a deep-link walk to the league of
-                        // the first-run quest; the missions walk is not built, so that block
-                        // waits for the player to reach it.
-                        if (where == "frontEnd_mission_main" || !GuideToFirstRunLeague(*table, where == "frontEnd_preMatch")) {
+                        // the first-run quest, the missions screen by the walk to it.
+                        const bool guided = where == "frontEnd_mission_main"
+                                                ? GuideToMissions()
+                                                : GuideToFirstRunLeague(*table, where == "frontEnd_preMatch");
+                        if (!guided) {
                             Engine::Debug::Log("Tutorial guidance: block '" + block->ID + "' waits for " + where);
                         }
                         return false;
@@ -332,7 +352,7 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
                 prerequisitesDone = prerequisitesDone && pre && pre->Completed;
             }
             if (prerequisitesDone && StartBlock(m->State->Block)) {
-                recheckFrames = 0;
+                TriggerCheckSequenceAfterBlock();
                 if (m->IncrementRepeat()) {
                     RemoveModule(m);
                 }
@@ -432,31 +452,76 @@ void TutorialModuleController::Tick() {
 
 bool TutorialModuleController::Check(const TutorialModuleData::TriggerCondition& condition) {
     using C = TutorialModuleData::Condition;
-    switch (condition.Type) {
-    case C::PlayerLevel:
-        return Check_PlayerLevel(condition.Params);
-    case C::TutorialComplete:
-        return Check_TutorialComplete(condition.Params);
-    case C::IsFTUEComplete:
-        return Check_IsFTUEComplete(condition.Params);
-    case C::NotOpeningMission:
-        return Check_NotOpeningMission(condition.Params);
-    case C::SessionCount:
-        return Check_SessionCount(condition.Params);
-    case C::CurrencyCapacity:
-        return Check_CurrencyCapacity(condition.Params);
-    case C::CurrentQuest:
-    case C::CurrentLeague:
-    case C::CompleteQuest:
-    case C::CompleteLeague:
-    case C::QuestUnlocked:
-    case C::LeagueUnlocked:
-        return Check_Campaign(condition.Type, condition.Params);
-    default:
-        // Board, battle and the other subsystems' tests answer false until those are built; the
-        // types without a test never hold.
+    const std::string& p = condition.Params;
+    const bool holds = [&] {
+        switch (condition.Type) {
+        case C::Match4:
+        case C::Match5:
+        case C::GemDamage:
+        case C::Combo:
+        case C::MatchWrong:
+            // The classic board's tests come with that board's tutorial steps.
+            return false;
+        case C::AbilityReady: return Check_AbilityReady(p);
+        case C::AbilityActivated: return Check_AbilityActivated(p);
+        case C::PassiveAbilityActivated: return Check_PassiveAbilityActivated(p);
+        case C::PassiveAbilityReady: return Check_PassiveAbilityReady(p);
+        case C::StatusEffect: return Check_StatusEffect(p);
+        case C::PlayerType: return Check_PlayerType(p);
+        case C::CurrentQuest:
+        case C::CurrentLeague:
+        case C::CompleteQuest:
+        case C::CompleteLeague:
+        case C::QuestUnlocked:
+        case C::LeagueUnlocked: return Check_Campaign(condition.Type, p);
+        case C::CharacterRarityInBattle: return Check_CharacterRarityInBattle(p);
+        case C::SurvivorStoryUnlocked: return Check_SurvivorStoryUnlocked(p);
+        case C::AbilityTurnCount: return Check_AbilityTurnCount(p);
+        case C::PassiveAbilityTurnCount: return Check_PassiveAbilityTurnCount(p);
+        case C::HumanOpponentTurnCount: return Check_HumanOpponentTurnCount(p);
+        case C::WeaponEquip: return Check_WeaponEquip(p);
+        case C::WeaponImprove: return Check_WeaponImprove(p);
+        case C::HasEquippableWeapon: return Check_HasEquippableWeapon(p);
+        case C::SimAvailable: return Check_SimAvailable(p);
+        case C::GachaAvailable: return Check_GachaAvailable(p);
+        case C::LevelUpReady: return Check_LevelUpReady(p);
+        case C::AbilityUpgradeReady: return Check_AbilityUpgradeReady(p);
+        case C::GearUpgradeReady: return Check_GearUpgradeReady(p);
+        case C::GearEquipReady: return Check_GearEquipReady(p);
+        case C::CharacterEnhanceReady: return Check_CharacterEnhanceReady(p);
+        case C::NotOpeningMission: return Check_NotOpeningMission(p);
+        case C::SessionCount: return Check_SessionCount(p);
+        case C::PreMatchCharacterAvailable: return Check_PreMatchCharacterAvailable(p);
+        case C::CharacterOwn: return Check_CharacterOwn(p);
+        case C::CharacterInTeam: return Check_CharacterInTeam(p);
+        case C::CharacterCurrent: return Check_CharacterCurrent(p);
+        case C::PlayerLevel: return Check_PlayerLevel(p);
+        case C::ItemRewarded:
+            // No per-item inventory count is kept for the player.
+            return false;
+        case C::WeaponTotalPower: return Check_WeaponTotalPower(p);
+        case C::WeaponCount: return Check_WeaponCount(p);
+        case C::ConsumableEquipped: return Check_ConsumableEquipped(p);
+        case C::MissionUnlocked: return Check_MissionUnlocked(p);
+        case C::TutorialComplete: return Check_TutorialComplete(p);
+        case C::CurrencyCapacity: return Check_CurrencyCapacity(p);
+        case C::IsFTUEComplete: return Check_IsFTUEComplete(p);
+        case C::JobHouse: return Check_JobHouse(p);
+        case C::ItemInfoDisplay:
+            // The activate-and-promote popup has no multi-currency button to read.
+            return false;
+        case C::Activate_Ready:
+        case C::Promote_Ready:
+        case C::IsNodeSelected:
+        case C::Repeat:
+        case C::Unknown:
+            // These types have no test.
+            return false;
+        }
         return false;
-    }
+    }();
+    Engine::Debug::Log("tutorial condition " + p + " " + (holds ? "true" : "false"));
+    return holds;
 }
 
 bool TutorialModuleController::Check_Campaign(TutorialModuleData::Condition type, const std::string& params) {

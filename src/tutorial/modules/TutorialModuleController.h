@@ -13,6 +13,7 @@
 #include "engine/util/JsonFwd.h"
 #include "tutorial/modules/TutorialModuleData.h"
 
+class CharacterItem;
 class TutorialState;
 
 class TutorialModuleController {
@@ -37,7 +38,10 @@ public:
     static void ClearBattleCountForMissionTutorialTrigger() { battleCountWithoutMissionMenu = 0; }
     // Writes the tutorial progress into the player's save and saves it.
     static void SaveProgress(std::function<void()> saved = nullptr);
-    // One frame: the re-check after a block a module started, once no tutorial step runs.
+    // The re-check after a block a module started: a frame later, once no tutorial step runs,
+    // the modules of the top screen (or of "battle") are checked again, so the next module of the
+    // same screen may fire at once. Tick runs it one frame at a time.
+    static void TriggerCheckSequenceAfterBlock() { recheckFrames = 0; }
     static void Tick();
     static bool RecheckPending() { return recheckFrames >= 0; }
 
@@ -55,10 +59,46 @@ public:
     // The campaign's tests: the active quest or league, a quest's stars, a league's boss, and
     // what the player's progress has unlocked.
     static bool Check_Campaign(TutorialModuleData::Condition type, const std::string& params);
+    // The running match's (false outside the battle scene).
+    static bool Check_AbilityReady(const std::string& params);
+    static bool Check_AbilityActivated(const std::string& params);
+    static bool Check_PassiveAbilityActivated(const std::string& params);
+    static bool Check_PassiveAbilityReady(const std::string& params);
+    static bool Check_StatusEffect(const std::string& params);
+    static bool Check_PlayerType(const std::string& params);
+    static bool Check_CharacterRarityInBattle(const std::string& params);
+    static bool Check_AbilityTurnCount(const std::string& params);
+    static bool Check_PassiveAbilityTurnCount(const std::string& params);
+    static bool Check_HumanOpponentTurnCount(const std::string& params);
+    static bool Check_SurvivorStoryUnlocked(const std::string& params);
+    // Parts.
+    static bool Check_WeaponEquip(const std::string& params);
+    static bool Check_WeaponImprove(const std::string& params);
+    static bool Check_HasEquippableWeapon(const std::string& params);
+    static bool Check_WeaponTotalPower(const std::string& params);
+    static bool Check_WeaponCount(const std::string& params);
+    // Economy, loot, missions and the city.
+    static bool Check_SimAvailable(const std::string& params);
+    static bool Check_GachaAvailable(const std::string& params);
+    static bool Check_ConsumableEquipped(const std::string& params);
+    static bool Check_MissionUnlocked(const std::string& params);
+    static bool Check_JobHouse(const std::string& params);
+    // The roster: readiness of the owned, lineup or current characters, and who is owned.
+    static bool Check_LevelUpReady(const std::string& params);
+    static bool Check_AbilityUpgradeReady(const std::string& params);
+    static bool Check_GearUpgradeReady(const std::string& params);
+    static bool Check_CharacterEnhanceReady(const std::string& params);
+    static bool Check_GearEquipReady(const std::string& params);
+    static bool Check_PreMatchCharacterAvailable(const std::string& params);
+    static bool Check_CharacterOwn(const std::string& params);
+    static bool Check_CharacterInTeam(const std::string& params);
+    static bool Check_CharacterCurrent(const std::string& params);
 
     static inline int battleCountWithoutMissionMenu = 0;
 
 private:
+    static bool CheckGearUpgradeState(const std::string& params, bool levelUpgrade, bool equip);
+    static bool GetGearUpgradeState(const CharacterItem& character, bool levelUpgrade, bool equip);
     // Hangs indicators on the module's targets once they are on screen.
     static Engine::Routine AttachSI(TutorialModuleData* module);
     static void StartAttachSI(TutorialModuleData* module);

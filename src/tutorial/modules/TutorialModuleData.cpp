@@ -119,6 +119,37 @@ int TutorialModuleData::GetIntParameter(int index, std::string_view text, int fa
     return IntOf(pieces[static_cast<std::size_t>(index)]).value_or(0);
 }
 
+const std::vector<std::string_view>& TutorialModuleData::NamesOf(WrestlerGetCondition) {
+    static const std::vector<std::string_view> names = {
+        "None",           "LevelUpgradable",         "GearEquippable",           "GearUpgradable",
+        "WeaponEquippable", "WeaponEquipped",        "ActiveAbilityUpgradable", "PassiveAbilityUpgradable",
+        "AllAbilityUpgradable"};
+    return names;
+}
+
+const std::vector<std::string_view>& TutorialModuleData::NamesOf(CharacterStateType) {
+    static const std::vector<std::string_view> names = {"Owned", "Team", "Current"};
+    return names;
+}
+
+int TutorialModuleData::EnumParameter(int index, std::string_view text, const std::vector<std::string_view>& names,
+                                      int fallback) {
+    const std::vector<std::string> pieces = Pieces(text);
+    if (index < 0 || index >= static_cast<int>(pieces.size())) {
+        LogShortParameter(text);
+        return fallback;
+    }
+    const std::string piece = Trimmed(pieces[static_cast<std::size_t>(index)]);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == piece) {
+            return static_cast<int>(i);
+        }
+    }
+    Engine::Debug::LogWarning("### DATA ERROR ### Parameter is not correct. [" + piece + "]   _params [" +
+                              std::string(text) + "]");
+    return fallback;
+}
+
 bool TutorialModuleData::GetBoolParameter(int index, std::string_view text, bool fallback) {
     const std::vector<std::string> pieces = Pieces(text);
     if (index < 0 || index >= static_cast<int>(pieces.size())) {

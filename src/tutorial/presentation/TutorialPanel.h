@@ -75,6 +75,9 @@ public:
     // Waits for the named target, then lets only it take taps and points a hand at it; "name" or
     // "name, HandAnimation".
     Engine::Routine AttachTutorialObjectToTapTarget(std::string text);
+    // Waits, looking every 0.05 s, for the superstar hub's trainer buff tiles, then shows an arrow
+    // at each.
+    Engine::Routine AttachTutorialObjectToBuffedItem(std::string text);
     // The object takes the step's taps; its button's next click drops that mark again.
     void AttachTutorialObjectForTapForcedObject(Engine::GameObject* object, const std::string& stepId);
     void ShowArrows(Engine::Vector3 position, Engine::GameObject* target, Engine::Vector2 offset);

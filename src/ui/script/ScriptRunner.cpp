@@ -217,6 +217,16 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
         } else if (word == "mode") {
             step.kind = Step::Kind::Mode;
             ok = Quoted(rest, step.text) && Blank(rest);
+        } else if (word == "cell" || word == "swap") {
+            step.kind = word == "cell" ? Step::Kind::Cell : Step::Kind::Swap;
+            const int n = word == "cell" ? 2 : 4;
+            float values[4] = {0, 0, 0, 0};
+            ok = Numbers(rest, n, values);
+            for (int i = 0; ok && i < n; ++i) {
+                // Grid indices: whole numbers, none below 0.
+                ok = values[i] >= 0 && values[i] == float(int(values[i]));
+                step.cells[i] = int(values[i]);
+            }
         } else if (word == "link") {
             step.kind = Step::Kind::Link;
             ok = Quoted(rest, step.text) && Blank(rest);
@@ -420,6 +430,13 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
         break;
     case Step::Kind::Mode:
         what = "mode \"" + step.text + "\"";
+        break;
+    case Step::Kind::Cell:
+        what = "cell " + std::to_string(step.cells[0]) + " " + std::to_string(step.cells[1]);
+        break;
+    case Step::Kind::Swap:
+        what = "swap " + std::to_string(step.cells[0]) + " " + std::to_string(step.cells[1]) + " " +
+               std::to_string(step.cells[2]) + " " + std::to_string(step.cells[3]);
         break;
     }
     HoldRealTime(false);
@@ -636,6 +653,12 @@ ScriptRunner::Status ScriptRunner::Advance() {
         }
         break;
     }
+    case Step::Kind::Cell:
+    case Step::Kind::Swap:
+        if (BoardStep(step, now, done) != Status::Running) {
+            return status_;
+        }
+        break;
     case Step::Kind::Wait:
         done = now - stepStart_ >= step.seconds;
         break;
@@ -695,6 +718,90 @@ ScriptRunner::Status ScriptRunner::Advance() {
             status_ = Status::Done;
         }
     }
+    return status_;
+}
+
+std::vector<std::pair<std::string, BoardTarget>>& BoardTargets() {
+    static std::vector<std::pair<std::string, BoardTarget>> targets;
+    return targets;
+}
+
+void RegisterBoardTarget(const std::string& board, BoardTarget target) {
+    for (auto& [name, existing] : BoardTargets()) {
+        if (name == board) {
+            existing = std::move(target);
+            return;
+        }
+    }
+    BoardTargets().emplace_back(board, std::move(target));
+}
+
+bool ScriptRunner::PointOnCell(const BoardTarget& board, int col, int row, float point[2]) {
+    const std::optional<std::string> name = board.cellObject ? board.cellObject(col, row) : std::nullopt;
+    Engine::GameObject* cell = name ? Engine::GameObject::Find(*name) : nullptr;
+    if (!cell) {
+        Fail("no such cell " + std::to_string(col) + " " + std::to_string(row));
+        return false;
+    }
+    const auto at = Engine::Testing::ScreenPointOf(cell);
+    if (!at) {
+        Fail("the cell " + cell->name + " is not on screen");
+        return false;
+    }
+    Engine::GameObject* reached = Engine::Testing::ObjectAt(*at);
+    if (!Reaches(reached, cell)) {
+        Fail(reached ? "the cell is covered by " + reached->name : std::string("a finger there reaches nothing"));
+        return false;
+    }
+    point[0] = at->x;
+    point[1] = at->y;
+    return true;
+}
+
+ScriptRunner::Status ScriptRunner::BoardStep(const Step& step, float now, bool& done) {
+    constexpr int kMoves = 10;
+    if (stepFrame_ == 0) {
+        const BoardTarget* board = nullptr;
+        for (const auto& [name, target] : BoardTargets()) {
+            if (target.present && target.present()) {
+                board = &target;
+                break;
+            }
+        }
+        if (!board) {
+            if (now - stepStart_ > kBoardSeconds) {
+                return Fail("no board");
+            }
+            return status_;
+        }
+        const std::string busy = board->busy ? board->busy() : std::string();
+        if (!busy.empty()) {
+            if (now - stepStart_ > kBoardSeconds) {
+                return Fail("the board is not at rest (" + busy + ")");
+            }
+            return status_;
+        }
+        if (!PointOnCell(*board, step.cells[0], step.cells[1], point_)) {
+            return status_;
+        }
+        if (step.kind == Step::Kind::Swap && !PointOnCell(*board, step.cells[2], step.cells[3], point2_)) {
+            return status_;
+        }
+        Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});
+        fingerDown_ = true;
+        ++stepFrame_;
+        return status_;
+    }
+    const int frame = stepFrame_++;
+    if (step.kind == Step::Kind::Swap && frame <= kMoves) {
+        const float t = float(frame) / float(kMoves);
+        Engine::Input::MoveTouch(kFinger, {point_[0] + (point2_[0] - point_[0]) * t,
+                                           point_[1] + (point2_[1] - point_[1]) * t});
+        return status_;
+    }
+    Engine::Input::EndTouch(kFinger);
+    fingerDown_ = false;
+    done = true;
     return status_;
 }
 

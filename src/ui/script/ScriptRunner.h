@@ -30,6 +30,10 @@
 //                                    from the front end ("level 2"); logs "mode <mode> <arguments>"
 //                                    and waits (kModeSeconds at most) until the mode's host runs,
 //                                    or logs "mode refused <reason>", loads nothing and goes on
+//   cell <col> <row>                 (a board mode) once the running board rests (kBoardSeconds at
+//                                    most), a finger presses and lifts at that cell's centre as
+//                                    the board shows it; column 0 at the left, row 0 at the top
+//   swap <col> <row> <col2> <row2>   the same, dragging from the first cell's centre to the second's
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
@@ -47,12 +51,14 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Tilt, Type, Pause, App, Prematch, Dev, Link, Mode };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Tilt, Type, Pause, App, Prematch, Dev, Link, Mode, Cell, Swap };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
     float from[2] = {0, 0};
     float to[2] = {0, 0};
+    // The cells of a "cell" or "swap" step: column, row (and the second cell's).
+    int cells[4] = {0, 0, 0, 0};
     int line = 0;
 };
 
@@ -92,6 +98,20 @@ struct ModeStarter {
 std::vector<std::pair<std::string, ModeStarter>>& ModeStarters();
 void RegisterModeStarter(const std::string& mode, ModeStarter starter);
 
+// A board the "cell" and "swap" steps play on, registered once by each board mode: the steps
+// take the board's own grid indices and leave the rules to it.
+struct BoardTarget {
+    // Whether a board of this kind is in the scene.
+    std::function<bool()> present;
+    // Why the board does not rest now (it is not taking a move, or blocks fall or move); empty
+    // once it rests.
+    std::function<std::string()> busy;
+    // The name of the cell object at (col, row), or none when the board has no such cell.
+    std::function<std::optional<std::string>(int col, int row)> cellObject;
+};
+std::vector<std::pair<std::string, BoardTarget>>& BoardTargets();
+void RegisterBoardTarget(const std::string& board, BoardTarget target);
+
 // The steps of a script text; nothing, with the reason in error, when a line is not a step.
 std::optional<std::vector<Step>> Parse(std::string_view script, std::string* error);
 
@@ -108,6 +128,8 @@ public:
     static constexpr float kDevSeconds = 60.0f;
     // How long a "mode" step waits for its host to run.
     static constexpr float kModeSeconds = 60.0f;
+    // How long a "cell" or "swap" step waits for the board to rest.
+    static constexpr float kBoardSeconds = 10.0f;
 
     explicit ScriptRunner(std::vector<Step> steps);
     ~ScriptRunner();
@@ -138,6 +160,10 @@ private:
     bool PointOnButton(const std::string& label, float point[2]);
     // The same for the named object's collider.
     bool PointOnObject(const std::string& name, float point[2]);
+    // Each frame of a "cell" or "swap" step; done once the finger has lifted.
+    Status BoardStep(const Step& step, float now, bool& done);
+    // The screen point of a board cell's centre (the failure set when there is none).
+    bool PointOnCell(const BoardTarget& board, int col, int row, float point[2]);
     std::vector<Step> steps_;
     std::size_t index_ = 0;
     bool stepStarted_ = false;
@@ -150,6 +176,7 @@ private:
     // Frames the current step has waited, whether or not its game mode has come yet.
     int framesWaited_ = 0;
     float point_[2] = {0, 0};
+    float point2_[2] = {0, 0};
     Status status_ = Status::Running;
     std::string failure_;
     // Journey lines not yet matched by an "until" step: a line logged while an earlier step ran

@@ -136,7 +136,7 @@ TEST_F(BattleModel, AbilityStatesSetTheHeadOffsetsByPackageAndSide) {
     for (const Case& c : cases) {
         WrestlerModel* model = Fighter(c.side);
         auto* package = GameObject::Create("Pkg")->AddComponent<TankAnimPackage>();
-        package->UseSharedP2Ability = c.sharedP2Ability;
+        package->AB2.Char = c.sharedP2Ability ? "" : "Tank_AB2";
         model->TankAnimPkg.Reset(package);
         model->ABNeedsOffset = c.needsOffset;
         aim->ApplyOffset = true;

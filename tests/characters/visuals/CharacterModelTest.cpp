@@ -296,7 +296,7 @@ TEST_F(CharacterModel, FacingTurnsAboutTheUpAxisAndSideStepsAreLocal) {
 
 TEST_F(CharacterModel, OnTheCourtThePlayerNamesTheModelAndItsSlot) {
     auto* court = GameObject::Create("Court");
-    auto* game = court->AddComponent<BattleGameVRN>();
+    auto* game = court->AddComponent<BattleCourtMatch>();
     auto* world_ = court->AddComponent<BattleWorldController>();
     auto* style = GameObject::Create("Style")->AddComponent<Engine::Animator>();
     world_->StyleOverrideController.Reset(style);

@@ -33,7 +33,7 @@ protected:
         RegisterCharacterVisualComponentTypes();
         DummyClipEventReceiver::RegisterEvents();
         auto* court = GameObject::Create("Court");
-        game = court->AddComponent<BattleGameVRN>();
+        game = court->AddComponent<BattleCourtMatch>();
         ball = court->AddComponent<BallShooterController>();
         courtWorld = court->AddComponent<BattleWorldController>();
         director = court->AddComponent<CinemaTLController>();
@@ -70,7 +70,7 @@ protected:
     }
 
     Engine::Testing::World world;
-    BattleGameVRN* game = nullptr;
+    BattleCourtMatch* game = nullptr;
     BallShooterController* ball = nullptr;
     BattleWorldController* courtWorld = nullptr;
     CinemaTLController* director = nullptr;

@@ -563,3 +563,32 @@ TEST_F(Families, OffersSeenStayListedAndTriggersWaitForTheTutorial) {
 }
 
 } // namespace
+
+namespace {
+
+// An event's progress reports each scoring entry that moved, one "rbe" each; none moved, nothing.
+TEST_F(Families, RulesBasedEventProgressIsOneEventPerMovedEntry) {
+    QFAnalyticsManager::RBEProgress progress;
+    progress.eventType = 1;
+    progress.eventId = "RBE_Rally";
+    progress.segment = "S1";
+    progress.score = 75;
+    progress.startTime = "2026-12-29 10:00:00";
+    progress.endTime = "2027-01-05 10:00:00";
+    Clear();
+    EXPECT_FALSE(analytics->TrackRBEProgress(progress));
+    EXPECT_TRUE(Names().empty());
+    progress.objectives = {{"Primary", 1, 50}, {"Bonus", 1, 25}};
+    EXPECT_TRUE(analytics->TrackRBEProgress(progress));
+    ASSERT_EQ(Names(), (Keys{"rbe", "rbe"}));
+    const AnalyticsKeySet bonus = Last("rbe");
+    EXPECT_EQ(bonus.at("event_type"), AnalyticsValue("faction"));
+    EXPECT_EQ(bonus.at("faction_points"), AnalyticsValue(75));
+    EXPECT_FALSE(bonus.Has("player_points"));
+    EXPECT_EQ(bonus.at("objective_type"), AnalyticsValue("Bonus"));
+    EXPECT_EQ(bonus.at("objective_points"), AnalyticsValue(25));
+    EXPECT_EQ(bonus.at("rbe_event_id"), AnalyticsValue("RBE_Rally"));
+    EXPECT_EQ(bonus.at("end_time"), AnalyticsValue("2027-01-05 10:00:00"));
+}
+
+} // namespace

@@ -220,7 +220,7 @@ std::vector<SampleRow> SampleRows() {
         {&GrabBagMysteryDataManager::Instance(), "PosterWrestler", &Found<GrabBagMysteryDataManager>},
         {&ODLMiscDataManager::Instance(), "ODLMisc_1", &Found<ODLMiscDataManager>},
         {&MusicPlaylistDataManager::Instance(), "FrontEnd", &Found<MusicPlaylistDataManager>},
-        {&MusicStemsDataManager::Instance(), "Race_Stems", &Found<MusicStemsDataManager>},
+        {&MusicStemsDataManager::Instance(), "golden_straight", &Found<MusicStemsDataManager>},
         {&TrainerBuffDescDataManager::Instance(), "Power_Perc", &Found<TrainerBuffDescDataManager>},
         {&TrainerDataManager::Instance(), "Trainer_SSGroup_1_Power", &Found<TrainerDataManager>},
         {&StatusEffectDataManager::Instance(), "Bleed", &Found<StatusEffectDataManager>},

@@ -14,6 +14,7 @@
 #include "engine/components/Render.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/ScreenCapture.h"
+#include "engine/ui/ScrollRect.h"
 
 using namespace Engine;
 using namespace UiTest;
@@ -274,6 +275,35 @@ TEST_F(UiPictures, ImagesAreFilledWithTheirPicturesColourAndNoNameIsWrittenOnThe
         EXPECT_EQ(wrong, 0) << c.name;
     }
     cairo_surface_destroy(surface);
+}
+
+// A picture's list of texts names only texts it draws: in a scrolled list, the row inside the
+// viewport and the row cut by its edge are listed, the row scrolled wholly out of it is not, nor is
+// a label placed off the screen.
+TEST_F(UiPictures, TheTextListNamesOnlyLabelsThatShowInsideTheirMaskAndTheScreen) {
+    namespace fs = std::filesystem;
+    GameObject* view = MakeBox("scroll", root(), {0, 0}, {600, 300});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* viewport = MakeBox("viewport", view->transform(), {0, 0}, {600, 300});
+    viewport->AddComponent<RectMask2D>();
+    GameObject* content = MakeBox("content", viewport->transform(), {0, 0}, {600, 900});
+    scroll->SetViewport(dynamic_cast<RectTransform*>(viewport->transform()));
+    scroll->SetContent(dynamic_cast<RectTransform*>(content->transform()));
+    // The viewport spans y -150..150 in the content's frame.
+    AddText(MakeBox("inside", content->transform(), {0, 0}, {600, 100}), "Inside", 40);
+    AddText(MakeBox("cut", content->transform(), {0, 150}, {600, 100}), "Cut", 40);
+    AddText(MakeBox("outside", content->transform(), {0, -350}, {600, 100}), "Outside", 40);
+    AddText(MakeBox("offscreen", root(), {0, 1200}, {600, 100}), "Off screen", 40);
+
+    const std::string png = (fs::path(world.persistentPath()) / "clipped.png").string();
+    std::vector<std::string> texts;
+    ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png, &texts));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Inside", "Cut"}));
+
+    // Scrolled so that the last row comes into view and the first leaves it.
+    content->transform()->SetLocalPosition({0, 350, 0});
+    ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png, &texts));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Outside"}));
 }
 
 // Flat world sprites seen by the pictures' world camera: each in its sprite's colour times its tint,

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "gear/parts/WeaponItem.h"
 #include "engine/util/Log.h"
@@ -17,6 +19,7 @@
 #include "session/Session.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/EconomyFixture.h"
+#include "support/FakeAnalyticsHost.h"
 
 namespace {
 
@@ -168,6 +171,45 @@ TEST_F(CharacterMessages, AnActivationOrARecruitTellsTheNewCharactersGroup) {
     ASSERT_FALSE(added->SSGroupID.empty());
     EXPECT_EQ(told, std::vector<std::string>{added->SSGroupID});
     ::Economy::queueActivatePresentation = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The level-up, activation and promotion replies each report the character once; a refused or
+// foreign reply reports nothing.
+TEST_F(CharacterMessages, ProgressionRepliesAreReportedOnceAndRefusalsNot) {
+    Testing::FakeAnalyticsHost host;
+    for (const char* id : {"A_1", "A_2", "C_1"}) {
+        OrvCore::AnalyticsCharacter facts;
+        facts.id = id;
+        facts.rarity = 2;
+        host.owned.push_back(facts);
+    }
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto progression = [&](const char* type) {
+        int n = 0;
+        for (const auto& e : analytics->TrackedEvents()) {
+            if (e.name == "character_progression" && e.parameters.Has("progression_type") &&
+                e.parameters.at("progression_type") == OrvCore::AnalyticsValue(type)) {
+                ++n;
+            }
+        }
+        return n;
+    };
+    Engine::LogCapture log;
+    Dispatch(R"([[7000,-3001,{"ID":"A_1","Level":5,"Xp":900}]])");
+    Dispatch(R"([[7000,0,{"ID":"B_1","Level":5,"Xp":900}]])");
+    EXPECT_EQ(progression("Level Up Character"), 0);
+    Dispatch(R"([[7000,0,{"ID":"A_1","UniqueID":"u-1","Level":4,"Xp":700}]])");
+    EXPECT_EQ(progression("Level Up Character"), 1);
+    Dispatch(R"([[7005,-3016,{"ID":"A_2","UniqueID":"u-1"}]])");
+    EXPECT_EQ(progression("Promote Character"), 0);
+    Dispatch(R"([[7005,0,{"ID":"A_2","UniqueID":"u-1","Level":4,"Xp":700,"IsEvoed":true}]])");
+    EXPECT_EQ(progression("Promote Character"), 1);
+    EXPECT_EQ(progression("Level Up Character"), 1);
 }
 
 } // namespace

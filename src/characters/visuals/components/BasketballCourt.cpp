@@ -3,7 +3,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "engine/objects/GameObject.h"
 
-int BattleGameVRN::SlotNumberOf(const PlayerState* player) const {
+int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
     const auto it = formationSlotNumbers.find(player);
     return it == formationSlotNumbers.end() ? -1 : it->second;
 }
@@ -27,7 +27,7 @@ Engine::GameObject* BattleWorldController::GetShootTarget(int offense, ShotType 
     return it == shootTargets.end() ? nullptr : it->second.Get();
 }
 
-PlayerState* BattleGameVRN::GetFocusedTeammate(int teamIndex) const {
+PlayerState* BattleCourtMatch::GetFocusedTeammate(int teamIndex) const {
     const auto it = focusedTeammates.find(teamIndex);
     return it == focusedTeammates.end() ? nullptr : it->second;
 }

@@ -1,6 +1,7 @@
 // The least form of the basketball match that the character models talk to: its five scene
 // singletons, each keeping what it was asked, for a match to be built on and for tests to read.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ class PlayerState;
 
 enum class ShotType { None = 0, ThreePointer = 1, Layup = 2 };
 
-// A running match: its game period (from 1; above 4 is overtime) and each player's formation
-// slot, 1-based among its formation's layout slots (absent: not in the layout).
-class BattleGameVRN : public OrvCore::Singleton<BattleGameVRN> {
+// What the models read of a running match: its game period (from 1; above 4 is overtime) and
+// each player's formation slot, 1-based among its formation's layout slots (absent: not in the
+// layout). The match keeps it beside itself and fills it.
+class BattleCourtMatch : public OrvCore::Singleton<BattleCourtMatch> {
 public:
     int GamePeriod = 1;
     std::map<const PlayerState*, int> formationSlotNumbers;
@@ -65,6 +67,12 @@ public:
     std::map<int, std::vector<Engine::Ref<CharacterModelScript>>> sideModels;
     CharacterModelScript* GetCharacterModel(const PlayerState* player) const;
     std::vector<CharacterModelScript*> OffenseModels(int offense) const;
+    // Loads both sides' models; so far there are none to load and the completion runs at once.
+    void LoadPlayerModels(const std::function<void()>& onComplete) {
+        if (onComplete) {
+            onComplete();
+        }
+    }
 };
 
 // The court.
@@ -82,6 +90,15 @@ public:
     // Each side's own hoop, by side index.
     std::map<int, Engine::Ref<Engine::GameObject>> hoops;
 
+    // The court's set-up camera (-1: the default); remembered, nothing to switch yet.
+    int setupGameCam = -2;
+    // The arena background of the home team's record; loaded at once (none to load yet).
+    void LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground) {
+        backgroundTeam = useHomeTeamBackground ? homeTeamId : std::string();
+    }
+    std::string backgroundTeam;
+    void EnableSetupGameCam(int index) { setupGameCam = index; }
+
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
     Engine::GameObject* GetShootTarget(int offense, ShotType shotType) const;
     // The hoop that side `offense` attacks: the other side's.
@@ -97,4 +114,16 @@ public:
     std::string activeTL;
     int colliderScoreMarkerCalls = 0;
     void UseColliderForScoreMarker() { ++colliderScoreMarkerCalls; }
+    // The scenes the director has no packages for yet: each ends at once.
+    void NoPlayNavigationTL(int team, const std::function<void()>& onComplete) {
+        CurrentTeam = team;
+        if (onComplete) {
+            onComplete();
+        }
+    }
+    void PlayPostAbilityTL(const std::function<void()>& onComplete) {
+        if (onComplete) {
+            onComplete();
+        }
+    }
 };

@@ -29,7 +29,7 @@ void CharacterClipEventReceiver::RegisterEvents() {
 }
 
 bool CharacterClipEventReceiver::GameExists() {
-    return BattleGameVRN::HasInstance();
+    return BattleCourtMatch::HasInstance();
 }
 
 bool CharacterClipEventReceiver::TimelinePlaying() {

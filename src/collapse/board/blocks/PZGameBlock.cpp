@@ -145,6 +145,9 @@ void PZGameBlock::StepFall(float step) {
         if (forceSilent || (std::abs(p.x - to.x) <= EPSILON && std::abs(p.y - to.y) <= EPSILON)) {
             transform()->SetLocalPosition({to.x, to.y, p.z});
             destinations.erase(destinations.begin());
+            if (destinations.empty() && fallWaypoints.empty()) {
+                OnBlockMoved();
+            }
         }
     }
 }
@@ -160,6 +163,7 @@ void PZGameBlock::Land() {
         return;
     }
     Bounce();
+    OnBlockMoved();
     PZGameBoard* board = PZGameBoard::Instance();
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (board) {

@@ -1,7 +1,8 @@
 // One piece on the collapse board: a gem, an obstacle or an item in one or more cells. Its anchor
 // is the top-left cell of its footprint; every covered cell holds it. So far it carries its kind,
-// footprint, gem row, counter and modifier; motion and destruction come with the drop rules.
+// footprint, gem row, counter and modifier, its falls and moves, and its destruction.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,12 +11,15 @@
 #include "core/OrvSpring.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Json.h"
 #include "engine/util/Math.h"
 
 namespace GXProto {
 
 class PZGameGridCell;
 class PZGameBoard;
+class GemMatch;
 
 class PZGameBlock : public Engine::Behaviour, public PZGameBlockModifiers {
 public:
@@ -135,6 +139,75 @@ public:
     float ySpringForce = 0;
     // The pitch of the latest landing sound.
     float lastLandingPitch = 0;
+
+    // ---- picture ------------------------------------------------------------------------------
+    // The block's picture takes its gem colour (the level's shared sprites; white without).
+    void SetupSprite() override;
+    // Points, pictures, effects and sprite, in that order.
+    virtual void SetupBlock();
+    // The score of the block's gem row (no row: unchanged).
+    void SetupPoints();
+    // The block's level keys of its cell ("gridcell<index>_Block_startingCounter"), then its
+    // set-up; a placeholder hides its picture.
+    virtual void Deserialize(const Engine::Json::Object& map, int gridcellIndex);
+    // The invalid-tap flash: the picture's green channel dips and comes back over 0.3 s.
+    void ShowInvalidClick();
+    // The green channel of the flash now: 1 outside it.
+    float InvalidClickGreen() const;
+    // Run when a fall or a move reaches its end.
+    virtual void OnBlockMoved();
+    void Update() override;
+    static constexpr float INVALID_CLICK_SECONDS = 0.3f;
+    float invalidDesaturateStartTime = -1;
+    int invalidClicks = 0;
+    // The side colour the turn gives (1 for the player, 0.75 for the other).
+    float playerTurnColorScale = 1;
+
+    // ---- destruction -----------------------------------------------------------------------------
+    using BlockDestroyedCallback = std::function<void(PZGameBlock*)>;
+    // Neither destroyed nor being destroyed.
+    bool IsInPlay() const { return !IsPlayingDestroyAnim() && !isDestroyed && !isBeingDestroyed; }
+    virtual bool IsPlayingDestroyAnim() const { return false; }
+    // Refused while an obstacle on the board locks the block's colour.
+    virtual bool CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const;
+    // Destroys the block as the match's entry matchIndex: its cells are told and cleared, it
+    // leaves the board's list and the driver counts it; false when it refuses (a plain gem takes
+    // no adjacent hit, its cell may refuse, a destroyed block is gone, a negative counter makes it
+    // indestructible).
+    virtual bool DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback,
+                              DestroyType destroyType, bool silent);
+    virtual void PlayDestroyAnim(DestroyType destroyType, bool silent);
+    // Removes the object: at once when silent, else at the end of the frame.
+    void DoDestroyBlock(DestroyType destroyType, bool silent);
+    virtual bool IsObstacleBlock() const { return blockType == BlockType::Obstacle; }
+    // The colours an obstacle locks against matches and against abilities (none for the others).
+    virtual GemType GetDamageLockedColor() const { return GemType::None; }
+    virtual GemType GetAbilityLockedColor() const { return GemType::None; }
+    virtual bool IsItemBlock() const { return blockType == BlockType::Item; }
+    // The block becomes another piece in place: counted as destroyed, its object kept.
+    bool DestroyBlockByConvert(const BlockDestroyedCallback& callback, DestroyType destroyType);
+    // Shrinks to nothing over 1 s, then the object goes.
+    Engine::Routine ShrinkGemThenDestroy();
+    bool TestShrinkGem = false;
+    // Whether a level goal clears blocks of this kind (an unfinished one, unless ignoreIfGoalComplete
+    // is false, when any such goal counts).
+    bool IsAnObjective(bool ignoreIfGoalComplete) const;
+    // The goal panel's icon of the first goal that clears this kind, or none.
+    Engine::Behaviour* FindGoalIcon() const;
+    // The main picture's object (none without one).
+    virtual Engine::GameObject* GetObjectivePrefab() const;
+    // Objective sprites fly from the block to its goal's icon (none without an icon).
+    virtual void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset);
+    Engine::Vector3 origScale{1, 1, 1};
+    Engine::Vector3 currScale{0, 0, 0};
+    bool disableBounce = false;
+    int Points = 0;
+    bool isDestroyed = false;
+    bool isBeingDestroyed = false;
+    // A piece that takes the block's place once it has gone (a power piece earned by a match).
+    GemType respawnGemType = GemType::None;
+    bool incrementDestroyedTallyForInvincibleBlock = false;
+    float sortValue = 0;
 
     void OnDestroy() override;
 };

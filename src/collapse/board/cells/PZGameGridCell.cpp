@@ -66,7 +66,7 @@ void Show(const Engine::Ref<Engine::Image>& image, bool shown) {
 } // namespace
 
 bool PZGameGridCell::IsEdgeOrCornerVisible(EdgeCornerType ect) const {
-    const PZGameBoard* board = PZGameBoard::Instance();
+    const PZGameBoard* board = Board();
     const PZGameGridCell* here = board ? board->GetGridCell(gridColumn, gridRow) : nullptr;
     if (!board || !here || !here->canContainBlock) {
         return false;
@@ -97,7 +97,7 @@ bool PZGameGridCell::IsEdgeOrCornerVisible(EdgeCornerType ect) const {
 }
 
 void PZGameGridCell::SetupEdgesAndCorners(bool forceUpdate) {
-    if (!PZGameBoard::Instance()) {
+    if (!Board()) {
         return;
     }
     for (std::size_t t = 0; t < allEdgeCornerSprites.size() && t < 14; ++t) {
@@ -160,8 +160,9 @@ void PZGameGridCell::PostDeserialize() {
 }
 
 int PZGameGridCell::Index() const {
-    const PZGameBoard* board = PZGameBoard::Instance();
-    return gridRow * (board ? board->gridWidth : 0) + gridColumn;
+    // The cell's own board: with a second board in the scene the first one found may not be it.
+    const PZGameBoard* b = Board();
+    return gridRow * (b ? b->gridWidth : 0) + gridColumn;
 }
 
 void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
@@ -188,6 +189,7 @@ void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
     if (objectPrefab) {
         if (PZGameBlock* templateBlock = objectPrefab->GetComponent<PZGameBlock>()) {
             if (PZGameBlock* placed = InstantiateObjectPrefab(templateBlock, "", templateBlock->gemType, true)) {
+                placed->Deserialize(map, Index());
                 placed->gameObject()->SetActive(false);
             }
         }
@@ -196,7 +198,7 @@ void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
 
 PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock, const std::string& gemID,
                                                       std::optional<GemType> blockColorOverride, bool shouldFall) {
-    PZGameBoard* board = PZGameBoard::Instance();
+    PZGameBoard* board = Board();
     if (block) {
         if (board) board->RemoveBlock(block.Get());
         Engine::Object::Destroy(block->gameObject());
@@ -238,7 +240,7 @@ void PZGameGridCell::SetBlockToBeSpawnedNext(bool recurse) {
         return;
     }
     PZGameBlock* b = block.Get();
-    if (PZGameBoard* board = PZGameBoard::Instance()) {
+    if (PZGameBoard* board = Board()) {
         board->RemoveBlock(b);
         if (recurse) {
             for (int r = 0; r < b->gridHeight; ++r) {
@@ -262,7 +264,7 @@ PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
     PZGameBlock* b = blockToBeSpawnedNext.Get();
     block = b;
     blockToBeSpawnedNext = nullptr;
-    if (PZGameBoard* board = PZGameBoard::Instance()) {
+    if (PZGameBoard* board = Board()) {
         board->AddBlock(b);
     }
     return b;

@@ -1,7 +1,8 @@
 // One position of the collapse board: whether it holds blocks or lets them fall through, its tile
-// counter, the block in it and a block the level parks in it until the first spawn there. So far
-// the level keys, the addresses and the parking; damage, sprites and input come later.
+// counter, the block in it and a block the level parks in it until the first spawn there; the
+// damage its tile takes, its picture and the pointer input it hands to the driver.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
 #include "collapse/board/tables/GemType.h"
@@ -20,7 +22,16 @@
 
 namespace GXProto {
 
-class PZGameGridCell : public Engine::Behaviour {
+class GemMatch;
+class PZGameBoard;
+
+class PZGameGridCell : public Engine::Behaviour,
+                       public Engine::IPointerDownHandler,
+                       public Engine::IPointerUpHandler,
+                       public Engine::IPointerClickHandler,
+                       public Engine::IBeginDragHandler,
+                       public Engine::IDragHandler,
+                       public Engine::IEndDragHandler {
 public:
     enum class GridCellType { Inside = 0, Outside_Blocking = 1, Outside_PassThrough = 2 };
     enum class EdgeCornerType {
@@ -121,6 +132,66 @@ public:
     static int StringToRow(std::string_view gcString);
 
     int Index() const;
+    // The board the cell belongs to (the one that made it), else the scene's board.
+    PZGameBoard* Board() const;
+    Engine::Ref<PZGameBoard> board;
+
+    // ---- damage ---------------------------------------------------------------------------------
+    bool AllowDestroyBlock(const PZGameBlock* b, PZGameBlock::DestroyType destroyType, GemType matchGemType) const;
+    bool AllowDestroyGridCell(PZGameBlock::DestroyType destroyType) const;
+    // Road 1: the cell's block was destroyed.
+    virtual void OnBlockDestroyed(PZGameBlock* b, PZGameBlock::DestroyType destroyType, bool silent);
+    // Road 2: a power, ability or rocket hits the cell; true when the tile took the hit (only a
+    // tile with counter left that is not destroyed can).
+    virtual bool DestroyGridCell(GemMatch* match, int matchIndex, PZGameBlock::DestroyType destroyType, bool silent);
+    // Road 3: a colour match next to the cell; the eight neighbours, sides first.
+    void ProcessAdjacentMatches(GemMatch* match, int matchIndex, bool silent);
+    void ProcessAdjacentMatch(PZGameGridCell* n, GemMatch* match, int matchIndex, PZGameBlock::DestroyType destroyType,
+                              bool silent);
+    bool CheckDestroyOnAdjacentMatch(PZGameBlock::DestroyType destroyType, bool silent);
+    // The tile's damage: counted by the board once its counter runs out.
+    void ApplyDamage(int damageAmount, PZGameBlock::DestroyType destroyType, bool silent);
+    // A new turn forgets the matches that damaged the cell's block.
+    void OnBeginTurn() { processedMatchKeys.clear(); }
+    void OnMatchMade() {}
+    void OnEndTurn(bool) {}
+    bool destroyedByDestroyedBlock = false;
+    bool destroyedByAdjacentMatches_Orthogonal = false;
+    bool destroyedByAdjacentMatches_Diagonal = false;
+    bool destroyedByPowerPieces = true;
+    bool destroyedByAbilities = true;
+    bool destroyedBySpaceRocket = true;
+    bool isDestroyed = false;
+    // The matches that already took a step off the cell's block this turn.
+    std::vector<const GemMatch*> processedMatchKeys;
+
+    // ---- picture and feedback -------------------------------------------------------------------
+    // The tile's points from the tile table row of its template's name (no row: 0).
+    void SetupPoints();
+    // The tile's picture: shown while its counter lasts; the counter label tells what is left.
+    void SetupSprite();
+    void Start() override;
+    void Select(int) { selected = true; }
+    void Unselect(int) { selected = false; }
+    void ShowInvalidClick();
+    // A tutorial's marks: the block of a faded cell that is not highlighted is dimmed.
+    void SetHighlighted(bool value);
+    void SetFaded(bool value);
+    bool highlighted = false;
+    bool faded = false;
+    int Points = 0;
+    bool selected = false;
+    float sortValue = 0;
+    Engine::Ref<Engine::Image> tileImage;
+    Engine::Ref<Engine::Text> counterText;
+
+    // ---- pointer input, to the driver ------------------------------------------------------------
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    void OnDrag(Engine::PointerEventData& eventData) override;
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
 
 private:
     int currCounter_ = 0;

@@ -1,4 +1,5 @@
 #include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/grid/PZGameBoard.h"
 
 #include <algorithm>
 
@@ -136,6 +137,35 @@ void GemMatch::SetSwappedGridCell(int index, PZGameGridCell* cell) {
     }
     swappedGridCells[std::size_t(index)] = cell;
     swappedGems[std::size_t(index)] = cell ? cell->block.Get() : nullptr;
+}
+
+Engine::Routine GemMatch::DropBlocks(bool sliced) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!board) {
+        co_return;
+    }
+    for (int c = 0; c < board->gridWidth; ++c) {
+        for (int r = board->gridHeight - 1; r >= 0; --r) {
+            PZGameGridCell* cell = board->GetGridCell(c, r);
+            PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (block) {
+                int col = c, row = r, nextCol = 0, nextRow = 0;
+                bool found = false;
+                while (board->GetEmptyGridCellBelow(0, block, block->gridWidth, block->gridHeight, col, row, nextCol,
+                                                    nextRow, false)) {
+                    col = nextCol;
+                    row = nextRow;
+                    found = true;
+                }
+                if (found) {
+                    board->PlaceBlockInGridCell(block, board->GetGridCell(col, row), true, false);
+                }
+            }
+            if (PZGameBoard::ShouldYield(sliced)) {
+                co_await Engine::NextFrame{};
+            }
+        }
+    }
 }
 
 } // namespace GXProto

@@ -9,6 +9,7 @@
 #include "collapse/board/tables/GemType.h"
 #include "core/data/GemModifier.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 
 namespace GXProto {
 
@@ -50,6 +51,9 @@ public:
     bool ContainsGemType(GemType gemType) const;
     std::vector<GemType> GetUniqueGemTypes() const;
     void SetSwappedGridCell(int index, PZGameGridCell* cell);
+    // Settles the board's blocks downwards in the data only (no motion), columns from the left,
+    // rows from the bottom; sliced, it waits for the next frame whenever the frame's slice is used.
+    static Engine::Routine DropBlocks(bool sliced);
 
     std::vector<Engine::Ref<PZGameGridCell>> matches;
     std::vector<GemInfo> gems;

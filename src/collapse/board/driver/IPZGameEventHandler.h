@@ -1,10 +1,10 @@
 // What the collapse board reports to the game that hosts it, one way. Every report has an empty
-// default so that a host answers only those it needs; the reports that carry a match join with
-// the match record.
+// default so that a host answers only those it needs.
 #pragma once
 
 namespace GXProto {
 
+class GemMatch;
 class PZGameBlock;
 
 class IPZGameEventHandler {
@@ -14,11 +14,20 @@ public:
     virtual void OnSetupBoard() {}
     // True just before the first fill of a level starts, false when it has finished.
     virtual void UpdateDropRate(bool) {}
+    // Once at the end of every move that is not closed as a shuffle: the move's re-matches.
     virtual void OnFinishGemCascade(int) {}
+    // A match is being destroyed as a whole. The powers gather their targets with clearList true
+    // (the host's list of the move's matches starts again); the tapped group announces itself
+    // with clearList false (it joins the move's list).
+    virtual void OnCreateGemMatch(GemMatch*, bool) {}
     virtual void OnBreakReinforcedModifierEvent() {}
     virtual void OnCreateBlock(PZGameBlock*) {}
     virtual void OnConvertBlock(PZGameBlock*) {}
-    virtual void OnDestroyBlock(PZGameBlock*) {}
+    // A block really destroyed (not silently): the match it went with (may be none) and its
+    // index there.
+    virtual void OnDestroyBlock(PZGameBlock*, GemMatch*, int) {}
+    // Once per match the driver destroys (not silently), before its blocks go.
+    virtual void OnDestroyMatch(GemMatch*) {}
     virtual void OnFinishDestroyBlocksEvent() {}
     virtual void OnSelectGridCell(int) {}
     virtual void OnSelectGridCellConfirm() {}

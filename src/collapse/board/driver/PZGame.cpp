@@ -54,7 +54,9 @@ bool PZGame::WildcardMatch(std::string_view text, std::string_view pattern) {
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/driver/GemMatch.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Time.h"
+#include "ui/input/InputLock.h"
 
 namespace GXProto {
 
@@ -167,10 +169,101 @@ void PZGame::SetPuzzleState(PuzzleState s, bool allowShuffle) {
     } else if (s == PuzzleState::Play) {
         turnEnded = false;
         cascadeCount = 0;
-        if (allowShuffle) {
-            CheckForShuffle();
+        const bool shuffled = allowShuffle && CheckForShuffle();
+        if (!shuffled && lastTouchedGridCell && lastTouchID != INVALID_TOUCH_ID) {
+            lastTouchedGridCell = nullptr;
+            lastTouchID = INVALID_TOUCH_ID;
+        }
+    } else if (s == PuzzleState::DestroyBlocks) {
+        delayBeforeBlocksDrop = BLOCK_FALL_DELAY;
+    } else if (s == PuzzleState::NextTurn || s == PuzzleState::NextTurn_Shuffling) {
+        if (needToDropBlocks) {
+            DropBlocks(false, false, false, false, false);
+        } else {
+            if (s == PuzzleState::NextTurn) {
+                ++turnCount;
+            }
+            DoEndTurn(PuzzleState::Ready, s == PuzzleState::NextTurn_Shuffling);
         }
     }
+}
+
+void PZGame::OnBeginTurn() {
+    if (board) {
+        board->OnBeginTurn();
+    }
+}
+
+void PZGame::UpdateUserActiveTurnColor(bool active) {
+    if (board) {
+        board->UpdateUserActiveTurnColor(active);
+    }
+    UpdateMatchedGemIcons(false);
+}
+
+void PZGame::EndTurn(bool shuffling) {
+    if (!needToDropBlocks) {
+        DoEndTurn(shuffling ? PuzzleState::NextTurn_Shuffling : PuzzleState::NextTurn, shuffling);
+    } else {
+        NextTurn(shuffling);
+        needToDropBlocks = false;
+    }
+}
+
+void PZGame::NextTurn(bool shuffling) {
+    if (!shuffling) {
+        ++turnCount;
+    }
+    DoEndTurn(PuzzleState::Ready, shuffling);
+}
+
+namespace {
+Engine::Routine EndTurnRoutine(PZGame* driver, PZGame::PuzzleState nextState, int directionalCount, bool shuffling) {
+    if (!driver->turnEnded && !shuffling) {
+        driver->endingTurn = true;
+        if (IPZGameEventHandler* handler = driver->EventHandler()) {
+            handler->OnFinishGemCascade(driver->cascadeCount);
+        }
+        driver->turnEnded = true;
+        driver->cascadeCount = 0;
+        driver->SetPuzzleState(PZGame::PuzzleState::EndTurn);
+        if (driver->board) {
+            driver->board->OnEndTurn(true);
+        }
+        driver->endingTurn = false;
+        if (driver->GetPuzzleState() != PZGame::PuzzleState::EndTurn || driver->endingTurn2) {
+            co_return;
+        }
+    }
+    driver->endingTurn2 = true;
+    {
+        Engine::WaitWhile wait{[driver] { return driver->endingTurn; }};
+        co_await std::move(wait);
+    }
+    {
+        Engine::WaitUntil wait{[driver, directionalCount] { return driver->IsDoneDestroyingBlocks(0, directionalCount); }};
+        co_await std::move(wait);
+    }
+    if (PZGameBoard* board = PZGameBoard::Instance()) {
+        board->DropBlocks(false, false, false, false, true);
+    }
+    {
+        Engine::WaitUntil wait{[] {
+            const PZGameBoard* board = PZGameBoard::Instance();
+            return !board || board->IsDoneDroppingBlocks(true, false);
+        }};
+        co_await std::move(wait);
+    }
+    driver->UpdateMatchedGemIcons(false);
+    driver->SetPuzzleState(nextState);
+    driver->endingTurn2 = false;
+}
+} // namespace
+
+void PZGame::DoEndTurn(PuzzleState nextState, bool shuffling) {
+    const int directional = directionalGemCount;
+    matchedOrInvalidGridCell = nullptr;
+    StartRoutine(EndTurnRoutine(this, nextState, directional, shuffling), "EndTurn");
 }
 
 bool PZGame::CheckForShuffle() {
@@ -208,9 +301,9 @@ void PZGame::DropBlocks(bool silent, bool dontSwitchTurns, bool sliced, bool spa
 void PZGame::Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
                      bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost,
                      ShuffleType shuffletype, int shuffleCount) {
-    // No destruction routine runs yet; their counters are cleared as a shuffle owns the board.
-    destroyBlockCount = 0;
-    directionalGemCount = 0;
+    // The shuffle owns the board: the destructions and clears in flight stop, and their counts go
+    // with them.
+    StopDestructionRoutines();
     reshuffling = true;
     SetPuzzleState(PuzzleState::Reshuffling);
     nextStateAfterDropBlocks = nextState;
@@ -274,9 +367,18 @@ void PZGame::FillBoardDoneCallback() {
     }
 }
 
-void PZGame::OnDropBlocksDone(bool, bool shuffling) {
+void PZGame::OnDropBlocksDone(bool silent, bool shuffling) {
     if (needToDropBlocks) {
         needToDropBlocks = false;
+        DropBlocks(silent, false, false, false, false);
+        if (board && !board->IsDoneDroppingBlocks(true, false)) {
+            return;
+        }
+    }
+    if (board && board->NeedsToBeFilled()) {
+        board->FillBoard(false, false, [this] { FillBoardDoneCallback(); }, gameMode == GameMode::Tap1ToMatch2, true,
+                         ForceSilent);
+        return;
     }
     if (!board) {
         return;
@@ -286,23 +388,42 @@ void PZGame::OnDropBlocksDone(bool, bool shuffling) {
         SetPuzzleState(PuzzleState::DestroyExistingMatches);
         return;
     }
+    if (gameMode == GameMode::Tap1ToMatch2 && board->CheckForBottomDestroyedBlocks()) {
+        if (silent) {
+            SetPuzzleState(PuzzleState::DestroyingBottomDestroyedBlocks);
+            DestroyBottomDestroyedBlocksMatches(true, false, false);
+        } else {
+            SetPuzzleState(PuzzleState::DestroyBottomDestroyedBlocks);
+        }
+        return;
+    }
     if (reshuffling) {
         reshuffling = false;
         return;
     }
     SetPuzzleState(PuzzleState::FindPotentialMatches);
-    board->AreThereAnyPotentialMatches(false, false, -1, int(gameMode));
-    (void)shuffling;
-    FindPotentialMatchesCallback();
+    // The search may spread over frames; each frame between its rows sees a sound board.
+    board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(false, false, true, [this, shuffling] {
+        if (shuffling) {
+            FindPotentialMatchesCallback_Shuffling();
+        } else {
+            FindPotentialMatchesCallback();
+        }
+    }, int(gameMode)), "FindPotentialMatches");
 }
 
-void PZGame::FindPotentialMatchesCallback() {
+void PZGame::FindPotentialMatchesCallback() { PotentialMatchesFound(false); }
+
+void PZGame::FindPotentialMatchesCallback_Shuffling() { PotentialMatchesFound(true); }
+
+void PZGame::PotentialMatchesFound(bool shuffling) {
+    UpdateMatchedGemIcons(false);
     if (nextStateAfterDropBlocks != PuzzleState::None) {
         const PuzzleState next = nextStateAfterDropBlocks;
         nextStateAfterDropBlocks = PuzzleState::None;
         SetPuzzleState(next);
     } else if (turnCount >= 0) {
-        // The end of a move comes with the turn rules.
+        EndTurn(shuffling);
     } else {
         turnCount = 0;
         SetPuzzleState(PuzzleState::Ready);
@@ -314,6 +435,7 @@ void PZGame::StopPuzzleGameplay() {
         return;
     }
     if (puzzleState == PuzzleState::Play) {
+        CancelDrag(true);
         SetPuzzleState(PuzzleState::Ready);
         return;
     }
@@ -335,6 +457,13 @@ void PZGame::Update() {
     }
     if (Engine::Time::timeScale() <= 0) {
         return;
+    }
+    if (queuedTouchedGridCell && queuedTouchID != INVALID_TOUCH_ID && puzzleState == PuzzleState::Play &&
+        inputMode == InputMode::SwapBlocks && BattleSceneRegistry::HasInstance() &&
+        BattleSceneRegistry::Instance()->BattleGame() &&
+        BattleSceneRegistry::Instance()->BattleGame()->OKToAcceptInputForMoveSimple() &&
+        !(board && board->IsForcingMove()) && !InputLock::IsLocked()) {
+        ReplayQueuedPress();
     }
     switch (puzzleState) {
     case PuzzleState::Init:
@@ -381,9 +510,56 @@ void PZGame::Update() {
             OnDropBlocksDone(ForceSilent, puzzleState == PuzzleState::WaitForBlocksToDrop_Shuffle);
         }
         break;
-    default:
-        // The destruction, drop and turn states come with the board's later rules.
+    case PuzzleState::SwapBlocks:
+        if (!board || board->IsDoneMovingBlocks()) {
+            SetPuzzleState(PuzzleState::DestroyExistingMatches);
+        }
         break;
+    case PuzzleState::InvalidMove_SwapBlocks:
+        if (!board || board->IsDoneMovingBlocks()) {
+            SetPuzzleState(PuzzleState::InvalidMove_Swapped);
+        }
+        break;
+    case PuzzleState::InvalidMove_UndoSwap:
+        if (!board || board->IsDoneMovingBlocks()) {
+            SetPuzzleState(PuzzleState::Play);
+        }
+        break;
+    case PuzzleState::DestroyExistingMatches:
+        SetPuzzleState(PuzzleState::DestroyingExistingMatches);
+        DestroyExistingMatches(false, false, false);
+        break;
+    case PuzzleState::DestroyBottomDestroyedBlocks:
+        SetPuzzleState(PuzzleState::DestroyingBottomDestroyedBlocks);
+        DestroyBottomDestroyedBlocksMatches(ForceSilent, false, false);
+        break;
+    case PuzzleState::DestroyBlocks:
+        if (!IsDoneDestroyingBlocks(0, 0)) {
+            break;
+        }
+        if (delayBeforeBlocksDrop > 0) {
+            delayBeforeBlocksDrop -= Engine::Time::deltaTime();
+            break;
+        }
+        DropBlocks(false, false, false, false, false);
+        if (gemFallSound) {
+            OrvCore::OrvSoundPlayer::PlayOneShot(gemFallSound);
+        }
+        break;
+    case PuzzleState::RestartLevel:
+        if (!board || board->IsDoneDroppingBlocks(true, false)) {
+            if (board) {
+                board->Deserialize(std::nullopt, true);
+                board->FillBoard(false, false, nullptr, gameMode == GameMode::Tap1ToMatch2, true, false);
+            }
+            SetPuzzleState(PuzzleState::WaitForBlocksToDrop);
+        }
+        break;
+    default:
+        break;
+    }
+    if (inputMode == InputMode::SelectGridCell && selectGridCellUpdateCallback) {
+        selectGridCellUpdateCallback();
     }
 }
 

@@ -1,8 +1,9 @@
 // The collapse board's driver: the puzzle state machine, the game and input modes and the turn
-// counters. It tells the board when to set up (and, with the board's later rules, fill, drop,
-// search and shuffle) and reports each step to its host. So far it runs from StartGame through the
-// board's set-up into FillBoard, where it waits for the fill.
+// counters. It tells the board when to set up, fill, drop, search and shuffle, turns the cells'
+// pointer input into moves, destroys what a move matched and reports each step to its host.
 #pragma once
+#include <any>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,11 +13,15 @@
 #include <vector>
 
 #include "battle/model/IBattleGame.h"
+#include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "collapse/board/driver/PZGameCamera.h"
+#include "collapse/board/tables/GemType.h"
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 #include "engine/util/Enum.h"
 
 namespace Engine {
@@ -25,7 +30,9 @@ struct AudioClip;
 
 namespace GXProto {
 
+class GemMatch;
 class PZGameBoard;
+class PZGameGridCell;
 
 class PZGame : public OrvCore::Singleton<PZGame>, public IPuzzleGame {
 public:
@@ -109,17 +116,18 @@ public:
 
     // IPuzzleGame
     bool IsReady() const override { return puzzleState == PuzzleState::Ready; }
-    void OnBeginTurn() override {}
+    void OnBeginTurn() override;
     void BeginPuzzleGameplay(bool allowShuffle) override { SetPuzzleState(PuzzleState::Play, allowShuffle); }
     void StopPuzzleGameplay() override;
     bool IsInPuzzleGameplay() const override { return puzzleState == PuzzleState::Play; }
     bool IsPuzzleStateInvalidMove() const override;
-    void UpdateUserActiveTurnColor(bool) override {}
+    void UpdateUserActiveTurnColor(bool active) override;
 
     // ---- the road to the first settled fill ----------------------------------------------------------
     void FillBoardDoneCallback();
     void OnDropBlocksDone(bool silent, bool shuffling);
     void FindPotentialMatchesCallback();
+    void FindPotentialMatchesCallback_Shuffling();
     // Starts a queued or needed shuffle; true when one was started.
     bool CheckForShuffle();
     // Has the board drop and refill; silent drops decide at once, others wait for the falls.
@@ -135,9 +143,110 @@ public:
     // Each block shows the icon of the size of the match it is in (now, or at the next frame).
     void UpdateMatchedGemIcons(bool queue);
 
+    // ---- input (driver/PZGameInput.cpp) ------------------------------------------------------------
+    using DestroyType = PZGameBlock::DestroyType;
+    void OnGridCellPress(PZGameGridCell* cell, bool pressed, int touchID);
+    void OnGridCellDrag(PZGameGridCell* cell, int touchID);
+    void OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target, int touchID);
+    void OnGridCellDragEnd(PZGameGridCell* cell, int touchID);
+    void OnGridCellClick(PZGameGridCell* cell, int touchID);
+    void BeginDrag(PZGameGridCell* cell, int touchID);
+    void CancelDrag(bool resetSprings);
+    void SetSelectedGridCell(PZGameGridCell* cell, const std::vector<PZGameGridCell*>* list);
+    // The cell first, then every cell of a possible move that holds it, each once.
+    virtual std::vector<PZGameGridCell*> GetSelectedGCs(PZGameGridCell* cell);
+    // A forced move admits only its cells; a cell that refuses its block's destruction this way
+    // refuses the input.
+    bool ShouldIgnoreGridCellInput(const PZGameGridCell* cell, DestroyType destroyType) const;
+    void SwapBlocks(PZGameGridCell* cell1, PZGameGridCell* cell2, PuzzleState nextState);
+    void UndoSwap();
+    void PlayMove(GemMatch* match);
+    using CellCallback = std::function<void(PZGameGridCell*)>;
+    using SelectionCallback = std::function<void(PZGameGridCell*, const std::vector<PZGameGridCell*>&)>;
+    void SelectGridCell(CellCallback callback, std::function<void()> updateCallback,
+                        SelectionCallback updateSelectionCallback);
+    void CancelSelectGridCell(bool callCallback);
+    bool IsColorLocked(GemType gemType) const;
+    bool IsColorLocked(const PZGameBlock* block) const;
+    static bool IsColorBlockerObstacle(const PZGameBlock* block, const std::any& type);
+    static bool IsAbilityLockGem(const PZGameBlock* block, const std::any& type);
+    bool AreGridCellsConnected(const PZGameGridCell* cell1, const PZGameGridCell* cell2) const;
+    bool IsPlayerDrawing() const { return bool(draggedBlock); }
+    bool Dragging() const { return dragging; }
+    // Replays a press that came while moves were refused, once the gates open.
+    void ReplayQueuedPress();
+
+    // ---- destruction (driver/PZGameDestroy.cpp) -----------------------------------------------------
+    // A destruction or directional clear in flight, counted while the holder lives: a routine
+    // holds one and gives it back when it ends or is stopped, so the counts never go astray.
+    class FlightToken {
+    public:
+        FlightToken() = default;
+        FlightToken(PZGame* driver, bool directional);
+        FlightToken(FlightToken&& other) noexcept;
+        FlightToken& operator=(FlightToken&& other) noexcept;
+        FlightToken(const FlightToken&) = delete;
+        FlightToken& operator=(const FlightToken&) = delete;
+        ~FlightToken() { Release(); }
+        void Release();
+
+    private:
+        Engine::Ref<PZGame> driver_;
+        bool directional_ = false;
+        bool held_ = false;
+    };
+    FlightToken HoldDestroyBlockCount() { return FlightToken(this, false); }
+    void IncrementDestroyBlockCount() { ++destroyBlockCount; }
+    // Never below 0 (an unmatched decrement is logged and ignored).
+    void DecrementDestroyBlockCount();
+    void DecrementDirectionalGemCount();
+    // (0, 0): nothing in flight; (-1, 0): no directional clear; (0, n): n clears may still run.
+    bool IsDoneDestroyingBlocks(int minDestroyBlockCount, int minDirectionalGemCount) const;
+    void DestroyExistingMatches(bool silent, bool sliced, bool spawnAboveBoard);
+    void DestroyBottomDestroyedBlocksMatches(bool silent, bool sliced, bool spawnAboveBoard);
+    using BlockCallback = std::function<void(PZGameBlock*)>;
+    void DestroyBlock(PZGameBlock* block, std::shared_ptr<GemMatch> match, BlockCallback callback, DestroyType destroyType,
+                      float delay1, float delay2, bool silent, int matchIndex, bool canMatchMultipleColors);
+    void DestroyGridCell(PZGameGridCell* cell, std::shared_ptr<GemMatch> match, BlockCallback callback,
+                         DestroyType destroyType, float delay1, float delay2, bool silent, int matchIndex,
+                         bool canMatchMultipleColors);
+    void ClearGems(DestroyType destroyType, PZGameBlock* block, int xdir, int ydir, bool silent,
+                   std::shared_ptr<GemMatch> match, float delay);
+    void AddToGemMatch(int col, int row, GemMatch* match);
+    bool DestroyBlockDirectional(std::vector<PZGameGridCell*>* used, DestroyType destroyType, int col, int row, bool silent,
+                                 std::shared_ptr<GemMatch> match, float delay1, float delay2);
+    // The drop follows once every destruction has ended and the pause has run out.
+    void WaitAndDropBlocks() { SetPuzzleState(PuzzleState::DestroyBlocks); }
+    // Raises onBlockDestroyed, then the board counts the block.
+    void OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent);
+    // An effect on the board at a world position: nothing unless the basketball feature allows
+    // gem effects (it sets the switch); the effect takes the block's gem colour when it asks.
+    Engine::GameObject* SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate, PZGameBlock* block);
+    static inline std::function<bool()> gemEffectsAllowed;
+    // Blocks registered as holding up the fall; the count drops the ones that have gone.
+    void AddBlockingFallingBlock(PZGameBlock* block) { blockingFallingBlocks.push_back(block); }
+    void RemoveBlockingFallingBlock(PZGameBlock* block);
+    int GetBlockingFallingBlockCount();
+    std::vector<Engine::Ref<PZGameBlock>> blockingFallingBlocks;
+    // Whether a listed cell holds a falling block (false for no list).
+    static bool AreAnyBlocksFalling(const std::vector<PZGameGridCell*>* cells);
+    // Stops every routine that destroys blocks or clears lines (their counts go with them).
+    void StopDestructionRoutines();
+    std::vector<Engine::Ref<PZGameBlock>> connectedBlocks;
+
+    // ---- end of a move -----------------------------------------------------------------------------
+    void EndTurn(bool shuffling);
+    void NextTurn(bool shuffling);
+    void DoEndTurn(PuzzleState nextState, bool shuffling);
+    int CascadeCount() const { return cascadeCount; }
+    float GetCascadeMultiplier(int = 0) const { return 1.0f; }
+
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
+
+    // Raised for every destroyed block.
+    Engine::Event<PZGameBlock*, DestroyType, bool> onBlockDestroyed;
 
     // Raised at the end of the board's set-up, once the level has been read and placed.
     Engine::Event<> onBoardSetUp;
@@ -169,6 +278,29 @@ public:
     float fixedGuiDelta = 0;
     // Why the latest level read failed (empty when it read).
     std::string levelError;
+    bool endingTurn = false;
+    bool endingTurn2 = false;
+
+    // Input state.
+    Engine::Ref<PZGameBlock> draggedBlock;
+    Engine::Ref<PZGameGridCell> draggedGridCell;
+    bool dragging = false;
+    Engine::Ref<PZGameGridCell> selectedGridCell;
+    std::vector<Engine::Ref<PZGameGridCell>> highlightedGCs;
+    Engine::Ref<PZGameGridCell> lastTouchedGridCell;
+    int lastTouchID = INVALID_TOUCH_ID;
+    Engine::Ref<PZGameGridCell> queuedTouchedGridCell;
+    Engine::Ref<PZGameBlock> queuedTouchedBlock;
+    int queuedTouchID = INVALID_TOUCH_ID;
+    std::array<Engine::Ref<PZGameGridCell>, 2> swappedGridCells;
+    Engine::Ref<PZGameGridCell> matchedOrInvalidGridCell;
+    CellCallback selectGridCellCallback;
+    std::function<void()> selectGridCellUpdateCallback;
+    SelectionCallback selectGridCellUpdateSelectionCallback;
+    // Played on a taken group, on an invalid tap (once per cell) and after a destruction's drop.
+    std::shared_ptr<Engine::AudioClip> matchSound;
+    std::shared_ptr<Engine::AudioClip> noMatchSound;
+    std::shared_ptr<Engine::AudioClip> gemFallSound;
 
     float DESTROY_BLOCK_DELAY = 0.4f;
     float FALL_GRAVITY = 2800;
@@ -181,6 +313,7 @@ public:
     static inline bool destroyingExistingMatches = false;
 
 private:
+    void PotentialMatchesFound(bool shuffling);
     class Gate;
     IPZGameEventHandler* hostHandler_ = nullptr;
     std::shared_ptr<Gate> gate_;

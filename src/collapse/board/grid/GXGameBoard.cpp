@@ -1,8 +1,12 @@
 #include "collapse/board/grid/GXGameBoard.h"
 
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/LevelFile.h"
 #include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "core/analytics/QFAnalyticsManager.h"
 
 namespace GXProto {
 
@@ -17,6 +21,12 @@ void GXGameBoard::ApplyLevelBoardKeys(const LevelFile& level) {
     } else {
         goals.clear();
     }
+    // Each goal gets a state of its own (the read's copy keeps its own).
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        goals[i].goalState.reset();
+        goals[i].Reset();
+        goals[i].SetGoalIndex(int(i));
+    }
     maxMoves = level.maxMoves;
     useOverrideStarScores = level.useOverrideStarScores;
     overrideStarScores.assign(level.overrideStarScores.begin(), level.overrideStarScores.end());
@@ -25,6 +35,159 @@ void GXGameBoard::ApplyLevelBoardKeys(const LevelFile& level) {
     if (BattleTopPanel::HasInstance()) {
         BattleTopPanel::Instance()->SetupPanel();
     }
+}
+
+float GXGameBoard::ScoreMultiplier() {
+    return GXGame::HasInstance() ? GXGame::Instance()->GetScoreMultiplier() : 1.0f;
+}
+
+void GXGameBoard::OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent) {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (block && (!silent || (driver && driver->ForceSilent))) {
+        const float points = ScoreMultiplier() * float(block->Points);
+        score += int(points);
+    }
+    for (auto& goal : goals) {
+        if (goal.OnBlockDestroyed(block)) {
+            break;
+        }
+    }
+    PZGameBoard::OnBlockDestroyed(block, destroyType, silent);
+}
+
+void GXGameBoard::OnTileDestroyed(PZGameGridCell* gridCell, DestroyType destroyType, bool silent) {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (gridCell && (!silent || (driver && driver->ForceSilent))) {
+        const float points = ScoreMultiplier() * float(gridCell->Points);
+        score += int(points);
+    }
+    for (auto& goal : goals) {
+        goal.OnTileDestroyed(gridCell);
+    }
+    PZGameBoard::OnTileDestroyed(gridCell, destroyType, silent);
+}
+
+void GXGameBoard::Reset() {
+    PZGameBoard::Reset();
+    score = 0;
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        goals[i].Reset();
+        goals[i].SetGoalIndex(int(i));
+    }
+}
+
+bool GXGameBoard::IsGoalCompleted(int goalIndex) const {
+    if (goalIndex < 0 || goalIndex >= int(goals.size())) {
+        return false;
+    }
+    return goals[std::size_t(goalIndex)].IsGoalCompleted();
+}
+
+bool GXGameBoard::AreAllGoalsCompleted() const {
+    if (!useGoals || goals.empty()) {
+        return false;
+    }
+    for (int i = 0; i < int(goals.size()); ++i) {
+        if (!IsGoalCompleted(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+bool SamePieces(const GXGameGoal::GoalInfo& a, const GXGameGoal::GoalInfo& b) {
+    if (!a.assembledPieces || !b.assembledPieces || a.assembledPieces->size() != b.assembledPieces->size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.assembledPieces->size(); ++i) {
+        const auto& p = (*a.assembledPieces)[i];
+        const auto& q = (*b.assembledPieces)[i];
+        if (p.blockPrefab != q.blockPrefab || p.weight != q.weight || p.spawnParams != q.spawnParams ||
+            p.activeWeightScale != q.activeWeightScale || p.columns != q.columns) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+const GXGameGoal::GoalInfo* GXGameBoard::FindGoal(const GXGameGoal::GoalInfo& info) const {
+    if (!useGoals) {
+        return nullptr;
+    }
+    using T = GXGameGoal::GoalType;
+    for (const auto& goal : goals) {
+        if (goal.goalType != info.goalType) {
+            continue;
+        }
+        bool same = false;
+        switch (goal.goalType) {
+        case T::ClearPieces:
+            same = goal.gemType == info.gemType && (goal.gemType != GemType::Obstacle || goal.obstacleType == info.obstacleType);
+            break;
+        case T::ScorePoints: same = goal.scoreType == info.scoreType; break;
+        case T::UsePowerPieces: same = goal.powerPieceType == info.powerPieceType; break;
+        case T::ClearTiles: same = goal.tileName == info.tileName; break;
+        case T::AssemblePieces: same = SamePieces(goal, info); break;
+        }
+        if (same) {
+            return &goal;
+        }
+    }
+    return nullptr;
+}
+
+const GXGameGoal::GoalInfo* GXGameBoard::GetCurrentActiveAssemblePiecesGoal() const {
+    for (const auto& goal : goals) {
+        if (goal.goalType == GXGameGoal::GoalType::AssemblePieces && !goal.IsGoalCompleted()) {
+            return &goal;
+        }
+    }
+    return nullptr;
+}
+
+int GXGameBoard::GetDestroyedPowerPieceCount(GXGameGoal::PowerPieceType t) const {
+    const auto none = PZGameBlockObstacle::ObstacleType::None;
+    switch (t) {
+    case GXGameGoal::PowerPieceType::LineClear:
+        return GetDestroyedBlockCount(GemType::Power_ClearVertical, none) +
+               GetDestroyedBlockCount(GemType::Power_ClearHorizontal, none);
+    case GXGameGoal::PowerPieceType::AreaClear: return GetDestroyedBlockCount(GemType::Power_ClearArea, none);
+    case GXGameGoal::PowerPieceType::ColorClear: {
+        int sum = 0;
+        for (int bit = 1024; bit <= 65536; bit <<= 1) {
+            sum += GetDestroyedBlockCount(GemType(bit), none);
+        }
+        return sum;
+    }
+    default: return 0;
+    }
+}
+
+void GXGameBoard::OnMatchMade(GemMatch& match) {
+    // No power piece of this board combines yet: no combination name is tallied.
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackBattleAction(GemTypeExtension::IsPowerGem(match.GetGemType()) ? "use power gem" : "make match");
+    }
+}
+
+void GXGameBoard::OnDestroyMatch(const std::shared_ptr<GemMatch>& match, const std::vector<std::shared_ptr<GemMatch>>&) {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (driver) {
+        if (IPZGameEventHandler* handler = driver->EventHandler()) {
+            handler->OnDestroyMatch(match.get());
+        }
+    }
+}
+
+bool GXGameBoard::AboutToDestroyBlock(PZGameBlock* block, bool, GemMatch* match, int matchIndex,
+                                      DestroyType destroyType) {
+    if (block && block->gridCell &&
+        !block->gridCell->AllowDestroyBlock(block, destroyType, match ? match->GetGemType(matchIndex) : block->gemType)) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace GXProto

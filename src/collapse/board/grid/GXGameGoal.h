@@ -1,7 +1,10 @@
 // The level board's goals as a level names them: clear pieces, reach a score, use power pieces,
-// clear tiles, assemble a sequence. Their progress and completion come with the goal rules.
+// clear tiles, assemble a sequence. A goal is measured against the level board at every question;
+// only a sequence keeps a state (the piece it waits for).
 #pragma once
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,9 @@
 #include "engine/util/Enum.h"
 
 namespace GXProto {
+
+class PZGameBlock;
+class PZGameGridCell;
 
 class GXGameGoal {
 public:
@@ -30,6 +36,21 @@ public:
         int maxSpawnRow = -1;
         float activeWeightScale = DEFAULT_ACTIVE_WEIGHT_SCALE;
         std::string columns = "-1";
+        // The columns the piece may spawn in, parsed from columns.
+        std::set<int> columnSet;
+        void PopulateColumnSet();
+        bool ContainsColumn(int column);
+        void Reset() { PopulateColumnSet(); }
+    };
+
+    struct GoalInfo;
+    // A sequence's progress: the piece it waits for next.
+    struct GoalStateAssemblePieces {
+        GoalInfo* goal = nullptr;
+        int currentPieceIndex = 0;
+        void Reset() { currentPieceIndex = 0; }
+        bool IsGoalCompleted() const;
+        bool OnBlockDestroyed(const PZGameBlock* block);
     };
 
     struct GoalInfo {
@@ -46,7 +67,16 @@ public:
         int tileCount = 0;
         std::optional<std::vector<AssembledPieceInfo>> assembledPieces;
 
+        std::shared_ptr<GoalStateAssemblePieces> goalState;
+
         void SetGoalIndex(int index) { goalIndex = index; }
+        void Reset();
+        bool IsGoalCompleted() const;
+        int GetTargetCount() const;
+        int GetRemainingCount() const;
+        int GetCurrentAssembledPieceIndex() const;
+        bool OnBlockDestroyed(const PZGameBlock* block);
+        bool OnTileDestroyed(const PZGameGridCell*) { return false; }
     };
 };
 

@@ -1,4 +1,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +26,11 @@
 #include <iterator>
 
 namespace GXProto {
+
+namespace {
+const Engine::Color kPlateColor{0.16f, 0.18f, 0.24f, 1.0f};
+const Engine::Color kTileColor{0.55f, 0.4f, 0.25f, 0.45f};
+} // namespace
 
 namespace {
 Engine::Ref<PZGameBoard>& Cached() {
@@ -216,11 +224,40 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         gridCells[slot] = nullptr;
     }
     Engine::GameObject* object = Engine::GameObject::Create("GridCell");
+    if (Engine::AsRectTransform(transform())) {
+        // On a canvas a cell is a plate that takes the pointer; images are no renderers, so it
+        // still measures zero.
+        auto* rect = object->AddComponent<Engine::RectTransform>();
+        rect->SetSizeDelta({std::max(1.0f, gridCellSpacing.x - 4), std::max(1.0f, gridCellSpacing.y - 4)});
+        object->AddComponent<Engine::Image>()->SetColor(kPlateColor);
+    }
     PZGameGridCell* cell = object->AddComponent<PZGameGridCell>();
+    if (Engine::AsRectTransform(transform())) {
+        // The tile over the plate while its counter lasts, with the count left on it.
+        Engine::GameObject* tile = Engine::GameObject::Create("Tile", object->transform());
+        auto* tileRect = tile->AddComponent<Engine::RectTransform>();
+        tileRect->SetAnchorMin({0, 0});
+        tileRect->SetAnchorMax({1, 1});
+        tileRect->SetSizeDelta({0, 0});
+        Engine::Image* tileImage = tile->AddComponent<Engine::Image>();
+        tileImage->SetColor(kTileColor);
+        tileImage->raycastTarget = false;
+        cell->tileImage = tileImage;
+        Engine::GameObject* label = Engine::GameObject::Create("Counter", object->transform());
+        auto* labelRect = label->AddComponent<Engine::RectTransform>();
+        labelRect->SetAnchorMin({0, 0});
+        labelRect->SetAnchorMax({1, 1});
+        labelRect->SetSizeDelta({0, 0});
+        Engine::Text* text = label->AddComponent<Engine::Text>();
+        text->raycastTarget = false;
+        cell->counterText = text;
+        cell->SetupSprite();
+    }
     if (!cell) {
         return nullptr;
     }
     object->layer = gameObject()->layer;
+    cell->board = this;
     cell->gridRow = i;
     cell->gridColumn = j;
     object->name = "GridCell_" + cell->GetGridCellString();
@@ -265,6 +302,7 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
         return nullptr;
     }
     cell->gridCellPrefab = templateCell->gameObject();
+    cell->board = this;
     cell->gridRow = i;
     cell->gridColumn = j;
     cell->gameObject()->name = "GridCell_" + cell->GetGridCellString();
@@ -723,6 +761,8 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
         }
     }
     block->SetColorOverride(blockColorOverride);
+    // Points and picture from the gem type it now has.
+    block->SetupBlock();
     if (gridCell) {
         block->transform()->SetParent(gridCell->transform(), true);
         block->transform()->SetPosition(pos + block->GetPositionOffset());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/board/PZGameBlockObstacle.h"
+#include "core/data/GemSelection.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
@@ -25,6 +26,9 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
+
+class AbilityState;
+enum class ScriptTriggerType;
 
 namespace GXProto {
 
@@ -47,20 +51,8 @@ public:
     enum class InitialBoardFillType { FillFromTop = 0, PreFilledRandomly = 1 };
     enum class MatchDirection { None = 0, Horizontal = 1, Vertical = 2 };
 
-    // A limit on one gem or obstacle kind: required while fewer than minBoardCount are on the
-    // board, prohibited at maxBoardCount or after maxSpawnsPerLevel spawns (-1: no limit).
-    struct SpawnLimitInfo {
-        GemType gemType = GemType::None;
-        PZGameBlockObstacle::ObstacleType obstacleType = PZGameBlockObstacle::ObstacleType::None;
-        int minBoardCount = 0;
-        int maxBoardCount = -1;
-        int maxSpawnsPerLevel = -1;
-    };
-    struct TileSpawnLimitInfo {
-        std::optional<std::string> tileName;
-        int maxBoardCount = -1;
-        int maxSpawnsPerLevel = -1;
-    };
+    using SpawnLimitInfo = PZGameBoardSpawnLimit;
+    using TileSpawnLimitInfo = PZGameBoardTileSpawnLimit;
 
     // The cached board; when none or destroyed, the first active board found.
     static PZGameBoard* Instance();
@@ -189,6 +181,11 @@ public:
     // the same afterwards.
     bool AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int matchCount = -1,
                                      int gameMode = -1);
+    // The same search as a routine: sliced, it may wait for the next frame between rows; the
+    // callback runs at its end.
+    Engine::Routine AreThereAnyPotentialMatchesCoroutine(bool findAllMatches, bool findPossibleMatches,
+                                                         bool runAsCoroutine, std::function<void()> callback,
+                                                         int gameMode = -1);
     bool CheckForMatch(int c, int r, int& col, int& row, bool findAllMatches, bool findPossibleMatches,
                        std::vector<MatchList>* possible, const MatchList& current, int currentplayerindex,
                        int gameMode, const ColorLocks& locks);
@@ -233,6 +230,10 @@ public:
                                      std::function<void()> doneCallback, bool makeSureThereIsAMatch,
                                      bool makeBlocksFall, bool silent);
     static bool ShouldYield(bool sliced);
+    // One quiet pass over the lines on the board: destroyed, then the board drops and refills
+    // (the refill hidden above the board until the fill shows it).
+    void DestroyMatchesQuietly();
+    static constexpr int kMaxNoMatchPasses = 100;
     // Whether everything has landed (in tap mode, with ignoreDroppingAnimation, before the falls land).
     bool IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignoreNeedToDropBlocks) const;
     bool HasMatchableNeighbor(const PZGameGridCell* gc) const;
@@ -341,6 +342,146 @@ public:
     void EndDrag(bool matched) { (void)matched; ResetHintDelay(); }
     double hintStartTime = 0;
     bool showLongestChain = false;
+
+    // ---- tallies and queries (rules/PZGameBoardTallies.cpp) ---------------------------------------
+    using ObstacleType = PZGameBlockObstacle::ObstacleType;
+    using DestroyType = PZGameBlock::DestroyType;
+    // Counts a destroyed block (not one already marked destroyed; a quiet one only while the host
+    // forces quiet play).
+    virtual void OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent);
+    // Counts a destroyed tile under its template's name, on the same terms.
+    virtual void OnTileDestroyed(PZGameGridCell* gridCell, DestroyType destroyType, bool silent);
+    void AddBlockTally(const PZGameBlock* block, DestroyType destroyType);
+    // A combination counts once per turn.
+    void AddPowerCombo(const std::string& name);
+    // Empties the tallies (the previous turn's become none).
+    virtual void Reset();
+    // A block's obstacle kind (None for any other block).
+    static ObstacleType ObstacleTypeOf(const PZGameBlock* block);
+    // Obstacle with a type: that type's count; else every key holding all of gemType's bits.
+    int GetDestroyedBlockCount(GemType gemType, ObstacleType obstacleType) const;
+    int GetDestroyedBlockCountThisTurn(GemType gemType, ObstacleType obstacleType) const;
+    int GetDestroyedBlockCountPrevTurn(GemType gemType, ObstacleType obstacleType) const;
+    int GetDestroyedTileCount(const std::string& tileName) const;
+    int GetNumDistinctColors() const;
+    int GetBlockCount() const { return int(blocks.size()); }
+    int GetBlockCount(const std::string& blockPrefabName) const;
+    int GetBlockCount(GemType gemtype, PZGameBlock::BlockColorMatchType matchType, bool useMultipliers,
+                      int ownerPlayerIndex, ObstacleType obstacleType, bool ignoreZeroCounterBlocks) const;
+    PZGameBlock* FindBlock(const std::string& blockPrefabName) const;
+    std::vector<PZGameBlock*> FindBlocks(const std::string& blockPrefabName) const;
+    PZGameBlock* FindBlock(GemType gemtype, ObstacleType obstacleType) const;
+    std::vector<PZGameBlock*> FindBlocks(GemType gemtype, ObstacleType obstacleType) const;
+    using BlockPredicate = std::function<bool(const PZGameBlock*, const std::any&)>;
+    PZGameBlock* FindBlock(const BlockPredicate& predicate, const std::any& param) const;
+    std::vector<PZGameBlock*> FindBlocks(const BlockPredicate& predicate, const std::any& param) const;
+    int GetTileCount(const std::string& tileName) const;
+    PZGameGridCell* FindTile(const std::string& tileName) const;
+    // A pattern with "*" or "?" is a whole-name glob; any other must equal the name.
+    static bool NameMatches(const std::string& name, const std::string& pattern);
+    static float CalculateGridCellDistSqr(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
+    static int CompareGridCells(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
+    // Ascending by the key each sort writes into sortValue; ties keep their order.
+    void SortGridCellsByDistance(std::vector<PZGameGridCell*>& list, const PZGameGridCell* centerCell) const;
+    void SortGridCellsByDistanceFromCenter(std::vector<PZGameGridCell*>& list) const;
+    void SortGridCellsTopLeftToBottomRight(std::vector<PZGameGridCell*>& list) const;
+    // Goal questions: the plain board has no goals.
+    virtual int GetGoalCount() const { return 0; }
+    virtual bool AreAllGoalsCompleted() const { return false; }
+    virtual bool IsGoalCompleted(int) const { return false; }
+    bool NeedsToBeFilled() const { return false; }
+    std::map<GemType, int> destroyedColorTally;
+    std::map<GemType, int> destroyedColorTallyThisTurn;
+    std::optional<std::map<GemType, int>> destroyedColorTallyPrevTurn;
+    std::map<ObstacleType, int> destroyedObstacleTally;
+    std::map<ObstacleType, int> destroyedObstacleTallyThisTurn;
+    std::optional<std::map<ObstacleType, int>> destroyedObstacleTallyPrevTurn;
+    std::map<std::string, int> destroyedTileTally;
+    std::map<std::string, int> powerCombosTally;
+    std::map<std::string, int> powerCombosTallyThisTurn;
+
+    // ---- turns and the tapped group (rules/PZGameBoardTurns.cpp) -----------------------------------
+    // A new turn: the turn tallies move to the previous turn, the cells forget their matches.
+    virtual void OnBeginTurn();
+    // A turn's end: every cell hears it.
+    virtual void OnEndTurn(bool matched);
+    // The player takes a match: fresh per-move destroyed tallies; every cell hears it.
+    void OnMatchMade();
+    // Destroys the match's cells nearest the tapped cell first (each cell once), then calls done.
+    void DestroyGemMatch(int ownerPlayerIndex, int triggerType, std::shared_ptr<GemMatch> match,
+                         std::function<void()> done, float delayBetweenGems);
+    Engine::Routine DestroyGemMatchRoutine(std::shared_ptr<GemMatch> match, std::function<void()> done,
+                                           float delayBetweenGems);
+    // During Play the driver switches to UsingAbility (true); otherwise one more destruction is
+    // counted in flight.
+    bool BeginUsingAbility(bool shouldChangeGameState);
+    // Ends the busy period; with changedState or forceDropBlocks waits until nothing is destroyed.
+    Engine::Routine EndUsingAbility(bool changedState, bool forceDropBlocks);
+    // Blocks collected at the bottom row in tap mode (none on this board: no block asks for it).
+    bool CheckForBottomDestroyedBlocks() const { return !GetBottomDestroyedBlocks().empty(); }
+    std::vector<PZGameBlock*> GetBottomDestroyedBlocks() const;
+    // The end-of-turn countdown: no block of this board has an end-of-turn effect, so it starts
+    // nothing and answers false.
+    bool ProcessNextCountdownGem(const std::function<void()>& callback);
+    void ProcessCountdownSubmissionGems();
+    PZGameBlock* GetNextCountdownGem() const { return nullptr; }
+    bool ProcessRandomColorGems() { return false; }
+    // Forced moves.
+    void ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell);
+    void CancelForcedMove() {
+        forcedPlayGridCell1 = nullptr;
+        forcedPlayGridCell2 = nullptr;
+    }
+    bool IsForcingMove() const { return bool(forcedPlayGridCell1); }
+    void QueueForcePickGridCell(int col, int row) { forcePickedGridCells.insert(forcePickedGridCells.end(), {col, row}); }
+    void ClearForcePickedGridCells() { forcePickedGridCells.clear(); }
+    void HighlightTutorialGridCells(bool highlight, const std::vector<PZGameGridCell*>& cells);
+    // The side whose turn it is colours the blocks: full red channel for the user, dimmed else.
+    void UpdateUserActiveTurnColor(bool active);
+    Engine::Ref<PZGameGridCell> forcedPlayGridCell1;
+    Engine::Ref<PZGameGridCell> forcedPlayGridCell2;
+    bool onlyAllowTappingOnFirstGridCell = false;
+    std::vector<int> forcePickedGridCells;
+    bool IsUserActiveTurn = true;
+    // The blocks' picture materials by the side colour they show (names of UI materials).
+    std::string playerGemMaterial;
+    std::string opponentGemMaterial;
+    // Operations of the earlier board kept under their names for the power scripts: no effect.
+    void ForceBreakPin() {}
+    void ResetForceBreakPin() {}
+    void DestroyRandomGems(int, int, ScriptTriggerType, GemType) {}
+    void SwapGemColor(GemType, GemType, ScriptTriggerType) {}
+    void DestroyGemsInRows(const std::vector<int>&) {}
+    void DestroyGemsInColumns(const std::vector<int>&) {}
+    void ModifyRandomGems(int, int, GemModifier, const std::any&, const std::any&, AbilityState*, bool, GemType, GemType,
+                          bool, const std::function<void()>&) {}
+    void ModifyRandomGems(int, int, GemModifier, const std::any&, const std::any&, AbilityState*, GemModifier, bool,
+                          bool, const std::function<void()>&) {}
+    void SwapColorsRandomGems(int, int, GemType, GemType, bool, const std::function<void()>&) {}
+    void ModifyGemsInRow(int, int, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyGemsInColumn(int, int, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyGemsInRows(int, int, int, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyGemsInColumns(int, int, int, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyAllGemsOfColor(int, GemType, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void ModifyAllGemsByModifier(int, GemModifier, GemModifier, const std::any&, const std::any&, AbilityState*) {}
+    void DestroyModifiedGems(int, GemModifier, ScriptTriggerType) {}
+    void SwapModifiedGemColor(GemModifier, GemType, int) {}
+    void StealRandomGems(int, int, GemType, ScriptTriggerType) {}
+    void StealRandomGems(int, int, GemModifier, ScriptTriggerType) {}
+    void DestroyRandomArea(int, int, ScriptTriggerType) {}
+    void AddToCountdownGems(GemModifierAffectedPlayer, int, bool) {}
+    void SwapRandomGems(int, GemType, ScriptTriggerType, GemType) {}
+    bool SetGemModifier(int, PZGameGridCell*, GemModifier, const std::any&, const std::any&, AbilityState*) {
+        return false;
+    }
+    static std::string ChooseRandomGemID(bool, bool, bool, const std::vector<GemType>&) { return {}; }
+    void DestroyStampsOnBoard(PZGameBlock*) {}
+
+    // The two blocks of a swap the board plays: each moves to the other's cell.
+    void OnSwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2);
+    void MoveBlockTo(PZGameBlock* block, PZGameGridCell* gc, float speed);
+    bool IsDoneMovingBlocks() const;
+    mutable std::vector<Engine::Ref<PZGameBlock>> movingBlocks;
 
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;

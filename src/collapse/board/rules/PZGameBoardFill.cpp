@@ -83,11 +83,30 @@ void PZGameBoard::FillBoard(bool makeSureThereAreNoMatches, bool runAsCoroutine,
         "FillBoard");
 }
 
+void PZGameBoard::DestroyMatchesQuietly() {
+    const MatchList matches = FindMatches();
+    std::vector<PZGameGridCell*> processed;
+    for (const auto& match : matches) {
+        for (std::size_t k = 0; match && k < match->matches.size(); ++k) {
+            PZGameGridCell* cell = match->matches[k].Get();
+            const GemType t = match->GetGemType(int(k));
+            if (!cell || !cell->block ||
+                (t != GemType::Rainbow && std::find(processed.begin(), processed.end(), cell) != processed.end())) {
+                continue;
+            }
+            processed.push_back(cell);
+            cell->block->DestroyBlock(match.get(), int(k), nullptr, PZGameBlock::DestroyType::ColorMatch, true);
+        }
+    }
+    DropBlocks(true, false, true, true, true);
+}
+
 bool PZGameBoard::ShouldYield(bool sliced) {
     return sliced && OrvCore::OrvCoroutineManager::Instance()->ShouldYield();
 }
 
-Engine::Routine PZGameBoard::FillBoardRoutine(bool, bool runAsCoroutine, std::function<void()> doneCallback,
+Engine::Routine PZGameBoard::FillBoardRoutine(bool makeSureThereAreNoMatches, bool runAsCoroutine,
+                                              std::function<void()> doneCallback,
                                               bool makeSureThereIsAMatch, bool makeBlocksFall, bool silent) {
     isFillingBoard = true;
     CountFillableGridCells();
@@ -167,6 +186,16 @@ Engine::Routine PZGameBoard::FillBoardRoutine(bool, bool runAsCoroutine, std::fu
                        true, silent)) {
             --spawnRow[std::size_t(c)];
         }
+    }
+    // No ready-made line: the lines are destroyed quietly and the board drops and refills, at
+    // most 100 times. The board drops itself: the driver's quiet drop would decide the turn in
+    // the middle of the fill.
+    for (int pass = 0; makeSureThereAreNoMatches && pass < kMaxNoMatchPasses && AreThereAnyMatches(nullptr, true);
+         ++pass) {
+        if (ShouldYield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
+        DestroyMatchesQuietly();
     }
     if (runAsCoroutine && forcePotentialMatchGemType != GemType::None) {
         AreThereAnyPotentialMatches(false, true, -1, -1);

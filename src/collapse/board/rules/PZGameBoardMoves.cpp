@@ -90,19 +90,35 @@ bool PZGameBoard::CheckForMatch(int c, int r, int& col, int& row, bool findAllMa
 }
 
 bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int, int gameMode) {
+    // At once: not sliced, the routine never waits, so one resume runs it to its end.
+    Engine::Routine search =
+        AreThereAnyPotentialMatchesCoroutine(findAllMatches, findPossibleMatches, false, nullptr, gameMode);
+    Engine::Routine::Handle handle = search.Release();
+    handle.resume();
+    handle.destroy();
+    return areThereAnyPotentialMatchesResult;
+}
+
+Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMatches, bool findPossibleMatches,
+                                                                  bool runAsCoroutine, std::function<void()> callback,
+                                                                  int gameMode) {
     if (gameMode < 0) {
         const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
         gameMode = int(driver ? driver->gameMode : PZGame::GameMode::Swap2ToMatch3);
     }
     const bool swapMode = gameMode == int(PZGame::GameMode::Swap2ToMatch3);
     areThereAnyPotentialMatchesResult = false;
-    // The trial swaps put every block back; the snapshot makes sure of it.
-    const BlockSnapshot snapshot = SaveBlocks();
     std::vector<MatchList> possible;
-    const MatchList current = swapMode ? MatchList() : FindMatches();
-    const ColorLocks locks = GetColorLockedArray();
     bool result = false;
     for (int row = 0; row < gridHeight; ++row) {
+        // Each row's trials start from the board as it stands and leave it so: a frame between
+        // rows sees a sound board.
+        if (row > 0 && ShouldYield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
+        const BlockSnapshot snapshot = SaveBlocks();
+        const MatchList current = swapMode ? MatchList() : FindMatches();
+        const ColorLocks locks = GetColorLockedArray();
         for (int col = 0; col < gridWidth; ++col) {
             const PZGameGridCell* cell = GetGridCell(col, row);
             if (!cell || (swapMode && !cell->CanBeSwapped(currentPlayerIndex))) {
@@ -121,13 +137,15 @@ bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPoss
                 }
             }
         }
+        RestoreBlocks(snapshot);
     }
     if (findPossibleMatches) {
         possibleMatchList = std::move(possible);
     }
-    RestoreBlocks(snapshot);
     areThereAnyPotentialMatchesResult = result;
-    return result;
+    if (callback) {
+        callback();
+    }
 }
 
 } // namespace GXProto

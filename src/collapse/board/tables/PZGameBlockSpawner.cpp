@@ -82,24 +82,19 @@ std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::GetNextSpawn(in
         }
     }
     const bool own = spawnList && !spawnList->empty();
-    const std::vector<SpawnInfo>& entries = own ? *spawnList : *defaultSpawns;
+    const std::vector<SpawnInfo>& stored = own ? *spawnList : *defaultSpawns;
     if (spawnOrder == SpawnOrderType::Sequential) {
         ++currIndex;
-        if (entries.empty()) {
+        if (stored.empty()) {
             return std::nullopt;
         }
+        const std::vector<SpawnInfo> entries = AddCurrentGoalSpawns(stored);
         if (currIndex < 0 || currIndex >= int(entries.size())) {
             currIndex = 0;
         }
         return CheckForItemDrop(entries[std::size_t(currIndex)]);
     }
-    std::vector<SpawnInfo> list;
-    for (const SpawnInfo& info : entries) {
-        if (own && info.weight < 1) {
-            continue;
-        }
-        list.push_back(info);
-    }
+    std::vector<SpawnInfo> list = LimitedList(stored, own);
     for (std::size_t i = list.size(); i-- > 0;) {
         if (!ValidateSpawnInfo(col, row, list[i], checkPreinstantiatedBlock)) {
             list.erase(list.begin() + std::ptrdiff_t(i));

@@ -1,12 +1,13 @@
 // A column's spawner on the collapse board: which block template the refill puts into a cell of
 // its column, from the level's spawn list (in order, or drawn by weight) or from five built-in
-// colours. Spawn limits, goal pieces and raised rates join the choice with the goal rules.
+// colours, under the level's spawn limits, with the sequence goal's pieces and the raised rates.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "battle/board/PZGameBlockObstacle.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/Component.h"
@@ -16,6 +17,21 @@
 namespace GXProto {
 
 struct LevelFile;
+
+// A limit on one gem or obstacle kind: required while fewer than minBoardCount are on the board,
+// prohibited at maxBoardCount or after maxSpawnsPerLevel spawns (-1: no limit).
+struct PZGameBoardSpawnLimit {
+    GemType gemType = GemType::None;
+    PZGameBlockObstacle::ObstacleType obstacleType = PZGameBlockObstacle::ObstacleType::None;
+    int minBoardCount = 0;
+    int maxBoardCount = -1;
+    int maxSpawnsPerLevel = -1;
+};
+struct PZGameBoardTileSpawnLimit {
+    std::optional<std::string> tileName;
+    int maxBoardCount = -1;
+    int maxSpawnsPerLevel = -1;
+};
 
 class PZGameBlockSpawner : public Engine::Behaviour {
 public:
@@ -53,6 +69,25 @@ public:
     static PZGameBlock* FindBlockPrefabByGemType(GemType gt);
     // Takes the level's keys for this column (templates loaded by their resource paths).
     void ApplyLevel(const LevelFile& level);
+
+    // ---- limits, goal pieces and raised rates (PZGameBlockSpawnerLimits.cpp) --------------------------
+    using SpawnLimitInfo = PZGameBoardSpawnLimit;
+    // The entries, then the first unfinished sequence goal's pieces (its current piece with its
+    // raised weight where its columns hold this column), with the raised rates applied.
+    std::vector<SpawnInfo> AddCurrentGoalSpawns(const std::vector<SpawnInfo>& entries) const;
+    // Timed effects raise a gem type's share of the list; one at 100 % takes the list over.
+    static void SetupIncreasedSpawnRates(std::vector<SpawnInfo>& list);
+    // The limits whose minimum the board does not meet (once per entry of their type).
+    std::vector<SpawnLimitInfo> GetRequiredSpawns(const std::vector<SpawnInfo>& list) const;
+    // The limits whose maximum is reached, and a limit for each prevent-spawn effect.
+    std::vector<SpawnLimitInfo> GetProhibitedSpawns(const std::vector<SpawnInfo>& list) const;
+    static bool SpawnLimitListContainsGemType(const std::vector<SpawnLimitInfo>& list, GemType gemType,
+                                              PZGameBlockObstacle::ObstacleType obstacleType);
+    // The tile limits reached among the names.
+    std::vector<PZGameBoardTileSpawnLimit> GetProhibitedTileSpawns(const std::vector<std::string>& tileNameList) const;
+    // The choice among the entries of a random spawner under the limits (own: the level's list,
+    // whose weights below 1 are left out; else the built-in colours).
+    std::vector<SpawnInfo> LimitedList(const std::vector<SpawnInfo>& entries, bool own) const;
 
     // The six colours by name, "GemType.White" for White (a bare "White" is not read), None for
     // any other text.

@@ -6,6 +6,7 @@
 
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Random.h"
 #include "engine/objects/GameObject.h"
@@ -671,8 +672,13 @@ void GrabBagModalScript::GetAndOpenFunction(bool isBuy, int amountToBuy) {
 
 void GrabBagModalScript::OnRequestBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems,
                                                   const std::vector<std::string>& storageLimitIds,
-                                                  const std::shared_ptr<QFAnalyticsTransaction>&) {
+                                                  const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
     std::vector<std::shared_ptr<RewardEntry>> rewards = RewardsOf(bagItems);
+    // A bought bag is reported once, by its first item.
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        fire_analytics && analytics && !bagItems.empty() && bagItems.front()) {
+        analytics->TrackGrabBagOpenItem(bagItems.front()->bagID, transaction);
+    }
     fire_analytics = false;
     StartRoutine(DoReveal(std::move(rewards)), "GrabBagReveal");
     const bool warn = !storageLimitIds.empty();

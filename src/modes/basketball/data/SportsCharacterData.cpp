@@ -125,3 +125,14 @@ float SportsCharacterData::GetZoneEfficiencyMod(BasketballSubZoneEnum subZone) c
     const float mod = (*zoneEfficiencyMod_)[std::size_t(index)];
     return mod >= 0.0f ? mod : 1.0f;
 }
+
+SportsStatSet SportStatRangeSet::GetStatSet(float growth, float boost, float extraBoost) const {
+    const auto at = [growth](const MinMax& range) { return range.GetInterpolatedParamsValue(growth); };
+    SportsStatSet set;
+    set.rating = Engine::Mathf::RoundToInt(at(rating) * boost);
+    set.ratingWeight = Engine::Mathf::RoundToInt(ratingWeight.GetInterpolatedParamsValue(growth));
+    set.mainGemStrength = Engine::Mathf::RoundToInt(at(mainGemStrength) * boost * extraBoost);
+    set.nonMainGemStrength = Engine::Mathf::RoundToInt(at(nonMainGemStrength) * boost * extraBoost);
+    set.healthPoints = Engine::Mathf::RoundToInt(at(healthPoints) * boost * extraBoost);
+    return set;
+}

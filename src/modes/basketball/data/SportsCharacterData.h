@@ -10,6 +10,15 @@
 #include "core/data/DataManagerWrapper.h"
 #include "modes/basketball/BasketballSubZone.h"
 
+// One phase's stats resolved at one level.
+struct SportsStatSet {
+    int rating = 0;
+    int ratingWeight = 0;
+    int mainGemStrength = 0;
+    int nonMainGemStrength = 0;
+    int healthPoints = 0;
+};
+
 // The stat ranges a character uses in one phase (its team with the ball, or without).
 struct SportStatRangeSet {
     MinMax rating{5000, 5000};
@@ -20,6 +29,9 @@ struct SportStatRangeSet {
 
     // Reads the five ranges from the phase's object; a null object keeps every default.
     void Read(const Engine::Json::Object* phase);
+    // The ranges at growth g, rounded halves to even: the rating times boost, the gem strengths
+    // and health times boost and extraBoost.
+    SportsStatSet GetStatSet(float growth, float boost, float extraBoost) const;
 };
 
 class SportsCharacterData : public CharacterData {

@@ -1,5 +1,10 @@
 #include "modes/basketball/data/SportsQuestData.h"
 
+#include "engine/util/Enum.h"
+#include "engine/util/Text.h"
+#include "core/data/OrvLocalization.h"
+#include "modes/basketball/data/PrototypeParamsDataManager.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -191,4 +196,43 @@ SportsQuestData* SportsQuestDataManager::GetCurrentPVEData(QuestLineEnum questTy
     }
     QuestData* quest = PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindFurthestQuest(league);
     return dynamic_cast<SportsQuestData*>(quest);
+}
+
+std::optional<int> SportsQuestData::GameType() const {
+    if (!gameType_ && !j1.empty()) {
+        const auto type = Engine::ParseEnum<PrototypeParamsDataManager::ParamSetType>(Engine::Trim(j1));
+        gameType_ = type ? std::optional<int>(int(*type)) : std::nullopt;
+    }
+    return gameType_ ? *gameType_ : std::nullopt;
+}
+
+SportsQuestData* SportsQuestDataManager::GetCurrentSeasonData() {
+    const LeagueData* season = nullptr;
+    if (LeagueDataManager::HasInstance()) {
+        season = LeagueDataManager::Instance().Find([](const LeagueData& row) {
+            if (row.QuestLine != QuestLineEnum::PVESimple) {
+                return false;
+            }
+            for (QuestData* quest : QuestDataManager::Instance().GetDatabase()) {
+                const auto* sports = dynamic_cast<const SportsQuestData*>(quest);
+                if (sports && sports->a0 == row.ID() && sports->NamesGameType()) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    if (!season) {
+        return GetCurrentPVESimpleData();
+    }
+    if (!PlayerInfoScript::HasInstance()) {
+        return nullptr;
+    }
+    return dynamic_cast<SportsQuestData*>(PlayerInfoScript::Instance()->SaveData.PVEProgressionData.FindFurthestQuest(season));
+}
+
+std::string SportsQuestData::LevelName() const {
+    std::string name = OrvCore::OrvLocalization::Get(a1);
+    Engine::ReplaceAll(name, "<val>", c8);
+    return name;
 }

@@ -29,6 +29,18 @@ public:
     std::optional<std::vector<float>> ovr;
 
     const std::optional<std::vector<float>>& OverallRatingOverrides() const { return ovr; }
+    // The parameter set named by "j1" (a set's name or number), parsed once; none without "j1"
+    // or for a text that names no set.
+    std::optional<int> GameType() const;
+    // Whether the quest is a basketball match: its "j1" names a game type, defined or not (an
+    // undefined one plays by Collapse).
+    bool NamesGameType() const { return !j1.empty(); }
+    // The localised name of the quest ("a1") with every "<val>" replaced by its level number
+    // ("c8").
+    std::string LevelName() const;
+    // Every basketball team has five players; a quest that names no game type (a race's) keeps
+    // the quest row's own size.
+    int PlayerTeamSize() const override { return NamesGameType() ? 5 : QuestData::PlayerTeamSize(); }
 
     // The opponent's team record ("j0"), formation ("j2") and costume ("j3"), looked up once: an
     // id that names no row gives a data error and none from then on.
@@ -54,6 +66,7 @@ private:
     mutable std::optional<const CharacterCategoryData*> teamData_;
     mutable std::optional<const FormationData*> formation_;
     mutable std::optional<const CostumeData*> costume_;
+    mutable std::optional<std::optional<int>> gameType_;
 };
 
 void FromJson(const Engine::Json::Object& in, SportsQuestData& row);
@@ -71,4 +84,7 @@ public:
     SportsQuestData* GetCurrentPVEData(QuestLineEnum questType);
     // The same for the season schedule's line, PVESimple.
     SportsQuestData* GetCurrentPVESimpleData() { return GetCurrentPVEData(QuestLineEnum::PVESimple); }
+    // The basketball season's current game: the player's current quest of the first PVESimple
+    // league whose quests name a game type; without such a league, GetCurrentPVESimpleData's.
+    SportsQuestData* GetCurrentSeasonData();
 };

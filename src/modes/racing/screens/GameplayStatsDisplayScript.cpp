@@ -1,6 +1,9 @@
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 
 #include <charconv>
+#include <memory>
+#include <string>
+#include <vector>
 #include <cmath>
 #include <string_view>
 
@@ -11,6 +14,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "gear/parts/BuffData.h"
@@ -203,6 +207,46 @@ void GameplayStatsDisplayScript::PopulateStats(const CharacterItem* oldRacer, co
         row->SetToolTipText(oldList[i].ToolTip());
         row->transform()->SetLocalScale(Engine::Vector3(1, 1, 1));
         row->gameObject()->SetActive(true);
+    }
+}
+
+const CharacterStatsData* GameplayStatsDisplayScript::PartLineStat(const WeaponItem& part) {
+    const BoostData* boost = part.Weapon && !part.Weapon->BaseBoostID.empty() && BoostDataManager::HasInstance()
+                                 ? BoostDataManager::Instance().GetData(part.Weapon->BaseBoostID, true)
+                                 : nullptr;
+    if (!boost || !CharacterStatsDataManager::HasInstance()) {
+        return nullptr;
+    }
+    const BuffData buff(*boost);
+    if (buff.Effect == BuffData::BuffEffectType::None) {
+        return nullptr;
+    }
+    // The racing stats' buff kinds carry the stats' own names.
+    const std::string stat = Engine::EnumToString(buff.Effect);
+    const CharacterStatsData* row = CharacterStatsDataManager::Instance().GetData(stat, true);
+    return row && row->ForDisplay() ? row : nullptr;
+}
+
+void GameplayStatsDisplayScript::PopulatePartLines(const CharacterItem& racer) {
+    if (!partLinesContainer || !statItem) {
+        return;
+    }
+    for (Engine::Transform* child :
+         std::vector<Engine::Transform*>(partLinesContainer->transform()->children())) {
+        Engine::Object::DestroyImmediate(child->gameObject());
+    }
+    for (const std::shared_ptr<WeaponItem>& part : racer.WeaponSet) {
+        const CharacterStatsData* stat = part ? PartLineStat(*part) : nullptr;
+        if (!stat) {
+            continue;
+        }
+        auto* line = Engine::Instantiate(statItem.Get(), partLinesContainer->transform());
+        line->PopulateWeapon(*stat, *part);
+        if (line->increaseArrowObject) {
+            line->increaseArrowObject->SetActive(false);
+        }
+        line->transform()->SetLocalScale(Engine::Vector3(1, 1, 1));
+        line->gameObject()->SetActive(true);
     }
 }
 

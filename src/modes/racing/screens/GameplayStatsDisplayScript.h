@@ -7,6 +7,7 @@
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class GameObject;
@@ -15,7 +16,6 @@ class Transform;
 } // namespace Engine
 class BuffData;
 class CharacterItem;
-class UITweenController;
 class WeaponItem;
 
 class GameplayStatsDisplayItemScript : public Engine::Behaviour {
@@ -59,6 +59,8 @@ public:
     // The template of one row and the parent the rows go under.
     Engine::Ref<GameplayStatsDisplayItemScript> statItem;
     Engine::Ref<Engine::GameObject> containerObject;
+    // Where the lines of the racer's parts go; without it a panel shows no part lines.
+    Engine::Ref<Engine::GameObject> partLinesContainer;
 
     void PopulateStats(const CharacterItem* racer, bool showNames) {
         PopulateStats(racer, nullptr, showNames);
@@ -67,5 +69,10 @@ public:
     void PopulateStats(const CharacterItem* oldRacer, const CharacterItem* newRacer, bool showNames);
     // Copies of the shown rows with the racer's values; none without the table.
     static std::vector<CharacterStatsData> PullStatsList(const CharacterItem& racer);
+    // One line per equipped part (slot order) whose base boost raises a shown stat: what the part
+    // adds to it. Stock parts and boosts on stats the list does not show make no line.
+    void PopulatePartLines(const CharacterItem& racer);
+    // The shown stat row a part's base boost raises; none when it raises none of them.
+    static const CharacterStatsData* PartLineStat(const WeaponItem& part);
     void SetLayoutSpacing(float spacing);
 };

@@ -42,6 +42,7 @@
 #include "session/SessionManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/ResurrectionPopup.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
@@ -324,6 +325,9 @@ void PreRaceController::UpdateRacerSlot(int slot, const RacingCharacterItem* rac
     SetText(charGearLevelText[index], racer ? std::to_string(racer->GearLevel) : std::string());
     if (charStats[index]) {
         charStats[index]->PopulateStats(racer, true);
+        if (racer) {
+            charStats[index]->PopulatePartLines(*racer);
+        }
     }
 }
 
@@ -538,6 +542,7 @@ void PreRaceController::OnTapStart() {
     if (okToRace) {
         starting_ = true;
         Engine::Journey::Log("prerace start");
+        TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger();
         KartStandParticleController::Instance()->PlayRaceStartParticles();
         StartRoutine(DelayBeforeRaceStart(QFAdsPlacementType::Invalid));
         return;

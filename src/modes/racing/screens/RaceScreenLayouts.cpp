@@ -75,6 +75,13 @@ GameplayStatsDisplayScript* StatList(const std::string& name, Engine::Transform*
     row->SetActive(false);
     list->statItem.Reset(item);
     list->containerObject.Reset(container);
+    // The parts' lines fill the lower half, under the stat rows.
+    Engine::GameObject* partLines = Box("PartLines", holder->transform(), {0, -60}, {480, 150});
+    auto* partColumn = partLines->AddComponent<Engine::VerticalLayoutGroup>();
+    partColumn->SetChildControlWidth(false);
+    partColumn->SetChildControlHeight(false);
+    partColumn->SetChildForceExpandHeight(false);
+    list->partLinesContainer.Reset(partLines);
     return list;
 }
 

@@ -35,6 +35,8 @@
 #include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "teams/PostMatchUtils.h"
+#include "ui/screens/ScreenLayout.h"
+#include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 
@@ -413,6 +415,23 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
             co_await Engine::NextFrame{};
         }
         SetShown(trophyPresentation, false);
+    }
+    if (matchMode_ == MatchMode::FF) {
+        // A feud race's result is the war score it earned the faction: its panel comes first.
+        if (!warScoreRoot) {
+            warScoreRoot.Reset(ScreenLayout::Box("WarScore", gameObject()->transform(), {0, -260}, {1000, 520}));
+        }
+        Engine::Ref<PostMatchWarScoreRewardsScript> panel(
+            PostMatchWarScoreRewardsScript::CreatePostMatchWarScoreRewards(warScoreRoot->transform()));
+        if (panel) {
+            panel->Populate(PostMatchUtils::matchWarScore, PostMatchUtils::ScoreBreakdown());
+        }
+        Engine::Journey::Log("postmatch war score " +
+                             (PostMatchUtils::matchWarScore ? std::to_string(*PostMatchUtils::matchWarScore)
+                                                            : std::string("none")));
+        if (panel) {
+            co_await StartRoutine(panel->RevealSequence());
+        }
     }
     ShowButtons();
 }

@@ -87,6 +87,8 @@ public:
     Engine::Ref<Engine::TextLabel> continueButtonLabel;
     Engine::Ref<Engine::GameObject> continueButtObj, kartsButtObjwin, homeButtObjwin, tryAgainButtObj;
     Engine::Ref<Engine::GameObject> prizeGrid;
+    // A feud race's war score, shown before Continue.
+    Engine::Ref<Engine::GameObject> warScoreRoot;
     // The "PostRace" video offer: its button (with the reward amount after "x " and its glow) and
     // the message shown once it was watched.
     Engine::Ref<Engine::GameObject> watchAdButton, adWatchMessageHolder, adButtonVFX;

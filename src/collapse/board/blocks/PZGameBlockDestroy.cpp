@@ -1,0 +1,286 @@
+// The block's picture, its feedback and its destruction.
+#include <algorithm>
+
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
+#include "core/RJUtils.h"
+#include <optional>
+#include <string>
+
+namespace GXProto {
+
+void PZGameBlock::SetupBlock() {
+    SetupPoints();
+    SetupSprite();
+}
+
+void PZGameBlock::Deserialize(const Engine::Json::Object& map, int gridcellIndex) {
+    std::optional<int> value;
+    try {
+        value = OrvCore::RJUtils::TryLoadInt(map, "gridcell" + std::to_string(gridcellIndex) + "_Block_startingCounter");
+    } catch (const std::exception&) {
+        value.reset();
+    }
+    if (value) {
+        startingCounter = *value;
+        _SetCounter(*value, true);
+    }
+    SetupBlock();
+    if (blockType == BlockType::Empty) {
+        if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+            // The picture sits on the block's own object: it is switched off, not the object.
+            image->SetEnabled(false);
+        }
+    }
+}
+
+void PZGameBlock::SetupPoints() {
+    if (!GemDataManager::HasInstance()) {
+        return;
+    }
+    if (const GemData* row = GemDataManager::Instance().GetDataByGemType(gemType)) {
+        Points = row->Points;
+    }
+}
+
+float PZGameBlock::InvalidClickGreen() const {
+    if (invalidDesaturateStartTime < 0) {
+        return 1;
+    }
+    const float t = (Engine::Time::time() - invalidDesaturateStartTime) / INVALID_CLICK_SECONDS;
+    if (t >= 1 || t < 0) {
+        return 1;
+    }
+    // Down to nothing at the middle of the flash and back.
+    return std::abs(1 - 2 * t);
+}
+
+void PZGameBlock::SetupSprite() {
+    Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    if (!image) {
+        return;
+    }
+    // The picture takes its gem colour; the turn's brightness (full on the user's turn or while
+    // being destroyed, 0.3 else), a faded cell and the invalid-tap flash act on it.
+    Engine::Color c = Engine::Color::white();
+    if (SharedSpritesHolderGX::HasInstance()) {
+        c = SharedSpritesHolderGX::Instance()->GetGemColor(gemType);
+    }
+    const PZGameBoard* board = PZGameBoard::Instance();
+    const float brightness = (!board || board->IsUserActiveTurn || isBeingDestroyed ? 1.0f : 0.3f) * playerTurnColorScale;
+    const float fade = gridCell && gridCell->faded && !gridCell->highlighted ? 0.4f : 1.0f;
+    c.r *= brightness * fade;
+    c.g *= InvalidClickGreen() * fade;
+    c.b *= fade;
+    image->SetColor(c);
+    if (board) {
+        image->material = playerTurnColorScale == 1.0f ? board->playerGemMaterial : board->opponentGemMaterial;
+    }
+}
+
+void PZGameBlock::ShowInvalidClick() {
+    invalidDesaturateStartTime = Engine::Time::time();
+    ++invalidClicks;
+    SetupSprite();
+}
+
+
+void PZGameBlock::Update() {
+    // Squash on the springs (a landing, a held block).
+    if (!disableBounce && (xSpring || ySpring)) {
+        const float x = xSpring ? xSpring->GetPosition() : 0;
+        const float y = ySpring ? ySpring->GetPosition() : 0;
+        const Engine::Vector3 squash{std::abs(x) > 0.01f ? origScale.x * (1 + x * 0.1f) : origScale.x,
+                                     std::abs(y) > 0.01f ? origScale.y * (1 - y * 0.05f) : origScale.y, origScale.z};
+        if (squash.x != currScale.x || squash.y != currScale.y || squash.z != currScale.z) {
+            currScale = squash;
+            transform()->SetLocalScale(squash);
+        }
+    }
+    // A fall that went past its waypoint (a long frame) is caught up at the waypoint.
+    if (!fallWaypoints.empty() && destinations.empty()) {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        const Engine::Vector3 p = transform()->localPosition();
+        if (!(board && board->IsDroppingBlocks()) && p.y < fallWaypoints.front().dest.y) {
+            transform()->SetLocalPosition({fallWaypoints.front().dest.x, fallWaypoints.front().dest.y, p.z});
+        }
+    }
+    // The flash runs on its own; the picture follows it until it ends.
+    if (invalidDesaturateStartTime >= 0) {
+        SetupSprite();
+        if (InvalidClickGreen() >= 1 && Engine::Time::time() - invalidDesaturateStartTime >= INVALID_CLICK_SECONDS) {
+            invalidDesaturateStartTime = -1;
+            SetupSprite();
+        }
+    }
+}
+
+void PZGameBlock::OnBlockMoved() { SetupSprite(); }
+
+bool PZGameBlock::CanBeDestroyed(DestroyType, GemType) const {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    return !(driver && driver->IsColorLocked(gemType));
+}
+
+bool PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback,
+                               DestroyType destroyType, bool silent) {
+    if (!IsObstacleBlock() && !IsItemBlock() &&
+        (destroyType == DestroyType::AdjacentMatch_Orthogonal || destroyType == DestroyType::AdjacentMatch_Diagonal)) {
+        return false;
+    }
+    if (match && gridCell && !gridCell->AllowDestroyBlock(this, destroyType, match->GetGemType(matchIndex))) {
+        return false;
+    }
+    if (isDestroyed) {
+        return false;
+    }
+    if (!silent) {
+        SpawnObjectiveSprites(GetObjectivePrefab(), {0, 0, 0});
+    }
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (startingCounter >= 0) {
+        isBeingDestroyed = true;
+        if (!silent && driver) {
+            if (IPZGameEventHandler* handler = driver->EventHandler()) {
+                handler->OnDestroyBlock(this, match, matchIndex);
+            }
+        }
+        if (board && gridCell) {
+            const int col = gridCell->gridColumn, row = gridCell->gridRow;
+            for (int r = row; r < row + std::max(1, gridHeight); ++r) {
+                for (int c = col; c < col + std::max(1, gridWidth); ++c) {
+                    if (PZGameGridCell* cell = board->GetGridCell(c, r)) {
+                        cell->OnBlockDestroyed(this, destroyType, silent);
+                        if (cell->block.Get() == this) {
+                            board->ClearGridCell(cell, false);
+                        }
+                    }
+                }
+            }
+        }
+        if (board) {
+            board->RemoveBlock(this);
+        }
+        if (driver) {
+            driver->OnBlockDestroyed(this, destroyType, silent);
+        }
+    } else if (incrementDestroyedTallyForInvincibleBlock && driver) {
+        driver->OnBlockDestroyed(this, destroyType, silent);
+    }
+    PlayDestroyAnim(destroyType, silent);
+    if (startingCounter < 0) {
+        isBeingDestroyed = false;
+        return false;
+    }
+    isDestroyed = true;
+    if (destroyType == DestroyType::ColorMatch && gridCell) {
+        gridCell->ProcessAdjacentMatches(match, matchIndex, silent);
+    }
+    if (callback) {
+        callback(this);
+    }
+    return true;
+}
+
+void PZGameBlock::PlayDestroyAnim(DestroyType destroyType, bool silent) {
+    if (startingCounter >= 0) {
+        DoDestroyBlock(destroyType, silent);
+    }
+}
+
+void PZGameBlock::DoDestroyBlock(DestroyType, bool silent) {
+    if (!silent && TestShrinkGem) {
+        StartRoutine(ShrinkGemThenDestroy());
+        return;
+    }
+    // Silent: out of sight at once (the object itself goes at the end of the frame, as the
+    // caller still runs on it).
+    if (silent) {
+        gameObject()->SetActive(false);
+    }
+    Engine::Object::Destroy(gameObject());
+}
+
+Engine::Routine PZGameBlock::ShrinkGemThenDestroy() {
+    const Engine::Vector3 from = transform()->localScale();
+    for (float t = 0; t < 1.0f;) {
+        co_await Engine::NextFrame{};
+        t += Engine::Time::deltaTime();
+        const float k = std::max(0.0f, 1.0f - t);
+        transform()->SetLocalScale({from.x * k, from.y * k, from.z * k});
+    }
+    Engine::Object::Destroy(gameObject());
+}
+
+bool PZGameBlock::DestroyBlockByConvert(const BlockDestroyedCallback& callback, DestroyType destroyType) {
+    SpawnObjectiveSprites(GetObjectivePrefab(), {0, 0, 0});
+    if (callback) {
+        callback(this);
+    }
+    if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+        driver->OnBlockDestroyed(this, destroyType, false);
+    }
+    return true;
+}
+
+namespace {
+bool Counts(const GXGameGoal::GoalInfo& goal, const PZGameBlock& block) {
+    return goal.goalType == GXGameGoal::GoalType::ClearPieces && goal.gemType == block.gemType &&
+           (block.gemType != GemType::Obstacle || goal.obstacleType == PZGameBoard::ObstacleTypeOf(&block));
+}
+} // namespace
+
+bool PZGameBlock::IsAnObjective(bool ignoreIfGoalComplete) const {
+    const GXGameBoard* board = GXGameBoard::Instance();
+    if (!board) {
+        return false;
+    }
+    for (const auto& goal : board->goals) {
+        if (Counts(goal, *this) && (!ignoreIfGoalComplete || !goal.IsGoalCompleted())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Engine::Behaviour* PZGameBlock::FindGoalIcon() const {
+    const GXGameBoard* board = GXGameBoard::Instance();
+    if (!board || !BattleGoalPanel::HasInstance()) {
+        return nullptr;
+    }
+    const auto& icons = BattleGoalPanel::Instance()->goalIcons;
+    for (std::size_t i = 0; i < board->goals.size(); ++i) {
+        if (Counts(board->goals[i], *this) && i < icons.size() && icons[i]) {
+            return icons[i].Get();
+        }
+    }
+    return nullptr;
+}
+
+Engine::GameObject* PZGameBlock::GetObjectivePrefab() const {
+    const Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    return image ? image->gameObject() : nullptr;
+}
+
+void PZGameBlock::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3) {
+    if (!objectivePrefab) {
+        return;
+    }
+    transform()->SetLocalScale(origScale);
+    // The sprites' flight to the goal icon comes with the level board's presentation; the goal
+    // panel shows no icons yet, so none would fly.
+    (void)FindGoalIcon();
+}
+
+} // namespace GXProto

@@ -1,0 +1,230 @@
+// The cell's tile damage (three roads), its picture and its pointer input.
+#include <algorithm>
+#include <string>
+
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "core/data/TileDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace GXProto {
+
+using DestroyType = PZGameBlock::DestroyType;
+
+PZGameBoard* PZGameGridCell::Board() const { return board ? board.Get() : PZGameBoard::Instance(); }
+
+bool PZGameGridCell::AllowDestroyBlock(const PZGameBlock* b, DestroyType destroyType, GemType matchGemType) const {
+    return b && b->CanBeDestroyed(destroyType, matchGemType);
+}
+
+bool PZGameGridCell::AllowDestroyGridCell(DestroyType destroyType) const {
+    if (isDestroyed) {
+        return false;
+    }
+    switch (destroyType) {
+    case DestroyType::VerticalClear:
+    case DestroyType::HorizontalClear:
+    case DestroyType::AreaClear:
+    case DestroyType::ColorClear:
+    case DestroyType::PowerGem: return destroyedByPowerPieces;
+    case DestroyType::Ability: return destroyedByAbilities;
+    case DestroyType::SpaceRocket: return destroyedBySpaceRocket;
+    default: return false;
+    }
+}
+
+void PZGameGridCell::ApplyDamage(int damageAmount, DestroyType destroyType, bool silent) {
+    const int old = CurrCounter();
+    if (old <= 0) {
+        return;
+    }
+    SetCurrCounter(std::max(0, old - damageAmount));
+    PZGameBoard* b = Board();
+    if (old - damageAmount < 1 && b && !isDestroyed) {
+        b->OnTileDestroyed(this, destroyType, silent);
+        isDestroyed = true;
+    }
+    SetupSprite();
+}
+
+void PZGameGridCell::OnBlockDestroyed(PZGameBlock* b, DestroyType destroyType, bool silent) {
+    if (destroyedByDestroyedBlock && !isDestroyed && CurrCounter() > 0 && b &&
+        (!destroyedByColoredGemsOnly || GemTypeExtension::IsColoredGem(b->gemType) ||
+         GemTypeExtension::IsPowerGem(b->gemType))) {
+        ApplyDamage(1, destroyType, silent);
+    }
+}
+
+bool PZGameGridCell::DestroyGridCell(GemMatch*, int, DestroyType destroyType, bool silent) {
+    // A tile with nothing left to take, or already destroyed, takes no hit: the block in the
+    // cell is hit instead.
+    if (CurrCounter() <= 0 || isDestroyed || !AllowDestroyGridCell(destroyType)) {
+        return false;
+    }
+    ApplyDamage(1, destroyType, silent);
+    return true;
+}
+
+bool PZGameGridCell::CheckDestroyOnAdjacentMatch(DestroyType destroyType, bool silent) {
+    const bool flag = destroyType == DestroyType::AdjacentMatch_Orthogonal ? destroyedByAdjacentMatches_Orthogonal
+                                                                            : destroyedByAdjacentMatches_Diagonal;
+    if (!flag || isDestroyed || CurrCounter() <= 0) {
+        return false;
+    }
+    ApplyDamage(1, destroyType, silent);
+    return true;
+}
+
+void PZGameGridCell::ProcessAdjacentMatch(PZGameGridCell* n, GemMatch* match, int matchIndex, DestroyType destroyType,
+                                          bool silent) {
+    if (!n) {
+        return;
+    }
+    const GemType matchType = match ? match->GetGemType(matchIndex) : GemType::None;
+    if (!n->destroyedByColoredGemsOnly || GemTypeExtension::IsColoredGem(matchType)) {
+        if (n->CheckDestroyOnAdjacentMatch(destroyType, silent)) {
+            return;
+        }
+    }
+    if (!n->block || (match && std::find(n->processedMatchKeys.begin(), n->processedMatchKeys.end(), match) !=
+                                   n->processedMatchKeys.end())) {
+        return;
+    }
+    Engine::Ref<PZGameGridCell> keep = n;
+    Engine::Ref<PZGameBlock> b = n->block;
+    const int counter = b->Counter();
+    b->DestroyBlock(match, matchIndex, nullptr, destroyType, silent);
+    if (keep && b && b->Counter() != counter && match) {
+        n->processedMatchKeys.push_back(match);
+    }
+}
+
+void PZGameGridCell::ProcessAdjacentMatches(GemMatch* match, int matchIndex, bool silent) {
+    PZGameBoard* b = Board();
+    if (!b) {
+        return;
+    }
+    const int c = gridColumn, r = gridRow;
+    const struct {
+        int dc, dr;
+        DestroyType type;
+    } order[] = {{0, -1, DestroyType::AdjacentMatch_Orthogonal}, {0, 1, DestroyType::AdjacentMatch_Orthogonal},
+                 {-1, 0, DestroyType::AdjacentMatch_Orthogonal}, {1, 0, DestroyType::AdjacentMatch_Orthogonal},
+                 {-1, -1, DestroyType::AdjacentMatch_Diagonal},  {-1, 1, DestroyType::AdjacentMatch_Diagonal},
+                 {1, -1, DestroyType::AdjacentMatch_Diagonal},   {1, 1, DestroyType::AdjacentMatch_Diagonal}};
+    for (const auto& o : order) {
+        ProcessAdjacentMatch(b->GetGridCell(c + o.dc, r + o.dr), match, matchIndex, o.type, silent);
+    }
+}
+
+// ---- picture ------------------------------------------------------------------------------------
+
+void PZGameGridCell::Start() {
+    Unselect(0);
+    SetupSprite();
+    SetupPoints();
+}
+
+void PZGameGridCell::SetupPoints() {
+    Points = 0;
+    if (gridCellPrefab && TileDataManager::HasInstance()) {
+        if (const TileData* row = TileDataManager::Instance().GetData(gridCellPrefab->name, true)) {
+            Points = row->Points();
+        }
+    }
+}
+
+void PZGameGridCell::SetupSprite() {
+    if (tileImage) {
+        tileImage->gameObject()->SetActive(CurrCounter() > 0 && !isDestroyed);
+    }
+    if (counterText) {
+        counterText->SetText(CurrCounter() > 1 ? std::to_string(CurrCounter()) : std::string());
+    }
+}
+
+void PZGameGridCell::SetHighlighted(bool value) {
+    highlighted = value;
+    if (block) {
+        block->SetupSprite();
+    }
+}
+
+void PZGameGridCell::SetFaded(bool value) {
+    faded = value;
+    if (block) {
+        block->SetupSprite();
+    }
+}
+
+void PZGameGridCell::ShowInvalidClick() {
+    if (block) {
+        block->ShowInvalidClick();
+    }
+}
+
+// ---- pointer input --------------------------------------------------------------------------------
+
+namespace {
+PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+} // namespace
+
+void PZGameGridCell::OnPointerDown(Engine::PointerEventData& eventData) {
+    if (PZGame* d = Driver()) {
+        d->OnGridCellPress(this, true, eventData.pointerId);
+    }
+}
+
+void PZGameGridCell::OnPointerUp(Engine::PointerEventData& eventData) {
+    if (PZGame* d = Driver()) {
+        d->OnGridCellPress(this, false, eventData.pointerId);
+    }
+}
+
+void PZGameGridCell::OnPointerClick(Engine::PointerEventData& eventData) {
+    if (PZGame* d = Driver()) {
+        d->OnGridCellClick(this, eventData.pointerId);
+    }
+}
+
+void PZGameGridCell::OnBeginDrag(Engine::PointerEventData& eventData) {
+    if (PZGame* d = Driver()) {
+        d->OnGridCellDrag(this, eventData.pointerId);
+    }
+}
+
+void PZGameGridCell::OnDrag(Engine::PointerEventData& eventData) {
+    PZGame* d = Driver();
+    if (!d) {
+        return;
+    }
+    // The cell under the pointer: among the parents of what the pointer is over, else the cell
+    // of a block there.
+    PZGameGridCell* target = nullptr;
+    if (Engine::GameObject* over = eventData.pointerCurrentRaycast.gameObject.Get()) {
+        for (Engine::Transform* t = over->transform(); t && !target; t = t->parent()) {
+            target = t->gameObject()->GetComponent<PZGameGridCell>();
+        }
+        if (!target) {
+            if (PZGameBlock* b = over->GetComponentInParent<PZGameBlock>(); b && b->gridCell) {
+                target = b->gridCell.Get();
+            }
+        }
+    }
+    if (target) {
+        d->OnGridCellDragOver(this, target, eventData.pointerId);
+    } else {
+        d->OnGridCellDrag(this, eventData.pointerId);
+    }
+}
+
+void PZGameGridCell::OnEndDrag(Engine::PointerEventData& eventData) {
+    if (PZGame* d = Driver()) {
+        d->OnGridCellDragEnd(this, eventData.pointerId);
+    }
+}
+
+} // namespace GXProto

@@ -1,0 +1,223 @@
+// The board around a turn: its turn boundaries, the tapped group's destruction, the busy period of
+// a power, the end-of-turn countdown, forced moves, turn colours and the swap moves.
+#include <algorithm>
+
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+
+namespace GXProto {
+
+namespace {
+PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+} // namespace
+
+void PZGameBoard::OnBeginTurn() {
+    destroyedColorTallyPrevTurn = std::move(destroyedColorTallyThisTurn);
+    destroyedColorTallyThisTurn = {};
+    destroyedObstacleTallyPrevTurn = std::move(destroyedObstacleTallyThisTurn);
+    destroyedObstacleTallyThisTurn = {};
+    powerCombosTallyThisTurn = {};
+    for (const auto& cell : gridCells) {
+        if (cell) {
+            cell->OnBeginTurn();
+        }
+    }
+}
+
+void PZGameBoard::OnEndTurn(bool matched) {
+    for (const auto& cell : gridCells) {
+        if (cell) {
+            cell->OnEndTurn(matched);
+        }
+    }
+}
+
+void PZGameBoard::OnMatchMade() {
+    destroyedColorTallyThisTurn = {};
+    destroyedObstacleTallyThisTurn = {};
+    for (const auto& cell : gridCells) {
+        if (cell) {
+            cell->OnMatchMade();
+        }
+    }
+}
+
+bool PZGameBoard::BeginUsingAbility(bool shouldChangeGameState) {
+    PZGame* driver = Driver();
+    if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::Play && shouldChangeGameState) {
+        driver->SetPuzzleState(PZGame::PuzzleState::UsingAbility, true);
+        return true;
+    }
+    if (driver) {
+        driver->IncrementDestroyBlockCount();
+    }
+    return false;
+}
+
+Engine::Routine PZGameBoard::EndUsingAbility(bool changedState, bool forceDropBlocks) {
+    PZGame* driver = Driver();
+    if (!changedState) {
+        if (driver) {
+            driver->DecrementDestroyBlockCount();
+        }
+        if (!forceDropBlocks) {
+            co_return;
+        }
+    }
+    Engine::WaitUntil wait{[] {
+        const PZGame* d = Driver();
+        return !d || d->IsDoneDestroyingBlocks(0, 0);
+    }};
+    co_await std::move(wait);
+}
+
+void PZGameBoard::DestroyGemMatch(int, int, std::shared_ptr<GemMatch> match, std::function<void()> done,
+                                  float delayBetweenGems) {
+    StartRoutine(DestroyGemMatchRoutine(std::move(match), std::move(done), delayBetweenGems), "DestroyGemMatch");
+}
+
+Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> match, std::function<void()> done,
+                                                    float delayBetweenGems) {
+    PZGame* driver = Driver();
+    std::optional<PZGame::FlightToken> token;
+    if (driver) {
+        token.emplace(driver->HoldDestroyBlockCount());
+    }
+    const bool changed = BeginUsingAbility(true);
+    // The cells to destroy as positions, nearest the tapped cell first; each cell once.
+    std::vector<PZGameGridCell*> cells;
+    if (match) {
+        for (const auto& ref : match->matches) {
+            PZGameGridCell* c = ref.Get();
+            if (!c || !c->block || c->block->isBeingDestroyed ||
+                std::find(cells.begin(), cells.end(), c) != cells.end()) {
+                continue;
+            }
+            cells.push_back(c);
+        }
+    }
+    const PZGameGridCell* tapped = match ? match->swappedGridCells[0].Get() : nullptr;
+    if (driver && driver->gameMode == PZGame::GameMode::Tap1ToMatch2) {
+        for (PZGameGridCell* c : cells) {
+            c->sortValue = tapped ? CalculateGridCellDistSqr(c, tapped) : 0;
+        }
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const PZGameGridCell* a, const PZGameGridCell* b) { return CompareGridCells(a, b) < 0; });
+    }
+    std::vector<std::pair<int, int>> positions;
+    for (const PZGameGridCell* c : cells) {
+        positions.push_back({c->gridColumn, c->gridRow});
+    }
+    bool announced = false;
+    for (const auto& [col, row] : positions) {
+        PZGameGridCell* cell = GetGridCell(col, row);
+        if (!cell || !cell->block) {
+            continue;
+        }
+        if (!announced && driver) {
+            announced = true;
+            if (IPZGameEventHandler* handler = driver->EventHandler()) {
+                handler->OnCreateGemMatch(match.get(), false);
+            }
+        }
+        // The group's cells are in the match already: a cell joins only once.
+        if (match && !match->Contains(cell)) {
+            match->Add(cell);
+        }
+        const bool power = GemTypeExtension::IsPowerGem(cell->block->gemType);
+        if (driver) {
+            driver->DestroyBlock(cell->block.Get(), match, nullptr,
+                                 power ? PZGameBlock::DestroyType::PowerGem : PZGameBlock::DestroyType::ColorMatch, 0, 0,
+                                 false, -1, false);
+        }
+        if (delayBetweenGems > 0) {
+            co_await Engine::WaitForSeconds{delayBetweenGems};
+        }
+    }
+    // The group's own count goes before the end of ability use waits for every destruction to
+    // end: held through that wait, it would wait for itself.
+    token.reset();
+    co_await EndUsingAbility(changed, false);
+    if (done) {
+        done();
+    }
+}
+
+std::vector<PZGameBlock*> PZGameBoard::GetBottomDestroyedBlocks() const {
+    // No block of this board is collected on reaching the bottom row (the items and keys that
+    // are come with the level game's pieces).
+    return {};
+}
+
+bool PZGameBoard::ProcessNextCountdownGem(const std::function<void()>&) {
+    // No block of this board has an end-of-turn effect yet.
+    return false;
+}
+
+void PZGameBoard::ProcessCountdownSubmissionGems() {
+    for (const auto& cell : gridCells) {
+        PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+        if (!b || b->gemModifier() != GemModifier::Submission) {
+            continue;
+        }
+        const bool* flag = std::any_cast<bool>(&b->gemModifierParam2);
+        if (flag && *flag && b->Counter() > 1) {
+            b->_SetCounter(b->Counter() - 1, true);
+        }
+    }
+}
+
+void PZGameBoard::ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell) {
+    forcedPlayGridCell1 = GetGridCell(col1, row1);
+    forcedPlayGridCell2 = GetGridCell(col2, row2);
+    onlyAllowTappingOnFirstGridCell = onlyallowTappingOnFirstGridCell;
+}
+
+void PZGameBoard::HighlightTutorialGridCells(bool highlight, const std::vector<PZGameGridCell*>& cells) {
+    for (const auto& cell : gridCells) {
+        if (!cell) {
+            continue;
+        }
+        const bool listed = std::find(cells.begin(), cells.end(), cell.Get()) != cells.end();
+        cell->SetHighlighted(highlight && listed);
+        cell->SetFaded(highlight && !listed);
+    }
+}
+
+void PZGameBoard::UpdateUserActiveTurnColor(bool active) {
+    if (IsUserActiveTurn == active) {
+        return;
+    }
+    IsUserActiveTurn = active;
+    for (const auto& cell : gridCells) {
+        if (cell && cell->block) {
+            cell->block->SetupSprite();
+        }
+    }
+}
+
+void PZGameBoard::OnSwapBlocks(PZGameGridCell*, PZGameGridCell*) {
+    // Scripted spawns after a forced move are queued by the tutorials, which this board has not.
+}
+
+void PZGameBoard::MoveBlockTo(PZGameBlock* block, PZGameGridCell* gc, float speed) {
+    if (!block || !gc) {
+        return;
+    }
+    PlaceBlockInGridCell(block, gc, true, false);
+    block->transform()->SetParent(gc->transform(), true);
+    block->MoveTo(gc->transform()->position() + block->GetPositionOffset(), speed, 0.08f);
+    movingBlocks.push_back(block);
+}
+
+bool PZGameBoard::IsDoneMovingBlocks() const {
+    for (std::size_t i = movingBlocks.size(); i-- > 0;) {
+        if (!movingBlocks[i] || !movingBlocks[i]->IsMoving()) {
+            movingBlocks.erase(movingBlocks.begin() + std::ptrdiff_t(i));
+        }
+    }
+    return movingBlocks.empty();
+}
+
+} // namespace GXProto

@@ -1,0 +1,34 @@
+#include "collapse/levelgame/GXBattleEffect.h"
+
+#include <memory>
+
+#include "collapse/board/driver/PZGame.h"
+
+namespace GXProto {
+
+namespace {
+int CurrentTurn() { return PZGame::HasInstance() ? PZGame::Instance()->GetTurnCount() : 0; }
+
+std::unique_ptr<GXBattleEffectManager>& Stored() {
+    static std::unique_ptr<GXBattleEffectManager> manager;
+    return manager;
+}
+} // namespace
+
+void GXBattleEffect::Init(int turncount) {
+    turnCount = turncount;
+    startTurn = CurrentTurn();
+}
+
+bool GXBattleEffect::IsExpired() const { return turnCount >= 0 && CurrentTurn() - startTurn >= turnCount; }
+
+GXBattleEffectManager& GXBattleEffectManager::Instance() {
+    if (!Stored()) {
+        Stored() = std::make_unique<GXBattleEffectManager>();
+    }
+    return *Stored();
+}
+
+bool GXBattleEffectManager::HasInstance() { return bool(Stored()); }
+
+} // namespace GXProto

@@ -1,0 +1,350 @@
+// The level game's turn loop: it opens each turn, watches the move the board plays (undoing an
+// invalid swap), tells the journey what the move did, and ends the level.
+#include <algorithm>
+#include <string>
+
+#include "battle/model/PlayerState.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/GXBattleEffect.h"
+#include "collapse/levelgame/GXGame.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Log.h"
+
+namespace GXProto {
+
+namespace {
+PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+} // namespace
+
+void GXGame::SetGameState(GameState state) {
+    gameState = state;
+    gameStateStartTime = Engine::Time::time();
+    PZGame* driver = Driver();
+    switch (state) {
+    case GameState::StartGame:
+        inBattle = true;
+        if (driver) {
+            driver->StartGame(levelIndex, false, levelJson, false);
+        }
+        levelJson.reset();
+        SetGameState(GameState::Waiting);
+        return;
+    case GameState::Cooldown: SetGameState(GameState::CountdownGems); return;
+    case GameState::TurnStart: OnStartTurn(CurrentPlayer.get()); break;
+    case GameState::Turn: {
+        OnStartTurn(CurrentPlayer.get());
+        destroyedThisMove = 0;
+        const PZGameBoard* board = PZGameBoard::Instance();
+        Engine::Journey::Log("board level play turn=" + std::to_string(driver ? driver->GetTurnCount() : 0) +
+                             " moves=" + std::to_string(board ? board->GetPossibleMatchList().size() : 0));
+        break;
+    }
+    case GameState::Reshuffling:
+        Engine::Journey::Log("board level shuffle turn=" + std::to_string(driver ? driver->GetTurnCount() : 0));
+        break;
+    case GameState::RandomColorGems:
+        if (PZGameBoard* board = PZGameBoard::Instance(); !board || !board->ProcessRandomColorGems()) {
+            SetTurn();
+        }
+        break;
+    case GameState::CountdownGems: {
+        PZGameBoard* board = PZGameBoard::Instance();
+        const bool started = board && board->ProcessNextCountdownGem([this] {
+            if (PZGame* d = Driver()) {
+                d->SetPuzzleState(PZGame::PuzzleState::Ready, true);
+            }
+            SetGameState(GameState::TurnBanner);
+        });
+        SetGameState(started ? GameState::CountdownGems_Wait : GameState::TurnBanner);
+        return;
+    }
+    case GameState::TurnContinue:
+        // Back to the turn without a new one: the move's matches stay.
+        gameState = GameState::Turn;
+        return;
+    case GameState::Won:
+        if (driver) {
+            driver->ForceSilent = false;
+        }
+        LogEnd(true);
+        break;
+    case GameState::Lost: LogEnd(false); break;
+    default: break;
+    }
+}
+
+void GXGame::LogEnd(bool win) {
+    if (endLogged_) {
+        return;
+    }
+    endLogged_ = true;
+    isMatchOver = true;
+    const GXGameBoard* board = GXGameBoard::Instance();
+    const int score = board ? board->score : 0;
+    Engine::Journey::Log(std::string("board level end ") + (win ? "win" : "lose") + " score=" + std::to_string(score) +
+                         " stars=" + std::to_string(GetStarsToReward(levelIndex, score)));
+}
+
+int GXGame::GetStarsToReward(int level, int score) {
+    int stars = 0;
+    for (int threshold : GetStarScores(level)) {
+        if (score < threshold) {
+            break;
+        }
+        ++stars;
+    }
+    return stars;
+}
+
+void GXGame::UpdateDropRate(bool dropping) {
+    if (dropping) {
+        return;
+    }
+    PZGame* driver = Driver();
+    if (driver && driver->turnCount < 0) {
+        if (PZGameBoard* board = PZGameBoard::Instance()) {
+            Engine::Journey::Log("board level filled " + board->Picture());
+        }
+    }
+}
+
+void GXGame::OnFinishGemCascade(int cascadeCount) {
+    Engine::Journey::Log("board level cascades " + std::to_string(cascadeCount));
+}
+
+namespace {
+// The match as the host keeps it: the board hands out the record it destroys with.
+std::shared_ptr<GemMatch> Kept(GemMatch* match) {
+    return match ? std::make_shared<GemMatch>(*match) : nullptr;
+}
+} // namespace
+
+void GXGame::OnCreateGemMatch(GemMatch* match, bool clearList) {
+    if (clearList) {
+        matchList.clear();
+    }
+    if (match) {
+        matchList.push_back(Kept(match));
+    }
+}
+
+void GXGame::OnDestroyBlock(PZGameBlock* block, GemMatch*, int) {
+    ++destroyedThisMove;
+    if (block) {
+        ++blastedBlockDict[Engine::EnumToString(block->gemType)];
+        if (block->gemType == GemType::Obstacle) {
+            ++blastedBlockDict[Engine::EnumToString(PZGameBoard::ObstacleTypeOf(block))];
+        }
+    }
+}
+
+void GXGame::OnDestroyMatch(GemMatch* match) {
+    if (!match) {
+        return;
+    }
+    ++blastedComboDict[std::to_string(match->origMatchCount)];
+    matchList.push_back(Kept(match));
+}
+
+void GXGame::OnBeginTurn() {
+    if (PZGame* driver = Driver()) {
+        driver->OnBeginTurn();
+    }
+    battleEffects.erase(std::remove_if(battleEffects.begin(), battleEffects.end(),
+                                       [](const auto& e) { return !e || e->IsExpired(); }),
+                        battleEffects.end());
+}
+
+void GXGame::OnStartTurn(PlayerState*) { matchList.clear(); }
+
+void GXGame::SetTurn() {
+    if (PZGame* driver = Driver()) {
+        driver->BeginPuzzleGameplay(true);
+    }
+    StartRoutine(FinishSetTurn());
+}
+
+Engine::Routine GXGame::FinishSetTurn() {
+    SetGameState(GameState::Idle);
+    Engine::WaitUntil wait{[] {
+        const PZGame* d = Driver();
+        return d && d->GetPuzzleState() == PZGame::PuzzleState::Play;
+    }};
+    co_await std::move(wait);
+    SetGameState(GameState::Turn);
+}
+
+Engine::Routine GXGame::AnimationDone_PlayingMoveCoroutine() {
+    co_await Engine::NextFrame{};
+    SetGameState(GameState::Cooldown);
+}
+
+bool GXGame::CheckForEndGame() {
+    const GXGameBoard* board = GXGameBoard::Instance();
+    if (!won && board && board->AreAllGoalsCompleted()) {
+        won = true;
+        gameEndType = GameEndType::Win;
+        SetGameState(GameState::Won);
+        return true;
+    }
+    const PZGame* driver = Driver();
+    const int m = board ? board->maxMoves : -1;
+    const int t = driver ? driver->GetTurnCount() : -1;
+    if (m < 0 || t < 0 || t < m + ExtraMoves) {
+        return false;
+    }
+    gameEndType = GameEndType::Lose;
+    SetGameState(GameState::Lost);
+    return true;
+}
+
+int GXGame::GetMovesLeft() const {
+    const GXGameBoard* board = GXGameBoard::Instance();
+    const PZGame* driver = Driver();
+    const int t = driver ? driver->GetTurnCount() : -1;
+    const int maxMoves = board ? board->maxMoves : -1;
+    const int m = maxMoves + ExtraMoves;
+    if (t < 0 || maxMoves < 0 || m < 0) {
+        return -1;
+    }
+    return t < m ? m - t : 0;
+}
+
+float GXGame::GetScoreMultiplier() const {
+    float multiplier = 1.0f;
+    for (const auto& effect : battleEffects) {
+        if (effect) {
+            multiplier *= effect->GetScoreMultiplier();
+        }
+    }
+    return multiplier;
+}
+
+void GXGame::Update() {
+    UpdateGameState();
+    PZGame* driver = Driver();
+    // A board that cannot go on (a shuffle found no move) ends the level as a loss.
+    if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::GameOver && gameState != GameState::GameOver) {
+        driver->StopGame();
+        gameEndType = GameEndType::Lose;
+        LogEnd(false);
+        SetGameState(GameState::GameOver);
+    }
+}
+
+void GXGame::UpdateGameState() {
+    PZGame* driver = Driver();
+    PZGameBoard* board = PZGameBoard::Instance();
+    switch (gameState) {
+    case GameState::Init: SetGameState(GameState::LoadingLevel); break;
+    case GameState::LoadingLevel:
+        if (levelToLoad >= 0) {
+            StartRoutine(LoadLevelCoroutine(levelToLoad));
+        }
+        SetGameState(GameState::WaitForLevelLoad);
+        break;
+    case GameState::Waiting:
+        if (driver && driver->IsReady()) {
+            Engine::Debug::Log("Loading BATTLE_PREPUZZLE");
+            SetGameState(GameState::PrePuzzleUI);
+        }
+        break;
+    case GameState::PrePuzzleUI:
+        if (driver) {
+            driver->UpdateMatchedGemIcons(false);
+        }
+        SetGameState(GameState::TurnStart);
+        break;
+    case GameState::TurnBanner:
+        SetGameState(GameState::Idle);
+        OnStartTurn(CurrentPlayer.get());
+        SetGameState(GameState::TurnStart);
+        break;
+    case GameState::TurnStart:
+        if (driver && driver->IsReady() && !CheckForEndGame()) {
+            driver->BeginPuzzleGameplay(true);
+            // A shuffle ends within the call here, so a shuffled board is already settling (not
+            // in Play) by the time the host looks.
+            if (driver->GetPuzzleState() != PZGame::PuzzleState::Play) {
+                SetGameState(GameState::Reshuffling);
+            } else {
+                OnBeginTurn();
+                SetTurn();
+            }
+        }
+        break;
+    case GameState::Reshuffling:
+        if (driver && driver->IsInPuzzleGameplay()) {
+            OnBeginTurn();
+            SetTurn();
+        }
+        break;
+    case GameState::RandomColorGems:
+        if (driver && driver->IsReady()) {
+            SetGameState(GameState::Idle);
+            SetTurn();
+        }
+        break;
+    case GameState::Turn:
+        if (driver && driver->GetPuzzleState() != PZGame::PuzzleState::Play) {
+            SetGameState(GameState::PlayingMove);
+        }
+        break;
+    case GameState::TurnLose: SetGameState(GameState::TurnStart); break;
+    case GameState::PlayingMove:
+        if (driver && driver->IsReady()) {
+            SetGameState(GameState::Idle);
+            if (const GXGameBoard* levelBoard = GXGameBoard::Instance()) {
+                const std::string turn = std::to_string(driver->GetTurnCount());
+                Engine::Journey::Log("board level move " + turn + " cleared=" + std::to_string(destroyedThisMove) +
+                                     " score=" + std::to_string(levelBoard->score) +
+                                     " moves_left=" + std::to_string(GetMovesLeft()));
+                Engine::Journey::Log("board level grid turn=" + turn + " " + levelBoard->Picture());
+            }
+            StartRoutine(AnimationDone_PlayingMoveCoroutine());
+        } else if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::InvalidMove_Swapped) {
+            UndoSwap();
+            SetGameState(GameState::InvalidMove);
+        }
+        break;
+    case GameState::InvalidMove_Wait:
+        if (Engine::Time::time() - gameStateStartTime >= INVALID_MOVE_SWAP_BACK_DELAY) {
+            UndoSwap();
+            SetGameState(GameState::InvalidMove);
+        }
+        break;
+    case GameState::InvalidMove:
+        if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::Play) {
+            SetGameState(GameState::TurnContinue);
+        }
+        break;
+    case GameState::Lost:
+        if (driver && driver->IsDoneDestroyingBlocks(0, 0) && (!board || board->IsDoneDroppingBlocks(false, false))) {
+            SetGameState(GameState::GameOver);
+        }
+        break;
+    default: break;
+    }
+}
+
+void GXGame::UndoSwap() {
+    PZGame* driver = Driver();
+    if (!driver) {
+        return;
+    }
+    const auto& cells = driver->swappedGridCells;
+    if (cells[0] && cells[1]) {
+        Engine::Journey::Log("board level undo " + std::to_string(cells[0]->gridColumn) + " " +
+                             std::to_string(cells[0]->gridRow) + " " + std::to_string(cells[1]->gridColumn) + " " +
+                             std::to_string(cells[1]->gridRow));
+    }
+    driver->UndoSwap();
+}
+
+} // namespace GXProto

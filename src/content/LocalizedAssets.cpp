@@ -1,0 +1,160 @@
+#include "content/LocalizedAssets.h"
+
+#include <functional>
+
+#include "content/OrvResourceManager.h"
+#include "content/bundles/BundleTypes.h"
+#include "content/bundles/OrvAssetBundleManager.h"
+#include "core/data/Language.h"
+#include "core/data/LanguageCode.h"
+#include "engine/components/Render.h"
+#include "engine/objects/ComponentFactory.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Bundle.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
+
+namespace {
+
+constexpr const char* kMainTex = "_MainTex";
+
+// The current language's version of the texture: none when the content has none, or when it is
+// the texture that shows already.
+std::shared_ptr<Engine::Texture> VersionFor(const std::string& shown) {
+    const std::string base = LocalizedAsset::BaseName(shown);
+    const std::string wanted = base + "_" + LanguageCodeName(Language::currentLanguage());
+    // Content names are lower case: "title_fr" is the French version of "title".
+    if (Engine::AsciiLower(wanted) == Engine::AsciiLower(shown)) {
+        return nullptr;
+    }
+    const std::string path = "Localized/" + wanted;
+    // Asked quietly first: a texture without a version for this language is no fault.
+    auto* bundles = OrvCore::OrvAssetBundleManager::FindInstance();
+    if (!bundles || !bundles->GetAssetBundleForResource(OrvCore::OrvResourceManager::FixPath(path))) {
+        return nullptr;
+    }
+    auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(
+        OrvCore::OrvResourceManager::LoadResource(path, Engine::AssetKind::Texture));
+    return asset ? asset->texture : nullptr;
+}
+
+void Told(const std::string& target) {
+    Engine::Journey::Log("asset localized " + target + " " + LanguageCodeName(Language::currentLanguage()));
+}
+
+} // namespace
+
+std::string LocalizedAsset::BaseName(const std::string& texture) {
+    const std::size_t cut = texture.rfind('_');
+    if (cut == std::string::npos) {
+        return texture;
+    }
+    const std::string ending = Engine::AsciiLower(texture.substr(cut + 1));
+    for (const std::string& code : Language::GetLanguages()) {
+        if (ending == Engine::AsciiLower(code)) {
+            return texture.substr(0, cut);
+        }
+    }
+    return texture;
+}
+
+void LocalizedAsset::LocalizeAsset() {
+    if (localizeMaterial) {
+        LocalizeAsset(*localizeMaterial);
+        return;
+    }
+    LocalizeAsset(localizeTarget.Get());
+}
+
+bool LocalizedAsset::LocalizeAsset(Engine::Material& target) {
+    const std::shared_ptr<Engine::Texture> shown = target.GetTexture(kMainTex);
+    if (!shown) {
+        return false;
+    }
+    if (std::shared_ptr<Engine::Texture> version = VersionFor(shown->name)) {
+        target.SetTexture(kMainTex, version);
+        Told(target.name);
+        return true;
+    }
+    return false;
+}
+
+bool LocalizedAsset::LocalizeAsset(Engine::Object* target) {
+    if (!target) {
+        Engine::Debug::LogError("LocalizedAsset target is null");
+        return false;
+    }
+    if (auto* raw = dynamic_cast<Engine::RawImage*>(target)) {
+        if (raw->texture.empty()) {
+            return false;
+        }
+        if (std::shared_ptr<Engine::Texture> version = VersionFor(raw->texture)) {
+            raw->texture = version->name;
+            Told(raw->gameObject()->name);
+            return true;
+        }
+        return false;
+    }
+    if (auto* mesh = dynamic_cast<Engine::MeshRenderer*>(target)) {
+        std::shared_ptr<Engine::Material> material = mesh->sharedMaterial();
+        if (material && LocalizeAsset(*material)) {
+            return true;
+        }
+        return false;
+    }
+    Engine::Debug::LogError("Could not localize this object type: " + target->TypeShortName());
+    return false;
+}
+
+void LoadODLImage::Start() {
+    img.Reset(GetComponent<Engine::Image>());
+    LoadImage();
+}
+
+void LoadODLImage::LoadImage() {
+    if (ODLPath.empty() || !img) {
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(ODLPath, img.Get(), {}, {}, false, true,
+                                                                             {}, fadeinTime, true);
+}
+
+void LoadODLImage::OnDestroy() {
+    // The loose sprite goes with the image that showed it; a load still running calls nobody.
+    Engine::Image* image = img.Get();
+    if (!image) {
+        return;
+    }
+    if (auto* rm = OrvCore::OrvResourceManager::FindInstance()) {
+        rm->RemoveOdlLoadingIcon(image);
+    }
+    if (image->sprite() && image->sprite()->name.starts_with(OrvCore::OrvResourceManager::kODLSpritePrefix)) {
+        image->SetSprite(nullptr);
+    }
+}
+
+namespace OrvCore {
+
+void RegisterLocalizedAssetTypes() {
+    Engine::ComponentFactory::Register<LocalizedAsset>("LocalizedAsset")
+        .Field("localizeTarget",
+               std::function<void(LocalizedAsset&, const Engine::Json::Value&)>(
+                   [](LocalizedAsset& c, const Engine::Json::Value& v) {
+                       Engine::TemplateFields::ReadReference(v, [&c](Engine::GameObject& go) {
+                           if (auto* image = go.GetComponent<Engine::RawImage>()) {
+                               c.localizeTarget.Reset(image);
+                           } else if (auto* mesh = go.GetComponent<Engine::MeshRenderer>()) {
+                               c.localizeTarget.Reset(mesh);
+                           } else {
+                               c.localizeTarget.Reset(&go);
+                           }
+                       });
+                   }));
+    Engine::ComponentFactory::Register<LoadODLImage>("LoadODLImage")
+        .Field("ODLPath", &LoadODLImage::ODLPath)
+        .Field("fadeinTime", &LoadODLImage::fadeinTime);
+}
+
+} // namespace OrvCore

@@ -1,0 +1,60 @@
+// One player of a basketball team during a match: the fighter state with one offense and one
+// defense ability kept, the points it scored, and its stat sets for both phases once the match's
+// boosts are in place.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "battle/model/PlayerState.h"
+#include "engine/util/Enum.h"
+#include "engine/util/JsonFwd.h"
+#include "modes/basketball/SportsCharacterItem.h"
+
+class FormationSlotData;
+
+class SportsPlayerState : public PlayerState {
+public:
+    using PlayerState::Init;
+    int PointsEarned = 0;
+    AbilityState* OffensiveAbility = nullptr;
+    AbilityState* DefensiveAbility = nullptr;
+    int OverallRating = 0;
+    SportsStatSet OffenseStats;
+    SportsStatSet DefenseStats;
+    // The slot the player stands in; set by the match after Init.
+    const FormationSlotData* formationSlot = nullptr;
+
+    // The character as a basketball player; null for another kind.
+    SportsCharacterItem* SportsCharacter() const;
+
+    // The fighter's set-up, then the ability choice: the offense ability worth expectedAbilityScore
+    // (any when below 1; the first with a data error when none is), the first defense ability,
+    // every other one dropped, all kept meters of the first one's size, no passives.
+    void Init(const OrvCore::PlayerType& side, std::shared_ptr<CharacterItem> character, int expectedAbilityScore,
+              IsAbilityLockedCallback isAbilityLockedCallback = {});
+    // The rating and the two stat sets with the side's phase boosts; the slot's sub-zone modifier
+    // on offense strengths and health.
+    void InitSportsStats();
+
+    AbilityState* GetCurrentPhaseAbility(const OrvCore::PlayerType& teamWithPossession) const;
+    const SportsStatSet& GetCurrentPhaseStats(const OrvCore::PlayerType& teamWithPossession) const;
+    int GetCurrentPhaseGemStat(const OrvCore::PlayerType& teamWithPossession, GemType gemType) const;
+};
+
+namespace SportsBattle {
+
+enum class SportsBattleStats { playerScore = 0, opponentScore = 1 };
+
+namespace SportsBattleStatsExtensions {
+// The match-end statistics: the two scores under their names.
+Engine::Json::Object CreateSportsBattleStats(int playerScore, int opponentScore);
+} // namespace SportsBattleStatsExtensions
+
+} // namespace SportsBattle
+
+template <> struct Engine::EnumTraits<SportsBattle::SportsBattleStats> {
+    using T = SportsBattle::SportsBattleStats;
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<T> members[] = {{"playerScore", T::playerScore},
+                                                        {"opponentScore", T::opponentScore}};
+};

@@ -1,0 +1,286 @@
+#include "modes/basketball/match/BasketballMode.h"
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "battle/BattleSceneRegistry.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/CharacterItem.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "collapse/levelgame/GXGame.h"
+#include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "menus/MainMenuController.h"
+#include "modes/basketball/SportsCharacterTeam.h"
+#include "modes/basketball/VarnelloPrototypeFeature.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "server/HXSettings.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/bus/WireVocabulary.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "teams/BattlePauseController.h"
+#include "teams/BattleServerController.h"
+#include "teams/LoadoutsFeature.h"
+#include "teams/formations/FormationLoadoutItem.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/script/ScriptRunner.h"
+
+namespace BasketballMode {
+
+namespace {
+
+using ParamSetType = PrototypeParamsDataManager::ParamSetType;
+
+// The start request's league fields.
+struct StartFields {
+    std::string book;
+    std::string league;
+    int difficulty = 0;
+};
+
+// The start the mode step asked for: waiting for the login, sent, or answered.
+struct PendingStart {
+    std::string questId;
+    bool sent = false;
+    bool answered = false;
+};
+std::optional<PendingStart>& Pending() {
+    static std::optional<PendingStart> pending;
+    return pending;
+}
+
+SportsQuestData* Quest(const std::string& id) {
+    if (!QuestDataManager::Instance().IsLoaded()) {
+        return nullptr;
+    }
+    return dynamic_cast<SportsQuestData*>(QuestDataManager::Instance().GetData(id, true));
+}
+
+bool ReadyToStart() {
+    const SessionManager* session = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!session || !session->IsReady() || !PlayerInfoScript::HasInstance()) {
+        return false;
+    }
+    // After the login the start-up flow still loads the front end, whose first requests block
+    // the bus: the match starts from the home once it is up and nothing waits on the server.
+    auto* flow = OrvCore::SceneFlowManager::Instance();
+    const auto* bus = OrvCore::KQMultiplayer::Instance();
+    return flow && flow->InFrontEnd() && flow->IsCurrentSceneLoaded() && MainMenuController::IsMainInitDone &&
+           bus && !bus->IsBlocked();
+}
+
+void OnStartReply(const std::string& questId, const StartFields& fields) {
+    Pending()->answered = true;
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    const OrvCore::KQMessageResponse* response =
+        bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) : nullptr;
+    if (response && response->errorCode >= 0) {
+        auto* flow = OrvCore::SceneFlowManager::Instance();
+        if (flow) {
+            flow->SetReturnLocation(OrvCore::SceneFlowManager::ReturnLocation::PVEPrep);
+        }
+        SportsQuestData* quest = Quest(questId);
+        PlayerInfoScript* info = PlayerInfoScript::Instance();
+        if (quest && quest->League() && quest->League()->QuestLine == QuestLineEnum::PVESimple) {
+            info->SaveData.PVEProgressionData.LastPVESimpleQuest = questId;
+        }
+        // Straight to the battle scene: the loading screen preloads a race's karts and drivers,
+        // which a match has none of.
+        if (flow) {
+            flow->LoadBattleScene(true, false);
+        }
+        return;
+    }
+    const int code = response ? response->errorCode : 0;
+    Engine::Journey::Log("basketball start " + questId + " refused " + (response ? std::to_string(code) : "null"));
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
+            OrvCore::OrvLocalization::Get("!!ERROR_MATCH_START", "Could not start the match"),
+            BattleServerController::MatchStartError(code, fields.book, fields.difficulty, fields.league, questId), code,
+            nullptr, OrvCore::OrvLocalization::Get("!!BUTTON_OK", "OK"));
+    }
+}
+
+// The start of the quest's match, as the play hub's play button starts it.
+void StartMatch(const std::string& questId) {
+    SportsQuestData* quest = Quest(questId);
+    PlayerInfoScript* info = PlayerInfoScript::Instance();
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    SessionManager* sessions = SessionManager::Instance();
+    if (!quest || !info || !bus || !sessions || !sessions->session) {
+        Pending()->answered = true;
+        return;
+    }
+    GameStateData& state = info->StateData;
+    state.SetMatchMode(MatchMode::PVE);
+    state.SetActiveQuest(quest, quest->League());
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->ResetLoadTimerFlagForBattle();
+    }
+    QFAnalyticsManager::ReportStartupTime("BATTLE_LOAD_START", false, LoadTimerReportType::Initial);
+    // The player's team: the selected loadout's characters, in its order.
+    state.PlayerCharacters = {};
+    if (auto* formations = Orv::GameFeatures::FormationsFeature::Instance()) {
+        if (auto* loadouts = formations->FormationLoadouts()) {
+            if (const FormationLoadoutItem* selected = loadouts->SelectedLoadoutItem()) {
+                const auto characters = selected->GetCharacterItems(false);
+                for (std::size_t i = 0; i < characters.size() && i < state.PlayerCharacters.size(); ++i) {
+                    state.PlayerCharacters[i] = characters[i];
+                }
+            }
+        }
+    }
+    // The opponent the quest (or its season's schedule) sets.
+    SportsCharacterTeam opponent = SportsCharacterTeam::Create(*quest);
+    state.OpponentCharacters = {};
+    for (std::size_t i = 0; i < opponent.Characters.size() && i < state.OpponentCharacters.size(); ++i) {
+        state.OpponentCharacters[i] = opponent.Characters[i];
+    }
+    state.OpponentFavoriteCharacterCategory = const_cast<CharacterCategoryData*>(opponent.TeamData);
+    state.OpponentFormation = const_cast<FormationData*>(opponent.Formation);
+    state.OpponentCostume = const_cast<CostumeData*>(opponent.Costume);
+    if (state.PlayerCharacters[0]) {
+        info->SaveData.ResourceData.SetCurrentCharacter(state.PlayerCharacters[0], 0);
+    }
+    if (auto* feature = Orv::GameFeatures::VarnelloPrototypeFeature::Instance()) {
+        feature->paramSetType = ParamSetOf(*quest);
+    }
+    info->SaveQF();
+
+    StartFields fields;
+    fields.book = "Default";
+    fields.league = "Default";
+    fields.difficulty = quest->Difficulty();
+    if (const LeagueData* league = quest->League()) {
+        if (!league->ID().empty()) {
+            fields.league = league->ID();
+        }
+        if (!league->BookID.empty()) {
+            fields.book = league->BookID;
+        }
+    }
+    std::vector<std::string> ids;
+    for (const auto& character : state.PlayerCharacters) {
+        if (character) {
+            ids.push_back(character->ID);
+        }
+    }
+    std::vector<std::string> consumables;
+    if (info->SaveData.PlayerData) {
+        for (const auto& id : info->SaveData.PlayerData->SelectedConsumableIDs) {
+            if (id && !id->empty()) {
+                consumables.push_back(*id);
+            }
+        }
+    }
+    auto op = Multiplayer::Multiplayer::StartMatch(*sessions->session, ids, "pve", fields.book, fields.difficulty,
+                                                   fields.league, questId, consumables, nullptr);
+    bus->BlockTillMessage(
+        OrvCore::KQMPMessageType::START_MATCH,
+        [questId, fields](const std::string&) {
+            OnStartReply(questId, fields);
+            return true;
+        },
+        op);
+    op->Execute();
+    Pending()->sent = true;
+}
+
+} // namespace
+
+bool IsBasketballMatch() {
+    if (!Orv::GameFeatures::VarnelloPrototypeFeature::Instance() || !PlayerInfoScript::HasInstance()) {
+        return false;
+    }
+    const auto* quest = dynamic_cast<const SportsQuestData*>(PlayerInfoScript::Instance()->StateData.CurrentActiveQuest());
+    return quest && quest->NamesGameType();
+}
+
+void BuildScene() {
+    GXProto::GXGame::BuildBoardScene(0, false);
+    Engine::GameObject* court = Engine::GameObject::Create("BattleCourt");
+    court->AddComponent<BattleWorldController>();
+    court->AddComponent<BattleCharacterController>();
+    court->AddComponent<CinemaTLController>();
+    court->AddComponent<BattleCourtMatch>();
+    BattleHudControllerVRN::Build();
+    BattlePauseController::Build();
+    Engine::GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
+}
+
+PrototypeParamsDataManager::ParamSetType ParamSetOf(const SportsQuestData& quest) {
+    const std::optional<int> type = quest.GameType();
+    if (!type || *type < int(ParamSetType::Collapse) || *type > int(ParamSetType::Collapse4)) {
+        Engine::Debug::LogError("DATA ERROR: quest " + quest.ID() + " names no parameter set: \"" + quest.j1 +
+                                "\"; it plays by Collapse");
+        return ParamSetType::Collapse;
+    }
+    return ParamSetType(*type);
+}
+
+std::optional<std::string> Refusal(const std::string& arguments) {
+    std::istringstream in(arguments);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    if (words.size() != 1) {
+        return std::string("basketball takes one quest id");
+    }
+    const std::string& id = words[0];
+    if (id == "season" || id == "mockup") {
+        return "basketball " + id + " not built";
+    }
+    if (!OrvCore::HXSettings::BASKETBALL_MATCH || !Orv::GameFeatures::VarnelloPrototypeFeature::Instance()) {
+        return std::string("basketball switched off");
+    }
+    const SportsQuestData* quest = Quest(id);
+    if (!quest) {
+        return "basketball quest " + id + " not found";
+    }
+    if (!quest->NamesGameType()) {
+        return "basketball quest " + id + " names no game type";
+    }
+    return std::nullopt;
+}
+
+void Register() {
+    UIScript::RegisterModeStarter(
+        "basketball", {[](const std::string& arguments) -> std::optional<std::string> {
+                           if (std::optional<std::string> refusal = Refusal(arguments)) {
+                               return refusal;
+                           }
+                           std::istringstream in(arguments);
+                           PendingStart start;
+                           in >> start.questId;
+                           Pending() = start;
+                           return std::nullopt;
+                       },
+                       [] {
+                           if (!Pending()) {
+                               return true;
+                           }
+                           if (!Pending()->sent && ReadyToStart()) {
+                               StartMatch(Pending()->questId);
+                           }
+                           if (Pending()->answered) {
+                               Pending().reset();
+                               return true;
+                           }
+                           return false;
+                       }});
+}
+
+} // namespace BasketballMode

@@ -1,0 +1,30 @@
+// The basketball match's way in: the battle scene's basketball content, and the script step's
+// "basketball" mode, which starts a quest's match as the play hub's start would (developer runs
+// only).
+#pragma once
+#include <optional>
+#include <string>
+
+#include "modes/basketball/data/PrototypeParamsDataManager.h"
+
+class SportsQuestData;
+
+namespace BasketballMode {
+
+// True when the match context holds a basketball match: the switch is on and the active quest
+// names a game type.
+bool IsBasketballMatch();
+// Builds the battle scene's basketball content: the match, the collapse board it plays on, the
+// HUD, court and director forms and the pause menu.
+void BuildScene();
+
+// The parameter set a quest plays by: its game type when that is a defined set, else Collapse
+// with a data error.
+PrototypeParamsDataManager::ParamSetType ParamSetOf(const SportsQuestData& quest);
+// The refusal of a "basketball" mode's arguments (none when the quest may start).
+std::optional<std::string> Refusal(const std::string& arguments);
+
+// Registers the "basketball" starter of the mode step.
+void Register();
+
+} // namespace BasketballMode

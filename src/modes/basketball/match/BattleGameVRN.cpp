@@ -1,0 +1,299 @@
+#include "modes/basketball/match/BattleGameVRN.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/ConsumableAbilityState.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "engine/objects/Find.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Math.h"
+#include "menus/loading/LoadingScreenController.h"
+#include "modes/basketball/VarnelloPrototypeFeature.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/racing/BattleGameZU.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "teams/BattlePauseController.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+template <class T> T* Present() {
+    return T::HasInstance() ? T::Instance() : nullptr;
+}
+const BattleGameVRN::ParamSet*& GivenParamSet() {
+    static const BattleGameVRN::ParamSet* set = nullptr;
+    return set;
+}
+} // namespace
+
+const BattleGameVRN::ParamSet* BattleGameVRN::GetParamSet() {
+    if (GivenParamSet()) {
+        return GivenParamSet();
+    }
+    auto* feature = Orv::GameFeatures::VarnelloPrototypeFeature::Instance();
+    return feature ? feature->GetParamSet() : nullptr;
+}
+
+void BattleGameVRN::UseParamSet(const ParamSet* set) {
+    GivenParamSet() = set;
+}
+
+BattleGameVRN::BattleGameVRN() = default;
+BattleGameVRN::~BattleGameVRN() = default;
+
+bool BattleGameVRN::InertBesideRace() const {
+    return BattleGameZU::HasInstance() || Engine::FindObjectOfType<BattleGameZU>() != nullptr;
+}
+
+void BattleGameVRN::Awake() {
+    OrvCore::Singleton<BattleGameVRN>::Awake();
+    inert_ = InertBesideRace();
+    if (inert_) {
+        return;
+    }
+    currentTeam = &OrvCore::PlayerType::User();
+    HomeTeam = &OrvCore::PlayerType::User();
+    if (BattleSceneRegistry::HasInstance()) {
+        BattleSceneRegistry::Instance()->Register(static_cast<IBattleGame*>(this));
+    }
+    // The match's rules replay from the run's seed.
+    rules = Engine::RandomStream(Engine::Random::RunSeed() * 7919 + 17);
+}
+
+void BattleGameVRN::Start() {
+    if (inert_) {
+        return;
+    }
+    if (BattlePauseController::HasInstance()) {
+        BattlePauseController::Instance()->RemoveForfeitHandler(this);
+        BattlePauseController::Instance()->AddForfeitHandler(this, [this] { ForfeitGame(); });
+    }
+}
+
+void BattleGameVRN::Update() {
+    if (inert_) {
+        return;
+    }
+    UpdateGameState();
+    updateLockedGems = false;
+}
+
+void BattleGameVRN::OnDestroy() {
+    if (!inert_ && BattlePauseController::HasInstance()) {
+        BattlePauseController::Instance()->RemoveForfeitHandler(this);
+    }
+    OrvCore::Singleton<BattleGameVRN>::OnDestroy();
+}
+
+GXProto::PZGame* BattleGameVRN::CollapseGame() const {
+    if (!BattleSceneRegistry::HasInstance()) {
+        return nullptr;
+    }
+    return dynamic_cast<GXProto::PZGame*>(BattleSceneRegistry::Instance()->PuzzleGame());
+}
+
+bool BattleGameVRN::UseGemMatchLimit() const {
+    const ParamSet* set = GetParamSet();
+    return set && set->UseTurnCount && !set->UseShotClock;
+}
+
+bool BattleGameVRN::UseShotClock() const {
+    const ParamSet* set = GetParamSet();
+    return set && set->UseShotClock;
+}
+
+bool BattleGameVRN::UseMomentum() const {
+    const ParamSet* set = GetParamSet();
+    return set && set->UseMomentum;
+}
+
+// ---- the state machine ---------------------------------------------------------------------------
+
+void BattleGameVRN::SetGameState(GameState state, bool updateNow) {
+    gameState = state;
+    if (updateNow) {
+        UpdateGameState();
+    }
+}
+
+void BattleGameVRN::UpdateGameState() {
+    switch (gameState) {
+    case GameState::Idle:
+        break;
+    case GameState::LoadingData: {
+        const SessionManager* session = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+        if (!session || !session->IsReady() || !player || !player->IsInitialized) {
+            break;
+        }
+        if (BattleSceneRegistry::IsDebugBattle) {
+            if (auto* feature = Orv::GameFeatures::VarnelloPrototypeFeature::Instance()) {
+                feature->paramSetType = PrototypeParamsDataManager::ParamSetType::Collapse;
+            }
+        }
+        InitializeTeams();
+        InitializeBoosts();
+        InitializeMomentumAbilities();
+        InitializeConsumables();
+        SetGameState(GameState::LoadingLevel);
+        break;
+    }
+    case GameState::LoadingLevel: {
+        if (const LoadingScreenController* loading = Present<LoadingScreenController>();
+            loading && !loading->IsPreloadDone()) {
+            break;
+        }
+        SetGameState(GameState::Idle);
+        if (BattleWorldController* world = Present<BattleWorldController>()) {
+            const TeamInfo* home = Team(*HomeTeam);
+            world->LoadBattleBG(home && home->TeamData ? home->TeamData->ID() : std::string(), true);
+        }
+        for (int side = 0; side < 2; ++side) {
+            UpdateScoreDisplayNow(side);
+        }
+        InitializePuzzle();
+        const auto loaded = [this] { SetGameState(GameState::RunSimulation); };
+        if (BattleCharacterController* models = Present<BattleCharacterController>()) {
+            models->LoadPlayerModels(loaded);
+        } else {
+            loaded();
+        }
+        break;
+    }
+    case GameState::SelectStartingTeam:
+        currentTeam = &OrvCore::PlayerType::FromIndex(rules.Next(0, 2));
+        SetGameState(GameState::AnimationBeforeTurn);
+        break;
+    case GameState::RunSimulation:
+        // The board sets itself up first, so that every match reports its board before its result.
+        if (const GXProto::PZGame* board = CollapseGame();
+            board && (board->GetPuzzleState() == GXProto::PZGame::PuzzleState::Init ||
+                      board->GetPuzzleState() == GXProto::PZGame::PuzzleState::SetupBoard)) {
+            break;
+        }
+        OffensiveAbility = nullptr;
+        SetGameState(GameState::Idle);
+        if (GamePeriod < 1 || GameSecondsRemaining <= 0) {
+            BeginGamePeriod();
+        }
+        RunSimulation(true);
+        if (LastGamePeriodActivePlay < 1) {
+            LoadingScreenController::HideWaitIndicator();
+        }
+        break;
+    case GameState::AnimationBeforeTurn: {
+        IsLastPhase = GameSecondsRemaining <= float(SECONDS_PER_SHOT_CLOCK);
+        GetFocusedTeammatesForPhase(*currentTeam, true);
+        SetMatchMoment();
+        TryStartingGamePeriodActivePlay();
+        const auto next = [this] { SetGameState(GameState::PlayerTurnStart); };
+        if (early1v1Setup == Early1v1SetupState::running || early1v1Setup == Early1v1SetupState::finished) {
+            next();
+        } else {
+            SetGameState(GameState::Idle);
+            if (CinemaTLController* director = Present<CinemaTLController>()) {
+                director->NoPlayNavigationTL(currentTeam->Index(), next);
+            } else {
+                next();
+            }
+        }
+        break;
+    }
+    case GameState::GameOver:
+        if (!gameOverQueued_) {
+            gameOverQueued_ = true;
+            if (OrvCore::SimplePopupController::HasInstance()) {
+                OrvCore::SimplePopupController::Instance()->QueueMessage(
+                    "GAME OVER", "No more matches are possible.", [this] { ForfeitGame(); },
+                    OrvCore::PopupPriority::Normal);
+            }
+        }
+        break;
+    default:
+        // The played turns come with the board's turn flow.
+        break;
+    }
+}
+
+void BattleGameVRN::OnBoardSetUp() {
+    GXProto::PZGame* board = CollapseGame();
+    const GXProto::PZGameBoard* grid = GXProto::PZGameBoard::Instance();
+    if (!board || !grid) {
+        return;
+    }
+    Engine::Journey::Log("board basketball start level=" + std::to_string(board->GetLevelIndex()) +
+                         " seed=" + std::to_string(Engine::Random::RunSeed()) + " cols=" +
+                         std::to_string(grid->gridWidth) + " rows=" + std::to_string(grid->gridHeight));
+}
+
+void BattleGameVRN::InitializePuzzle() {
+    GXProto::PZGame* board = CollapseGame();
+    if (!board) {
+        return;
+    }
+    board->onBoardSetUp.Unsubscribe(this, &BattleGameVRN::OnBoardSetUp);
+    board->onBoardSetUp.Subscribe(this, &BattleGameVRN::OnBoardSetUp);
+    board->Reset();
+    board->ForceSilent = false;
+    board->waitToFillBoard = true;
+    board->StartGame(0, false, std::nullopt, false);
+}
+
+void BattleGameVRN::StartPuzzle() {
+    if (GXProto::PZGame* board = CollapseGame()) {
+        board->waitToFillBoard = false;
+    }
+}
+
+void BattleGameVRN::SetMoveLimit(int limit, bool animate) {
+    GemMatchLimit = std::max(0, limit);
+    if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
+        hud->SetMoveLimit(GemMatchLimit, animate, true);
+        hud->UpdateConsumableButtonInteractability(GemMatchLimit);
+    }
+}
+
+bool BattleGameVRN::CheckForGameOver() {
+    GXProto::PZGame* board = CollapseGame();
+    if (board && board->GetPuzzleState() == GXProto::PZGame::PuzzleState::GameOver && gameState != GameState::GameOver) {
+        board->StopGame();
+        SetGameState(GameState::GameOver);
+        return true;
+    }
+    return false;
+}
+
+void BattleGameVRN::EndTurn(bool shouldSwitchTeams) {
+    StartRoutine(EndTurnAsync(shouldSwitchTeams));
+}
+
+Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
+    ShotClockSecondsRemaining = -1;
+    ++turnCount;
+    if (TryEndGamePeriod()) {
+        co_return;
+    }
+    OffensiveAbility = nullptr;
+    if (shouldSwitchTeams) {
+        currentTeam = &!*currentTeam;
+    }
+    co_await Engine::NextFrame{};
+    SetGameState(GameState::Idle);
+    const ParamSet* set = GetParamSet();
+    if (set && set->UseSinglePossessionGamePlay) {
+        SetGameState(GameState::RunSimulation);
+    } else {
+        SwitchTeams_FadeIn();
+    }
+}
+
+void BattleGameVRN::SwitchTeams_FadeIn() {
+    SetGameState(GameState::AnimationBeforeTurn, true);
+}

@@ -1,0 +1,47 @@
+// The tile of one trainer candidate in the selection list: the candidate's name, what it is doing
+// now and the buffs it gives, tinted by its state, tappable unless it gives nothing; and the
+// redirect tile that tells where a trainer can be earned.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Image;
+class TextLabel;
+} // namespace Engine
+class TrainerTileData;
+
+class TrainerTileController : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> tSSName, tSSTitle, tBuff;
+    Engine::Ref<Engine::GameObject> AvailableObject, TrainingObject, InactiveOverlayObject, GetInLootOverlayObject,
+        NoBuffObject, NoEffectObject;
+    Engine::Ref<Engine::Button> btnTile;
+    // The portrait, grey for a candidate the player does not own.
+    Engine::Ref<Engine::Image> portrait;
+    std::vector<Engine::Ref<Engine::Image>> Images;
+    Engine::Color colCurrent{0.2f, 0.45f, 0.3f}, colAvailableMax{0.2f, 0.3f, 0.5f}, colAvailableMin{0.15f, 0.2f, 0.3f},
+        colNoBuffEffect{0.3f, 0.25f, 0.15f}, colInTraining{0.3f, 0.2f, 0.4f}, colGrayout{0.25f, 0.25f, 0.25f};
+
+    // Shows the candidate; grayscale for a candidate the player does not own.
+    void Populate(std::shared_ptr<TrainerTileData> data, bool grayscale);
+    void UpdateTileColor();
+    void UpdateButton();
+    void UpdateButtonInteraction(bool on);
+    void OnClickTile();
+    const std::shared_ptr<TrainerTileData>& GetTrainerData() const { return TrainerData; }
+    Engine::GameObject* GetButtonObject() const;
+
+    // The row of the list: a copy of this tile's object per shown candidate.
+    static Engine::GameObject* BuildTemplate(Engine::Transform* parent, Engine::Vector2 size);
+
+private:
+    std::shared_ptr<TrainerTileData> TrainerData;
+};

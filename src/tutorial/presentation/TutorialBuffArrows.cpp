@@ -1,0 +1,32 @@
+// The arrows a step puts on the trainer buffs of the superstar hub.
+#include <string>
+#include <vector>
+
+#include "engine/objects/Routine.h"
+#include "engine/util/Log.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/trainers/TrainerSkillTile.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "ui/screens/UIManager.h"
+
+Engine::Routine TutorialPanel::AttachTutorialObjectToBuffedItem(std::string text) {
+    (void)text; // the buff tiles are not chosen by the text
+    while (true) {
+        auto* hub = UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>()
+                                             : nullptr;
+        std::vector<Engine::GameObject*> buffs;
+        if (hub) {
+            for (auto* tile : hub->gameObject()->GetComponentsInChildren<TrainerSkillTileController>(false)) {
+                buffs.push_back(tile->gameObject());
+            }
+        }
+        if (!buffs.empty()) {
+            for (Engine::GameObject* buff : buffs) {
+                ShowArrows(Engine::Vector3(), buff, Engine::Vector2());
+            }
+            co_return;
+        }
+        Engine::Debug::Log("Waiting for Trainer Buff Object to become active.");
+        co_await Engine::WaitForSecondsRealtime{0.05f};
+    }
+}

@@ -1,0 +1,354 @@
+// The board's tallies of what went, its goals measured against them, the score, and the damage a
+// cell's tile takes by its three roads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlayKit.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/GXBattleEffect.h"
+#include "collapse/levelgame/GXGame.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+using GXProto::GemType;
+using GXProto::GXGameBoard;
+using GXProto::GXGameGoal;
+using GXProto::PZGame;
+using GXProto::PZGameBlock;
+using GXProto::PZGameBoard;
+using None = GXProto::PZGameBlockObstacle::ObstacleType;
+constexpr auto kNone = GXProto::PZGameBlockObstacle::ObstacleType::None;
+
+PZGameBlock* LooseBlock(GemType type, int points = 10) {
+    PZGameBlock* b = Engine::GameObject::Create("Loose")->AddComponent<PZGameBlock>();
+    b->gemType = type;
+    b->Points = points;
+    return b;
+}
+
+TEST(BoardTallies, DestroyedBlocksCountByTypeTurnAndQuietness) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RBG/GYP/BPY");
+    CollapseTest::Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    board->Reset();
+    EXPECT_TRUE(board->GetGridCell(0, 0)->block->DestroyBlock(nullptr, 0, nullptr, PZGameBlock::DestroyType::ColorMatch, false));
+    struct Case {
+        GemType type;
+        int count;
+    };
+    for (const Case& c : {Case{GemType::Red, 1}, Case{GemType::None, 1}, Case{GemType::Rainbow, 0}, Case{GemType::Blue, 0}}) {
+        EXPECT_EQ(board->GetDestroyedBlockCount(c.type, kNone), c.count) << int(c.type);
+    }
+    EXPECT_FALSE(board->GetGridCell(0, 0)->block) << "the cell is cleared";
+    EXPECT_EQ(board->GetBlockCount(), 8);
+    // Quiet destructions count only while the host forces quiet play.
+    board->GetGridCell(1, 0)->block->DestroyBlock(nullptr, 0, nullptr, PZGameBlock::DestroyType::ColorMatch, true);
+    EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Blue, kNone), 0);
+    driver->ForceSilent = true;
+    board->GetGridCell(2, 0)->block->DestroyBlock(nullptr, 0, nullptr, PZGameBlock::DestroyType::ColorMatch, true);
+    EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Green, kNone), 1);
+    // The turn's maps: the previous turn is none until a turn starts.
+    EXPECT_EQ(board->GetDestroyedBlockCountPrevTurn(GemType::None, kNone), 0);
+    EXPECT_EQ(board->GetDestroyedBlockCountThisTurn(GemType::None, kNone), 2);
+    board->OnBeginTurn();
+    EXPECT_EQ(board->GetDestroyedBlockCountPrevTurn(GemType::None, kNone), 2);
+    EXPECT_EQ(board->GetDestroyedBlockCountThisTurn(GemType::None, kNone), 0);
+    // A combination counts once a turn.
+    board->AddPowerCombo("bomb+rocket");
+    board->AddPowerCombo("bomb+rocket");
+    EXPECT_EQ(board->powerCombosTally["bomb+rocket"], 1);
+    board->OnMatchMade();
+    board->AddPowerCombo("bomb+rocket");
+    EXPECT_EQ(board->powerCombosTally["bomb+rocket"], 1) << "a match move keeps the turn's combinations";
+    board->OnBeginTurn();
+    board->AddPowerCombo("bomb+rocket");
+    EXPECT_EQ(board->powerCombosTally["bomb+rocket"], 2);
+    board->Reset();
+    EXPECT_EQ(board->GetDestroyedBlockCount(GemType::None, kNone), 0);
+    EXPECT_FALSE(board->destroyedColorTallyPrevTurn.has_value());
+}
+
+TEST(BoardTallies, FindsCountsAndSorts) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYP/BPY");
+    EXPECT_EQ(board->GetBlockCount("Block_Red"), 2);
+    EXPECT_EQ(board->GetBlockCount("Block_?ed"), 2);
+    EXPECT_EQ(board->GetBlockCount("Block_*"), 9);
+    EXPECT_EQ(board->GetBlockCount("block_red"), 0) << "names are case-sensitive";
+    EXPECT_EQ(board->FindBlocks(GemType::Blue, kNone).size(), 2u);
+    EXPECT_EQ(board->FindBlock(GemType::None, kNone), board->blocks.front().Get());
+    EXPECT_EQ(board->FindBlock(GemType::Power_ClearLine, kNone), nullptr);
+    EXPECT_EQ(board->GetBlockCount(GemType::Purple, PZGameBlock::BlockColorMatchType::MatchAll, false, -1, kNone, false), 2);
+    EXPECT_EQ(board->FindBlock(nullptr, {}), nullptr);
+
+    PZGameBoard* wide = CollapseTest::BoardFromPicture(".........");
+    wide->gridWidth = wide->gridHeight = 9;
+    std::vector<GXProto::PZGameGridCell*> cells;
+    std::vector<std::unique_ptr<Engine::GameObject>> keep;
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            auto* cell = Engine::GameObject::Create("C")->AddComponent<GXProto::PZGameGridCell>();
+            cell->gridColumn = c;
+            cell->gridRow = r;
+            cells.push_back(cell);
+        }
+    }
+    wide->SortGridCellsByDistanceFromCenter(cells);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(cells[std::size_t(i)]->sortValue, 0.5f);
+        EXPECT_TRUE(cells[std::size_t(i)]->gridColumn >= 4 && cells[std::size_t(i)]->gridColumn <= 5);
+        EXPECT_TRUE(cells[std::size_t(i)]->gridRow >= 4 && cells[std::size_t(i)]->gridRow <= 5);
+    }
+    std::vector<GXProto::PZGameGridCell*> none;
+    wide->SortGridCellsByDistance(none, nullptr);
+    EXPECT_TRUE(none.empty());
+}
+
+GXGameGoal::GoalInfo Goal(GXGameGoal::GoalType type) {
+    GXGameGoal::GoalInfo g;
+    g.goalType = type;
+    return g;
+}
+
+TEST(LevelGoals, EachGoalTypeIsMeasuredAgainstTheBoard) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    for (int i = 0; i < 12; ++i) {
+        board->AddBlockTally(LooseBlock(GemType::Red), PZGameBlock::DestroyType::ColorMatch);
+    }
+    for (GemType t : {GemType::Power_ClearVertical, GemType::Power_ClearVertical, GemType::Power_ClearHorizontal}) {
+        board->AddBlockTally(LooseBlock(t), PZGameBlock::DestroyType::PowerGem);
+    }
+    using T = GXGameGoal::GoalType;
+    struct Case {
+        const char* name;
+        GXGameGoal::GoalInfo goal;
+        bool complete;
+        int target, remaining;
+    };
+    auto clear = [](GemType type, int count) {
+        GXGameGoal::GoalInfo g = Goal(T::ClearPieces);
+        g.gemType = type;
+        g.gemCount = count;
+        return g;
+    };
+    auto power = [](GXGameGoal::PowerPieceType type, int count) {
+        GXGameGoal::GoalInfo g = Goal(T::UsePowerPieces);
+        g.powerPieceType = type;
+        g.powerPieceCount = count;
+        return g;
+    };
+    auto score = [](int points) {
+        GXGameGoal::GoalInfo g = Goal(T::ScorePoints);
+        g.scoreType = GXGameGoal::ScoreType::Score;
+        g.score = points;
+        return g;
+    };
+    board->score = 40;
+    const Case cases[] = {
+        {"red 10 after 12", clear(GemType::Red, 10), true, 10, -2},
+        {"a count of 0", clear(GemType::Red, 0), true, 0, 0},
+        {"gem type none", clear(GemType::None, 5), false, 0, 0},
+        // What is left counts only blocks with a counter above 0 (plain gems have none).
+        {"blue still on the board", clear(GemType::Blue, -1), false, -1, 0},
+        {"no black on the board", clear(GemType::Black, -1), true, -1, 0},
+        {"3 line pieces", power(GXGameGoal::PowerPieceType::LineClear, 3), true, 3, 0},
+        {"an area piece", power(GXGameGoal::PowerPieceType::AreaClear, 1), false, 1, 1},
+        {"score 40", score(40), true, 40, 0},
+        {"score 50", score(50), false, 50, 10},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.goal.IsGoalCompleted(), c.complete) << c.name;
+        EXPECT_EQ(c.goal.GetTargetCount(), c.target) << c.name;
+        EXPECT_EQ(c.goal.GetRemainingCount(), c.remaining) << c.name;
+    }
+    // All goals: off while goals are off or there are none; indices out of range are no goal.
+    board->goals = {clear(GemType::Red, 10), score(40)};
+    board->useGoals = false;
+    EXPECT_FALSE(board->AreAllGoalsCompleted());
+    EXPECT_EQ(board->FindGoal(clear(GemType::Red, 99)), nullptr);
+    board->useGoals = true;
+    EXPECT_TRUE(board->AreAllGoalsCompleted());
+    EXPECT_EQ(board->FindGoal(clear(GemType::Red, 99)), &board->goals[0]) << "counts take no part";
+    EXPECT_FALSE(board->IsGoalCompleted(-1));
+    EXPECT_FALSE(board->IsGoalCompleted(board->GetGoalCount()));
+    board->goals.clear();
+    EXPECT_FALSE(board->AreAllGoalsCompleted());
+    // Reset: score 0, goals renumbered.
+    board->goals = {score(1), score(2)};
+    board->goals[0].goalIndex = 7;
+    board->Reset();
+    EXPECT_EQ(board->score, 0);
+    EXPECT_EQ(board->goals[0].goalIndex, 0);
+    EXPECT_EQ(board->goals[1].goalIndex, 1);
+}
+
+TEST(LevelGoals, ASequencePieceSpawnsInTheColumnsItsSetNames) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>(".........", ", \"maxMoves\": 3");
+    board->gridWidth = 9;
+    struct Case {
+        const char* columns;
+        std::vector<int> set;
+        bool parseError;
+    };
+    const Case cases[] = {{"b,3", {1, 3}, false},
+                          {"-1", {0, 1, 2, 3, 4, 5, 6, 7, 8}, false},
+                          {"2,-1,z", {0, 1, 2, 3, 4, 5, 6, 7, 8}, false},
+                          {"q", {}, false},
+                          {"3x", {}, true},
+                          {" 4 ,B", {1, 4}, false}};
+    for (const Case& c : cases) {
+        GXGameGoal::AssembledPieceInfo piece;
+        piece.columns = c.columns;
+        Engine::LogCapture log;
+        piece.PopulateColumnSet();
+        EXPECT_EQ(std::vector<int>(piece.columnSet.begin(), piece.columnSet.end()), c.set) << c.columns;
+        EXPECT_EQ(log.Contains("Error parsing"), c.parseError) << c.columns;
+    }
+}
+
+TEST(LevelGoals, TheScoreIsThePointsTimesTheMultiplierTruncated) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    board->OnBlockDestroyed(LooseBlock(GemType::Red, 15), PZGameBlock::DestroyType::ColorMatch, false);
+    EXPECT_EQ(board->score, 15) << "no level game: a multiplier of 1";
+    GXProto::GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    game->battleEffects.push_back(std::make_shared<GXProto::GXBattleEffectMultiplyScore>(1.5f));
+    board->score = 0;
+    board->OnBlockDestroyed(LooseBlock(GemType::Red, 15), PZGameBlock::DestroyType::ColorMatch, false);
+    EXPECT_EQ(board->score, 22);
+    // Quietly, outside forced quiet play: no score and no tally.
+    board->Reset();
+    board->OnBlockDestroyed(LooseBlock(GemType::Red, 15), PZGameBlock::DestroyType::ColorMatch, true);
+    EXPECT_EQ(board->score, 0);
+    EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Red, kNone), 0);
+}
+
+TEST(CellDamage, TheTileTakesItsHitsByTheThreeRoads) {
+    Engine::Testing::World world;
+    for (bool diagonal : {false, true}) {
+        PZGameBoard* board = CollapseTest::BoardFromPicture("GBY/RRR/BYG");
+        CollapseTest::Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+        (void)driver;
+        GXProto::PZGameGridCell* above = board->GetGridCell(1, 0);
+        Engine::GameObject* tileTemplate = Engine::GameObject::Create("Ice");
+        above->gridCellPrefab = tileTemplate;
+        above->maxCounter = -1;
+        above->SetCurrCounter(5);
+        above->destroyedByAdjacentMatches_Orthogonal = true;
+        above->destroyedByAdjacentMatches_Diagonal = diagonal;
+        auto match = board->FindMatches().at(0);
+        for (int k = 0; k < 3; ++k) {
+            board->GetGridCell(k, 1)->block->DestroyBlock(match.get(), k, nullptr, PZGameBlock::DestroyType::ColorMatch,
+                                                          false);
+        }
+        EXPECT_EQ(above->CurrCounter(), diagonal ? 2 : 4) << "one hit per touching gem of the match";
+        EXPECT_TRUE(above->block) << "the tile took the hit, the gem on it stays";
+    }
+    // Road 2: a power hit on a tile with counter left is the tile's; with none left it is the block's.
+    PZGameBoard* board = CollapseTest::BoardFromPicture("GBY/RPR/BYG");
+    CollapseTest::Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    GXProto::PZGameGridCell* cell = board->GetGridCell(1, 1);
+    cell->gridCellPrefab = Engine::GameObject::Create("Ice");
+    cell->maxCounter = -1;
+    cell->SetCurrCounter(1);
+    EXPECT_TRUE(cell->DestroyGridCell(nullptr, 0, PZGameBlock::DestroyType::AreaClear, false));
+    EXPECT_EQ(cell->CurrCounter(), 0);
+    EXPECT_TRUE(cell->isDestroyed);
+    EXPECT_EQ(board->GetDestroyedTileCount("Ice"), 1);
+    EXPECT_EQ(host.Count("board level tile Ice destroyed 1 1"), 1);
+    EXPECT_FALSE(cell->DestroyGridCell(nullptr, 0, PZGameBlock::DestroyType::AreaClear, false))
+        << "a tile with no counter left reports no hit";
+    EXPECT_FALSE(cell->DestroyGridCell(nullptr, 0, PZGameBlock::DestroyType::ColorMatch, false));
+    auto match = std::make_shared<GXProto::GemMatch>(false);
+    driver->DestroyGridCell(cell, match, nullptr, PZGameBlock::DestroyType::AreaClear, 0, 0, false, 0, false);
+    world.Step();
+    EXPECT_FALSE(cell->block) << "the block in a spent tile's cell takes the clear";
+    EXPECT_EQ(board->GetDestroyedTileCount("Ice"), 1) << "a tile counts once";
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelGoals, ABlockKnowsWhetherAGoalWantsItAndAConvertCountsItInPlace) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    GXGameGoal::GoalInfo reds;
+    reds.goalType = GXGameGoal::GoalType::ClearPieces;
+    reds.gemType = GemType::Red;
+    reds.gemCount = 1;
+    board->goals = {reds};
+    board->useGoals = true;
+    PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    PZGameBlock* blue = board->GetGridCell(1, 0)->block.Get();
+    EXPECT_TRUE(red->IsAnObjective(true));
+    EXPECT_FALSE(blue->IsAnObjective(false));
+    EXPECT_EQ(red->FindGoalIcon(), nullptr) << "the goal panel shows no icons";
+    int called = 0;
+    EXPECT_TRUE(red->DestroyBlockByConvert([&](PZGameBlock*) { ++called; }, PZGameBlock::DestroyType::ColorClear));
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Red, kNone), 1);
+    EXPECT_EQ(board->GetGridCell(0, 0)->block.Get(), red) << "a converted block stays in its cell";
+    EXPECT_FALSE(red->IsAnObjective(true)) << "its goal is met";
+    EXPECT_TRUE(red->IsAnObjective(false));
+    // A shrinking block goes once it has shrunk to nothing, a second later.
+    blue->TestShrinkGem = true;
+    Engine::Ref<PZGameBlock> gone = blue;
+    EXPECT_TRUE(blue->DestroyBlock(nullptr, 0, nullptr, PZGameBlock::DestroyType::ColorMatch, false));
+    world.StepSeconds(0.5f);
+    ASSERT_TRUE(gone);
+    EXPECT_LT(gone->transform()->localScale().x, 0.6f);
+    world.StepSeconds(0.6f);
+    EXPECT_FALSE(gone);
+}
+
+} // namespace
+
+namespace {
+
+// An obstacle that loses one step of its counter at each hit it takes.
+class SteppedObstacle : public PZGameBlock {
+public:
+    bool IsObstacleBlock() const override { return true; }
+    bool DestroyBlock(GXProto::GemMatch*, int, const BlockDestroyedCallback&, DestroyType, bool) override {
+        _SetCounter(Counter() - 1, true);
+        ++hits;
+        return false;
+    }
+    int hits = 0;
+};
+
+TEST(CellDamage, AnObstacleTouchingAMatchLosesOneStepPerMatch) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".../RRR/BYG");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    // Above the middle red: beside one gem of the line and diagonal to the other two.
+    SteppedObstacle* obstacle = Engine::GameObject::Create("Obstacle")->AddComponent<SteppedObstacle>();
+    obstacle->gemType = GemType::Obstacle;
+    obstacle->blockType = PZGameBlock::BlockType::Obstacle;
+    obstacle->_SetCounter(3, true);
+    board->PlaceBlockInGridCell(obstacle, board->GetGridCell(1, 0), true, false);
+    auto match = board->FindMatches().at(0);
+    for (int k = 0; k < 3; ++k) {
+        board->GetGridCell(k, 1)->block->DestroyBlock(match.get(), k, nullptr, PZGameBlock::DestroyType::ColorMatch, false);
+    }
+    EXPECT_EQ(obstacle->Counter(), 2) << "one step for the match, however many of its gems touch it";
+    EXPECT_EQ(obstacle->hits, 1);
+    // A new turn forgets the match: another match may take a step again.
+    board->OnBeginTurn();
+    EXPECT_TRUE(board->GetGridCell(1, 0)->processedMatchKeys.empty());
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// Sprite atlases asked for late: the level-of-detail suffix swapped for a low device's, the atlas
+// read from the loaded common bundle, and the requests left unanswered without bundles.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ContentTesting.h"
+#include "content/OrvLODConfigManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/SpriteAtlasHandler.h"
+#include "content/bundles/OrvAssetBundleManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "engine/platform/Bundle.h"
+#include "engine/platform/Device.h"
+
+namespace {
+
+class SpriteAtlasHandlerTest : public ContentTesting::ContentTest {
+protected:
+    // The device's configuration: Low when the device list pins it there.
+    void Device(bool low) {
+        Engine::DeviceProfile p;
+        p.deviceModel = "Big Phone";
+        p.screenWidth = 1080;
+        p.systemMemorySize = 4096;
+        p.processorFrequency = 2400;
+        p.graphicsMemorySize = 2048;
+        Engine::Device::Set(p);
+        OrvCore::OrvLODConfigManager::ResetEntity();
+        LodReady()->ParseDeviceList(low ? R"([{"D": "Big Phone", "T": "Low"}])" : "");
+    }
+    void LoadCommon() {
+        const std::string name = OrvCore::QFAssetBundleDownloader::GetCommonAssetBundleName();
+        std::vector<Engine::AssetBundle::PackEntry> entries;
+        for (const char* atlas : {"iconshigh", "iconslow"}) {
+            entries.push_back({std::string("assets/_hirez/resources/ui/atlases/") + atlas + ".spriteatlas",
+                               Engine::AssetKind::SpriteAtlas, R"({"sprites": [{"name": "coin", "width": 8, "height": 8}]})"});
+        }
+        auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack(name, entries));
+        auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
+        bundles->StartRoutine(bundles->CacheAssetBundle(bundle, name));
+        world.Step(2);
+    }
+    // What a request delivers: "unanswered", "none" or the atlas's name.
+    static std::string Ask(const std::string& tag) {
+        std::string got = "unanswered";
+        SpriteAtlasHandler::AtlasRequested(tag, [&got](std::shared_ptr<Engine::SpriteAtlasAsset> atlas) {
+            got = atlas ? atlas->name : "none";
+        });
+        return got;
+    }
+};
+
+TEST_F(SpriteAtlasHandlerTest, ALowDeviceGetsTheLowAtlasFromTheCommonBundle) {
+    Device(false);
+    EXPECT_EQ(Ask("IconsHigh"), "unanswered") << "art does not come from bundles";
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    EXPECT_EQ(Ask("IconsHigh"), "unanswered") << "the common bundle is not loaded";
+    LoadCommon();
+    EXPECT_EQ(Ask("IconsHigh"), "iconshigh");
+    EXPECT_EQ(Ask("Banners"), "none") << "answered, without an atlas";
+    Device(true);
+    EXPECT_EQ(Ask("IconsHigh"), "iconslow");
+    // Every occurrence of the suffix is swapped.
+    EXPECT_EQ(SpriteAtlasHandler::AtlasTagForDevice("HighIconsHigh"), "LowIconsLow");
+    OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
+}
+
+} // namespace

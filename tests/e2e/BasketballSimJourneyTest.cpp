@@ -1,0 +1,196 @@
+// scripts/journeys/basketball-sim.txt: with the basketball match switched on in a data copy, the
+// mode step starts the season's games from a returning player's home (made with the switch off).
+// Game 1 is simulated whole and won, the devserver stores it, pays it once and opens game 2;
+// game 2 is lost and opens nothing; game 3 is refused as locked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "PictureTexts.h"
+#include "StoredHoldings.h"
+#include "devserver/CampaignRecord.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::CountOf;
+using E2e::IndexOf;
+using Engine::Json::Object;
+using Engine::Json::Value;
+
+Value ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+void WriteJson(const fs::path& file, const Value& value) {
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(value);
+}
+
+// A new player owns the five characters of a team (without their parts: the starter keeps them).
+void GiveFiveCharacters(const fs::path& data) {
+    const fs::path file = data / "devserver" / "economy" / "new_player.json";
+    Value player = ReadJson(file);
+    auto& characters = player.as_object()["characters"].as_array();
+    const Object first = characters.at(0).as_object();
+    for (int n = 2; n <= 5; ++n) {
+        Object copy = first;
+        copy["ID"] = "Character_" + std::to_string(n);
+        copy["UniqueID"] = "starter-" + std::to_string(n);
+        copy["Weapons"] = Engine::Json::Array{nullptr, nullptr, nullptr};
+        characters.emplace_back(std::move(copy));
+    }
+    WriteJson(file, player);
+}
+
+// The match's copy: the gates of the teams and the schedule on, no formation boosts, both sets
+// simulated whole (game 2's at .030 and .035 points a second), and the switch on in its settings,
+// with a copy of them switched off beside.
+void PrepareMatchData(const fs::path& data) {
+    E2e::SwitchOnFeatureGate(data, "formations");
+    E2e::SwitchOnFeatureGate(data, "quest_team_matchups");
+    WriteJson(data / "blueprints" / "db_FormationBoosts.json", Engine::Json::Array());
+    Value params = ReadJson(data / "blueprints" / "db_PrototypeParams.json");
+    Engine::Json::Array kept;
+    for (const auto& row : params.as_array()) {
+        const std::string id(row.as_object().at("id").as_string());
+        if (!id.ends_with("_Collapse") || id.starts_with("BasicAbilityIDs") || id.starts_with("LastPlay")) {
+            kept.push_back(row);
+        }
+    }
+    for (const auto& [id, v] : {std::pair{"UseSinglePossessionGamePlay_Collapse", "true"},
+                                std::pair{"KeyMomentsToPlay_Collapse", "9999:Offense:24"},
+                                std::pair{"PointsPerSecond_Collapse", ".030, .035"}}) {
+        kept.push_back(Object{{"id", id}, {"v", v}});
+    }
+    WriteJson(data / "blueprints" / "db_PrototypeParams.json", kept);
+    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
+    Value global = ReadJson(data / "settings" / "global_settings.json");
+    global.as_object()["basketball_match"] = true;
+    WriteJson(data / "settings" / "global_settings.json", global);
+}
+
+Object QuestRecord(Testing::TestDevserver& server, const Devserver::ServerOptions& options, const std::string& player,
+                   const char* quest) {
+    const Object record = Devserver::Campaign::Load(server.Store(), options, player);
+    const auto& quests = record.at("difficulties").at("0").at("BB_Season").at("quests").as_object();
+    const auto* found = quests.if_contains(quest);
+    return found && found->is_object() ? found->as_object() : Object();
+}
+
+bool Opened(Testing::TestDevserver& server, const Devserver::ServerOptions& options, const std::string& player,
+            const char* quest) {
+    const Object record = Devserver::Campaign::Load(server.Store(), options, player);
+    return record.at("difficulties").at("0").at("BB_Season").at("quests").as_object().contains(quest);
+}
+
+TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused) {
+    E2e::JourneyRun run("quillfen-basketball-sim", 300);
+    const fs::path home = run.scratch.path() / "data-home";
+    const fs::path match = run.scratch.path() / "data-match";
+    fs::copy(Testing::TestDevserver::DataDir(), home, fs::copy_options::recursive);
+    GiveFiveCharacters(home);
+    fs::copy(home, match, fs::copy_options::recursive);
+    PrepareMatchData(match);
+    const std::string on = "--developer --settings '" + (match / "settings").string() + "'";
+
+    // The returning player's home, made with the switch off.
+    std::string player;
+    {
+        run.options.dataDir = home;
+        Testing::TestDevserver server(run.options);
+        const E2e::RunResult first = run.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"),
+                                              "--settings '" + (match / "settings_off").string() + "'");
+        ASSERT_EQ(first.status, 0) << first.out;
+        player = E2e::PlayerOf(Testing::SplitLines(first.out));
+        ASSERT_FALSE(player.empty());
+    }
+    run.options.dataDir = match;
+    Testing::TestDevserver server(run.options);
+
+    // Game 1: home to Fen, won.
+    const long long coins = E2e::StoredCurrency(server, player, "SoftCurrency");
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult one = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-sim.txt"),
+                                        on + " --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(one.status, 0) << one.out;
+    auto lines = Testing::SplitLines(one.out);
+    EXPECT_LT(IndexOf(lines, "basketball start Q_BB_01 set=Collapse2 home=user user=Team_Quill opponent=Team_Fen"),
+              lines.size())
+        << one.out;
+    EXPECT_EQ(E2e::ValueOf(lines[IndexOf(lines, "basketball player opponent:0 ")], "ovr"), "70");
+    EXPECT_EQ(E2e::ValueOf(lines[IndexOf(lines, "basketball player opponent:1 ")], "ovr"), "75");
+    EXPECT_EQ(CountOf(lines, "basketball player user:"), 5u);
+    std::vector<std::string> scores;
+    for (const auto& line : lines) {
+        if (line.starts_with("basketball score ")) {
+            scores.push_back(line);
+        }
+    }
+    EXPECT_EQ(scores, (std::vector<std::string>{"basketball score 29-25 period 1", "basketball score 58-50 period 2",
+                                                "basketball score 87-75 period 3", "basketball score 116-100 period 4"}));
+    const std::size_t board = IndexOf(lines, "board basketball start level=0 seed=7 cols=");
+    const std::size_t result = IndexOf(lines, "basketball result win 116-100 played=0");
+    const std::size_t end = IndexOf(lines, "board basketball end win score=116 stars=3");
+    ASSERT_LT(end, lines.size()) << one.out;
+    EXPECT_LT(board, result);
+    EXPECT_LT(result, end);
+    Object quest = QuestRecord(server, run.options, player, "Q_BB_01");
+    EXPECT_EQ(quest.at("stars"), 3);
+    EXPECT_EQ(quest.at("completed"), true);
+    EXPECT_EQ(quest.at("played"), 1);
+    EXPECT_EQ(quest.at("stats"), (Object{{"playerScore", 116}, {"opponentScore", 100}}));
+    EXPECT_TRUE(Opened(server, run.options, player, "Q_BB_02")) << "game 2 opens";
+    EXPECT_EQ(E2e::StoredCurrency(server, player, "SoftCurrency"), coins + 120) << "the rule's coins, once";
+    for (const std::string& forbidden : E2e::ForbiddenTexts(E2e::ReadPictureRecordsFrom(log.string()))) {
+        ADD_FAILURE() << forbidden;
+    }
+
+    // Game 2: away at Harbour, lost.
+    const fs::path two = E2e::ScriptWith(run.scratch.path(), "basketball-sim.txt", {{"Q_BB_01", "Q_BB_02"}});
+    const E2e::RunResult lost = run.Play(server.Url(), two, on);
+    ASSERT_EQ(lost.status, 0) << lost.out;
+    lines = Testing::SplitLines(lost.out);
+    EXPECT_LT(IndexOf(lines, "basketball start Q_BB_02 set=Collapse home=opponent user=Team_Quill opponent=Team_Harbour"),
+              lines.size())
+        << lost.out;
+    EXPECT_LT(IndexOf(lines, "basketball result lose 88-100 played=0"), lines.size()) << lost.out;
+    EXPECT_LT(IndexOf(lines, "board basketball end lose score=88 stars=0"), lines.size()) << lost.out;
+    quest = QuestRecord(server, run.options, player, "Q_BB_02");
+    EXPECT_EQ(quest.at("stars"), 0);
+    EXPECT_EQ(quest.at("stats"), (Object{{"playerScore", 88}, {"opponentScore", 100}}));
+    EXPECT_FALSE(Opened(server, run.options, player, "Q_BB_03")) << "game 3 stays locked";
+    EXPECT_EQ(E2e::StoredCurrency(server, player, "SoftCurrency"), coins + 120) << "a loss pays nothing";
+
+    // Game 3: locked, refused, nothing changed.
+    const Object before = Devserver::Campaign::Load(server.Store(), run.options, player);
+    const fs::path three = run.scratch.path() / "game3.txt";
+    std::ofstream(three) << "until \"session READY\" 90\nmode \"basketball Q_BB_03\"\n"
+                            "until \"basketball start Q_BB_03 refused\" 60\nunlocked\n";
+    const E2e::RunResult refused = run.Play(server.Url(), three, on);
+    ASSERT_EQ(refused.status, 0) << refused.out;
+    lines = Testing::SplitLines(refused.out);
+    EXPECT_LT(IndexOf(lines, "basketball start Q_BB_03 refused -2112"), lines.size()) << refused.out;
+    EXPECT_EQ(CountOf(lines, "board basketball"), 0u);
+    EXPECT_EQ(Devserver::Campaign::Load(server.Store(), run.options, player), before);
+
+    // With the switch off the step is refused and nothing starts.
+    const fs::path off = run.scratch.path() / "off.txt";
+    std::ofstream(off) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\n"
+                          "mode \"basketball Q_BB_01\"\nmode \"basketball season\"\nunlocked\n";
+    const E2e::RunResult plain =
+        run.Play(server.Url(), off, "--developer --settings '" + (match / "settings_off").string() + "'");
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    lines = Testing::SplitLines(plain.out);
+    EXPECT_LT(IndexOf(lines, "mode refused basketball switched off"), lines.size()) << plain.out;
+    EXPECT_LT(IndexOf(lines, "mode refused basketball season not built"), lines.size()) << plain.out;
+    EXPECT_EQ(CountOf(lines, "request qf_match/match/start_match/"), 0u);
+}
+
+} // namespace

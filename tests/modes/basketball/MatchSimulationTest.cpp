@@ -1,0 +1,363 @@
+// A basketball match run by its rules alone: simulated periods and their scores, the period's
+// end and overtime, the end report, the possession split, match moments and the teams' period
+// scores.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
+#include "core/data/TableInstance.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Random.h"
+#include "modes/basketball/SportsCharacterItem.h"
+#include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/match/BattleGameVRNSimulation.h"
+#include "modes/basketball/match/BasketballMode.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+using Set = PrototypeParamsDataManager::ParamSet;
+using OrvCore::PlayerType;
+
+struct Report {
+    bool reported = false;
+    bool win = false;
+    int stars = -1;
+    int user = 0;
+    int opponent = 0;
+};
+
+class Match : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        CharacterDataManager::Instance().SetTypeToInstantiate<SportsCharacterData>();
+        CharacterItem::SetTypeToInstantiate<SportsCharacterItem>();
+        LoadCharacters(R"([{"ID": "Baller", "e8": "G", "ovr_mn": 60, "ovr_mx": 80}])");
+        // An all-simulated set: one key moment past the last period.
+        set.UseSinglePossessionGamePlay = true;
+        set.KeyMomentsToPlay = {{9999, 24, true}};
+        set.GameClockTotalSeconds = 120;
+        set.OvertimeClockTotalSeconds = 90;
+        set.PointsPerSecond = {.040f, .035f};
+        BattleGameVRN::UseParamSet(&set);
+        BattleGameVRN::ReportEndForTests = [this](bool win, int stars, int user, int opponent) {
+            report = {true, win, stars, user, opponent};
+        };
+        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(token);
+        BattleGameVRN::UseParamSet(nullptr);
+        BattleGameVRN::ReportEndForTests = nullptr;
+        CharacterItem::ResetTypeToInstantiate();
+        CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
+        CharacterTables::TearDown();
+    }
+    void MakeTeams(int userPlayers = 5, int opponentPlayers = 5) {
+        const auto characters = [](int n) {
+            std::vector<std::shared_ptr<CharacterItem>> list;
+            for (int i = 0; i < n; ++i) {
+                auto character = CharacterItem::Create();
+                character->Populate(std::string("Baller"), 1);
+                list.push_back(character);
+            }
+            return list;
+        };
+        game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", nullptr, PlayerType::User(),
+                                                                   characters(userPlayers), nullptr, nullptr);
+        game->Teams[1] = std::make_unique<BattleGameVRN::TeamInfo>("Them", nullptr, PlayerType::Opponent(),
+                                                                   characters(opponentPlayers), nullptr, nullptr);
+    }
+    // Runs the match from its first period to its end (or its first played turn).
+    void Play() {
+        MakeTeams();
+        game->SetGameState(BattleGameVRN::GameState::RunSimulation, true);
+        for (int frame = 0; frame < 10 && !report.reported; ++frame) {
+            world.Step();
+        }
+    }
+    std::vector<std::string> With(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& line : lines) {
+            if (line.rfind(prefix, 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    Set set;
+    BattleGameVRN* game = nullptr;
+    Report report;
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken token;
+};
+
+TEST_F(Match, AnAllSimulatedWinScoresEachPeriodFromTheRates) {
+    Play();
+    EXPECT_EQ(With("basketball score"),
+              (std::vector<std::string>{"basketball score 29-25 period 1", "basketball score 58-50 period 2",
+                                        "basketball score 87-75 period 3", "basketball score 116-100 period 4"}));
+    EXPECT_EQ(With("basketball period").size(), 4u);
+    EXPECT_EQ(With("basketball sim 1 720s").size(), 1u);
+    EXPECT_EQ(With("basketball result"), std::vector<std::string>{"basketball result win 116-100 played=0"});
+    EXPECT_EQ(With("board basketball end"), std::vector<std::string>{"board basketball end win score=116 stars=3"});
+    EXPECT_TRUE(report.reported);
+    EXPECT_TRUE(report.win);
+    EXPECT_EQ(report.stars, 3);
+    EXPECT_EQ(game->Teams[0]->ScoresPerGamePeriod, (std::array<int, 5>{29, 29, 29, 29, 0}));
+    int earned = 0;
+    for (const auto& player : game->Teams[0]->Players) {
+        earned += player->PointsEarned;
+    }
+    EXPECT_EQ(earned, 116) << "every simulated point has its scorer";
+}
+
+TEST_F(Match, ALossIsReportedWithNoStars) {
+    set.PointsPerSecond = {.030f, .035f};
+    Play();
+    EXPECT_EQ(With("basketball result"), std::vector<std::string>{"basketball result lose 88-100 played=0"});
+    EXPECT_EQ(With("board basketball end"), std::vector<std::string>{"board basketball end lose score=88 stars=0"});
+    EXPECT_FALSE(report.win);
+    EXPECT_EQ(report.stars, 0);
+}
+
+TEST_F(Match, ATieAfterAWhollySimulatedOvertimeEndsTheMatch) {
+    set.PointsPerSecond = {.035f, .035f};
+    Play();
+    EXPECT_EQ(With("basketball period 5 start 300").size(), 1u);
+    EXPECT_TRUE(With("basketball period 6").empty());
+    EXPECT_EQ(With("basketball result"), std::vector<std::string>{"basketball result lose 110-110 played=0"});
+    EXPECT_EQ(game->Teams[0]->ScoresPerGamePeriod[4], 10);
+    EXPECT_EQ(report.stars, 0);
+}
+
+TEST_F(Match, WithoutOvertimeATieEndsAfterPeriodFour) {
+    set.PointsPerSecond = {.035f, .035f};
+    set.OvertimeClockTotalSeconds = 0;
+    Play();
+    EXPECT_TRUE(With("basketball period 5").empty());
+    EXPECT_EQ(With("basketball result"), std::vector<std::string>{"basketball result lose 100-100 played=0"});
+}
+
+TEST_F(Match, AStretchLeavesExactlyItsStartLessItsLength) {
+    MakeTeams();
+    for (const auto& [start, length] : {std::pair{720.0f, 720.0f}, std::pair{720.0f, 696.0f}}) {
+        for (int count = 1; count <= 40; ++count) {
+            BattleGameVRNSimulation::Results results;
+            results.gamePeriod = 1;
+            results.startingGameTime = start;
+            results.simTime = length;
+            for (int i = 0; i < count; ++i) {
+                BattleGameVRNSimulation::Possession possession;
+                possession.team = i % 2 ? &PlayerType::Opponent() : &PlayerType::User();
+                possession.seconds = length / float(count);
+                results.possessions.push_back(possession);
+            }
+            game->SyncGameWithSimulationResults(results);
+            EXPECT_EQ(game->GameSecondsRemaining, start - length) << count << " possessions";
+        }
+    }
+    game->SyncGameWithSimulationResults([] {
+        BattleGameVRNSimulation::Results r;
+        r.gamePeriod = 1;
+        r.startingGameTime = 720;
+        r.simTime = 720;
+        r.possessions.resize(34);
+        return r;
+    }());
+    EXPECT_TRUE(game->ShouldEndGamePeriod());
+}
+
+TEST_F(Match, OnlyTheLastSecondsOfPeriodFourArePlayed) {
+    set.UseSinglePossessionGamePlay = false;
+    set.GamePeriodsToPlay = {4};
+    set.CommonStartingScoreMin = set.CommonStartingScoreMax = 80;
+    set.UseSimScoreFromOVR = false;
+    Play();
+    EXPECT_EQ(game->GamePeriod, 4);
+    EXPECT_EQ(game->GameSecondsRemaining, 120);
+    // The first played turn of the period begins: it is announced once, for period 4 only.
+    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::PlayerTurnStart);
+    EXPECT_EQ(game->LastGamePeriodActivePlay, 4);
+    EXPECT_TRUE(With("basketball result").empty());
+    EXPECT_EQ(With("basketball sim 4 600s").size(), 1u);
+    // The plan gives the last period what the earlier ones left of each total.
+    EXPECT_EQ(game->GetScore(PlayerType::User()), 80);
+    EXPECT_EQ(game->GetScore(PlayerType::Opponent()), 80);
+}
+
+TEST_F(Match, EveryPeriodPlaysItsLastSecondsWithoutAList) {
+    set.UseSinglePossessionGamePlay = false;
+    Play();
+    EXPECT_EQ(game->GamePeriod, 1);
+    EXPECT_EQ(game->GameSecondsRemaining, 120);
+    EXPECT_EQ(With("basketball sim 1 600s").size(), 1u);
+}
+
+TEST_F(Match, PeriodEndsAndOvertime) {
+    MakeTeams();
+    struct Case {
+        int period;
+        int user, opponent;
+        int overtime;
+        bool played; // a turn was played in the period
+        bool next;   // another period follows (else the match ends)
+    };
+    const Case cases[] = {{2, 10, 20, 90, false, true},  {4, 99, 99, 90, false, true}, {4, 99, 98, 90, false, false},
+                          {4, 99, 99, 0, false, false},  {5, 99, 99, 90, true, true},  {5, 99, 99, 90, false, false},
+                          {6, 101, 99, 90, true, false}};
+    for (const Case& c : cases) {
+        set.OvertimeClockTotalSeconds = c.overtime;
+        game->GamePeriod = c.period;
+        game->LastGamePeriodActivePlay = c.played ? c.period : -1;
+        game->GameSecondsRemaining = 0;
+        game->Teams[0]->Score = c.user;
+        game->Teams[1]->Score = c.opponent;
+        game->SetGameState(BattleGameVRN::GameState::Idle);
+        report = {};
+        EXPECT_TRUE(game->TryEndGamePeriod());
+        EXPECT_EQ(game->GetCurrentGameState() == BattleGameVRN::GameState::RunSimulation, c.next) << c.period;
+        EXPECT_EQ(report.reported, !c.next) << c.period;
+    }
+    game->GameSecondsRemaining = 0.5f;
+    EXPECT_FALSE(game->TryEndGamePeriod());
+    set.GameClockTotalSeconds = 0;
+    set.WinningScore = 21;
+    game->currentTeam = &PlayerType::User();
+    game->Teams[0]->Score = 20;
+    EXPECT_FALSE(game->ShouldEndGamePeriod());
+    game->Teams[0]->Score = 21;
+    EXPECT_TRUE(game->ShouldEndGamePeriod());
+}
+
+TEST_F(Match, MatchMoments) {
+    MakeTeams();
+    using M = BattleGameVRN::MatchMoment;
+    struct Case {
+        bool userBall;
+        int user, opponent;
+        float seconds;
+        int cooldown;
+        M moment;
+        int cooldownAfter;
+    };
+    const Case cases[] = {
+        {true, 88, 89, 100, 0, M::playerCouldTakeLead, 2},
+        {true, 88, 89, 100, 1, M::none, 0},
+        {true, 88, 89, 10, 2, M::playerCouldWinGame, 1},
+        {false, 90, 88, 10, 0, M::opponentCouldTieGame, 0},
+        {false, 90, 89, 100, 0, M::opponentCouldTakeLead, 2},
+        {false, 88, 88, 100, 0, M::none, 0}, // a tied opponent does not take the lead: kept as the rules say
+        {true, 80, 88, 20, 0, M::lastPlay, 0},
+        {true, 86, 88, 20, 0, M::playerCouldTieGame, 0},
+    };
+    for (const Case& c : cases) {
+        game->currentTeam = c.userBall ? &PlayerType::User() : &PlayerType::Opponent();
+        game->Teams[0]->Score = c.user;
+        game->Teams[1]->Score = c.opponent;
+        game->GameSecondsRemaining = c.seconds;
+        game->IsLastPhase = c.seconds <= 24;
+        game->CurrentMatchMomentCooldown = c.cooldown;
+        game->SetMatchMoment();
+        EXPECT_EQ(game->CurrentMatchMoment, c.moment) << c.user << "-" << c.opponent << " at " << c.seconds;
+        EXPECT_EQ(game->CurrentMatchMomentCooldown, c.cooldownAfter) << c.user << "-" << c.opponent;
+    }
+}
+
+TEST_F(Match, PeriodScoresAndTheFocusedTeammate) {
+    MakeTeams(5, 3);
+    BattleGameVRN::TeamInfo& team = *game->Teams[0];
+    team.SetScore(10, 1);
+    team.SetScore(7, 1);
+    EXPECT_EQ(team.ScoresPerGamePeriod[0], 10) << "a fall books nothing";
+    team.SetScore(10, 2);
+    EXPECT_EQ(team.ScoresPerGamePeriod[1], 3);
+    team.AddScore(4, 6);
+    EXPECT_EQ(team.ScoresPerGamePeriod[4], 4) << "every overtime shares the last entry";
+    EXPECT_EQ(team.Score, 14);
+    EXPECT_EQ(game->GetCurrentTarget(game->GetTeammate(0, 4)), game->GetTeammate(1, 2));
+    // Without a layout the slots shoot in order, the turn order moving on each time.
+    for (int turn = 0; turn < 6; ++turn) {
+        EXPECT_EQ(game->GetFocusedTeammatesForPhase(PlayerType::User(), true), game->GetTeammate(0, turn % 5));
+    }
+    EXPECT_EQ(game->GetFocusedTeammate(1), game->GetCurrentTarget(game->GetTeammate(0, 0)));
+}
+
+TEST(Possessions, SplitAndAlternation) {
+    Engine::RandomStream rules(5);
+    using BattleGameVRNSimulation::Results;
+    const auto split = [&rules](std::array<int, 2> totals, const PlayerType& first, const PlayerType& next,
+                                std::array<int, 2> sizes = {5, 5}) {
+        Results r;
+        r.simTime = 120;
+        return BattleGameVRNSimulation::SimulatePeriod_Deterministic(r, first, next, totals, {}, sizes, rules);
+    };
+    const Results five = split({5, 0}, PlayerType::User(), PlayerType::User());
+    ASSERT_EQ(five.possessions.size(), 4u);
+    EXPECT_EQ(five.possessions[0].score + five.possessions[2].score, 5);
+    EXPECT_EQ(five.possessions[1].score, 0);
+    EXPECT_EQ(five.possessions[1].scoringTeammateIndex, -1);
+    EXPECT_EQ(five.possessions[3].team, &PlayerType::Opponent());
+    EXPECT_FLOAT_EQ(five.possessions[0].seconds, 30);
+    EXPECT_EQ(split({0, 0}, PlayerType::User(), PlayerType::User()).possessions.size(), 2u);
+    EXPECT_EQ(split({0, 0}, PlayerType::Opponent(), PlayerType::User()).possessions.size(), 1u);
+    // A scorer is always one of a short team's players.
+    const Results shortTeam = split({40, 40}, PlayerType::User(), PlayerType::User(), {2, 1});
+    for (const auto& possession : shortTeam.possessions) {
+        const int size = possession.team == &PlayerType::User() ? 2 : 1;
+        EXPECT_LT(possession.scoringTeammateIndex, size);
+    }
+    // The rate's total, rounded halves to even.
+    Results r;
+    r.simTime = 300;
+    const Results rated = BattleGameVRNSimulation::SimulatePeriod_Deterministic(
+        r, PlayerType::User(), PlayerType::User(), std::nullopt, {.035f, .0f}, {5, 5}, rules);
+    int points = 0;
+    for (const auto& possession : rated.possessions) {
+        points += possession.score;
+    }
+    EXPECT_EQ(points, 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BasketballQuests, AnUndefinedGameTypePlaysByCollapseWithADataError) {
+    Engine::Testing::World world;
+    Engine::LogCapture log;
+    using T = PrototypeParamsDataManager::ParamSetType;
+    const std::pair<const char*, T> cases[] = {
+        {"Collapse2", T::Collapse2}, {"4", T::Collapse4}, {"7", T::Collapse}, {"Collapse9", T::Collapse}, {"None", T::Collapse}};
+    for (const auto& [j1, type] : cases) {
+        SportsQuestData quest;
+        quest.j1 = j1;
+        EXPECT_TRUE(quest.NamesGameType());
+        EXPECT_EQ(BasketballMode::ParamSetOf(quest), type) << j1;
+    }
+    int errors = 0;
+    for (const auto& line : log.lines) {
+        errors += line.message.find("DATA ERROR: quest") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(errors, 3);
+    SportsQuestData race;
+    EXPECT_FALSE(race.NamesGameType());
+    // The words kept for later forms, and a step with more than a quest id, are refused first.
+    EXPECT_EQ(BasketballMode::Refusal("season"), std::optional<std::string>("basketball season not built"));
+    EXPECT_EQ(BasketballMode::Refusal("mockup"), std::optional<std::string>("basketball mockup not built"));
+    EXPECT_EQ(BasketballMode::Refusal("Q_BB_01 now"), std::optional<std::string>("basketball takes one quest id"));
+    EXPECT_EQ(BasketballMode::Refusal("Q_BB_01"), std::optional<std::string>("basketball switched off"));
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// The trainer selection screen lists every candidate in a recycling list: ten candidates fill more
+// than the screen, a scroll brings the last one in (told on the journey) and a tap picks it; the
+// rows are reused while scrolling; an empty list shows its text; a tutorial stops the scrolling;
+// a holding the tables do not know is left out with a data error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/data/MiscParams.h"
+#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "crew/trainers/TrainerDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "menus/MenusFixture.h"
+#include "roster/trainers/RosterSuperstarTrainerTileController.h"
+#include "roster/trainers/RosterSuperstarTrainersController.h"
+#include "roster/trainers/RosterSuperstarTrainersSelectController.h"
+#include "roster/trainers/TrainerTileController.h"
+#include "session/player/QFPlayerData.h"
+#include "tutorial/TutorialController.h"
+#include "ui/lists/ScrollerController.h"
+
+namespace {
+
+using namespace MenusTest;
+using Tab = RosterSuperstarTrainersController;
+using Select = RosterSuperstarTrainersSelectController;
+
+class RosterSuperstarTrainersSelectScroll : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        slotsBefore = MiscParams::TrainerSlotsMax();
+        MiscParams::SetTrainerSlotsMax(3);
+        Select::mFilterType = Select::FilterType::All;
+        Select::mReverseSort = false;
+        Reload(TrainerBuffDescDataManager::Instance(), "[]");
+        std::string groups = "[", characters = "[", trainers = "[";
+        for (int i = 0; i <= 10; ++i) {
+            const std::string n = std::to_string(i);
+            const char* comma = i == 0 ? "" : ",";
+            groups += std::string(comma) + R"({"ID": "G)" + n + R"(", "c7": "true"})";
+            characters += std::string(comma) + R"({"ID": "C_)" + n + R"(", "e8": "G)" + n + R"("})";
+            trainers += std::string(comma) + R"({"ID": "T)" + n + R"(", "a": "G)" + n +
+                        R"(", "b": 0, "d": "User", "e": "Health_Perc", "g": 0.1})";
+        }
+        Reload(SSGroupDataManager::Instance(), groups + "]");
+        Reload(CharacterDataManager::Instance(), characters + "]");
+        Reload(TrainerDataManager::Instance(), trainers + "]");
+        journeyToken =
+            Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+        Tab::RegisterTemplate();
+        Select::RegisterTemplate();
+    }
+    void TearDown() override {
+        Engine::Journey::lineLogged().Unsubscribe(journeyToken);
+        MiscParams::SetTrainerSlotsMax(slotsBefore);
+        TrainerDataManager::Instance().Unload();
+        CharacterDataManager::Instance().Unload();
+        SSGroupDataManager::Instance().Unload();
+        TrainerBuffDescDataManager::Instance().Unload();
+        MenusFixture::TearDown();
+    }
+    std::shared_ptr<CharacterItem> Owned(const std::string& id) {
+        auto c = CharacterItem::Create();
+        Engine::Json::Object record;
+        record["ID"] = id;
+        c->Populate(record, true, false);
+        c->Trainers.assign(3, nullptr);
+        player->SaveData.ResourceData.Characters.push_back(c);
+        return c;
+    }
+    // The trainee's trainers page, its first slot's selection screen open.
+    Select* Open(int owned) {
+        for (int i = 0; i <= owned; ++i) {
+            Owned("C_" + std::to_string(i));
+        }
+        tab = Engine::Instantiate(Engine::Resources::Load(Tab::kTemplatePath), root->transform())->GetComponent<Tab>();
+        tab->Setup();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Tab::infoWrestler, player->SaveData.ResourceData.Characters.front());
+        tab->Populate(info);
+        tab->trainerTiles[0]->OnClick();
+        Settle();
+        Frames(30);
+        return dynamic_cast<Select*>(manager->TopScreen());
+    }
+    std::vector<std::string> With(const std::string& prefix) const {
+        std::vector<std::string> out;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(out),
+                     [&](const std::string& l) { return l.starts_with(prefix); });
+        return out;
+    }
+    static std::vector<std::string> ShownNames(const Select& screen) {
+        std::vector<std::string> names;
+        for (Engine::GameObject* cell : screen.trainerScrollerController->GetActiveCells()) {
+            const auto* tile = cell->GetComponent<TrainerTileController>();
+            names.push_back(tile && tile->GetTrainerData() ? tile->GetTrainerData()->wrestler->ID : "?");
+        }
+        return names;
+    }
+
+    Tab* tab = nullptr;
+    std::vector<std::string> lines;
+    Engine::SubscriptionToken journeyToken = 0;
+    int slotsBefore = 0;
+};
+
+} // namespace
+
+TEST_F(RosterSuperstarTrainersSelectScroll, TenCandidatesScrollToTheLastWhichCanBePicked) {
+    Select* screen = Open(10);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->trainerTileList.size(), 10u);
+    const std::vector<std::string> shown = ShownNames(*screen);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LT(shown.size(), 10u) << "ten rows are more than one screen";
+    EXPECT_EQ(shown.front(), "C_1");
+    EXPECT_EQ(With("trainer list "),
+              std::vector<std::string>{"trainer list 10 candidates shown " + std::to_string(shown.size())});
+
+    // A drag's worth of scrolling to the end brings the last candidate in.
+    Engine::ListView& view = *screen->trainerScrollerController->myScroller;
+    view.SetScrollPosition(view.ScrollSize());
+    Frames(2);
+    const std::vector<std::string> atEnd = ShownNames(*screen);
+    ASSERT_FALSE(atEnd.empty());
+    EXPECT_EQ(atEnd.back(), "C_10");
+    EXPECT_EQ(With("trainer scroll "), std::vector<std::string>{"trainer scroll " + std::to_string(screen->FirstShownIndex())});
+    EXPECT_GT(screen->FirstShownIndex(), 0);
+    // Only the rows on screen were ever made (and one more while they swap).
+    EXPECT_LE(view.CreatedCellCount(), int(shown.size()) + 2);
+
+    Engine::GameObject* last = nullptr;
+    for (Engine::GameObject* cell : screen->trainerScrollerController->GetActiveCells()) {
+        const auto* tile = cell->GetComponent<TrainerTileController>();
+        if (tile->GetTrainerData()->wrestler->ID == "C_10") {
+            last = tile->GetButtonObject();
+        }
+    }
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(Engine::Testing::Tap(last));
+    Settle();
+    EXPECT_EQ(With("trainer chosen "), std::vector<std::string>{"trainer chosen C_0 slot=0 C_10"});
+    ASSERT_TRUE(tab->trainerTiles[0]->selectedTrainer());
+    EXPECT_EQ(tab->trainerTiles[0]->selectedTrainer()->ID, "C_10");
+}
+
+TEST_F(RosterSuperstarTrainersSelectScroll, NoCandidateShowsTheEmptyText) {
+    Select* screen = Open(0);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->trainerTileList.empty());
+    EXPECT_TRUE(screen->goEmptyText->activeSelf());
+    EXPECT_TRUE(screen->trainerScrollerController->GetActiveCells().empty());
+    EXPECT_EQ(With("trainer list "), std::vector<std::string>{"trainer list 0 candidates shown 0"});
+}
+
+TEST_F(RosterSuperstarTrainersSelectScroll, ATutorialStopsTheScrolling) {
+    Select* screen = Open(10);
+    ASSERT_NE(screen, nullptr);
+    Engine::ScrollRect* scroll = screen->trainerScrollerController->myScroller->scrollRect();
+    ASSERT_NE(scroll, nullptr);
+    scroll->SetEnabled(true);
+    Frames(1);
+    ASSERT_TRUE(scroll->enabled()) << "no tutorial: the list scrolls";
+    TutorialController::sAnyTutorialActive = true;
+    Frames(1);
+    EXPECT_FALSE(scroll->enabled());
+    TutorialController::sAnyTutorialActive = false;
+    Frames(1);
+    EXPECT_FALSE(scroll->enabled()) << "not switched back on while the screen lives";
+}
+
+TEST_F(RosterSuperstarTrainersSelectScroll, AHoldingWithoutARowIsLeftOutWithADataError) {
+    Owned("C_0");
+    Owned("C_1");
+    auto stray = CharacterItem::Create();
+    stray->ID = "Gone_1";
+    stray->SSGroupID = "G2";
+    player->SaveData.ResourceData.Characters.push_back(stray);
+    Engine::LogCapture logs;
+    Select* screen = Open(-1);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->trainerTileList.size(), 1u);
+    EXPECT_EQ(screen->trainerTileList[0]->wrestler->ID, "C_1");
+    EXPECT_TRUE(logs.Contains("DATA ERROR"));
+}
+
+TEST_F(RosterSuperstarTrainersSelectScroll, TheFilterReplaysTheListAfterItsHideTween) {
+    Select* screen = Open(3);
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickFilter();
+    EXPECT_TRUE(screen->mFilterInTransition);
+    screen->OnClickFilter(); // ignored while the list refreshes
+    EXPECT_EQ(Select::mFilterType, Select::FilterType::Move_Generate);
+    Frames(30);
+    EXPECT_FALSE(screen->mFilterInTransition);
+    EXPECT_TRUE(screen->trainerTileList.empty()) << "health trainers make no gems";
+    EXPECT_TRUE(screen->goEmptyText->activeSelf());
+    Select::mFilterType = Select::FilterType::All;
+}

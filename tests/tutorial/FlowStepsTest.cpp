@@ -1,0 +1,125 @@
+// The step functions of the front end's screens as rows name them: each answers as its row says
+// when its screen is not set up, the slider routines refuse a wrong count of pieces with their
+// error, and the legal popup's step waits for the popup to report back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Log.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "ui/input/InputLock.h"
+
+namespace {
+
+class FlowStepsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InputLock::ForceUnlock();
+        TutorialController::ResetForTests();
+        controller = Engine::GameObject::Create("TutorialController")->AddComponent<TutorialController>();
+    }
+    void TearDown() override {
+        TutorialController::ResetForTests();
+        TableRows::Reload(TutorialDataManager::Instance(), "[]");
+        InputLock::ForceUnlock();
+    }
+    // Whether the condition call holds, asked as a row's start condition.
+    static bool Holds(const std::string& call) {
+        TableRows::Reload(TutorialDataManager::Instance(),
+                          R"([{"State": "C1", "Block": "C", "PopupType": "Stay", "ShouldStartFunctionCall": ")" + call +
+                              "\"}]");
+        const TutorialState* state = TutorialDataManager::Instance().GetData("C1", true);
+        return state && TutorialController::ShouldStart(*state);
+    }
+    Engine::Testing::World world;
+    TutorialController* controller = nullptr;
+};
+
+TEST_F(FlowStepsTest, ConditionsAnswerAsTheirRowSaysWithTheirScreenNotSetUp) {
+    const struct {
+        const char* call;
+        bool holds;
+    } cases[] = {
+        {"IsRecruitPresentationStart", false},
+        {"IsRecruitPresentationEnd", true},
+        {"IsEnhancePresentationStart", false},
+        {"IsEnhancePresentationEnd", true},
+        {"PresentationNotWaitingForAdvance", true},
+        {"IsLevelUpPresentationStart", false},
+        {"IsLevelUpPresentationEnd", true},
+        {"IsCurrentAbilityUpgradable", false},
+        {"IsAbilityUpgradePresentationStart", false},
+        {"IsAbilityUpgradePresentationEnd", true},
+        {"IsNoEquippableGear", true},
+        {"NoEquipPopup", true},
+        {"CheckPreSelected(LevelUpgradable)", false},
+        {"CheckPreSelected(Nonsense)", false},
+        {"IsStillSSInjured", true},
+        {"IsLegalPopupComplete", false},
+        {"HomeButtonNotActive", true},
+        {"IsMenuReady(Main)", true},
+        {"IsTargetObjectExist(NoSuchState)", false},
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture capture;
+        EXPECT_EQ(Holds(c.call), c.holds) << c.call;
+        EXPECT_FALSE(capture.Contains("not found")) << c.call << " is no step function";
+    }
+    EXPECT_FALSE(TutorialController::IsReachedTargetLevel(std::string("1")));
+    EXPECT_FALSE(TutorialController::IsBottomMenuAnimationFinished());
+    TutorialController::JumpToMenu(std::string("Roster, x")); // no bottom menu: nothing happens
+}
+
+TEST_F(FlowStepsTest, TheLegalPopupsStepHoldsOnceThePopupHasReportedBack) {
+    EXPECT_FALSE(Holds("IsLegalPopupComplete"));
+    TutorialController::isLegalPopupDone = true;
+    EXPECT_TRUE(Holds("IsLegalPopupComplete")) << "reported back, and no popup is set up";
+    TutorialController::isLegalPopupDone = false;
+}
+
+TEST_F(FlowStepsTest, TheSliderRoutinesNeedTheirPiecesAndSayWhenTheCountIsWrong) {
+    const struct {
+        const char* call;
+        const char* error; // nullptr: none
+        bool started;
+    } cases[] = {
+        {"ForceSetSlider(a, b)", "Expected 3 parameters for ForceSetSlider.", false},
+        {"ForceSetSlider(a,b)", "Expected 3 parameters for ForceSetSlider.", false},
+        {"ForceSetSlider(a, b, 5)", nullptr, true},
+        {"ForceSetSlider(a, b, 5, 6)", "Expected 3 parameters for ForceSetSlider.", true},
+        {"ForceLevelUp(a)", "Expected 2 parameters for ForceSetSlider.", false},
+        {"ForceLevelUp(a, b)", nullptr, true},
+        {"ForceLevelUp", "Expected 2 parameters for ForceSetSlider.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        controller->StopAllRoutines();
+        Engine::LogCapture capture;
+        TutorialController::RunActions({c.call});
+        EXPECT_EQ(capture.Contains("Expected "), c.error != nullptr);
+        if (c.error) {
+            EXPECT_TRUE(capture.Contains(c.error));
+        }
+        // The routine waits for its targets without limit.
+        world.Step(3);
+        EXPECT_EQ(controller->RunningRoutineCount(), c.started ? 1 : 0);
+    }
+    controller->StopAllRoutines();
+}
+
+TEST_F(FlowStepsTest, ActionsWithTheirScreenClosedChangeNothing) {
+    Engine::LogCapture capture;
+    TutorialController::RunActions({"OpenRankupPopup(x)", "CloseRankupPopup", "ShowBackStage", "HideBackStage",
+                                    "TutorialMissionScroll(FTUE_FirstWin)", "TrainingMissionScroll(FTUE_FirstWin)",
+                                    "CenteringChapterTile(B1_CH1)", "CenteringChapterTile", "CenteringNewBuildingTile(HQ)",
+                                    "CheckForUnlocks", "CenteringEmptyCitySlot(HQ)", "CenteringCitySlot(HQ)"});
+    world.Step(2);
+    EXPECT_FALSE(capture.Contains("not found")) << "every one of them is a step function";
+}
+
+} // namespace
