@@ -18,6 +18,7 @@
 #include "engine/objects/Routine.h"
 
 class AbilityState;
+class GemMatch;
 class PlayerState;
 class PZGame;
 class PZGameBoard;
@@ -86,6 +87,13 @@ public:
     std::vector<FlyFXTargetData> GetGemBreakTargets(GemType) override { return {}; }
     void ProcessGemBreakExtraEffects(GemMatch*) override {}
 
+    // The computer's move for the fighter on the board as it stands: the search's every list,
+    // ranked by the match priorities at the fighter's look-ahead (ties in scan order); the first
+    // match of the first list, or none when no swap makes a match. Runs at once and leaves the
+    // board as it was; the board's possible-match list holds the ranking afterwards.
+    static std::shared_ptr<GemMatch> ChooseComputerMoveNow(PZGameBoard& board, PlayerState& fighter);
+    static Engine::Routine ChooseComputerMove(PZGameBoard& board, PlayerState& fighter, bool runAsCoroutine);
+
     // The modifiers on the board as the journey tells them: "none", or "<c>,<r>=<Modifier>:<counter>:<owner>".
     static std::string ModifierList(const PZGameBoard& board);
 
@@ -100,6 +108,9 @@ private:
     void OpenMove(PZGame& driver);
     Engine::Routine ComputerMove(PZGame* driver, int move);
     void EndMatch(bool won);
+    // A computer fighter's target by its AI level's targeting; a person's, the other side's
+    // first active fighter.
+    void ChooseTarget(PlayerState& fighter, bool tell);
 
     Request request_;
     int side_ = 0;
