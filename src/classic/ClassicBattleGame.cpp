@@ -344,6 +344,24 @@ void ClassicBattleGame::ChooseTarget(PlayerState& fighter, bool tell) {
     }
 }
 
+void ClassicBattleGame::OnDestroyBlock(PZGameBlock* block, GemMatch* match, int matchIndex) {
+    ++cleared_;
+    if (!block || !match || matchIndex < match->origMatchCount || moveOpened_ == 0) {
+        return;
+    }
+    const GemType type = match->GetGemType(matchIndex);
+    if (type == GemType::Rainbow || type == GemType::None) {
+        return;
+    }
+    for (PlayerState* fighter : GetActivePlayers(side_)) {
+        for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
+            if (ability && ability->IsFilledBy(type)) {
+                pendingFills_.emplace_back(ability.get(), match->CalcAbilityFillAmount(matchIndex, type));
+            }
+        }
+    }
+}
+
 void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
     if (!match) {
         return;
@@ -401,7 +419,8 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
         if (dealt > 0 && target) {
             const int before = target->HP();
             target->SetHP(std::clamp(before - dealt, 0, target->MaxHP()));
-            dealtThisMove += before - target->HP();
+            // The score counts the damage dealt, a killing blow's excess too.
+            dealtThisMove += dealt;
             amounts.push_back("classic damage side=" + std::to_string(side_) + " source=gems target=" +
                                  (target->Character() ? target->Character()->ID : std::string()) + " dealt=" +
                                  std::to_string(dealt) + " hp=" + std::to_string(target->HP()) + "/" +

@@ -79,7 +79,9 @@ public:
     void OnFinishGemCascade(int cascadeCount) override;
     void OnCreateGemMatch(GemMatch*, bool) override {}
     void OnBreakReinforcedModifierEvent(PZGameBlock*) override {}
-    void OnDestroyBlock(PZGameBlock*, GemMatch*, int) override { ++cleared_; }
+    // Counts the move's cleared gems; a gem a match took beyond its own (a row of four's clear)
+    // fills the moving side's meters by its colour too.
+    void OnDestroyBlock(PZGameBlock* block, GemMatch* match, int matchIndex) override;
     // Tells the journey the match and fills the moving side's meters by its colours (the match
     // effects' flights land at once: the flying effects are the battle HUD's).
     void OnDestroyMatch(GemMatch* match) override;

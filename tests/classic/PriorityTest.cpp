@@ -9,6 +9,7 @@
 
 #include "ClassicKit.h"
 #include "battle/model/PlayerState.h"
+#include "classic/ClassicBattleGame.h"
 #include "classic/ai/AILevelDataManager.h"
 #include "classic/board/driver/GemMatch.h"
 
@@ -109,6 +110,25 @@ TEST_F(ClassicPriority, AComputationStoppedFromOutsideLeavesTheBoardAsItWas) {
     OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
     EXPECT_EQ(board->Picture(), picture);
     CheckBoardConsistent(*board);
+}
+
+TEST_F(ClassicPriority, TheComputersChoiceIsTheBestRankedMoveAndLeavesTheBoard) {
+    // The four in row 0 (27) beats every three; a board without a move gives none.
+    const std::string picture = "RRGRB/GYRBY/YGYGY";
+    PZGameBoard* board = BoardFromPicture(picture, true);
+    const std::shared_ptr<GemMatch> choice = ClassicBattleGame::ChooseComputerMoveNow(*board, *player);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->CachedAIPriority, 27);
+    EXPECT_EQ(choice->origMatchCount, 4);
+    for (std::size_t i = 1; i < board->GetPossibleMatchList().size(); ++i) {
+        EXPECT_GE(board->GetPossibleMatchList()[i - 1].front()->CachedAIPriority,
+                  board->GetPossibleMatchList()[i].front()->CachedAIPriority);
+    }
+    EXPECT_EQ(board->Picture(), picture);
+    Engine::Object::DestroyImmediate(board->gameObject());
+    Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
+    PZGameBoard* stuck = BoardFromPicture("RGB/GBR/BRG", true);
+    EXPECT_EQ(ClassicBattleGame::ChooseComputerMoveNow(*stuck, *player), nullptr);
 }
 
 class ClassicAILevels : public ::testing::Test {

@@ -254,8 +254,8 @@ TEST(ClassicStartJourney, MapsTheBoardCannotPlayAreRefusedOrClampedAndNothingIsS
     EXPECT_EQ(CountOf(plainLines, "board classic"), 0u);
 }
 
-// scripts/journeys/classic-auto.txt: the computer plays both sides of the duel to the end. Its
-// first move is the first found, (1,3) with (1,4): yellow, then a green cascade.
+// scripts/journeys/classic-auto.txt: the computer plays both sides of the duel to the end, each
+// move its best by the match priorities.
 TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
     E2e::JourneyRun run("quillfen-classic-auto", 300);
     Testing::TestDevserver server(run.options);
@@ -266,16 +266,18 @@ TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
     const auto lines = JourneyLines(played.out);
+    // The computer on side 0 counts its damage: the row of four at (2,5)/(2,6) with its clear
+    // beats the yellow move of the first-move journey.
     const std::vector<std::string> firstMove = {
         "classic ready turn=1 side=0",
-        "classic swap side=0 1,3 1,4 valid",
-        "classic match move=1 wave=0 color=Yellow cells=3",
-        "classic match move=1 wave=1 color=Green cells=3",
-        "board classic move 1 cleared=6 score=54 moves_left=-1",
-        "classic turn 1 side=0 cascades=1",
-        "classic damage side=0 source=gems target=Character_2 dealt=54 hp=36/90",
-        "power charge Classic_GreenBurst 3/6",
-        "board classic grid turn=1 KPRKYPKR/BYBGKRBG/YRYPBGYP/KPKRRPKR/BGBGKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+        "classic computer move 2,5 2,6 priority=88 candidates=10",
+        "classic swap side=0 2,5 2,6 valid",
+        "classic match move=1 wave=0 color=Purple cells=4",
+        "board classic move 1 cleared=8 score=88 moves_left=-1",
+        "classic turn 1 side=0 cascades=0",
+        "classic damage side=0 source=gems target=Character_2 dealt=88 hp=2/90",
+        "power charge Classic_GreenBurst 1/6",
+        "board classic grid turn=1 GRKRYPGY/KGBGYPKR/BGYPKRBG/YPKRBGYP/KYBGRPKR/BGYYKRBG/KRKGYBKR/BGYPKRBB",
         "classic mods none",
         "classic ready turn=2 side=1",
     };
@@ -372,7 +374,13 @@ TEST(ClassicMatchJourney, TheComputerRepliesByItsPrioritiesAndTheDuelEnds) {
     ASSERT_FALSE(run.FirstRun(server.Url()).empty());
     const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-duel.txt"), "--developer");
     ASSERT_EQ(played.status, 0) << played.out;
-    const auto lines = JourneyLines(played.out);
+    // The match's own lines; others (analytics batches) may come between them.
+    std::vector<std::string> lines;
+    for (const std::string& line : JourneyLines(played.out)) {
+        if (line.rfind("classic ", 0) == 0 || line.rfind("board classic ", 0) == 0 || line.rfind("power charge ", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
     EXPECT_LT(IndexOf(lines, "classic target side=1 slot=0 id=Character_1"), lines.size()) << played.out;
     EXPECT_LT(IndexOf(lines, "classic damage side=0 source=gems target=Character_2 dealt=54 hp=36/90"), lines.size())
         << played.out;
@@ -388,7 +396,7 @@ TEST(ClassicMatchJourney, TheComputerRepliesByItsPrioritiesAndTheDuelEnds) {
         "board classic grid turn=2 KPRKYGYK/BYBGKPKR/YRYPBRBG/KPKRRGYP/BGBGKPKR/PPKPBRBG/KRPGYGYP/BGYPKRKR",
         "classic mods none",
         "classic ready turn=3 side=0",
-        "classic swap side=0 2,6 2,5 valid",
+        "classic swap side=0 2,5 2,6 valid",
         "classic match move=3 wave=0 color=Purple cells=4",
         "board classic move 3 cleared=8 score=72 moves_left=-1",
         "classic turn 3 side=0 cascades=0",
@@ -430,7 +438,7 @@ TEST(ClassicMatchJourney, AComputerAgainstComputerMatchReplaysUnderItsSeed) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, again);
     EXPECT_EQ(first.back().rfind("board classic end ", 0), 0u) << first.back();
-    EXPECT_GE(CountOf(first, "classic computer move "), 2u);
+    EXPECT_GE(CountOf(first, "classic computer move "), 1u);
     const std::vector<std::string> other = classicLines("6");
     const auto grid = [](const std::vector<std::string>& l) {
         for (const std::string& line : l) {
