@@ -15,6 +15,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "classic/ai/AILevelDataManager.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
@@ -118,6 +119,7 @@ int ClassicBattleGame::MatchSeed(int runSeed, const std::string& id) {
 
 void ClassicBattleGame::Awake() {
     OrvCore::Singleton<ClassicBattleGame>::Awake();
+    AILevelDataManager::ConnectToPlayers();
     if (Requested()) {
         request_ = std::move(*Requested());
         Requested().reset();
@@ -224,6 +226,7 @@ bool ClassicBattleGame::BuildFighters() {
             }
         }
         PlayerState* raw = player.get();
+        raw->CalcAbilityPriorityOrdinals();
         for (const std::unique_ptr<AbilityState>& ability : raw->AbilitySet) {
             if (!ability) {
                 continue;
@@ -246,8 +249,9 @@ bool ClassicBattleGame::BuildFighters() {
             }
         }
     }
-    fighters[0]->SetTargetCharacter(fighters[1].get(), false);
-    fighters[1]->SetTargetCharacter(fighters[0].get(), false);
+    for (int s = 0; s < 2; ++s) {
+        ChooseTarget(*fighters[std::size_t(s)], false);
+    }
     return true;
 }
 
@@ -291,19 +295,71 @@ void ClassicBattleGame::Update() {
 
 Engine::Routine ClassicBattleGame::ComputerMove(PZGame* driver, int move) {
     PZGameBoard* board = PZGameBoard::Instance();
-    PlayerState* fighter = fighters[std::size_t(side_)].get();
+    const std::vector<PlayerState*> active = GetActivePlayers(side_);
+    PlayerState* fighter = active.empty() ? nullptr : active.front();
     if (!board || !fighter) {
         co_return;
     }
-    // Every move, ranked by the computer's priorities (all equal until the ranking comes: the
-    // first move found).
-    co_await board->AreThereAnyPotentialMatchesCoroutine(true, true, true, nullptr, fighter->GetAILookaheadLevel(), false,
-                                                         false, 3, fighter, nullptr);
+    co_await ChooseComputerMove(*board, *fighter, true);
     if (matchOver || moveOpened_ != move || !driver->IsInPuzzleGameplay()) {
         co_return;
     }
     const auto& moves = board->GetPossibleMatchList();
-    driver->PlayMove(!moves.empty() && !moves.front().empty() ? moves.front().front() : nullptr);
+    const std::shared_ptr<GemMatch> choice = !moves.empty() && !moves.front().empty() ? moves.front().front() : nullptr;
+    const PZGameGridCell* a = choice ? choice->SwappedGridCells()[0].Get() : nullptr;
+    const PZGameGridCell* b = choice ? choice->SwappedGridCells()[1].Get() : nullptr;
+    if (choice && a && b) {
+        Engine::Journey::Log("classic computer move " + ColumnRow(*a) + " " + ColumnRow(*b) + " priority=" +
+                             std::to_string(choice->CachedAIPriority) + " candidates=" + std::to_string(moves.size()));
+    } else {
+        Engine::Journey::Log("classic computer move none candidates=0");
+    }
+    driver->PlayMove(choice && a && b ? choice : nullptr);
+}
+
+Engine::Routine ClassicBattleGame::ChooseComputerMove(PZGameBoard& board, PlayerState& fighter, bool runAsCoroutine) {
+    // Every swap that makes a match, ranked by the computer's priorities at the fighter's
+    // look-ahead; ties keep the scan order.
+    co_await board.AreThereAnyPotentialMatchesCoroutine(true, true, runAsCoroutine, nullptr, fighter.GetAILookaheadLevel(),
+                                                        fighter.pinned(), fighter.inSubmission(), 3, &fighter, nullptr);
+}
+
+std::shared_ptr<GemMatch> ClassicBattleGame::ChooseComputerMoveNow(PZGameBoard& board, PlayerState& fighter) {
+    board.StartRoutine(ChooseComputerMove(board, fighter, false));
+    const auto& moves = board.GetPossibleMatchList();
+    return !moves.empty() && !moves.front().empty() ? moves.front().front() : nullptr;
+}
+
+void ClassicBattleGame::ChooseTarget(PlayerState& fighter, bool tell) {
+    const OrvCore::PlayerType* type = fighter.Type();
+    const int side = type ? type->Index() : 0;
+    const std::vector<PlayerState*> others = GetActivePlayers(1 - side);
+    const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(side)
+                                                                  : side != 0;
+    PlayerState* target = computer ? AITargeting::SelectTarget(&fighter, others) : (others.empty() ? nullptr : others.front());
+    fighter.SetTargetCharacter(target, false);
+    if (tell && target) {
+        Engine::Journey::Log("classic target side=" + std::to_string(side) + " slot=" + std::to_string(GetTeammateIndex(&fighter)) +
+                             " id=" + (target->Character() ? target->Character()->ID : std::string()));
+    }
+}
+
+void ClassicBattleGame::OnDestroyBlock(PZGameBlock* block, GemMatch* match, int matchIndex) {
+    ++cleared_;
+    if (!block || !match || matchIndex < match->origMatchCount || moveOpened_ == 0) {
+        return;
+    }
+    const GemType type = match->GetGemType(matchIndex);
+    if (type == GemType::Rainbow || type == GemType::None) {
+        return;
+    }
+    for (PlayerState* fighter : GetActivePlayers(side_)) {
+        for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
+            if (ability && ability->IsFilledBy(type)) {
+                pendingFills_.emplace_back(ability.get(), match->CalcAbilityFillAmount(matchIndex, type));
+            }
+        }
+    }
 }
 
 void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
@@ -363,7 +419,8 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
         if (dealt > 0 && target) {
             const int before = target->HP();
             target->SetHP(std::clamp(before - dealt, 0, target->MaxHP()));
-            dealtThisMove += before - target->HP();
+            // The score counts the damage dealt, a killing blow's excess too.
+            dealtThisMove += dealt;
             amounts.push_back("classic damage side=" + std::to_string(side_) + " source=gems target=" +
                                  (target->Character() ? target->Character()->ID : std::string()) + " dealt=" +
                                  std::to_string(dealt) + " hp=" + std::to_string(target->HP()) + "/" +
@@ -379,6 +436,16 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
     }
     for (PlayerState* fighter : GetActivePlayers(side_)) {
         ++fighter->TurnCount;
+    }
+    // A computer fighter whose target fell picks another while one stands.
+    for (int s = 0; s < 2; ++s) {
+        for (PlayerState* fighter : GetActivePlayers(s)) {
+            const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(s) : s != 0;
+            PlayerState* target = fighter->targetCharacter();
+            if (computer && target && target->Eliminated() && !GetActivePlayers(1 - s).empty()) {
+                ChooseTarget(*fighter, true);
+            }
+        }
     }
     if (side_ == 0) {
         score += dealtThisMove;
@@ -480,6 +547,14 @@ void ClassicBattleGame::UpdateDropRate(bool initial) {
                                  "/" + std::to_string(f->MaxHP()));
         }
     }
+    for (int s = 0; s < 2; ++s) {
+        const PlayerState* f = fighters[std::size_t(s)].get();
+        const PlayerState* target = f ? f->targetCharacter() : nullptr;
+        if (target) {
+            Engine::Journey::Log("classic target side=" + std::to_string(s) + " slot=0 id=" +
+                                 (target->Character() ? target->Character()->ID : std::string()));
+        }
+    }
 }
 
 // ---- the battle game ---------------------------------------------------------------------------
@@ -512,6 +587,9 @@ std::vector<PlayerState*> ClassicBattleGame::GetActivePlayers(int teamIndex) con
 }
 
 PlayerState* ClassicBattleGame::GetCurrentTarget(const PlayerState* attacker) const {
+    if (attacker && attacker->targetCharacter() && !attacker->targetCharacter()->Eliminated()) {
+        return attacker->targetCharacter();
+    }
     const OrvCore::PlayerType* side = attacker ? attacker->Type() : nullptr;
     return side ? GetTeamTarget(side->Index()) : nullptr;
 }

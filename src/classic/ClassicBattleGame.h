@@ -18,6 +18,7 @@
 #include "engine/objects/Routine.h"
 
 class AbilityState;
+class GemMatch;
 class PlayerState;
 class PZGame;
 class PZGameBoard;
@@ -78,13 +79,22 @@ public:
     void OnFinishGemCascade(int cascadeCount) override;
     void OnCreateGemMatch(GemMatch*, bool) override {}
     void OnBreakReinforcedModifierEvent(PZGameBlock*) override {}
-    void OnDestroyBlock(PZGameBlock*, GemMatch*, int) override { ++cleared_; }
+    // Counts the move's cleared gems; a gem a match took beyond its own (a row of four's clear)
+    // fills the moving side's meters by its colour too.
+    void OnDestroyBlock(PZGameBlock* block, GemMatch* match, int matchIndex) override;
     // Tells the journey the match and fills the moving side's meters by its colours (the match
     // effects' flights land at once: the flying effects are the battle HUD's).
     void OnDestroyMatch(GemMatch* match) override;
     void OnFinishDestroyBlocksEvent() override {}
     std::vector<FlyFXTargetData> GetGemBreakTargets(GemType) override { return {}; }
     void ProcessGemBreakExtraEffects(GemMatch*) override {}
+
+    // The computer's move for the fighter on the board as it stands: the search's every list,
+    // ranked by the match priorities at the fighter's look-ahead (ties in scan order); the first
+    // match of the first list, or none when no swap makes a match. Runs at once and leaves the
+    // board as it was; the board's possible-match list holds the ranking afterwards.
+    static std::shared_ptr<GemMatch> ChooseComputerMoveNow(PZGameBoard& board, PlayerState& fighter);
+    static Engine::Routine ChooseComputerMove(PZGameBoard& board, PlayerState& fighter, bool runAsCoroutine);
 
     // The modifiers on the board as the journey tells them: "none", or "<c>,<r>=<Modifier>:<counter>:<owner>".
     static std::string ModifierList(const PZGameBoard& board);
@@ -100,6 +110,9 @@ private:
     void OpenMove(PZGame& driver);
     Engine::Routine ComputerMove(PZGame* driver, int move);
     void EndMatch(bool won);
+    // A computer fighter's target by its AI level's targeting; a person's, the other side's
+    // first active fighter.
+    void ChooseTarget(PlayerState& fighter, bool tell);
 
     Request request_;
     int side_ = 0;

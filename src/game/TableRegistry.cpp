@@ -167,6 +167,7 @@ void LoadingManager::InitDataManagers() {
     Add(&CharacterDataManager::Instance());
     Add(&PosterDataManager::Instance());
     Add(&AILevelDataManager::Instance());
+    AILevelDataManager::ConnectToPlayers();
     Add(&CharacterLevelDataManager::Instance());
     Add(&GantrekXPCurrencyValuesDataManager::Instance());
     Add(&AbilityUpgradeCostDataManager::Instance());

@@ -254,8 +254,8 @@ TEST(ClassicStartJourney, MapsTheBoardCannotPlayAreRefusedOrClampedAndNothingIsS
     EXPECT_EQ(CountOf(plainLines, "board classic"), 0u);
 }
 
-// scripts/journeys/classic-auto.txt: the computer plays both sides of the duel to the end. Its
-// first move is the first found, (1,3) with (1,4): yellow, then a green cascade.
+// scripts/journeys/classic-auto.txt: the computer plays both sides of the duel to the end, each
+// move its best by the match priorities.
 TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
     E2e::JourneyRun run("quillfen-classic-auto", 300);
     Testing::TestDevserver server(run.options);
@@ -266,16 +266,18 @@ TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
     const auto lines = JourneyLines(played.out);
+    // The computer on side 0 counts its damage: the row of four at (2,5)/(2,6) with its clear
+    // beats the yellow move of the first-move journey.
     const std::vector<std::string> firstMove = {
         "classic ready turn=1 side=0",
-        "classic swap side=0 1,3 1,4 valid",
-        "classic match move=1 wave=0 color=Yellow cells=3",
-        "classic match move=1 wave=1 color=Green cells=3",
-        "board classic move 1 cleared=6 score=54 moves_left=-1",
-        "classic turn 1 side=0 cascades=1",
-        "classic damage side=0 source=gems target=Character_2 dealt=54 hp=36/90",
-        "power charge Classic_GreenBurst 3/6",
-        "board classic grid turn=1 KPRKYPKR/BYBGKRBG/YRYPBGYP/KPKRRPKR/BGBGKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB",
+        "classic computer move 2,5 2,6 priority=88 candidates=10",
+        "classic swap side=0 2,5 2,6 valid",
+        "classic match move=1 wave=0 color=Purple cells=4",
+        "board classic move 1 cleared=8 score=88 moves_left=-1",
+        "classic turn 1 side=0 cascades=0",
+        "classic damage side=0 source=gems target=Character_2 dealt=88 hp=2/90",
+        "power charge Classic_GreenBurst 1/6",
+        "board classic grid turn=1 GRKRYPGY/KGBGYPKR/BGYPKRBG/YPKRBGYP/KYBGRPKR/BGYYKRBG/KRKGYBKR/BGYPKRBB",
         "classic mods none",
         "classic ready turn=2 side=1",
     };
@@ -339,7 +341,7 @@ TEST(ClassicMatchJourney, TheFirstMoveByFingerClearsCascadesAndDamages) {
     const fs::path script = run.scratch.path() / "five.txt";
     std::ofstream(script) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\n"
                              "mode \"classic classic_five\"\nuntil \"classic ready turn=1\" 30\n"
-                             "drag 380.8 402.0 380.8 295.9\nuntil \"classic ready turn=2\" 30\nunlocked\n";
+                             "swap 2 4 2 5\nuntil \"classic ready turn=2\" 30\nunlocked\n";
     const E2e::RunResult five = run.Play(server.Url(), script, "--developer");
     ASSERT_EQ(five.status, 0) << five.out;
     const auto fiveLines = JourneyLines(five.out);
@@ -361,6 +363,93 @@ TEST(ClassicMatchJourney, TheFirstMoveByFingerClearsCascadesAndDamages) {
               fiveLines.size())
         << five.out;
     EXPECT_LT(IndexOf(fiveLines, "classic mods 2,4=WildBlast:1:0"), fiveLines.size()) << five.out;
+}
+
+// scripts/journeys/classic-duel.txt (--seed 7): the person's first move, the computer's reply by
+// its priorities (the only blue move scores meter for its Blue Strike), and the row of four that
+// ends the match.
+TEST(ClassicMatchJourney, TheComputerRepliesByItsPrioritiesAndTheDuelEnds) {
+    E2e::JourneyRun run("quillfen-classic-duel", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-duel.txt"), "--developer");
+    ASSERT_EQ(played.status, 0) << played.out;
+    // The match's own lines; others (analytics batches) may come between them.
+    std::vector<std::string> lines;
+    for (const std::string& line : JourneyLines(played.out)) {
+        if (line.rfind("classic ", 0) == 0 || line.rfind("board classic ", 0) == 0 || line.rfind("power charge ", 0) == 0) {
+            lines.push_back(line);
+        }
+    }
+    EXPECT_LT(IndexOf(lines, "classic target side=1 slot=0 id=Character_1"), lines.size()) << played.out;
+    EXPECT_LT(IndexOf(lines, "classic damage side=0 source=gems target=Character_2 dealt=54 hp=36/90"), lines.size())
+        << played.out;
+    const std::vector<std::string> reply = {
+        "classic ready turn=2 side=1",
+        "classic computer move 5,6 5,7 priority=3 candidates=12",
+        "classic swap side=1 5,6 5,7 valid",
+        "classic match move=2 wave=0 color=Blue cells=3",
+        "board classic move 2 cleared=3 score=27 moves_left=-1",
+        "classic turn 2 side=1 cascades=0",
+        "classic damage side=1 source=gems target=Character_1 dealt=27 hp=73/100",
+        "power charge Classic_BlueStrike 3/10",
+        "board classic grid turn=2 KPRKYGYK/BYBGKPKR/YRYPBRBG/KPKRRGYP/BGBGKPKR/PPKPBRBG/KRPGYGYP/BGYPKRKR",
+        "classic mods none",
+        "classic ready turn=3 side=0",
+        "classic swap side=0 2,5 2,6 valid",
+        "classic match move=3 wave=0 color=Purple cells=4",
+        "board classic move 3 cleared=8 score=72 moves_left=-1",
+        "classic turn 3 side=0 cascades=0",
+        "classic damage side=0 source=gems target=Character_2 dealt=72 hp=0/90",
+        "power charge Classic_GreenBurst 4/6",
+        "board classic end win score=126 stars=3",
+    };
+    std::size_t at = IndexOf(lines, reply.front());
+    for (const std::string& line : reply) {
+        ASSERT_LT(at, lines.size()) << line << "\n" << played.out;
+        EXPECT_EQ(lines[at], line);
+        ++at;
+    }
+}
+
+// Two computer sides replay the same match under one seed; another seed opens another board.
+TEST(ClassicMatchJourney, AComputerAgainstComputerMatchReplaysUnderItsSeed) {
+    E2e::JourneyRun run("quillfen-classic-replay", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const fs::path script = run.scratch.path() / "auto.txt";
+    std::ofstream(script) << "until \"home ready\" 90\nunlocked\nmode \"classic Q_B1_CH1_N1 auto\"\n"
+                             "until \"board classic end\" 240\n";
+    auto classicLines = [&](const std::string& seed) {
+        const std::string cmd = "--server " + server.Url() + " --home '" + run.home + "' --fast --seed " + seed +
+                                " --seconds 400 --developer --script '" + script.string() + "'";
+        const E2e::RunResult r = E2e::RunQuillfen(cmd, true);
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::vector<std::string> kept;
+        for (const std::string& line : JourneyLines(r.out)) {
+            if (line.rfind("classic ", 0) == 0 || line.rfind("board classic ", 0) == 0) {
+                kept.push_back(line);
+            }
+        }
+        return kept;
+    };
+    const std::vector<std::string> first = classicLines("5");
+    const std::vector<std::string> again = classicLines("5");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first.back().rfind("board classic end ", 0), 0u) << first.back();
+    EXPECT_GE(CountOf(first, "classic computer move "), 1u);
+    const std::vector<std::string> other = classicLines("6");
+    const auto grid = [](const std::vector<std::string>& l) {
+        for (const std::string& line : l) {
+            if (line.rfind("board classic grid turn=0 ", 0) == 0) {
+                return line;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_FALSE(grid(first).empty());
+    EXPECT_NE(grid(first), grid(other));
 }
 
 } // namespace

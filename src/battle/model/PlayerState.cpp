@@ -1,5 +1,7 @@
 #include "battle/model/PlayerState.h"
 
+#include "battle/model/IAILevelData.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -609,7 +611,46 @@ int PlayerState::GetAILevel() const {
     return character_ ? character_->AILevel : 0;
 }
 
+const IAILevelData* PlayerState::GetAILevelData() const {
+    const int level = GetAILevel();
+    return level < 0 || !AILevelDataLookup ? nullptr : AILevelDataLookup(level);
+}
+
 int PlayerState::GetAILookaheadLevel() const {
     const int level = GetAILevel();
-    return level < 0 ? -level - 1 : 0;
+    if (level < 0) {
+        return ~level;
+    }
+    const IAILevelData* row = GetAILevelData();
+    return row ? row->GetLookaheadLevel() : 0;
+}
+
+int PlayerState::GetAIFiveMatchPriority() const {
+    const IAILevelData* row = GetAILevelData();
+    return row ? row->GetFiveMatchPriority() : 0;
+}
+
+int PlayerState::GetAIGemModifierPriority_AffectsSelf(GemModifier modifier) const {
+    const IAILevelData* row = GetAILevelData();
+    return row ? row->GetGemModifierPriority_AffectsSelf(modifier) : 0;
+}
+
+int PlayerState::GetAIGemModifierPriority_AffectsOpponent(GemModifier modifier) const {
+    const IAILevelData* row = GetAILevelData();
+    return row ? row->GetGemModifierPriority_AffectsOpponent(modifier) : 0;
+}
+
+float PlayerState::GetAITagHPThresholdPercent_Self() const {
+    const IAILevelData* row = GetAILevelData();
+    return row ? row->GetTagHPThresholdPercent_Self() : 0.0f;
+}
+
+float PlayerState::GetAITagHPThresholdPercent_Partner() const {
+    const IAILevelData* row = GetAILevelData();
+    return row ? row->GetTagHPThresholdPercent_Partner() : 0.0f;
+}
+
+float PlayerState::GetAIHighestDamageChancePercent() const {
+    const IAILevelData* row = GetAILevelData();
+    return row ? row->GetHighestDamageChancePercent() : 0.0f;
 }

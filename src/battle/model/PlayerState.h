@@ -17,11 +17,13 @@
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/model/PlayerType.h"
 #include "characters/model/CharacterStat.h"
+#include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
 
 class AbilityItem;
 class AbilityState;
 class CharacterItem;
+class IAILevelData;
 class QuestData;
 
 namespace Engine {
@@ -209,9 +211,19 @@ public:
 
     // ---- computer opponent ----------------------------------------------------------------------
     int GetAILevel() const;
-    // For a negative level L, -L - 1; else the level row's look-ahead (0: the classic board's AI
-    // table reads no values yet).
+    // The row of the fighter's level: none for a negative level, or when the table lacks it.
+    const IAILevelData* GetAILevelData() const;
+    // For a negative level L, -L - 1; else the row's look-ahead, 0 without a row.
     int GetAILookaheadLevel() const;
+    // The row's values; 0 without a row or entry.
+    int GetAIFiveMatchPriority() const;
+    int GetAIGemModifierPriority_AffectsSelf(GemModifier modifier) const;
+    int GetAIGemModifierPriority_AffectsOpponent(GemModifier modifier) const;
+    float GetAITagHPThresholdPercent_Self() const;
+    float GetAITagHPThresholdPercent_Partner() const;
+    float GetAIHighestDamageChancePercent() const;
+    // The level table's lookup by level (filled by the table's owner); none while unset.
+    static inline std::function<const IAILevelData*(int level)> AILevelDataLookup;
 
 private:
     std::unique_ptr<AbilityState> MakeState(const std::shared_ptr<AbilityItem>& item, bool active,

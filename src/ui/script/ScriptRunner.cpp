@@ -744,6 +744,10 @@ bool ScriptRunner::PointOnCell(const BoardTarget& board, int col, int row, float
         return false;
     }
     const auto at = Engine::Testing::ScreenPointOf(cell);
+    if (!at && cell->GetComponent<Engine::Collider>()) {
+        // A board drawn in the world: its cell is touched where a camera shows its collider.
+        return PointOnObject(cell->name, point);
+    }
     if (!at) {
         Fail("the cell " + cell->name + " is not on screen");
         return false;

@@ -74,11 +74,34 @@ public:
     bool IsInGemMatch(const PZGameGridCell* gc) const;
     bool IsInGemMatch(const PZGameBlock* block) const;
 
-    // The priority the computer gives the match, cached: 0 until the priorities are built.
-    int CacheAIPriority(bool, int, bool, bool, const void*, const void*, const PlayerState*) {
-        CachedAIPriority = 0;
-        return CachedAIPriority;
-    }
+    // ---- the computer's priority ---------------------------------------------------------------------
+    using BlockList = std::vector<Engine::Ref<PZGameBlock>>;
+    // Scores the match for the computer into CachedAIPriority: the damage, meter fill and modifiers
+    // of what it would destroy, a row or column of four, a five's bonus, and the matches that fall
+    // into place over lookaheadLevel cycles. One go: final when it returns; in routine mode the
+    // caller waits for CacheAIPriorityCoroutine instead. The board is as it was afterwards, also
+    // when a routine is stopped from outside.
+    int CacheAIPriority(bool runAsCoroutine, int lookaheadLevel, bool pinned, bool inSubmission, BlockList* ignored,
+                        BlockList* destroyed, const PlayerState* player);
+    Engine::Routine CacheAIPriorityCoroutine(bool runAsCoroutine, int lookaheadLevel, const PlayerState* player,
+                                             BlockList* ignored, BlockList* destroyed, bool pinned, bool inSubmission);
+    using CellList = std::vector<const PZGameGridCell*>;
+    int CalcGemPriority(const PlayerState* player, PZGameBlock* block, CellList* processed, BlockList* destroyed, bool pinned,
+                        bool inSubmission);
+    int CalcGemModifierPriority(const PlayerState* player, PZGameBlock* block, CellList* processed, BlockList* destroyed,
+                                bool pinned, bool inSubmission);
+    int CalcGemModifierPriority(const PlayerState* player, PZGameBlock* block, const GemModifierData* g, CellList* processed,
+                                BlockList* destroyed, bool pinned, bool inSubmission);
+    int CalcRowPriority(const PlayerState* player, int row, CellList* processed, BlockList* destroyed, bool pinned,
+                        bool inSubmission);
+    int CalcColumnPriority(const PlayerState* player, int column, CellList* processed, BlockList* destroyed, bool pinned,
+                           bool inSubmission);
+    int CalcDiagonalPriority(const PlayerState* player, int col, int row, int col_inc, int row_inc, CellList* processed,
+                             BlockList* destroyed, bool pinned, bool inSubmission);
+    int CalcAbilityFillPriority(const PlayerState* playerState, const PZGameBlock* block) const;
+    static int CalcDistSqr(const PZGameBlock* gem, const PZGameGridCell* gc);
+    static bool DoesGemColorMatchSubmissionGem(GemType gemType, const PZGameBlock* submissionGem);
+    static bool DoesGemColorMatchSubmissionGems(GemType gemType, const std::vector<PZGameBlock*>& submissionGems);
 
     // Lets every block of the board fall as far as the empty cells straight below allow, moving
     // only the links between cells and blocks (nothing is animated or spawned).

@@ -313,10 +313,9 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         if (!FillListWithMatches(&cascade, 3, false, 0)) {
             break;
         }
-        // The priorities that name the blocks each match would destroy come with the computer's
-        // ranking; until then a cascade ends here.
+        // Each match's scoring names the blocks it would destroy: the next cycle takes them off.
         for (const std::shared_ptr<GemMatch>& match : cascade) {
-            match->CacheAIPriority(false, 0, pinned, false, nullptr, nullptr, player);
+            co_await match->CacheAIPriorityCoroutine(runAsCoroutine, 0, player, nullptr, destroyed, pinned, false);
         }
     }
     std::optional<std::vector<MatchList>> possibleMatches;
@@ -368,7 +367,8 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     if (possibleMatches) {
         for (MatchList& entry : *possibleMatches) {
             for (const std::shared_ptr<GemMatch>& match : entry) {
-                match->CacheAIPriority(false, level, pinned, inSubmission, nullptr, nullptr, player);
+                co_await match->CacheAIPriorityCoroutine(runAsCoroutine, level, player, nullptr, nullptr, pinned,
+                                                         inSubmission);
             }
         }
         std::stable_sort(possibleMatches->begin(), possibleMatches->end(),

@@ -1,0 +1,504 @@
+// The computer's priority of a match: what the match would destroy, scored for the evaluating
+// side, and the matches that fall into place after it. The board is simulated on its real cells
+// and put back afterwards.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "battle/ui/PlayerControlTypeManager.h"
+#include "classic/board/GemModifierDataManager.h"
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "core/OrvCoroutineManager.h"
+#include "core/data/MiscParams.h"
+
+namespace {
+bool Yield(bool sliced) { return sliced && OrvCore::OrvCoroutineManager::Instance()->ShouldYield(); }
+
+bool ColoursMatch(GemType a, GemType b) {
+    return PZGameBlock::DoBlockColorsMatch(a, b, PZGameBlock::BlockColorMatchType::MatchAny);
+}
+
+const IBattleGame* Battle() {
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    return registry ? registry->BattleGame() : nullptr;
+}
+
+int SideOf(const PlayerState* player) {
+    const OrvCore::PlayerType* type = player ? player->Type() : nullptr;
+    return type ? type->Index() : 0;
+}
+
+bool IsComputer(int side) {
+    return PlayerControlTypeManager::HasInstance() && PlayerControlTypeManager::Instance()->IsCPU(side);
+}
+
+// Clears the links between a block and its cell.
+void Lift(PZGameBlock* block) {
+    if (!block) {
+        return;
+    }
+    if (PZGameGridCell* cell = block->gridCell.Get(); cell && cell->block.Get() == block) {
+        cell->block = nullptr;
+    }
+    block->gridCell = nullptr;
+}
+
+std::vector<PZGameBlock*> SubmissionGems(const PZGameBoard& board) {
+    std::vector<PZGameBlock*> gems;
+    for (int row = 0; row < board.gridHeight; ++row) {
+        for (int col = 0; col < board.gridWidth; ++col) {
+            const PZGameGridCell* cell = board.GetGridCell(col, row);
+            PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (block && block->gemModifier() == GemModifier::Submission) {
+                gems.push_back(block);
+            }
+        }
+    }
+    return gems;
+}
+
+// Puts the board and the record's swapped cells back when the computation ends, also when its
+// routine is stopped from outside and its frame destroyed.
+class SimulationGuard {
+public:
+    SimulationGuard(PZGameBoard* board, GemMatch* match) : board_(board), saved_(board->SaveBlocks()), match_(match) {}
+    SimulationGuard(const SimulationGuard&) = delete;
+    SimulationGuard& operator=(const SimulationGuard&) = delete;
+    ~SimulationGuard() { Undo(); }
+    void Swapped(int col1, int row1, int col2, int row2) {
+        swapped_ = true;
+        at_ = {col1, row1, col2, row2};
+    }
+    void Undo() {
+        if (done_) {
+            return;
+        }
+        done_ = true;
+        if (swapped_ && match_) {
+            PZGameBoard::SwapGridCells(*match_, at_[0], at_[1], at_[2], at_[3]);
+        }
+        if (PZGameBoard* board = board_.Get()) {
+            board->RestoreBlocks(saved_);
+        }
+    }
+
+private:
+    Engine::Ref<PZGameBoard> board_;
+    PZGameBoard::SavedBlocks saved_;
+    GemMatch* match_ = nullptr;
+    bool swapped_ = false;
+    bool done_ = false;
+    std::array<int, 4> at_{};
+};
+} // namespace
+
+int GemMatch::CacheAIPriority(bool runAsCoroutine, int lookaheadLevel, bool pinned, bool inSubmission, BlockList* ignored,
+                              BlockList* destroyed, const PlayerState* player) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!board) {
+        CachedAIPriority = 0;
+        return CachedAIPriority;
+    }
+    board->StartRoutine(CacheAIPriorityCoroutine(runAsCoroutine, lookaheadLevel, player, ignored, destroyed, pinned,
+                                                 inSubmission));
+    return CachedAIPriority;
+}
+
+Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int lookaheadLevel, const PlayerState* player,
+                                                   BlockList* ignored, BlockList* destroyed, bool pinned,
+                                                   bool inSubmission) {
+    destroyedGems.clear();
+    int p = 0;
+    if (!player) {
+        if (const IBattleGame* game = Battle()) {
+            const std::vector<PlayerState*> active = game->GetActivePlayers(game->CurrentTeam().Index());
+            player = active.empty() ? nullptr : active.front();
+        }
+    }
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!board) {
+        CachedAIPriority = 0;
+        co_return;
+    }
+    SimulationGuard guard(board, this);
+    BlockList ownDestroyed;
+    BlockList ownIgnored;
+    if (!destroyed) {
+        destroyed = &ownDestroyed;
+    }
+    if (!ignored) {
+        ignored = &ownIgnored;
+    }
+    // Destruction still pending from earlier matches: take those blocks off, drop, and let the
+    // matches that fall into place name the blocks they would take in turn.
+    while (!destroyed->empty()) {
+        if (Yield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
+        for (const Engine::Ref<PZGameBlock>& b : *ignored) {
+            Lift(b.Get());
+        }
+        ignored->clear();
+        int lifted = 0;
+        for (const Engine::Ref<PZGameBlock>& b : *destroyed) {
+            if (PZGameBlock* block = b.Get()) {
+                Lift(block);
+                ++lifted;
+            }
+        }
+        destroyed->clear();
+        if (lifted == 0) {
+            break;
+        }
+        co_await DropBlocks(runAsCoroutine);
+        PZGameBoard::MatchList found;
+        if (!board->FillListWithMatches(&found, 3, false, 0) || found.empty()) {
+            break;
+        }
+        for (const std::shared_ptr<GemMatch>& match : found) {
+            if (match) {
+                co_await match->CacheAIPriorityCoroutine(runAsCoroutine, 0, player, ignored, destroyed, pinned,
+                                                         runAsCoroutine ? false : inSubmission);
+            }
+        }
+    }
+    const PZGameGridCell* s0 = swappedGridCells[0].Get();
+    const PZGameGridCell* s1 = swappedGridCells[1].Get();
+    if (s0 && s1) {
+        board->SwapBlocks(s0->gridColumn, s0->gridRow, s1->gridColumn, s1->gridRow);
+        PZGameBoard::SwapGridCells(*this, s0->gridColumn, s0->gridRow, s1->gridColumn, s1->gridRow);
+        guard.Swapped(s0->gridColumn, s0->gridRow, s1->gridColumn, s1->gridRow);
+    }
+    // The match's own cells; a four also takes its whole row or column.
+    const PZGameGridCell* previous = nullptr;
+    const PZGameGridCell* first = nullptr;
+    int direction = -1;
+    CellList processed;
+    const std::vector<Engine::Ref<PZGameGridCell>> cells = matches;
+    for (const Engine::Ref<PZGameGridCell>& ref : cells) {
+        const PZGameGridCell* cell = ref.Get();
+        if (cell && cell->block) {
+            if (Yield(runAsCoroutine)) {
+                co_await Engine::NextFrame{};
+            }
+            p += CalcGemPriority(player, cell->block.Get(), &processed, destroyed, pinned, inSubmission);
+            if (origMatchCount == 4 && previous && direction == -1) {
+                if (previous->gridRow == cell->gridRow) {
+                    direction = 0;
+                    first = cell;
+                } else if (previous->gridColumn == cell->gridColumn) {
+                    direction = 1;
+                    first = cell;
+                }
+            }
+        }
+        previous = cell;
+    }
+    if (origMatchCount == 4 && first && direction == 0) {
+        p += CalcRowPriority(player, first->gridRow, &processed, destroyed, pinned, inSubmission);
+    } else if (origMatchCount == 4 && first && direction == 1) {
+        p += CalcColumnPriority(player, first->gridColumn, &processed, destroyed, pinned, inSubmission);
+    }
+    if (inSubmission && lookaheadLevel == 0) {
+        lookaheadLevel = 1;
+    }
+    while (lookaheadLevel > 0) {
+        for (const Engine::Ref<PZGameBlock>& b : *destroyed) {
+            Lift(b.Get());
+        }
+        destroyed->clear();
+        co_await DropBlocks(runAsCoroutine);
+        PZGameBoard::MatchList found;
+        if (board->FillListWithMatches(&found, 3, false, 0) && !found.empty()) {
+            for (const std::shared_ptr<GemMatch>& match : found) {
+                if (Yield(runAsCoroutine)) {
+                    co_await Engine::NextFrame{};
+                }
+                if (match) {
+                    co_await match->CacheAIPriorityCoroutine(runAsCoroutine, 0, player, ignored, destroyed, pinned,
+                                                             runAsCoroutine ? false : inSubmission);
+                    p += match->CachedAIPriority;
+                }
+            }
+            --lookaheadLevel;
+        } else {
+            lookaheadLevel = 0;
+        }
+        if (lookaheadLevel == 0 && inSubmission) {
+            const std::vector<PZGameBlock*> submission = SubmissionGems(*board);
+            const int span = board->gridWidth * board->gridWidth + board->gridHeight * board->gridHeight;
+            for (int row = 0; row < board->gridHeight; ++row) {
+                for (int col = 0; col < board->gridWidth; ++col) {
+                    const PZGameGridCell* cell = board->GetGridCell(col, row);
+                    const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+                    if (!block || block->gemModifier() == GemModifier::Submission ||
+                        !DoesGemColorMatchSubmissionGems(block->gemType, submission)) {
+                        continue;
+                    }
+                    for (const PZGameBlock* gem : submission) {
+                        if (DoesGemColorMatchSubmissionGem(block->gemType, gem)) {
+                            p += span - CalcDistSqr(gem, cell);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    guard.Undo();
+    if (origMatchCount >= 5 && !pinned) {
+        p += IsComputer(SideOf(player)) ? (player ? player->GetAIFiveMatchPriority() : 0)
+                                        : MiscParams::FiveMatchAIPriority();
+    }
+    CachedAIPriority = p;
+}
+
+int GemMatch::CalcGemPriority(const PlayerState* player, PZGameBlock* block, CellList* processed, BlockList* destroyed,
+                              bool pinned, bool inSubmission) {
+    if (!block) {
+        return 0;
+    }
+    const PZGameGridCell* cell = block->gridCell.Get();
+    if (processed) {
+        if (cell && std::find(processed->begin(), processed->end(), cell) != processed->end()) {
+            return 0;
+        }
+        if (cell) {
+            processed->push_back(cell);
+        }
+    }
+    if (std::none_of(destroyedGems.begin(), destroyedGems.end(),
+                     [block](const Engine::Ref<PZGameBlock>& b) { return b.Get() == block; })) {
+        destroyedGems.emplace_back(block);
+    }
+    const int side = SideOf(player);
+    if (destroyed && block->WillBeDestroyed(side)) {
+        destroyed->emplace_back(block);
+    }
+    std::vector<PlayerState*> attackers;
+    if (const IBattleGame* game = Battle()) {
+        attackers = IBattleGameExtensions::GetActiveAttackers(*game, side, game->usingAbilityState());
+    } else if (player) {
+        attackers.push_back(const_cast<PlayerState*>(player));
+    }
+    int damage = 0;
+    if (block->gemType == GemType::Rainbow) {
+        float sum = 0;
+        for (GemType t : GetUniqueGemTypes()) {
+            if (t == GemType::Rainbow) {
+                continue;
+            }
+            for (const PlayerState* attacker : attackers) {
+                sum += PZGameBlock::CalculateDamage(attacker, t, block->GetMultiplier(), 0.0f, GemModifier::None, nullptr);
+            }
+        }
+        damage = int(std::trunc(sum));
+    } else {
+        for (const PlayerState* attacker : attackers) {
+            damage += int(std::trunc(block->CalculateDamage(attacker, nullptr)));
+        }
+    }
+    int score = std::max(damage, 0) + CalcAbilityFillPriority(player, block);
+    if (block->gemModifier() != GemModifier::None && block->GetGemModifierData()) {
+        score += CalcGemModifierPriority(player, block, block->GetGemModifierData(), processed, destroyed, pinned, inSubmission);
+    }
+    if (inSubmission && cell) {
+        if (const PZGameBoard* board = PZGameBoard::Instance()) {
+            static constexpr int kDc[] = {0, 0, -1, 1};
+            static constexpr int kDr[] = {-1, 1, 0, 0};
+            for (int n = 0; n < 4; ++n) {
+                const PZGameGridCell* next = board->GetGridCell(cell->gridColumn + kDc[n], cell->gridRow + kDr[n]);
+                const PZGameBlock* other = next ? next->block.Get() : nullptr;
+                if (other && other->gemModifier() == GemModifier::Submission) {
+                    score += ColoursMatch(other->gemType, block->gemType) ? -100 : 100;
+                }
+            }
+            const int span = board->gridWidth * board->gridWidth + board->gridHeight * board->gridHeight;
+            for (const PZGameBlock* gem : SubmissionGems(*board)) {
+                if (gem == block) {
+                    continue;
+                }
+                const int near = span - CalcDistSqr(gem, cell);
+                score += ColoursMatch(block->gemType, gem->gemType) ? -near : near;
+            }
+        }
+    }
+    return score;
+}
+
+int GemMatch::CalcGemModifierPriority(const PlayerState* player, PZGameBlock* block, CellList* processed,
+                                      BlockList* destroyed, bool pinned, bool inSubmission) {
+    return block ? CalcGemModifierPriority(player, block, block->GetGemModifierData(), processed, destroyed, pinned,
+                                           inSubmission)
+                 : 0;
+}
+
+int GemMatch::CalcGemModifierPriority(const PlayerState* player, PZGameBlock* block, const GemModifierData* g,
+                                      CellList* processed, BlockList* destroyed, bool pinned, bool inSubmission) {
+    if (!g || !block) {
+        return 0;
+    }
+    CellList own;
+    if (!processed) {
+        processed = &own;
+    }
+    const int side = SideOf(player);
+    const int other = side == 0 ? 1 : 0;
+    const bool computer = IsComputer(side);
+    int weight = 0;
+    if (!pinned) {
+        if (g->AffectsPlayer(side, block->ownerPlayerIndex())) {
+            weight = computer ? (player ? player->GetAIGemModifierPriority_AffectsSelf(g->gemModifier) : 0)
+                              : g->AIPriority_AffectsSelf;
+        } else if (g->AffectsPlayer(other, block->ownerPlayerIndex())) {
+            weight = computer ? (player ? player->GetAIGemModifierPriority_AffectsOpponent(g->gemModifier) : 0)
+                              : g->AIPriority_AffectsOpponent;
+        }
+    }
+    const PZGameGridCell* cell = block->gridCell.Get();
+    if (!cell) {
+        return weight;
+    }
+    const int col = cell->gridColumn;
+    const int row = cell->gridRow;
+    int reach = 0;
+    switch (g->gemModifier) {
+        case GemModifier::Directional_Horizontal:
+            reach = CalcRowPriority(player, row, processed, destroyed, pinned, inSubmission);
+            break;
+        case GemModifier::Directional_Vertical:
+            reach = CalcColumnPriority(player, col, processed, destroyed, pinned, inSubmission);
+            break;
+        case GemModifier::Directional_Cross:
+            reach = CalcColumnPriority(player, col, processed, destroyed, pinned, inSubmission);
+            reach += CalcRowPriority(player, row, processed, destroyed, pinned, inSubmission);
+            break;
+        case GemModifier::Directional_X:
+            reach = CalcDiagonalPriority(player, col, row, 1, 1, processed, destroyed, pinned, inSubmission);
+            reach += CalcDiagonalPriority(player, col, row, 1, -1, processed, destroyed, pinned, inSubmission);
+            reach += CalcDiagonalPriority(player, col, row, -1, 1, processed, destroyed, pinned, inSubmission);
+            reach += CalcDiagonalPriority(player, col, row, -1, -1, processed, destroyed, pinned, inSubmission);
+            break;
+        case GemModifier::Blast:
+        case GemModifier::WildBlast:
+            if (const PZGameBoard* board = PZGameBoard::Instance()) {
+                for (int r = row - 1; r <= row + 1; ++r) {
+                    for (int c = col - 1; c <= col + 1; ++c) {
+                        if (c < 0 || r < 0 || c >= board->gridWidth || r >= board->gridHeight) {
+                            continue;
+                        }
+                        const PZGameGridCell* at = board->GetGridCell(c, r);
+                        if (at && at->block) {
+                            reach += CalcGemPriority(player, at->block.Get(), processed, destroyed, pinned, inSubmission);
+                        }
+                    }
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return weight + reach;
+}
+
+int GemMatch::CalcRowPriority(const PlayerState* player, int row, CellList* processed, BlockList* destroyed, bool pinned,
+                              bool inSubmission) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    int sum = 0;
+    for (int col = 0; board && col < board->gridWidth; ++col) {
+        const PZGameGridCell* cell = board->GetGridCell(col, row);
+        if (cell && cell->block) {
+            sum += CalcGemPriority(player, cell->block.Get(), processed, destroyed, pinned, inSubmission);
+        }
+    }
+    return sum;
+}
+
+int GemMatch::CalcColumnPriority(const PlayerState* player, int column, CellList* processed, BlockList* destroyed,
+                                 bool pinned, bool inSubmission) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    int sum = 0;
+    for (int row = 0; board && row < board->gridHeight; ++row) {
+        const PZGameGridCell* cell = board->GetGridCell(column, row);
+        if (cell && cell->block) {
+            sum += CalcGemPriority(player, cell->block.Get(), processed, destroyed, pinned, inSubmission);
+        }
+    }
+    return sum;
+}
+
+int GemMatch::CalcDiagonalPriority(const PlayerState* player, int col, int row, int col_inc, int row_inc,
+                                   CellList* processed, BlockList* destroyed, bool pinned, bool inSubmission) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    int sum = 0;
+    while (board) {
+        col += col_inc;
+        row += row_inc;
+        if (col < 0 || row < 0 || col >= board->gridWidth || row >= board->gridHeight) {
+            break;
+        }
+        const PZGameGridCell* cell = board->GetGridCell(col, row);
+        if (!cell) {
+            break;
+        }
+        if (cell->block) {
+            sum += CalcGemPriority(player, cell->block.Get(), processed, destroyed, pinned, inSubmission);
+        }
+    }
+    return sum;
+}
+
+int GemMatch::CalcAbilityFillPriority(const PlayerState* playerState, const PZGameBlock* block) const {
+    const int index = GetMatchIndex(block);
+    const IBattleGame* game = Battle();
+    if (!block || !game) {
+        // Outside a battle nobody's meter is filled.
+        return 0;
+    }
+    const std::vector<PlayerState*> team = game->GetActivePlayers(SideOf(playerState));
+    float sum = 0;
+    for (GemType t : GetUniqueGemTypes()) {
+        if (t == GemType::Rainbow) {
+            continue;
+        }
+        const int fill = CalcAbilityFillAmount(index, t);
+        if (!ColoursMatch(block->gemType, t)) {
+            continue;
+        }
+        for (const PlayerState* fighter : team) {
+            for (const std::unique_ptr<AbilityState>& ability : fighter->AbilitySet) {
+                if (ability && ability->IsFilledBy(t)) {
+                    sum += std::min(ability->CalcRemainingFillAmount(), float(fill)) * float(ability->AbilityPriorityOrdinal);
+                }
+            }
+        }
+    }
+    return int(std::trunc(sum));
+}
+
+int GemMatch::CalcDistSqr(const PZGameBlock* gem, const PZGameGridCell* gc) {
+    const PZGameGridCell* at = gem ? gem->gridCell.Get() : nullptr;
+    if (!at || !gc) {
+        return 0;
+    }
+    const int dr = at->gridRow - gc->gridRow;
+    const int dc = at->gridColumn - gc->gridColumn;
+    return dr * dr + dc * dc;
+}
+
+bool GemMatch::DoesGemColorMatchSubmissionGem(GemType gemType, const PZGameBlock* submissionGem) {
+    return submissionGem && ColoursMatch(submissionGem->gemType, gemType);
+}
+
+bool GemMatch::DoesGemColorMatchSubmissionGems(GemType gemType, const std::vector<PZGameBlock*>& submissionGems) {
+    return std::any_of(submissionGems.begin(), submissionGems.end(),
+                       [gemType](const PZGameBlock* gem) { return DoesGemColorMatchSubmissionGem(gemType, gem); });
+}

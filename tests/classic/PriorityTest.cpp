@@ -1,0 +1,227 @@
+// The computer's ranking of moves: the score of what a match destroys (its cells, a row of four,
+// a modifier's reach, each cell once), the board left as it was in one go and across frames, and
+// the AI level table with the targeting rule it drives.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "battle/model/PlayerState.h"
+#include "classic/ClassicBattleGame.h"
+#include "classic/ai/AILevelDataManager.h"
+#include "classic/board/driver/GemMatch.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+
+class ClassicPriority : public ClassicBoard {
+protected:
+    void SetUp() override {
+        ClassicBoard::SetUp();
+        player = PlayerState::Create(0);
+        // Damage a gem deals is the fighter's stat of its colour.
+        player->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Red), 5);
+        player->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Blue), 7);
+        player->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Green), 1);
+    }
+    // The priority of the record the search found for swapping (c1,r1) with (c2,r2).
+    int PriorityOfSwap(PZGameBoard* board, int c1, int r1, int c2, int r2, int lookahead, bool sliced = false) {
+        if (sliced) {
+            OrvCore::OrvCoroutineManager::ForceYieldEvery(1);
+        }
+        Engine::RoutineHandle handle = board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(
+            true, true, sliced, nullptr, lookahead, false, false, 3, player.get(), nullptr));
+        for (int frame = 0; frame < 10000 && handle.IsRunning(); ++frame) {
+            world.Step();
+        }
+        OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
+        for (const auto& list : board->GetPossibleMatchList()) {
+            const GemMatch& m = *list.front();
+            const PZGameGridCell* a = m.swappedGridCells[0].Get();
+            const PZGameGridCell* b = m.swappedGridCells[1].Get();
+            if (a && b && a->gridColumn == c1 && a->gridRow == r1 && b->gridColumn == c2 && b->gridRow == r2) {
+                return m.CachedAIPriority;
+            }
+        }
+        ADD_FAILURE() << "no move " << c1 << "," << r1 << " " << c2 << "," << r2;
+        return -1;
+    }
+    std::unique_ptr<PlayerState> player;
+};
+
+TEST_F(ClassicPriority, AMatchScoresItsCellsAndAFourItsWholeRowOnce) {
+    struct Case {
+        const char* picture;
+        int c1, r1, c2, r2;
+        int priority;
+        const char* why;
+    };
+    const Case cases[] = {
+        // (2,1) red up to (2,0): RRR in row 0, three reds of 5.
+        {"RRGB/GYRY/YGYG", 2, 1, 2, 0, 15, "three reds"},
+        // (2,1) red up to (2,0): RRRR, its row adds the blue at (4,0) once.
+        {"RRGRB/GYRBY/YGYGY", 2, 1, 2, 0, 20 + 7, "a four adds its row's blue once"},
+    };
+    for (const Case& c : cases) {
+        PZGameBoard* board = BoardFromPicture(c.picture, true);
+        EXPECT_EQ(PriorityOfSwap(board, c.c1, c.r1, c.c2, c.r2, 0), c.priority) << c.why;
+        EXPECT_EQ(board->Picture(), c.picture) << c.why;
+        CheckBoardConsistent(*board);
+        Engine::Object::DestroyImmediate(board->gameObject());
+        Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
+    }
+}
+
+TEST_F(ClassicPriority, LookAheadAddsTheMatchesThatFallIntoPlaceAndTheBoardStaysInBothModes) {
+    // Swapping (1,2) with (1,3) lines up GGG in row 2; the two reds above (0,2) then fall onto
+    // the red at (0,3): the look-ahead adds that RRR to the move's own score.
+    const std::string picture = "RBY/RYB/GRG/RGB/YBY";
+    PZGameBoard* board = BoardFromPicture(picture, true);
+    const int flat = PriorityOfSwap(board, 1, 2, 1, 3, 0);
+    const int deep = PriorityOfSwap(board, 1, 2, 1, 3, 2);
+    const int sliced = PriorityOfSwap(board, 1, 2, 1, 3, 2, true);
+    EXPECT_EQ(flat, 3) << "three greens of 1";
+    EXPECT_EQ(deep, 3 + 15) << "the reds that fall together count";
+    EXPECT_EQ(sliced, deep) << "across frames the same as in one go";
+    EXPECT_EQ(board->Picture(), picture);
+    CheckBoardConsistent(*board);
+}
+
+TEST_F(ClassicPriority, AComputationStoppedFromOutsideLeavesTheBoardAsItWas) {
+    const std::string picture = "RBY/RYB/GRG/RGB/YBY";
+    PZGameBoard* board = BoardFromPicture(picture, true);
+    PZGameBoard::MatchList list;
+    board->SwapBlocks(1, 2, 1, 3);
+    ASSERT_TRUE(board->AreThereAnyMatches(&list, false));
+    board->SwapBlocks(1, 2, 1, 3);
+    board->SetupGemMatch(list, 1, 2, 1, 3);
+    PZGameBoard::SwapGridCells(&list, 1, 2, 1, 3);
+    OrvCore::OrvCoroutineManager::ForceYieldEvery(1);
+    Engine::RoutineHandle handle =
+        board->StartRoutine(list.front()->CacheAIPriorityCoroutine(true, 2, player.get(), nullptr, nullptr, false, false));
+    world.Step();
+    world.Step();
+    ASSERT_TRUE(handle.IsRunning());
+    EXPECT_NE(board->Picture(), picture) << "the simulation has swapped the gems";
+    board->StopRoutine(handle);
+    OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
+    EXPECT_EQ(board->Picture(), picture);
+    CheckBoardConsistent(*board);
+}
+
+TEST_F(ClassicPriority, TheComputersChoiceIsTheBestRankedMoveAndLeavesTheBoard) {
+    // The four in row 0 (27) beats every three; a board without a move gives none.
+    const std::string picture = "RRGRB/GYRBY/YGYGY";
+    PZGameBoard* board = BoardFromPicture(picture, true);
+    const std::shared_ptr<GemMatch> choice = ClassicBattleGame::ChooseComputerMoveNow(*board, *player);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->CachedAIPriority, 27);
+    EXPECT_EQ(choice->origMatchCount, 4);
+    for (std::size_t i = 1; i < board->GetPossibleMatchList().size(); ++i) {
+        EXPECT_GE(board->GetPossibleMatchList()[i - 1].front()->CachedAIPriority,
+                  board->GetPossibleMatchList()[i].front()->CachedAIPriority);
+    }
+    EXPECT_EQ(board->Picture(), picture);
+    Engine::Object::DestroyImmediate(board->gameObject());
+    Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
+    PZGameBoard* stuck = BoardFromPicture("RGB/GBR/BRG", true);
+    EXPECT_EQ(ClassicBattleGame::ChooseComputerMoveNow(*stuck, *player), nullptr);
+}
+
+class ClassicAILevels : public ::testing::Test {
+protected:
+    void TearDown() override { AILevelDataManager::Instance().Unload(); }
+};
+
+TEST_F(ClassicAILevels, RowsReadTheirValuesMergeEqualTargetingPrioritiesAndSortThem) {
+    TableRows::Reload(AILevelDataManager::Instance(), R"([
+      {"AILevel": "1", "LookaheadLevel": 1, "FiveMatchPriority": 2, "TagHPThresholdPercent_Self": 30,
+       "HighestDamageChancePercent": "25", "Multiplier_AIPriority_AffectsSelf": 5, "Trap_AIPriority_AffectsOpponent": -20,
+       "Blast_AIPriority_AffectsSelf": "", "Targeting_LowestHealth": 10},
+      {"AILevel": "2", "Targeting_HighestHealth": 5, "Targeting_RPSAdvantage": 5, "Targeting_RPSWeakness": 8},
+      {"AILevel": "3", "Targeting_LowestHealth": "lots"},
+      {"AILevel": "1", "LookaheadLevel": 9}
+    ])");
+    const AILevelData* one = AILevelDataManager::Instance().GetData("1", true);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->LookaheadLevel, 1) << "the first row of an ID wins";
+    EXPECT_EQ(one->FiveMatchPriority, 2);
+    EXPECT_FLOAT_EQ(one->TagHPThresholdPercent_Self, 30.0f);
+    EXPECT_FLOAT_EQ(one->HighestDamageChancePercent, 25.0f);
+    EXPECT_EQ(one->GetGemModifierPriority_AffectsSelf(GemModifier::Multiplier), 5);
+    EXPECT_EQ(one->GetGemModifierPriority_AffectsOpponent(GemModifier::Trap), -20);
+    EXPECT_EQ(one->GemModifierPriority_AffectsSelf.count(GemModifier::Blast), 1u) << "an empty text stores 0";
+    EXPECT_EQ(one->GetGemModifierPriority_AffectsSelf(GemModifier::Trap), 0);
+    ASSERT_EQ(one->TargetingPriorityList.size(), 1u);
+
+    const AILevelData* two = AILevelDataManager::Instance().GetData("2", true);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(two->TargetingPriorityList.size(), 2u);
+    EXPECT_EQ(two->TargetingPriorityList[0].priorityValue, 8);
+    EXPECT_EQ(two->TargetingPriorityList[1].priorityValue, 5);
+    const std::vector<AITargetingBehaviourType> merged = {AITargetingBehaviourType::Targeting_HighestHealth,
+                                                          AITargetingBehaviourType::Targeting_RPSAdvantage};
+    EXPECT_EQ(two->TargetingPriorityList[1].typeList, merged);
+
+    const AILevelData* three = AILevelDataManager::Instance().GetData("3", true);
+    ASSERT_NE(three, nullptr) << "a targeting text that is no number fails nothing";
+    ASSERT_EQ(three->TargetingPriorityList.size(), 1u);
+    EXPECT_EQ(three->TargetingPriorityList[0].priorityValue, 0);
+    EXPECT_EQ(AILevelDataManager::Instance().GetData("7", true), nullptr);
+    EXPECT_EQ(AITargetingPriority(AITargetingBehaviourType::Targeting_LowestHealth, 1).CompareTo(nullptr), -1);
+}
+
+TEST_F(ClassicAILevels, AFighterWithoutARowReadsZeros) {
+    TableRows::Reload(AILevelDataManager::Instance(), R"([{"AILevel": "5", "LookaheadLevel": 2}])");
+    AILevelDataManager::ConnectToPlayers();
+    auto fighter = PlayerState::Create(1);
+    // Without a character the level is 0, which has no row here.
+    EXPECT_EQ(fighter->GetAILevelData(), nullptr);
+    EXPECT_EQ(fighter->GetAILookaheadLevel(), 0);
+    EXPECT_EQ(fighter->GetAIFiveMatchPriority(), 0);
+    EXPECT_EQ(fighter->GetAIGemModifierPriority_AffectsSelf(GemModifier::Multiplier), 0);
+    EXPECT_FLOAT_EQ(fighter->GetAIHighestDamageChancePercent(), 0.0f);
+    EXPECT_EQ(AITargeting::GetAITargetingPriorityList(fighter.get()), nullptr);
+}
+
+TEST(ClassicTargeting, WithoutARowTheLowestHealthIsChosenTiesInListOrderAndTheFallenPassedOver) {
+    std::vector<std::unique_ptr<PlayerState>> owned;
+    auto make = [&](int hp) {
+        owned.push_back(PlayerState::Create(1));
+        owned.back()->SetMaxHP(100);
+        owned.back()->SetHP(hp);
+        return owned.back().get();
+    };
+    PlayerState* attacker = make(50);
+    PlayerState* a = make(40);
+    PlayerState* b = make(20);
+    PlayerState* c = make(20);
+    PlayerState* fallen = make(0);
+    struct Case {
+        std::vector<PlayerState*> targets;
+        PlayerState* chosen;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, nullptr, "nobody"},
+        {{a}, a, "one"},
+        {{a, b}, b, "the lowest HP"},
+        {{a, c, b}, c, "a tie keeps list order"},
+        {{fallen, a}, a, "the fallen passed over"},
+        {{fallen, fallen}, fallen, "all fallen: the first"},
+        {{attacker, a}, a, "never the attacker"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(AITargeting::SelectTarget(attacker, k.targets), k.chosen) << k.why;
+    }
+    const std::vector<PlayerState*> all = {a, b, c};
+    EXPECT_EQ(AITargeting::SelectTargetsFromBehaviour(AITargetingBehaviourType::Targeting_HighestHealth, attacker, all),
+              std::vector<PlayerState*>{a});
+    EXPECT_EQ(AITargeting::SelectTargetsFromBehaviour(AITargetingBehaviourType::Targeting_RPSAdvantage, nullptr, all), all)
+        << "nobody kept: the list back";
+}
+
+} // namespace
