@@ -353,6 +353,7 @@ Engine::GameObject* BuildDetails() {
     scroller->myScroller.Reset(view);
     auto* roster = list->AddComponent<FactionRosterController>();
     roster->scroller.Reset(scroller);
+    roster->statusText.Reset(BlankText("MemberListStatus", list->transform(), {0, 0}, {900, 60}, 28));
     screen->roster.Reset(roster);
     return root;
 }

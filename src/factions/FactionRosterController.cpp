@@ -112,6 +112,7 @@ void FactionRosterController::refreshRosterList(std::shared_ptr<AllianceData> sh
     faction = std::move(shown);
     cells.clear();
     if (!faction) {
+        ShowStatus();
         return;
     }
     const std::string self = AllianceManager::LocalPlayerId();
@@ -148,6 +149,7 @@ void FactionRosterController::refreshRosterList(std::shared_ptr<AllianceData> sh
         scroller->SetData(ScrollerController::Records(cells.begin(), cells.end()));
         scroller->Reset();
     }
+    ShowStatus();
     Engine::Journey::Log("faction members " + faction->Name + " " + std::to_string(faction->MemberCount));
 }
 
@@ -164,6 +166,17 @@ void FactionRosterController::UpdateMemberTileInfo(const std::vector<std::string
     }
 }
 
+void FactionRosterController::ShowStatus() {
+    if (!statusText) {
+        return;
+    }
+    // Members named by the faction but not read yet are still to come; a faction with none has
+    // nothing to show.
+    const bool waiting = !faction || faction->MemberCount > 0 || !faction->MemberIds.empty();
+    statusText->SetText(OrvCore::OrvLocalization::Get(waiting ? "!!LOADING" : "!!FACTION_MEMBERS_EMPTY"));
+    statusText->gameObject()->SetActive(cells.empty());
+}
+
 void FactionRosterController::RebuildFromPlayerFaction() {
     // A list of another faction keeps showing that faction, read again from the cache.
     const auto& mine = AllianceManager::Instance().PlayerAlliance;
@@ -171,6 +184,9 @@ void FactionRosterController::RebuildFromPlayerFaction() {
 }
 
 void FactionRosterController::Start() {
+    if (cells.empty()) {
+        ShowStatus();
+    }
     if (!OrvCore::KQMultiplayer::HasInstance()) {
         return;
     }

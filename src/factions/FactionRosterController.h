@@ -61,6 +61,9 @@ public:
     Engine::Ref<MultiViewScrollerController> scroller;
     std::shared_ptr<AllianceData> faction;
     std::vector<std::shared_ptr<FactionMemberTileData>> cells;
+    // The list area's line while it has no tile: loading until the members have come, then the
+    // empty text.
+    Engine::Ref<Engine::TextLabel> statusText;
 
     void Start() override;
     void OnDestroy() override;
@@ -77,5 +80,6 @@ public:
 
 private:
     void RebuildFromPlayerFaction();
+    void ShowStatus();
     std::vector<std::function<void()>> unsubscribe_;
 };

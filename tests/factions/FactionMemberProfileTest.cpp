@@ -56,6 +56,35 @@ TEST_F(FactionMemberProfile, MembersAreListedStrongestFirstNumberedAndOnlyWhenCa
     EXPECT_EQ(roster->cells[0]->GetPrefabName(), "frontEnd_tile_faction_member");
 }
 
+TEST_F(FactionMemberProfile, TheListSaysItIsLoadingUntilItsMembersComeThenShowsThemOrItsEmptyText) {
+    using OrvCore::OrvLocalization;
+    auto* roster = Engine::GameObject::Create("roster")->AddComponent<FactionRosterController>();
+    roster->statusText.Reset(Engine::GameObject::Create("status")->AddComponent<Engine::Text>());
+    const auto status = [&] {
+        return roster->statusText->gameObject()->activeSelf() ? roster->statusText->text() : std::string();
+    };
+    roster->refreshRosterList(nullptr);
+    EXPECT_EQ(status(), OrvLocalization::Get("!!LOADING")) << "no faction yet";
+
+    auto other = std::make_shared<AllianceData>("Beta", "BE", 0);
+    other->ID = "f2";
+    other->MemberIds = {"u1"};
+    other->MemberCount = 1;
+    roster->refreshRosterList(other);
+    EXPECT_EQ(status(), OrvLocalization::Get("!!LOADING")) << "a member named but not read yet";
+
+    Manager().AddAllianceUserData(std::make_shared<AllianceUserData>("Nu1", "u1", std::string("Recruit"), 0, 0, 0, 0));
+    roster->refreshRosterList(other);
+    EXPECT_EQ(roster->cells.size(), 1u);
+    EXPECT_EQ(status(), "") << "the tiles replace the line";
+
+    auto empty = std::make_shared<AllianceData>("Gamma", "GA", 0);
+    empty->ID = "f3";
+    roster->refreshRosterList(empty);
+    const std::string none = OrvLocalization::Get("!!FACTION_MEMBERS_EMPTY");
+    EXPECT_EQ(status(), none);
+}
+
 TEST_F(FactionMemberProfile, TilesRefreshTheirOnlineTextStaggeredByPlaceThenEveryThirtySeconds) {
     auto* tile = Engine::GameObject::Create("tile")->AddComponent<FactionMemberTileController>();
     const struct {

@@ -354,4 +354,38 @@ TEST_F(ChatScreenTest, TheShownRowsLieInsideTheListsVisibleArea) {
     }
 }
 
+TEST_F(ChatScreenTest, AHistoryOfFiveHundredLinesIsKeptWholeAndShowsItsNewestLinesInView) {
+    ASSERT_NE(chat, nullptr);
+    constexpr int kLines = 500;
+    for (int i = 0; i < kLines; ++i) {
+        Say("bob", "line " + std::to_string(i), 1000 + i);
+    }
+    world.Step();
+    // Below the channel's cap every line stays, and the list holds a record for each.
+    EXPECT_EQ(Global()->chatEntries.size(), std::size_t(kLines));
+    Engine::ListView* list = chat->List.Get();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->dataSource(), nullptr);
+    EXPECT_EQ(list->dataSource()->GetNumberOfCells(*list), kLines + 1) << "a record per line under the top padding";
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), list->ScrollSize()) << "the list stands at its newest end";
+    const std::vector<std::string> shown = Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "other:line 499");
+    EXPECT_LT(shown.size(), 60u) << "only the rows in view are made";
+    EXPECT_LT(list->CreatedCellCount(), 80) << "rows are recycled, not made per line";
+    const auto box = list->scrollRect()->viewRect()->GetWorldCorners();
+    for (QLUIChatEntryItem* item : chat->ShownRows()) {
+        const auto row = dynamic_cast<Engine::RectTransform*>(item->gameObject()->transform())->GetWorldCorners();
+        SCOPED_TRACE(item->OtherChatText->text());
+        // Shown rows touch the visible area (the ones at its edges may be cut by it).
+        EXPECT_GT(row[1].y, box[0].y - 0.5f);
+        EXPECT_LT(row[0].y, box[1].y + 0.5f);
+    }
+    // Back at the oldest line, the oldest rows are the ones shown.
+    list->SetScrollPosition(0);
+    world.Step();
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_EQ(Shown().front(), "other:line 0");
+}
+
 } // namespace
