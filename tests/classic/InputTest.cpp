@@ -8,7 +8,13 @@
 
 #include "ClassicKit.h"
 #include "battle/BattleSceneRegistry.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/PhysicsRaycaster.h"
 
 namespace {
 
@@ -57,6 +63,10 @@ protected:
         const std::string picture = "KGBGYPKR/BGYPKRBG/YPKRBGYP/KYBGRPKR/BGYYKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB";
         const std::vector<std::string> rows = Rows(picture);
         board = MakeBoard(8, 8);
+        if (withColliders) {
+            // The driver's start lays the cells out again, each with a collider of this size.
+            board->gridCellColliderSize = {1, 1, 1};
+        }
         for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
             for (char letter : *row) {
                 board->QueueSpawnedGemType(*GXProto::BoardPicture::ClassicLetterGem(letter));
@@ -83,6 +93,7 @@ protected:
     bool Rest(PZGame::PuzzleState state) {
         return world.StepUntil([&] { return driver->GetPuzzleState() == state; }, 1200);
     }
+    bool withColliders = false;
     ListeningBattle battle;
     PZGameBoard* board = nullptr;
     PZGame* driver = nullptr;
@@ -135,6 +146,75 @@ TEST_F(ClassicInput, NoStateStepRunsAtTimeScaleZero) {
     EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::SwapBlocks);
     Engine::Time::SetTimeScale(1);
     EXPECT_TRUE(Rest(PZGame::PuzzleState::Ready));
+}
+
+// The same board seen by a camera, its cells touched through the event system as a finger does: the
+// dragged cell follows the finger, so it sits over the neighbour it is dragged onto.
+class ClassicFingerDrag : public ClassicInput {
+protected:
+    void SetUp() override {
+        Engine::Screen::SetResolution(1000, 1000);
+        Engine::Testing::EnsureEventSystem();
+        Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
+        cameraObject->transform()->SetPosition({0, 0, -100});
+        camera = cameraObject->AddComponent<Engine::Camera>();
+        camera->orthographic = true;
+        cameraObject->AddComponent<PZGameCamera>()->SetTheCamera(camera);
+        cameraObject->AddComponent<Engine::PhysicsRaycaster>();
+        withColliders = true;
+        ClassicInput::SetUp();
+    }
+    void TearDown() override {
+        ClassicInput::TearDown();
+        Engine::Screen::Reset();
+    }
+    Engine::Vector2 ScreenPointOfCell(int c, int r) const {
+        const Engine::Vector3 home =
+            board->GetGridCell(c, r)->positionOrigin + Engine::Vector3{board->GetBlockX(c), board->GetBlockY(r), 0};
+        const Engine::Vector3 p = camera->WorldToScreenPoint(home);
+        return {p.x, p.y};
+    }
+    // Presses the first cell's centre, slides to the second's over ten frames and lifts; true when
+    // the board took it as a swap (valid or not).
+    bool FingerDrag(int c1, int r1, int c2, int r2) {
+        const Engine::Vector2 from = ScreenPointOfCell(c1, r1);
+        const Engine::Vector2 to = ScreenPointOfCell(c2, r2);
+        bool swapped = false;
+        const auto watch = [&] {
+            const PZGame::PuzzleState state = driver->GetPuzzleState();
+            swapped = swapped || state == PZGame::PuzzleState::SwapBlocks ||
+                      state == PZGame::PuzzleState::InvalidMove_SwapBlocks;
+        };
+        Engine::Input::BeginTouch(0, from);
+        world.Step(1);
+        EXPECT_EQ(driver->draggedGridCell.Get(), board->GetGridCell(c1, r1)) << "the press reached its cell";
+        for (int frame = 1; frame <= 10; ++frame) {
+            const float t = float(frame) / 10.0f;
+            Engine::Input::MoveTouch(0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            world.Step(1);
+            watch();
+        }
+        Engine::Input::EndTouch(0);
+        world.Step(1);
+        watch();
+        return swapped;
+    }
+    Engine::Camera* camera = nullptr;
+};
+
+TEST_F(ClassicFingerDrag, ADragOntoANeighbourSwapsInEveryDirection) {
+    struct Case {
+        const char* direction;
+        int c1, r1, c2, r2;
+    };
+    for (const Case& test : {Case{"right", 3, 3, 4, 3}, Case{"left", 4, 3, 3, 3}, Case{"down", 3, 3, 3, 4},
+                             Case{"up", 3, 4, 3, 3}}) {
+        SCOPED_TRACE(test.direction);
+        ASSERT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play);
+        EXPECT_TRUE(FingerDrag(test.c1, test.r1, test.c2, test.r2));
+        ASSERT_TRUE(Rest(PZGame::PuzzleState::Play)) << "the swap goes back: nothing lines up";
+        EXPECT_EQ(board->Picture(), opening);
+    }
 }
 
 } // namespace

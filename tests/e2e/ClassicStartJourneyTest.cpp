@@ -396,7 +396,7 @@ TEST(ClassicMatchJourney, TheComputerRepliesByItsPrioritiesAndTheDuelEnds) {
         "board classic grid turn=2 KPRKYGYK/BYBGKPKR/YRYPBRBG/KPKRRGYP/BGBGKPKR/PPKPBRBG/KRPGYGYP/BGYPKRKR",
         "classic mods none",
         "classic ready turn=3 side=0",
-        "classic swap side=0 2,5 2,6 valid",
+        "classic swap side=0 2,6 2,5 valid",
         "classic match move=3 wave=0 color=Purple cells=4",
         "board classic move 3 cleared=8 score=72 moves_left=-1",
         "classic turn 3 side=0 cascades=0",

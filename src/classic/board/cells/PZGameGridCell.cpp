@@ -57,8 +57,15 @@ void PZGameGridCell::OnDrag(Engine::PointerEventData& eventData) {
     if (!driver) {
         return;
     }
-    const PZGameBlock* under = PZGame::FindInParents<PZGameBlock>(eventData.pointerCurrentRaycast.gameObject.Get());
-    PZGameGridCell* target = under ? under->gridCell.Get() : nullptr;
+    // The target is the cell whose resting place lies under the finger. A raycast would often hit
+    // this very cell: it follows the finger and, made later, sits nearer the camera than a
+    // neighbour above it or to its left, so a drag that way found no target.
+    bool measured = false;
+    PZGameGridCell* target = driver->GridCellUnderPoint(this, eventData.position, measured);
+    if (!measured) {
+        const PZGameBlock* under = PZGame::FindInParents<PZGameBlock>(eventData.pointerCurrentRaycast.gameObject.Get());
+        target = under ? under->gridCell.Get() : nullptr;
+    }
     driver->UpdateDraggedCellPosition(this, eventData.delta, eventData.position);
     if (target) {
         driver->OnGridCellDragOver(this, target, eventData.pointerId);

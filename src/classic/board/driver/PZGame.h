@@ -110,6 +110,10 @@ public:
     void OnGridCellDrag(PZGameGridCell* draggedGridcell, int touchID);
     void OnGridCellDragOver(PZGameGridCell* draggedGridcell, PZGameGridCell* targetGridcell, int touchID);
     void OnGridCellDragEnd(PZGameGridCell* draggedGridcell, int touchID);
+    // The cell whose place on the grid lies under a screen point, found from the cells' resting
+    // places: the dragged cell follows the finger and would cover its neighbour from a raycast.
+    // Null off the grid or without a camera; `found` says whether the grid could be measured.
+    PZGameGridCell* GridCellUnderPoint(PZGameGridCell* dragged, Engine::Vector2 pos, bool& found) const;
     // The cell under the finger of the drag (or of a replayed press) and the drag-over it makes.
     void ProcessCellDragOver();
     void CancelDrag(bool resetSprings);

@@ -275,6 +275,36 @@ void PZGame::UpdateDraggedCellPosition(PZGameGridCell* cell, Engine::Vector2, En
     }
 }
 
+PZGameGridCell* PZGame::GridCellUnderPoint(PZGameGridCell* dragged, Engine::Vector2 pos, bool& found) const {
+    found = false;
+    PZGameCamera* camera = gameCamera.Get();
+    const PZGameBoard* b = board.Get();
+    if (!dragged || !camera || !camera->theCamera() || !b) {
+        return nullptr;
+    }
+    const float w = b->GridCellWidth();
+    const float h = b->GridCellHeight();
+    if (w <= 0 || h <= 0) {
+        return nullptr;
+    }
+    found = true;
+    const float depth = dragged->block ? dragged->block->origPos.z : dragged->transform()->position().z;
+    const Engine::Vector3 world = camera->theCamera()->ScreenToWorldPoint({pos.x, pos.y, depth});
+    for (int row = 0; row < b->gridHeight; ++row) {
+        for (int col = 0; col < b->gridWidth; ++col) {
+            PZGameGridCell* cell = b->GetGridCell(col, row);
+            if (!cell) {
+                continue;
+            }
+            const Engine::Vector3 home = cell->positionOrigin + Engine::Vector3{b->GetBlockX(col), b->GetBlockY(row), 0};
+            if (std::abs(world.x - home.x) <= w / 2 && std::abs(world.y - home.y) <= h / 2) {
+                return cell;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void PZGame::ProcessCellDragOver() {
     PZGameGridCell* dragged = queuedTouchedGridCell ? queuedTouchedGridCell.Get() : draggedGridCell.Get();
     Engine::Vector2 point{0, 0};
@@ -300,9 +330,10 @@ void PZGame::ProcessCellDragOver() {
     if (!dragged) {
         return;
     }
-    PZGameGridCell* target = nullptr;
+    bool measured = false;
+    PZGameGridCell* target = GridCellUnderPoint(dragged, point, measured);
     Engine::EventSystem* events = Engine::EventSystem::current();
-    if (gameCamera && events) {
+    if (!measured && gameCamera && events) {
         Engine::PointerEventData data(events);
         data.position = point;
         std::vector<Engine::RaycastResult> hits;
