@@ -24,7 +24,7 @@ namespace {
 
 using Marker = Engine::TimelineDirector::Marker;
 
-struct VariantSpec {
+struct VariantPlan {
     std::string name;
     float duration = 0;
     std::vector<Marker> markers;
@@ -33,16 +33,16 @@ struct VariantSpec {
 
 // One package: a root named after it holding a player per variant, each with the tracks the
 // director binds.
-Engine::GameObject* BuildPackage(const std::string& name, const std::vector<VariantSpec>& variants) {
+Engine::GameObject* BuildPackage(const std::string& name, const std::vector<VariantPlan>& variants) {
     Engine::GameObject* root = Engine::GameObject::Create(name);
-    for (const VariantSpec& spec : variants) {
-        Engine::GameObject* object = Engine::GameObject::Create(spec.name, root->transform());
+    for (const VariantPlan& plan : variants) {
+        Engine::GameObject* object = Engine::GameObject::Create(plan.name, root->transform());
         auto* player = object->AddComponent<Engine::TimelineDirector>();
-        player->duration = spec.duration;
-        for (const Marker& marker : spec.markers) {
+        player->duration = plan.duration;
+        for (const Marker& marker : plan.markers) {
             player->AddMarker(marker);
         }
-        for (const auto& signal : spec.signals) {
+        for (const auto& signal : plan.signals) {
             player->AddSignal(signal.time, signal.name);
         }
         for (const char* track : {"O1_Shooter", "D1", "Ball", "MatchCam"}) {
@@ -60,14 +60,14 @@ Marker At(float time, const char* kind) {
 }
 
 // A shot package's four variants: by outcome and by the user's side, camera variant 0.
-std::vector<VariantSpec> ShotVariants(const std::string& name, bool throwsBall) {
-    std::vector<VariantSpec> out;
+std::vector<VariantPlan> ShotVariants(const std::string& name, bool throwsBall) {
+    std::vector<VariantPlan> out;
     for (const char* tag : {"_Suc_Off_v0", "_Fail_Off_v0", "_Suc_Def_v0", "_Fail_Def_v0"}) {
-        VariantSpec spec{name + tag, 2.0f, {At(1.2f, TimelineMarkerKinds::Score), At(1.6f, TimelineMarkerKinds::Fadeout)}, {}};
+        VariantPlan plan{name + tag, 2.0f, {At(1.2f, TimelineMarkerKinds::Score), At(1.6f, TimelineMarkerKinds::Fadeout)}, {}};
         if (throwsBall) {
-            spec.signals.push_back({1.0f, "Shoot"});
+            plan.signals.push_back({1.0f, "Shoot"});
         }
-        out.push_back(std::move(spec));
+        out.push_back(std::move(plan));
     }
     return out;
 }
