@@ -72,11 +72,13 @@ bool HasMove(std::vector<std::string> g) {
     return false;
 }
 
-// The journey's own lines, without the detailed log's lines that share the output.
+// The journey's own lines, without the detailed log's lines that share the output, and without
+// the analytics batches, whose posts are answered whenever the sink replies, between any two
+// lines of a match.
 std::vector<std::string> JourneyLines(const std::string& out) {
     std::vector<std::string> lines;
     for (std::string& line : Testing::SplitLines(out)) {
-        if (!line.starts_with("[")) {
+        if (!line.starts_with("[") && !line.starts_with("analytics batch ")) {
             lines.push_back(std::move(line));
         }
     }
