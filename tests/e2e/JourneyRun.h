@@ -20,6 +20,16 @@
 
 namespace E2e {
 
+// The daily reward a later day offers on the home, claimed.
+inline constexpr const char* kClaimDailyRewardSteps = R"(until "session READY" 90
+until "home ready" 60
+until "screen push frontEnd_daily_reward" 30
+wait 1
+tap "Claim"
+until "screen pop frontEnd_daily_reward" 10
+wait 1
+)";
+
 // The first line from `from` on that starts with prefix; lines.size() when there is none.
 inline std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix,
                            std::size_t from = 0) {
@@ -204,13 +214,7 @@ public:
     // told, when it failed.
     bool ClaimDailyReward(const std::string& url) const {
         const std::filesystem::path steps = scratch.path() / "claim-daily-reward.txt";
-        std::ofstream(steps) << "until \"session READY\" 90\n"
-                                "until \"home ready\" 60\n"
-                                "until \"screen push frontEnd_daily_reward\" 30\n"
-                                "wait 1\n"
-                                "tap \"Claim\"\n"
-                                "until \"screen pop frontEnd_daily_reward\" 10\n"
-                                "wait 1\n";
+        std::ofstream(steps) << kClaimDailyRewardSteps;
         const RunResult run = Play(url, steps);
         if (run.status != 0) {
             ADD_FAILURE() << "the daily reward's claim ended " << run.status << "\n" << run.out;

@@ -89,16 +89,6 @@ void PrintTo(const JourneyCase& journey, std::ostream* out) {
     *out << journey.name;
 }
 
-// The daily reward a later day offers on the home, claimed.
-constexpr const char* kClaimDailyReward = R"(until "session READY" 90
-until "home ready" 60
-until "screen push frontEnd_daily_reward" 30
-wait 1
-tap "Claim"
-until "screen pop frontEnd_daily_reward" 10
-wait 1
-)";
-
 void Late2026(E2e::JourneyRun& run) {
     run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
 }
@@ -169,7 +159,7 @@ const JourneyCase kJourneys[] = {
          E2e::TurnGateOn(data, "city");
          Late2026(run);
      },
-     nullptr, false, kClaimDailyReward},
+     nullptr, false, E2e::kClaimDailyRewardSteps},
     // The leaderboard screen's boards and its feud tab, for a player in the tournament.
     {"PVPLeaderboard", "pvp-leaderboard.txt", 400,
      [](const fs::path& data, E2e::JourneyRun&) {
