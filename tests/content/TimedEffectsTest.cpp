@@ -249,13 +249,13 @@ TEST(CameraBlits, ASkippingCameraDrawsOnlyEveryFewFramesWorthOfTime) {
     EXPECT_EQ(blits->rendersAsked, 2);
 }
 
-TEST(CinemachineScreenShake, AFailedTapShakesOnce) {
+TEST(VantelScreenShake, AFailedTapShakesOnce) {
     Engine::Testing::World world;
     GameObject* go = GameObject::Create("Shake");
     auto* emitter = go->AddComponent<Engine::CameraShakeEmitter>();
-    go->AddComponent<CinemachineScreenShake>();
-    ASSERT_NE(CinemachineScreenShake::Instance(), nullptr) << "found by the scene search";
-    CinemachineScreenShake::Instance()->QTEFailScreenShake();
+    go->AddComponent<VantelScreenShake>();
+    ASSERT_NE(VantelScreenShake::Instance(), nullptr) << "found by the scene search";
+    VantelScreenShake::Instance()->QTEFailScreenShake();
     EXPECT_EQ(emitter->fired(), 1);
 }
 

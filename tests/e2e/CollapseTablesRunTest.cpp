@@ -39,18 +39,19 @@ fs::path DataCopy(const fs::path& scratch, const std::string& name) {
     return E2e::DataSkippingTheFirstRace(scratch / name);
 }
 
-E2e::RunResult StartUp(const fs::path& scratch, const fs::path& data) {
+// Runs until the awaited line: a spoiled start-up never reaches READY, so it waits for the error.
+E2e::RunResult StartUp(const fs::path& scratch, const fs::path& data, const std::string& awaited) {
     auto options = Testing::TestDevserver::DefaultOptions();
     options.dataDir = data;
     Testing::TestDevserver server(options);
-    return E2e::RunScript(server.Url(), scratch, "until \"session READY\" 60\n");
+    return E2e::RunScript(server.Url(), scratch, "until \"" + awaited + "\" 60\n");
 }
 
 TEST(CollapseTablesRun, TheSampleTablesLoadAndASpoiledRowStopsTheStartUpNamingIt) {
     E2e::ScratchDir scratch("quillfen-collapse-tables");
     ASSERT_FALSE(scratch.path().empty());
     {
-        const E2e::RunResult result = StartUp(scratch.path() / "sound", DataCopy(scratch.path(), "sound"));
+        const E2e::RunResult result = StartUp(scratch.path() / "sound", DataCopy(scratch.path(), "sound"), "session READY");
         EXPECT_EQ(result.status, 0) << result.out;
         EXPECT_NE(result.out.find("\nsession READY\n"), std::string::npos) << result.out;
         EXPECT_EQ(result.out.find("DATA ERROR"), std::string::npos) << result.out;
@@ -71,7 +72,7 @@ TEST(CollapseTablesRun, TheSampleTablesLoadAndASpoiledRowStopsTheStartUpNamingIt
     for (const Case& c : cases) {
         const fs::path data = DataCopy(scratch.path(), c.table);
         SetRowValue(data, c.table, c.idKey, c.id, c.key, c.value);
-        const E2e::RunResult result = StartUp(scratch.path() / c.table, data);
+        const E2e::RunResult result = StartUp(scratch.path() / c.table, data, "DATA ERROR");
         EXPECT_NE(result.out.find("popup \"DATA ERROR\""), std::string::npos) << c.table << result.out;
         EXPECT_NE(result.out.find(c.logged), std::string::npos) << c.table << result.out;
         EXPECT_EQ(result.out.find("\nsession READY\n"), std::string::npos) << c.table << result.out;

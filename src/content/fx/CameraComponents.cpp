@@ -81,13 +81,13 @@ void CameraFreezer::Start() {
     cam.Reset(GetComponent<Engine::Camera>());
 }
 
-// ---- CinemachineScreenShake ----------------------------------------------------------------------
+// ---- VantelScreenShake ----------------------------------------------------------------------------
 
-void CinemachineScreenShake::Awake() {
+void VantelScreenShake::Awake() {
     impulseSource.Reset(GetComponent<Engine::CameraShakeEmitter>());
 }
 
-void CinemachineScreenShake::QTEFailScreenShake() {
+void VantelScreenShake::QTEFailScreenShake() {
     if (impulseSource) {
         impulseSource->Fire();
     }

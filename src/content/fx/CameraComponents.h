@@ -65,7 +65,7 @@ public:
 };
 
 // Found through the scene search rather than registered on waking.
-class CinemachineScreenShake : public OrvCore::Singleton<CinemachineScreenShake> {
+class VantelScreenShake : public OrvCore::Singleton<VantelScreenShake> {
 public:
     Engine::Ref<Engine::CameraShakeEmitter> impulseSource;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LabelRects.h"
+#include "content/fx/CameraComponents.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Timeline.h"
@@ -47,6 +48,7 @@ namespace {
 
 using RaceState = ZUProto::RacingGame::RaceState;
 using QTEType = ZUProto::RacingGame::QTEType;
+using QTEResult = ZUProto::RacingGame::QTEResult;
 constexpr float kFrame = Engine::Testing::World::kFrame;
 
 // The golden race's settings with another "MaxTurboAmount".
@@ -349,6 +351,25 @@ TEST(RaceHud, QTETapsOnTheWidgetAreJudgedThroughTheInputModule) {
             h.Step(kFrame);
         }
         EXPECT_FALSE(widget.gameObject()->activeSelf());
+    }
+}
+
+TEST(RaceHud, AMissedQuickTimeResultShakesTheRaceCameraAndAHitLeavesItStill) {
+    RaceTesting::RaceSetup setup = HudRace();
+    setup.cameras = true;
+    RaceTesting::RaceHarness h(setup);
+    ZUUIQTEMeter* meter = Hud().qteUI->driftMeterR.Get();
+    ASSERT_NE(meter, nullptr);
+    VantelScreenShake* shake = VantelScreenShake::Instance();
+    ASSERT_NE(shake, nullptr) << "the race camera carries the shake";
+    const struct {
+        QTEResult result;
+        int shakes;
+    } cases[] = {{QTEResult::Success_Yellow, 0}, {QTEResult::Fail_TooEarly, 1}, {QTEResult::Success_Green, 1},
+                 {QTEResult::Fail_TooLate, 2}};
+    for (const auto& c : cases) {
+        meter->ShowResult(c.result, false);
+        EXPECT_EQ(shake->impulseSource->fired(), c.shakes) << int(c.result);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "content/fx/CameraComponents.h"
 #include "engine/components/Camera.h"
+#include "engine/components/CameraShake.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -295,6 +297,9 @@ RacingGameVantelCamera* RacingGameVantelCamera::Build(Engine::Transform* parent)
     brain->defaultBlend = {Engine::CameraBlend::Style::EaseInOut, 0.5f};
     brain->customBlends.push_back({"", "FinishLineCam", {Engine::CameraBlend::Style::Cut, 0.0f}});
     rig->brain_.Reset(brain);
+    // A missed quick-time tap shakes the view through this emitter.
+    cameraObject->AddComponent<Engine::CameraShakeEmitter>();
+    cameraObject->AddComponent<VantelScreenShake>();
 
     auto camera = [root](const char* name, int priority, bool on) {
         Engine::GameObject* go = Engine::GameObject::Create(name, root->transform());

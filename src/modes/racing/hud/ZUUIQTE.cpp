@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/fx/CameraComponents.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
@@ -123,6 +124,9 @@ void ZUUIQTEMeter::ShowResult(QTEResult result, bool isStartLine) {
     case QTEResult::Fail_TooLate:
         feedback.push_back("missed");
         Play(resultMissedTween);
+        if (VantelScreenShake* shake = VantelScreenShake::Instance()) {
+            shake->QTEFailScreenShake();
+        }
         if (isStartLine && result == QTEResult::Fail_TooLate &&
             !RaceTutorial::Current().IsFirstRunComplete()) {
             RaceTutorial::Current().StartTutorialBlock("StartTapMiss");
