@@ -56,7 +56,9 @@ bool StepUntilServed(Engine::Testing::World& world, const std::function<bool()>&
             Engine::Http::WaitForCompletion(0.001);
             return done();
         },
-        20000);
+        // Each frame waits at most a millisecond for a reply: the bound must outlast a loaded
+        // machine's slow server, under the sanitizers too.
+        60000);
 }
 
 std::vector<std::string> LinesOfKind(const std::vector<std::string>& journey, std::string_view prefix) {
