@@ -19,6 +19,9 @@ std::shared_ptr<Mesh> Mesh::Create(std::string name) {
 }
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    if (normalsPending_) {
+        SettleNormals();
+    }
     vertices_ = std::move(vertices);
     FitVertexLists();
     RecalculateBounds();
@@ -56,10 +59,12 @@ void Mesh::SetUVs(std::vector<Vector2> uv) {
 void Mesh::SetNormals(std::vector<Vector3> normals) {
     if (PerVertex(*this, normals, "normals")) {
         normals_ = std::move(normals);
+        normalsPending_ = false;
     }
 }
 
-void Mesh::RecalculateNormals() {
+void Mesh::SettleNormals() const {
+    normalsPending_ = false;
     // The buffer is kept: meshes rebuilt every frame do not allocate.
     std::vector<Vector3> sum = std::move(normals_);
     sum.assign(vertices_.size(), Vector3::zero());
@@ -87,6 +92,7 @@ void Mesh::Clear() {
     colors32_.clear();
     uv_.clear();
     normals_.clear();
+    normalsPending_ = false;
     bounds = Bounds();
 }
 

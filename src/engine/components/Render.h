@@ -56,11 +56,19 @@ public:
     // the colours.
     const std::vector<Vector2>& uv() const { return uv_; }
     void SetUVs(std::vector<Vector2> uv);
-    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector3>& normals() const {
+        if (normalsPending_) {
+            SettleNormals();
+        }
+        return normals_;
+    }
     void SetNormals(std::vector<Vector3> normals);
     // Each vertex's normal: the normalised sum of the faces it belongs to (up for a vertex of no
-    // face or of faces with no area).
-    void RecalculateNormals();
+    // face or of faces with no area). Worked out when the normals are next read, as meshes
+    // rebuilt every frame are seldom read: setting the vertices first works them out from the
+    // old ones, setting the normals drops them. A change of `triangles` before that read is the
+    // caller's to recalculate.
+    void RecalculateNormals() { normalsPending_ = true; }
     // Empties the mesh: vertices, triangles, colours, coordinates and normals.
     void Clear();
 
@@ -92,11 +100,13 @@ public:
 private:
     // Drops the per-vertex lists whose count no longer matches.
     void FitVertexLists();
+    void SettleNormals() const;
 
     std::vector<Vector3> vertices_;
     std::vector<Color32> colors32_;
     std::vector<Vector2> uv_;
-    std::vector<Vector3> normals_;
+    mutable std::vector<Vector3> normals_;
+    mutable bool normalsPending_ = false;
 };
 
 // A picture a material refers to by property (the pixels are not kept).

@@ -263,3 +263,54 @@ TEST(MeshCombine, MeshesMergeInWorldSpaceWithTheirListsFilledWhereOneLacksThem) 
     merged->SetUVs(std::vector<Engine::Vector2>(3));
     EXPECT_TRUE(merged->uv().empty());
 }
+
+TEST(MeshNormals, RecalculatedNormalsFollowTheVerticesOfTheirCallWhateverIsSetAfter) {
+    // A quad in the ground plane faces up; the same quad stood on its edge faces along z.
+    const std::vector<Engine::Vector3> flat = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+    const std::vector<Engine::Vector3> upright = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    auto quad = [&] {
+        auto mesh = Engine::Mesh::Create("quad");
+        mesh->SetVertices(flat);
+        mesh->triangles = {0, 2, 1, 1, 2, 3};
+        return mesh;
+    };
+    auto allAre = [](const std::vector<Engine::Vector3>& normals, Engine::Vector3 want) {
+        for (const Engine::Vector3& n : normals) {
+            if ((n - want).sqrMagnitude() > 1e-12f) {
+                return false;
+            }
+        }
+        return normals.size() == 4;
+    };
+    {
+        auto mesh = quad();
+        mesh->RecalculateNormals();
+        EXPECT_TRUE(allAre(mesh->normals(), {0, 1, 0}));
+    }
+    {
+        // New vertices of the same count keep the normals worked out for the old ones.
+        auto mesh = quad();
+        mesh->RecalculateNormals();
+        mesh->SetVertices(upright);
+        EXPECT_TRUE(allAre(mesh->normals(), {0, 1, 0}));
+        mesh->RecalculateNormals();
+        EXPECT_TRUE(allAre(mesh->normals(), {0, 0, -1}));
+    }
+    {
+        // Normals set after the call replace it; a refused list leaves it standing.
+        auto mesh = quad();
+        mesh->RecalculateNormals();
+        mesh->SetNormals(std::vector<Engine::Vector3>(4, Engine::Vector3{1, 0, 0}));
+        EXPECT_TRUE(allAre(mesh->normals(), {1, 0, 0}));
+        mesh->RecalculateNormals();
+        mesh->SetNormals(std::vector<Engine::Vector3>(3, Engine::Vector3{1, 0, 0}));
+        EXPECT_TRUE(allAre(mesh->normals(), {0, 1, 0}));
+    }
+    {
+        // Cleared after the call: no normals at all.
+        auto mesh = quad();
+        mesh->RecalculateNormals();
+        mesh->Clear();
+        EXPECT_TRUE(mesh->normals().empty());
+    }
+}

@@ -78,13 +78,20 @@ void TireTrack::CreateMesh() {
 }
 
 // The mesh takes the arrays again. Its triangles never change, so they are set once; the bounds
-// follow the vertices.
+// follow the vertices. The normals go first once the counts match, so the normals the last point
+// asked the mesh for are dropped rather than worked out for vertices about to be replaced.
 void TireTrack::Refill() {
+    const bool counted = mesh->vertexCount() == int(vertices.size());
+    if (counted) {
+        mesh->SetNormals(normals);
+    }
     mesh->SetVertices(vertices);
     if (HasMainTexture()) {
         mesh->SetUVs(uvs);
     }
-    mesh->SetNormals(normals);
+    if (!counted) {
+        mesh->SetNormals(normals);
+    }
     mesh->SetColors32(colors);
 }
 
