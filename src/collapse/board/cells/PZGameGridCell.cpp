@@ -20,6 +20,9 @@ void PZGameGridCell::SetCurrCounter(int value) {
 }
 
 bool PZGameGridCell::CanContainBlock(const PZGameBlock* b) const {
+    if (gridCellGroup && gridCellGroup.Get() != this && !gridCellGroup->CanContainBlock(b)) {
+        return false;
+    }
     return canContainBlock || (b && b->canBePlacedInOutsideCell);
 }
 
@@ -270,6 +273,8 @@ PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
     PZGameBlock* b = blockToBeSpawnedNext.Get();
     block = b;
     blockToBeSpawnedNext = nullptr;
+    // Parked out of view; released, it comes into play (and its fall runs).
+    b->gameObject()->SetActive(true);
     if (PZGameBoard* board = Board()) {
         board->AddBlock(b);
     }

@@ -1,0 +1,123 @@
+#include "collapse/levelgame/ObstacleTemplates.h"
+
+#include <functional>
+#include <string>
+
+#include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace GXProto {
+
+namespace {
+
+const char* kBlocks = "Prefabs_GX/Battle/Blocks/";
+const char* kCells = "Prefabs_GX/Battle/GridCells/";
+
+// An obstacle's picture: a brown plate the size of a block.
+template <class T> void RegisterObstacle(const std::string& kind, float size, const std::function<void(T&)>& setup) {
+    const std::string name = "Obstacle_" + kind;
+    const std::string path = kBlocks + name;
+    if (Engine::Resources::HasTemplate(path)) {
+        return;
+    }
+    Engine::Resources::RegisterTemplate(path, [name, size, setup] {
+        Engine::GameObject* root = Engine::GameObject::Create(name);
+        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({size, size});
+        root->AddComponent<Engine::Image>();
+        T* obstacle = root->AddComponent<T>();
+        obstacle->startingCounter = 1;
+        obstacle->_SetCounter(1, false);
+        if (setup) {
+            setup(*obstacle);
+        }
+        return root;
+    });
+}
+
+// A tile's cell: the plain plate with the tile's picture over the block.
+template <class T>
+void RegisterTile(const std::string& kind, float size, Engine::Color tint, const std::function<void(T&)>& setup) {
+    const std::string name = "GridCell_" + kind;
+    const std::string path = kCells + name;
+    if (Engine::Resources::HasTemplate(path)) {
+        return;
+    }
+    Engine::Resources::RegisterTemplate(path, [name, size, tint, setup] {
+        Engine::GameObject* root = Engine::GameObject::Create(name);
+        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({size, size});
+        root->AddComponent<Engine::Image>()->SetColor({0.16f, 0.18f, 0.24f, 1.0f});
+        T* cell = root->AddComponent<T>();
+        Engine::GameObject* overlay = Engine::GameObject::Create(name + "_Tile", root->transform());
+        overlay->AddComponent<Engine::RectTransform>()->SetSizeDelta({size, size});
+        auto* image = overlay->AddComponent<Engine::Image>();
+        image->SetColor(tint);
+        image->raycastTarget = false;
+        cell->tileImage = image;
+        cell->maxCounter = 1;
+        cell->startingCounter = 1;
+        cell->SetCurrCounter(1);
+        if (setup) {
+            setup(*cell);
+        }
+        return root;
+    });
+}
+
+} // namespace
+
+void RegisterObstacleTemplates(float blockSize, float cellSize) {
+    RegisterObstacle<PZGameBlockObstacleCrate>("Crate", blockSize, [](PZGameBlockObstacleCrate& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+    RegisterObstacle<PZGameBlockObstacleCoconut>("Coconut", blockSize, nullptr);
+    RegisterObstacle<PZGameBlockObstacleHoneyJar>("HoneyJar", blockSize, [](PZGameBlockObstacleHoneyJar& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+    RegisterObstacle<PZGameBlockObstacleSnowGlobe>("SnowGlobe", blockSize, [](PZGameBlockObstacleSnowGlobe& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+        o.canBeDropped = false;
+    });
+    RegisterObstacle<PZGameBlockObstacleVase>("Vase", blockSize, [](PZGameBlockObstacleVase& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+    RegisterObstacle<PZGameBlockObstacleBarrel>("Barrel", blockSize, [](PZGameBlockObstacleBarrel& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+    RegisterObstacle<PZGameBlockObstacleBirdhouse>("Birdhouse", blockSize, [](PZGameBlockObstacleBirdhouse& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+
+    RegisterTile<PZGameGridCellWallTile>("Wall", cellSize, {0.55f, 0.45f, 0.4f, 1.0f}, [](PZGameGridCellWallTile& c) {
+        c.destroyedByPowerPieces = true;
+    });
+    RegisterTile<PZGameGridCellBubbleTile>("Bubble", cellSize, {0.6f, 0.85f, 1.0f, 0.5f}, [](PZGameGridCellBubbleTile& c) {
+        c.destroyedByDestroyedBlock = true;
+        c.bubbleSprite = c.tileImage->gameObject();
+    });
+    RegisterTile<PZGameGridCellCageTile>("Cage", cellSize, {0.7f, 0.7f, 0.75f, 0.6f}, [](PZGameGridCellCageTile& c) {
+        // One hit from a side-adjacent match breaks it.
+        c.destroyedByAdjacentMatches_Orthogonal = true;
+        c.cageSprite = c.tileImage;
+    });
+    RegisterTile<PZGameGridCellIvyTile>("Ivy", cellSize, {0.2f, 0.6f, 0.25f, 0.6f}, [](PZGameGridCellIvyTile& c) {
+        c.destroyedByAdjacentMatches_Orthogonal = true;
+        c.ivySprite = c.tileImage->gameObject();
+    });
+}
+
+void FillObstacleTables(SharedSpritesHolderGX& holder) {
+    // Every themed obstacle carries obstacle type None: the table's first row is the crate.
+    holder.ObstaclePrefabs.clear();
+    if (Engine::GameObject* crate = Engine::Resources::Load(std::string(kBlocks) + "Obstacle_Crate")) {
+        holder.ObstaclePrefabs.emplace_back(crate->GetComponent<PZGameBlock>());
+    }
+    holder.ObstacleVfx.assign(std::size_t(ObstacleType::Count), SharedSpritesHolderGX::VfxInfo{});
+}
+
+} // namespace GXProto
