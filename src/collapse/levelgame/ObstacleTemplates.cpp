@@ -1,11 +1,15 @@
 #include "collapse/levelgame/ObstacleTemplates.h"
 
 #include <functional>
+#include <type_traits>
 #include <string>
 
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/cells/PZGameGridCellGroup.h"
+#include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
+#include "collapse/board/obstacles/PZGameBlockObstacleMoving.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -93,6 +97,36 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
     });
 
+    RegisterObstacle<PZGameBlockMovingObstacle>("Moving", blockSize, [](PZGameBlockMovingObstacle& o) {
+        using F = PZGameBlockMovingObstacle::MovementDirectionFlag;
+        o.moveList = {F(int(F::Up) | int(F::Down) | int(F::Left) | int(F::Right))};
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+    RegisterObstacle<PZGameBlockSpawningObstacleJelly>("Jelly", blockSize, [](PZGameBlockSpawningObstacleJelly& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+        o.canBeDropped = false;
+    });
+    RegisterObstacle<PZGameBlockObstaclePump>("Pump", blockSize, [](PZGameBlockObstaclePump& o) {
+        o.startingCounter = 3;
+        o._SetCounter(3, false);
+        o.canBeDropped = false;
+    });
+    RegisterObstacle<PZGameBlockObstaclePotion>("Potion", blockSize, [](PZGameBlockObstaclePotion& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+    RegisterObstacle<PZGameBlockObstacleEasterEgg>("EasterEgg", blockSize, [](PZGameBlockObstacleEasterEgg& o) {
+        o.startingCounter = 2;
+        o._SetCounter(2, false);
+    });
+    RegisterObstacle<PZGameBlockObstacleSodaBottles>("SodaBottles", blockSize, [](PZGameBlockObstacleSodaBottles& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+    RegisterObstacle<PZGameBlockObstacleRotatorPiece>("RotatorPiece", blockSize, [](PZGameBlockObstacleRotatorPiece& o) {
+        o.startingCounter = 2;
+        o._SetCounter(2, false);
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+
     RegisterTile<PZGameGridCellWallTile>("Wall", cellSize, {0.55f, 0.45f, 0.4f, 1.0f}, [](PZGameGridCellWallTile& c) {
         c.destroyedByPowerPieces = true;
     });
@@ -109,6 +143,50 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
         c.destroyedByAdjacentMatches_Orthogonal = true;
         c.ivySprite = c.tileImage->gameObject();
     });
+    RegisterCellGroupTemplates(cellSize);
+}
+
+namespace {
+// A group's cell: the plain plate, its rectangle two by two.
+template <class T> void RegisterGroup(const std::string& kind, float size, bool rotator) {
+    const std::string name = "GridCell_" + kind;
+    const std::string path = kCells + name;
+    if (Engine::Resources::HasTemplate(path)) {
+        return;
+    }
+    Engine::Resources::RegisterTemplate(path, [name, size, rotator] {
+        Engine::GameObject* root = Engine::GameObject::Create(name);
+        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({size, size});
+        root->AddComponent<Engine::Image>()->SetColor({0.16f, 0.18f, 0.24f, 1.0f});
+        T* cell = root->AddComponent<T>();
+        cell->groupWidth = cell->groupHeight = 2;
+        if constexpr (std::is_same_v<T, PZGameGridCellRotator>) {
+            if (rotator) {
+                // The turning graphic under the blocks, a node at each corner (top-left first,
+                // clockwise), half a pitch from its middle.
+                Engine::GameObject* graphic = Engine::GameObject::Create(name + "_Root", root->transform());
+                graphic->AddComponent<Engine::RectTransform>()->SetSizeDelta({size * 2, size * 2});
+                auto* disc = graphic->AddComponent<Engine::Image>();
+                disc->SetColor({0.3f, 0.3f, 0.45f, 0.5f});
+                disc->raycastTarget = false;
+                cell->rotatorRoot = graphic->transform();
+                const float h = 34;
+                const Engine::Vector3 corners[] = {{-h, h, 0}, {h, h, 0}, {h, -h, 0}, {-h, -h, 0}};
+                for (int i = 0; i < 4; ++i) {
+                    Engine::GameObject* node = Engine::GameObject::Create(name + "_Node" + std::to_string(i), graphic->transform());
+                    node->transform()->SetLocalPosition(corners[i]);
+                    cell->rotatorNodes.emplace_back(node->transform());
+                }
+            }
+        }
+        return root;
+    });
+}
+} // namespace
+
+void RegisterCellGroupTemplates(float cellSize) {
+    RegisterGroup<PZGameGridCellGroup>("Group", cellSize, false);
+    RegisterGroup<PZGameGridCellRotator>("Rotator", cellSize, true);
 }
 
 void FillObstacleTables(SharedSpritesHolderGX& holder) {

@@ -8,6 +8,8 @@ class SharedSpritesHolderGX;
 
 // blockSize and cellSize: the sizes of the scene's block and cell pictures.
 void RegisterObstacleTemplates(float blockSize, float cellSize);
+// "GridCell_Group" and "GridCell_Rotator", two by two.
+void RegisterCellGroupTemplates(float cellSize);
 // The holder's obstacle table takes the scene's templates by obstacle type.
 void FillObstacleTables(SharedSpritesHolderGX& holder);
 
