@@ -10,6 +10,7 @@
 #include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleMoving.h"
+#include "collapse/board/obstacles/PZGameBlockObstacleOpening.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -124,6 +125,27 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
     RegisterObstacle<PZGameBlockObstacleRotatorPiece>("RotatorPiece", blockSize, [](PZGameBlockObstacleRotatorPiece& o) {
         o.startingCounter = 2;
         o._SetCounter(2, false);
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+
+    RegisterObstacle<PZGameBlockObstacleOyster>("Oyster", blockSize, [](PZGameBlockObstacleOyster& o) {
+        o.startingCounter = 2;
+        o._SetCounter(2, false);
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+    RegisterObstacle<PZGameBlockObstacleMole>("Mole", blockSize, [](PZGameBlockObstacleMole& o) {
+        o.startingCounter = 2;
+        o._SetCounter(2, false);
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+        o.canBeDropped = false;
+    });
+    RegisterObstacle<PZGameBlockObstacleSafe>("Safe", blockSize, [](PZGameBlockObstacleSafe& o) {
+        o.startingCounter = 3;
+        o._SetCounter(3, false);
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+        o.canBeDropped = false;
+    });
+    RegisterObstacle<PZGameBlockObstacleMagicHat>("MagicHat", blockSize, [](PZGameBlockObstacleMagicHat& o) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
     });
 
