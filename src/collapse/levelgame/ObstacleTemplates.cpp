@@ -11,6 +11,7 @@
 #include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleMoving.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleOpening.h"
+#include "collapse/board/obstacles/PZGameBlockObstacleRockets.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -147,6 +148,26 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
     });
     RegisterObstacle<PZGameBlockObstacleMagicHat>("MagicHat", blockSize, [](PZGameBlockObstacleMagicHat& o) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
+    });
+
+    RegisterObstacle<PZGameBlockObstacleRocket>("Rocket", blockSize, [](PZGameBlockObstacleRocket& o) {
+        o.startingCounter = 3;
+        o._SetCounter(3, false);
+    });
+    RegisterObstacle<PZGameBlockObstacleMissiles>("Missiles", blockSize, [](PZGameBlockObstacleMissiles& o) {
+        o.startingCounter = 2;
+        o._SetCounter(2, false);
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+        // Three missiles under a root shown from the first hit.
+        Engine::GameObject* root = Engine::GameObject::Create("Missiles", o.transform());
+        o.missilesRoot = root;
+        for (int i = 0; i < 3; ++i) {
+            Engine::GameObject* missile = Engine::GameObject::Create("Missile" + std::to_string(i), root->transform());
+            missile->AddComponent<Engine::RectTransform>()->SetSizeDelta({12, 24});
+            missile->AddComponent<Engine::Image>()->raycastTarget = false;
+            o.missiles.emplace_back(missile);
+        }
+        root->SetActive(false);
     });
 
     RegisterTile<PZGameGridCellWallTile>("Wall", cellSize, {0.55f, 0.45f, 0.4f, 1.0f}, [](PZGameGridCellWallTile& c) {
