@@ -7,6 +7,7 @@
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/cells/PZGameGridCellGroup.h"
+#include "collapse/board/obstacles/PZGameBlockObstacleBubbles.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleMoving.h"
@@ -168,6 +169,22 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
             o.missiles.emplace_back(missile);
         }
         root->SetActive(false);
+    });
+
+    const auto bubbleTile = [](PZGameBlockObstacleTileSpreader& o) {
+        if (Engine::GameObject* tile = Engine::Resources::Load(std::string(kCells) + "GridCell_Bubble")) {
+            o.spawnedTilePrefab = tile->GetComponent<PZGameGridCell>();
+        }
+    };
+    RegisterObstacle<PZGameBlockObstacleFish>("Fish", blockSize, [bubbleTile](PZGameBlockObstacleFish& o) {
+        o.startingCounter = 3;
+        o._SetCounter(3, false);
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+        bubbleTile(o);
+    });
+    RegisterObstacle<PZGameBlockObstacleSoap>("Soap", blockSize, [bubbleTile](PZGameBlockObstacleSoap& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+        bubbleTile(o);
     });
 
     RegisterTile<PZGameGridCellWallTile>("Wall", cellSize, {0.55f, 0.45f, 0.4f, 1.0f}, [](PZGameGridCellWallTile& c) {
