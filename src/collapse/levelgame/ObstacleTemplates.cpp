@@ -9,6 +9,7 @@
 #include "collapse/board/cells/PZGameGridCellGroup.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleBubbles.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
+#include "collapse/board/obstacles/PZGameBlockObstacleGroups.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleMoving.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleOpening.h"
@@ -185,6 +186,16 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
     RegisterObstacle<PZGameBlockObstacleSoap>("Soap", blockSize, [bubbleTile](PZGameBlockObstacleSoap& o) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
         bubbleTile(o);
+    });
+
+    RegisterObstacle<PZGameBlockObstacleBillboard>("Billboard", blockSize, [](PZGameBlockObstacleBillboard& o) {
+        o.destroyedByAdjacentMatch_Orthogonal = true;
+        o.canBeDropped = false;
+    });
+    RegisterObstacle<PZGameBlockObstacleStone>("Stone", blockSize, [](PZGameBlockObstacleStone& o) {
+        o.startingCounter = 2;
+        o._SetCounter(2, false);
+        o.destroyedByAdjacentMatch_Orthogonal = true;
     });
 
     RegisterTile<PZGameGridCellWallTile>("Wall", cellSize, {0.55f, 0.45f, 0.4f, 1.0f}, [](PZGameGridCellWallTile& c) {
