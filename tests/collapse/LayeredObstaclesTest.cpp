@@ -142,6 +142,27 @@ TEST(LayeredObstacles, TheBirdhousesLeftAreClearedOnceTheirGoalIsMet) {
     EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Obstacle, ObstacleType::None), 3);
 }
 
+TEST(LayeredObstacles, AReshuffleKeepsACrateInItsCellWithItsLayers) {
+    TableRows::Reload(GemDataManager::Instance(), R"([{"GemID": "GX_Red", "Points": 10, "BlockColor": "Red"},
+        {"GemID": "GX_Blue", "Points": 10, "BlockColor": "Blue"}, {"GemID": "GX_Green", "Points": 10, "BlockColor": "Green"}])");
+    {
+        Engine::Testing::World world;
+        CollapseTest::Recorder recorder;
+        PZGameBoard* board = CollapseTest::BoardFromPicture("RBG/G.R/BRG");
+        CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+        auto* crate = CollapseTest::PlaceObstacle<PZGameBlockObstacleCrate>(board, 1, 1, 2);
+        crate->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, true);
+        int calls = 0;
+        board->Reshuffle(false, [&] { ++calls; });
+        ASSERT_TRUE(world.StepUntil([&] { return calls > 0; }, 2000));
+        world.Step(60);
+        EXPECT_EQ(board->GetGridCell(1, 1)->block.Get(), crate);
+        EXPECT_EQ(crate->Counter(), 1);
+        EXPECT_EQ(board->Picture()[5], 'o');
+    }
+    GemDataManager::Instance().Unload();
+}
+
 // ---- overlay tiles ----------------------------------------------------------------------------
 
 TEST(OverlayTiles, ACoveredBlockTakesNoPartUntilTheTileBreaks) {

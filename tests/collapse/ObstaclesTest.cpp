@@ -11,6 +11,7 @@
 #include "PlayKit.h"
 #include "support/TableRows.h"
 #include "battle/board/ObstacleDataManager.h"
+#include "characters/tables/CharacterGemDataManager.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "engine/objects/GameObject.h"
 
@@ -207,6 +208,19 @@ TEST(Obstacles, PointsComeFromTheFirstRowOfTheKindAndTurnsAreCounted) {
     o->OnEndTurn(true);
     EXPECT_EQ(o->turnCount, 2);
     ObstacleDataManager::Instance().Unload();
+}
+
+TEST(Obstacles, ACharacterGemsDescriptionHasNoPlaceholderPrefix) {
+    Engine::Testing::World world;
+    TableRows::Reload(CharacterGemDataManager::Instance(),
+                      R"([{"ObstacleID": "G", "ObstacleType": "CharacterGem_Basic", "dsc": "Hits back"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 1);
+    o->obstacleType = GXProto::ObstacleType::CharacterGem_Basic;
+    EXPECT_EQ(o->GetParsedDescription(false), "Hits back");
+    EXPECT_NE(o->GetDescription(0, false).find("Hits back"), std::string::npos);
+    EXPECT_EQ(o->GetDescription(0, false).find("TODO"), std::string::npos);
+    CharacterGemDataManager::Instance().Unload();
 }
 
 TEST(Obstacles, ASelfRemovalPassesTheRuleAndIsTallied) {
