@@ -8,6 +8,7 @@
 
 #include "ObstacleKit.h"
 #include "PlayKit.h"
+#include "collapse/board/grid/LevelFile.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleRockets.h"
 #include "engine/objects/GameObject.h"
 
@@ -136,6 +137,36 @@ TEST(RocketsAndMissiles, AMissileSteersTowardItsTargetAtItsTurnRateAndFacesItsHe
     const Engine::Vector3 turned = PZGameBlockObstacleMissiles::TurnToward({0, 1, 0}, {0, 0, 0}, {100, 0, 0}, 0.1f);
     EXPECT_NEAR(std::atan2(turned.y, turned.x), 1.5707963f - 0.1f, 1e-5);
     EXPECT_NEAR(std::sqrt(turned.x * turned.x + turned.y * turned.y), 1, 1e-5);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RocketsAndMissiles, ALevelNamingNoRocketDirectionOrColourFailsToRead) {
+    struct Case {
+        const char* key;
+        const char* value;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"gridcell3_rocketDirection", "Left", true},
+        {"gridcell3_rocketDirection", "Sideways", false},
+        {"gridcell3_rocketColor", "Mauve", false},
+        {"gridcell4_BlockObstacleSodaBottles_bottleColor1", "Teal", false},
+        {"gridcell4_BlockObstacleSodaBottles_bottleColor1", "Blue", true},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0,
+            "spawner0_spawnList": null, "spawner1_spawnList": null, "spawner2_spawnList": null, ")") +
+                                 c.key + "\": \"" + c.value + "\"}";
+        GXProto::LevelFile level;
+        std::string why;
+        EXPECT_EQ(GXProto::LevelFile::Read(text, false, level, why), c.reads) << c.key << " " << c.value << " [" << why << "]";
+        if (!c.reads) {
+            EXPECT_NE(why.find(c.key), std::string::npos) << "[" << why << "]";
+        }
+    }
 }
 
 } // namespace

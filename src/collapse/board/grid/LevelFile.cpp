@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 
+#include "collapse/board/obstacles/ObstacleLevelKeys.h"
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "engine/util/Text.h"
@@ -241,6 +242,7 @@ bool LevelFile::Read(std::string_view text, bool levelBoard, LevelFile& out, std
         for (int c = 0; c < level.ClampedWidth(); ++c) {
             level.spawners.push_back(ReadSpawner(r, c));
         }
+        CheckObstacleLevelKeys(r);
         level.keys = r;
     } catch (const std::exception& e) {
         error = e.what();
