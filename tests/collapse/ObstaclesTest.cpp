@@ -195,14 +195,15 @@ TEST(Obstacles, LayerObjectsFollowTheirDisplaySequence) {
 
 TEST(Obstacles, PointsComeFromTheFirstRowOfTheKindAndTurnsAreCounted) {
     Engine::Testing::World world;
-    TableRows::Reload(ObstacleDataManager::Instance(),
+    // As at run time, the character gem table makes the shared instance.
+    TableRows::Reload(CharacterGemDataManager::Instance(),
                       R"([{"ObstacleID": "A", "ObstacleType": "None", "Points": 700, "nm": "!!OBSTACLE_A"},
                           {"ObstacleID": "B", "ObstacleType": "None", "Points": 5}])");
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
     PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 1);
     o->SetupPoints();
     EXPECT_EQ(o->Points, 700);
-    EXPECT_EQ(o->GetParsedDescription(false), "") << "not a character gem row";
+    EXPECT_EQ(o->GetParsedDescription(false), "") << "no description";
     o->OnEndTurn(true);
     o->OnEndTurn(false);
     o->OnEndTurn(true);
@@ -239,6 +240,31 @@ TEST(Obstacles, ASelfRemovalPassesTheRuleAndIsTallied) {
     EXPECT_EQ(recorder.Count("board level obstacle cleared 0 0 None"), 1);
     PZGameBlockObstacle* next = CollapseTest::PlaceObstacle(board, 1, 0, 1);
     EXPECT_FALSE(next->CanBeDestroyed(DestroyType::None, GemType::None));
+}
+
+TEST(Obstacles, TheLevelScenesTemplatesCarryEachKind) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
+    for (const char* kind : {"Crate", "Coconut", "HoneyJar", "SnowGlobe", "Vase", "Barrel", "Birdhouse", "Moving", "Jelly",
+                             "Pump", "Billboard", "Stone", "Rocket", "Missiles", "Oyster", "Mole", "Safe", "MagicHat",
+                             "Potion", "EasterEgg", "SodaBottles", "RotatorPiece", "Fish", "Soap"}) {
+        Engine::GameObject* object = Engine::Resources::Load(std::string("Prefabs_GX/Battle/Blocks/Obstacle_") + kind);
+        ASSERT_NE(object, nullptr) << kind;
+        const auto* o = object->GetComponent<PZGameBlockObstacle>();
+        ASSERT_NE(o, nullptr) << kind;
+        EXPECT_EQ(o->gemType, GemType::Obstacle) << kind;
+        EXPECT_EQ(o->blockType, GXProto::PZGameBlock::BlockType::Obstacle) << kind;
+    }
+    const auto* crate = Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Obstacle_Crate")->GetComponent<PZGameBlockObstacle>();
+    EXPECT_TRUE(crate->destroyedByAdjacentMatch_Orthogonal);
+    for (const char* kind : {"Wall", "Bubble", "Cage", "Ivy", "Group", "Rotator"}) {
+        Engine::GameObject* object = Engine::Resources::Load(std::string("Prefabs_GX/Battle/GridCells/GridCell_") + kind);
+        ASSERT_NE(object, nullptr) << kind;
+        EXPECT_NE(object->GetComponent<GXProto::PZGameGridCell>(), nullptr) << kind;
+    }
+    const auto* cage = Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell_Cage")->GetComponent<GXProto::PZGameGridCell>();
+    EXPECT_TRUE(cage->destroyedByAdjacentMatches_Orthogonal);
+    EXPECT_EQ(cage->CurrCounter(), 1);
 }
 
 TEST(Obstacles, InputWaitsForAFallingObstacleOnlyInTheBottomRowWhenItGoesThere) {

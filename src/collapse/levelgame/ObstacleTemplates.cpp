@@ -39,6 +39,8 @@ template <class T> void RegisterObstacle(const std::string& kind, float size, co
         root->AddComponent<Engine::RectTransform>()->SetSizeDelta({size, size});
         root->AddComponent<Engine::Image>();
         T* obstacle = root->AddComponent<T>();
+        obstacle->gemType = GemType::Obstacle;
+        obstacle->blockType = PZGameBlock::BlockType::Obstacle;
         obstacle->startingCounter = 1;
         obstacle->_SetCounter(1, false);
         if (setup) {
@@ -109,11 +111,16 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
     RegisterObstacle<PZGameBlockSpawningObstacleJelly>("Jelly", blockSize, [](PZGameBlockSpawningObstacleJelly& o) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
         o.canBeDropped = false;
+        // Jelly spreads jelly: a copy of a jelly spawns copies of itself.
+        o.blockToSpawn = &o;
     });
     RegisterObstacle<PZGameBlockObstaclePump>("Pump", blockSize, [](PZGameBlockObstaclePump& o) {
         o.startingCounter = 3;
         o._SetCounter(3, false);
         o.canBeDropped = false;
+        if (Engine::GameObject* jelly = Engine::Resources::Load(std::string(kBlocks) + "Obstacle_Jelly")) {
+            o.blockToSpawn = jelly->GetComponent<PZGameBlock>();
+        }
     });
     RegisterObstacle<PZGameBlockObstaclePotion>("Potion", blockSize, [](PZGameBlockObstaclePotion& o) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
