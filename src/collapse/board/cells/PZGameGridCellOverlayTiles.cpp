@@ -1,6 +1,7 @@
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "collapse/board/driver/PZGame.h"

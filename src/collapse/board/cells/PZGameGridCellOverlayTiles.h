@@ -2,6 +2,7 @@
 // stands it changes the cell's answers to the board's rules (matching, moving, destroying the
 // block); once destroyed the cell takes its plain template and answers as a plain cell.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

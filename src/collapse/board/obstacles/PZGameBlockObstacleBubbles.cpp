@@ -1,6 +1,7 @@
 #include "collapse/board/obstacles/PZGameBlockObstacleBubbles.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "collapse/board/cells/PZGameGridCell.h"

@@ -1,6 +1,8 @@
 #include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 

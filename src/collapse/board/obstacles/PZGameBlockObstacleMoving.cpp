@@ -1,6 +1,7 @@
 #include "collapse/board/obstacles/PZGameBlockObstacleMoving.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "collapse/board/cells/PZGameGridCell.h"
