@@ -124,16 +124,8 @@ Engine::Routine PZGameGridCellRotator::RotateCoroutine() {
     if (!driver) {
         co_return;
     }
-    driver->IncrementDestroyBlockCount();
-    // Gives the count back on every road out.
-    struct Count {
-        Engine::Ref<PZGame> d;
-        ~Count() {
-            if (d) {
-                d->DecrementDestroyBlockCount();
-            }
-        }
-    } count{driver};
+    // Held while it turns and given back on every road out.
+    PZGame::FlightToken token = driver->HoldDestroyBlockCount();
     SetupOtherGridCells();
     if (otherGridCells.size() != 3) {
         // Not a whole 2 × 2 group on the board: nothing turns.
