@@ -99,7 +99,7 @@ TEST_F(CharacterTables, GemParametersKeepTheirPlaces) {
         R"([{"ObstacleID": "G", "ObstacleType": "CharacterGem_Shuffle", "pt": "Start_Defense", "gc": "2.5"}])");
     const CharacterGemData* g = CharacterGemDataManager::GetCharacterGemData("G");
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->ObstacleType, GXProto::PZGameBlockObstacle::ObstacleType::CharacterGem_Shuffle);
+    EXPECT_EQ(g->ObstacleType, GXProto::ObstacleType::CharacterGem_Shuffle);
     EXPECT_EQ(g->trigger, CharacterGemData::PlacementTrigger::Start_Defense);
     EXPECT_EQ(g->gemCount, 3);
     EXPECT_EQ(g->Points, 1000);

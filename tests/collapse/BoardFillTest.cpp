@@ -137,7 +137,7 @@ TEST_F(BoardFill, ASwapBoardsFirstFillLeavesNoReadyMadeLine) {
         // The reds went quietly and column A refilled with its next entries.
         EXPECT_EQ(board->Picture(), "YGB/BYG/GBY") << sliced;
         EXPECT_EQ(driver->GetPuzzleState(), GXProto::PZGame::PuzzleState::None) << "the quiet passes decide no turn";
-        EXPECT_EQ(board->GetDestroyedBlockCount(GXProto::GemType::Red, GXProto::PZGameBlockObstacle::ObstacleType::None), 0)
+        EXPECT_EQ(board->GetDestroyedBlockCount(GXProto::GemType::Red, GXProto::ObstacleType::None), 0)
             << "quiet destructions are not tallied";
         Engine::Object::Destroy(board->gameObject());
         Engine::Object::Destroy(driver->gameObject());

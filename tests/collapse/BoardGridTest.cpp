@@ -242,9 +242,9 @@ TEST(Spawners, TalliesCountByNamePatternAndByBits) {
     EXPECT_EQ(board->GetSpawnCount("Block_*"), 4);
     EXPECT_EQ(board->GetSpawnCount("Crat?"), 2);
     EXPECT_EQ(board->GetSpawnCount("Block_?"), 0);
-    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::Red, GXProto::PZGameBlockObstacle::ObstacleType::None), 4);
-    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::None, GXProto::PZGameBlockObstacle::ObstacleType::None), 4);
-    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::Rainbow, GXProto::PZGameBlockObstacle::ObstacleType::None), 1);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::Red, GXProto::ObstacleType::None), 4);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::None, GXProto::ObstacleType::None), 4);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GXProto::GemType::Rainbow, GXProto::ObstacleType::None), 1);
     Engine::LogCapture log;
     board->PrintSpawnStats();
     EXPECT_TRUE(log.Contains("********** BEGIN SPAWN STATS **********"));

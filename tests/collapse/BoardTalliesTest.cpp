@@ -20,8 +20,8 @@ using GXProto::GXGameGoal;
 using GXProto::PZGame;
 using GXProto::PZGameBlock;
 using GXProto::PZGameBoard;
-using None = GXProto::PZGameBlockObstacle::ObstacleType;
-constexpr auto kNone = GXProto::PZGameBlockObstacle::ObstacleType::None;
+using None = GXProto::ObstacleType;
+constexpr auto kNone = GXProto::ObstacleType::None;
 
 PZGameBlock* LooseBlock(GemType type, int points = 10) {
     PZGameBlock* b = Engine::GameObject::Create("Loose")->AddComponent<PZGameBlock>();

@@ -331,7 +331,7 @@ TEST(GemTablesFeature, TheObstacleRequestIsTheLoadedCharacterGemTable) {
     EXPECT_TRUE(tables[2]->IsLoaded());
     ObstacleData* row = ObstacleDataManager::Instance().GetData("Gem_1", true);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->ObstacleType, GXProto::PZGameBlockObstacle::ObstacleType::CharacterGem_Basic);
+    EXPECT_EQ(row->ObstacleType, GXProto::ObstacleType::CharacterGem_Basic);
     CharacterGemDataManager::Instance().Unload();
 }
 

@@ -11,9 +11,18 @@ void ObstacleData::Populate(const Engine::Json::Object* row) {
     using OrvCore::RJUtils;
     const Engine::Json::Object& r = OrvCore::DataTables::RowOrEmpty(row);
     SetID(RJUtils::LoadString(r, "ObstacleID", ""));
-    ObstacleType = OrvCore::DataTables::EnumByName<GXProto::PZGameBlockObstacle::ObstacleType>(
+    ObstacleType = OrvCore::DataTables::EnumByName<GXProto::ObstacleType>(
         RJUtils::LoadString(r, "ObstacleType", "None"), "ObstacleType");
     Points = RJUtils::LoadInt(r, "Points", 1000);
     DisplayName = RJUtils::LoadString(r, "nm", "");
     Description = RJUtils::LoadString(r, "dsc", "");
+}
+
+ObstacleData* ObstacleDataManager::GetDataByObstacleType(GXProto::ObstacleType ot) const {
+    for (ObstacleData* row : DatabaseArray) {
+        if (row && row->ObstacleType == ot) {
+            return row;
+        }
+    }
+    return nullptr;
 }

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "battle/board/PZGameBlockObstacle.h"
+#include "battle/board/ObstacleType.h"
 #include "core/data/DataManager.h"
 
 class ObstacleData : public OrvCore::LoadableData {
@@ -12,14 +12,17 @@ public:
     // "nm" and "dsc" (localisation keys).
     void Populate(const Engine::Json::Object* row) override;
 
-    GXProto::PZGameBlockObstacle::ObstacleType ObstacleType =
-        GXProto::PZGameBlockObstacle::ObstacleType::None;
+    GXProto::ObstacleType ObstacleType = GXProto::ObstacleType::None;
     int Points = 1000;
     std::string DisplayName;
     std::string Description;
 };
 
 class ObstacleDataManager : public OrvCore::DataManager<ObstacleDataManager, ObstacleData> {
+public:
+    // The first row in file order of that kind; none without one.
+    ObstacleData* GetDataByObstacleType(GXProto::ObstacleType ot) const;
+
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Obstacles.json"); }
 };

@@ -15,7 +15,9 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/ObstacleTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "core/data/TileDataManager.h"
 #include "engine/util/Log.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/GameObject.h"
@@ -111,6 +113,7 @@ void RegisterLevelTemplates() {
             return root;
         });
     }
+    RegisterObstacleTemplates(kBlockSize, kCellSize);
 }
 } // namespace
 
@@ -142,7 +145,7 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     effects->uiParticleCam = boardCamera;
     Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
     Engine::GameObject::Create("BattleGoalPanel")->AddComponent<BattleGoalPanel>();
-    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>();
+    FillObstacleTables(*Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>());
     // The board's canvas: the board sits at the middle of the screen, its cells take the pointer.
     Engine::GameObject* canvasObject = Engine::GameObject::Create("BoardCanvas");
     canvasObject->AddComponent<Engine::RectTransform>();
@@ -205,6 +208,10 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex) {
     }
     // The level is the text resource Levels/Level<n>; without one the default level is played.
     levelJson = Engine::TextAssets::Load("Levels/Level" + std::to_string(levelindex));
+    // The tile table is in no load list: the level asks for it, for its tiles' points.
+    if (!TileDataManager::Instance().IsLoaded()) {
+        co_await TileDataManager::Instance().Load();
+    }
     co_await Engine::NextFrame{};
     co_await Engine::NextFrame{};
     // The board's background is pre-rendered once before the level starts.

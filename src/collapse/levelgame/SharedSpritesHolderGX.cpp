@@ -52,4 +52,14 @@ PZGameBlock* SharedSpritesHolderGX::GetGemPrefab(GemType gemType, bool returnNul
     return found;
 }
 
+PZGameBlock* SharedSpritesHolderGX::GetObstaclePrefab(ObstacleType obstacleType) const {
+    const int i = int(obstacleType);
+    return i >= 0 && i < int(ObstaclePrefabs.size()) ? ObstaclePrefabs[std::size_t(i)].Get() : nullptr;
+}
+
+SharedSpritesHolderGX::VfxInfo SharedSpritesHolderGX::GetObstacleVfx(ObstacleType obstacleType) const {
+    const int i = int(obstacleType);
+    return i >= 0 && i < int(ObstacleVfx.size()) ? ObstacleVfx[std::size_t(i)] : VfxInfo{};
+}
+
 } // namespace GXProto

@@ -4,6 +4,10 @@
 #pragma once
 #include <vector>
 
+#include "battle/board/ObstacleType.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "engine/objects/GameObject.h"
+
 #include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/tables/GemType.h"
 #include "core/Singleton.h"
@@ -18,6 +22,19 @@ public:
     // Black 0 … Purple 5, White and Loot 6, the pieces 7 … 16, Item 17, Chest 18, Rainbow 19,
     // Power_ClearLine 20, Power_ClearColor 21; any other type -1 when asked, else 6.
     static int GetGemTypeIndex(GemType gem, bool returnNegativeIfInvalid);
+    // The effect templates of a kind of piece: when it is converted and when it is destroyed.
+    struct VfxInfo {
+        Engine::Ref<Engine::GameObject> convertVfx;
+        Engine::Ref<Engine::GameObject> destroyVfx;
+    };
+    // The obstacle block template of a kind (none for a negative value or one past the table).
+    PZGameBlock* GetObstaclePrefab(ObstacleType obstacleType) const;
+    // The effects of a kind of obstacle (none set for a kind past the table).
+    VfxInfo GetObstacleVfx(ObstacleType obstacleType) const;
+    // Indexed by obstacle type; the level scene fills them.
+    std::vector<Engine::Ref<PZGameBlock>> ObstaclePrefabs;
+    std::vector<VfxInfo> ObstacleVfx;
+
     // The six colours from the colour table, one shared colour for Loot and Rainbow, white else.
     Engine::Color GetGemColor(GemType gemType) const;
     // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none.

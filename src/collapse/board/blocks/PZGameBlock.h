@@ -96,7 +96,7 @@ public:
         Engine::Vector2 dest;
     };
     // Queues a fall to a world point (silent: finished at once).
-    void FallTo(Engine::Vector3 point, bool silent, float initialDelay);
+    virtual void FallTo(Engine::Vector3 point, bool silent, float initialDelay);
     void FallTo(const PZGameGridCell* cell, bool silent, float initialDelay);
     void SetInitialFallDelay(float delay) { initialFallDelay = delay; }
     // Puts the block at the end of its fall at once (no landing).
@@ -148,7 +148,7 @@ public:
     // Points, pictures, effects and sprite, in that order.
     virtual void SetupBlock();
     // The score of the block's gem row (no row: unchanged).
-    void SetupPoints();
+    virtual void SetupPoints();
     // The block's level keys of its cell ("gridcell<index>_Block_startingCounter"), then its
     // set-up; a placeholder hides its picture.
     virtual void Deserialize(const Engine::Json::Object& map, int gridcellIndex);
@@ -282,6 +282,14 @@ public:
     // The turn hooks the cell passes on (start) and the board calls (end).
     virtual void OnBeginTurn() {}
     virtual void OnEndTurn(bool) {}
+    // The board's per-move reset at a match move.
+    virtual void OnMatchMade() {}
+    // Blocks that act between turns: the board's end-of-turn pass calls ProcessEndOfTurnEffect
+    // until it answers true.
+    virtual bool HasEndOfTurnEffect() const { return false; }
+    virtual bool ProcessEndOfTurnEffect() { return true; }
+    // Turns with a rotator's graphic instead of staying upright.
+    bool rotateWithRotator = false;
 
     void OnDestroy() override;
 };

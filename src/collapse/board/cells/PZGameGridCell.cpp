@@ -20,6 +20,9 @@ void PZGameGridCell::SetCurrCounter(int value) {
 }
 
 bool PZGameGridCell::CanContainBlock(const PZGameBlock* b) const {
+    if (gridCellGroup && gridCellGroup.Get() != this && !gridCellGroup->CanContainBlock(b)) {
+        return false;
+    }
     return canContainBlock || (b && b->canBePlacedInOutsideCell);
 }
 
@@ -126,7 +129,10 @@ void PZGameGridCell::MoveBorderBGImage(Engine::Transform* parent, Engine::Image*
     if (!parent || !image) {
         return;
     }
+    image->gameObject()->name = gameObject()->name + "__" + image->gameObject()->name;
     image->transform()->SetParent(parent, true);
+    const Engine::Vector3 p = image->transform()->localPosition();
+    image->transform()->SetLocalPosition({p.x, p.y, 0});
     movedChildren.push_back(image->transform());
 }
 
@@ -134,11 +140,17 @@ void PZGameGridCell::MoveBorderImages(Engine::Transform* parent) {
     for (const auto& image : borderImages) {
         MoveBorderBGImage(parent, image.Get());
     }
+    if (borderAndBG) {
+        borderAndBG->MoveBorderImages(this, parent);
+    }
 }
 
 void PZGameGridCell::MoveBackgroundImages(Engine::Transform* parent) {
     for (const auto& image : backgroundImages) {
         MoveBorderBGImage(parent, image.Get());
+    }
+    if (borderAndBG) {
+        borderAndBG->MoveBackgroundImages(this, parent);
     }
 }
 
@@ -270,6 +282,8 @@ PZGameBlock* PZGameGridCell::SpawnPreInstantiatedBlock() {
     PZGameBlock* b = blockToBeSpawnedNext.Get();
     block = b;
     blockToBeSpawnedNext = nullptr;
+    // Parked out of view; released, it comes into play (and its fall runs).
+    b->gameObject()->SetActive(true);
     if (PZGameBoard* board = Board()) {
         board->AddBlock(b);
     }

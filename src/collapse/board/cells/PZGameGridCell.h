@@ -96,7 +96,8 @@ public:
     // Clamped to 0..maxCounter (no upper bound for a negative maxCounter).
     void SetCurrCounter(int value);
 
-    bool CanContainBlock(const PZGameBlock* b) const;
+    // A cell of a group also needs the group's consent.
+    virtual bool CanContainBlock(const PZGameBlock* b) const;
     // Whether the board's template for the gem type fits here (false without a template).
     bool CanContainGemType(GemType gt) const;
     bool IsPassThrough() const { return !canContainBlock && passThrough; }
@@ -141,8 +142,8 @@ public:
     Engine::Ref<PZGameBoard> board;
 
     // ---- damage ---------------------------------------------------------------------------------
-    bool AllowDestroyBlock(const PZGameBlock* b, PZGameBlock::DestroyType destroyType, GemType matchGemType) const;
-    bool AllowDestroyGridCell(PZGameBlock::DestroyType destroyType) const;
+    virtual bool AllowDestroyBlock(const PZGameBlock* b, PZGameBlock::DestroyType destroyType, GemType matchGemType) const;
+    virtual bool AllowDestroyGridCell(PZGameBlock::DestroyType destroyType) const;
     // Road 1: the cell's block was destroyed.
     virtual void OnBlockDestroyed(PZGameBlock* b, PZGameBlock::DestroyType destroyType, bool silent);
     // Road 2: a power, ability or rocket hits the cell; true when the tile took the hit (only a
@@ -165,7 +166,10 @@ public:
     void CancelFlipGem();
     bool IsFlippingGem() const;
     void OnMatchMade() {}
-    void OnEndTurn(bool) {}
+    // A rotator turns its blocks here.
+    virtual void OnEndTurn(bool) {}
+    // The group (a rotator, say) whose rectangle holds this cell, the group's own cell included.
+    Engine::Ref<PZGameGridCell> gridCellGroup;
     bool destroyedByDestroyedBlock = false;
     bool destroyedByAdjacentMatches_Orthogonal = false;
     bool destroyedByAdjacentMatches_Diagonal = false;
@@ -173,6 +177,11 @@ public:
     bool destroyedByAbilities = true;
     bool destroyedBySpaceRocket = true;
     bool isDestroyed = false;
+    // Writes isDestroyed; an overlay tile swaps to its plain template when it goes.
+    virtual void SetDestroyed(bool value) { isDestroyed = value; }
+    // Takes the tile template "Prefabs_GX/Battle/GridCells/<tileName>" and its points; a name
+    // that loads nothing changes nothing.
+    void ChangeGridCellPrefab(const std::string& tileName);
     // The matches that already took a step off the cell's block this turn.
     std::vector<const GemMatch*> processedMatchKeys;
 

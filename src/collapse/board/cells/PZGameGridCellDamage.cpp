@@ -8,6 +8,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "core/data/TileDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Text.h"
 
 namespace GXProto {
@@ -45,7 +46,7 @@ void PZGameGridCell::ApplyDamage(int damageAmount, DestroyType destroyType, bool
     PZGameBoard* b = Board();
     if (old - damageAmount < 1 && b && !isDestroyed) {
         b->OnTileDestroyed(this, destroyType, silent);
-        isDestroyed = true;
+        SetDestroyed(true);
     }
     SetupSprite();
 }
@@ -143,6 +144,13 @@ void PZGameGridCell::SetupSprite() {
     }
     if (counterText) {
         counterText->SetText(CurrCounter() > 1 ? std::to_string(CurrCounter()) : std::string());
+    }
+}
+
+void PZGameGridCell::ChangeGridCellPrefab(const std::string& tileName) {
+    if (Engine::GameObject* object = Engine::Resources::Load("Prefabs_GX/Battle/GridCells/" + tileName)) {
+        gridCellPrefab = object;
+        SetupPoints();
     }
 }
 

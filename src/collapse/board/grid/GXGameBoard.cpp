@@ -148,7 +148,7 @@ const GXGameGoal::GoalInfo* GXGameBoard::GetCurrentActiveAssemblePiecesGoal() co
 }
 
 int GXGameBoard::GetDestroyedPowerPieceCount(GXGameGoal::PowerPieceType t) const {
-    const auto none = PZGameBlockObstacle::ObstacleType::None;
+    const auto none = ObstacleType::None;
     switch (t) {
     case GXGameGoal::PowerPieceType::LineClear:
         return GetDestroyedBlockCount(GemType::Power_ClearVertical, none) +

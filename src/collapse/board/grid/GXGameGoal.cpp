@@ -187,7 +187,7 @@ int Goal::GoalInfo::GetRemainingCount() const {
         }
         return board ? board->GetBlockCount(gemType, PZGameBlock::BlockColorMatchType::MatchAll, false, -1,
                                             gemType == GemType::Obstacle ? obstacleType
-                                                                         : PZGameBlockObstacle::ObstacleType::None,
+                                                                         : ObstacleType::None,
                                             true)
                      : 0;
     case GoalType::ScorePoints:

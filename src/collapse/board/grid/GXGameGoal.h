@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/board/PZGameBlockObstacle.h"
+#include "battle/board/ObstacleType.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/util/Enum.h"
 
@@ -57,7 +57,7 @@ public:
         int goalIndex = 0;
         GoalType goalType = GoalType::ClearPieces;
         GemType gemType = GemType::None;
-        PZGameBlockObstacle::ObstacleType obstacleType = PZGameBlockObstacle::ObstacleType::None;
+        ObstacleType obstacleType = ObstacleType::None;
         int gemCount = -1;
         ScoreType scoreType = ScoreType::None;
         int score = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <exception>
 
+#include "collapse/board/obstacles/ObstacleLevelKeys.h"
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
 #include "engine/util/Text.h"
@@ -81,7 +82,7 @@ std::vector<PZGameBoard::SpawnLimitInfo> ReadSpawnLimits(const Object* o) {
         }
         PZGameBoard::SpawnLimitInfo limit;
         limit.gemType = NameOrDefault(*o, Key(names[0], i), GemType::None);
-        limit.obstacleType = NameOrDefault(*o, Key(names[1], i), PZGameBlockObstacle::ObstacleType::None);
+        limit.obstacleType = NameOrDefault(*o, Key(names[1], i), ObstacleType::None);
         if (Has(*o, Key(names[2], i))) limit.minBoardCount = IntegerText(*o, Key(names[2], i));
         if (Has(*o, Key(names[3], i))) limit.maxBoardCount = IntegerText(*o, Key(names[3], i));
         if (Has(*o, Key(names[4], i))) limit.maxSpawnsPerLevel = IntegerText(*o, Key(names[4], i));
@@ -159,7 +160,7 @@ std::optional<std::vector<GXGameGoal::GoalInfo>> ReadGoals(const Object& r) {
             Fail("\"" + key("_gemCount") + "\" is missing for a ClearPieces goal");
         }
         goal.gemCount = RJUtils::LoadInt(r, key("_gemCount"), 0);
-        goal.obstacleType = RJUtils::LoadEnum(r, key("_obstacleType"), PZGameBlockObstacle::ObstacleType::None);
+        goal.obstacleType = RJUtils::LoadEnum(r, key("_obstacleType"), ObstacleType::None);
         goal.scoreType = RJUtils::LoadEnum(r, key("_scoreType"), GXGameGoal::ScoreType::None);
         goal.score = RJUtils::LoadInt(r, key("_score"), 0);
         goal.powerPieceType = RJUtils::LoadEnum(r, key("_powerPieceType"), GXGameGoal::PowerPieceType::None);
@@ -241,6 +242,7 @@ bool LevelFile::Read(std::string_view text, bool levelBoard, LevelFile& out, std
         for (int c = 0; c < level.ClampedWidth(); ++c) {
             level.spawners.push_back(ReadSpawner(r, c));
         }
+        CheckObstacleLevelKeys(r);
         level.keys = r;
     } catch (const std::exception& e) {
         error = e.what();

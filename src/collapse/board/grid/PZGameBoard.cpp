@@ -314,6 +314,10 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
     cell->transform()->SetPosition({GetWorldBlockX(j), GetWorldBlockY(i), GRIDCELL_Z + zOffset});
     if (kept) {
         kept->transform()->SetParent(cell->transform(), false);
+        // The block's anchor follows it: the old cell is gone at the end of the frame.
+        if (!kept->gridCell || (kept->gridCell->gridColumn == j && kept->gridCell->gridRow == i)) {
+            kept->gridCell = cell;
+        }
         cell->SetBlock(kept.Get());
     }
     if (edgeParent) {
@@ -853,8 +857,8 @@ int PZGameBoard::GetSpawnCount(const std::string& blockPrefabName) const {
     return count;
 }
 
-int PZGameBoard::GetSpawnedBlockCount(GemType gemType, PZGameBlockObstacle::ObstacleType obstacleType) const {
-    if (gemType == GemType::Obstacle && obstacleType != PZGameBlockObstacle::ObstacleType::None) {
+int PZGameBoard::GetSpawnedBlockCount(GemType gemType, ObstacleType obstacleType) const {
+    if (gemType == GemType::Obstacle && obstacleType != ObstacleType::None) {
         const auto it = spawnedObstacleTally.find(obstacleType);
         return it == spawnedObstacleTally.end() ? 0 : it->second;
     }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/board/PZGameBlockObstacle.h"
+#include "battle/board/ObstacleType.h"
 #include "core/data/GemSelection.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
@@ -153,7 +153,7 @@ public:
     int GetSpawnCount(const std::string& blockPrefabName) const;
     // An obstacle type's spawns; otherwise the spawns of every gem type holding all of gemType's
     // bits (so Red also counts Rainbow, and None counts everything).
-    int GetSpawnedBlockCount(GemType gemType, PZGameBlockObstacle::ObstacleType obstacleType) const;
+    int GetSpawnedBlockCount(GemType gemType, GXProto::ObstacleType obstacleType) const;
     // Logs the spawn tallies, one line per gem type and per obstacle type.
     void PrintSpawnStats() const;
     // ---- matches (rules/PZGameBoardMatches.cpp) ----------------------------------------------------
@@ -349,7 +349,7 @@ public:
     bool showLongestChain = false;
 
     // ---- tallies and queries (rules/PZGameBoardTallies.cpp) ---------------------------------------
-    using ObstacleType = PZGameBlockObstacle::ObstacleType;
+    using ObstacleType = GXProto::ObstacleType;
     using DestroyType = PZGameBlock::DestroyType;
     using BlockDestroyedCallback = PZGameBlock::BlockDestroyedCallback;
     // The piece that fires for a group of power pieces (none on a board without pieces).
@@ -567,7 +567,7 @@ public:
     bool deserialized = false;
     std::map<std::string, int> spawnedBlockTally;
     std::map<GemType, int> spawnedColorTally;
-    std::map<PZGameBlockObstacle::ObstacleType, int> spawnedObstacleTally;
+    std::map<ObstacleType, int> spawnedObstacleTally;
 
     // Whether the board reads the level board's keys (goals, moves, stars).
     virtual bool IsLevelBoard() const { return false; }

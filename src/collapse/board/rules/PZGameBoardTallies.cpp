@@ -4,6 +4,7 @@
 
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Wildcard.h"
 #include <string>
@@ -26,9 +27,9 @@ int SumHolding(const std::map<GemType, int>& tally, GemType gemType) {
     return sum;
 }
 
-int Count(const std::map<GemType, int>& colors, const std::map<PZGameBlockObstacle::ObstacleType, int>& obstacles,
-          GemType gemType, PZGameBlockObstacle::ObstacleType obstacleType) {
-    if (gemType == GemType::Obstacle && obstacleType != PZGameBlockObstacle::ObstacleType::None) {
+int Count(const std::map<GemType, int>& colors, const std::map<ObstacleType, int>& obstacles,
+          GemType gemType, ObstacleType obstacleType) {
+    if (gemType == GemType::Obstacle && obstacleType != ObstacleType::None) {
         const auto it = obstacles.find(obstacleType);
         return it == obstacles.end() ? 0 : it->second;
     }
@@ -37,7 +38,7 @@ int Count(const std::map<GemType, int>& colors, const std::map<PZGameBlockObstac
 
 // The type test of the finds: every bit of the type in the block's, or for Obstacle an obstacle
 // block of exactly that obstacle type.
-bool PassesType(const PZGameBlock* b, GemType gemtype, PZGameBlockObstacle::ObstacleType obstacleType) {
+bool PassesType(const PZGameBlock* b, GemType gemtype, ObstacleType obstacleType) {
     if (gemtype == GemType::Obstacle) {
         return b->gemType == GemType::Obstacle && b->IsObstacleBlock() &&
                PZGameBoard::ObstacleTypeOf(b) == obstacleType;
@@ -48,9 +49,9 @@ bool PassesType(const PZGameBlock* b, GemType gemtype, PZGameBlockObstacle::Obst
 std::string TileName(const PZGameGridCell* gc) { return gc && gc->gridCellPrefab ? gc->gridCellPrefab->name : ""; }
 } // namespace
 
-PZGameBoard::ObstacleType PZGameBoard::ObstacleTypeOf(const PZGameBlock*) {
-    // No obstacle kind of this board is built yet: every block reads None.
-    return ObstacleType::None;
+PZGameBoard::ObstacleType PZGameBoard::ObstacleTypeOf(const PZGameBlock* block) {
+    const auto* obstacle = dynamic_cast<const PZGameBlockObstacle*>(block);
+    return obstacle ? obstacle->GetObstacleType() : ObstacleType::None;
 }
 
 void PZGameBoard::OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent) {

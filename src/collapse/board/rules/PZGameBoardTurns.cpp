@@ -48,6 +48,11 @@ void PZGameBoard::OnMatchMade() {
             cell->OnMatchMade();
         }
     }
+    for (const auto& b : std::vector<Engine::Ref<PZGameBlock>>(blocks)) {
+        if (b) {
+            b->OnMatchMade();
+        }
+    }
 }
 
 bool PZGameBoard::BeginUsingAbility(bool shouldChangeGameState) {
@@ -164,9 +169,54 @@ std::vector<PZGameBlock*> PZGameBoard::GetBottomDestroyedBlocks() const {
     return {};
 }
 
-bool PZGameBoard::ProcessNextCountdownGem(const std::function<void()>&) {
-    // No block of this board has an end-of-turn effect yet.
-    return false;
+namespace {
+Engine::Routine CountdownRoutine(std::vector<Engine::Ref<PZGameBlock>> pending, std::function<void()> callback) {
+    // Picked at random (from the rule stream); a block answering false stays for a later pick.
+    while (!pending.empty()) {
+        PZGameBoard* board = PZGameBoard::Instance();
+        const int i = board ? board->RuleStream().Next(0, int(pending.size())) : 0;
+        Engine::Ref<PZGameBlock> b = pending[std::size_t(i)];
+        if (!b || b->isDestroyed || b->ProcessEndOfTurnEffect()) {
+            pending.erase(pending.begin() + i);
+        } else {
+            // Waiting on something that moves: give it a frame.
+            co_await Engine::NextFrame{};
+        }
+    }
+    co_await Engine::NextFrame{};
+    if (PZGame* driver = Driver()) {
+        driver->nextStateAfterDropBlocks = PZGame::PuzzleState::DropBlocksDone;
+        driver->DropBlocks(false, false, false, false, false);
+        while (driver && driver->GetPuzzleState() != PZGame::PuzzleState::DropBlocksDone) {
+            co_await Engine::NextFrame{};
+            driver = Driver();
+        }
+        if (driver) {
+            driver->UpdateMatchedGemIcons(false);
+        }
+    }
+    if (callback) {
+        callback();
+    }
+}
+} // namespace
+
+bool PZGameBoard::ProcessNextCountdownGem(const std::function<void()>& callback) {
+    std::vector<Engine::Ref<PZGameBlock>> pending;
+    for (const auto& cell : gridCells) {
+        PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+        if (!b || !b->HasEndOfTurnEffect()) {
+            continue;
+        }
+        if (std::none_of(pending.begin(), pending.end(), [b](const Engine::Ref<PZGameBlock>& p) { return p.Get() == b; })) {
+            pending.emplace_back(b);
+        }
+    }
+    if (pending.empty()) {
+        return false;
+    }
+    StartRoutine(CountdownRoutine(std::move(pending), callback));
+    return true;
 }
 
 void PZGameBoard::ProcessCountdownSubmissionGems() {

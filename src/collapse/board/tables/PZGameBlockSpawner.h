@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/board/PZGameBlockObstacle.h"
+#include "battle/board/ObstacleType.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/Component.h"
@@ -22,7 +22,7 @@ struct LevelFile;
 // prohibited at maxBoardCount or after maxSpawnsPerLevel spawns (-1: no limit).
 struct PZGameBoardSpawnLimit {
     GemType gemType = GemType::None;
-    PZGameBlockObstacle::ObstacleType obstacleType = PZGameBlockObstacle::ObstacleType::None;
+    ObstacleType obstacleType = ObstacleType::None;
     int minBoardCount = 0;
     int maxBoardCount = -1;
     int maxSpawnsPerLevel = -1;
@@ -82,7 +82,7 @@ public:
     // The limits whose maximum is reached, and a limit for each prevent-spawn effect.
     std::vector<SpawnLimitInfo> GetProhibitedSpawns(const std::vector<SpawnInfo>& list) const;
     static bool SpawnLimitListContainsGemType(const std::vector<SpawnLimitInfo>& list, GemType gemType,
-                                              PZGameBlockObstacle::ObstacleType obstacleType);
+                                              ObstacleType obstacleType);
     // The tile limits reached among the names.
     std::vector<PZGameBoardTileSpawnLimit> GetProhibitedTileSpawns(const std::vector<std::string>& tileNameList) const;
     // The choice among the entries of a random spawner under the limits (own: the level's list,

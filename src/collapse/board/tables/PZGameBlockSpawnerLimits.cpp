@@ -15,7 +15,6 @@
 namespace GXProto {
 
 namespace {
-using ObstacleType = PZGameBlockObstacle::ObstacleType;
 
 ObstacleType ObstacleOf(const PZGameBlockSpawner::SpawnInfo& info) {
     return PZGameBoard::ObstacleTypeOf(info.blockPrefab.Get());

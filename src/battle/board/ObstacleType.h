@@ -1,36 +1,33 @@
-// A special block of the collapse board. So far it names the block kinds that the obstacle rows
-// read; the block's behaviour belongs to the board.
+// The kinds of obstacle the obstacle rows name. The collapse board's obstacle block names this
+// enumeration as its own ObstacleType; the battle tier's tables read it for their rows.
 #pragma once
 #include "engine/util/Enum.h"
 
 namespace GXProto {
 
-class PZGameBlockObstacle {
-public:
-    enum class ObstacleType {
-        Invalid = -1,
-        None = 0,
-        CharacterGem_Basic = 1,
-        CharacterGem_ColorLock = 2,
-        CharacterGem_ReduceGemDamage = 3,
-        CharacterGem_Shuffle = 4,
-        CharacterGem_AbilityLock = 5,
-        CharacterGem_Spreader = 6,
-        CharacterGem_PositionChange = 7,
-        CharacterGem_Stuck = 8,
-        CharacterGem_PowerGemLock = 9,
-        CharacterGem_PreventSpawn = 10,
-        CharacterGem_ReduceAbilityCharge = 11,
-        CharacterGem_HealCharacterGems = 12,
-        CharacterGem_ChangePlayBar = 13,
-        Count = 14,
-    };
+enum class ObstacleType {
+    Invalid = -1,
+    None = 0,
+    CharacterGem_Basic = 1,
+    CharacterGem_ColorLock = 2,
+    CharacterGem_ReduceGemDamage = 3,
+    CharacterGem_Shuffle = 4,
+    CharacterGem_AbilityLock = 5,
+    CharacterGem_Spreader = 6,
+    CharacterGem_PositionChange = 7,
+    CharacterGem_Stuck = 8,
+    CharacterGem_PowerGemLock = 9,
+    CharacterGem_PreventSpawn = 10,
+    CharacterGem_ReduceAbilityCharge = 11,
+    CharacterGem_HealCharacterGems = 12,
+    CharacterGem_ChangePlayBar = 13,
+    Count = 14,
 };
 
 } // namespace GXProto
 
-template <> struct Engine::EnumTraits<GXProto::PZGameBlockObstacle::ObstacleType> {
-    using T = GXProto::PZGameBlockObstacle::ObstacleType;
+template <> struct Engine::EnumTraits<GXProto::ObstacleType> {
+    using T = GXProto::ObstacleType;
     static constexpr bool flags = false;
     static constexpr Engine::EnumMember<T> members[] = {
         {"Invalid", T::Invalid},

@@ -1,0 +1,12 @@
+// The obstacles' single-name level values, checked while a level file is read: a rocket's colour
+// and direction, a potion's starting colour, a soda bottle's and a rotator piece's colour.
+#pragma once
+#include "engine/util/Json.h"
+
+namespace GXProto {
+
+// Throws the level reader's format error naming the first key whose value names no value of its
+// kind.
+void CheckObstacleLevelKeys(const Engine::Json::Object& level);
+
+} // namespace GXProto

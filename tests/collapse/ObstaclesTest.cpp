@@ -1,0 +1,281 @@
+// The obstacle block: which kinds of destruction reach it, a layer per accepted hit and removal
+// with the last, its layer pictures, its points from the obstacle table, the turns it lives
+// through, and its self-removal road.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ObstacleKit.h"
+#include "PlayKit.h"
+#include "support/TableRows.h"
+#include "battle/board/ObstacleDataManager.h"
+#include "characters/tables/CharacterGemDataManager.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "engine/objects/GameObject.h"
+
+namespace {
+
+using GXProto::GemType;
+using GXProto::PZGameBlockObstacle;
+using DestroyType = GXProto::PZGameBlock::DestroyType;
+
+// Counts the hits that reached the damage hook.
+class Probe : public PZGameBlockObstacle {
+public:
+    bool OnObstacleDamage(DestroyType destroyType, GemType matchGemType, bool silent) override {
+        ++reached;
+        return PZGameBlockObstacle::OnObstacleDamage(destroyType, matchGemType, silent);
+    }
+    int reached = 0;
+};
+
+TEST(Obstacles, TheDestroyTypeRuleFollowsTheFlags) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 1);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->gemType, GemType::Obstacle);
+    struct Case {
+        DestroyType type;
+        bool byDefault;  // the class's defaults
+        bool allOn;      // every flag set
+        bool allOff;     // every flag cleared
+    };
+    using D = DestroyType;
+    const Case cases[] = {
+        {D::None, false, false, false},          {D::ColorMatch, false, false, false},
+        {D::VerticalClear, true, true, false},   {D::HorizontalClear, true, true, false},
+        {D::AreaClear, true, true, false},       {D::ColorClear, true, true, false},
+        {D::ReachedBottom, false, true, false},  {D::AdjacentMatch_Orthogonal, false, true, false},
+        {D::AdjacentMatch_Diagonal, false, true, false}, {D::PowerGem, true, true, false},
+        {D::Ability, true, true, false},         {D::BonusStage, false, false, false},
+        {D::SpaceRocket, true, true, false},     {D::Decay, true, true, true},
+        {D::Blast, false, false, false},
+    };
+    const auto setAll = [&](bool on) {
+        o->destroyedByPowerPieces = o->destroyWhenAtBottom = o->destroyedByAdjacentMatch_Orthogonal =
+            o->destroyedByAdjacentMatch_Diagonal = o->destroyedByAbilities = o->destroyedBySpaceRocket = on;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(o->CanBeDestroyed(c.type, GemType::Red), c.byDefault) << int(c.type);
+    }
+    setAll(true);
+    for (const Case& c : cases) {
+        EXPECT_EQ(o->CanBeDestroyed(c.type, GemType::Red), c.allOn) << int(c.type);
+    }
+    setAll(false);
+    for (const Case& c : cases) {
+        EXPECT_EQ(o->CanBeDestroyed(c.type, GemType::Red), c.allOff) << int(c.type);
+    }
+}
+
+TEST(Obstacles, AnAdjacentMatchPassesTheColourTest) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 1);
+    o->destroyedByAdjacentMatch_Orthogonal = true;
+    o->adjacentMatchGemType = GemType::Red;
+    EXPECT_TRUE(o->CanBeDestroyed(DestroyType::AdjacentMatch_Orthogonal, GemType::Red));
+    EXPECT_FALSE(o->CanBeDestroyed(DestroyType::AdjacentMatch_Orthogonal, GemType::Blue));
+    EXPECT_FALSE(o->CanBeDestroyed(DestroyType::AdjacentMatch_Diagonal, GemType::Red)) << "diagonal is off";
+    o->adjacentMatchGemType = GemType::None;
+    EXPECT_TRUE(o->CanBeDestroyed(DestroyType::AdjacentMatch_Orthogonal, GemType::Blue));
+}
+
+TEST(Obstacles, EachAcceptedHitTakesALayerAndTheLastRemovesIt) {
+    Engine::Testing::World world;
+    CollapseTest::Recorder recorder;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+    CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+    Probe* o = CollapseTest::PlaceObstacle<Probe>(board, 1, 0, 2);
+    ASSERT_NE(o, nullptr);
+    // A refused kind never reaches the damage hook and changes nothing.
+    for (DestroyType refused : {DestroyType::None, DestroyType::ColorMatch, DestroyType::BonusStage, DestroyType::Blast}) {
+        EXPECT_FALSE(o->DestroyBlock(nullptr, 0, nullptr, refused, false));
+    }
+    EXPECT_EQ(o->reached, 0);
+    EXPECT_EQ(o->Counter(), 2);
+    EXPECT_FALSE(o->DestroyBlock(nullptr, 0, nullptr, DestroyType::PowerGem, false)) << "a layer left: it stays";
+    EXPECT_EQ(o->Counter(), 1);
+    EXPECT_EQ(board->GetGridCell(1, 0)->block.Get(), o);
+    EXPECT_TRUE(o->DestroyBlock(nullptr, 0, nullptr, DestroyType::PowerGem, false));
+    EXPECT_EQ(o->Counter(), 0);
+    EXPECT_EQ(board->GetGridCell(1, 0)->block.Get(), nullptr);
+    EXPECT_EQ(board->Picture(), "R../.../...");
+    EXPECT_EQ(recorder.Count("board level obstacle hit 1 0 counter=1"), 1);
+    EXPECT_EQ(recorder.Count("board level obstacle cleared 1 0 None"), 1);
+    EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Obstacle, GXProto::ObstacleType::None), 1);
+}
+
+TEST(Obstacles, ANegativeStartingCounterNeverWearsDownAndIgnoreRefusesAll) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    Probe* invincible = CollapseTest::PlaceObstacle<Probe>(board, 0, 0, -1);
+    Probe* ignoring = CollapseTest::PlaceObstacle<Probe>(board, 1, 0, 1);
+    ignoring->ignoreDestroyBlock = true;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(invincible->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, false));
+        EXPECT_FALSE(ignoring->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, false));
+    }
+    EXPECT_EQ(invincible->reached, 3);
+    EXPECT_EQ(ignoring->reached, 0);
+    EXPECT_EQ(board->Picture(), "oo./.../...");
+    // With no layers at start one accepted hit removes it.
+    Probe* bare = CollapseTest::PlaceObstacle<Probe>(board, 2, 0, 0);
+    EXPECT_TRUE(bare->DestroyBlock(nullptr, 0, nullptr, DestroyType::Decay, true));
+}
+
+TEST(Obstacles, LayerPicturesFollowTheCounterAgainstTheStartingLayers) {
+    struct Case {
+        int sprites, starting;
+        std::vector<int> counters, expected;
+    };
+    const Case cases[] = {
+        {3, 3, {3, 2, 1}, {0, 1, 2}},
+        // Two layers over three pictures: intact first, the last picture at one layer.
+        {3, 2, {2, 1}, {0, 1}},
+        // More layers than pictures: never a negative index (the obstacle stays in view).
+        {3, 6, {6, 5, 4, 3, 2, 1}, {0, 1, 1, 1, 2, 2}},
+        // No layers: always the first.
+        {3, 0, {0}, {0}},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+        PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, c.starting);
+        for (int i = 0; i < c.sprites; ++i) {
+            o->obstacleSprites.push_back(Engine::Sprite::Create("layer" + std::to_string(i), {8, 8}));
+        }
+        for (std::size_t i = 0; i < c.counters.size(); ++i) {
+            o->_SetCounter(c.counters[i], false);
+            o->SetupSprite();
+            const auto* image = o->gameObject()->GetComponent<Engine::Image>();
+            EXPECT_TRUE(image->enabled()) << c.starting << " at " << c.counters[i];
+            EXPECT_EQ(image->sprite(), o->obstacleSprites[std::size_t(c.expected[i])])
+                << c.starting << " at " << c.counters[i];
+        }
+    }
+}
+
+TEST(Obstacles, LayerObjectsFollowTheirDisplaySequence) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 3);
+    for (int i = 0; i < 3; ++i) {
+        o->obstacleObjects.emplace_back(Engine::GameObject::Create("part" + std::to_string(i), o->transform()));
+    }
+    const auto shown = [&] {
+        std::string s;
+        for (const auto& part : o->obstacleObjects) {
+            s += part->activeSelf() ? '1' : '0';
+        }
+        return s;
+    };
+    using Seq = PZGameBlockObstacle::ObjectDisplaySequenceType;
+    struct Case {
+        Seq sequence;
+        const char* atThree;
+        const char* atOne;
+    };
+    for (const Case& c : {Case{Seq::ToggledOff, "111", "001"}, Case{Seq::ToggledOn, "000", "110"},
+                          Case{Seq::SingleSwitch, "100", "001"}}) {
+        o->obstacleObjectsDisplaySequence = c.sequence;
+        o->_SetCounter(3, false);
+        o->SetupSprite();
+        EXPECT_EQ(shown(), c.atThree) << int(c.sequence);
+        EXPECT_EQ(o->obstacleObjectIndex, 0);
+        o->_SetCounter(1, false);
+        o->SetupSprite();
+        EXPECT_EQ(shown(), c.atOne) << int(c.sequence);
+        EXPECT_EQ(o->obstacleObjectIndex, 2);
+    }
+}
+
+TEST(Obstacles, PointsComeFromTheFirstRowOfTheKindAndTurnsAreCounted) {
+    Engine::Testing::World world;
+    // As at run time, the character gem table makes the shared instance.
+    TableRows::Reload(CharacterGemDataManager::Instance(),
+                      R"([{"ObstacleID": "A", "ObstacleType": "None", "Points": 700, "nm": "!!OBSTACLE_A"},
+                          {"ObstacleID": "B", "ObstacleType": "None", "Points": 5}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 1);
+    o->SetupPoints();
+    EXPECT_EQ(o->Points, 700);
+    EXPECT_EQ(o->GetParsedDescription(false), "") << "no description";
+    o->OnEndTurn(true);
+    o->OnEndTurn(false);
+    o->OnEndTurn(true);
+    EXPECT_EQ(o->turnCount, 2);
+    ObstacleDataManager::Instance().Unload();
+}
+
+TEST(Obstacles, ACharacterGemsDescriptionHasNoPlaceholderPrefix) {
+    Engine::Testing::World world;
+    TableRows::Reload(CharacterGemDataManager::Instance(),
+                      R"([{"ObstacleID": "G", "ObstacleType": "CharacterGem_Basic", "dsc": "Hits back"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 1);
+    o->obstacleType = GXProto::ObstacleType::CharacterGem_Basic;
+    EXPECT_EQ(o->GetParsedDescription(false), "Hits back");
+    EXPECT_NE(o->GetDescription(0, false).find("Hits back"), std::string::npos);
+    EXPECT_EQ(o->GetDescription(0, false).find("TODO"), std::string::npos);
+    CharacterGemDataManager::Instance().Unload();
+}
+
+TEST(Obstacles, ASelfRemovalPassesTheRuleAndIsTallied) {
+    Engine::Testing::World world;
+    CollapseTest::Recorder recorder;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 3);
+    // Destroy type None is refused as a hit...
+    EXPECT_FALSE(o->DestroyBlock(nullptr, 0, nullptr, DestroyType::None, false));
+    EXPECT_EQ(board->Picture(), "o../.../...");
+    // ...but the obstacle's own removal goes through, with its tallies, and the rule stands after.
+    EXPECT_TRUE(o->ForceRemove(nullptr, 0, false));
+    EXPECT_EQ(board->Picture(), ".../.../...");
+    EXPECT_EQ(board->GetDestroyedBlockCount(GemType::Obstacle, GXProto::ObstacleType::None), 1);
+    EXPECT_EQ(recorder.Count("board level obstacle cleared 0 0 None"), 1);
+    PZGameBlockObstacle* next = CollapseTest::PlaceObstacle(board, 1, 0, 1);
+    EXPECT_FALSE(next->CanBeDestroyed(DestroyType::None, GemType::None));
+}
+
+TEST(Obstacles, TheLevelScenesTemplatesCarryEachKind) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
+    for (const char* kind : {"Crate", "Coconut", "HoneyJar", "SnowGlobe", "Vase", "Barrel", "Birdhouse", "Moving", "Jelly",
+                             "Pump", "Billboard", "Stone", "Rocket", "Missiles", "Oyster", "Mole", "Safe", "MagicHat",
+                             "Potion", "EasterEgg", "SodaBottles", "RotatorPiece", "Fish", "Soap"}) {
+        Engine::GameObject* object = Engine::Resources::Load(std::string("Prefabs_GX/Battle/Blocks/Obstacle_") + kind);
+        ASSERT_NE(object, nullptr) << kind;
+        const auto* o = object->GetComponent<PZGameBlockObstacle>();
+        ASSERT_NE(o, nullptr) << kind;
+        EXPECT_EQ(o->gemType, GemType::Obstacle) << kind;
+        EXPECT_EQ(o->blockType, GXProto::PZGameBlock::BlockType::Obstacle) << kind;
+    }
+    const auto* crate = Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Obstacle_Crate")->GetComponent<PZGameBlockObstacle>();
+    EXPECT_TRUE(crate->destroyedByAdjacentMatch_Orthogonal);
+    for (const char* kind : {"Wall", "Bubble", "Cage", "Ivy", "Group", "Rotator"}) {
+        Engine::GameObject* object = Engine::Resources::Load(std::string("Prefabs_GX/Battle/GridCells/GridCell_") + kind);
+        ASSERT_NE(object, nullptr) << kind;
+        EXPECT_NE(object->GetComponent<GXProto::PZGameGridCell>(), nullptr) << kind;
+    }
+    const auto* cage = Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell_Cage")->GetComponent<GXProto::PZGameGridCell>();
+    EXPECT_TRUE(cage->destroyedByAdjacentMatches_Orthogonal);
+    EXPECT_EQ(cage->CurrCounter(), 1);
+}
+
+TEST(Obstacles, InputWaitsForAFallingObstacleOnlyInTheBottomRowWhenItGoesThere) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* top = CollapseTest::PlaceObstacle(board, 0, 0, 1);
+    PZGameBlockObstacle* bottom = CollapseTest::PlaceObstacle(board, 0, 2, 1);
+    EXPECT_FALSE(bottom->ShouldBlockInputWhileFalling());
+    top->destroyWhenAtBottom = bottom->destroyWhenAtBottom = true;
+    EXPECT_FALSE(top->ShouldBlockInputWhileFalling());
+    EXPECT_TRUE(bottom->ShouldBlockInputWhileFalling());
+}
+
+} // namespace
