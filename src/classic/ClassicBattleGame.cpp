@@ -11,6 +11,7 @@
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -22,6 +23,7 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "classic/scripts/ClassicScriptRules.h"
 #include "engine/objects/Scene.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
@@ -127,20 +129,38 @@ void ClassicBattleGame::Awake() {
     if (BattleSceneRegistry::HasInstance()) {
         BattleSceneRegistry::Instance()->Register(static_cast<IBattleGame*>(this));
     }
+    ClassicScripts::RegisterAll();
     // Ability scripts deal their damage through the match: HP less the damage (a negative one
-    // heals), kept in 0..max; the change is what was dealt.
-    AbilityTriggerScript::ApplyDamageHook = [](PlayerState*, PlayerState* target, int damage) -> std::optional<int> {
+    // heals), kept in 0..max; the change is what was dealt. The journey is told of each.
+    AbilityTriggerScript::ApplyDamageHook = [this](PlayerState* attacker, PlayerState* target, int damage) -> std::optional<int> {
         if (!target) {
             return 0;
         }
         const int before = target->HP();
         target->SetHP(std::clamp(before - damage, 0, target->MaxHP()));
-        return before - target->HP();
+        const int dealt = before - target->HP();
+        const int side = attacker && attacker->Type() ? attacker->Type()->Index() : side_;
+        const std::string id = target->Character() ? target->Character()->ID : std::string();
+        const std::string hp = std::to_string(target->HP()) + "/" + std::to_string(target->MaxHP());
+        if (damage >= 0) {
+            Engine::Journey::Log("classic damage side=" + std::to_string(side) + " source=ability target=" + id +
+                                 " dealt=" + std::to_string(dealt) + " hp=" + hp);
+            if (target != attacker) {
+                abilityDealt_ += dealt;
+            }
+        } else {
+            Engine::Journey::Log("classic heal side=" + std::to_string(side) + " id=" + id + " healed=" +
+                                 std::to_string(-dealt) + " hp=" + hp);
+        }
+        return dealt;
     };
+    // A script that ended early still hands the board back.
+    AbilityTriggerScript::HandBackHook = [](ScriptTriggerType type) { ClassicScripts::ChangeGameState(type); };
 }
 
 void ClassicBattleGame::OnDestroy() {
     AbilityTriggerScript::ApplyDamageHook = nullptr;
+    AbilityTriggerScript::HandBackHook = nullptr;
     OrvCore::Singleton<ClassicBattleGame>::OnDestroy();
 }
 
@@ -300,6 +320,15 @@ Engine::Routine ClassicBattleGame::ComputerMove(PZGame* driver, int move) {
     if (!board || !fighter) {
         co_return;
     }
+    // A charged ability is the computer's move when one can be used.
+    for (PlayerState* candidate : active) {
+        const int slot = candidate->GetUseableAbilitySlot(true);
+        if (slot >= 0 && slot < int(candidate->AbilitySet.size()) && candidate->AbilitySet[std::size_t(slot)]) {
+            if (!UseAbility(candidate->AbilitySet[std::size_t(slot)].get(), false)) {
+                co_return;
+            }
+        }
+    }
     co_await ChooseComputerMove(*board, *fighter, true);
     if (matchOver || moveOpened_ != move || !driver->IsInPuzzleGameplay()) {
         co_return;
@@ -344,9 +373,14 @@ void ClassicBattleGame::ChooseTarget(PlayerState& fighter, bool tell) {
     }
 }
 
+bool ClassicBattleGame::MoveFillsMeters() const {
+    const AbilityData* row = usingAbilityState_ && usingAbilityState_->Item ? usingAbilityState_->Item->Form() : nullptr;
+    return !usingAbilityState_ || (row && row->GenerateMP);
+}
+
 void ClassicBattleGame::OnDestroyBlock(PZGameBlock* block, GemMatch* match, int matchIndex) {
     ++cleared_;
-    if (!block || !match || matchIndex < match->origMatchCount || moveOpened_ == 0) {
+    if (!block || !match || matchIndex < match->origMatchCount || moveOpened_ == 0 || !MoveFillsMeters()) {
         return;
     }
     const GemType type = match->GetGemType(matchIndex);
@@ -379,7 +413,7 @@ void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
     Engine::Journey::Log("classic match move=" + std::to_string(moveOpened_) + " wave=" + std::to_string(match->cascadeLevel) +
                          " color=" + Engine::EnumToString(colour) + " cells=" + std::to_string(match->origMatchCount));
     // The fill is worked out now (its draws belong to the wave) and lands with the move's end.
-    for (GemType type : match->GetUniqueGemTypes()) {
+    for (GemType type : MoveFillsMeters() ? match->GetUniqueGemTypes() : std::vector<GemType>{}) {
         if (type == GemType::Rainbow) {
             continue;
         }
@@ -447,6 +481,10 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
             }
         }
     }
+    // The abilities' damage of the move counts with its gems'.
+    dealtThisMove += abilityDealt_;
+    abilityDealt_ = 0;
+    usingAbilityState_ = nullptr;
     if (side_ == 0) {
         score += dealtThisMove;
     }
@@ -469,6 +507,114 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
     } else if (GetActivePlayers(0).empty()) {
         EndMatch(false);
     }
+}
+
+std::optional<std::string> ClassicBattleGame::UseAbility(AbilityState* ability, bool byPerson) {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!ability || !ability->OwnerPlayer() || !ability->Item) {
+        return std::string("no such ability");
+    }
+    if (matchOver || !driver || !driver->IsInPuzzleGameplay()) {
+        return std::string("the board is not in play");
+    }
+    const int side = ability->Owner().Index();
+    if (side != side_) {
+        return std::string("it is not the mover's");
+    }
+    const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(side)
+                                                                  : side != 0;
+    if (byPerson && computer) {
+        return std::string("the move is the computer's");
+    }
+    if (usingAbilityState_) {
+        return std::string("an ability is in use");
+    }
+    if (!ability->CanBeUsed()) {
+        return std::string("it is not charged");
+    }
+    const TriggerScriptData* row = ability->Item->TriggerScriptRow();
+    if (!ability->GetTriggerScript()) {
+        return std::string("it has no script");
+    }
+    usingAbilityState_ = ability;
+    ability->Use();
+    TriggerAbilityScript(ability, row, ability->GetScriptTriggerType(), nullptr, [ability] {
+        // The spent meter is told once the use is.
+        ability->CostFilledEvent();
+    });
+    return std::nullopt;
+}
+
+bool ClassicBattleGame::TriggerAbilityScript(AbilityState* ability, const TriggerScriptData* row, ScriptTriggerType type,
+                                             const std::map<std::string, std::any, std::less<>>* extra,
+                                             const std::function<void()>& announced) {
+    AbilityTriggerScript* script = ability ? ability->GetTriggerScript(row) : nullptr;
+    if (!script || !row) {
+        return false;
+    }
+    const int side = ability->Owner().Index();
+    Engine::Journey::Log("classic ability side=" + std::to_string(side) + " id=" + ability->Item->AbilityID + " script=" +
+                         row->TriggerScript() + " trigger=" + Engine::EnumToString(type));
+    if (announced) {
+        announced();
+    }
+    std::optional<std::string> name;
+    if (ability->Item->Form()) {
+        name = ability->Item->Form()->NameKey();
+    }
+    AbilityTriggerScript::ParameterValues values =
+        ability->BuildParameterValues(type, row, extra, name, row->Instructions(), nullptr);
+    script->TriggerWithCallback(values);
+    return true;
+}
+
+AbilityState* ClassicBattleGame::FindPersonAbility(const std::string& id, std::string& reason, bool& waiting) const {
+    waiting = false;
+    AbilityState* found = nullptr;
+    int owner = -1;
+    for (int s = 0; s < 2 && !found; ++s) {
+        if (!fighters[std::size_t(s)]) {
+            continue;
+        }
+        for (const std::unique_ptr<AbilityState>& a : fighters[std::size_t(s)]->AbilitySet) {
+            if (a && a->Item && a->Item->AbilityID == id) {
+                found = a.get();
+                owner = s;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        reason = "no fighter of the match has it";
+        return nullptr;
+    }
+    const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(owner)
+                                                                  : owner != 0;
+    if (computer) {
+        reason = "it is the computer's";
+        return found;
+    }
+    waiting = true;
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (matchOver) {
+        waiting = false;
+        reason = "the match is over";
+    } else if (owner != side_) {
+        reason = "the move is the computer's";
+    } else if (!driver || !driver->IsInPuzzleGameplay()) {
+        reason = "the board is in " + (driver ? Engine::EnumToString(driver->GetPuzzleState()) : std::string("no state"));
+    } else if (usingAbilityState_) {
+        reason = "an ability is in use";
+    } else if (!found->CanBeUsed()) {
+        reason = "it is not charged (" + std::to_string(int(found->CostFilled)) + "/" +
+                 std::to_string(found->GetMaxFillAmount()) + ")";
+    } else if (!found->GetTriggerScript()) {
+        waiting = false;
+        reason = "it has no script";
+    } else {
+        reason.clear();
+    }
+    return found;
 }
 
 void ClassicBattleGame::EndMatch(bool won) {

@@ -6,6 +6,7 @@
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
@@ -82,6 +83,7 @@ void ClassicBattleGame::BuildScene() {
         }
     }
     Engine::GameObject::Create("ParticleCanvasController")->AddComponent<ParticleCanvasController>();
+    Engine::GameObject::Create("BattleHudAbilityEffectsController")->AddComponent<BattleHudAbilityEffectsController>();
     ClassicBattleHud* hud = ClassicBattleHud::Build();
     PZPuzzleBoardUIReference* reference = hud->gameObject()->AddComponent<PZPuzzleBoardUIReference>();
     reference->puzzleBoardReferenceRect = hud->boardRect;

@@ -471,6 +471,9 @@ Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref
             }
         }
         if (b) {
+            if (PZGameBoard* board = Board()) {
+                board->DestroyStampsOnBoard(b);
+            }
             cell = b->gridCell;
             respawn = b->respawnGemType;
             b->respawnGemType = GemType::None;

@@ -1,0 +1,269 @@
+// The classic effect scripts through the contract: made by their class names, fed the values of
+// their rows, acting on the fighters (or the board) and handing the board back by the rules of
+// their trigger type; a row the script cannot read is reported and the board still comes back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "classic/scripts/ClassicScriptRules.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+using PS = PZGame::PuzzleState;
+
+// Two sides of fighters, the first active one of the other side the target.
+class ScriptsGame : public IBattleGame {
+public:
+    std::array<std::vector<PlayerState*>, 2> teams;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int t) const override { return int(teams[std::size_t(t)].size()); }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int t) const override { return teams[std::size_t(t)]; }
+    PlayerState* GetTeammate(int t, int i) const override { return teams[std::size_t(t)][std::size_t(i)]; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int t) const override {
+        std::vector<PlayerState*> active;
+        for (PlayerState* p : teams[std::size_t(t)]) {
+            if (!p->Eliminated()) {
+                active.push_back(p);
+            }
+        }
+        return active;
+    }
+    PlayerState* GetCurrentTarget(const PlayerState* attacker) const override {
+        return GetTeamTarget(attacker && attacker->Type() ? attacker->Type()->Index() : 0);
+    }
+    PlayerState* GetTeamTarget(int team) const override {
+        const auto active = GetActivePlayers(1 - team);
+        return active.empty() ? nullptr : active.front();
+    }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
+
+class ClassicScripts_ : public ClassicBoard {
+protected:
+    void SetUp() override {
+        ClassicBoard::SetUp();
+        ClassicScripts::RegisterAll();
+        TableRows::Reload(TriggerScriptDataManager::Instance(), R"([
+          {"ID": "T_Deal", "a0": "DealDamage", "b0": "15", "b1": "15"},
+          {"ID": "T_Dodge", "a0": "Dodge", "b0": "100", "b1": "100", "b2": "2", "b3": "2"},
+          {"ID": "T_Dodge0", "a0": "Dodge", "b0": "0", "b1": "0", "b2": "2", "b3": "2"},
+          {"ID": "T_Counter", "a0": "Counter", "b0": "100", "b1": "100", "b2": "7", "b3": "7"},
+          {"ID": "T_ClearPos", "a0": "ClearEffect", "b0": "100", "b1": "100", "b2": "Positive", "b3": "Positive", "b4": "1", "b5": "1"},
+          {"ID": "T_ClearBad", "a0": "ClearEffect", "b0": "100", "b1": "100", "b2": "Sideways", "b3": "Sideways"},
+          {"ID": "T_Both", "a0": "DoDamageToBoth", "b0": "30", "b1": "30", "b2": "50", "b3": "50"},
+          {"ID": "T_Heal", "a0": "Heal", "b0": "0", "b1": "0", "b2": "10", "b3": "10", "b4": "1", "b5": "1", "b6": "0", "b7": "0"},
+          {"ID": "T_Steal", "a0": "StealMPByColor", "b0": "5", "b1": "5", "b2": "Red", "b3": "Red"},
+          {"ID": "T_Recolour5", "a0": "SwapGemColor", "b0": "5", "b1": "5", "b2": "Blue", "b3": "Blue"},
+          {"ID": "T_Row", "a0": "DestroyRowIndex", "b0": "1", "b1": "1"}
+        ])");
+        std::string rows = "[";
+        for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
+                               "T_Steal", "T_Recolour5", "T_Row"}) {
+            rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
+                    id + R"(", "c2": "false"})";
+        }
+        TableRows::Reload(AbilityDataManager::Instance(), rows + "]");
+        registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+        registry->Register(&game);
+        for (int s = 0; s < 2; ++s) {
+            fighters[std::size_t(s)] = PlayerState::Create(s);
+            fighters[std::size_t(s)]->Init(OrvCore::PlayerType::FromIndex(s), nullptr);
+            fighters[std::size_t(s)]->SetMaxHP(100);
+            fighters[std::size_t(s)]->SetHP(100);
+            game.teams[std::size_t(s)] = {fighters[std::size_t(s)].get()};
+        }
+        AbilityTriggerScript::ApplyDamageHook = [](PlayerState*, PlayerState* target, int damage) -> std::optional<int> {
+            const int before = target->HP();
+            target->SetHP(std::clamp(before - damage, 0, target->MaxHP()));
+            return before - target->HP();
+        };
+        AbilityTriggerScript::HandBackHook = [](ScriptTriggerType type) { ClassicScripts::ChangeGameState(type); };
+    }
+    void TearDown() override {
+        AbilityTriggerScript::ApplyDamageHook = nullptr;
+        AbilityTriggerScript::HandBackHook = nullptr;
+        TriggerScriptDataManager::Instance().Unload();
+        AbilityDataManager::Instance().Unload();
+        ClassicBoard::TearDown();
+    }
+    // A board and driver in Play, so that a hand-back shows as the state leaving Play.
+    void BoardInPlay(const std::string& picture = "RGB/GBR/BRG") {
+        board = BoardFromPicture(picture, true);
+        PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    }
+    AbilityState& Give(int side, const std::string& trigger) {
+        PlayerState& owner = *fighters[std::size_t(side)];
+        owner.AbilitySet.push_back(AbilityState::Create(&owner, std::make_shared<AbilityItem>("A" + trigger, false), false));
+        return *owner.AbilitySet.back();
+    }
+    // Triggers the ability's script the way the driver does; whether the trigger read its row.
+    bool Fire(AbilityState& ability, ScriptTriggerType type, bool* called = nullptr) {
+        AbilityTriggerScript* script = ability.GetTriggerScript();
+        EXPECT_NE(script, nullptr);
+        if (!script) {
+            return false;
+        }
+        auto values = ability.BuildParameterValues(type, ability.Item->TriggerScriptRow(), nullptr, std::nullopt, std::nullopt,
+                                                   [called] {
+                                                       if (called) {
+                                                           *called = true;
+                                                       }
+                                                   });
+        return script->TriggerWithCallback(values);
+    }
+    ScriptsGame game;
+    BattleSceneRegistry* registry = nullptr;
+    std::array<std::unique_ptr<PlayerState>, 2> fighters;
+    PZGameBoard* board = nullptr;
+};
+
+TEST_F(ClassicScripts_, EveryClassIsMadeByItsName) {
+    const std::vector<std::string>& names = ClassicScripts::Names();
+    EXPECT_GE(names.size(), 43u);
+    for (const std::string& name : names) {
+        EXPECT_NE(AbilityTriggerScriptRegistry::Create(name), nullptr) << name;
+    }
+    for (const char* name : {"Dodge", "Taunt", "Stun", "DealDamage", "Heal", "Burning", "FillAbility", "StealMPByColor",
+                             "DestroyRowIndex", "DestroyRandomArea", "SwapGemColor", "ClearEffect", "ActivateStatChangeEffect"}) {
+        EXPECT_TRUE(AbilityTriggerScriptRegistry::Has(name)) << name;
+    }
+}
+
+// A script that acts only on the sides: its chance decides the effect, its trigger type whether
+// the board is handed back.
+TEST_F(ClassicScripts_, SideScriptsRollTheirChanceAndHandBackByTriggerType) {
+    struct Case {
+        const char* trigger;
+        ScriptTriggerType type;
+        bool lands;
+        bool handsBack;
+    };
+    for (const Case& c : {Case{"T_Dodge", ScriptTriggerType::ActiveAbility, true, true},
+                          Case{"T_Dodge0", ScriptTriggerType::ActiveAbility, false, true},
+                          Case{"T_Dodge", ScriptTriggerType::Countdown, true, false},
+                          Case{"T_Dodge0", ScriptTriggerType::Trap, false, false},
+                          Case{"T_Dodge", ScriptTriggerType::PassiveAbility, true, true}}) {
+        BoardInPlay();
+        fighters[0]->statusEffects().ClearStatusEffects(true, 99);
+        AbilityState& ability = Give(0, c.trigger);
+        EXPECT_TRUE(Fire(ability, c.type));
+        EXPECT_EQ(fighters[0]->HasRecurringEffect(RecurringEffectInfo::Types::Dodge), c.lands) << c.trigger;
+        EXPECT_EQ(PZGame::Instance()->GetPuzzleState() != PS::Play, c.handsBack) << c.trigger << " " << int(c.type);
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(PZGame::Instance()->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(ClassicScripts_, ACounterHasNoEndAndDamageReachesTheTarget) {
+    BoardInPlay();
+    Fire(Give(0, "T_Counter"), ScriptTriggerType::ActiveAbility);
+    const RecurringEffectInfo* counter = fighters[0]->FindRecurringEffect(RecurringEffectInfo::Types::Counter);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->turnsLeft, -1);
+    EXPECT_EQ(std::any_cast<int>(counter->effectCallbackParam), 7);
+    Fire(Give(0, "T_Deal"), ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(fighters[1]->HP(), 85);
+}
+
+TEST_F(ClassicScripts_, ClearEffectReadsItsTextInAnyCaseAndABadTextStillHandsBack) {
+    BoardInPlay();
+    fighters[1]->AddRecurringEffect(nullptr, 3, nullptr, {}, RecurringEffectInfo::Types::Dodge, false, false, false);
+    ASSERT_TRUE(fighters[1]->HasRecurringEffect(RecurringEffectInfo::Types::Dodge));
+    Fire(Give(0, "T_ClearPos"), ScriptTriggerType::ActiveAbility);
+    EXPECT_FALSE(fighters[1]->HasRecurringEffect(RecurringEffectInfo::Types::Dodge)) << "\"Positive\" clears the enemy's";
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    Fire(Give(0, "T_ClearBad"), ScriptTriggerType::ActiveAbility);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn goes on";
+}
+
+TEST_F(ClassicScripts_, DamageToBothScoresNothingWhenTheSelfDamageWouldFinishTheOwner) {
+    AbilityState& both = Give(0, "T_Both");
+    auto values = both.BuildParameterValues(ScriptTriggerType::ActiveAbility, both.Item->TriggerScriptRow(), nullptr,
+                                            std::nullopt, std::nullopt, nullptr);
+    fighters[0]->SetHP(50);
+    EXPECT_EQ(both.GetTriggerScript()->CalcPriority(values), 0);
+    fighters[0]->SetHP(51);
+    EXPECT_EQ(both.GetTriggerScript()->CalcPriority(values), -20);
+}
+
+TEST_F(ClassicScripts_, HealPicksTheMostHurtAndCountsAFighterWithoutMaximumAsWhole) {
+    BoardInPlay();
+    auto extra = PlayerState::Create(0);
+    extra->Init(OrvCore::PlayerType::User(), nullptr);
+    extra->SetMaxHP(0);
+    extra->SetHP(0);
+    auto hurt = PlayerState::Create(0);
+    hurt->Init(OrvCore::PlayerType::User(), nullptr);
+    hurt->SetMaxHP(100);
+    hurt->SetHP(40);
+    game.teams[0] = {fighters[0].get(), hurt.get()};
+    fighters[0]->SetHP(90);
+    Fire(Give(0, "T_Heal"), ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(hurt->HP(), 50);
+    EXPECT_EQ(fighters[0]->HP(), 90);
+    game.teams[0] = {fighters[0].get()};
+}
+
+TEST_F(ClassicScripts_, StealingMeterWithNothingToStealScoresTheBaseAndChangesNoMeter) {
+    BoardInPlay();
+    AbilityState& steal = Give(0, "T_Steal");
+    AbilityState& theirs = Give(1, "T_Deal");
+    ASSERT_EQ(theirs.CostFilled, 0);
+    auto values = steal.BuildParameterValues(ScriptTriggerType::ActiveAbility, steal.Item->TriggerScriptRow(), nullptr,
+                                             std::nullopt, std::nullopt, nullptr);
+    EXPECT_EQ(steal.GetTriggerScript()->CalcPriority(values), AbilityTriggerScript::BASE_PRIORITY);
+    Fire(steal, ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(steal.CostFilled, 0);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn goes on without stamps";
+}
+
+// A colour cell that holds a number: the row's error is reported, the callback runs and the board
+// is handed back (it would otherwise wait in Play for an effect that never comes).
+TEST_F(ClassicScripts_, ARowTheScriptCannotReadIsReportedAndTheBoardComesBack) {
+    BoardInPlay();
+    bool called = false;
+    EXPECT_FALSE(Fire(Give(0, "T_Recolour5"), ScriptTriggerType::ActiveAbility, &called));
+    EXPECT_TRUE(called);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::UsingAbility);
+}
+
+TEST_F(ClassicScripts_, RowIndexScoresItsRowAndDestroysItThroughTheBoard) {
+    BoardInPlay("RGB/YYP/BRG");
+    AbilityState& row = Give(0, "T_Row");
+    auto values = row.BuildParameterValues(ScriptTriggerType::ActiveAbility, row.Item->TriggerScriptRow(), nullptr,
+                                           std::nullopt, std::nullopt, nullptr);
+    EXPECT_GE(row.GetTriggerScript()->CalcPriority(values), 0);
+    EXPECT_EQ(board->Picture(), "RGB/YYP/BRG") << "scoring leaves the board as it was";
+    Fire(row, ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::UsingAbility);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_TRUE(board->GetGridCell(c, 1)->block->willChange) << c;
+    }
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->destroyBlockCount == 0 &&
+                                             PZGame::Instance()->GetPuzzleState() != PS::UsingAbility; }, 600));
+}
+
+} // namespace
