@@ -12,6 +12,7 @@
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "battle/effects/StatusEffectOwner.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -197,6 +198,40 @@ void ClassicBattleGame::Start() {
         Engine::Journey::Log("classic swap side=" + std::to_string(side_) + " " + ColumnRow(*a) + " " + ColumnRow(*b) +
                              (valid ? " valid" : " invalid"));
     };
+    // A trap set off by a destruction, and the countdown gems that ran out: their damage reaches
+    // the target and their script runs, as the board hands them over.
+    driver->onTrap = [this](PZGameBlock* gem, AbilityState* ability, const TriggerScriptData* row, int damage) {
+        const PZGameGridCell* cell = gem ? gem->gridCell.Get() : nullptr;
+        Engine::Journey::Log("classic trap " + (cell ? ColumnRow(*cell) : std::string("?")) + " script=" +
+                             (row ? row->ID() : std::string()) + " damage=" + std::to_string(damage));
+        if (!ability) {
+            return;
+        }
+        if (damage > 0) {
+            AbilityTriggerScript::BattleGame_ApplyDamage(ability->OwnerPlayer(), GetTeamTarget(ability->Owner().Index()), damage,
+                                                         true, true, false);
+        }
+        TriggerAbilityScript(ability, row, ScriptTriggerType::Trap, nullptr);
+    };
+    board->onCountdownExpired = [this](const std::vector<PZGameBoard::CountdownHit>& hits) {
+        for (const PZGameBoard::CountdownHit& hit : hits) {
+            Engine::Journey::Log("classic countdown " + std::to_string(hit.column) + "," + std::to_string(hit.row) +
+                                 " damage=" + std::to_string(hit.damage));
+            if (!hit.abilityState || !hit.triggerScript) {
+                continue;
+            }
+            if (hit.damage > 0) {
+                AbilityTriggerScript::BattleGame_ApplyDamage(hit.abilityState->OwnerPlayer(), GetTeamTarget(side_), hit.damage,
+                                                             true, true, false);
+            }
+            TriggerAbilityScript(hit.abilityState, hit.triggerScript, ScriptTriggerType::Countdown, nullptr);
+        }
+    };
+    for (const std::unique_ptr<PlayerState>& fighter : fighters) {
+        if (fighter) {
+            WatchStatusEffects(*fighter);
+        }
+    }
     driver->onShuffle = [this](bool reshuffle) {
         Engine::Journey::Log("classic shuffle side=" + std::to_string(side_) + " kind=" + (reshuffle ? "reshuffle" : "shuffle"));
     };
@@ -431,6 +466,20 @@ void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
 void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
     PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     const int move = moveOpened_;
+    if (boardStep_) {
+        // A board step's road ends: it took a turn of the board and is no move.
+        boardStep_ = false;
+        ++boardTurns_;
+        cleared_ = 0;
+        pendingFills_.clear();
+        abilityDealt_ = 0;
+        if (GetActivePlayers(1).empty()) {
+            EndMatch(true);
+        } else if (GetActivePlayers(0).empty()) {
+            EndMatch(false);
+        }
+        return;
+    }
     if (move == 0 || !driver) {
         // The opening fill's silent removals count for nothing.
         cleared_ = 0;
@@ -643,16 +692,41 @@ void ClassicBattleGame::EndMatch(bool won) {
 }
 
 void ClassicBattleGame::OpenMove(PZGame& driver) {
-    const int played = driver.GetTurnCount() - 1;
-    if (played < moveOpened_) {
+    const int played = driver.GetTurnCount() - 1 - boardTurns_;
+    if (played < moveOpened_ || boardStep_) {
         return;
     }
-    if (const PZGameBoard* board = PZGameBoard::Instance()) {
-        Engine::Journey::Log("board classic grid turn=" + std::to_string(played) + " " + board->Picture());
-        Engine::Journey::Log("classic mods " + ModifierList(*board));
+    if (stepsForMove_ != played + 1) {
+        // The first time the board rests after a move: its picture, then the next side's turn.
+        stepsForMove_ = played + 1;
+        stepStage_ = 0;
+        if (const PZGameBoard* board = PZGameBoard::Instance()) {
+            Engine::Journey::Log("board classic grid turn=" + std::to_string(played) + " " + board->Picture());
+            Engine::Journey::Log("classic mods " + ModifierList(*board));
+        }
+        if (played > 0) {
+            side_ = 1 - side_;
+        }
     }
-    if (played > 0) {
-        side_ = 1 - side_;
+    if (StartBoardStep(driver)) {
+        return;
+    }
+    if (matchOver) {
+        return;
+    }
+    if (stepStage_ < 3) {
+        stepStage_ = 3;
+        if (ProcessStatusEffects(side_)) {
+            // Every fighter of the side sits this turn out: the other side moves next.
+            Engine::Journey::Log("classic skip side=" + std::to_string(side_));
+            side_ = 1 - side_;
+            stepStage_ = 0;
+            if (StartBoardStep(driver)) {
+                return;
+            }
+            stepStage_ = 3;
+            ProcessStatusEffects(side_);
+        }
     }
     moveOpened_ = played + 1;
     driver.UpdateUserActiveTurnColor(side_ == 0);
@@ -749,5 +823,104 @@ bool ClassicBattleGame::OKToAcceptInputForMoveSimple() const {
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     const bool human = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsHuman(side_)
                                                                : side_ == 0;
-    return driver && driver->IsInPuzzleGameplay() && human;
+    return driver && driver->IsInPuzzleGameplay() && human && !boardStep_;
+}
+
+bool ClassicBattleGame::StartBoardStep(PZGame& driver) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!board || matchOver) {
+        return false;
+    }
+    auto any = [board](auto test) {
+        for (const auto& ref : board->Blocks()) {
+            if (const PZGameBlock* b = ref.Get(); b && test(*b)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (stepStage_ < 2) {
+        const int stage = stepStage_++;
+        const bool due = stage == 0 ? any([](const PZGameBlock& b) { return b.gemModifier() == GemModifier::Countdown && b.Counter() <= 0; })
+                                    : any([](const PZGameBlock& b) { return b.GetGemModifier() == GemModifier::RandomColor; });
+        if (!due) {
+            continue;
+        }
+        // The step takes the board from Play, so that its ending runs the board's road to Ready.
+        driver.SetPuzzleState(PZGame::PuzzleState::Play, false);
+        boardStep_ = stage == 0 ? board->ProcessNextCountdownGem() : board->ProcessRandomColorGems();
+        if (boardStep_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClassicBattleGame::ProcessStatusEffects(int side) {
+    bool allSkip = true;
+    bool anyActive = false;
+    for (int s = 0; s < 2; ++s) {
+        for (PlayerState* fighter : GetActivePlayers(s)) {
+            if (s == side) {
+                fighter->SetTurnPassedForHealthEffects();
+                int total = 0;
+                for (const auto& [type, hp] : fighter->CalculateHealthEffects()) {
+                    total += hp;
+                }
+                if (total != 0) {
+                    AbilityTriggerScript::BattleGame_ApplyDamage(nullptr, fighter, -total, true, true, false);
+                }
+            }
+        }
+    }
+    for (PlayerState* fighter : GetActivePlayers(side)) {
+        anyActive = true;
+        allSkip = allSkip && fighter->ShouldSkipTurn();
+    }
+    for (int s = 0; s < 2; ++s) {
+        for (PlayerState* fighter : GetTeamPlayers(s)) {
+            fighter->ProcessDamageBoostEffects(s == side);
+            fighter->ProcessRecurringEffects(s == side);
+            fighter->ProcessTargetingEffects(s == side);
+        }
+    }
+    return anyActive && allSkip;
+}
+
+void ClassicBattleGame::WatchStatusEffects(PlayerState& fighter) {
+    PlayerState* watched = &fighter;
+    knownEffects_.emplace_back(watched, std::vector<const void*>{});
+    fighter.OnStatusEffectAddOrRemove().Subscribe([this, watched](StatusEffectOwner*) {
+        for (auto& [player, known] : knownEffects_) {
+            if (player != watched) {
+                continue;
+            }
+            std::vector<const void*> now;
+            for (const auto& effect : watched->GetStatusEffects()) {
+                now.push_back(effect.get());
+                if (std::find(known.begin(), known.end(), effect.get()) == known.end()) {
+                    const int side = watched->Type() ? watched->Type()->Index() : 0;
+                    Engine::Journey::Log("classic status side=" + std::to_string(side) + " id=" +
+                                         (watched->Character() ? watched->Character()->ID : std::string()) + " effect=" +
+                                         effect->RowID() + " turns=" + std::to_string(effect->turnsLeft));
+                }
+            }
+            known = std::move(now);
+        }
+    });
+}
+
+void ClassicBattleGame::ProcessGemBreakExtraEffects(GemMatch* match) {
+    if (!match || moveOpened_ == 0) {
+        return;
+    }
+    for (PlayerState* fighter : GetActivePlayers(side_)) {
+        for (const std::unique_ptr<AbilityState>& passive : fighter->PassiveAbilitySet) {
+            const TriggerScriptData* row = passive && passive->Item ? passive->Item->TriggerScriptRow() : nullptr;
+            if (row && row->TriggerScript() == "AddModifierOnMatch") {
+                const std::map<std::string, std::any, std::less<>> extra{{"GemMatch", match}};
+                TriggerAbilityScript(passive.get(), row, ScriptTriggerType::PassiveAbility, &extra);
+            }
+        }
+    }
 }

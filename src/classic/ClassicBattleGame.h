@@ -92,7 +92,8 @@ public:
     void OnDestroyMatch(GemMatch* match) override;
     void OnFinishDestroyBlocksEvent() override {}
     std::vector<FlyFXTargetData> GetGemBreakTargets(GemType) override { return {}; }
-    void ProcessGemBreakExtraEffects(GemMatch*) override {}
+    // A passive ability that adds a modifier on a match is set off by each match of its side.
+    void ProcessGemBreakExtraEffects(GemMatch* match) override;
 
     // ---- abilities ---------------------------------------------------------------------------------
     // Uses a charged ability of the side to move as its move, with the board in Play: the meter
@@ -132,6 +133,14 @@ private:
     void EndMatch(bool won);
     // Whether the move's gems fill meters: not while an ability that does not generate is used.
     bool MoveFillsMeters() const;
+    // Before a side moves: its fighters' status effects (health, boosts, recurring and targeting
+    // effects); true when every active fighter of it skips the turn.
+    bool ProcessStatusEffects(int side);
+    // The board's own steps before a move: expired countdown gems, then random-colour gems. Each
+    // runs from Play through the board's road back to Ready and counts as no move; true while one
+    // was started.
+    bool StartBoardStep(PZGame& driver);
+    void WatchStatusEffects(PlayerState& fighter);
     // A computer fighter's target by its AI level's targeting; a person's, the other side's
     // first active fighter.
     void ChooseTarget(PlayerState& fighter, bool tell);
@@ -145,6 +154,14 @@ private:
     // The ability used as the move (until the move's end) and the damage abilities dealt in it.
     AbilityState* usingAbilityState_ = nullptr;
     int abilityDealt_ = 0;
+    // The board's steps between moves: the one running, how many turns of the board they took,
+    // the move they were done for and how far.
+    bool boardStep_ = false;
+    int boardTurns_ = 0;
+    int stepsForMove_ = 0;
+    int stepStage_ = 0;
+    // The status effects each fighter had, to tell the journey of the new ones.
+    std::vector<std::pair<PlayerState*, std::vector<const void*>>> knownEffects_;
     // Meter fills of the move's matches, by ability, applied at its end.
     std::vector<std::pair<AbilityState*, int>> pendingFills_;
 };

@@ -176,3 +176,78 @@ TEST_F(ClassicBoardEffects, ADummyEffectPassesThroughUsingAbility) {
 }
 
 } // namespace
+
+namespace {
+
+class ClassicModifyEffects : public ClassicBoardEffects {
+protected:
+    void SetUp() override {
+        ClassicBoardEffects::SetUp();
+        std::string rows(ClassicTest::kModifierRows);
+        rows.erase(rows.rfind(']'));
+        rows += R"(, {"GemModifierID": "Countdown", "GemDisplayName": "Countdown", "AffectedPlayer": "Both",
+                      "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black"}])";
+        TableRows::Reload(GemModifierDataManager::Instance(), rows);
+    }
+    PZGameBlock* At(int c, int r) { return board->GetGridCell(c, r)->block.Get(); }
+};
+
+// A larger multiplier replaces the owner's smaller one, a shorter countdown its longer one; an
+// unowned modified gem always takes the new one.
+TEST_F(ClassicModifyEffects, RowsReplaceOnlyWeakerModifiersOfTheOwner) {
+    struct Case {
+        GemModifier modifier;
+        int existing;
+        int owner;
+        int placed;
+        int expected;
+    };
+    for (const Case& c : {Case{GemModifier::Multiplier, 2, 0, 3, 3}, Case{GemModifier::Multiplier, 3, 0, 3, 3},
+                          Case{GemModifier::Multiplier, 4, 0, 3, 4}, Case{GemModifier::Multiplier, 4, -1, 3, 3},
+                          Case{GemModifier::Countdown, 4, 0, 2, 2}, Case{GemModifier::Countdown, 2, 0, 2, 2},
+                          Case{GemModifier::Countdown, 1, 0, 2, 1}}) {
+        Start("RGB/GBR/BRG");
+        ASSERT_TRUE(At(0, 0)->SetGemModifier(c.modifier, c.existing, std::any(), nullptr, c.owner, false, true));
+        At(0, 0)->SetOwnerPlayerIndex(c.owner);
+        board->ModifyGemsInRow(0, 0, c.modifier, c.placed, std::any(), nullptr);
+        Settle();
+        EXPECT_EQ(At(0, 0)->Counter(), c.expected) << int(c.modifier) << " " << c.existing << " owner " << c.owner;
+        EXPECT_EQ(At(1, 0)->gemModifier(), c.modifier) << "a plain gem takes it";
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(ClassicModifyEffects, CountdownsCountOnNotBelowZeroAndExpiredOnesGoTogether) {
+    Start("RGB/GBR/BRG");
+    At(0, 0)->SetGemModifier(GemModifier::Countdown, 3, std::any(), nullptr, 0, false, true);
+    At(2, 2)->SetGemModifier(GemModifier::Countdown, 1, std::any(), nullptr, 1, false, true);
+    board->AddToCountdownGems(GemModifierAffectedPlayer::Both, -5, false);
+    EXPECT_EQ(At(0, 0)->Counter(), 0);
+    EXPECT_EQ(At(2, 2)->Counter(), 0);
+    EXPECT_EQ(driver->destroyBlockCount, 0) << "a count raised within the call is given back";
+    std::vector<PZGameBoard::CountdownHit> reported;
+    board->onCountdownExpired = [&](const std::vector<PZGameBoard::CountdownHit>& hits) { reported = hits; };
+    ASSERT_TRUE(board->ProcessNextCountdownGem());
+    ASSERT_EQ(reported.size(), 2u) << "both in one routine";
+    EXPECT_EQ(reported[0].damage, 0) << "no script id: no damage";
+    EXPECT_EQ(At(0, 0)->gemModifier(), GemModifier::None);
+    EXPECT_EQ(At(0, 0)->Counter(), 1);
+    Settle();
+    EXPECT_FALSE(board->ProcessNextCountdownGem()) << "nothing left to process";
+}
+
+// A passive's random modifier is put in one frame; when it took the state it hands it back.
+TEST_F(ClassicModifyEffects, APassiveRandomModifierHandsBackTheStateItTook) {
+    Start("RGB/GBR/BRG");
+    bool done = false;
+    board->ModifyRandomGems(0, 2, GemModifier::Multiplier, 2, std::any(), nullptr, true, GemType::None, GemType::None, true,
+                            [&] { done = true; });
+    EXPECT_EQ(driver->GetPuzzleState(), PS::UsingAbility);
+    Settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 0), 2);
+}
+
+} // namespace

@@ -8,6 +8,7 @@ void RegisterDamageScripts(std::vector<std::string>& names);
 void RegisterDestroyScripts(std::vector<std::string>& names);
 void RegisterStatusScripts(std::vector<std::string>& names);
 void RegisterMeterScripts(std::vector<std::string>& names);
+void RegisterModifyScripts(std::vector<std::string>& names);
 
 namespace {
 std::vector<std::string>& Registered() {
@@ -23,6 +24,7 @@ void RegisterAll() {
     RegisterDamageScripts(names);
     RegisterMeterScripts(names);
     RegisterDestroyScripts(names);
+    RegisterModifyScripts(names);
 }
 
 const std::vector<std::string>& Names() { return Registered(); }

@@ -406,3 +406,59 @@ Engine::Routine PZGameBoard::RandomColorCoroutine(std::vector<PZGameGridCell*> c
     }
     co_await EndUsingAbility(changedState, false);
 }
+
+void PZGameBoard::AddToGemCounter(int side, GemModifier gemModifier, int amount, bool) {
+    for (const Engine::Ref<PZGameBlock>& ref : blocks) {
+        PZGameBlock* b = ref.Get();
+        if (!b || b->gemModifier() != gemModifier) {
+            continue;
+        }
+        const int owner = b->ownerPlayerIndex();
+        if (side < 0 ? owner != -1 : (owner != -1 && owner != side)) {
+            continue;
+        }
+        const int floor = gemModifier == GemModifier::Multiplier ? 2 : 1;
+        b->SetCounter(std::max(floor, b->Counter() + amount));
+    }
+}
+
+void PZGameBoard::RandomizeBlocks() { StartRoutine(RandomizeBlocksCoroutine(), "RandomizeBlocks"); }
+
+Engine::Routine PZGameBoard::RandomizeBlocksCoroutine() {
+    const bool changedState = BeginUsingAbility(ScriptTriggerType::None);
+    std::vector<PZGameGridCell*> pool;
+    std::vector<Engine::Ref<PZGameBlock>> moving;
+    for (const Engine::Ref<PZGameGridCell>& ref : gridCells) {
+        PZGameGridCell* cell = ref.Get();
+        if (!cell) {
+            continue;
+        }
+        pool.push_back(cell);
+        if (PZGameBlock* b = cell->block.Get()) {
+            b->gridCell = nullptr;
+            moving.emplace_back(b);
+        }
+        cell->block = nullptr;
+    }
+    for (const Engine::Ref<PZGameBlock>& ref : moving) {
+        if (PZGameBlock* b = ref.Get(); b && !pool.empty()) {
+            const int index = std::clamp(GetRandomIndex(int(pool.size())), 0, int(pool.size()) - 1);
+            PZGameGridCell* cell = pool[std::size_t(index)];
+            pool.erase(pool.begin() + index);
+            MoveBlockTo(b, cell, 0.24f);
+        }
+    }
+    co_await Engine::NextFrame{};
+    Engine::WaitUntil moved{[this] { return IsDoneMovingBlocks(); }};
+    co_await std::move(moved);
+    if (PZGame* driver = Driver()) {
+        driver->DestroyExistingMatches(false, false, false);
+    }
+    Engine::WaitWhile destroying{[] { return PZGame::destroyingExistingMatches; }};
+    co_await std::move(destroying);
+    if (!changedState) {
+        if (PZGame* driver = Driver()) {
+            driver->DecrementDestroyBlockCount();
+        }
+    }
+}

@@ -298,6 +298,11 @@ public:
         const class TriggerScriptData* triggerScript = nullptr;
         int damage = 0;
     };
+    // Every gem of the modifier that is unowned or the side's (only unowned ones for side -1)
+    // has its counter changed by amount, not below 2 for a Multiplier and 1 for the others.
+    void AddToGemCounter(int side, GemModifier gemModifier, int amount, bool asAbility);
+    // The gems change places at random, then the matches they made are destroyed.
+    void RandomizeBlocks();
     // Told of each countdown routine's hits before it hands the board back.
     std::function<void(const std::vector<CountdownHit>&)> onCountdownExpired;
     // The rule stream's index below n (0 for n of 1 or less, as an empty range starts there).
@@ -431,6 +436,7 @@ private:
     Engine::Routine ModifyAllCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> cells, GemModifier modifier,
                                        std::any p1, std::any p2, AbilityState* abilityState, bool changedState);
     Engine::Routine CountdownCoroutine(std::vector<PZGameGridCell*> cells);
+    Engine::Routine RandomizeBlocksCoroutine();
     Engine::Routine RandomColorCoroutine(std::vector<PZGameGridCell*> cells);
     // The scan behind both: every start cell, or those in a swapped pair's rows and columns.
     bool FillListWithMatchesFrom(MatchList* match_list, int matchCount, bool returnAfterFirstMatch, int lookaheadlevel,
