@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/scripts/ClassicScriptRules.h"
+#include "collapse/powers/GXPowerScript.h"
 
 namespace {
 
@@ -75,11 +78,14 @@ protected:
           {"ID": "T_Heal", "a0": "Heal", "b0": "0", "b1": "0", "b2": "10", "b3": "10", "b4": "1", "b5": "1", "b6": "0", "b7": "0"},
           {"ID": "T_Steal", "a0": "StealMPByColor", "b0": "5", "b1": "5", "b2": "Red", "b3": "Red"},
           {"ID": "T_Recolour5", "a0": "SwapGemColor", "b0": "5", "b1": "5", "b2": "Blue", "b3": "Blue"},
-          {"ID": "T_Row", "a0": "DestroyRowIndex", "b0": "1", "b1": "1"}
+          {"ID": "T_Row", "a0": "DestroyRowIndex", "b0": "1", "b1": "1"},
+          {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
+          {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
+          {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"}
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_Bottom", "T_Area", "T_Reshuffle"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -264,6 +270,63 @@ TEST_F(ClassicScripts_, RowIndexScoresItsRowAndDestroysItThroughTheBoard) {
     }
     ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->destroyBlockCount == 0 &&
                                              PZGame::Instance()->GetPuzzleState() != PS::UsingAbility; }, 600));
+}
+
+constexpr const char* kEight = "KRBGYPKR/BGYPKGBG/YPKRBGYP/BRBGYPKR/BGYPKRBG/YPKRBGYP/KRBGYPKR/BGYPKRBG";
+
+int MultipliersInRow(const PZGameBoard& board, int row) {
+    int n = 0;
+    for (int c = 0; c < board.gridWidth; ++c) {
+        const PZGameGridCell* cell = board.GetGridCell(c, row);
+        n += cell && cell->block && cell->block->gemModifier() == GemModifier::Multiplier ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(ClassicScripts_, TwoBottomRowsAreTheLastTwo) {
+    BoardInPlay(kEight);
+    board->QueueSpawnedGemType(GemType::Black);
+    Fire(Give(0, "T_Bottom"), ScriptTriggerType::Countdown);
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->destroyBlockCount == 0 &&
+                                             PZGame::Instance()->GetPuzzleState() != PS::UsingAbility; }, 600));
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(MultipliersInRow(*board, row), row >= 6 ? 8 : 0) << row;
+    }
+}
+
+// The area, modifier and parameters are taken when the ability is used: a second use that writes
+// the shared fields before the first one's stamps are done does not change the first.
+TEST_F(ClassicScripts_, ARandomAreaKeepsItsOwnSizeAndModifier) {
+    Engine::GameObject::Create("Stamps")->AddComponent<BattleHudAbilityEffectsController>();
+    BoardInPlay(kEight);
+    ASSERT_TRUE(Fire(Give(0, "T_Area"), ScriptTriggerType::ActiveAbility));
+    ASSERT_EQ(AbilityTriggerScript::areaXSize, 3);
+    AbilityTriggerScript::areaXSize = 1;
+    AbilityTriggerScript::areaYSize = 1;
+    AbilityTriggerScript::gemModifier = GemModifier::Silenced;
+    // Nine flights after the 0.75 s show, the last landing at 2.55 s, the end at 3.05 s.
+    world.StepSeconds(3.5f);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 0), 9);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Silenced, -1), 0);
+}
+
+TEST_F(ClassicScripts_, AReshuffleIsNotWorthItWithAGemOfTheOwnersOnTheBoard) {
+    BoardInPlay(kEight);
+    AbilityState& reshuffle = Give(0, "T_Reshuffle");
+    auto values = reshuffle.BuildParameterValues(ScriptTriggerType::ActiveAbility, reshuffle.Item->TriggerScriptRow(), nullptr,
+                                                 std::nullopt, std::nullopt, nullptr);
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, 3));
+    fighters[1]->SetHP(1000);
+    EXPECT_EQ(reshuffle.GetTriggerScript()->CalcPriority(values), AbilityTriggerScript::BASE_PRIORITY);
+    board->GetGridCell(0, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+    EXPECT_EQ(reshuffle.GetTriggerScript()->CalcPriority(values), 0);
+}
+
+TEST(GXPowerScriptParams, TextsNameMembersNumbersOrNothing) {
+    EXPECT_EQ(GXPowerScript::ParamToEnum<GemType>("Red"), GemType::Red);
+    EXPECT_EQ(GXPowerScript::ParamToEnum<GemType>(""), GemType(0));
+    EXPECT_EQ(GXPowerScript::ParamToEnum<GemType>("8"), GemType(8));
+    EXPECT_THROW(GXPowerScript::ParamToEnum<GemType>("red"), std::invalid_argument);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "battle/BattleSceneRegistry.h"
@@ -10,8 +11,10 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "collapse/powers/GXPowerScript.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Camera.h"
+#include "engine/util/Log.h"
 
 namespace {
 Engine::Transform* SpawnPoint() {
@@ -212,6 +215,22 @@ Engine::RoutineHandle BattleHudAbilityEffectsController::StampEffectSequenceForN
     int abilityChargeAmount) {
     return StartRoutine(NonBoardSequence(std::move(values), targetEnemy, std::move(callback), target, abilityChargeAmount),
                         "StampEffectSequenceForNonBoardTargets");
+}
+
+Engine::RoutineHandle BattleHudAbilityEffectsController::StampEffectSequenceForNonBoardTargets(
+    const AbilityTriggerScript::ParameterValues& values, bool targetEnemy, DoneCallback callback, StampTargetEnum target,
+    int abilityChargeAmount) {
+    AbilityTriggerScript::ParameterMap map = values.ToMap();
+    if (const std::string* text = std::any_cast<std::string>(&values.minVals[1])) {
+        try {
+            map["TriggerMinVal2"] = GXPowerScript::ParamToEnum<GemType>(*text);
+        } catch (const std::invalid_argument& error) {
+            Engine::Debug::LogError(std::string("DATA ERROR: the stamps' colour: ") + error.what());
+            map["TriggerMinVal2"] = GemType::None;
+        }
+    }
+    return StampEffectSequenceForNonBoardTargets(std::move(map), targetEnemy, std::move(callback), target,
+                                                 abilityChargeAmount);
 }
 
 Engine::Routine BattleHudAbilityEffectsController::NonBoardSequence(AbilityTriggerScript::ParameterMap values,

@@ -47,6 +47,11 @@ public:
     Engine::RoutineHandle StampEffectSequenceForNonBoardTargets(AbilityTriggerScript::ParameterMap values, bool targetEnemy,
                                                                 DoneCallback callback, StampTargetEnum target,
                                                                 int abilityChargeAmount);
+    // The same for the record form of a script's parameters: its raw colour cell (trigger value 2)
+    // is read as a colour name when it is still text.
+    Engine::RoutineHandle StampEffectSequenceForNonBoardTargets(const AbilityTriggerScript::ParameterValues& values,
+                                                                bool targetEnemy, DoneCallback callback,
+                                                                StampTargetEnum target, int abilityChargeAmount);
     // Lands one stamp where its flight ended.
     void SpawnStamp(StampInfo& info, const StampList& stampedList, AbilityState* abilityState);
     // Removes the oldest stamp on the block's cell; nothing for a block without a cell or stamp.
