@@ -3,10 +3,12 @@
 // computer uses its charged ability as its move, and each effect's board work is the move.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "JourneyRun.h"
+#include "PictureTexts.h"
 
 namespace {
 
@@ -37,7 +39,10 @@ TEST(ClassicPowersJourney, ChargedAbilitiesFireFromTheirButtonsAndTheComputerUse
     E2e::JourneyRun run("quillfen-classic-powers", 300);
     Testing::TestDevserver server(run.options);
     ASSERT_FALSE(run.FirstRun(server.Url()).empty());
-    const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-powers.txt"), "--developer");
+    const std::filesystem::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult played =
+        run.Play(server.Url(), E2e::JourneyRun::Script("classic-powers.txt"),
+                 "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
     const std::vector<std::string> lines = MatchLines(played.out);
     // Row Breaker: row 7 (B G Y P K R B G) is 5 + 7 + 11 + 13 + 2 + 3 + 5 + 7; nothing charges.
@@ -74,6 +79,23 @@ TEST(ClassicPowersJourney, ChargedAbilitiesFireFromTheirButtonsAndTheComputerUse
                   "board classic grid turn=3 GYKPBYKP/KYGGYPKB/KBBPKGBG/BGYBBGYP/YPKGYPKB/BGYPKBBG/YPKBBGYP/KBBGYPKB",
               },
               played.out);
+    // Pictures of the lit ability buttons and of each ability's stamps on the board.
+    std::vector<std::string> pictures;
+    for (const E2e::PictureRecord& record : E2e::ReadPictureRecordsFrom(log.string())) {
+        pictures.push_back(record.picture);
+    }
+    auto pictured = [&](const std::string& what) {
+        for (const std::string& picture : pictures) {
+            if (picture.find(what) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(pictured("-classic-charged-1.png")) << played.out;
+    EXPECT_TRUE(pictured("-classic-stamps-Classic_RowBreaker.png")) << played.out;
+    EXPECT_TRUE(pictured("-classic-stamps-Classic_Recolour.png")) << played.out;
+    EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos) << played.out;
 }
 
 } // namespace
