@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/effects/StatusEffectOwner.h"
 #include "battle/model/IBattleGame.h"
 #include "classic/ClassicMap.h"
 #include "classic/board/driver/IPZGameEventHandler.h"
@@ -75,6 +76,10 @@ public:
     bool OKToAcceptInputForMoveSimple() const override;
     bool OKToAcceptInputForMove() const override { return OKToAcceptInputForMoveSimple(); }
     bool OKToAcceptInputForAbility() const override { return false; }
+    // Each side's team effects (timed stat changes).
+    StatusEffectOwner* GetTeamStatusEffects(int teamIndex) const override {
+        return TeamExists(teamIndex) ? teamEffects_[std::size_t(teamIndex)].get() : nullptr;
+    }
 
     // ---- the board's reports -------------------------------------------------------------------------
     void OnSetupBoard() override {}
@@ -154,6 +159,8 @@ private:
     // The ability used as the move (until the move's end) and the damage abilities dealt in it.
     AbilityState* usingAbilityState_ = nullptr;
     int abilityDealt_ = 0;
+    std::array<std::unique_ptr<StatusEffectOwner>, 2> teamEffects_{std::make_unique<StatusEffectOwner>(),
+                                                                    std::make_unique<StatusEffectOwner>()};
     // The board's steps between moves: the one running, how many turns of the board they took,
     // the move they were done for and how far.
     bool boardStep_ = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityDataManager.h"
@@ -12,6 +13,7 @@
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "engine/util/Log.h"
 
 namespace ClassicScripts {
 
@@ -34,7 +36,13 @@ std::vector<PlayerState*> GetCurrentTargets(const AbilityState* ability, bool ta
                            : std::vector<PlayerState*>{};
 }
 
-bool Roll(int percent) { return PZGameBoard::RuleStream().Next(0, 100) < percent; }
+bool Roll(int percent) {
+    if (percent > 100) {
+        // Always applies, as 100 does; the row is told about.
+        Engine::Debug::LogWarning("DATA ERROR: a chance of " + std::to_string(percent) + " percent");
+    }
+    return PZGameBoard::RuleStream().Next(0, 100) < percent;
+}
 
 GemType CostColour(const AbilityState* ability) {
     return ability && ability->Item && ability->Item->Form() ? ability->Item->Form()->CostType() : GemType::None;

@@ -15,6 +15,7 @@
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Log.h"
 
 namespace {
 PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
@@ -27,6 +28,10 @@ int OwnerIndex(const AbilityState* abilityState) { return abilityState ? ability
 
 // Up to count picks from the candidates (forced picks first), each marked willChange.
 std::vector<PZGameGridCell*> PickTargets(PZGameBoard& board, std::vector<PZGameGridCell*> candidates, int count) {
+    if (count < 0) {
+        // A row's error: no gem is taken and the effect still hands the board back.
+        Engine::Debug::LogError("DATA ERROR: an ability effect asks for " + std::to_string(count) + " gems");
+    }
     std::vector<PZGameGridCell*> targets;
     while (count > 0 && !candidates.empty()) {
         const int index = board.PickRandomGridCellIndex(candidates);
@@ -228,6 +233,9 @@ void PZGameBoard::DestroyModifiedGems(AbilityState* abilityState, int count, Gem
 
 void PZGameBoard::DestroyRandomArea(AbilityState* abilityState, int width, int height, ScriptTriggerType triggerType) {
     const bool changedState = BeginUsingAbility(triggerType);
+    if (width < 0 || height < 0) {
+        Engine::Debug::LogError("DATA ERROR: an ability area of " + std::to_string(width) + "x" + std::to_string(height));
+    }
     std::vector<std::vector<PZGameGridCell*>> best;
     std::size_t bestCount = 0;
     for (int r = 0; r < gridHeight - height + 1; ++r) {
