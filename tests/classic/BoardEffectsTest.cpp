@@ -149,6 +149,37 @@ TEST_F(ClassicBoardEffects, TheFullestAreaIsDestroyedWithItsOwnPause) {
     Settle();
 }
 
+// Two equally full areas are taken about evenly over seeds, and an area's gems go with a pause of
+// 0.1 s shared among them (here well under a frame each), not 0.1 s apiece.
+TEST_F(ClassicBoardEffects, EqualAreasAreChosenEvenlyAndAnAreaSharesItsPause) {
+    int left = 0;
+    int right = 0;
+    for (int seed = 1; seed <= 30; ++seed) {
+        Start("RGBY/GBYR/BYRG/YRGB");
+        PZGameBoard::SetRuleSeed(seed);
+        for (int c = 0; c < 4; ++c) {
+            board->GetGridCell(c, 3)->block->willChange = true; // another effect holds the bottom row
+        }
+        board->DestroyRandomArea(nullptr, 3, 3, ScriptTriggerType::ActiveAbility);
+        left += board->GetGridCell(0, 0)->block->willChange ? 1 : 0;
+        right += board->GetGridCell(3, 0)->block->willChange ? 1 : 0;
+        for (int c = 0; c < 4; ++c) {
+            board->GetGridCell(c, 3)->block->willChange = false;
+        }
+        const float start = Engine::Time::time();
+        Settle();
+        if (seed == 1) {
+            EXPECT_LT(Engine::Time::time() - start, 0.9f) << "nine gems do not take 0.1 s each";
+        }
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        world.Step();
+    }
+    EXPECT_EQ(left + right, 30);
+    EXPECT_GT(left, 5);
+    EXPECT_GT(right, 5);
+}
+
 TEST_F(ClassicBoardEffects, RandomGemsPreferGemsWithoutTheOwnersModifierUntilTooFewRemain) {
     Start("RRR/GGG/BBB");
     for (int c = 0; c < 2; ++c) {

@@ -50,8 +50,10 @@ public:
         return active;
     }
     PlayerState* GetCurrentTarget(const PlayerState* attacker) const override {
-        return GetTeamTarget(attacker && attacker->Type() ? attacker->Type()->Index() : 0);
+        return target ? target : GetTeamTarget(attacker && attacker->Type() ? attacker->Type()->Index() : 0);
     }
+    // A target chosen by the test, else the other side's first active fighter.
+    PlayerState* target = nullptr;
     PlayerState* GetTeamTarget(int team) const override {
         const auto active = GetActivePlayers(1 - team);
         return active.empty() ? nullptr : active.front();
@@ -81,11 +83,13 @@ protected:
           {"ID": "T_Row", "a0": "DestroyRowIndex", "b0": "1", "b1": "1"},
           {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
           {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
-          {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"}
+          {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"},
+          {"ID": "T_Burn1", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "1", "b7": "1"},
+          {"ID": "T_Burn2", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "5", "b7": "5"}
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_Bottom", "T_Area", "T_Reshuffle"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -320,6 +324,61 @@ TEST_F(ClassicScripts_, AReshuffleIsNotWorthItWithAGemOfTheOwnersOnTheBoard) {
     EXPECT_EQ(reshuffle.GetTriggerScript()->CalcPriority(values), AbilityTriggerScript::BASE_PRIORITY);
     board->GetGridCell(0, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
     EXPECT_EQ(reshuffle.GetTriggerScript()->CalcPriority(values), 0);
+}
+
+// Burning spreads to the target's neighbours in its team: up to "val4" of them (kept to 1..2), the
+// coin flip choosing the side tried first, an eliminated neighbour passed over.
+TEST_F(ClassicScripts_, BurningSpreadsToTheTargetsNeighbours) {
+    BoardInPlay();
+    std::array<std::unique_ptr<PlayerState>, 3> team;
+    for (auto& p : team) {
+        p = PlayerState::Create(1);
+        p->Init(OrvCore::PlayerType::Opponent(), nullptr);
+        p->SetMaxHP(100);
+        p->SetHP(100);
+    }
+    auto burning = [](const PlayerState& p) {
+        for (const auto& effect : p.GetStatusEffects()) {
+            if (effect->RowID() == "Burning") {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto reset = [&] {
+        for (auto& p : team) {
+            p->statusEffects().ClearStatusEffects(false, 99);
+        }
+    };
+    // The target first in its team (an end): spread 5 is kept to 2, yet only one neighbour exists.
+    game.teams[1] = {team[0].get(), team[1].get(), team[2].get()};
+    Fire(Give(0, "T_Burn2"), ScriptTriggerType::ActiveAbility);
+    EXPECT_TRUE(burning(*team[0]));
+    EXPECT_TRUE(burning(*team[1]));
+    EXPECT_FALSE(burning(*team[2]));
+    // The target in the middle with spread 1: one neighbour, the coin flip choosing which over
+    // seeds; the other one when the first is out.
+    game.target = team[1].get();
+    int left = 0;
+    int right = 0;
+    for (int seed = 1; seed <= 40; ++seed) {
+        reset();
+        PZGameBoard::SetRuleSeed(seed);
+        Fire(Give(0, "T_Burn1"), ScriptTriggerType::ActiveAbility);
+        EXPECT_TRUE(burning(*team[1]));
+        EXPECT_NE(burning(*team[0]), burning(*team[2])) << "exactly one neighbour, seed " << seed;
+        left += burning(*team[0]) ? 1 : 0;
+        right += burning(*team[2]) ? 1 : 0;
+    }
+    EXPECT_GT(left, 5);
+    EXPECT_GT(right, 5);
+    reset();
+    team[0]->SetHP(0);
+    Fire(Give(0, "T_Burn1"), ScriptTriggerType::ActiveAbility);
+    EXPECT_FALSE(burning(*team[0])) << "an eliminated neighbour does not burn";
+    EXPECT_TRUE(burning(*team[2]));
+    game.target = nullptr;
+    game.teams[1] = {fighters[1].get()};
 }
 
 TEST(GXPowerScriptParams, TextsNameMembersNumbersOrNothing) {
