@@ -18,6 +18,7 @@
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "classic/board/driver/GemMatch.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/scripts/ClassicScriptRules.h"
 #include "collapse/powers/GXPowerScript.h"
@@ -84,12 +85,14 @@ protected:
           {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
           {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
           {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"},
+          {"ID": "T_OnMatch", "a0": "AddModifierOnMatch", "b0": "4", "b1": "4", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_OnMatch5", "a0": "AddModifierOnMatch", "b0": "5", "b1": "5", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_Burn1", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "1", "b7": "1"},
           {"ID": "T_Burn2", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "5", "b7": "5"}
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -379,6 +382,30 @@ TEST_F(ClassicScripts_, BurningSpreadsToTheTargetsNeighbours) {
     EXPECT_TRUE(burning(*team[2]));
     game.target = nullptr;
     game.teams[1] = {fighters[1].get()};
+}
+
+// A passive's match of three reds, one of them a multiplier of 2, counts 4 gems: enough for a
+// minimum of 4, not for 5.
+TEST_F(ClassicScripts_, AModifierOnAMatchCountsTheMatchsGemsByTheirMultipliers) {
+    for (const auto& [trigger, added] : {std::pair{"T_OnMatch", 1}, std::pair{"T_OnMatch5", 0}}) {
+        BoardInPlay("RRR/GBG/BGB");
+        board->GetGridCell(1, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+        GemMatch match(false);
+        for (int c = 0; c < 3; ++c) {
+            match.Add(board->GetGridCell(c, 0));
+        }
+        AbilityState& passive = Give(0, trigger);
+        const AbilityTriggerScript::ParameterMap extra{{"GemMatch", &match}};
+        auto values = passive.BuildParameterValues(ScriptTriggerType::PassiveAbility, passive.Item->TriggerScriptRow(), &extra,
+                                                   std::nullopt, std::nullopt, nullptr);
+        EXPECT_TRUE(passive.GetTriggerScript()->TriggerWithCallback(values));
+        ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
+                                                 PZGame::Instance()->destroyBlockCount == 0; }, 600));
+        EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 0), 1 + added) << trigger;
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(PZGame::Instance()->gameObject());
+        world.Step();
+    }
 }
 
 TEST(GXPowerScriptParams, TextsNameMembersNumbersOrNothing) {
