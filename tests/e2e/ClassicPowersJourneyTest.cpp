@@ -98,4 +98,26 @@ TEST(ClassicPowersJourney, ChargedAbilitiesFireFromTheirButtonsAndTheComputerUse
     EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos) << played.out;
 }
 
+// scripts/journeys/classic-stun.txt: a stun lands on the computer's fighter, which then sits its
+// turn out; the person moves again.
+TEST(ClassicPowersJourney, AStunnedSideSkipsItsTurn) {
+    E2e::JourneyRun run("quillfen-classic-stun", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-stun.txt"), "--developer");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const std::vector<std::string> lines = MatchLines(played.out);
+    ExpectRun(lines,
+              {
+                  "classic ability side=0 id=Classic_Stun script=Stun trigger=ActiveAbility",
+                  "power charge Classic_Stun 0/5",
+                  "classic status side=1 id=Character_2 effect=SkipNumberOfTurns turns=1",
+                  "board classic move 1 cleared=0 score=0 moves_left=-1",
+                  "classic turn 1 side=0 cascades=0",
+              },
+              played.out);
+    ExpectRun(lines, {"classic skip side=1", "classic ready turn=2 side=0"}, played.out);
+    EXPECT_EQ(IndexOf(lines, "classic ready turn=2 side=1"), lines.size()) << played.out;
+}
+
 } // namespace
