@@ -175,10 +175,15 @@ void ClassicBattleHud::LateUpdate() {
             }
             if (!block || !block->gameObject()->activeInHierarchy()) {
                 image->SetColor({0, 0, 0, 0});
-            } else if (block->gemType == GemType::Black) {
-                image->SetColor({0.2f, 0.2f, 0.2f, 1});
             } else {
-                image->SetColor(PZGameBlock::GetBlockColor(block->gemType));
+                Engine::Color colour = block->gemType == GemType::Black ? Engine::Color{0.2f, 0.2f, 0.2f, 1}
+                                                                         : PZGameBlock::GetBlockColor(block->gemType);
+                if (block->selectedByAI) {
+                    // The computer's pick shows lighter until it swaps.
+                    colour = {colour.r + (1 - colour.r) * 0.6f, colour.g + (1 - colour.g) * 0.6f,
+                              colour.b + (1 - colour.b) * 0.6f, 1};
+                }
+                image->SetColor(colour);
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "city/views/BuildingMenuView.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/grid/PZGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
@@ -532,6 +533,26 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.settled = [] {
             return BattleHudAbilityEffectsController::HasInstance() &&
                    !BattleHudAbilityEffectsController::Instance()->stampedLists.empty();
+        };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "classic computer move ", &rest) && rest.rfind("none", 0) != 0) {
+        // The computer's choice, once its gems show picked on the board.
+        std::string cells = rest.substr(0, rest.find(" priority="));
+        for (char& c : cells) {
+            c = c == ',' ? '-' : (c == ' ' ? '_' : c);
+        }
+        picture.what = "classic-computer-" + cells;
+        picture.settled = [] {
+            const ::PZGameBoard* board = ::PZGameBoard::Instance();
+            if (!board) {
+                return true;
+            }
+            for (const auto& block : board->Blocks()) {
+                if (block && block->selectedByAI) {
+                    return true;
+                }
+            }
+            return false;
         };
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "classic ready turn=", &rest) && rest.ends_with(" side=0") && ClassicAbilityCharged()) {

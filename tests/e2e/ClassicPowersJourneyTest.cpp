@@ -95,6 +95,8 @@ TEST(ClassicPowersJourney, ChargedAbilitiesFireFromTheirButtonsAndTheComputerUse
     EXPECT_TRUE(pictured("-classic-charged-1.png")) << played.out;
     EXPECT_TRUE(pictured("-classic-stamps-Classic_RowBreaker.png")) << played.out;
     EXPECT_TRUE(pictured("-classic-stamps-Classic_Recolour.png")) << played.out;
+    // And the computer's chosen swap, its gems shown picked.
+    EXPECT_TRUE(pictured("-classic-computer-")) << played.out;
     EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos) << played.out;
 }
 
