@@ -188,3 +188,14 @@ void ClassicBattleHud::LateUpdate() {
         }
     }
 }
+
+std::optional<Engine::Vector3> ClassicBattleHud::SquarePosition(int col, int row) const {
+    if (col < 0 || row < 0 || col >= squaresWidth || row >= squaresHeight) {
+        return std::nullopt;
+    }
+    const Engine::Image* square = squares[std::size_t(row * squaresWidth + col)].Get();
+    if (!square) {
+        return std::nullopt;
+    }
+    return square->transform()->position();
+}

@@ -2,11 +2,13 @@
 // being played, and the board as coloured squares. It shows what the match and the board hold,
 // once a frame.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 
 class AbilityState;
 
@@ -23,6 +25,8 @@ public:
     static ClassicBattleHud* Build();
 
     void LateUpdate() override;
+    // Where the board's square of that cell lies (world position), once the squares are made.
+    std::optional<Engine::Vector3> SquarePosition(int col, int row) const;
 
     struct FighterPanel {
         Engine::Ref<Engine::TextLabel> name;

@@ -13,7 +13,12 @@
 #include "classic/board/grid/PZGameBoard.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "engine/components/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/screens/ScreenLayout.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -23,6 +28,22 @@ Engine::Transform* SpawnPoint() {
         return nullptr;
     }
     return canvas->VFXSpawnPointAbility ? canvas->VFXSpawnPointAbility.Get() : canvas->transform();
+}
+
+// A picture of the ability on its spawn point: a painted square on a UI spawn point, else a bare
+// object.
+Engine::GameObject* Visual(const std::string& name, Engine::Transform* parent, float size, const AbilityState* ability) {
+    if (parent && parent->gameObject()->GetComponent<Engine::RectTransform>()) {
+        Engine::GameObject* box = ScreenLayout::Box(name, parent, {0, 0}, {size, size});
+        const GemType colour = ability && ability->Item && ability->Item->Form() ? ability->Item->Form()->CostType() : GemType::None;
+        Engine::Color c = PZGameBlock::GetBlockColor(colour);
+        c = {c.r + (1 - c.r) * 0.5f, c.g + (1 - c.g) * 0.5f, c.b + (1 - c.b) * 0.5f, 0.9f};
+        ScreenLayout::Paint(box, c)->raycastTarget = false;
+        return box;
+    }
+    Engine::GameObject* go = Engine::GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    return go;
 }
 
 void DestroyObject(Engine::Ref<Engine::GameObject>& ref) {
@@ -73,7 +94,9 @@ Engine::Routine BattleHudAbilityEffectsController::StampEffectSequenceCo(Ability
         spawn->SetLocalPosition(local);
     }
     // The large icon shows, then bursts.
+    Engine::Ref<Engine::GameObject> icon = spawn ? Visual("AbilityIconLarge", spawn, 360, abilityState) : nullptr;
     co_await Engine::WaitForSeconds{0.75f};
+    DestroyObject(icon);
     for (std::size_t i = 0; i < pending->size(); ++i) {
         StartRoutine(Flight(pending, i, stamped, abilityState), "StampFlight");
         co_await Engine::WaitForSeconds{FlyInterval};
@@ -102,11 +125,13 @@ Engine::Routine BattleHudAbilityEffectsController::Flight(StampList pending, std
         SpawnStamp(info, stampedList, abilityState);
         co_return;
     }
-    Engine::GameObject* fly = Engine::GameObject::Create("AbilityStampFly");
-    fly->transform()->SetParent(spawn, false);
+    Engine::GameObject* fly = Visual("AbilityStampFly", spawn, 120, abilityState);
     info.flyObj = fly;
     Engine::Vector3 destination = info.stampTarget ? info.stampTarget->transform()->position() : info.stampPos;
-    if (const PZGameGridCell* cell = info.gc.Get()) {
+    const std::optional<Engine::Vector3> shown = info.gc && cellPoint ? cellPoint(info.gc.Get()) : std::nullopt;
+    if (shown) {
+        destination = *shown;
+    } else if (const PZGameGridCell* cell = info.gc.Get()) {
         const PZGameBoard* board = PZGameBoard::Instance();
         const PZGameCamera* camera = board ? board->gameCamera.Get() : nullptr;
         const ParticleCanvasController* canvas = ParticleCanvasController::Instance();
@@ -127,15 +152,14 @@ Engine::Routine BattleHudAbilityEffectsController::Flight(StampList pending, std
     SpawnStamp(info, stampedList, abilityState);
 }
 
-void BattleHudAbilityEffectsController::SpawnStamp(StampInfo& info, const StampList& stampedList, AbilityState*) {
+void BattleHudAbilityEffectsController::SpawnStamp(StampInfo& info, const StampList& stampedList, AbilityState* abilityState) {
     Engine::Vector3 at = info.stampPos;
     if (Engine::GameObject* fly = info.flyObj.Get()) {
         at = fly->transform()->position();
     }
     DestroyObject(info.flyObj);
     if (Engine::Transform* spawn = SpawnPoint()) {
-        Engine::GameObject* stamp = Engine::GameObject::Create("AbilityStamp");
-        stamp->transform()->SetParent(spawn, false);
+        Engine::GameObject* stamp = Visual("AbilityStamp", spawn, 120, abilityState);
         stamp->transform()->SetPosition(at);
         stamp->transform()->SetLocalScale({TargetScale, TargetScale, 1});
         info.stampObj = stamp;

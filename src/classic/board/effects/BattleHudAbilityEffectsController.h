@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/scripts/AbilityTriggerScript.h"
@@ -72,6 +73,9 @@ public:
     float TargetScale = 0.67f;
     // Every list of landed stamps, in order of first landing.
     std::vector<StampList> stampedLists;
+    // Where a board cell shows on the spawn point's canvas, when the scene's HUD draws the board
+    // itself; unset, the cell's position is projected from the board camera.
+    std::function<std::optional<Engine::Vector3>(const PZGameGridCell*)> cellPoint;
     // Told when a sequence starts and when one ends (tests, the journey's picture).
     std::function<void(bool started)> onSequence;
 
