@@ -16,6 +16,7 @@
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "engine/util/Log.h"
 
 namespace {
 PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
@@ -361,6 +362,11 @@ Engine::Routine PZGameBoard::CountdownCoroutine(std::vector<PZGameGridCell*> cel
                 hit.triggerScript = row;
                 hit.damage = std::max(0, ability->CalcDamageBoosted(target, row, -1.0f, nullptr));
             }
+        }
+        if (!hit.triggerScript) {
+            // Its modifier is gone all the same; nothing else happens.
+            Engine::Debug::LogWarning("the countdown gem at " + std::to_string(hit.column) + "," + std::to_string(hit.row) +
+                                      " has no script to run (\"" + scriptId + "\")");
         }
         hits.push_back(hit);
     }
