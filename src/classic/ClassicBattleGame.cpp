@@ -868,7 +868,19 @@ bool ClassicBattleGame::ProcessStatusEffects(int side) {
                     total += hp;
                 }
                 if (total != 0) {
-                    AbilityTriggerScript::BattleGame_ApplyDamage(nullptr, fighter, -total, true, true, false);
+                    // Bleeding, burning and healing over turns: the fighter's own effects, no side's
+                    // score.
+                    const int before = fighter->HP();
+                    fighter->SetHP(std::clamp(before + total, 0, fighter->MaxHP()));
+                    const std::string id = fighter->Character() ? fighter->Character()->ID : std::string();
+                    const std::string hp = std::to_string(fighter->HP()) + "/" + std::to_string(fighter->MaxHP());
+                    if (total < 0) {
+                        Engine::Journey::Log("classic damage side=" + std::to_string(1 - s) + " source=status target=" + id +
+                                             " dealt=" + std::to_string(before - fighter->HP()) + " hp=" + hp);
+                    } else {
+                        Engine::Journey::Log("classic heal side=" + std::to_string(s) + " id=" + id + " healed=" +
+                                             std::to_string(fighter->HP() - before) + " hp=" + hp);
+                    }
                 }
             }
         }
