@@ -11,6 +11,8 @@
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "battle/effects/StatusEffectOwner.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -22,6 +24,7 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "classic/scripts/ClassicScriptRules.h"
 #include "engine/objects/Scene.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
@@ -127,20 +130,38 @@ void ClassicBattleGame::Awake() {
     if (BattleSceneRegistry::HasInstance()) {
         BattleSceneRegistry::Instance()->Register(static_cast<IBattleGame*>(this));
     }
+    ClassicScripts::RegisterAll();
     // Ability scripts deal their damage through the match: HP less the damage (a negative one
-    // heals), kept in 0..max; the change is what was dealt.
-    AbilityTriggerScript::ApplyDamageHook = [](PlayerState*, PlayerState* target, int damage) -> std::optional<int> {
+    // heals), kept in 0..max; the change is what was dealt. The journey is told of each.
+    AbilityTriggerScript::ApplyDamageHook = [this](PlayerState* attacker, PlayerState* target, int damage) -> std::optional<int> {
         if (!target) {
             return 0;
         }
         const int before = target->HP();
         target->SetHP(std::clamp(before - damage, 0, target->MaxHP()));
-        return before - target->HP();
+        const int dealt = before - target->HP();
+        const int side = attacker && attacker->Type() ? attacker->Type()->Index() : side_;
+        const std::string id = target->Character() ? target->Character()->ID : std::string();
+        const std::string hp = std::to_string(target->HP()) + "/" + std::to_string(target->MaxHP());
+        if (damage >= 0) {
+            Engine::Journey::Log("classic damage side=" + std::to_string(side) + " source=ability target=" + id +
+                                 " dealt=" + std::to_string(dealt) + " hp=" + hp);
+            if (target != attacker) {
+                abilityDealt_ += dealt;
+            }
+        } else {
+            Engine::Journey::Log("classic heal side=" + std::to_string(side) + " id=" + id + " healed=" +
+                                 std::to_string(-dealt) + " hp=" + hp);
+        }
+        return dealt;
     };
+    // A script that ended early still hands the board back.
+    AbilityTriggerScript::HandBackHook = [](ScriptTriggerType type) { ClassicScripts::ChangeGameState(type); };
 }
 
 void ClassicBattleGame::OnDestroy() {
     AbilityTriggerScript::ApplyDamageHook = nullptr;
+    AbilityTriggerScript::HandBackHook = nullptr;
     OrvCore::Singleton<ClassicBattleGame>::OnDestroy();
 }
 
@@ -177,6 +198,40 @@ void ClassicBattleGame::Start() {
         Engine::Journey::Log("classic swap side=" + std::to_string(side_) + " " + ColumnRow(*a) + " " + ColumnRow(*b) +
                              (valid ? " valid" : " invalid"));
     };
+    // A trap set off by a destruction, and the countdown gems that ran out: their damage reaches
+    // the target and their script runs, as the board hands them over.
+    driver->onTrap = [this](PZGameBlock* gem, AbilityState* ability, const TriggerScriptData* row, int damage) {
+        const PZGameGridCell* cell = gem ? gem->gridCell.Get() : nullptr;
+        Engine::Journey::Log("classic trap " + (cell ? ColumnRow(*cell) : std::string("?")) + " script=" +
+                             (row ? row->ID() : std::string()) + " damage=" + std::to_string(damage));
+        if (!ability) {
+            return;
+        }
+        if (damage > 0) {
+            AbilityTriggerScript::BattleGame_ApplyDamage(ability->OwnerPlayer(), GetTeamTarget(ability->Owner().Index()), damage,
+                                                         true, true, false);
+        }
+        TriggerAbilityScript(ability, row, ScriptTriggerType::Trap, nullptr);
+    };
+    board->onCountdownExpired = [this](const std::vector<PZGameBoard::CountdownHit>& hits) {
+        for (const PZGameBoard::CountdownHit& hit : hits) {
+            Engine::Journey::Log("classic countdown " + std::to_string(hit.column) + "," + std::to_string(hit.row) +
+                                 " damage=" + std::to_string(hit.damage));
+            if (!hit.abilityState || !hit.triggerScript) {
+                continue;
+            }
+            if (hit.damage > 0) {
+                AbilityTriggerScript::BattleGame_ApplyDamage(hit.abilityState->OwnerPlayer(), GetTeamTarget(side_), hit.damage,
+                                                             true, true, false);
+            }
+            TriggerAbilityScript(hit.abilityState, hit.triggerScript, ScriptTriggerType::Countdown, nullptr);
+        }
+    };
+    for (const std::unique_ptr<PlayerState>& fighter : fighters) {
+        if (fighter) {
+            WatchStatusEffects(*fighter);
+        }
+    }
     driver->onShuffle = [this](bool reshuffle) {
         Engine::Journey::Log("classic shuffle side=" + std::to_string(side_) + " kind=" + (reshuffle ? "reshuffle" : "shuffle"));
     };
@@ -300,6 +355,15 @@ Engine::Routine ClassicBattleGame::ComputerMove(PZGame* driver, int move) {
     if (!board || !fighter) {
         co_return;
     }
+    // A charged ability is the computer's move when one can be used.
+    for (PlayerState* candidate : active) {
+        const int slot = candidate->GetUseableAbilitySlot(true);
+        if (slot >= 0 && slot < int(candidate->AbilitySet.size()) && candidate->AbilitySet[std::size_t(slot)]) {
+            if (!UseAbility(candidate->AbilitySet[std::size_t(slot)].get(), false)) {
+                co_return;
+            }
+        }
+    }
     co_await ChooseComputerMove(*board, *fighter, true);
     if (matchOver || moveOpened_ != move || !driver->IsInPuzzleGameplay()) {
         co_return;
@@ -344,9 +408,14 @@ void ClassicBattleGame::ChooseTarget(PlayerState& fighter, bool tell) {
     }
 }
 
+bool ClassicBattleGame::MoveFillsMeters() const {
+    const AbilityData* row = usingAbilityState_ && usingAbilityState_->Item ? usingAbilityState_->Item->Form() : nullptr;
+    return !usingAbilityState_ || (row && row->GenerateMP);
+}
+
 void ClassicBattleGame::OnDestroyBlock(PZGameBlock* block, GemMatch* match, int matchIndex) {
     ++cleared_;
-    if (!block || !match || matchIndex < match->origMatchCount || moveOpened_ == 0) {
+    if (!block || !match || matchIndex < match->origMatchCount || moveOpened_ == 0 || !MoveFillsMeters()) {
         return;
     }
     const GemType type = match->GetGemType(matchIndex);
@@ -379,7 +448,7 @@ void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
     Engine::Journey::Log("classic match move=" + std::to_string(moveOpened_) + " wave=" + std::to_string(match->cascadeLevel) +
                          " color=" + Engine::EnumToString(colour) + " cells=" + std::to_string(match->origMatchCount));
     // The fill is worked out now (its draws belong to the wave) and lands with the move's end.
-    for (GemType type : match->GetUniqueGemTypes()) {
+    for (GemType type : MoveFillsMeters() ? match->GetUniqueGemTypes() : std::vector<GemType>{}) {
         if (type == GemType::Rainbow) {
             continue;
         }
@@ -397,6 +466,20 @@ void ClassicBattleGame::OnDestroyMatch(GemMatch* match) {
 void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
     PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     const int move = moveOpened_;
+    if (boardStep_) {
+        // A board step's road ends: it took a turn of the board and is no move.
+        boardStep_ = false;
+        ++boardTurns_;
+        cleared_ = 0;
+        pendingFills_.clear();
+        abilityDealt_ = 0;
+        if (GetActivePlayers(1).empty()) {
+            EndMatch(true);
+        } else if (GetActivePlayers(0).empty()) {
+            EndMatch(false);
+        }
+        return;
+    }
     if (move == 0 || !driver) {
         // The opening fill's silent removals count for nothing.
         cleared_ = 0;
@@ -447,6 +530,10 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
             }
         }
     }
+    // The abilities' damage of the move counts with its gems'.
+    dealtThisMove += abilityDealt_;
+    abilityDealt_ = 0;
+    usingAbilityState_ = nullptr;
     if (side_ == 0) {
         score += dealtThisMove;
     }
@@ -469,6 +556,114 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
     } else if (GetActivePlayers(0).empty()) {
         EndMatch(false);
     }
+}
+
+std::optional<std::string> ClassicBattleGame::UseAbility(AbilityState* ability, bool byPerson) {
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!ability || !ability->OwnerPlayer() || !ability->Item) {
+        return std::string("no such ability");
+    }
+    if (matchOver || !driver || !driver->IsInPuzzleGameplay()) {
+        return std::string("the board is not in play");
+    }
+    const int side = ability->Owner().Index();
+    if (side != side_) {
+        return std::string("it is not the mover's");
+    }
+    const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(side)
+                                                                  : side != 0;
+    if (byPerson && computer) {
+        return std::string("the move is the computer's");
+    }
+    if (usingAbilityState_) {
+        return std::string("an ability is in use");
+    }
+    if (!ability->CanBeUsed()) {
+        return std::string("it is not charged");
+    }
+    const TriggerScriptData* row = ability->Item->TriggerScriptRow();
+    if (!ability->GetTriggerScript()) {
+        return std::string("it has no script");
+    }
+    usingAbilityState_ = ability;
+    ability->Use();
+    TriggerAbilityScript(ability, row, ability->GetScriptTriggerType(), nullptr, [ability] {
+        // The spent meter is told once the use is.
+        ability->CostFilledEvent();
+    });
+    return std::nullopt;
+}
+
+bool ClassicBattleGame::TriggerAbilityScript(AbilityState* ability, const TriggerScriptData* row, ScriptTriggerType type,
+                                             const std::map<std::string, std::any, std::less<>>* extra,
+                                             const std::function<void()>& announced) {
+    AbilityTriggerScript* script = ability ? ability->GetTriggerScript(row) : nullptr;
+    if (!script || !row) {
+        return false;
+    }
+    const int side = ability->Owner().Index();
+    Engine::Journey::Log("classic ability side=" + std::to_string(side) + " id=" + ability->Item->AbilityID + " script=" +
+                         row->TriggerScript() + " trigger=" + Engine::EnumToString(type));
+    if (announced) {
+        announced();
+    }
+    std::optional<std::string> name;
+    if (ability->Item->Form()) {
+        name = ability->Item->Form()->NameKey();
+    }
+    AbilityTriggerScript::ParameterValues values =
+        ability->BuildParameterValues(type, row, extra, name, row->Instructions(), nullptr);
+    script->TriggerWithCallback(values);
+    return true;
+}
+
+AbilityState* ClassicBattleGame::FindPersonAbility(const std::string& id, std::string& reason, bool& waiting) const {
+    waiting = false;
+    AbilityState* found = nullptr;
+    int owner = -1;
+    for (int s = 0; s < 2 && !found; ++s) {
+        if (!fighters[std::size_t(s)]) {
+            continue;
+        }
+        for (const std::unique_ptr<AbilityState>& a : fighters[std::size_t(s)]->AbilitySet) {
+            if (a && a->Item && a->Item->AbilityID == id) {
+                found = a.get();
+                owner = s;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        reason = "no fighter of the match has it";
+        return nullptr;
+    }
+    const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(owner)
+                                                                  : owner != 0;
+    if (computer) {
+        reason = "it is the computer's";
+        return found;
+    }
+    waiting = true;
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (matchOver) {
+        waiting = false;
+        reason = "the match is over";
+    } else if (owner != side_) {
+        reason = "the move is the computer's";
+    } else if (!driver || !driver->IsInPuzzleGameplay()) {
+        reason = "the board is in " + (driver ? Engine::EnumToString(driver->GetPuzzleState()) : std::string("no state"));
+    } else if (usingAbilityState_) {
+        reason = "an ability is in use";
+    } else if (!found->CanBeUsed()) {
+        reason = "it is not charged (" + std::to_string(int(found->CostFilled)) + "/" +
+                 std::to_string(found->GetMaxFillAmount()) + ")";
+    } else if (!found->GetTriggerScript()) {
+        waiting = false;
+        reason = "it has no script";
+    } else {
+        reason.clear();
+    }
+    return found;
 }
 
 void ClassicBattleGame::EndMatch(bool won) {
@@ -497,16 +692,41 @@ void ClassicBattleGame::EndMatch(bool won) {
 }
 
 void ClassicBattleGame::OpenMove(PZGame& driver) {
-    const int played = driver.GetTurnCount() - 1;
-    if (played < moveOpened_) {
+    const int played = driver.GetTurnCount() - 1 - boardTurns_;
+    if (played < moveOpened_ || boardStep_) {
         return;
     }
-    if (const PZGameBoard* board = PZGameBoard::Instance()) {
-        Engine::Journey::Log("board classic grid turn=" + std::to_string(played) + " " + board->Picture());
-        Engine::Journey::Log("classic mods " + ModifierList(*board));
+    if (stepsForMove_ != played + 1) {
+        // The first time the board rests after a move: its picture, then the next side's turn.
+        stepsForMove_ = played + 1;
+        stepStage_ = 0;
+        if (const PZGameBoard* board = PZGameBoard::Instance()) {
+            Engine::Journey::Log("board classic grid turn=" + std::to_string(played) + " " + board->Picture());
+            Engine::Journey::Log("classic mods " + ModifierList(*board));
+        }
+        if (played > 0) {
+            side_ = 1 - side_;
+        }
     }
-    if (played > 0) {
-        side_ = 1 - side_;
+    if (StartBoardStep(driver)) {
+        return;
+    }
+    if (matchOver) {
+        return;
+    }
+    if (stepStage_ < 3) {
+        stepStage_ = 3;
+        if (ProcessStatusEffects(side_)) {
+            // Every fighter of the side sits this turn out: the other side moves next.
+            Engine::Journey::Log("classic skip side=" + std::to_string(side_));
+            side_ = 1 - side_;
+            stepStage_ = 0;
+            if (StartBoardStep(driver)) {
+                return;
+            }
+            stepStage_ = 3;
+            ProcessStatusEffects(side_);
+        }
     }
     moveOpened_ = played + 1;
     driver.UpdateUserActiveTurnColor(side_ == 0);
@@ -603,5 +823,116 @@ bool ClassicBattleGame::OKToAcceptInputForMoveSimple() const {
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     const bool human = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsHuman(side_)
                                                                : side_ == 0;
-    return driver && driver->IsInPuzzleGameplay() && human;
+    return driver && driver->IsInPuzzleGameplay() && human && !boardStep_;
+}
+
+bool ClassicBattleGame::StartBoardStep(PZGame& driver) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!board || matchOver) {
+        return false;
+    }
+    auto any = [board](auto test) {
+        for (const auto& ref : board->Blocks()) {
+            if (const PZGameBlock* b = ref.Get(); b && test(*b)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (stepStage_ < 2) {
+        const int stage = stepStage_++;
+        const bool due = stage == 0 ? any([](const PZGameBlock& b) { return b.gemModifier() == GemModifier::Countdown && b.Counter() <= 0; })
+                                    : any([](const PZGameBlock& b) { return b.GetGemModifier() == GemModifier::RandomColor; });
+        if (!due) {
+            continue;
+        }
+        // The step takes the board from Play, so that its ending runs the board's road to Ready.
+        driver.SetPuzzleState(PZGame::PuzzleState::Play, false);
+        boardStep_ = stage == 0 ? board->ProcessNextCountdownGem() : board->ProcessRandomColorGems();
+        if (boardStep_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClassicBattleGame::ProcessStatusEffects(int side) {
+    bool allSkip = true;
+    bool anyActive = false;
+    for (int s = 0; s < 2; ++s) {
+        for (PlayerState* fighter : GetActivePlayers(s)) {
+            if (s == side) {
+                fighter->SetTurnPassedForHealthEffects();
+                int total = 0;
+                for (const auto& [type, hp] : fighter->CalculateHealthEffects()) {
+                    total += hp;
+                }
+                if (total != 0) {
+                    // Bleeding, burning and healing over turns: the fighter's own effects, no side's
+                    // score.
+                    const int before = fighter->HP();
+                    fighter->SetHP(std::clamp(before + total, 0, fighter->MaxHP()));
+                    const std::string id = fighter->Character() ? fighter->Character()->ID : std::string();
+                    const std::string hp = std::to_string(fighter->HP()) + "/" + std::to_string(fighter->MaxHP());
+                    if (total < 0) {
+                        Engine::Journey::Log("classic damage side=" + std::to_string(1 - s) + " source=status target=" + id +
+                                             " dealt=" + std::to_string(before - fighter->HP()) + " hp=" + hp);
+                    } else {
+                        Engine::Journey::Log("classic heal side=" + std::to_string(s) + " id=" + id + " healed=" +
+                                             std::to_string(fighter->HP() - before) + " hp=" + hp);
+                    }
+                }
+            }
+        }
+    }
+    for (PlayerState* fighter : GetActivePlayers(side)) {
+        anyActive = true;
+        allSkip = allSkip && fighter->ShouldSkipTurn();
+    }
+    for (int s = 0; s < 2; ++s) {
+        for (PlayerState* fighter : GetTeamPlayers(s)) {
+            fighter->ProcessDamageBoostEffects(s == side);
+            fighter->ProcessRecurringEffects(s == side);
+            fighter->ProcessTargetingEffects(s == side);
+        }
+    }
+    return anyActive && allSkip;
+}
+
+void ClassicBattleGame::WatchStatusEffects(PlayerState& fighter) {
+    PlayerState* watched = &fighter;
+    knownEffects_.emplace_back(watched, std::vector<const void*>{});
+    fighter.OnStatusEffectAddOrRemove().Subscribe([this, watched](StatusEffectOwner*) {
+        for (auto& [player, known] : knownEffects_) {
+            if (player != watched) {
+                continue;
+            }
+            std::vector<const void*> now;
+            for (const auto& effect : watched->GetStatusEffects()) {
+                now.push_back(effect.get());
+                if (std::find(known.begin(), known.end(), effect.get()) == known.end()) {
+                    const int side = watched->Type() ? watched->Type()->Index() : 0;
+                    Engine::Journey::Log("classic status side=" + std::to_string(side) + " id=" +
+                                         (watched->Character() ? watched->Character()->ID : std::string()) + " effect=" +
+                                         effect->RowID() + " turns=" + std::to_string(effect->turnsLeft));
+                }
+            }
+            known = std::move(now);
+        }
+    });
+}
+
+void ClassicBattleGame::ProcessGemBreakExtraEffects(GemMatch* match) {
+    if (!match || moveOpened_ == 0) {
+        return;
+    }
+    for (PlayerState* fighter : GetActivePlayers(side_)) {
+        for (const std::unique_ptr<AbilityState>& passive : fighter->PassiveAbilitySet) {
+            const TriggerScriptData* row = passive && passive->Item ? passive->Item->TriggerScriptRow() : nullptr;
+            if (row && row->TriggerScript() == "AddModifierOnMatch") {
+                const std::map<std::string, std::any, std::less<>> extra{{"GemMatch", match}};
+                TriggerAbilityScript(passive.get(), row, ScriptTriggerType::PassiveAbility, &extra);
+            }
+        }
+    }
 }

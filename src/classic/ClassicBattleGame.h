@@ -4,13 +4,17 @@
 // a map's gems, starts the board and, each time the board rests, tells the journey the board and
 // opens the next move. Side 0 moves first; with "auto" the computer plays it too.
 #pragma once
+#include <any>
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/effects/StatusEffectOwner.h"
 #include "battle/model/IBattleGame.h"
 #include "classic/ClassicMap.h"
 #include "classic/board/driver/IPZGameEventHandler.h"
@@ -19,6 +23,8 @@
 
 class AbilityState;
 class GemMatch;
+class TriggerScriptData;
+enum class ScriptTriggerType;
 class PlayerState;
 class PZGame;
 class PZGameBoard;
@@ -56,7 +62,7 @@ public:
     int TeamCount() const override { return 2; }
     const OrvCore::PlayerType& CurrentTeam() const override;
     bool isMatchOver() const override { return matchOver; }
-    AbilityState* usingAbilityState() const override { return nullptr; }
+    AbilityState* usingAbilityState() const override { return usingAbilityState_; }
     int GetTeamSize(int teamIndex) const override { return TeamExists(teamIndex) ? 1 : 0; }
     bool TeamExists(int teamIndex) const override { return teamIndex == 0 || teamIndex == 1; }
     std::vector<PlayerState*> GetTeamPlayers(int teamIndex) const override;
@@ -70,6 +76,10 @@ public:
     bool OKToAcceptInputForMoveSimple() const override;
     bool OKToAcceptInputForMove() const override { return OKToAcceptInputForMoveSimple(); }
     bool OKToAcceptInputForAbility() const override { return false; }
+    // Each side's team effects (timed stat changes).
+    StatusEffectOwner* GetTeamStatusEffects(int teamIndex) const override {
+        return TeamExists(teamIndex) ? teamEffects_[std::size_t(teamIndex)].get() : nullptr;
+    }
 
     // ---- the board's reports -------------------------------------------------------------------------
     void OnSetupBoard() override {}
@@ -87,7 +97,23 @@ public:
     void OnDestroyMatch(GemMatch* match) override;
     void OnFinishDestroyBlocksEvent() override {}
     std::vector<FlyFXTargetData> GetGemBreakTargets(GemType) override { return {}; }
-    void ProcessGemBreakExtraEffects(GemMatch*) override {}
+    // A passive ability that adds a modifier on a match is set off by each match of its side.
+    void ProcessGemBreakExtraEffects(GemMatch* match) override;
+
+    // ---- abilities ---------------------------------------------------------------------------------
+    // Uses a charged ability of the side to move as its move, with the board in Play: the meter
+    // is spent, the script triggered; its board work and the cascades it causes are the move.
+    // The reason it was refused otherwise (byPerson: a person's button, refused on the computer's
+    // move).
+    std::optional<std::string> UseAbility(AbilityState* ability, bool byPerson);
+    // The person's ability of that id and why it cannot be used now (empty when it can);
+    // `waiting` says whether the reason may pass (not charged yet, not the person's move).
+    AbilityState* FindPersonAbility(const std::string& id, std::string& reason, bool& waiting) const;
+    // Triggers the row's script of the ability with the trigger type, telling the journey; the
+    // extra values join the parameters. False when the ability has no script.
+    bool TriggerAbilityScript(AbilityState* ability, const TriggerScriptData* row, ScriptTriggerType type,
+                              const std::map<std::string, std::any, std::less<>>* extra,
+                              const std::function<void()>& announced = {});
 
     // The computer's move for the fighter on the board as it stands: the search's every list,
     // ranked by the match priorities at the fighter's look-ahead (ties in scan order); the first
@@ -110,6 +136,16 @@ private:
     void OpenMove(PZGame& driver);
     Engine::Routine ComputerMove(PZGame* driver, int move);
     void EndMatch(bool won);
+    // Whether the move's gems fill meters: not while an ability that does not generate is used.
+    bool MoveFillsMeters() const;
+    // Before a side moves: its fighters' status effects (health, boosts, recurring and targeting
+    // effects); true when every active fighter of it skips the turn.
+    bool ProcessStatusEffects(int side);
+    // The board's own steps before a move: expired countdown gems, then random-colour gems. Each
+    // runs from Play through the board's road back to Ready and counts as no move; true while one
+    // was started.
+    bool StartBoardStep(PZGame& driver);
+    void WatchStatusEffects(PlayerState& fighter);
     // A computer fighter's target by its AI level's targeting; a person's, the other side's
     // first active fighter.
     void ChooseTarget(PlayerState& fighter, bool tell);
@@ -120,6 +156,19 @@ private:
     bool started_ = false;
     int computerMove_ = 0;
     int cleared_ = 0;
+    // The ability used as the move (until the move's end) and the damage abilities dealt in it.
+    AbilityState* usingAbilityState_ = nullptr;
+    int abilityDealt_ = 0;
+    std::array<std::unique_ptr<StatusEffectOwner>, 2> teamEffects_{std::make_unique<StatusEffectOwner>(),
+                                                                    std::make_unique<StatusEffectOwner>()};
+    // The board's steps between moves: the one running, how many turns of the board they took,
+    // the move they were done for and how far.
+    bool boardStep_ = false;
+    int boardTurns_ = 0;
+    int stepsForMove_ = 0;
+    int stepStage_ = 0;
+    // The status effects each fighter had, to tell the journey of the new ones.
+    std::vector<std::pair<PlayerState*, std::vector<const void*>>> knownEffects_;
     // Meter fills of the move's matches, by ability, applied at its end.
     std::vector<std::pair<AbilityState*, int>> pendingFills_;
 };

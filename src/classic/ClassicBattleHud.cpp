@@ -1,6 +1,7 @@
 #include "classic/ClassicBattleHud.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "battle/abilities/AbilityDataManager.h"
@@ -17,8 +18,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
+#include "engine/util/Log.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {
@@ -57,6 +60,45 @@ ClassicBattleHud* ClassicBattleHud::Build() {
 
 void ClassicBattleHud::LateUpdate() {
     const ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
+    if (game && !abilityButtonsMade && game->fighters[0]) {
+        abilityButtonsMade = true;
+        const auto& set = game->fighters[0]->AbilitySet;
+        const float width = 320;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            AbilityState* ability = set[i].get();
+            if (!ability || !ability->Item || !ability->Item->Form()) {
+                continue;
+            }
+            const float x = (float(i) - float(set.size() - 1) / 2) * (width + 20);
+            Engine::TextLabel* label = nullptr;
+            Engine::Button* button = ScreenLayout::MakeButton(AbilityButtonName(ability->Item->AbilityID), transform(),
+                                                              {x, -850}, {width, 70}, ability->Item->Form()->Name(), &label);
+            button->onClick.AddListener([ability] {
+                if (ClassicBattleGame* running = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr) {
+                    if (std::optional<std::string> refused = running->UseAbility(ability, true)) {
+                        Engine::Debug::Log("the ability button is refused: " + *refused);
+                    }
+                }
+            });
+            abilityButtons.push_back({ability, button, button->GetComponent<Engine::Image>(), label});
+        }
+    }
+    for (AbilityButton& entry : abilityButtons) {
+        std::string reason;
+        bool waiting = false;
+        const bool ready = game && entry.ability && entry.ability->Item &&
+                           game->FindPersonAbility(entry.ability->Item->AbilityID, reason, waiting) && reason.empty();
+        if (Engine::TextLabel* label = entry.label.Get(); label && entry.ability && entry.ability->Item &&
+                                                          entry.ability->Item->Form()) {
+            label->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_METER"),
+                                          entry.ability->Item->Form()->Name(), int(entry.ability->CostFilled),
+                                          entry.ability->GetMaxFillAmount()));
+        }
+        if (Engine::Image* face = entry.face.Get()) {
+            // A charged ability's button lights up.
+            face->SetColor(ready ? Engine::Color{0.95f, 0.75f, 0.2f, 1} : Engine::Color{0.3f, 0.3f, 0.35f, 1});
+        }
+    }
     for (int s = 0; s < 2 && game; ++s) {
         const PlayerState* f = game->fighters[std::size_t(s)].get();
         FighterPanel& panel = panels[s];
@@ -84,7 +126,8 @@ void ClassicBattleHud::LateUpdate() {
                                      int(a->CostFilled), a->GetMaxFillAmount());
         }
         if (Engine::TextLabel* label = panel.meters.Get()) {
-            label->SetText(meters);
+            // The person's meters show on its ability buttons.
+            label->SetText(s == 0 && !abilityButtons.empty() ? std::string() : meters);
         }
     }
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
@@ -132,11 +175,27 @@ void ClassicBattleHud::LateUpdate() {
             }
             if (!block || !block->gameObject()->activeInHierarchy()) {
                 image->SetColor({0, 0, 0, 0});
-            } else if (block->gemType == GemType::Black) {
-                image->SetColor({0.2f, 0.2f, 0.2f, 1});
             } else {
-                image->SetColor(PZGameBlock::GetBlockColor(block->gemType));
+                Engine::Color colour = block->gemType == GemType::Black ? Engine::Color{0.2f, 0.2f, 0.2f, 1}
+                                                                         : PZGameBlock::GetBlockColor(block->gemType);
+                if (block->selectedByAI) {
+                    // The computer's pick shows lighter until it swaps.
+                    colour = {colour.r + (1 - colour.r) * 0.6f, colour.g + (1 - colour.g) * 0.6f,
+                              colour.b + (1 - colour.b) * 0.6f, 1};
+                }
+                image->SetColor(colour);
             }
         }
     }
+}
+
+std::optional<Engine::Vector3> ClassicBattleHud::SquarePosition(int col, int row) const {
+    if (col < 0 || row < 0 || col >= squaresWidth || row >= squaresHeight) {
+        return std::nullopt;
+    }
+    const Engine::Image* square = squares[std::size_t(row * squaresWidth + col)].Get();
+    if (!square) {
+        return std::nullopt;
+    }
+    return square->transform()->position();
 }

@@ -6,7 +6,9 @@
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "classic/board/presentation/BoardPresentation.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -82,7 +85,16 @@ void ClassicBattleGame::BuildScene() {
         }
     }
     Engine::GameObject::Create("ParticleCanvasController")->AddComponent<ParticleCanvasController>();
+    Engine::GameObject::Create("BattleHudAbilityEffectsController")->AddComponent<BattleHudAbilityEffectsController>();
     ClassicBattleHud* hud = ClassicBattleHud::Build();
+    // The abilities' icons and stamps show over the HUD.
+    ParticleCanvasController::Instance()->VFXSpawnPointAbility = ScreenLayout::Fill("AbilityEffects", hud->transform())->transform();
+    // Stamps on cells land on the HUD's squares of those cells.
+    BattleHudAbilityEffectsController::Instance()->cellPoint =
+        [hudRef = Engine::Ref<ClassicBattleHud>(hud)](const PZGameGridCell* cell) -> std::optional<Engine::Vector3> {
+        const ClassicBattleHud* shown = hudRef.Get();
+        return shown && cell ? shown->SquarePosition(cell->gridColumn, cell->gridRow) : std::nullopt;
+    };
     PZPuzzleBoardUIReference* reference = hud->gameObject()->AddComponent<PZPuzzleBoardUIReference>();
     reference->puzzleBoardReferenceRect = hud->boardRect;
 

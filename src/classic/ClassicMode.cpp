@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classic/ClassicBattleGame.h"
+#include "classic/ClassicBattleHud.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
@@ -58,5 +59,25 @@ void RegisterClassicMode() {
                             return std::nullopt;
                         }
                         return cell->gameObject()->name;
-                    }});
+                    },
+                    [](const std::string& id) {
+                        UIScript::BoardTarget::PowerButton button;
+                        const ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
+                        if (!game) {
+                            button.refusal = "no classic match";
+                            return button;
+                        }
+                        game->FindPersonAbility(id, button.refusal, button.waiting);
+                        // The button takes the press once the board rests on the person's move.
+                        if (button.refusal.empty()) {
+                            const std::string busy = ClassicBoardBusy();
+                            if (!busy.empty()) {
+                                button.refusal = busy;
+                                button.waiting = true;
+                            }
+                        }
+                        button.object = ClassicBattleHud::AbilityButtonName(id);
+                        return button;
+                    },
+                    UIScript::ScriptRunner::kClassicPowerSeconds});
 }

@@ -1,9 +1,16 @@
 #include "game/ScreenPictures.h"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/PlayerState.h"
 #include "city/views/BuildingMenuView.h"
+#include "classic/ClassicBattleGame.h"
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/grid/PZGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
@@ -87,6 +94,22 @@ bool ContentShown(const UIScreen& screen) {
         return !InputLock::IsLocked();
     }
     return true;
+}
+
+// Whether one of the person's abilities in the classic match can be used now.
+bool ClassicAbilityCharged() {
+    const ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
+    if (!game || !game->fighters[0]) {
+        return false;
+    }
+    for (const auto& ability : game->fighters[0]->AbilitySet) {
+        std::string reason;
+        bool waiting = false;
+        if (ability && ability->Item && game->FindPersonAbility(ability->Item->AbilityID, reason, waiting) && reason.empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // No block of the collapse board falls or moves (no board counts as settled).
@@ -504,6 +527,37 @@ void Schedule::OnJourneyLine(const std::string& line) {
         }
         picture.settled = BoardSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "classic ability side=0 id=", &rest)) {
+        // A person's ability on the classic board: the first of its stamps has landed.
+        picture.what = "classic-stamps-" + rest.substr(0, rest.find(' '));
+        picture.settled = [] {
+            return BattleHudAbilityEffectsController::HasInstance() &&
+                   !BattleHudAbilityEffectsController::Instance()->stampedLists.empty();
+        };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "classic computer move ", &rest) && rest.rfind("none", 0) != 0) {
+        // The computer's choice, once its gems show picked on the board.
+        std::string cells = rest.substr(0, rest.find(" priority="));
+        for (char& c : cells) {
+            c = c == ',' ? '-' : (c == ' ' ? '_' : c);
+        }
+        picture.what = "classic-computer-" + cells;
+        picture.settled = [] {
+            const ::PZGameBoard* board = ::PZGameBoard::Instance();
+            if (!board) {
+                return true;
+            }
+            for (const auto& block : board->Blocks()) {
+                if (block && block->selectedByAI) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "classic ready turn=", &rest) && rest.ends_with(" side=0") && ClassicAbilityCharged()) {
+        // The person's move with a charged ability: its button lit on the HUD.
+        picture.what = "classic-charged-" + rest.substr(0, rest.find(' '));
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has
         // shown its rewards and buttons.

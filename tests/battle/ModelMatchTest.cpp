@@ -559,7 +559,7 @@ TEST_F(ModelMatch, TurnsLocksAndLevelBonuses) {
     struct Case {
         int ai, lookahead;
     };
-    for (const Case& c : {Case{-1, 0}, Case{-4, 3}, Case{2, 0}}) {
+    for (const Case& c : {Case{-1, 0}, Case{-3, 2}, Case{-4, 3}, Case{2, 0}}) {
         auto hero = Make("Hero");
         hero->AILevel = c.ai;
         PlayerState fighter;

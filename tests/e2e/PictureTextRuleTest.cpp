@@ -105,6 +105,8 @@ const JourneyCase kJourneys[] = {
     {"Mail", "mail.txt", 300, nullptr, nullptr},
     {"CollapsePowerPieces", "collapse-power-pieces.txt", 300, nullptr, nullptr, false, nullptr, nullptr, true},
     {"CollapseObstacles", "collapse-obstacles.txt", 300, nullptr, nullptr, false, nullptr, nullptr, true},
+    // The classic match's charged ability buttons, their stamps and the computer's pick.
+    {"ClassicPowers", "classic-powers.txt", 300, nullptr, nullptr, false, nullptr, nullptr, true},
     {"StoreCash", "store-cash.txt", 300, nullptr, nullptr},
     {"Gacha", "gacha.txt", 500,
      [](const fs::path& data, E2e::JourneyRun&) { E2e::SetNewPlayerCurrency(data, "HardCurrency", 1000); },

@@ -7,6 +7,7 @@
 
 class AbilityState;
 class PlayerState;
+class StatusEffectOwner;
 
 class IBattleGame {
 public:
@@ -31,6 +32,8 @@ public:
     virtual bool OKToAcceptInputForMoveSimple() const = 0;
     virtual bool OKToAcceptInputForMove() const = 0;
     virtual bool OKToAcceptInputForAbility() const = 0;
+    // The status effects a whole team carries (timed stat changes); none for a match without them.
+    virtual StatusEffectOwner* GetTeamStatusEffects(int) const { return nullptr; }
 };
 
 class IPuzzleGame {

@@ -119,9 +119,20 @@ std::unique_ptr<AbilityTriggerScript> AbilityTriggerScript::GetTriggerScript(con
     return script;
 }
 
-void AbilityTriggerScript::TriggerWithCallback(ParameterValues& values) {
-    Trigger(values);
+bool AbilityTriggerScript::TriggerWithCallback(ParameterValues& values) {
+    try {
+        Trigger(values);
+    } catch (const DataError& error) {
+        const std::string name = triggerScriptData ? triggerScriptData->TriggerScript() : std::string("?");
+        Engine::Debug::LogError("DATA ERROR: AbilityTriggerScript " + name + ": " + error.what());
+        values.ProcessCallback();
+        if (HandBackHook) {
+            HandBackHook(values.triggerType);
+        }
+        return false;
+    }
     values.ProcessCallback();
+    return true;
 }
 
 bool AbilityTriggerScript::IsBoostableAbility(ScriptTriggerType triggerType) {

@@ -12,11 +12,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
+#include "engine/util/Enum.h"
 
 class AbilityItem;
 class AbilityState;
@@ -25,6 +28,15 @@ class TriggerScriptData;
 
 // Why a script runs.
 enum class ScriptTriggerType { None = 0, ActiveAbility = 1, PassiveAbility = 2, Countdown = 3, Trap = 4, Consumable = 5 };
+
+template <> struct Engine::EnumTraits<ScriptTriggerType> {
+    static constexpr bool flags = false;
+    using S = ScriptTriggerType;
+    static constexpr Engine::EnumMember<S> members[] = {
+        {"None", S::None},           {"ActiveAbility", S::ActiveAbility}, {"PassiveAbility", S::PassiveAbility},
+        {"Countdown", S::Countdown}, {"Trap", S::Trap},                   {"Consumable", S::Consumable},
+    };
+};
 
 class AbilityTriggerScript {
 public:
@@ -96,8 +108,10 @@ public:
     // does not hold, the error "AbilityTriggerScript \"<name>\" not defined in code!" and nothing.
     static std::unique_ptr<AbilityTriggerScript> GetTriggerScript(const TriggerScriptData& triggerScriptData,
                                                                   AbilityItem* abilityItem);
-    // Trigger(values), then values.ProcessCallback().
-    void TriggerWithCallback(ParameterValues& values);
+    // Trigger(values), then values.ProcessCallback(). A DataError out of the script is logged
+    // ("DATA ERROR: AbilityTriggerScript <class>: <what>"), the callback still runs and the board
+    // is handed back through HandBackHook; false then.
+    bool TriggerWithCallback(ParameterValues& values);
 
     // Counts and amounts go through the boosts only for active and passive abilities.
     static bool IsBoostableAbility(ScriptTriggerType triggerType);
@@ -113,6 +127,34 @@ public:
     static std::optional<int> BattleGame_ApplyDamage(PlayerState* attackingPlayer, PlayerState* targetPlayer,
                                                      int damage, bool showDamageEffects, bool canDamageBeAffected,
                                                      bool applyPowerGems);
+
+    // A key the row does not give, or a value of another type than the script reads: the trigger
+    // ends there. TriggerWithCallback reports it as a data error and hands the board back.
+    struct DataError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    // The value under the key as the type the script reads (int, bool, GemType, GemModifier,
+    // GemModifierAffectedPlayer, std::string, AbilityState*, ScriptTriggerType, ...); DataError
+    // for a missing key or another type.
+    template <class T> static T ReadValue(const ParameterMap& map, std::string_view key) {
+        const auto at = map.find(key);
+        if (at == map.end()) {
+            throw DataError("the key " + std::string(key) + " is missing");
+        }
+        if (const T* value = std::any_cast<T>(&at->second)) {
+            return *value;
+        }
+        if constexpr (std::is_same_v<T, std::string>) {
+            // Names of the ability and the instructions are optional texts.
+            if (const auto* text = std::any_cast<std::optional<std::string>>(&at->second); text && *text) {
+                return **text;
+            }
+        }
+        throw DataError("the key " + std::string(key) + " does not hold the type the script reads");
+    }
+    // Hands the board back after a script that ended early (a data error): the classic driver sets
+    // it while its match runs; it changes the puzzle state only when the trigger type allows.
+    static inline std::function<void(ScriptTriggerType)> HandBackHook;
 
     // Highest priority first: -1 when i1's is higher, 1 when lower, 0 when equal.
     static int CompareSortItems(const SortItem& i1, const SortItem& i2);

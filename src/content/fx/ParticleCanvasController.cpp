@@ -1,5 +1,6 @@
 #include "content/fx/ParticleCanvasController.h"
 
+#include "engine/components/Camera.h"
 #include "engine/objects/Resources.h"
 
 using namespace Engine;
@@ -13,4 +14,12 @@ GameObject* ParticleCanvasController::SpawnVFX(const GameObject* effectTemplate,
         parent = transform();
     }
     return Instantiate(effectTemplate, parent, false);
+}
+
+Vector3 ParticleCanvasController::GetProjectedGemUIPos(Vector3 worldPos, const Camera* boardCamera) const {
+    if (!boardCamera) {
+        return worldPos;
+    }
+    const Vector3 screen = boardCamera->WorldToScreenPoint(worldPos);
+    return {screen.x, screen.y, transform()->position().z};
 }

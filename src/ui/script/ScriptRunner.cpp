@@ -227,6 +227,9 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
                 ok = values[i] >= 0 && values[i] == float(int(values[i]));
                 step.cells[i] = int(values[i]);
             }
+        } else if (word == "power") {
+            step.kind = Step::Kind::Power;
+            ok = Quoted(rest, step.text) && Blank(rest) && !step.text.empty();
         } else if (word == "link") {
             step.kind = Step::Kind::Link;
             ok = Quoted(rest, step.text) && Blank(rest);
@@ -437,6 +440,9 @@ ScriptRunner::Status ScriptRunner::Fail(const std::string& why) {
     case Step::Kind::Swap:
         what = "swap " + std::to_string(step.cells[0]) + " " + std::to_string(step.cells[1]) + " " +
                std::to_string(step.cells[2]) + " " + std::to_string(step.cells[3]);
+        break;
+    case Step::Kind::Power:
+        what = "power \"" + step.text + "\"";
         break;
     }
     HoldRealTime(false);
@@ -659,6 +665,11 @@ ScriptRunner::Status ScriptRunner::Advance() {
             return status_;
         }
         break;
+    case Step::Kind::Power:
+        if (PowerStep(step, now, done) != Status::Running) {
+            return status_;
+        }
+        break;
     case Step::Kind::Wait:
         done = now - stepStart_ >= step.seconds;
         break;
@@ -760,6 +771,43 @@ bool ScriptRunner::PointOnCell(const BoardTarget& board, int col, int row, float
     point[0] = at->x;
     point[1] = at->y;
     return true;
+}
+
+ScriptRunner::Status ScriptRunner::PowerStep(const Step& step, float now, bool& done) {
+    if (fingerDown_) {
+        Engine::Input::EndTouch(kFinger);
+        fingerDown_ = false;
+        done = true;
+        return status_;
+    }
+    const BoardTarget* board = nullptr;
+    for (const auto& [name, target] : BoardTargets()) {
+        if (target.present && target.present() && target.power) {
+            board = &target;
+            break;
+        }
+    }
+    if (!board) {
+        if (now - stepStart_ > kBoardSeconds) {
+            Engine::Journey::Log("power refused " + step.text + " no board with powers");
+            return Fail("no board with powers");
+        }
+        return status_;
+    }
+    const BoardTarget::PowerButton button = board->power(step.text);
+    if (!button.refusal.empty()) {
+        if (!button.waiting || now - stepStart_ > board->powerSeconds) {
+            Engine::Journey::Log("power refused " + step.text + " " + button.refusal);
+            return Fail(button.refusal);
+        }
+        return status_;
+    }
+    if (!PointOnObject(button.object, point_)) {
+        return status_;
+    }
+    Engine::Input::BeginTouch(kFinger, {point_[0], point_[1]});
+    fingerDown_ = true;
+    return status_;
 }
 
 ScriptRunner::Status ScriptRunner::BoardStep(const Step& step, float now, bool& done) {

@@ -34,6 +34,11 @@
 //                                    most), a finger presses and lifts at that cell's centre as
 //                                    the board shows it; column 0 at the left, row 0 at the top
 //   swap <col> <row> <col2> <row2>   the same, dragging from the first cell's centre to the second's
+//   power "<name>"                   (a board mode) presses the running board's button of that power
+//                                    or ability through a finger; waits up to the board's own time
+//                                    (kClassicPowerSeconds on the classic board) while the power
+//                                    cannot be used yet, and otherwise logs "power refused <name>
+//                                    <reason>" and fails
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
@@ -51,7 +56,7 @@
 namespace UIScript {
 
 struct Step {
-    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Tilt, Type, Pause, App, Prematch, Dev, Link, Mode, Cell, Swap };
+    enum class Kind { Tap, TapObject, Back, Wait, Until, Hold, Double, Drag, Unlocked, Qte, Turbo, Steer, Tilt, Type, Pause, App, Prematch, Dev, Link, Mode, Cell, Swap, Power };
     Kind kind = Kind::Wait;
     std::string text;
     float seconds = 0;
@@ -108,6 +113,16 @@ struct BoardTarget {
     std::function<std::string()> busy;
     // The name of the cell object at (col, row), or none when the board has no such cell.
     std::function<std::optional<std::string>(int col, int row)> cellObject;
+    // What a "power" step finds for the power of that name: the object to press, and why it cannot
+    // be pressed now (empty once it can); `waiting` when the reason may pass (not charged yet, the
+    // other side's move), so the step waits up to powerSeconds for it. Unset: no powers here.
+    struct PowerButton {
+        std::string object;
+        std::string refusal;
+        bool waiting = false;
+    };
+    std::function<PowerButton(const std::string& name)> power;
+    float powerSeconds = 0;
 };
 std::vector<std::pair<std::string, BoardTarget>>& BoardTargets();
 void RegisterBoardTarget(const std::string& board, BoardTarget target);
@@ -130,6 +145,8 @@ public:
     static constexpr float kModeSeconds = 60.0f;
     // How long a "cell" or "swap" step waits for the board to rest.
     static constexpr float kBoardSeconds = 10.0f;
+    // How long a "power" step waits on the classic board for its ability to become usable.
+    static constexpr float kClassicPowerSeconds = 30.0f;
 
     explicit ScriptRunner(std::vector<Step> steps);
     ~ScriptRunner();
@@ -160,6 +177,8 @@ private:
     bool PointOnButton(const std::string& label, float point[2]);
     // The same for the named object's collider.
     bool PointOnObject(const std::string& name, float point[2]);
+    // Each frame of a "power" step; done once the finger has lifted.
+    Status PowerStep(const Step& step, float now, bool& done);
     // Each frame of a "cell" or "swap" step; done once the finger has lifted.
     Status BoardStep(const Step& step, float now, bool& done);
     // The screen point of a board cell's centre (the failure set when there is none).

@@ -22,7 +22,9 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 
+class AbilityState;
 class CalculatedDamageAndHealingGroups;
+class TriggerScriptData;
 class CalculatedNumberComposite;
 class GemMatch;
 class PZGameBoard;
@@ -183,6 +185,9 @@ public:
     void ClearGems(PZGameBlock::DestroyType destroyType, PZGameBlock* gem, int xdir, int ydir, bool silent,
                    const std::shared_ptr<GemMatch>& match, float delay,
                    const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    // Told of a trap set off by a destruction: the gem (its modifier already gone), the ability
+    // that laid it, its script's row and its damage.
+    std::function<void(PZGameBlock*, AbilityState*, const TriggerScriptData*, int damage)> onTrap;
     void ProcessGemModifierOnDestroyedGem(PZGameBlock* gem, bool silent, const std::shared_ptr<GemMatch>& match,
                                           const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
     bool DestroyBlockDirectional(PZGameBlock::DestroyType destroyType, int col, int row, bool silent,

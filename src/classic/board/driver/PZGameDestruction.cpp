@@ -119,6 +119,7 @@ void PZGame::OnDestroyMatch(const std::shared_ptr<GemMatch>& info, const std::ve
     }
     if (IPZGameEventHandler* handler = EventHandler()) {
         handler->OnDestroyMatch(info.get());
+        handler->ProcessGemBreakExtraEffects(info.get());
     }
     if (info->origMatchCount == 4) {
         OnDestroyMatch_ClearRowOrColumn(info, damageGroup);
@@ -272,6 +273,15 @@ void PZGame::ProcessGemModifierOnDestroyedGem(PZGameBlock* gem, bool silent, con
     case GemModifier::WildBlast:
         StartRoutine(TriggerDirectionalGemCoroutine(gem, silent, match, damageGroup), "TriggerDirectionalGemCoroutine");
         break;
+    case GemModifier::Trap: {
+        // A trap goes off: its row and damage reach the battle driver, which applies them.
+        AbilityState* ability = gem->gemModifierAbilityState;
+        gem->ProcessTrapTrigger();
+        if (!silent && gem->lastTrapTrigger && onTrap) {
+            onTrap(gem, ability, gem->lastTrapTrigger, gem->lastTrapDamage);
+        }
+        break;
+    }
     default: break;
     }
 }
@@ -471,6 +481,9 @@ Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref
             }
         }
         if (b) {
+            if (PZGameBoard* board = Board()) {
+                board->DestroyStampsOnBoard(b);
+            }
             cell = b->gridCell;
             respawn = b->respawnGemType;
             b->respawnGemType = GemType::None;

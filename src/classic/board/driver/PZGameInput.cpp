@@ -9,6 +9,7 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/AbilityValue.h"
 #include "core/data/MiscParams.h"
 #include "classic/board/GemDataManager.h"
@@ -228,8 +229,14 @@ void PZGame::OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target,
         if (forcing) {
             b->CancelForcedMove();
         }
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackBattleAction("make match");
+        }
     } else {
         SwapBlocks(dragged, target, PuzzleState::InvalidMove_SwapBlocks);
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackBattleAction("attempt invalid match");
+        }
     }
 }
 

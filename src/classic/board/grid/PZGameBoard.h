@@ -15,6 +15,8 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGameCamera.h"
+#include "core/data/GemModifier.h"
+#include "core/data/GemSelection.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
@@ -23,9 +25,11 @@
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
 
+class AbilityState;
 class GemData;
 class GemMatch;
 class PlayerState;
+enum class ScriptTriggerType;
 
 class PZGameBoard : public Engine::Behaviour {
 public:
@@ -226,6 +230,84 @@ public:
     bool IsFlippingGems() const;
     Engine::RoutineHandle flippingGemCoroutine;
 
+    // ---- ability effects ------------------------------------------------------------------------------
+    // Each starts its routine on the board: it takes the puzzle out of play (or, when the puzzle
+    // is not in Play or the effect must not change the state, holds the driver by its destroy
+    // count), marks its targets' blocks willChange, shows the ability's stamps, handles the
+    // targets one by one with ABILITY_DELAY after each and hands the puzzle back.
+    bool BeginUsingAbility(bool shouldChangeGameState);
+    bool BeginUsingAbility(ScriptTriggerType triggerType);
+    Engine::Routine EndUsingAbility(bool changedState, bool forceDropBlocks);
+    void DestroyRandomGems(AbilityState* abilityState, int count, ScriptTriggerType triggerType, GemType gemType);
+    void DestroyGemsInRows(AbilityState* abilityState, std::vector<int> rows);
+    void DestroyGemsInColumns(AbilityState* abilityState, std::vector<int> cols);
+    void DestroyModifiedGems(AbilityState* abilityState, int count, GemModifier gemModifier, ScriptTriggerType triggerType);
+    void DestroyRandomArea(AbilityState* abilityState, int width, int height, ScriptTriggerType triggerType);
+    void SwapRandomGems(AbilityState* abilityState, int count, GemType toGemType, ScriptTriggerType triggerType,
+                        GemType fromGemType);
+    void SwapGemColor(AbilityState* abilityState, GemType gemType1, GemType gemType2, ScriptTriggerType triggerType);
+    void SwapModifiedGemColor(AbilityState* abilityState, GemModifier gemModifier, GemType gemType, int count);
+    void StealRandomGems(int ownerPlayerIndex, int count, GemType gemType, ScriptTriggerType triggerType);
+    void StealRandomGems(int ownerPlayerIndex, int count, GemModifier gemModifier, ScriptTriggerType triggerType);
+    void DummyAbility(ScriptTriggerType triggerType);
+    void DestroyStampsOnBoard(const PZGameBlock* block);
+    void SetupBlockSprites();
+
+    // Modifiers, countdowns and random colours for abilities.
+    void ModifyRandomGems(int ownerPlayerIndex, int count, GemModifier gemModifier, std::any param1, std::any param2,
+                          AbilityState* abilityState, bool passiveAbility, GemType replacedGemType, GemType newGemType,
+                          bool shouldChangeGameState, std::function<void()> doneCallback);
+    void ModifyRandomGems(int ownerPlayerIndex, int count, GemModifier gemModifier, std::any param1, std::any param2,
+                          AbilityState* abilityState, GemModifier replacedGemModifier, bool passiveAbility,
+                          bool shouldChangeGameState, std::function<void()> doneCallback);
+    void SwapColorsRandomGems(int ownerPlayerIndex, int count, GemType replacedGemType, GemType newGemType,
+                              bool shouldChangeGameState, std::function<void()> doneCallback);
+    // One cell takes the modifier (false for an empty cell or a gem that refuses it).
+    bool SetGemModifier(int ownerPlayerIndex, PZGameGridCell* gc, GemModifier gemModifier, std::any param1,
+                        std::any param2, AbilityState* abilityState);
+    void ModifyGemsInRow(int ownerPlayerIndex, int row, GemModifier modifier, std::any modifierParam1,
+                         std::any modifierParam2, AbilityState* abilityState) {
+        ModifyGemsInRows(ownerPlayerIndex, row, 1, modifier, std::move(modifierParam1), std::move(modifierParam2), abilityState);
+    }
+    void ModifyGemsInRows(int ownerPlayerIndex, int startingRow, int rowCount, GemModifier modifier, std::any modifierParam1,
+                          std::any modifierParam2, AbilityState* abilityState);
+    void ModifyGemsInColumn(int ownerPlayerIndex, int col, GemModifier modifier, std::any modifierParam1,
+                            std::any modifierParam2, AbilityState* abilityState) {
+        ModifyGemsInColumns(ownerPlayerIndex, col, 1, modifier, std::move(modifierParam1), std::move(modifierParam2), abilityState);
+    }
+    void ModifyGemsInColumns(int ownerPlayerIndex, int startingCol, int colCount, GemModifier modifier,
+                             std::any modifierParam1, std::any modifierParam2, AbilityState* abilityState);
+    void ModifyAllGemsOfColor(int ownerPlayerIndex, GemType gemType, GemModifier gemModifier, std::any param1,
+                              std::any param2, AbilityState* abilityState);
+    void ModifyAllGemsByModifier(int ownerPlayerIndex, GemModifier fromGemModifier, GemModifier toGemModifier,
+                                 std::any param1, std::any param2, AbilityState* abilityState);
+    // Every countdown gem of the affected player (as the side to move sees it) counts on by count,
+    // not below 0; within the call.
+    void AddToCountdownGems(GemModifierAffectedPlayer affectedPlayer, int count, bool isAbility);
+    // Starts the routine over every countdown gem that has run out; false when there is none.
+    bool ProcessNextCountdownGem();
+    // Starts the routine that recolours the random-colour gems of the side to move; false when
+    // there is none.
+    bool ProcessRandomColorGems();
+    // What an expired countdown gem left for the battle driver: the ability that put it, the row
+    // of its script, and the boosted damage (0 when none).
+    struct CountdownHit {
+        int column = 0;
+        int row = 0;
+        AbilityState* abilityState = nullptr;
+        const class TriggerScriptData* triggerScript = nullptr;
+        int damage = 0;
+    };
+    // Every gem of the modifier that is unowned or the side's (only unowned ones for side -1)
+    // has its counter changed by amount, not below 2 for a Multiplier and 1 for the others.
+    void AddToGemCounter(int side, GemModifier gemModifier, int amount, bool asAbility);
+    // The gems change places at random, then the matches they made are destroyed.
+    void RandomizeBlocks();
+    // Told of each countdown routine's hits before it hands the board back.
+    std::function<void(const std::vector<CountdownHit>&)> onCountdownExpired;
+    // The rule stream's index below n (0 for n of 1 or less, as an empty range starts there).
+    static int GetRandomIndex(int n);
+
     // ---- board queries -----------------------------------------------------------------------------
     int GetBlockCount() const { return int(blocks.size()); }
     int GetBlockCount(GemType gemtype, PZGameBlock::BlockColorMatchType matchType, bool useMultipliers,
@@ -325,6 +407,37 @@ public:
 
 private:
     Engine::Routine FlipGemsCoroutine(int playerIndex);
+    struct AbilityTargets;
+    Engine::Routine DestroyTargetsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,
+                                            bool changedState, std::string suffix, bool effectFirst, float pause);
+    Engine::Routine SwapRandomGemsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,
+                                            GemType toGemType, bool changedState);
+    Engine::Routine SwapGemColorCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,
+                                          GemType gemType2, bool changedState);
+    Engine::Routine SwapModifiedGemColorCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,
+                                                  GemType gemType, bool changedState);
+    Engine::Routine StealRandomGemsCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> targets,
+                                             ScriptTriggerType triggerType, bool changedState);
+    Engine::Routine DummyAbilityCoroutine(bool changedState);
+    // The ability's stamps on the cells, waited for (nothing without the stamp controller).
+    Engine::Routine StampTargets(AbilityState* abilityState, std::vector<PZGameGridCell*> targets);
+    Engine::Routine RandomModifyCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> targets, GemModifier gemModifier,
+                                          std::any param1, std::any param2, AbilityState* abilityState, bool passiveAbility,
+                                          GemType newGemType, bool dontModify, bool changedState,
+                                          std::function<void()> doneCallback);
+    void StartRandomModify(int ownerPlayerIndex, int count, GemModifier gemModifier, std::any param1, std::any param2,
+                           AbilityState* abilityState, bool passiveAbility, GemType replacedGemType, GemType newGemType,
+                           GemModifier replacedGemModifier, bool dontModify, bool shouldChangeGameState,
+                           std::function<void()> doneCallback);
+    Engine::Routine ModifyRowsCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> cells, GemModifier modifier,
+                                        std::any p1, std::any p2, AbilityState* abilityState, bool changedState);
+    Engine::Routine ModifyColumnsCoroutine(int ownerPlayerIndex, int startingCol, int colCount, GemModifier modifier,
+                                           std::any p1, std::any p2, AbilityState* abilityState, bool changedState);
+    Engine::Routine ModifyAllCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> cells, GemModifier modifier,
+                                       std::any p1, std::any p2, AbilityState* abilityState, bool changedState);
+    Engine::Routine CountdownCoroutine(std::vector<PZGameGridCell*> cells);
+    Engine::Routine RandomizeBlocksCoroutine();
+    Engine::Routine RandomColorCoroutine(std::vector<PZGameGridCell*> cells);
     // The scan behind both: every start cell, or those in a swapped pair's rows and columns.
     bool FillListWithMatchesFrom(MatchList* match_list, int matchCount, bool returnAfterFirstMatch, int lookaheadlevel,
                                  const std::array<int, 4>* swapped);

@@ -1,0 +1,299 @@
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "engine/components/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/screens/ScreenLayout.h"
+#include "engine/util/Log.h"
+
+namespace {
+Engine::Transform* SpawnPoint() {
+    ParticleCanvasController* canvas = ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+    if (!canvas) {
+        return nullptr;
+    }
+    return canvas->VFXSpawnPointAbility ? canvas->VFXSpawnPointAbility.Get() : canvas->transform();
+}
+
+// A picture of the ability on its spawn point: a painted square on a UI spawn point, else a bare
+// object.
+Engine::GameObject* Visual(const std::string& name, Engine::Transform* parent, float size, const AbilityState* ability) {
+    if (parent && parent->gameObject()->GetComponent<Engine::RectTransform>()) {
+        Engine::GameObject* box = ScreenLayout::Box(name, parent, {0, 0}, {size, size});
+        const GemType colour = ability && ability->Item && ability->Item->Form() ? ability->Item->Form()->CostType() : GemType::None;
+        Engine::Color c = PZGameBlock::GetBlockColor(colour);
+        c = {c.r + (1 - c.r) * 0.5f, c.g + (1 - c.g) * 0.5f, c.b + (1 - c.b) * 0.5f, 0.9f};
+        ScreenLayout::Paint(box, c)->raycastTarget = false;
+        return box;
+    }
+    Engine::GameObject* go = Engine::GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    return go;
+}
+
+void DestroyObject(Engine::Ref<Engine::GameObject>& ref) {
+    if (Engine::GameObject* go = ref.Get()) {
+        Engine::Object::Destroy(go);
+    }
+    ref = nullptr;
+}
+} // namespace
+
+Engine::Routine BattleHudAbilityEffectsController::StampEffectSequenceCo(AbilityState* abilityState,
+                                                                         std::vector<PZGameGridCell*> targets,
+                                                                         bool forceDestroy, bool forceDisable,
+                                                                         bool isShuffle) {
+    if (DisableStampEffect || forceDisable) {
+        co_await Engine::NextFrame{};
+        co_return;
+    }
+    std::vector<StampInfo> list;
+    if (isShuffle) {
+        StampInfo centre;
+        centre.stampPos = GetShuffleCenterPoint(targets);
+        list.push_back(centre);
+    } else {
+        for (PZGameGridCell* cell : targets) {
+            StampInfo info;
+            info.gc = cell;
+            info.stampTarget = cell ? cell->gameObject() : nullptr;
+            list.push_back(info);
+        }
+    }
+    co_await StampEffectSequenceCo(abilityState, std::move(list), forceDestroy);
+}
+
+Engine::Routine BattleHudAbilityEffectsController::StampEffectSequenceCo(AbilityState* abilityState,
+                                                                         std::vector<StampInfo> stampList,
+                                                                         bool forceDestroy) {
+    if (onSequence) {
+        onSequence(true);
+    }
+    auto stamped = std::make_shared<std::vector<StampInfo>>();
+    auto pending = std::make_shared<std::vector<StampInfo>>(std::move(stampList));
+    Engine::Transform* spawn = SpawnPoint();
+    const bool opponentSide = abilityState && abilityState->OwnerPlayer() && abilityState->Owner().Index() == 1;
+    if (spawn && !opponentSide) {
+        Engine::Vector3 local = spawn->localPosition();
+        local.x = 0;
+        spawn->SetLocalPosition(local);
+    }
+    // The large icon shows, then bursts.
+    Engine::Ref<Engine::GameObject> icon = spawn ? Visual("AbilityIconLarge", spawn, 360, abilityState) : nullptr;
+    co_await Engine::WaitForSeconds{0.75f};
+    DestroyObject(icon);
+    for (std::size_t i = 0; i < pending->size(); ++i) {
+        StartRoutine(Flight(pending, i, stamped, abilityState), "StampFlight");
+        co_await Engine::WaitForSeconds{FlyInterval};
+    }
+    const std::size_t expected = pending->size();
+    Engine::WaitUntil landed{[stamped, expected] { return stamped->size() >= expected; }};
+    co_await std::move(landed);
+    co_await Engine::WaitForSeconds{DestroyDelayAfterStamp};
+    if (Engine::Transform* point = SpawnPoint()) {
+        Engine::Vector3 local = point->localPosition();
+        local.x = 0;
+        point->SetLocalPosition(local);
+    }
+    DestroyNonPuzzleStamps(forceDestroy);
+    if (onSequence) {
+        onSequence(false);
+    }
+}
+
+Engine::Routine BattleHudAbilityEffectsController::Flight(StampList pending, std::size_t index, StampList stampedList,
+                                                          AbilityState* abilityState) {
+    StampInfo& info = (*pending)[index];
+    Engine::Transform* spawn = SpawnPoint();
+    if (!spawn) {
+        // A flight that cannot be shown counts as landed, so its sequence ends.
+        SpawnStamp(info, stampedList, abilityState);
+        co_return;
+    }
+    Engine::GameObject* fly = Visual("AbilityStampFly", spawn, 120, abilityState);
+    info.flyObj = fly;
+    Engine::Vector3 destination = info.stampTarget ? info.stampTarget->transform()->position() : info.stampPos;
+    const std::optional<Engine::Vector3> shown = info.gc && cellPoint ? cellPoint(info.gc.Get()) : std::nullopt;
+    if (shown) {
+        destination = *shown;
+    } else if (const PZGameGridCell* cell = info.gc.Get()) {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        const PZGameCamera* camera = board ? board->gameCamera.Get() : nullptr;
+        const ParticleCanvasController* canvas = ParticleCanvasController::Instance();
+        destination = canvas->GetProjectedGemUIPos(cell->transform()->position(), camera ? camera->theCamera() : nullptr);
+    }
+    const Engine::Vector3 start = fly->transform()->position();
+    const Engine::Vector3 middle{start.x + (destination.x - start.x) * 0.3f, (start.y + destination.y) / 2,
+                                 (start.z + destination.z) / 2};
+    co_await Engine::WaitForSeconds{MinimumFlyTime / 2};
+    if (Engine::GameObject* f = info.flyObj.Get()) {
+        f->transform()->SetPosition(middle);
+    }
+    co_await Engine::WaitForSeconds{MinimumFlyTime / 2};
+    if (Engine::GameObject* f = info.flyObj.Get()) {
+        f->transform()->SetPosition(destination);
+        f->transform()->SetLocalScale({TargetScale, TargetScale, 1});
+    }
+    SpawnStamp(info, stampedList, abilityState);
+}
+
+void BattleHudAbilityEffectsController::SpawnStamp(StampInfo& info, const StampList& stampedList, AbilityState* abilityState) {
+    Engine::Vector3 at = info.stampPos;
+    if (Engine::GameObject* fly = info.flyObj.Get()) {
+        at = fly->transform()->position();
+    }
+    DestroyObject(info.flyObj);
+    if (Engine::Transform* spawn = SpawnPoint()) {
+        Engine::GameObject* stamp = Visual("AbilityStamp", spawn, 120, abilityState);
+        stamp->transform()->SetPosition(at);
+        stamp->transform()->SetLocalScale({TargetScale, TargetScale, 1});
+        info.stampObj = stamp;
+    }
+    stampedList->push_back(info);
+    if (std::find(stampedLists.begin(), stampedLists.end(), stampedList) == stampedLists.end()) {
+        stampedLists.push_back(stampedList);
+    }
+}
+
+void BattleHudAbilityEffectsController::DestroyStampsOnBoard(const PZGameBlock* block) {
+    const PZGameGridCell* cell = block ? block->gridCell.Get() : nullptr;
+    if (!cell) {
+        return;
+    }
+    for (auto list = stampedLists.begin(); list != stampedLists.end(); ++list) {
+        for (auto stamp = (*list)->begin(); stamp != (*list)->end(); ++stamp) {
+            if (stamp->gc.Get() != cell) {
+                continue;
+            }
+            Engine::Ref<Engine::GameObject> obj = stamp->stampObj;
+            (*list)->erase(stamp);
+            if ((*list)->empty()) {
+                stampedLists.erase(list);
+            }
+            DestroyObject(obj);
+            return;
+        }
+    }
+}
+
+void BattleHudAbilityEffectsController::DestroyNonPuzzleStamps(bool forceDestroyAll) {
+    for (std::size_t l = stampedLists.size(); l-- > 0;) {
+        std::vector<StampInfo>& list = *stampedLists[l];
+        for (std::size_t s = list.size(); s-- > 0;) {
+            if (forceDestroyAll || !list[s].gc) {
+                DestroyObject(list[s].stampObj);
+                list.erase(list.begin() + std::ptrdiff_t(s));
+            }
+        }
+        if (list.empty()) {
+            stampedLists.erase(stampedLists.begin() + std::ptrdiff_t(l));
+        }
+    }
+}
+
+int BattleHudAbilityEffectsController::StampCountOn(const PZGameGridCell* cell) const {
+    int count = 0;
+    for (const StampList& list : stampedLists) {
+        for (const StampInfo& stamp : *list) {
+            count += stamp.gc.Get() == cell && cell ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+std::vector<Engine::GameObject*> BattleHudAbilityEffectsController::GetAbilityTargets(const std::vector<PlayerState*>&,
+                                                                                      int, int) const {
+    return {};
+}
+
+Engine::Vector3 BattleHudAbilityEffectsController::GetShuffleCenterPoint(const std::vector<PZGameGridCell*>& targets) {
+    Engine::Vector3 sum{0, 0, 0};
+    int n = 0;
+    for (const PZGameGridCell* cell : targets) {
+        if (cell) {
+            const Engine::Vector3 p = cell->transform()->position();
+            sum = {sum.x + p.x, sum.y + p.y, sum.z + p.z};
+            ++n;
+        }
+    }
+    return n > 0 ? Engine::Vector3{sum.x / float(n), sum.y / float(n), sum.z / float(n)} : sum;
+}
+
+Engine::RoutineHandle BattleHudAbilityEffectsController::StampEffectSequenceForNonBoardTargets(
+    AbilityTriggerScript::ParameterMap values, bool targetEnemy, DoneCallback callback, StampTargetEnum target,
+    int abilityChargeAmount) {
+    return StartRoutine(NonBoardSequence(std::move(values), targetEnemy, std::move(callback), target, abilityChargeAmount),
+                        "StampEffectSequenceForNonBoardTargets");
+}
+
+Engine::RoutineHandle BattleHudAbilityEffectsController::StampEffectSequenceForNonBoardTargets(
+    const AbilityTriggerScript::ParameterValues& values, bool targetEnemy, DoneCallback callback, StampTargetEnum target,
+    int abilityChargeAmount) {
+    AbilityTriggerScript::ParameterMap map = values.ToMap();
+    if (const std::string* text = std::any_cast<std::string>(&values.minVals[1])) {
+        try {
+            map["TriggerMinVal2"] = GXPowerScript::ParamToEnum<GemType>(*text);
+        } catch (const std::invalid_argument& error) {
+            Engine::Debug::LogError(std::string("DATA ERROR: the stamps' colour: ") + error.what());
+            map["TriggerMinVal2"] = GemType::None;
+        }
+    }
+    return StampEffectSequenceForNonBoardTargets(std::move(map), targetEnemy, std::move(callback), target,
+                                                 abilityChargeAmount);
+}
+
+Engine::Routine BattleHudAbilityEffectsController::NonBoardSequence(AbilityTriggerScript::ParameterMap values,
+                                                                    bool targetEnemy, DoneCallback callback,
+                                                                    StampTargetEnum target, int abilityChargeAmount) {
+    if (DisableStampEffect) {
+        co_await Engine::NextFrame{};
+        if (callback) {
+            callback(values);
+        }
+        co_return;
+    }
+    AbilityState* ability = nullptr;
+    if (const auto at = values.find("AbilityState"); at != values.end()) {
+        if (AbilityState* const* state = std::any_cast<AbilityState*>(&at->second)) {
+            ability = *state;
+        }
+    }
+    std::vector<StampInfo> list;
+    const IBattleGame* game = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance()->BattleGame() : nullptr;
+    if (target == StampTargetEnum::Ability && game && ability) {
+        int colour = 0;
+        if (const auto at = values.find("TriggerMinVal2"); at != values.end()) {
+            if (const GemType* type = std::any_cast<GemType>(&at->second)) {
+                colour = int(*type);
+            } else if (const int* number = std::any_cast<int>(&at->second)) {
+                colour = *number;
+            }
+        }
+        const std::vector<PlayerState*> players = IBattleGameExtensions::GetCurrentTargets(*game, *ability, targetEnemy);
+        for (Engine::GameObject* object : GetAbilityTargets(players, colour, abilityChargeAmount)) {
+            StampInfo info;
+            info.stampTarget = object;
+            list.push_back(info);
+        }
+    }
+    co_await StampEffectSequenceCo(ability, std::move(list), false);
+    // This sequence's own effect, whatever other sequences run meanwhile.
+    if (callback) {
+        callback(values);
+    }
+}

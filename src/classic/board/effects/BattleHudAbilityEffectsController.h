@@ -1,0 +1,86 @@
+// The ability stamps of the classic match: when an ability acts, its icon shows large for a
+// moment, bursts, and a copy flies from the ability's spawn point to each target and lands there
+// as a stamp. Stamps on board cells stay until the gem under them is destroyed or changed; the
+// others go when their sequence ends. Board effects, the board's shuffle and the meter scripts
+// start the sequences and wait for them (or hand them their effect as the done callback).
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "core/Singleton.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
+
+class AbilityState;
+class PZGameBlock;
+class PZGameGridCell;
+
+// What a stamp off the board stands for.
+enum class StampTargetEnum { Ability = 0, PinMeter = 1, PinCount = 2 };
+
+class BattleHudAbilityEffectsController : public OrvCore::Singleton<BattleHudAbilityEffectsController> {
+public:
+    struct StampInfo {
+        Engine::Ref<PZGameGridCell> gc;
+        Engine::Ref<Engine::GameObject> stampTarget;
+        Engine::Vector3 stampPos{0, 0, 0};
+        Engine::Ref<Engine::GameObject> flyObj;
+        Engine::Ref<Engine::GameObject> stampObj;
+    };
+    using StampList = std::shared_ptr<std::vector<StampInfo>>;
+    using DoneCallback = std::function<void(const AbilityTriggerScript::ParameterMap&)>;
+
+    // Stamps on cells: one per target (or, for a shuffle, one at their centre); nothing shown, one
+    // frame, when stamps are disabled.
+    Engine::Routine StampEffectSequenceCo(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,
+                                          bool forceDestroy, bool forceDisable, bool isShuffle);
+    // The sequence itself: the large icon 0.75 s, the burst, a flight every FlyInterval lasting
+    // MinimumFlyTime, the end DestroyDelayAfterStamp after the last landing.
+    Engine::Routine StampEffectSequenceCo(AbilityState* abilityState, std::vector<StampInfo> stampList, bool forceDestroy);
+    // Stamps on fighters' abilities or pins; the callback is the effect, run with the values when
+    // the sequence is done. Each sequence keeps its own callback, and a disabled sequence still
+    // runs it (a frame later) so that the effect is never lost.
+    Engine::RoutineHandle StampEffectSequenceForNonBoardTargets(AbilityTriggerScript::ParameterMap values, bool targetEnemy,
+                                                                DoneCallback callback, StampTargetEnum target,
+                                                                int abilityChargeAmount);
+    // The same for the record form of a script's parameters: its raw colour cell (trigger value 2)
+    // is read as a colour name when it is still text.
+    Engine::RoutineHandle StampEffectSequenceForNonBoardTargets(const AbilityTriggerScript::ParameterValues& values,
+                                                                bool targetEnemy, DoneCallback callback,
+                                                                StampTargetEnum target, int abilityChargeAmount);
+    // Lands one stamp where its flight ended.
+    void SpawnStamp(StampInfo& info, const StampList& stampedList, AbilityState* abilityState);
+    // Removes the oldest stamp on the block's cell; nothing for a block without a cell or stamp.
+    void DestroyStampsOnBoard(const PZGameBlock* block);
+    // Removes the stamps off the board, or every stamp.
+    void DestroyNonPuzzleStamps(bool forceDestroyAll);
+    // The on-screen ability objects a non-board sequence stamps: none exist in this client.
+    std::vector<Engine::GameObject*> GetAbilityTargets(const std::vector<class PlayerState*>& targetPlayers, int color,
+                                                       int abilityChargeAmount) const;
+    static Engine::Vector3 GetShuffleCenterPoint(const std::vector<PZGameGridCell*>& targets);
+    // The number of stamps standing on the cell.
+    int StampCountOn(const PZGameGridCell* cell) const;
+
+    bool DisableStampEffect = false;
+    float MinimumFlyTime = 0.2f;
+    float FlyInterval = 0.2f;
+    float DestroyDelayAfterStamp = 0.5f;
+    float TargetScale = 0.67f;
+    // Every list of landed stamps, in order of first landing.
+    std::vector<StampList> stampedLists;
+    // Where a board cell shows on the spawn point's canvas, when the scene's HUD draws the board
+    // itself; unset, the cell's position is projected from the board camera.
+    std::function<std::optional<Engine::Vector3>(const PZGameGridCell*)> cellPoint;
+    // Told when a sequence starts and when one ends (tests, the journey's picture).
+    std::function<void(bool started)> onSequence;
+
+private:
+    Engine::Routine Flight(StampList pending, std::size_t index, StampList stampedList, AbilityState* abilityState);
+    Engine::Routine NonBoardSequence(AbilityTriggerScript::ParameterMap values, bool targetEnemy, DoneCallback callback,
+                                     StampTargetEnum target, int abilityChargeAmount);
+};

@@ -1,0 +1,284 @@
+// The ability effects on the board, through the driver: each takes the puzzle from Play (or holds
+// the driver by its destroy count when it must not), handles its targets with a pause after each
+// and hands the puzzle back; none leaves UsingAbility or a raised count behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "classic/board/driver/GemMatch.h"
+#include "engine/objects/Time.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+using PS = PZGame::PuzzleState;
+
+class ClassicBoardEffects : public ClassicBoard {
+protected:
+    // A board with its driver, in Play.
+    void Start(const std::string& picture) {
+        board = BoardFromPicture(picture, true);
+        driver = PZGame::Instance();
+        board->QueueSpawnedGemType(GemType::Black);
+        driver->SetPuzzleState(PS::Play, false);
+        ASSERT_TRUE(driver->IsInPuzzleGameplay());
+    }
+    // Steps until the driver has left UsingAbility and nothing is being destroyed.
+    void Settle() {
+        ASSERT_TRUE(world.StepUntil(
+            [&] { return driver->GetPuzzleState() != PS::UsingAbility && driver->destroyBlockCount == 0; }, 1200));
+    }
+    std::string Row(int row) const {
+        std::string out;
+        for (int c = 0; c < board->gridWidth; ++c) {
+            const PZGameGridCell* cell = board->GetGridCell(c, row);
+            out += cell && cell->block ? GXProto::BoardPicture::ClassicGemLetter(cell->block->gemType) : '.';
+        }
+        return out;
+    }
+    PZGameBoard* board = nullptr;
+    PZGame* driver = nullptr;
+};
+
+TEST_F(ClassicBoardEffects, ARepeatedRowIsDestroyedOnceColumnByColumnWithAPauseAfterEachGem) {
+    Start("RGBY/GBYR/BYRG/YRGB");
+    std::vector<std::pair<int, float>> destroyed;
+    const float start = Engine::Time::time();
+    board->DestroyGemsInRows(nullptr, {2, 2, 9});
+    EXPECT_EQ(driver->GetPuzzleState(), PS::UsingAbility);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_TRUE(board->GetGridCell(c, 2)->block->willChange) << c;
+    }
+    EXPECT_FALSE(board->GetGridCell(0, 1)->block->willChange);
+    std::vector<Engine::Ref<PZGameBlock>> row;
+    for (int c = 0; c < 4; ++c) {
+        row.emplace_back(board->GetGridCell(c, 2)->block.Get());
+    }
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            for (int c = 0; c < 4; ++c) {
+                if (row[std::size_t(c)] && row[std::size_t(c)]->isBeingDestroyed &&
+                    std::find_if(destroyed.begin(), destroyed.end(), [c](const auto& d) { return d.first == c; }) ==
+                        destroyed.end()) {
+                    destroyed.emplace_back(c, Engine::Time::time() - start);
+                }
+            }
+            return destroyed.size() == 4;
+        },
+        400));
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(destroyed[std::size_t(c)].first, c);
+        if (c > 0) {
+            EXPECT_NEAR(destroyed[std::size_t(c)].second - destroyed[std::size_t(c - 1)].second, 0.1f,
+                        2 * Engine::Testing::World::kFrame);
+        }
+    }
+    Settle();
+    EXPECT_NE(driver->GetPuzzleState(), PS::UsingAbility);
+}
+
+TEST_F(ClassicBoardEffects, RecolouringTurnsEveryRedBlueAndLeavesBlueAlone) {
+    Start("RGB/BRG/GBR");
+    board->GetGridCell(2, 2)->block->willChange = true; // another effect's
+    board->SwapGemColor(nullptr, GemType::Red, GemType::Blue, ScriptTriggerType::ActiveAbility);
+    board->GetGridCell(2, 2)->block->willChange = false;
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() != PS::UsingAbility; }, 600));
+    EXPECT_EQ(Row(0), "BGB");
+    EXPECT_EQ(Row(1), "BBG");
+    EXPECT_EQ(board->GetGridCell(2, 2)->block->gemType, GemType::Red) << "a gem another effect holds is passed over";
+}
+
+// Started outside Play, or set off by a countdown or trap, an effect holds the driver by its
+// count and never takes the state; its ending always gives the count back.
+TEST_F(ClassicBoardEffects, EffectsThatMustNotTakeTheStateHoldTheCountAndGiveItBack) {
+    struct Case {
+        const char* name;
+        PS state;
+        ScriptTriggerType trigger;
+    };
+    for (const Case& c : {Case{"countdown steal in Play", PS::Play, ScriptTriggerType::Countdown},
+                          Case{"trap steal in Play", PS::Play, ScriptTriggerType::Trap},
+                          Case{"active steal while matches resolve", PS::DestroyBlocks, ScriptTriggerType::ActiveAbility}}) {
+        Start("RGB/BRG/GBR");
+        for (int r = 0; r < 3; ++r) {
+            for (int col = 0; col < 3; ++col) {
+                PZGameBlock* b = board->GetGridCell(col, r)->block.Get();
+                if (b->gemType == GemType::Red) {
+                    b->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+                    ASSERT_TRUE(b->HasOwnership());
+                }
+            }
+        }
+        driver->puzzleState = c.state;
+        board->StealRandomGems(1, 3, GemType::Red, c.trigger);
+        EXPECT_EQ(driver->GetPuzzleState(), c.state) << c.name;
+        EXPECT_EQ(driver->destroyBlockCount, 1) << c.name;
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(driver->destroyBlockCount, 0) << c.name;
+        EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 1), 3) << c.name << ": the reds were taken";
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(ClassicBoardEffects, AnAreaWiderThanTheBoardDestroysNothingAndStillHandsBack) {
+    Start("RGB/GBR/BRG");
+    board->DestroyRandomArea(nullptr, 4, 4, ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(driver->GetPuzzleState(), PS::UsingAbility);
+    Settle();
+    EXPECT_EQ(board->Picture(), "RGB/GBR/BRG");
+}
+
+TEST_F(ClassicBoardEffects, TheFullestAreaIsDestroyedWithItsOwnPause) {
+    Start("RGBY/GBYR/BYRG/YRGB");
+    board->GetGridCell(0, 0)->block->willChange = true;
+    board->DestroyRandomArea(nullptr, 3, 3, ScriptTriggerType::ActiveAbility);
+    // Of the four 3 x 3 areas the three without the held gem have 9 cells.
+    int marked = 0;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            marked += board->GetGridCell(c, r)->block->willChange ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(marked, 10) << "nine targets and the held gem";
+    board->GetGridCell(0, 0)->block->willChange = false;
+    Settle();
+}
+
+// Two equally full areas are taken about evenly over seeds, and an area's gems go with a pause of
+// 0.1 s shared among them (here well under a frame each), not 0.1 s apiece.
+TEST_F(ClassicBoardEffects, EqualAreasAreChosenEvenlyAndAnAreaSharesItsPause) {
+    int left = 0;
+    int right = 0;
+    for (int seed = 1; seed <= 30; ++seed) {
+        Start("RGBY/GBYR/BYRG/YRGB");
+        PZGameBoard::SetRuleSeed(seed);
+        for (int c = 0; c < 4; ++c) {
+            board->GetGridCell(c, 3)->block->willChange = true; // another effect holds the bottom row
+        }
+        board->DestroyRandomArea(nullptr, 3, 3, ScriptTriggerType::ActiveAbility);
+        left += board->GetGridCell(0, 0)->block->willChange ? 1 : 0;
+        right += board->GetGridCell(3, 0)->block->willChange ? 1 : 0;
+        for (int c = 0; c < 4; ++c) {
+            board->GetGridCell(c, 3)->block->willChange = false;
+        }
+        const float start = Engine::Time::time();
+        Settle();
+        if (seed == 1) {
+            EXPECT_LT(Engine::Time::time() - start, 0.9f) << "nine gems do not take 0.1 s each";
+        }
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        world.Step();
+    }
+    EXPECT_EQ(left + right, 30);
+    EXPECT_GT(left, 5);
+    EXPECT_GT(right, 5);
+}
+
+TEST_F(ClassicBoardEffects, RandomGemsPreferGemsWithoutTheOwnersModifierUntilTooFewRemain) {
+    Start("RRR/GGG/BBB");
+    for (int c = 0; c < 2; ++c) {
+        board->GetGridCell(c, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+    }
+    board->DestroyRandomGems(nullptr, 1, ScriptTriggerType::ActiveAbility, GemType::Red);
+    EXPECT_TRUE(board->GetGridCell(2, 0)->block->willChange) << "the one plain red";
+    Settle();
+    Start("RRR/GGG/BBB");
+    for (int c = 0; c < 2; ++c) {
+        board->GetGridCell(c, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+    }
+    board->DestroyRandomGems(nullptr, 5, ScriptTriggerType::ActiveAbility, GemType::Red);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_TRUE(board->GetGridCell(c, 0)->block->willChange) << "too few plain reds: all are taken, " << c;
+    }
+    Settle();
+}
+
+TEST_F(ClassicBoardEffects, ADummyEffectPassesThroughUsingAbility) {
+    Start("RGB/BRG/GBR");
+    board->DummyAbility(ScriptTriggerType::ActiveAbility);
+    Settle();
+    EXPECT_EQ(board->Picture(), "RGB/BRG/GBR");
+}
+
+} // namespace
+
+namespace {
+
+class ClassicModifyEffects : public ClassicBoardEffects {
+protected:
+    void SetUp() override {
+        ClassicBoardEffects::SetUp();
+        std::string rows(ClassicTest::kModifierRows);
+        rows.erase(rows.rfind(']'));
+        rows += R"(, {"GemModifierID": "Countdown", "GemDisplayName": "Countdown", "AffectedPlayer": "Both",
+                      "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black"}])";
+        TableRows::Reload(GemModifierDataManager::Instance(), rows);
+    }
+    PZGameBlock* At(int c, int r) { return board->GetGridCell(c, r)->block.Get(); }
+};
+
+// A larger multiplier replaces the owner's smaller one, a shorter countdown its longer one; an
+// unowned modified gem always takes the new one.
+TEST_F(ClassicModifyEffects, RowsReplaceOnlyWeakerModifiersOfTheOwner) {
+    struct Case {
+        GemModifier modifier;
+        int existing;
+        int owner;
+        int placed;
+        int expected;
+    };
+    for (const Case& c : {Case{GemModifier::Multiplier, 2, 0, 3, 3}, Case{GemModifier::Multiplier, 3, 0, 3, 3},
+                          Case{GemModifier::Multiplier, 4, 0, 3, 4}, Case{GemModifier::Multiplier, 4, -1, 3, 3},
+                          Case{GemModifier::Countdown, 4, 0, 2, 2}, Case{GemModifier::Countdown, 2, 0, 2, 2},
+                          Case{GemModifier::Countdown, 1, 0, 2, 1}}) {
+        Start("RGB/GBR/BRG");
+        ASSERT_TRUE(At(0, 0)->SetGemModifier(c.modifier, c.existing, std::any(), nullptr, c.owner, false, true));
+        At(0, 0)->SetOwnerPlayerIndex(c.owner);
+        board->ModifyGemsInRow(0, 0, c.modifier, c.placed, std::any(), nullptr);
+        Settle();
+        EXPECT_EQ(At(0, 0)->Counter(), c.expected) << int(c.modifier) << " " << c.existing << " owner " << c.owner;
+        EXPECT_EQ(At(1, 0)->gemModifier(), c.modifier) << "a plain gem takes it";
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(ClassicModifyEffects, CountdownsCountOnNotBelowZeroAndExpiredOnesGoTogether) {
+    Start("RGB/GBR/BRG");
+    At(0, 0)->SetGemModifier(GemModifier::Countdown, 3, std::any(), nullptr, 0, false, true);
+    At(2, 2)->SetGemModifier(GemModifier::Countdown, 1, std::any(), nullptr, 1, false, true);
+    board->AddToCountdownGems(GemModifierAffectedPlayer::Both, -5, false);
+    EXPECT_EQ(At(0, 0)->Counter(), 0);
+    EXPECT_EQ(At(2, 2)->Counter(), 0);
+    EXPECT_EQ(driver->destroyBlockCount, 0) << "a count raised within the call is given back";
+    std::vector<PZGameBoard::CountdownHit> reported;
+    board->onCountdownExpired = [&](const std::vector<PZGameBoard::CountdownHit>& hits) { reported = hits; };
+    ASSERT_TRUE(board->ProcessNextCountdownGem());
+    ASSERT_EQ(reported.size(), 2u) << "both in one routine";
+    EXPECT_EQ(reported[0].damage, 0) << "no script id: no damage";
+    EXPECT_EQ(At(0, 0)->gemModifier(), GemModifier::None);
+    EXPECT_EQ(At(0, 0)->Counter(), 1);
+    Settle();
+    EXPECT_FALSE(board->ProcessNextCountdownGem()) << "nothing left to process";
+}
+
+// A passive's random modifier is put in one frame; when it took the state it hands it back.
+TEST_F(ClassicModifyEffects, APassiveRandomModifierHandsBackTheStateItTook) {
+    Start("RGB/GBR/BRG");
+    bool done = false;
+    board->ModifyRandomGems(0, 2, GemModifier::Multiplier, 2, std::any(), nullptr, true, GemType::None, GemType::None, true,
+                            [&] { done = true; });
+    EXPECT_EQ(driver->GetPuzzleState(), PS::UsingAbility);
+    Settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 0), 2);
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+// The classic effect scripts through the contract: made by their class names, fed the values of
+// their rows, acting on the fighters (or the board) and handing the board back by the rules of
+// their trigger type; a row the script cannot read is reported and the board still comes back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/scripts/ClassicScriptRules.h"
+#include "collapse/powers/GXPowerScript.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+using PS = PZGame::PuzzleState;
+
+// Two sides of fighters, the first active one of the other side the target.
+class ScriptsGame : public IBattleGame {
+public:
+    std::array<std::vector<PlayerState*>, 2> teams;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int t) const override { return int(teams[std::size_t(t)].size()); }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int t) const override { return teams[std::size_t(t)]; }
+    PlayerState* GetTeammate(int t, int i) const override { return teams[std::size_t(t)][std::size_t(i)]; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int t) const override {
+        std::vector<PlayerState*> active;
+        for (PlayerState* p : teams[std::size_t(t)]) {
+            if (!p->Eliminated()) {
+                active.push_back(p);
+            }
+        }
+        return active;
+    }
+    PlayerState* GetCurrentTarget(const PlayerState* attacker) const override {
+        return target ? target : GetTeamTarget(attacker && attacker->Type() ? attacker->Type()->Index() : 0);
+    }
+    // A target chosen by the test, else the other side's first active fighter.
+    PlayerState* target = nullptr;
+    PlayerState* GetTeamTarget(int team) const override {
+        const auto active = GetActivePlayers(1 - team);
+        return active.empty() ? nullptr : active.front();
+    }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
+
+class ClassicScripts_ : public ClassicBoard {
+protected:
+    void SetUp() override {
+        ClassicBoard::SetUp();
+        ClassicScripts::RegisterAll();
+        TableRows::Reload(TriggerScriptDataManager::Instance(), R"([
+          {"ID": "T_Deal", "a0": "DealDamage", "b0": "15", "b1": "15"},
+          {"ID": "T_Dodge", "a0": "Dodge", "b0": "100", "b1": "100", "b2": "2", "b3": "2"},
+          {"ID": "T_Dodge0", "a0": "Dodge", "b0": "0", "b1": "0", "b2": "2", "b3": "2"},
+          {"ID": "T_Counter", "a0": "Counter", "b0": "100", "b1": "100", "b2": "7", "b3": "7"},
+          {"ID": "T_ClearPos", "a0": "ClearEffect", "b0": "100", "b1": "100", "b2": "Positive", "b3": "Positive", "b4": "1", "b5": "1"},
+          {"ID": "T_ClearBad", "a0": "ClearEffect", "b0": "100", "b1": "100", "b2": "Sideways", "b3": "Sideways"},
+          {"ID": "T_Both", "a0": "DoDamageToBoth", "b0": "30", "b1": "30", "b2": "50", "b3": "50"},
+          {"ID": "T_Heal", "a0": "Heal", "b0": "0", "b1": "0", "b2": "10", "b3": "10", "b4": "1", "b5": "1", "b6": "0", "b7": "0"},
+          {"ID": "T_Steal", "a0": "StealMPByColor", "b0": "5", "b1": "5", "b2": "Red", "b3": "Red"},
+          {"ID": "T_Recolour5", "a0": "SwapGemColor", "b0": "5", "b1": "5", "b2": "Blue", "b3": "Blue"},
+          {"ID": "T_Row", "a0": "DestroyRowIndex", "b0": "1", "b1": "1"},
+          {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
+          {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
+          {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"},
+          {"ID": "T_OnMatch", "a0": "AddModifierOnMatch", "b0": "4", "b1": "4", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_OnMatch5", "a0": "AddModifierOnMatch", "b0": "5", "b1": "5", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_Burn1", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "1", "b7": "1"},
+          {"ID": "T_Burn2", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "5", "b7": "5"}
+        ])");
+        std::string rows = "[";
+        for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
+                               "T_Steal", "T_Recolour5", "T_Row", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
+            rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
+                    id + R"(", "c2": "false"})";
+        }
+        TableRows::Reload(AbilityDataManager::Instance(), rows + "]");
+        registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+        registry->Register(&game);
+        for (int s = 0; s < 2; ++s) {
+            fighters[std::size_t(s)] = PlayerState::Create(s);
+            fighters[std::size_t(s)]->Init(OrvCore::PlayerType::FromIndex(s), nullptr);
+            fighters[std::size_t(s)]->SetMaxHP(100);
+            fighters[std::size_t(s)]->SetHP(100);
+            game.teams[std::size_t(s)] = {fighters[std::size_t(s)].get()};
+        }
+        AbilityTriggerScript::ApplyDamageHook = [](PlayerState*, PlayerState* target, int damage) -> std::optional<int> {
+            const int before = target->HP();
+            target->SetHP(std::clamp(before - damage, 0, target->MaxHP()));
+            return before - target->HP();
+        };
+        AbilityTriggerScript::HandBackHook = [](ScriptTriggerType type) { ClassicScripts::ChangeGameState(type); };
+    }
+    void TearDown() override {
+        AbilityTriggerScript::ApplyDamageHook = nullptr;
+        AbilityTriggerScript::HandBackHook = nullptr;
+        TriggerScriptDataManager::Instance().Unload();
+        AbilityDataManager::Instance().Unload();
+        ClassicBoard::TearDown();
+    }
+    // A board and driver in Play, so that a hand-back shows as the state leaving Play.
+    void BoardInPlay(const std::string& picture = "RGB/GBR/BRG") {
+        board = BoardFromPicture(picture, true);
+        PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    }
+    AbilityState& Give(int side, const std::string& trigger) {
+        PlayerState& owner = *fighters[std::size_t(side)];
+        owner.AbilitySet.push_back(AbilityState::Create(&owner, std::make_shared<AbilityItem>("A" + trigger, false), false));
+        return *owner.AbilitySet.back();
+    }
+    // Triggers the ability's script the way the driver does; whether the trigger read its row.
+    bool Fire(AbilityState& ability, ScriptTriggerType type, bool* called = nullptr) {
+        AbilityTriggerScript* script = ability.GetTriggerScript();
+        EXPECT_NE(script, nullptr);
+        if (!script) {
+            return false;
+        }
+        auto values = ability.BuildParameterValues(type, ability.Item->TriggerScriptRow(), nullptr, std::nullopt, std::nullopt,
+                                                   [called] {
+                                                       if (called) {
+                                                           *called = true;
+                                                       }
+                                                   });
+        return script->TriggerWithCallback(values);
+    }
+    ScriptsGame game;
+    BattleSceneRegistry* registry = nullptr;
+    std::array<std::unique_ptr<PlayerState>, 2> fighters;
+    PZGameBoard* board = nullptr;
+};
+
+TEST_F(ClassicScripts_, EveryClassIsMadeByItsName) {
+    const std::vector<std::string>& names = ClassicScripts::Names();
+    EXPECT_GE(names.size(), 43u);
+    for (const std::string& name : names) {
+        EXPECT_NE(AbilityTriggerScriptRegistry::Create(name), nullptr) << name;
+    }
+    for (const char* name : {"Dodge", "Taunt", "Stun", "DealDamage", "Heal", "Burning", "FillAbility", "StealMPByColor",
+                             "DestroyRowIndex", "DestroyRandomArea", "SwapGemColor", "ClearEffect", "ActivateStatChangeEffect"}) {
+        EXPECT_TRUE(AbilityTriggerScriptRegistry::Has(name)) << name;
+    }
+}
+
+// A script that acts only on the sides: its chance decides the effect, its trigger type whether
+// the board is handed back.
+TEST_F(ClassicScripts_, SideScriptsRollTheirChanceAndHandBackByTriggerType) {
+    struct Case {
+        const char* trigger;
+        ScriptTriggerType type;
+        bool lands;
+        bool handsBack;
+    };
+    for (const Case& c : {Case{"T_Dodge", ScriptTriggerType::ActiveAbility, true, true},
+                          Case{"T_Dodge0", ScriptTriggerType::ActiveAbility, false, true},
+                          Case{"T_Dodge", ScriptTriggerType::Countdown, true, false},
+                          Case{"T_Dodge0", ScriptTriggerType::Trap, false, false},
+                          Case{"T_Dodge", ScriptTriggerType::PassiveAbility, true, true}}) {
+        BoardInPlay();
+        fighters[0]->statusEffects().ClearStatusEffects(true, 99);
+        AbilityState& ability = Give(0, c.trigger);
+        EXPECT_TRUE(Fire(ability, c.type));
+        EXPECT_EQ(fighters[0]->HasRecurringEffect(RecurringEffectInfo::Types::Dodge), c.lands) << c.trigger;
+        EXPECT_EQ(PZGame::Instance()->GetPuzzleState() != PS::Play, c.handsBack) << c.trigger << " " << int(c.type);
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(PZGame::Instance()->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(ClassicScripts_, ACounterHasNoEndAndDamageReachesTheTarget) {
+    BoardInPlay();
+    Fire(Give(0, "T_Counter"), ScriptTriggerType::ActiveAbility);
+    const RecurringEffectInfo* counter = fighters[0]->FindRecurringEffect(RecurringEffectInfo::Types::Counter);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->turnsLeft, -1);
+    EXPECT_EQ(std::any_cast<int>(counter->effectCallbackParam), 7);
+    Fire(Give(0, "T_Deal"), ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(fighters[1]->HP(), 85);
+}
+
+TEST_F(ClassicScripts_, ClearEffectReadsItsTextInAnyCaseAndABadTextStillHandsBack) {
+    BoardInPlay();
+    fighters[1]->AddRecurringEffect(nullptr, 3, nullptr, {}, RecurringEffectInfo::Types::Dodge, false, false, false);
+    ASSERT_TRUE(fighters[1]->HasRecurringEffect(RecurringEffectInfo::Types::Dodge));
+    Fire(Give(0, "T_ClearPos"), ScriptTriggerType::ActiveAbility);
+    EXPECT_FALSE(fighters[1]->HasRecurringEffect(RecurringEffectInfo::Types::Dodge)) << "\"Positive\" clears the enemy's";
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    Fire(Give(0, "T_ClearBad"), ScriptTriggerType::ActiveAbility);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn goes on";
+}
+
+TEST_F(ClassicScripts_, DamageToBothScoresNothingWhenTheSelfDamageWouldFinishTheOwner) {
+    AbilityState& both = Give(0, "T_Both");
+    auto values = both.BuildParameterValues(ScriptTriggerType::ActiveAbility, both.Item->TriggerScriptRow(), nullptr,
+                                            std::nullopt, std::nullopt, nullptr);
+    fighters[0]->SetHP(50);
+    EXPECT_EQ(both.GetTriggerScript()->CalcPriority(values), 0);
+    fighters[0]->SetHP(51);
+    EXPECT_EQ(both.GetTriggerScript()->CalcPriority(values), -20);
+}
+
+TEST_F(ClassicScripts_, HealPicksTheMostHurtAndCountsAFighterWithoutMaximumAsWhole) {
+    BoardInPlay();
+    auto extra = PlayerState::Create(0);
+    extra->Init(OrvCore::PlayerType::User(), nullptr);
+    extra->SetMaxHP(0);
+    extra->SetHP(0);
+    auto hurt = PlayerState::Create(0);
+    hurt->Init(OrvCore::PlayerType::User(), nullptr);
+    hurt->SetMaxHP(100);
+    hurt->SetHP(40);
+    game.teams[0] = {fighters[0].get(), hurt.get()};
+    fighters[0]->SetHP(90);
+    Fire(Give(0, "T_Heal"), ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(hurt->HP(), 50);
+    EXPECT_EQ(fighters[0]->HP(), 90);
+    game.teams[0] = {fighters[0].get()};
+}
+
+TEST_F(ClassicScripts_, StealingMeterWithNothingToStealScoresTheBaseAndChangesNoMeter) {
+    BoardInPlay();
+    AbilityState& steal = Give(0, "T_Steal");
+    AbilityState& theirs = Give(1, "T_Deal");
+    ASSERT_EQ(theirs.CostFilled, 0);
+    auto values = steal.BuildParameterValues(ScriptTriggerType::ActiveAbility, steal.Item->TriggerScriptRow(), nullptr,
+                                             std::nullopt, std::nullopt, nullptr);
+    EXPECT_EQ(steal.GetTriggerScript()->CalcPriority(values), AbilityTriggerScript::BASE_PRIORITY);
+    Fire(steal, ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(steal.CostFilled, 0);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn goes on without stamps";
+}
+
+// A colour cell that holds a number: the row's error is reported, the callback runs and the board
+// is handed back (it would otherwise wait in Play for an effect that never comes).
+TEST_F(ClassicScripts_, ARowTheScriptCannotReadIsReportedAndTheBoardComesBack) {
+    BoardInPlay();
+    bool called = false;
+    EXPECT_FALSE(Fire(Give(0, "T_Recolour5"), ScriptTriggerType::ActiveAbility, &called));
+    EXPECT_TRUE(called);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play);
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::UsingAbility);
+}
+
+TEST_F(ClassicScripts_, RowIndexScoresItsRowAndDestroysItThroughTheBoard) {
+    BoardInPlay("RGB/YYP/BRG");
+    AbilityState& row = Give(0, "T_Row");
+    auto values = row.BuildParameterValues(ScriptTriggerType::ActiveAbility, row.Item->TriggerScriptRow(), nullptr,
+                                           std::nullopt, std::nullopt, nullptr);
+    EXPECT_GE(row.GetTriggerScript()->CalcPriority(values), 0);
+    EXPECT_EQ(board->Picture(), "RGB/YYP/BRG") << "scoring leaves the board as it was";
+    Fire(row, ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::UsingAbility);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_TRUE(board->GetGridCell(c, 1)->block->willChange) << c;
+    }
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->destroyBlockCount == 0 &&
+                                             PZGame::Instance()->GetPuzzleState() != PS::UsingAbility; }, 600));
+}
+
+constexpr const char* kEight = "KRBGYPKR/BGYPKGBG/YPKRBGYP/BRBGYPKR/BGYPKRBG/YPKRBGYP/KRBGYPKR/BGYPKRBG";
+
+int MultipliersInRow(const PZGameBoard& board, int row) {
+    int n = 0;
+    for (int c = 0; c < board.gridWidth; ++c) {
+        const PZGameGridCell* cell = board.GetGridCell(c, row);
+        n += cell && cell->block && cell->block->gemModifier() == GemModifier::Multiplier ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(ClassicScripts_, TwoBottomRowsAreTheLastTwo) {
+    BoardInPlay(kEight);
+    board->QueueSpawnedGemType(GemType::Black);
+    Fire(Give(0, "T_Bottom"), ScriptTriggerType::Countdown);
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->destroyBlockCount == 0 &&
+                                             PZGame::Instance()->GetPuzzleState() != PS::UsingAbility; }, 600));
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(MultipliersInRow(*board, row), row >= 6 ? 8 : 0) << row;
+    }
+}
+
+// The area, modifier and parameters are taken when the ability is used: a second use that writes
+// the shared fields before the first one's stamps are done does not change the first.
+TEST_F(ClassicScripts_, ARandomAreaKeepsItsOwnSizeAndModifier) {
+    Engine::GameObject::Create("Stamps")->AddComponent<BattleHudAbilityEffectsController>();
+    BoardInPlay(kEight);
+    ASSERT_TRUE(Fire(Give(0, "T_Area"), ScriptTriggerType::ActiveAbility));
+    ASSERT_EQ(AbilityTriggerScript::areaXSize, 3);
+    AbilityTriggerScript::areaXSize = 1;
+    AbilityTriggerScript::areaYSize = 1;
+    AbilityTriggerScript::gemModifier = GemModifier::Silenced;
+    // Nine flights after the 0.75 s show, the last landing at 2.55 s, the end at 3.05 s.
+    world.StepSeconds(3.5f);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 0), 9);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Silenced, -1), 0);
+}
+
+TEST_F(ClassicScripts_, AReshuffleIsNotWorthItWithAGemOfTheOwnersOnTheBoard) {
+    BoardInPlay(kEight);
+    AbilityState& reshuffle = Give(0, "T_Reshuffle");
+    auto values = reshuffle.BuildParameterValues(ScriptTriggerType::ActiveAbility, reshuffle.Item->TriggerScriptRow(), nullptr,
+                                                 std::nullopt, std::nullopt, nullptr);
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, 0, false, false, 3));
+    fighters[1]->SetHP(1000);
+    EXPECT_EQ(reshuffle.GetTriggerScript()->CalcPriority(values), AbilityTriggerScript::BASE_PRIORITY);
+    board->GetGridCell(0, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+    EXPECT_EQ(reshuffle.GetTriggerScript()->CalcPriority(values), 0);
+}
+
+// Burning spreads to the target's neighbours in its team: up to "val4" of them (kept to 1..2), the
+// coin flip choosing the side tried first, an eliminated neighbour passed over.
+TEST_F(ClassicScripts_, BurningSpreadsToTheTargetsNeighbours) {
+    BoardInPlay();
+    std::array<std::unique_ptr<PlayerState>, 3> team;
+    for (auto& p : team) {
+        p = PlayerState::Create(1);
+        p->Init(OrvCore::PlayerType::Opponent(), nullptr);
+        p->SetMaxHP(100);
+        p->SetHP(100);
+    }
+    auto burning = [](const PlayerState& p) {
+        for (const auto& effect : p.GetStatusEffects()) {
+            if (effect->RowID() == "Burning") {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto reset = [&] {
+        for (auto& p : team) {
+            p->statusEffects().ClearStatusEffects(false, 99);
+        }
+    };
+    // The target first in its team (an end): spread 5 is kept to 2, yet only one neighbour exists.
+    game.teams[1] = {team[0].get(), team[1].get(), team[2].get()};
+    Fire(Give(0, "T_Burn2"), ScriptTriggerType::ActiveAbility);
+    EXPECT_TRUE(burning(*team[0]));
+    EXPECT_TRUE(burning(*team[1]));
+    EXPECT_FALSE(burning(*team[2]));
+    // The target in the middle with spread 1: one neighbour, the coin flip choosing which over
+    // seeds; the other one when the first is out.
+    game.target = team[1].get();
+    int left = 0;
+    int right = 0;
+    for (int seed = 1; seed <= 40; ++seed) {
+        reset();
+        PZGameBoard::SetRuleSeed(seed);
+        Fire(Give(0, "T_Burn1"), ScriptTriggerType::ActiveAbility);
+        EXPECT_TRUE(burning(*team[1]));
+        EXPECT_NE(burning(*team[0]), burning(*team[2])) << "exactly one neighbour, seed " << seed;
+        left += burning(*team[0]) ? 1 : 0;
+        right += burning(*team[2]) ? 1 : 0;
+    }
+    EXPECT_GT(left, 5);
+    EXPECT_GT(right, 5);
+    reset();
+    team[0]->SetHP(0);
+    Fire(Give(0, "T_Burn1"), ScriptTriggerType::ActiveAbility);
+    EXPECT_FALSE(burning(*team[0])) << "an eliminated neighbour does not burn";
+    EXPECT_TRUE(burning(*team[2]));
+    game.target = nullptr;
+    game.teams[1] = {fighters[1].get()};
+}
+
+// A passive's match of three reds, one of them a multiplier of 2, counts 4 gems: enough for a
+// minimum of 4, not for 5.
+TEST_F(ClassicScripts_, AModifierOnAMatchCountsTheMatchsGemsByTheirMultipliers) {
+    for (const auto& [trigger, added] : {std::pair{"T_OnMatch", 1}, std::pair{"T_OnMatch5", 0}}) {
+        BoardInPlay("RRR/GBG/BGB");
+        board->GetGridCell(1, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, 0, false, true);
+        GemMatch match(false);
+        for (int c = 0; c < 3; ++c) {
+            match.Add(board->GetGridCell(c, 0));
+        }
+        AbilityState& passive = Give(0, trigger);
+        const AbilityTriggerScript::ParameterMap extra{{"GemMatch", &match}};
+        auto values = passive.BuildParameterValues(ScriptTriggerType::PassiveAbility, passive.Item->TriggerScriptRow(), &extra,
+                                                   std::nullopt, std::nullopt, nullptr);
+        EXPECT_TRUE(passive.GetTriggerScript()->TriggerWithCallback(values));
+        ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
+                                                 PZGame::Instance()->destroyBlockCount == 0; }, 600));
+        EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 0), 1 + added) << trigger;
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(PZGame::Instance()->gameObject());
+        world.Step();
+    }
+}
+
+TEST(GXPowerScriptParams, TextsNameMembersNumbersOrNothing) {
+    EXPECT_EQ(GXPowerScript::ParamToEnum<GemType>("Red"), GemType::Red);
+    EXPECT_EQ(GXPowerScript::ParamToEnum<GemType>(""), GemType(0));
+    EXPECT_EQ(GXPowerScript::ParamToEnum<GemType>("8"), GemType(8));
+    EXPECT_THROW(GXPowerScript::ParamToEnum<GemType>("red"), std::invalid_argument);
+}
+
+} // namespace
