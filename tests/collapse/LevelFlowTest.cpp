@@ -256,3 +256,36 @@ TEST(LevelFlow, TheCollapseFeatureIsFoundOnlyWhenTheManagerHoldsIt) {
 }
 
 } // namespace
+
+#include "collapse/levelgame/LevelMode.h"
+#include "engine/platform/TextAssets.h"
+
+namespace {
+
+// The sample level 11 through the level game's own loader, without a session: the blocks the
+// level places are shown and come to rest (hidden, they never ended their fall and the board
+// never took a tap), the turn opens and two taps win it.
+TEST(LevelFlow, LevelElevenPlacesItsBlocksAndIsWonInTwoTaps) {
+    Engine::Testing::World world;
+    CollapseTest::Recorder journey;
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    GXGame::BuildBoardScene(11, false);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 11;
+    const auto inTurn = [&] { return game->gameState == S::Turn && GXProto::CollapseBoardBusy().empty(); };
+    ASSERT_TRUE(world.StepUntil(inTurn, 2000)) << GXProto::CollapseBoardBusy();
+    Engine::TextAssets::SetFolder("");
+    EXPECT_EQ(journey.Count("level start 11 moves=3 goals=1 stars=30,60,90"), 1);
+    auto* board = GXProto::PZGameBoard::Instance();
+    EXPECT_EQ(board->Picture(), "YGBYG/GBYGB/BYGBY/RRYRG/RRBRY");
+    GXProto::PZGame::Instance()->OnGridCellClick(board->GetGridCell(0, 4), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return journey.Count("board level move 1 ") == 1 && inTurn(); }, 2000));
+    // (No gem table here: the blocks score nothing; the journey checks the points.)
+    EXPECT_EQ(journey.Count("board level move 1 cleared=4 "), 1);
+    GXProto::PZGame::Instance()->OnGridCellClick(board->GetGridCell(3, 4), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::Won; }, 2000));
+    EXPECT_EQ(journey.Count("board level end win "), 1);
+    EXPECT_EQ(journey.Count("level detail "), 1);
+}
+
+} // namespace

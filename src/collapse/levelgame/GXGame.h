@@ -45,6 +45,8 @@ public:
     // level handed to the scene's level game. The path form loads the level text at that path.
     static void LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs = 0);
     static void LoadBattleScene(const std::string& levelResourcePath, bool swapMode, float minLoadSecs = 0);
+    // Whether the last level asked for was refused at its health-pack check.
+    static bool StartRefused() { return StartRefusedFlag(); }
     // The level the next battle scene is built for, if one was asked for.
     static std::optional<int> RequestedLevel();
     // Builds the level scene's content: the board canvas and camera, the driver, the level board
@@ -190,6 +192,7 @@ private:
     void RequestHealthPacks(bool check);
     static void BuildLevelSceneHost(GXGame* game, int level);
     static bool SessionReady();
+    static bool& StartRefusedFlag();
     static bool PlayerInfoReady();
     GameState loggedState_ = GameState::None;
     void OnBoardSetUp();

@@ -50,7 +50,13 @@ std::string& RequestedPath() {
 }
 } // namespace
 
+bool& GXGame::StartRefusedFlag() {
+    static bool refused = false;
+    return refused;
+}
+
 void GXGame::LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs) {
+    StartRefusedFlag() = false;
     Requested() = levelIndex;
     RequestedSwap() = swapMode;
     RequestedPath().clear();
@@ -63,6 +69,7 @@ void GXGame::LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs) {
 }
 
 void GXGame::LoadBattleScene(const std::string& levelResourcePath, bool swapMode, float minLoadSecs) {
+    StartRefusedFlag() = false;
     Requested() = -1;
     RequestedSwap() = swapMode;
     RequestedPath() = levelResourcePath;
@@ -163,6 +170,7 @@ void GXGame::OnHealthPackReply(bool success, const Engine::Json::Object*) {
     // cached one.
     if (!success || !PlayerInfoScript::HasInstance()) {
         healthPackCheck = HealthPackCheck::Leave;
+        StartRefusedFlag() = true;
         Engine::Journey::Log("level healthpacks ? leave");
         Engine::Debug::LogWarning("The health-pack balance could not be read; the level does not start");
         if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
@@ -173,6 +181,7 @@ void GXGame::OnHealthPackReply(bool success, const Engine::Json::Object*) {
     const int balance = PlayerInfoScript::Instance()->SaveData.ResourceData.HealthPack();
     if (balance < 1) {
         healthPackCheck = HealthPackCheck::Leave;
+        StartRefusedFlag() = true;
         Engine::Journey::Log("level healthpacks " + std::to_string(balance) + " leave");
         if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
             flow->LoadFrontEndScene();
