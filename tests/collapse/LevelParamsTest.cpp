@@ -3,6 +3,7 @@
 // the queries over them, and the rows it refuses.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -226,6 +227,14 @@ TEST_F(LevelParams, BadRowsStopTheLoadWithTheirKey) {
     }
     const std::string missing = TableRows::LoadError(MiscParams::Instance(), "[" + Row("XPRatio", "1") + "]");
     EXPECT_NE(missing.find("BattlePrepHealthWarning"), std::string::npos) << missing;
+}
+
+TEST_F(LevelParams, UpsellsAreKeptByStoreRowIdAndStartAgainAtEachLoad) {
+    Load(Row("Upsell_HealthPack", "\"Conversion_HC_to_HP_1\"") + ", " + Row("Upsell_HardCurrency", "\"Nope\""));
+    EXPECT_EQ(MiscParams::HCUpsells(), (std::map<std::string, std::string>{{"HealthPack", "Conversion_HC_to_HP_1"}}));
+    // A reload keeps no entry of the last one (rows of an earlier load would be gone).
+    Load(Row("Upsell_SoftCurrency", "\"Conversion_HC_to_SC\""));
+    EXPECT_EQ(MiscParams::HCUpsells(), (std::map<std::string, std::string>{{"SoftCurrency", "Conversion_HC_to_SC"}}));
 }
 
 TEST_F(LevelParams, TheSpawnDefaultsAnswerNoneWithoutARow) {
