@@ -8,6 +8,7 @@
 #include "characters/CharacterItem.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/MiscParams.h"
@@ -137,6 +138,9 @@ Engine::Routine GXGame::StartUp() {
     } else {
         Engine::Debug::LogWarning("the level game has no current character; the player's side is empty");
     }
+    if (BattleTopPanel::HasInstance()) {
+        BattleTopPanel::Instance()->SetupPanel();
+    }
     isAwakeDone = true;
 }
 
@@ -233,7 +237,11 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::string levelpath
 
 void GXGame::Reset() {
     if (PZGame* driver = Driver()) {
+        driver->Reset();
         driver->ForceSilent = false;
+    }
+    if (BattleTopPanel::HasInstance()) {
+        BattleTopPanel::Instance()->SetupPanel();
     }
     gameEndType = GameEndType::None;
     powerupUseTally.clear();
