@@ -16,6 +16,7 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/LoadingManager.h"
 #include "engine/objects/Scene.h"
+#include "engine/objects/SceneActivation.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Journey.h"
@@ -83,12 +84,15 @@ void GXGame::LoadBattleScene(const std::string& levelResourcePath, bool swapMode
 }
 
 Engine::Routine GXGame::LoadBattleSceneRoutine(int levelIndex, std::string levelPath, float minLoadSecs) {
+    // The scene loads while the loading screen's minimum time runs, and is let in only after it.
+    std::shared_ptr<Engine::AsyncOperation> load = Engine::SceneManager::LoadSceneAsync("BattleScene");
+    Engine::SceneManager::HoldActivation(load.get(), true);
     if (minLoadSecs > 0) {
         co_await Engine::WaitForSecondsRealtime{minLoadSecs};
     } else {
         co_await Engine::NextFrame{};
     }
-    std::shared_ptr<Engine::AsyncOperation> load = Engine::SceneManager::LoadSceneAsync("BattleScene");
+    Engine::SceneManager::HoldActivation(load.get(), false);
     Engine::WaitUntil loaded{[load] { return !load || load->isDone; }};
     co_await std::move(loaded);
     Engine::WaitUntil present{[] { return HasInstance() && Driver() != nullptr; }};

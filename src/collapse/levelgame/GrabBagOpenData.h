@@ -3,6 +3,7 @@
 // list. A bag is told apart by its id, its index among bags of that id and how it was obtained.
 #pragma once
 #include <cstddef>
+#include <utility>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "collapse/levelgame/MiscParams.h"
 
 #include <algorithm>
+#include <any>
 #include <cctype>
 #include <charconv>
 #include <string>
