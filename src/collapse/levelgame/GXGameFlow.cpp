@@ -67,6 +67,7 @@ void GXGame::LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs) {
         OrvCore::LoadingManager::Instance()->StartRoutine(LoadBattleSceneRoutine(levelIndex, {}, minLoadSecs));
         return;
     }
+    LoaderRunning() = false;
     Engine::SceneManager::LoadScene("BattleScene");
 }
 
@@ -80,12 +81,18 @@ void GXGame::LoadBattleScene(const std::string& levelResourcePath, bool swapMode
         OrvCore::LoadingManager::Instance()->StartRoutine(LoadBattleSceneRoutine(-1, levelResourcePath, minLoadSecs));
         return;
     }
+    LoaderRunning() = false;
     Engine::SceneManager::LoadScene("BattleScene");
 }
 
 Engine::Routine GXGame::LoadBattleSceneRoutine(int levelIndex, std::string levelPath, float minLoadSecs) {
     // The scene loads while the loading screen's minimum time runs, and is let in only after it.
     std::shared_ptr<Engine::AsyncOperation> load = Engine::SceneManager::LoadSceneAsync("BattleScene");
+    // Let go however the routine ends, so a stopped loader leaves no load held for good.
+    struct Release {
+        const Engine::AsyncOperation* load;
+        ~Release() { Engine::SceneManager::HoldActivation(load, false); }
+    } release{load.get()};
     Engine::SceneManager::HoldActivation(load.get(), true);
     if (minLoadSecs > 0) {
         co_await Engine::WaitForSecondsRealtime{minLoadSecs};
