@@ -62,7 +62,7 @@ TEST(LevelFlow, CooldownRunsOnToTheBannerAndTurnContinueKeepsTheTurn) {
     EXPECT_EQ(level.game->gameState, S::Turn);
     EXPECT_EQ(level.game->matchList.size(), 1u) << "no new turn: the move's matches stay";
     EXPECT_EQ(level.recorder.Count("level state TurnContinue"), 1);
-    (void)started;
+    EXPECT_EQ(level.game->gameStateStartTime, started) << "the turn keeps its start time";
 }
 
 TEST(LevelFlow, InputIsTakenOnlyInTheTurnOrWhileChoosingCells) {

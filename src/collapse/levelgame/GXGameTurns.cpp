@@ -24,6 +24,7 @@ PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; 
 } // namespace
 
 void GXGame::SetGameState(GameState state) {
+    const double previousStart = gameStateStartTime;
     gameState = state;
     gameStateStartTime = Engine::Time::time();
     LogState();
@@ -67,8 +68,9 @@ void GXGame::SetGameState(GameState state) {
         return;
     }
     case GameState::TurnContinue:
-        // Back to the turn without a new one: the move's matches stay.
+        // Back to the turn without a new one: the move's matches and the turn's start time stay.
         gameState = GameState::Turn;
+        gameStateStartTime = previousStart;
         LogState();
         return;
     case GameState::PrePuzzleUI: LogStart(); break;
