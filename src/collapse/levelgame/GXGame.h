@@ -1,7 +1,8 @@
-// The collapse level game as the board's host, in its least form: it loads the battle scene for a
-// level, reads the level's text, starts the board driver with it, opens each turn, watches the
-// move the board plays, and ends the level when its goals are met or its moves are used up.
-// Powers, power-ups and the level's screens come with the level game itself.
+// The collapse level game, the board's host: it loads the battle scene for a level, waits for the
+// session, builds the player's side, lets the level start only with a health pack, hands the
+// level's text to the board driver, opens each turn, watches the move the board plays, and ends
+// the level when its goals are met or its moves are used up. It keeps the level's play detail,
+// its timed effects and collected items. Powers, power-ups and the level's screens come later.
 #pragma once
 #include <map>
 #include <memory>
