@@ -10,6 +10,10 @@ public:
     // The gem, gem-modifier and obstacle tables; the spawn tables load elsewhere.
     std::vector<OrvCore::IDataManager*> GetDataManagers() override;
     void Initialize() override {}
+    // Whether the feature manager holds the feature "CollapseGame" (false without the manager).
+    static bool HasInstance();
+    // The manager's feature "CollapseGame" when it is this class; none otherwise.
+    static CollapseGameFeature* Instance();
 };
 
 } // namespace Orv::GameFeatures

@@ -43,6 +43,7 @@
 #include "classic/ai/AILevelDataManager.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
+#include "collapse/levelgame/MiscParams.h"
 #include "content/audio/MusicTables.h"
 #include "content/bundles/ODLMiscDataManager.h"
 #include "core/data/DataManagerBase.h"
@@ -183,6 +184,8 @@ void LoadingManager::InitDataManagers() {
     Add(&MapNodeTemplateDataManager::Instance());
     Add(&LeagueDataManager::Instance());
     Add(&LeagueRewardDataManager::Instance());
+    // The level game's settings read the currency, store and league tables.
+    Add(&GXProto::MiscParams::Instance());
     Add(&GachaPoolDataManager::Instance());
     Add(&GachaWeightDataManager::Instance());
     Add(&GachaEventDataManager::Instance());

@@ -33,15 +33,16 @@
 
 namespace GXProto {
 
-namespace {
-std::optional<int>& Requested() {
+std::optional<int>& GXGame::Requested() {
     static std::optional<int> level;
     return level;
 }
-bool& RequestedSwap() {
+bool& GXGame::RequestedSwap() {
     static bool swap = false;
     return swap;
 }
+
+namespace {
 
 constexpr float kCellSize = 64;
 constexpr float kBlockSize = 54;
@@ -117,12 +118,6 @@ void RegisterLevelTemplates() {
 }
 } // namespace
 
-void GXGame::LoadBattleScene(int levelIndex, bool swapMode) {
-    Requested() = levelIndex;
-    RequestedSwap() = swapMode;
-    Engine::SceneManager::LoadScene("BattleScene");
-}
-
 std::optional<int> GXGame::RequestedLevel() { return Requested(); }
 
 void GXGame::BuildLevelScene() {
@@ -131,7 +126,7 @@ void GXGame::BuildLevelScene() {
     Requested().reset();
     BuildBoardScene(level, swap);
     GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
-    game->levelToLoad = level;
+    BuildLevelSceneHost(game, level);
 }
 
 void GXGame::BuildBoardScene(int level, bool swap) {
@@ -179,46 +174,6 @@ std::vector<int> GXGame::GetStarScores(int) {
         return board->overrideStarScores;
     }
     return {10000, 20000, 30000};
-}
-
-int GXGame::CheckForItemDrop(SpawnItemsData*& retSpawnItems, PZGameBlock*& retBlockPrefab, bool forceDrop,
-                             bool forceItem, bool forceChest, bool) {
-    if (forceDrop && (forceItem || forceChest)) {
-        Engine::Debug::Log("availableSpawnIndices.Count=0");
-    }
-    retSpawnItems = nullptr;
-    retBlockPrefab = nullptr;
-    return -1;
-}
-
-void GXGame::Awake() {
-    OrvCore::Singleton<GXGame>::Awake();
-    CurrentPlayer = PlayerState::Create(0);
-    SetGameState(GameState::Init);
-}
-
-Engine::Routine GXGame::LoadLevelCoroutine(int levelindex) {
-    levelIndex = levelindex;
-    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
-    if (driver) {
-        driver->SetHostHandler(this);
-        driver->hostCurrentPlayer = [this] { return CurrentPlayer.get(); };
-        driver->onBoardSetUp.Subscribe(this, &GXGame::OnBoardSetUp);
-        driver->onShuffleDone.Subscribe(this, &GXGame::OnShuffleDone);
-    }
-    // The level is the text resource Levels/Level<n>; without one the default level is played.
-    levelJson = Engine::TextAssets::Load("Levels/Level" + std::to_string(levelindex));
-    // The tile table is in no load list: the level asks for it, for its tiles' points.
-    if (!TileDataManager::Instance().IsLoaded()) {
-        co_await TileDataManager::Instance().Load();
-    }
-    co_await Engine::NextFrame{};
-    co_await Engine::NextFrame{};
-    // The board's background is pre-rendered once before the level starts.
-    if (GXGameBoard* board = GXGameBoard::Instance()) {
-        co_await board->CreateShadowTexture();
-    }
-    SetGameState(GameState::StartGame);
 }
 
 void GXGame::OnBoardSetUp() {

@@ -1,19 +1,25 @@
-// The collapse level game as the board's host, in its least form: it loads the battle scene for a
-// level, reads the level's text, starts the board driver with it, opens each turn, watches the
-// move the board plays, and ends the level when its goals are met or its moves are used up.
-// Powers, power-ups and the level's screens come with the level game itself.
+// The collapse level game, the board's host: it loads the battle scene for a level, waits for the
+// session, builds the player's side, lets the level start only with a health pack, hands the
+// level's text to the board driver, opens each turn, watches the move the board plays, and ends
+// the level when its goals are met or its moves are used up. It keeps the level's play detail,
+// its timed effects and collected items. Powers, power-ups and the level's screens come later.
 #pragma once
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
 #include "collapse/board/driver/IPZGameEventHandler.h"
+#include "collapse/levelgame/GXBattleEffect.h"
+#include "collapse/levelgame/GXGameState.h"
 #include "core/Singleton.h"
+#include "engine/util/JsonFwd.h"
 #include "engine/objects/Routine.h"
 
 class PlayerState;
+class RewardEntry;
 
 namespace GXProto {
 
@@ -25,38 +31,23 @@ class SpawnItemsData;
 
 class GXGame : public OrvCore::Singleton<GXGame>, public IPZGameEventHandler {
 public:
-    enum class GameState {
-        None = 0,
-        Init = 1,
-        LoadingLevel = 2,
-        WaitForLevelLoad = 3,
-        StartGame = 4,
-        Waiting = 5,
-        PrePuzzleUI = 6,
-        Cooldown = 9,
-        TurnBanner = 10,
-        TurnStart = 11,
-        Reshuffling = 12,
-        RandomColorGems = 13,
-        CountdownGems = 14,
-        CountdownGems_Wait = 15,
-        Turn = 16,
-        TurnContinue = 17,
-        TurnLose = 18,
-        PlayingMove = 19,
-        InvalidMove_Wait = 20,
-        InvalidMove = 21,
-        Idle = 25,
-        Won = 28,
-        Lost = 29,
-        GameOver = 30,
-    };
-    enum class GameEndType { None = 0, Win = 1, Lose = 2 };
+    using GameState = GXGameState;
+    using GameEndType = GXGameEndType;
+    static constexpr int EXTRA_MOVE_COUNT = 5;
+    static constexpr int MAX_CONTINUES = 1;
+    static constexpr int MOVES_PER_BONUS_GEM = 1;
+    static constexpr int MAX_GOALS_PER_LEVEL = 3;
+    static constexpr const char* FRONTENDSCENE_NAME = "FrontEndScene";
     static constexpr float INVALID_MOVE_SWAP_BACK_DELAY = 0.0f;
 
     // Loads the battle scene with the level game's content for level levelIndex (swap: the swap
-    // mode of the board, a developer extension).
-    static void LoadBattleScene(int levelIndex, bool swapMode);
+    // mode of the board, a developer extension), through a routine on the loading manager that
+    // outlives the scene change: a real-time wait of minLoadSecs first, then the scene, then the
+    // level handed to the scene's level game. The path form loads the level text at that path.
+    static void LoadBattleScene(int levelIndex, bool swapMode, float minLoadSecs = 0);
+    static void LoadBattleScene(const std::string& levelResourcePath, bool swapMode, float minLoadSecs = 0);
+    // Whether the last level asked for was refused at its health-pack check.
+    static bool StartRefused() { return StartRefusedFlag(); }
     // The level the next battle scene is built for, if one was asked for.
     static std::optional<int> RequestedLevel();
     // Builds the level scene's content: the board canvas and camera, the driver, the level board
@@ -70,22 +61,78 @@ public:
     static std::vector<int> GetStarScores(int level);
     // The stars a score earns: the thresholds it reaches, counted from the first.
     static int GetStarsToReward(int level, int score);
-    // Whether an item drops in place of a colour gem: nothing drops (-1), both outputs none.
+    // The stars of the level board's score.
+    int GetStarsToReward(int level) const;
+    // Whether an item drops in place of a colour gem: nothing drops (-1), both outputs none; a
+    // forced drop tells the log how many items are available.
     int CheckForItemDrop(SpawnItemsData*& retSpawnItems, PZGameBlock*& retBlockPrefab, bool forceDrop,
                          bool forceItem, bool forceChest, bool forceCharacterShard);
+    int GetRemainingItemDropCount() const { return int(availableSpawnItemIndices.size()); }
+    // Won: the collected items themselves (the live list); lost: the collected character shards
+    // kept by a shard-capture effect (none: no item counts as a shard).
+    const std::vector<int>& GetCollectedSpawnsEarned(bool won);
+    std::vector<int> GetUncollectedCharacterShards() const { return {}; }
+    static bool IsCharacterShard(int) { return false; }
+    // The rewards with one health pack less (an entry of one pack goes).
+    static std::vector<std::shared_ptr<RewardEntry>> FilterOutOneHealthPack(
+        const std::vector<std::shared_ptr<RewardEntry>>& rewards);
+    static void SplitOutCharacterShards(const std::vector<std::shared_ptr<RewardEntry>>& rewards,
+                                        std::vector<std::shared_ptr<RewardEntry>>& filteredRewards,
+                                        std::vector<std::shared_ptr<RewardEntry>>& characterRewards);
+
+    // The play-detail record: destroyed blocks by kind with the moves left and powers used, and
+    // destroyed matches by size, as JSON text.
+    std::string GetPlayDetailDictJson();
+    void AddBlastedBlockInfo(PZGameBlock* block);
+    void AddBlastedCountInfo(GemMatch* match);
+    void IncrementBlastedBlockInfo(const std::string& key) { ++blastedBlockDict[key]; }
+    void IncrementBlastedBlockInfo(int key) { ++blastedComboDict[std::to_string(key)]; }
+
+    // The level game's own effect list (the same effect may be added twice).
+    void AddBattleEffect(const std::shared_ptr<GXBattleEffect>& effect, int turnCount);
+    void RemoveExpiredBattleEffects() { BattleEffects::RemoveExpired(battleEffects); }
+    bool ContainsBattleEffect(const std::type_info& type) const { return BattleEffects::Contains(battleEffects, type); }
+    const BattleEffectList& GetBattleEffects() const { return battleEffects; }
+    // The power boost of the timed effects for a power of that cost.
+    float GetPowerBoostAmount(int powerCost = 0) const;
+
+    // Whether the player may act: no board, or the player's turn (or choosing cells for a power
+    // unless ignoreAbility).
+    bool CanAcceptUserInput(bool ignoreAbility = false, bool checkGems = false, bool ignoreDisableUserInput = false) const;
+    bool IsInBattle() const { return inBattle; }
+    // Forgets the last level's counts, effects and items; Setup also empties the effect manager.
+    void Reset();
+    void Setup(bool reloadRuntime);
+    // The health-pack balance request's reply: below 1 pack (or a failed request) the level does
+    // not start and the player goes back to the front end.
+    void OnHealthPackReply(bool success, const Engine::Json::Object* reply);
+    enum class HealthPackCheck { Pending, Start, Leave };
+    HealthPackCheck healthPackCheck = HealthPackCheck::Pending;
 
     void Awake() override;
     void Update() override;
 
     GameState gameState = GameState::None;
     int levelToLoad = -1;
-    int levelIndex = 0;
+    std::string levelResourcePathToLoad;
+    int levelIndex = -1;
+    std::string levelPath;
+    bool isAwakeDone = false;
+    int Continues = 0;
+    int powerUseCount = 0;
+    int boostBuyCount = 0;
+    int lastPowerUseTurn = -1;
+    std::vector<int> availableSpawnItemIndices, availableSpawnItemWeights, collectedSpawnItemIndices,
+        alreadyCollectedShards;
+    std::vector<PZGameBlock*> availableSpawnItemBlockPrefabs;
+    std::map<std::string, int> powerupUseTally, powerupBuyTally;
     std::optional<std::string> levelJson;
     // The level game's current player (the user side).
     std::shared_ptr<PlayerState> CurrentPlayer;
     bool Running() const { return gameState == GameState::Waiting; }
 
-    void OnSetupBoard() override {}
+    // Starts the level's music, play list 1.
+    void OnSetupBoard() override;
     // False once the first fill is done: the journey tells the filled board.
     void UpdateDropRate(bool dropping) override;
     void OnFinishGemCascade(int cascadeCount) override;
@@ -104,6 +151,13 @@ public:
     float GetScoreMultiplier() const;
     GameState GetCurrentGameState() const { return gameState; }
     void SetGameState(GameState state);
+    // The state-table shortcuts.
+    void SetCountdownGems() { SetGameState(GameState::CountdownGems); }
+    void SetTurnBanner() { SetGameState(GameState::TurnBanner); }
+    void SetTurnStart() { SetGameState(GameState::TurnStart); }
+    void SetRandomColorGems() { SetGameState(GameState::RandomColorGems); }
+    void SetCooldown() { SetGameState(GameState::Cooldown); }
+    void WaitForPuzzleReady() { SetGameState(GameState::Waiting); }
 
     bool won = false;
     bool inBattle = false;
@@ -119,6 +173,10 @@ public:
     std::map<std::string, int> blastedComboDict;
     int destroyedThisMove = 0;
 
+    // The level and board mode the next battle scene is built for.
+    static std::optional<int>& Requested();
+    static bool& RequestedSwap();
+
 private:
     void UpdateGameState();
     // The host's undo of an invalid swap, told in the journey.
@@ -126,8 +184,18 @@ private:
     Engine::Routine FinishSetTurn();
     Engine::Routine AnimationDone_PlayingMoveCoroutine();
     void LogEnd(bool win);
+    void LogState();
+    void LogStart();
     bool endLogged_ = false;
-    Engine::Routine LoadLevelCoroutine(int levelindex);
+    Engine::Routine LoadLevelCoroutine(int levelindex, std::string levelpath = {});
+    Engine::Routine StartUp();
+    static Engine::Routine LoadBattleSceneRoutine(int levelIndex, std::string levelPath, float minLoadSecs);
+    void RequestHealthPacks(bool check);
+    static void BuildLevelSceneHost(GXGame* game, int level);
+    static bool SessionReady();
+    static bool& StartRefusedFlag();
+    static bool PlayerInfoReady();
+    GameState loggedState_ = GameState::None;
     void OnBoardSetUp();
     void OnShuffleDone();
 };

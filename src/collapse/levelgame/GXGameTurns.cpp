@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/model/PlayerState.h"
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
@@ -23,8 +24,10 @@ PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; 
 } // namespace
 
 void GXGame::SetGameState(GameState state) {
+    const double previousStart = gameStateStartTime;
     gameState = state;
     gameStateStartTime = Engine::Time::time();
+    LogState();
     PZGame* driver = Driver();
     switch (state) {
     case GameState::StartGame:
@@ -65,18 +68,41 @@ void GXGame::SetGameState(GameState state) {
         return;
     }
     case GameState::TurnContinue:
-        // Back to the turn without a new one: the move's matches stay.
+        // Back to the turn without a new one: the move's matches and the turn's start time stay.
         gameState = GameState::Turn;
+        gameStateStartTime = previousStart;
+        LogState();
         return;
+    case GameState::PrePuzzleUI: LogStart(); break;
     case GameState::Won:
         if (driver) {
             driver->ForceSilent = false;
         }
         LogEnd(true);
+        Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
         break;
     case GameState::Lost: LogEnd(false); break;
+    case GameState::GameOver: Engine::Journey::Log("level detail " + GetPlayDetailDictJson()); break;
     default: break;
     }
+}
+
+void GXGame::LogState() {
+    if (gameState == loggedState_) {
+        return;
+    }
+    loggedState_ = gameState;
+    Engine::Journey::Log("level state " + Engine::EnumToString(gameState));
+}
+
+void GXGame::LogStart() {
+    const GXGameBoard* board = GXGameBoard::Instance();
+    std::string stars;
+    for (int threshold : GetStarScores(levelIndex)) {
+        stars += (stars.empty() ? "" : ",") + std::to_string(threshold);
+    }
+    Engine::Journey::Log("level start " + std::to_string(levelIndex) + " moves=" + std::to_string(board ? board->maxMoves : -1) +
+                         " goals=" + std::to_string(board ? board->goals.size() : 0) + " stars=" + stars);
 }
 
 void GXGame::LogEnd(bool win) {
@@ -137,9 +163,9 @@ void GXGame::OnCreateGemMatch(GemMatch* match, bool clearList) {
 void GXGame::OnDestroyBlock(PZGameBlock* block, GemMatch*, int) {
     ++destroyedThisMove;
     if (block) {
-        ++blastedBlockDict[Engine::EnumToString(block->gemType)];
-        if (block->gemType == GemType::Obstacle) {
-            ++blastedBlockDict[Engine::EnumToString(PZGameBoard::ObstacleTypeOf(block))];
+        AddBlastedBlockInfo(block);
+        if (const auto* item = dynamic_cast<const GXGameBlockItem*>(block)) {
+            collectedSpawnItemIndices.push_back(item->spawnItemIndex());
         }
     }
 }
@@ -148,7 +174,7 @@ void GXGame::OnDestroyMatch(GemMatch* match) {
     if (!match) {
         return;
     }
-    ++blastedComboDict[std::to_string(match->origMatchCount)];
+    AddBlastedCountInfo(match);
     matchList.push_back(Kept(match));
 }
 
@@ -156,9 +182,9 @@ void GXGame::OnBeginTurn() {
     if (PZGame* driver = Driver()) {
         driver->OnBeginTurn();
     }
-    battleEffects.erase(std::remove_if(battleEffects.begin(), battleEffects.end(),
-                                       [](const auto& e) { return !e || e->IsExpired(); }),
-                        battleEffects.end());
+    RemoveExpiredBattleEffects();
+    // The powers' effects end by their turns too.
+    GXBattleEffectManager::Instance().RemoveExpiredBattleEffects();
 }
 
 void GXGame::OnStartTurn(PlayerState*) { matchList.clear(); }
@@ -216,17 +242,43 @@ int GXGame::GetMovesLeft() const {
     return t < m ? m - t : 0;
 }
 
-float GXGame::GetScoreMultiplier() const {
-    float multiplier = 1.0f;
-    for (const auto& effect : battleEffects) {
-        if (effect) {
-            multiplier *= effect->GetScoreMultiplier();
+namespace {
+// The effects that count for the level: the manager's (the powers add theirs there), then the
+// level game's own that the manager does not hold too.
+template <class F> void ForEachLevelEffect(const BattleEffectList& own, F&& f) {
+    const BattleEffectList* manager =
+        GXBattleEffectManager::HasInstance() ? &GXBattleEffectManager::Instance().battleEffects : nullptr;
+    if (manager) {
+        for (const auto& effect : *manager) {
+            if (effect) {
+                f(*effect);
+            }
         }
     }
+    for (const auto& effect : own) {
+        if (effect && (!manager || std::find(manager->begin(), manager->end(), effect) == manager->end())) {
+            f(*effect);
+        }
+    }
+}
+} // namespace
+
+float GXGame::GetScoreMultiplier() const {
+    float multiplier = 1.0f;
+    ForEachLevelEffect(battleEffects, [&](const GXBattleEffect& e) { multiplier *= e.GetScoreMultiplier(); });
     return multiplier;
 }
 
+float GXGame::GetPowerBoostAmount(int powerCost) const {
+    float boost = 0.0f;
+    ForEachLevelEffect(battleEffects, [&](const GXBattleEffect& e) { boost += e.GetPowerBoostAmount(powerCost); });
+    return boost;
+}
+
 void GXGame::Update() {
+    if (!isAwakeDone) {
+        return;
+    }
     UpdateGameState();
     PZGame* driver = Driver();
     // A board that cannot go on (a shuffle found no move) ends the level as a loss.
@@ -234,6 +286,7 @@ void GXGame::Update() {
         driver->StopGame();
         gameEndType = GameEndType::Lose;
         LogEnd(false);
+        RequestHealthPacks(false);
         SetGameState(GameState::GameOver);
     }
 }
@@ -242,10 +295,22 @@ void GXGame::UpdateGameState() {
     PZGame* driver = Driver();
     PZGameBoard* board = PZGameBoard::Instance();
     switch (gameState) {
-    case GameState::Init: SetGameState(GameState::LoadingLevel); break;
+    case GameState::Init:
+        if (SessionReady() && PlayerInfoReady()) {
+            if (levelToLoad >= 0) {
+                RequestHealthPacks(true);
+            } else {
+                healthPackCheck = HealthPackCheck::Start;
+            }
+            SetGameState(GameState::LoadingLevel);
+        }
+        break;
     case GameState::LoadingLevel:
         if (levelToLoad >= 0) {
             StartRoutine(LoadLevelCoroutine(levelToLoad));
+        } else if (!levelResourcePathToLoad.empty()) {
+            StartRoutine(LoadLevelCoroutine(-1, levelResourcePathToLoad));
+            levelResourcePathToLoad.clear();
         }
         SetGameState(GameState::WaitForLevelLoad);
         break;

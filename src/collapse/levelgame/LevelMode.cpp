@@ -51,7 +51,11 @@ void RegisterLevelMode() {
                       GXGame::LoadBattleScene(parsed->level, parsed->swap);
                       return std::nullopt;
                   },
-                  [] { return GXGame::HasInstance() && int(GXGame::Instance()->gameState) >= int(GXGame::GameState::Waiting); }});
+                  [] {
+                      // Ran: the level is on the board, or the level game refused to start it.
+                      return GXGame::StartRefused() ||
+                             (GXGame::HasInstance() && int(GXGame::Instance()->gameState) >= int(GXGame::GameState::Waiting));
+                  }});
     UIScript::RegisterBoardTarget("collapse", {[] { return PZGame::HasInstance() && PZGameBoard::Instance() != nullptr; },
                                                [] { return CollapseBoardBusy(); },
                                                [](int col, int row) -> std::optional<std::string> {

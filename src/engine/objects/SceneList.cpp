@@ -1,5 +1,9 @@
 #include "engine/objects/SceneList.h"
 
+#include <set>
+
+#include "engine/objects/SceneActivation.h"
+
 namespace Engine {
 
 SceneList::SceneList() : persistent_(std::make_unique<Scene>()) {
@@ -86,10 +90,28 @@ Scene* SceneList::SetBuilding(Scene* scene) {
     return previous;
 }
 
+namespace {
+std::set<const AsyncOperation*>& HeldLoads() {
+    static std::set<const AsyncOperation*> held;
+    return held;
+}
+} // namespace
+
+void SceneManager::HoldActivation(const AsyncOperation* load, bool hold) {
+    if (hold) {
+        HeldLoads().insert(load);
+    } else {
+        HeldLoads().erase(load);
+    }
+}
+
+bool SceneManager::IsActivationHeld(const AsyncOperation* load) { return HeldLoads().contains(load); }
+
 std::vector<SceneList::PendingLoad> SceneList::TakeDue(long long frame) {
     std::vector<PendingLoad> due, later;
     for (auto& load : pending_) {
-        (load.dueFrame <= frame ? due : later).push_back(std::move(load));
+        const bool held = load.operation && SceneManager::IsActivationHeld(load.operation.get());
+        (load.dueFrame <= frame && !held ? due : later).push_back(std::move(load));
     }
     pending_ = std::move(later);
     return due;

@@ -3,6 +3,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
+#include "engine/objects/SceneActivation.h"
 #include "engine/testing/World.h"
 
 using namespace Engine;
@@ -78,6 +79,19 @@ TEST_F(Scenes, AsyncLoadReportsProgressThenDone) {
     world.Step();
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Menu"}));
+}
+
+TEST_F(Scenes, AHeldLoadWaitsUntilItsActivationIsAllowed) {
+    auto op = SceneManager::LoadSceneAsync("Menu");
+    SceneManager::HoldActivation(op.get(), true);
+    world.Step(5);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(FindObjectOfType<Marker>(), nullptr) << "nothing of the scene is built while held";
+    SceneManager::HoldActivation(op.get(), false);
+    world.Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(FindObjectOfType<Marker>(), nullptr);
 }
 
 TEST_F(Scenes, ObjectsOfABuiltSceneWakeAfterTheBuilderFinished) {

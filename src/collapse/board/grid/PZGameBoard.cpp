@@ -203,6 +203,13 @@ void PZGameBoard::ApplyLevel(const LevelFile* level, bool useDefaultGridCellPref
         if (!hasFilledBoard && initialBoardFillType == InitialBoardFillType::PreFilledRandomly) {
             hasFilledBoard = true;
         }
+        // The blocks the level places are read hidden; nothing else would show them, and a
+        // hidden block never ends its fall, so the board would never come to rest.
+        for (const auto& cell : gridCells) {
+            if (cell && cell->block && !cell->block->gameObject()->activeSelf()) {
+                cell->block->gameObject()->SetActive(true);
+            }
+        }
     }
     for (const auto& cell : gridCells) {
         if (cell) {

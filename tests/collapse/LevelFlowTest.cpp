@@ -1,0 +1,291 @@
+// The level game's state machine and records: the Cooldown chain, TurnContinue, the input gate,
+// the health-pack check (a refusal keeps the level from starting), stars, the play detail, item
+// drops and reward filters, grab-bag reassembly and the popup's buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlayKit.h"
+#include "collapse/CollapseGameFeature.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/GrabBagOpenData.h"
+#include "collapse/levelgame/TempPopup.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/testing/World.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Json.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/SessionManager.h"
+#include "session/economy/RewardEntry.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using GXProto::GXGame;
+using GXProto::GXGameBoard;
+using S = GXGame::GameState;
+
+struct Level {
+    Level() {
+        board = CollapseTest::BoardFromPicture<GXGameBoard>("RRG/GYP/BPY", ", \"maxMoves\": 3");
+        driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+        game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+        driver->SetHostHandler(game);
+    }
+    Engine::Testing::World world;
+    CollapseTest::Recorder recorder;
+    GXGameBoard* board = nullptr;
+    GXProto::PZGame* driver = nullptr;
+    GXGame* game = nullptr;
+};
+
+TEST(LevelFlow, CooldownRunsOnToTheBannerAndTurnContinueKeepsTheTurn) {
+    Level level;
+    level.game->SetGameState(S::Cooldown);
+    EXPECT_EQ(level.game->gameState, S::TurnBanner) << "no countdown gem: straight on to the banner";
+    EXPECT_EQ(level.recorder.Count("level state Cooldown"), 1);
+    EXPECT_EQ(level.recorder.Count("level state CountdownGems"), 1);
+    EXPECT_EQ(level.recorder.Count("level state TurnBanner"), 1);
+
+    level.game->SetGameState(S::Turn);
+    level.game->matchList.push_back(std::make_shared<GXProto::GemMatch>(false));
+    const double started = level.game->gameStateStartTime;
+    level.world.Step(3);
+    level.game->SetGameState(S::TurnContinue);
+    EXPECT_EQ(level.game->gameState, S::Turn);
+    EXPECT_EQ(level.game->matchList.size(), 1u) << "no new turn: the move's matches stay";
+    EXPECT_EQ(level.recorder.Count("level state TurnContinue"), 1);
+    EXPECT_EQ(level.game->gameStateStartTime, started) << "the turn keeps its start time";
+}
+
+TEST(LevelFlow, InputIsTakenOnlyInTheTurnOrWhileChoosingCells) {
+    Level level;
+    struct Case {
+        S state;
+        bool ignoreAbility, accepts;
+    };
+    for (const Case& c : {Case{S::Turn, false, true}, Case{S::AbilityUserInput, false, true},
+                          Case{S::AbilityUserInput, true, false}, Case{S::PlayingMove, false, false},
+                          Case{S::Idle, false, false}, Case{S::Won, false, false}}) {
+        level.game->gameState = c.state;
+        EXPECT_EQ(level.game->CanAcceptUserInput(c.ignoreAbility), c.accepts) << Engine::EnumToString(c.state);
+    }
+}
+
+TEST(LevelFlow, TheHealthPackCheckLetsTheLevelStartOnlyWithAPack) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("Session")->AddComponent<SessionManager>();
+    PlayerInfoScript* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    CollapseTest::Recorder journey;
+    struct Case {
+        bool success;
+        int balance;
+        GXGame::HealthPackCheck result;
+        const char* line;
+    };
+    for (const Case& c : {Case{true, 5, GXGame::HealthPackCheck::Start, "level healthpacks 5 start"},
+                          Case{true, 0, GXGame::HealthPackCheck::Leave, "level healthpacks 0 leave"},
+                          Case{false, 5, GXGame::HealthPackCheck::Leave, "level healthpacks ? leave"}}) {
+        auto inventory = player->SaveData.ResourceData.CurrencyInventory();
+        inventory["HealthPack"] = c.balance;
+        player->SaveData.ResourceData.SetCurrencyInventory(inventory);
+        GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+        game->healthPackCheck = GXGame::HealthPackCheck::Pending;
+        game->OnHealthPackReply(c.success, nullptr);
+        EXPECT_EQ(game->healthPackCheck, c.result) << c.line;
+        EXPECT_EQ(journey.Count(c.line), 1) << c.line;
+        // A second reply (the one at the level's end) changes nothing.
+        game->OnHealthPackReply(true, nullptr);
+        EXPECT_EQ(game->healthPackCheck, c.result) << c.line;
+        Engine::Object::DestroyImmediate(game->gameObject());
+    }
+}
+
+TEST(LevelFlow, StarsCountLeadingThresholdsAndThePlayDetailIsRewritten) {
+    Level level;
+    level.board->useOverrideStarScores = false;
+    EXPECT_EQ(GXGame::GetStarsToReward(1, 25000), 2);
+    EXPECT_EQ(GXGame::GetStarsToReward(1, 9999), 0);
+    EXPECT_EQ(GXGame::GetStarsToReward(1, 30000), 3);
+    level.board->useOverrideStarScores = true;
+    level.board->overrideStarScores = {100, 50, 300};
+    EXPECT_EQ(GXGame::GetStarsToReward(1, 200), 2);
+    EXPECT_EQ(GXGame::GetStarsToReward(1, 75), 0) << "the count stops at the first threshold above";
+    level.board->score = 200;
+    EXPECT_EQ(level.game->GetStarsToReward(1), 2);
+
+    level.game->gameState = S::Turn;
+    level.driver->OnGridCellClick(level.board->GetGridCell(0, 0), 0);
+    level.game->powerUseCount = 1;
+    const std::string first = level.game->GetPlayDetailDictJson();
+    EXPECT_EQ(level.game->GetPlayDetailDictJson(), first) << "moves and powers are set again, not added";
+    const Engine::Json::Value detail = Engine::Json::Parse(first);
+    const auto& blocks = detail.as_object().at("blast_block_info").as_object();
+    EXPECT_EQ(blocks.at("Red").as_int64(), 2);
+    EXPECT_EQ(blocks.at("power_used").as_int64(), 1);
+    EXPECT_EQ(blocks.at("moves_left").as_int64(), level.game->GetMovesLeft());
+    EXPECT_EQ(detail.as_object().at("blast_combo_info").as_object().at("2").as_int64(), 1);
+}
+
+TEST(LevelFlow, NothingDropsAndRewardsLoseOneHealthPack) {
+    Level level;
+    GXProto::SpawnItemsData* items = nullptr;
+    GXProto::PZGameBlock* block = nullptr;
+    EXPECT_EQ(level.game->CheckForItemDrop(items, block, false, true, true, true), -1);
+    EXPECT_EQ(level.game->GetRemainingItemDropCount(), 0);
+    level.game->collectedSpawnItemIndices = {3};
+    const std::vector<int>& earned = level.game->GetCollectedSpawnsEarned(true);
+    level.game->collectedSpawnItemIndices.push_back(4);
+    EXPECT_EQ(earned.size(), 2u) << "the live list";
+    EXPECT_TRUE(level.game->GetCollectedSpawnsEarned(false).empty());
+
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"},
+        {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack"},
+        {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"}])");
+    const auto entry = [](const char* text) { return std::make_shared<RewardEntry>(text); };
+    const std::vector<std::shared_ptr<RewardEntry>> rewards = {entry("HealthPack:1"), entry("HealthPack:3"),
+                                                               entry("SoftCurrency:50"), entry("Shard_1:2")};
+    const auto filtered = GXGame::FilterOutOneHealthPack(rewards);
+    ASSERT_EQ(filtered.size(), 3u);
+    EXPECT_EQ(filtered[0]->GetItemID(), "HealthPack");
+    EXPECT_EQ(filtered[0]->Amount, 2);
+    EXPECT_EQ(rewards[1]->Amount, 3) << "the input entry is left as it was";
+    EXPECT_EQ(filtered[1]->Amount, 50);
+    std::vector<std::shared_ptr<RewardEntry>> others, shards;
+    GXGame::SplitOutCharacterShards(rewards, others, shards);
+    EXPECT_EQ(others.size(), 3u);
+    ASSERT_EQ(shards.size(), 1u);
+    EXPECT_EQ(shards[0]->GetItemID(), "Shard_1");
+    CurrencyDataManager::Instance().Unload();
+}
+
+TEST(LevelFlow, GrabBagItemsAreGatheredByBagIndexAndHowObtained) {
+    using GXProto::GrabBagOpenData;
+    using GXProto::ObtainMethodType;
+    const auto reply = [](const char* text) { return GrabBagOpenData(Engine::Json::Parse(text).as_object()); };
+    const GrabBagOpenData a = reply(R"({"bag_id": "Bag", "bag_index": 0, "item_id": "Gem", "amount": 2,
+                                        "obtain_method": "LevelReward"})");
+    const GrabBagOpenData b = reply(R"({"bag_id": "Bag", "bag_index": 0, "item_id": "Coin", "obtain_method": "1"})");
+    const GrabBagOpenData c = reply(R"({"bag_id": "Bag", "bag_index": 1, "item_id": "Gem", "obtain_method": 1})");
+    const GrabBagOpenData d = reply(R"({"bag_id": "Bag", "bag_index": 0, "obtain_method": "SpawnedItem"})");
+    EXPECT_EQ(a.amount, 2);
+    EXPECT_EQ(b.obtainMethod, ObtainMethodType::LevelReward);
+    EXPECT_EQ(reply(R"({"bag_id": "Bag"})").obtainMethod, ObtainMethodType::Unknown);
+    EXPECT_EQ(reply(R"({"obtain_method": "Stolen"})").obtainMethod, ObtainMethodType::Unknown);
+    EXPECT_EQ(reply(R"({"obtain_method": "2"})").obtainMethod, ObtainMethodType::SpawnedItem);
+    const auto bags = GXProto::GrabBagReassembled::ReassembleBags({a, b, c, d});
+    ASSERT_EQ(bags.size(), 3u);
+    EXPECT_EQ(bags[0].grabBagOpenDataList.size(), 2u);
+    EXPECT_EQ(bags[0].grabBagOpenDataList[1].itemID, "Coin");
+    EXPECT_EQ(bags[2].obtainMethod, ObtainMethodType::SpawnedItem);
+    EXPECT_EQ(bags[0].Hash(), GXProto::GrabBagReassembled("Bag", 0, ObtainMethodType::LevelReward).Hash());
+    EXPECT_TRUE(GXProto::GrabBagReassembled::ReassembleBags({}).empty());
+    // A word where a number goes refuses the reply.
+    EXPECT_ANY_THROW(reply(R"({"bag_id": "Bag", "amount": "lots"})"));
+}
+
+TEST(LevelFlow, ThePopupMapsItsButtonsAndReturnPressesTheDefault) {
+    Engine::Testing::World world;
+    using GXProto::TempPopup;
+    struct Case {
+        std::vector<std::string> labels;
+        std::vector<int> pressedIndex; // the index each of left, middle, right reports (-2: hidden)
+    };
+    const Case cases[] = {{{"OK"}, {-2, 0, -2}}, {{"No", "Yes"}, {0, -2, 1}}, {{"A", "B", "C"}, {0, 1, 2}}};
+    for (const Case& c : cases) {
+        for (std::size_t button = 0; button < 3; ++button) {
+            int got = -9;
+            const auto label = [&](std::size_t i) { return i < c.labels.size() ? c.labels[i] : std::string(); };
+            TempPopup::ShowPopup("Pick", label(0), label(1), label(2), [&](int i) { got = i; });
+            TempPopup* popup = TempPopup::Instance();
+            world.Step();
+            Engine::Button* b = popup->buttons[button];
+            if (c.pressedIndex[button] == -2) {
+                EXPECT_FALSE(b->gameObject()->activeSelf()) << c.labels.size() << " buttons, button " << button;
+                continue;
+            }
+            popup->OnButtonPressed(b);
+            EXPECT_EQ(got, c.pressedIndex[button]) << c.labels.size() << " buttons, button " << button;
+            got = -9;
+            popup->OnButtonPressed(b);
+            EXPECT_EQ(got, -9) << "a second press is ignored";
+        }
+    }
+
+    // With the input field: not ready in the frame it is shown; Return at the end of the edit
+    // presses the default button (the first when none is given).
+    int got = -9;
+    TempPopup::ShowPopup("Name?", "Cancel", "Save", {}, [&](int i) { got = i; }, true, false, true, "Ann");
+    TempPopup* popup = TempPopup::Instance();
+    popup->OnButtonPressed(popup->usedButtons[1]);
+    EXPECT_EQ(got, -9) << "not ready in the first frame";
+    world.Step(2);
+    EXPECT_EQ(popup->GetInputString(), "Ann");
+    popup->inputField->onEndEdit.Invoke("Ann");
+    EXPECT_EQ(got, -9) << "an edit ended without Return presses nothing";
+    Engine::Input::PressKey(Engine::KeyCode::Return);
+    world.Step();
+    popup->inputField->onEndEdit.Invoke("Ann");
+    Engine::Input::ReleaseKey(Engine::KeyCode::Return);
+    EXPECT_EQ(got, 0);
+
+    // Destroyed when done: the next use makes a new one.
+    TempPopup::ShowPopup("Bye", "OK", {}, {}, {}, true, true);
+    world.Step();
+    TempPopup* first = TempPopup::Instance();
+    first->OnButtonPressed(first->usedButtons[0]);
+    world.Step();
+    EXPECT_NE(TempPopup::Instance(), nullptr);
+}
+
+TEST(LevelFlow, TheCollapseFeatureIsFoundOnlyWhenTheManagerHoldsIt) {
+    Engine::Testing::World world;
+    EXPECT_FALSE(Orv::GameFeatures::CollapseGameFeature::HasInstance());
+    EXPECT_EQ(Orv::GameFeatures::CollapseGameFeature::Instance(), nullptr);
+    Orv::GameFeatures::CollapseGameFeature feature;
+    const auto first = feature.GetDataManagers();
+    EXPECT_EQ(first, feature.GetDataManagers());
+    EXPECT_EQ(first.size(), 3u);
+}
+
+} // namespace
+
+#include "collapse/levelgame/LevelMode.h"
+#include "engine/platform/TextAssets.h"
+
+namespace {
+
+// The sample level 11 through the level game's own loader, without a session: the blocks the
+// level places are shown and come to rest (hidden, they never ended their fall and the board
+// never took a tap), the turn opens and two taps win it.
+TEST(LevelFlow, LevelElevenPlacesItsBlocksAndIsWonInTwoTaps) {
+    Engine::Testing::World world;
+    CollapseTest::Recorder journey;
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    GXGame::BuildBoardScene(11, false);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 11;
+    const auto inTurn = [&] { return game->gameState == S::Turn && GXProto::CollapseBoardBusy().empty(); };
+    ASSERT_TRUE(world.StepUntil(inTurn, 2000)) << GXProto::CollapseBoardBusy();
+    Engine::TextAssets::SetFolder("");
+    EXPECT_EQ(journey.Count("level start 11 moves=3 goals=1 stars=30,60,90"), 1);
+    auto* board = GXProto::PZGameBoard::Instance();
+    EXPECT_EQ(board->Picture(), "YGBYG/GBYGB/BYGBY/RRYRG/RRBRY");
+    GXProto::PZGame::Instance()->OnGridCellClick(board->GetGridCell(0, 4), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return journey.Count("board level move 1 ") == 1 && inTurn(); }, 2000));
+    // (No gem table here: the blocks score nothing; the journey checks the points.)
+    EXPECT_EQ(journey.Count("board level move 1 cleared=4 "), 1);
+    GXProto::PZGame::Instance()->OnGridCellClick(board->GetGridCell(3, 4), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::Won; }, 2000));
+    EXPECT_EQ(journey.Count("board level end win "), 1);
+    EXPECT_EQ(journey.Count("level detail "), 1);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The collapse level game run through its state machine (scripts/journeys/level-game.txt and
+// level-game-lost.txt): it waits for the session, asks the devserver for the player's health
+// packs, starts the level and plays it turn by turn to a win with two stars, or to a loss once
+// its one move is used up; a player without health packs goes back to the front end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "JourneyRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::CountOf;
+using E2e::IndexOf;
+
+// Each line after the one before it (a line starting with the text).
+void ExpectInOrder(const std::vector<std::string>& lines, std::initializer_list<const char*> expected,
+                   const std::string& out) {
+    std::size_t at = 0;
+    for (const char* line : expected) {
+        const std::string prefix(line);
+        while (at < lines.size() && lines[at].rfind(prefix, 0) != 0) {
+            ++at;
+        }
+        ASSERT_LT(at, lines.size()) << line << " (in this order)\n" << out;
+    }
+}
+
+std::string LineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+    const std::size_t at = IndexOf(lines, prefix);
+    return at < lines.size() ? lines[at] : std::string();
+}
+
+TEST(LevelGameJourney, LevelElevenIsWonWithTwoStarsAndLevelTwelveIsLost) {
+    E2e::JourneyRun run("quillfen-level-game", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult won = run.Play(server.Url(), E2e::JourneyRun::Script("level-game.txt"), "--developer");
+    ASSERT_EQ(won.status, 0) << won.out;
+    const auto lines = Testing::SplitLines(won.out);
+    ExpectInOrder(lines,
+                  {"level healthpacks 5 start", "level state StartGame",
+                   "board level grid setup YGBYG/GBYGB/BYGBY/RRYRG/RRBRY", "level start 11 moves=3 goals=1 stars=30,60,90", "level state Turn",
+                   "board level move 1 cleared=4 score=40 moves_left=2", "level state Cooldown",
+                   "level state TurnStart", "board level move 2 cleared=2 score=60 moves_left=1", "level state Won",
+                   "board level end win score=60 stars=2", "level detail "},
+                  won.out);
+    EXPECT_EQ(CountOf(lines, "board level end "), 1u);
+    EXPECT_EQ(CountOf(lines, "level state GameOver"), 0u) << "a won level stays in Won";
+    EXPECT_EQ(CountOf(lines, "DATA ERROR"), 0u) << won.out;
+    const std::string detail = LineStarting(lines, "level detail ");
+    for (const char* part : {"\"Red\":6", "\"moves_left\":1", "\"power_used\":0",
+                             "\"blast_combo_info\":{\"2\":1,\"4\":1}"}) {
+        EXPECT_NE(detail.find(part), std::string::npos) << part << " in " << detail;
+    }
+
+    const E2e::RunResult lost = run.Play(server.Url(), E2e::JourneyRun::Script("level-game-lost.txt"), "--developer");
+    ASSERT_EQ(lost.status, 0) << lost.out;
+    const auto lostLines = Testing::SplitLines(lost.out);
+    ExpectInOrder(lostLines,
+                  {"level start 12 moves=1 goals=1 stars=30,60,90", "board level move 1 cleared=4 score=40 moves_left=0",
+                   "level state Lost", "board level end lose score=40 stars=1", "level state GameOver",
+                   "level detail "},
+                  lost.out);
+    EXPECT_EQ(CountOf(lostLines, "level state Won"), 0u);
+}
+
+TEST(LevelGameJourney, APlayerWithoutHealthPacksGoesBackToTheFrontEnd) {
+    E2e::JourneyRun run("quillfen-level-game-packs", 300);
+    ASSERT_FALSE(run.scratch.path().empty());
+    const fs::path data = run.scratch.path() / "data";
+    fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
+    const fs::path player = data / "devserver" / "economy" / "new_player.json";
+    std::stringstream text;
+    text << std::ifstream(player).rdbuf();
+    std::ofstream(player) << std::regex_replace(text.str(), std::regex("\"HealthPack\": 5"), "\"HealthPack\": 0");
+    run.options.dataDir = data;
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const fs::path script = run.scratch.path() / "no-packs.txt";
+    std::ofstream(script) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\nmode \"level 11\"\n"
+                             "until \"level healthpacks\" 30\nuntil \"home ready\" 60\nunlocked\n";
+    const E2e::RunResult result = run.Play(server.Url(), script, "--developer");
+    ASSERT_EQ(result.status, 0) << result.out;
+    const auto lines = Testing::SplitLines(result.out);
+    ExpectInOrder(lines, {"mode level 11", "level healthpacks 0 leave", "scene FrontEndScene"}, result.out);
+    EXPECT_EQ(CountOf(lines, "level state Turn"), 0u);
+    EXPECT_EQ(CountOf(lines, "level start "), 0u);
+}
+
+} // namespace
