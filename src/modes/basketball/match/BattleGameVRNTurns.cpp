@@ -159,6 +159,9 @@ void BattleGameVRN::PlayerTurnStart() {
     SetActionBarFill(fill, false);
     actionBarShowing = true;
     gridLogged_ = false;
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        hud->PresentTurnStart(*this, points, full, ObjectiveBarFill);
+    }
     Engine::Journey::Log("basketball turn " + std::to_string(turnCount + 1) + " " + (userBall ? "offense" : "defense") +
                          " shooter=" + SideName(*currentTeam) + ":" + std::to_string(team ? team->FocusedTeammateIndex : -1) +
                          " pts=" + std::to_string(points) + " moment=" + Engine::EnumToString(CurrentMatchMoment) +
@@ -224,7 +227,7 @@ void BattleGameVRN::SelectOffenseAbility() {
     OffensiveAbility = offensiveAbility_.get();
 }
 
-void BattleGameVRN::SetActionBarFill(float amount, bool) {
+void BattleGameVRN::SetActionBarFill(float amount, bool animate) {
     const float full = float(GetFullBarFill());
     const ParamSet* set = GetParamSet();
     const bool userBall = currentTeam->Index() == 0;
@@ -235,6 +238,9 @@ void BattleGameVRN::SetActionBarFill(float amount, bool) {
         fill = std::clamp(fill, 0.0f, full);
     }
     ObjectiveBarFill = fill;
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        hud->PresentActionBarFill(fill, animate);
+    }
     if (OffensiveAbility) {
         OffensiveAbility->SetAbilityMeter(userBall ? fill : full - fill, false);
     }
@@ -391,6 +397,9 @@ std::string BattleGameVRN::ProcessDestroyedBlockCountMessaging() {
 
 void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processPassives) {
     const std::string praise = ProcessDestroyedBlockCountMessaging();
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        hud->PresentPraise(praise);
+    }
     if (movesUsed >= 1) {
         Engine::Journey::Log("board basketball move " + std::to_string(matchMoves_) + " cleared=" +
                              std::to_string(moveCleared_) + " score=" + Number(moveScore_) +

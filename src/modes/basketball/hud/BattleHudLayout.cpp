@@ -1,0 +1,366 @@
+// The match HUD's template, built in code: scoreboard and clocks at the top, the banners across the
+// middle, the action bar, the user's character tiles and the momentum bar at the bottom, the
+// period view and the end view on the overlay. Templates (character tile, pip, milestone tile,
+// fly effect, quick start view) are kept inactive under "Templates" and copied on use.
+#include <string>
+
+#include "battle/ui/StatusEffectTiles.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudPeriodViews.h"
+#include "modes/basketball/hud/BattleHudStatusEffectView.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/ScoreboardView.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/ColorizeImageAdjuster.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Transform;
+using Engine::Vector2;
+using ScreenLayout::Box;
+using ScreenLayout::Fill;
+using ScreenLayout::Paint;
+
+const Color kPanel(0.08f, 0.1f, 0.16f, 0.92f);
+
+RGlyph::OrvRichGlyphLabel* Rich(const std::string& name, Transform* parent, Vector2 center, Vector2 size,
+                                float fontSize) {
+    auto* label = Box(name, parent, center, size)->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    label->SetFontSize(fontSize);
+    label->alignment = Engine::TextAlignmentOptions::Center;
+    label->enableWordWrapping = false;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A group fading part in (show) or out (hide, switching it off at the end). A show that holds
+// ends hold seconds after the fade, so that what waits on it sees the part a while.
+UITweenController* FadeGroup(GameObject* part, Transform* holderParent, const std::string& name, bool show,
+                             float duration, float hold = 0, bool switchOff = true) {
+    part->GetOrAddComponent<Engine::CanvasGroup>();
+    GameObject* holder = GameObject::Create(name, holderParent);
+    holder->AddComponent<Engine::RectTransform>();
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    fade->duration = duration;
+    fade->from = show ? 0.0f : 1.0f;
+    fade->to = show ? 1.0f : 0.0f;
+    fade->disableWhenFinished = !show && switchOff;
+    if (hold > 0) {
+        // A timer: its target has nothing to fade.
+        GameObject* timer = GameObject::Create(name + "Hold", holder->transform());
+        timer->AddComponent<Engine::RectTransform>();
+        auto* wait = holder->AddComponent<TweenAlpha>();
+        wait->target.Reset(dynamic_cast<Engine::RectTransform*>(timer->transform()));
+        wait->delay = duration;
+        wait->duration = hold;
+    }
+    holder->SetActive(true);
+    return group;
+}
+
+Engine::Image* FillImage(GameObject* bar, Color color) {
+    GameObject* fill = Fill("Fill", bar->transform());
+    Engine::Image* image = Paint(fill, color, "UI_BarFill");
+    image->type = Engine::Image::Type::Filled;
+    image->fillMethod = Engine::Image::FillMethod::Horizontal;
+    image->fillOrigin = 0;
+    image->raycastTarget = false;
+    return image;
+}
+
+VRNCountDownPlayer* Counter(GameObject* go, float fontSize) {
+    auto* counter = go->AddComponent<VRNCountDownPlayer>();
+    auto* label = go->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    label->SetFontSize(fontSize);
+    label->alignment = Engine::TextAlignmentOptions::Center;
+    label->raycastTarget = false;
+    label->SetText("0");
+    counter->val_currentNumber = label;
+    return counter;
+}
+
+ScoreboardTile* TeamTile(const std::string& name, Transform* parent, float x, bool scoreOnRight) {
+    GameObject* go = Box(name, parent, {x, 0}, {420, 170});
+    Paint(go, kPanel);
+    auto* tile = go->AddComponent<ScoreboardTile>();
+    GameObject* strip = Box("TeamColour", go->transform(), {0, -78}, {420, 14});
+    auto* colorize = go->AddComponent<ColorizeImageAdjuster>();
+    ColorizeImageData entry;
+    entry.img = Paint(strip, Color::white());
+    colorize->ColorizeImageData.push_back(entry);
+    tile->colorizeImages = colorize;
+    const float text = scoreOnRight ? -70.0f : 70.0f;
+    tile->val_TeamName = Rich("TeamName", go->transform(), {text, 35}, {260, 60}, 48);
+    tile->val_PlayerName = Rich("PlayerName", go->transform(), {text, -25}, {260, 44}, 28);
+    tile->img_Logo = ScreenLayout::ArtImage("Logo", go->transform(), {text, 0}, {1, 1});
+    tile->val_Score = Counter(Box("Score", go->transform(), {scoreOnRight ? 140.0f : -140.0f, 0}, {140, 120}), 80);
+    return tile;
+}
+
+GameClockTile* Clock(const std::string& name, Transform* parent, Vector2 center, Vector2 size, bool periodLabel,
+                     bool splitSeconds) {
+    GameObject* go = Box(name, parent, center, size);
+    Paint(go, kPanel);
+    auto* clock = go->AddComponent<GameClockTile>();
+    if (periodLabel) {
+        clock->val_GamePeriod = Rich("Period", go->transform(), {0, size.y / 4}, {size.x, size.y / 2}, 36);
+        clock->val_Time = Rich("Time", go->transform(), {0, -size.y / 6}, {size.x, size.y / 2}, 60);
+    } else {
+        clock->val_Time = Rich("Time", go->transform(), {0, 0}, size, 56);
+    }
+    clock->ShowSplitSeconds = splitSeconds;
+    return clock;
+}
+
+GameObject* CharacterTileTemplate(Transform* templates) {
+    GameObject* go = Box("CharacterTile", templates, {0, 0}, {200, 160});
+    Paint(go, Color(0.16f, 0.18f, 0.26f));
+    auto* tile = go->AddComponent<BattleHudCharacterTileScript>();
+    GameObject* portrait = Box("Portrait", go->transform(), {0, 20}, {120, 100});
+    tile->coloredParts.emplace_back(Paint(portrait, Color::white()));
+    tile->characterImage = ScreenLayout::ArtImage("PortraitArt", portrait->transform(), {0, 0}, {120, 100});
+    GameObject* name = Box("AbilityName", go->transform(), {0, -52}, {200, 44});
+    tile->abilityNameRoot = name;
+    tile->val_abilityName = Rich("Label", name->transform(), {0, 0}, {200, 44}, 28);
+    GameObject* counter = Box("Counter", go->transform(), {70, 55}, {50, 44});
+    tile->abilityCounterRoot = counter;
+    tile->val_abilityCounterText = Rich("Label", counter->transform(), {0, 0}, {50, 44}, 28);
+    GameObject* status = Box("StatusEffect", go->transform(), {-75, 55}, {30, 30});
+    Paint(status, Color(0.95f, 0.75f, 0.2f));
+    tile->statusEffectRoot = status;
+    GameObject* lock = Box("Lock", go->transform(), {-75, 0}, {30, 30});
+    Paint(lock, Color(0.5f, 0.5f, 0.5f));
+    tile->phaseIcon_Lock = lock;
+    GameObject* button = Box("Tap", go->transform(), {0, 0}, {200, 160});
+    Paint(button, Color(1, 1, 1, 0));
+    auto* tap = button->AddComponent<Engine::Button>();
+    tap->onClick.AddListener(tile, &BattleHudCharacterTileScript::OnClick);
+    return go;
+}
+
+GameObject* StatusEffectTileTemplate(Transform* templates) {
+    GameObject* go = Box("StatusEffectTile", templates, {0, 0}, {48, 48});
+    auto* tile = go->AddComponent<StatusEffectTileScript>();
+    GameObject* icon = Box("Icon", go->transform(), {0, 0}, {48, 48});
+    tile->val_StatusEffectIcon = Paint(icon, Color(0.7f, 0.8f, 1.0f));
+    auto* text = Box("Count", go->transform(), {0, 0}, {48, 48})->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    text->SetFontSize(28);
+    text->alignment = Engine::TextAlignmentOptions::Center;
+    text->raycastTarget = false;
+    tile->val_AdditionalFX_Text = text;
+    return go;
+}
+
+BattleHudStatusEffectView* StatusRow(const std::string& name, Transform* parent, Vector2 center, GameObject* tile) {
+    GameObject* go = Box(name, parent, center, {300, 50});
+    auto* row = go->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetSpacing(6);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    row->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    auto* view = go->AddComponent<BattleHudStatusEffectView>();
+    view->statusEffectGrid = go->transform();
+    view->statusEffectPrefab = tile;
+    return view;
+}
+
+GameObject* QuickStartTemplate(Transform* templates) {
+    GameObject* go = Fill("QuickStartView", templates);
+    auto* view = go->AddComponent<BattleHudGameQuickStartView>();
+    GameObject* blackout = Fill("Blackout", go->transform());
+    view->img_Blackout = Paint(blackout, Color(0, 0, 0));
+    Paint(Fill("Backdrop", go->transform()), Color(0.05f, 0.07f, 0.12f));
+    view->img_ODLBackgroundLeft = ScreenLayout::ArtImage("BackgroundLeft", go->transform(), {-270, 0}, {540, 1920});
+    view->img_ODLBackgroundRight = ScreenLayout::ArtImage("BackgroundRight", go->transform(), {270, 0}, {540, 1920});
+    GameObject* left = Box("PlayerTeam", go->transform(), {-270, 300}, {520, 520});
+    GameObject* right = Box("OpponentTeam", go->transform(), {270, 300}, {520, 520});
+    view->colorize_PlayerTeam.emplace_back(Paint(left, Color::white()));
+    view->colorize_OpponentTeam.emplace_back(Paint(right, Color::white()));
+    view->img_Overlay_Left = ScreenLayout::ArtImage("OverlayLeft", left->transform(), {0, 0}, {520, 520});
+    view->img_Overlay_Right = ScreenLayout::ArtImage("OverlayRight", right->transform(), {0, 0}, {520, 520});
+    view->img_PlayerLogo = ScreenLayout::ArtImage("PlayerLogo", left->transform(), {0, 0}, {300, 300});
+    view->img_OpponentLogo = ScreenLayout::ArtImage("OpponentLogo", right->transform(), {0, 0}, {300, 300});
+    view->val_WelcomeText = Rich("Welcome", go->transform(), {0, -120}, {1000, 140}, 84);
+    GameObject* bannerObject = Box("PhaseBanner", go->transform(), {0, -330}, {1080, 150});
+    Paint(bannerObject, Color(0.55f, 0.2f, 0.75f));
+    auto* banner = bannerObject->AddComponent<BattleHudPhaseTurnBanner>();
+    banner->val_PhaseText = Rich("Text", bannerObject->transform(), {0, 0}, {1000, 140}, 72);
+    bannerObject->SetActive(false);
+    view->phaseTurnBanner = banner;
+    GameObject* tweens = Box("Tweens", go->transform(), {0, 0}, {1, 1});
+    view->IntroTween = FadeGroup(go, tweens->transform(), "IntroTween", true, 0.25f);
+    view->OutroTween = FadeGroup(go, tweens->transform(), "OutroTween", false, 0.2f, 0, false);
+    return go;
+}
+
+} // namespace
+
+BattleHudControllerVRN* BattleHudControllerVRN::Build() {
+    GameObject* root = ScreenLayout::ScreenRoot("BattleHudVRN", 10);
+    Transform* r = root->transform();
+    GameObject* templates = Box("Templates", r, {0, 0}, {1, 1});
+    templates->SetActive(false);
+    GameObject* tweens = Box("Tweens", r, {0, 0}, {1, 1});
+    Transform* t = tweens->transform();
+
+    // Built inactive: the controller looks its widgets up when it starts, once all are in place.
+    root->SetActive(false);
+    auto* hud = root->AddComponent<BattleHudControllerVRN>();
+
+    // Top: the two teams and the game clock between them; the move counter or shot clock under it.
+    GameObject* board = Box("Scoreboard", r, {0, 850}, {1060, 180});
+    board->AddComponent<ScoreboardView>();
+    TeamTile("UserTile", board->transform(), -315, false);
+    TeamTile("OpponentTile", board->transform(), 315, true);
+    hud->gameClock = Clock("GameClock", r, {0, 850}, {190, 170}, true, false);
+    hud->gameClock->logsJourney = true;
+    hud->shotClock = Clock("ShotClock", r, {0, 705}, {170, 90}, false, true);
+    GameObject* moves = Box("MoveCounter", r, {0, 705}, {140, 100});
+    Paint(moves, kPanel);
+    hud->countdownDisplay = Counter(moves, 64);
+    StatusRow("UserStatusEffects", r, {-315, 720}, StatusEffectTileTemplate(templates->transform()));
+    StatusRow("OpponentStatusEffects", r, {315, 720}, StatusEffectTileTemplate(templates->transform()));
+
+    // The banners across the middle.
+    GameObject* phase = Box("PhaseTurnBanner", r, {0, 480}, {1080, 140});
+    Paint(phase, Color(0.2f, 0.3f, 0.7f, 0.9f));
+    auto* phaseBanner = phase->AddComponent<BattleHudPhaseTurnBanner>();
+    phaseBanner->val_PhaseText = Rich("Text", phase->transform(), {0, 0}, {1000, 130}, 72);
+    phase->SetActive(false);
+    GameObject* qxl = Box("QXLBanner", r, {0, 260}, {1080, 260});
+    Paint(qxl, Color(0.45f, 0.15f, 0.65f, 0.95f));
+    hud->val_QXLBannerTopLine = Rich("TopLine", qxl->transform(), {0, 60}, {1040, 120}, 100);
+    hud->val_QXLBannerBottomLine = Rich("BottomLine", qxl->transform(), {0, -60}, {1040, 120}, 100);
+    hud->QXLBannerRoot = qxl;
+    hud->ShowQXLBannerTween = FadeGroup(qxl, t, "ShowQXLBannerTween", true, 0.25f, 1.5f);
+    hud->HideQXLBannerTween = FadeGroup(qxl, t, "HideQXLBannerTween", false, 0.25f);
+    qxl->SetActive(false);
+    GameObject* moment = Box("MomentBanner", r, {0, 60}, {1080, 150});
+    Paint(moment, Color(0.1f, 0.1f, 0.1f, 0.9f));
+    hud->val_MomentBanner = Rich("Text", moment->transform(), {0, 0}, {1040, 140}, 72);
+    hud->MomentBannerRoot = moment;
+    hud->ShowMomentBannerTween = FadeGroup(moment, t, "ShowMomentBannerTween", true, 0.25f, 1.0f);
+    hud->HideMomentBannerTween = FadeGroup(moment, t, "HideMomentBannerTween", false, 0.25f);
+    moment->SetActive(false);
+    GameObject* blur = Box("BlurBanner", r, {0, -100}, {1080, 150});
+    hud->PurplishBlur = Box("Purplish", blur->transform(), {0, 0}, {1080, 150});
+    Paint(hud->PurplishBlur.Get(), Color(0.55f, 0.25f, 0.8f, 0.9f));
+    hud->RedishBlur = Box("Reddish", blur->transform(), {0, 0}, {1080, 150});
+    Paint(hud->RedishBlur.Get(), Color(0.8f, 0.2f, 0.2f, 0.9f));
+    hud->val_BlurBanner = Rich("Text", blur->transform(), {0, 0}, {1040, 140}, 72);
+    hud->BlurBannerRoot = blur;
+    hud->ShowBlurBannerTween = FadeGroup(blur, t, "ShowBlurBannerTween", true, 0.25f, 1.0f);
+    hud->HideBlurBannerTween = FadeGroup(blur, t, "HideBlurBannerTween", false, 0.25f);
+    blur->SetActive(false);
+    GameObject* flyout = Box("StatFlyout", r, {0, -330}, {640, 200});
+    Paint(flyout, kPanel);
+    hud->val_StatFlyout_PlayerPhase = Rich("PlayerPhase", flyout->transform(), {-160, 50}, {300, 60}, 36);
+    hud->val_StatFlyout_OpponentPhase = Rich("OpponentPhase", flyout->transform(), {160, 50}, {300, 60}, 36);
+    hud->val_StatFlyout_PlayerStat = Rich("PlayerStat", flyout->transform(), {-160, -30}, {300, 80}, 64);
+    hud->val_StatFlyout_OpponentStat = Rich("OpponentStat", flyout->transform(), {160, -30}, {300, 80}, 64);
+    hud->ShowStatFlyoutTween = FadeGroup(flyout, t, "ShowStatFlyoutTween", true, 0.2f);
+    hud->HideStatFlyoutTween = FadeGroup(flyout, t, "HideStatFlyoutTween", false, 0.2f);
+    flyout->SetActive(false);
+
+    // Bottom: the action bar, the character tiles and the momentum bar.
+    GameObject* barObject = Box("ActionBar", r, {0, -560}, {960, 100});
+    Paint(barObject, Color(0.2f, 0.22f, 0.3f));
+    auto* bar = barObject->AddComponent<BattleHudActionBar>();
+    bar->img_BarFill = FillImage(barObject, Color(0.8f, 0.8f, 0.8f));
+    bar->BarRect = dynamic_cast<Engine::RectTransform*>(bar->img_BarFill->transform());
+    bar->val_BarText = Rich("Caption", barObject->transform(), {-60, 0}, {700, 90}, 48);
+    bar->HighestObjectiveText = Rich("Percent", barObject->transform(), {390, 0}, {170, 90}, 48);
+    bar->val_MessageText = Rich("Message", barObject->transform(), {0, 95}, {700, 80}, 56);
+    bar->GemFXDestination = barObject->transform();
+    GameObject* pips = Box("Pips", barObject->transform(), {0, -70}, {400, 30});
+    auto* pipRow = pips->AddComponent<Engine::HorizontalLayoutGroup>();
+    pipRow->SetSpacing(8);
+    pipRow->SetChildForceExpandWidth(false);
+    pipRow->SetChildForceExpandHeight(false);
+    pipRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    bar->PipGrid = pips->transform();
+    GameObject* pip = Box("Pip", templates->transform(), {0, 0}, {40, 20});
+    auto* pipScript = pip->AddComponent<BattleHudActionBarPip>();
+    pipScript->FilledRoot = Box("Filled", pip->transform(), {0, 0}, {40, 20});
+    Paint(pipScript->FilledRoot.Get(), Color(0.95f, 0.8f, 0.2f));
+    pipScript->EmptyRoot = Box("Empty", pip->transform(), {0, 0}, {40, 20});
+    Paint(pipScript->EmptyRoot.Get(), Color(0.3f, 0.3f, 0.3f));
+    bar->PipPrefab = pip;
+    hud->actionBar = bar;
+    bar->ShowTween = FadeGroup(barObject, t, "ShowActionBarTween", true, 0.3f);
+    bar->HideTween = FadeGroup(barObject, t, "HideActionBarTween", false, 0.3f);
+    barObject->SetActive(false);
+
+    GameObject* tiles = Box("CharacterTiles", r, {0, -720}, {1060, 170});
+    auto* tileRow = tiles->AddComponent<Engine::HorizontalLayoutGroup>();
+    tileRow->SetSpacing(10);
+    tileRow->SetChildForceExpandWidth(false);
+    tileRow->SetChildForceExpandHeight(false);
+    tileRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    hud->CharacterTilesRoot = tiles->transform();
+    hud->CharacterTilePrefab = CharacterTileTemplate(templates->transform());
+
+    GameObject* momentum = Box("MomentumBar", r, {0, -850}, {900, 36});
+    Paint(momentum, Color(0.2f, 0.22f, 0.3f));
+    auto* momentumBar = momentum->AddComponent<VRNMomentumBar>();
+    momentumBar->img_BarFill = FillImage(momentum, Color(0.35f, 0.75f, 1.0f));
+    momentumBar->BarRect = dynamic_cast<Engine::RectTransform*>(momentumBar->img_BarFill->transform());
+    momentumBar->MinValue = -1;
+    GameObject* milestone = Box("Milestone", templates->transform(), {0, 0}, {24, 56});
+    auto* milestoneTile = milestone->AddComponent<VRNMomentumMilestoneTile>();
+    Paint(milestone, Color(0.4f, 0.4f, 0.45f));
+    GameObject* lit = Box("Lit", milestone->transform(), {0, 0}, {24, 56});
+    milestoneTile->img_BackgroundFill = Paint(lit, Color(1.0f, 0.85f, 0.3f));
+    lit->SetActive(false);
+    momentumBar->MilestoneTilePrefab = milestone;
+    momentumBar->MilestoneTilesRoot = momentum->transform();
+    hud->momentumBar = momentumBar;
+
+    // The flights fly over everything but the overlay.
+    GameObject* vfx = Fill("HudVFX", r);
+    auto* flights = vfx->AddComponent<BattleHudVFXController>();
+    GameObject* fly = Box("FlyFX", templates->transform(), {0, 0}, {36, 36});
+    Paint(fly, Color(1.0f, 0.95f, 0.6f));
+    flights->FlyFxPrefab = fly;
+
+    // The overlay: the period view and the end view.
+    GameObject* overlay = Fill("GameOverlay", r);
+    hud->GameOverlayRoot = overlay->transform();
+    hud->GameSimulationPrefab = QuickStartTemplate(templates->transform());
+    GameObject* end = Fill("GameEndView", overlay->transform());
+    Paint(end, Color(0.08f, 0.1f, 0.16f));
+    auto* view = end->AddComponent<BattleHudGameEndView>();
+    view->userScoreText = ScreenLayout::BlankText("UserScore", end->transform(), {0, 250}, {900, 140}, 64);
+    view->opponentScoreText = ScreenLayout::BlankText("OpponentScore", end->transform(), {0, 60}, {900, 140}, 64);
+    Engine::Button* button = ScreenLayout::MakeButton("ButtonContinue", end->transform(), {0, -400}, {420, 140},
+                                                      OrvCore::OrvLocalization::Get("!!BUTTON_CONTINUE", "Continue"));
+    button->onClick.AddListener(view, &BattleHudGameEndView::OnClickContinue);
+    button->gameObject()->SetActive(false);
+    view->continueButton = button;
+    end->SetActive(false);
+    hud->gameEndView = view;
+    root->SetActive(true);
+    return hud;
+}

@@ -1,0 +1,562 @@
+// The basketball match's HUD: the clock's texts and roll, the banner rules, the action bar's
+// caption, readout, pips and notches, the count-down player, the flights the match waits on, the
+// status-effect row's overflow, the period views' texts and their waits on art, and the
+// template's required tweens.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/effects/StatusEffectInfo.h"
+#include "battle/effects/StatusEffectOwner.h"
+#include "battle/ui/StatusEffectTiles.h"
+#include "core/data/Language.h"
+#include "core/data/LocalizationDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudPeriodViews.h"
+#include "modes/basketball/hud/BattleHudStatusEffectView.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/ScoreboardView.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+
+using Hud = BattleHudControllerVRN;
+using Moment = BattleGameVRN::MatchMoment;
+
+// The English texts the HUD reads.
+class HudTexts {
+public:
+    HudTexts() {
+        Reset();
+        Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
+                                     R"( "defaultLangCode": "EN"})");
+        Engine::TextAssets::Register(
+            "Languages/EN_General",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
+            "<entry name=\"!!BATTLE_POINTS_VALUE\">&lt;val&gt; POINTS</entry>"
+            "<entry name=\"!!BATTLE_DEFENSE_BAR\">DEFEND</entry>"
+            "<entry name=\"!!MATCH_MOMENT_WINNING_SHOT\">WINNING SHOT</entry>"
+            "<entry name=\"!!MATCH_MOMENT_TAKE_THE_LEAD\">TAKE THE LEAD</entry>"
+            "<entry name=\"!!QUICKSTART_DOWN_BY_X\">Down by &lt;val&gt;</entry>"
+            "<entry name=\"!!QUICKSTART_UP_BY_X\">Up by &lt;val&gt;</entry>"
+            "<entry name=\"!!QUICKSTART_TIED\">Tied</entry>"
+            "<entry name=\"!!QUICKSTART_X_TIME_REMAINING\">&lt;val&gt; left</entry>"
+            "<entry name=\"!!OVERTIME\">Overtime</entry>"
+            "<entry name=\"!!PLAY_GAME_PERIOD\">Play the &lt;val&gt; period</entry>"
+            "<entry name=\"!!CONTINUE\">Continue</entry>"
+            "</sheet>\n");
+    }
+    ~HudTexts() { Reset(); }
+    static void Reset() {
+        Language::Reset();
+        Engine::TextAssets::UnregisterAll();
+        LocalizationDataManager::Instance().Unload();
+    }
+};
+
+class JourneyLines {
+public:
+    JourneyLines() {
+        token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~JourneyLines() { Engine::Journey::lineLogged().Unsubscribe(token_); }
+    int Count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& line : lines) {
+            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<std::string> lines;
+
+private:
+    Engine::SubscriptionToken token_ = 0;
+};
+
+int Errors(const Engine::LogCapture& log, const std::string& text) {
+    int n = 0;
+    for (const auto& line : log.lines) {
+        n += line.message.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+Engine::GameObject* UiObject(const std::string& name, Engine::Transform* parent = nullptr) {
+    auto* go = Engine::GameObject::Create(name, parent);
+    go->AddComponent<Engine::RectTransform>();
+    return go;
+}
+
+Engine::TextLabel* Label(const std::string& name, Engine::Transform* parent) {
+    return UiObject(name, parent)->AddComponent<RGlyph::OrvRichGlyphLabel>();
+}
+
+// A group with one position tween of that length, built inactive and then woken.
+UITweenController* Tween(Engine::Transform* parent, float seconds) {
+    auto* holder = UiObject("Tween", parent);
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* t = holder->AddComponent<TweenPosition>();
+    t->target.Reset(static_cast<Engine::RectTransform*>(UiObject("Moved", holder->transform())->transform()));
+    t->duration = seconds;
+    holder->SetActive(true);
+    return group;
+}
+
+// ---- clocks -------------------------------------------------------------------------------------------------
+
+TEST(HudClock, TheTextFollowsTheClockRules) {
+    struct Case {
+        float seconds;
+        bool split;
+        bool avoidZero;
+        const char* text;
+    };
+    for (const Case c : {Case{0.4f, false, true, "0:01"}, Case{0, false, true, "0:00"}, Case{0.04f, true, true, "00.1"},
+                         Case{24, true, true, "24.0"}, Case{5.26f, true, true, "05.3"}, Case{720, false, true, "12:00"},
+                         Case{7.9f, false, true, "0:07"}, Case{24, false, true, "0:24"}, Case{0.4f, false, false, "0:00"},
+                         Case{696, false, true, "11:36"}, Case{-3, false, true, "0:00"},
+                         Case{std::numeric_limits<float>::quiet_NaN(), false, true, "0:00"}}) {
+        EXPECT_EQ(GameClockTile::FormatSeconds(c.seconds, c.split, c.avoidZero), c.text)
+            << c.seconds << (c.split ? " split" : "") << (c.avoidZero ? " avoiding zero" : "");
+    }
+    EXPECT_FLOAT_EQ(GameClockTile::RollDuration(720, 696), 0.8f);
+    EXPECT_FLOAT_EQ(GameClockTile::RollDuration(10, 9.95f), 0.1f);
+    EXPECT_NEAR(GameClockTile::RollDuration(10, 9.7f), 0.3f, 1e-5);
+}
+
+TEST(HudClock, ARollTakesEightTenthsAndANewValueRestartsItFromTheShownTime) {
+    Engine::Testing::World world;
+    JourneyLines journey;
+    auto* go = UiObject("Clock");
+    auto* clock = go->AddComponent<GameClockTile>();
+    clock->val_Time = Label("Time", go->transform());
+    clock->logsJourney = true;
+    clock->SetSecondsRemaining(720, false);
+    EXPECT_EQ(clock->val_Time->text(), "12:00");
+    EXPECT_EQ(journey.Count("basketball hud clock 12:00"), 1);
+    clock->SetSecondsRemaining(696, true);
+    EXPECT_TRUE(clock->IsTweening());
+    world.StepSeconds(0.4f);
+    EXPECT_TRUE(clock->IsTweening());
+    const float halfway = clock->secondsDisplayed;
+    EXPECT_LT(halfway, 715);
+    EXPECT_GT(halfway, 701);
+    EXPECT_EQ(journey.Count("basketball hud clock "), 1) << "nothing is logged while the clock rolls";
+    // A second value restarts the roll from the time shown, for the whole duration again.
+    clock->SetSecondsRemaining(600, true);
+    world.StepSeconds(0.7f);
+    EXPECT_TRUE(clock->IsTweening());
+    EXPECT_LT(clock->secondsDisplayed, halfway);
+    world.StepSeconds(0.15f);
+    EXPECT_FALSE(clock->IsTweening());
+    EXPECT_EQ(clock->val_Time->text(), "10:00");
+    EXPECT_EQ(journey.Count("basketball hud clock 10:00"), 1);
+    EXPECT_EQ(journey.Count("basketball hud clock 11:36"), 0);
+    // A clock with time left never reads zero, even mid-roll.
+    clock->SetSecondsRemaining(0.3f, true);
+    world.StepSeconds(1);
+    EXPECT_EQ(clock->val_Time->text(), "0:01");
+}
+
+TEST(HudClock, ANegativeOrNaNTimeIsADataErrorAndShowsZero) {
+    Engine::Testing::World world;
+    Engine::LogCapture log;
+    auto* go = UiObject("Clock");
+    auto* clock = go->AddComponent<GameClockTile>();
+    clock->val_Time = Label("Time", go->transform());
+    clock->SetSecondsRemaining(-5, true);
+    world.StepSeconds(1);
+    EXPECT_EQ(clock->val_Time->text(), "0:00");
+    clock->SetSecondsRemaining(std::numeric_limits<float>::quiet_NaN(), false);
+    EXPECT_EQ(clock->val_Time->text(), "0:00");
+    EXPECT_FALSE(clock->IsTweening());
+    EXPECT_EQ(Errors(log, "DATA ERROR: clock set to"), 2);
+}
+
+// ---- banners and categories -----------------------------------------------------------------------------------
+
+TEST(HudBanners, TheTwoLineSplitAndTheMomentTable) {
+    struct Split {
+        const char* text;
+        const char* top;
+        const char* bottom;
+    };
+    for (const Split c : {Split{"WINNING SHOT", "WINNING", "SHOT"}, Split{"TAKE THE LEAD", "TAKE", "THE LEAD"},
+                          Split{"OVERTIME", "OVERTIME", ""}, Split{"ONE<br>TWO<br>THREE", "ONE", "TWO"},
+                          Split{"FIRST LINE<br>SECOND", "FIRST LINE", "SECOND"}, Split{"", "", ""}}) {
+        const auto lines = Hud::SplitBannerLines(c.text);
+        EXPECT_EQ(lines[0], c.top) << c.text;
+        EXPECT_EQ(lines[1], c.bottom) << c.text;
+    }
+    EXPECT_EQ(Hud::MomentKey(Moment::none), "");
+    EXPECT_EQ(Hud::MomentKey(Moment::playerCouldTakeLead), "!!MATCH_MOMENT_TAKE_THE_LEAD");
+    EXPECT_EQ(Hud::MomentKey(Moment::opponentCouldTakeLead), "!!MATCH_MOMENT_DEFEND_THE_LEAD");
+    EXPECT_EQ(Hud::MomentKey(Moment::playerCouldWinGame), "!!MATCH_MOMENT_WINNING_SHOT");
+    EXPECT_EQ(Hud::MomentKey(Moment::opponentCouldWinGame), "!!MATCH_MOMENT_LAST_STAND");
+    EXPECT_EQ(Hud::MomentKey(Moment::playerCouldTieGame), "!!MATCH_MOMENT_TYING_SHOT");
+    EXPECT_EQ(Hud::MomentKey(Moment::opponentCouldTieGame), "!!MATCH_MOMENT_LAST_STAND_TIE");
+    EXPECT_EQ(Hud::MomentKey(Moment::lastPlay), "!!MATCH_MOMENT_LAST_PLAY");
+    EXPECT_EQ(Hud::MomentKey(Moment(9)), "");
+}
+
+TEST(HudBanners, MoveCountCategoriesDifferByTurn) {
+    struct Case {
+        int moves;
+        bool user;
+        int category;
+    };
+    for (const Case c : {Case{0, true, 0}, Case{0, false, 0}, Case{3, true, 1}, Case{4, true, 2}, Case{1, false, 1},
+                         Case{2, false, 2}, Case{-1, true, 0}}) {
+        EXPECT_EQ(Hud::MoveCountCategory(c.moves, c.user), c.category) << c.moves << (c.user ? " user" : " opponent");
+    }
+}
+
+// ---- the built HUD ------------------------------------------------------------------------------------------------
+
+TEST(HudTemplate, TheBuiltHudHasEveryRequiredPartAndItsBannerSplitsAndHides) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    JourneyLines journey;
+    Engine::LogCapture log;
+    Hud* hud = Hud::Build();
+    world.Step();
+    EXPECT_TRUE(hud->HasRequiredTweens());
+    EXPECT_EQ(Errors(log, "DATA ERROR"), 0);
+    ASSERT_TRUE(hud->scoreboard);
+    EXPECT_EQ(hud->scoreboard->scoreboardTiles.size(), 2u);
+    EXPECT_EQ(hud->statusEffectViews.size(), 2u);
+    EXPECT_TRUE(hud->TryShowPhaseFeedbackBanner(Moment::playerCouldWinGame));
+    EXPECT_FALSE(hud->TryShowPhaseFeedbackBanner(Moment::none));
+    EXPECT_EQ(journey.Count("basketball banner !!MATCH_MOMENT_WINNING_SHOT"), 1);
+    EXPECT_EQ(journey.Count("basketball banner "), 1);
+    EXPECT_EQ(hud->val_QXLBannerTopLine->text(), "WINNING");
+    EXPECT_EQ(hud->val_QXLBannerBottomLine->text(), "SHOT");
+    EXPECT_TRUE(hud->QXLBannerRoot->activeSelf());
+    EXPECT_TRUE(hud->AnyBannerShowing());
+    world.StepSeconds(2.2f);
+    EXPECT_FALSE(hud->AnyBannerShowing());
+    EXPECT_FALSE(hud->QXLBannerRoot->activeSelf()) << "the hide tween switches the banner off";
+    // Toggles that match the state change nothing and call nothing back.
+    int calls = 0;
+    hud->ShowScoreboard(true, true, [&] { ++calls; });
+    hud->ShowAbilityFlash(false, [&] { ++calls; });
+    EXPECT_EQ(calls, 0);
+    hud->ShowScoredEffect(false, 0, [&] { ++calls; });
+    EXPECT_EQ(calls, 1) << "the scored effect in its state only calls back";
+    hud->HighlightTeamScore(5, [&] { ++calls; });
+    EXPECT_EQ(calls, 2) << "a missing highlight still lets its caller go on";
+    EXPECT_EQ(hud->GetCharacterTileAtIndex(-1), nullptr);
+    EXPECT_EQ(hud->GetCharacterTileAtIndex(0), nullptr);
+    EXPECT_EQ(hud->GetCharacterTileIndex(nullptr), -1);
+}
+
+TEST(HudTemplate, AMissingRequiredTweenIsADataErrorAndWhatWaitsOnItGoesOn) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    Engine::LogCapture log;
+    auto* go = UiObject("Hud");
+    go->SetActive(false);
+    auto* hud = go->AddComponent<Hud>();
+    go->SetActive(true);
+    world.Step();
+    EXPECT_FALSE(hud->HasRequiredTweens());
+    EXPECT_EQ(Errors(log, "DATA ERROR: the match HUD has no Show"), 4);
+    EXPECT_EQ(Errors(log, "DATA ERROR: the match HUD has no CharacterTilePrefab"), 1);
+    int calls = 0;
+    hud->ShowQXLBanner("!!MATCH_MOMENT_WINNING_SHOT", [&] { ++calls; });
+    hud->ShowMomentBanner("!!MATCH_MOMENT_TAKE_THE_LEAD", [&] { ++calls; });
+    hud->ShowBlurBanner("!!MATCH_MOMENT_TAKE_THE_LEAD", true, [&] { ++calls; });
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(hud->AnyBannerShowing());
+    hud->PopulateCharacterTiles({nullptr, nullptr});
+    EXPECT_TRUE(hud->CharacterTileScripts.empty()) << "no template: no tiles, no crash";
+}
+
+// ---- action bar and counters ----------------------------------------------------------------------------------------
+
+struct Bar {
+    explicit Bar(Engine::Testing::World&) {
+        auto* go = UiObject("Bar");
+        static_cast<Engine::RectTransform*>(go->transform())->SetSizeDelta({400, 50});
+        bar = go->AddComponent<BattleHudActionBar>();
+        bar->val_BarText = go->AddComponent<RGlyph::OrvRichGlyphLabel>();
+        bar->HighestObjectiveText = Label("Percent", go->transform());
+        auto* notchesObject = UiObject("Notches", go->transform());
+        auto* notches = notchesObject->AddComponent<BattleHudActionBarNotchesView>();
+        notches->bounds = static_cast<Engine::RectTransform*>(go->transform());
+        notches->notchPrefab = UiObject("Notch", notchesObject->transform());
+        notches->notchesRoot = notchesObject->transform();
+        bar->Notches = notches;
+        bar->PipGrid = UiObject("Pips", go->transform())->transform();
+        auto* pip = UiObject("Pip", go->transform());
+        pip->AddComponent<BattleHudActionBarPip>();
+        pip->SetActive(false);
+        bar->PipPrefab = pip;
+    }
+    BattleHudActionBar* bar = nullptr;
+};
+
+TEST(ActionBar, TheCaptionReadoutPipsAndNotches) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    Bar made(world);
+    BattleHudActionBar* bar = made.bar;
+    bar->Init(nullptr, 40, 3);
+    EXPECT_EQ(bar->val_BarText->text(), "3 POINTS");
+    bar->SetFilledAmount(40, false);
+    EXPECT_EQ(bar->HighestObjectiveText->text(), std::string("100") + BattleHudActionBar::kPercentSuffix);
+    EXPECT_EQ(bar->HighestObjectiveText->VisibleText(), "100%");
+    bar->SetFilledAmount(10, false);
+    EXPECT_EQ(bar->HighestObjectiveText->VisibleText(), "25%");
+    EXPECT_EQ(BattleHudActionBar::PercentText(0.456f), std::string("45") + BattleHudActionBar::kPercentSuffix);
+    bar->Init(nullptr, 40, 0);
+    EXPECT_EQ(bar->val_BarText->text(), "DEFEND");
+    bar->Init(nullptr, 0, 2);
+    bar->SetFilledAmount(1, false);
+    EXPECT_EQ(bar->HighestObjectiveText->VisibleText(), "100%") << "a play of no cost is full once filled";
+
+    bar->PopulatePips(5);
+    ASSERT_EQ(bar->Pips.size(), 5u);
+    bar->SetTurnsRemaining(2);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(bar->Pips[std::size_t(i)]->isFilled, i < 3) << "pip " << i;
+    }
+    bar->SetTurnsRemaining(5);
+    for (const auto& pip : bar->Pips) {
+        EXPECT_FALSE(pip->isFilled);
+    }
+
+    bar->Notches->PopulateAt({0, 25, 50, 100});
+    ASSERT_EQ(bar->Notches->notches.size(), 2u);
+    const auto corners = static_cast<Engine::RectTransform*>(bar->transform())->GetWorldCorners();
+    const float left = corners[1].x;
+    const float width = corners[3].x - left;
+    EXPECT_NEAR(bar->Notches->notches[0]->transform()->position().x, left + width * 0.25f, 1e-3);
+    EXPECT_NEAR(bar->Notches->notches[1]->transform()->position().x, left + width * 0.5f, 1e-3);
+
+    int calls = 0;
+    bar->ShowActionBar(true, [&] { ++calls; });
+    EXPECT_EQ(calls, 1) << "no tween: the show calls back at once";
+    bar->ShowActionBar(true, [&] { ++calls; });
+    EXPECT_EQ(calls, 1) << "a shown bar asked to show does nothing";
+}
+
+TEST(CountDown, StepsOneByOneOrStraightToTheTarget) {
+    Engine::Testing::World world;
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single ? "single steps" : "straight");
+        auto* go = UiObject("Counter");
+        auto* counter = go->AddComponent<VRNCountDownPlayer>();
+        counter->val_currentNumber = Label("Current", go->transform());
+        counter->val_newNumber = Label("New", go->transform());
+        counter->countDownTween = Tween(go->transform(), 0.2f);
+        counter->singleStepOnly = single;
+        counter->SetCountDown(5, false);
+        EXPECT_EQ(counter->val_currentNumber->text(), "5");
+        std::vector<std::string> shown;
+        counter->SetCountDown(2, true);
+        shown.push_back(counter->val_newNumber->text());
+        counter->SetCountDown(2, true);
+        for (int frame = 0; frame < 120 && counter->IsTweening(); ++frame) {
+            world.Step();
+            if (shown.back() != counter->val_newNumber->text()) {
+                shown.push_back(counter->val_newNumber->text());
+            }
+        }
+        EXPECT_FALSE(counter->IsTweening());
+        const std::vector<std::string> expected = single ? std::vector<std::string>{"4", "3", "2"} : std::vector<std::string>{"2"};
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(counter->val_currentNumber->text(), "2");
+        EXPECT_EQ(counter->currentValue, 2);
+        Engine::Object::DestroyImmediate(go);
+    }
+}
+
+// ---- flights ---------------------------------------------------------------------------------------------------------
+
+TEST(Flights, TheCountStaysUpUntilEveryFlightHasLanded) {
+    Engine::Testing::World world;
+    JourneyLines journey;
+    auto* go = UiObject("Vfx");
+    auto* vfx = go->AddComponent<BattleHudVFXController>();
+    auto* fly = UiObject("Fly");
+    fly->SetActive(false);
+    vfx->FlyFxPrefab = fly;
+    auto* target = UiObject("Target");
+    target->transform()->SetPosition({100, 50, 0});
+    int landed = 0;
+    const FlyFXDoneCallback land = [&](const OnFlyFXDoneCallbackData&) { ++landed; };
+    EXPECT_TRUE(vfx->isFlyDone());
+    ASSERT_TRUE(vfx->GenericFlyFX(nullptr, {0, 0, 0}, target->transform(), GemType::None, land, nullptr));
+    world.StepSeconds(0.3f);
+    ASSERT_TRUE(vfx->GenericFlyFX(nullptr, {0, 0, 0}, target->transform(), GemType::None, land, nullptr));
+    EXPECT_FALSE(vfx->isFlyDone());
+    world.StepSeconds(0.75f);
+    EXPECT_EQ(landed, 1);
+    EXPECT_FALSE(vfx->isFlyDone()) << "the second flight is still in the air";
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(landed, 2);
+    EXPECT_TRUE(vfx->isFlyDone());
+    EXPECT_EQ(journey.lines, (std::vector<std::string>{"basketball fly 1", "basketball fly 2", "basketball fly 1",
+                                                       "basketball fly 0"}));
+    EXPECT_FALSE(vfx->GenericFlyFX(nullptr, {}, nullptr, GemType::None, land, nullptr)) << "no target";
+    vfx->FlyFxPrefab = nullptr;
+    EXPECT_FALSE(vfx->GenericFlyFX(nullptr, {}, target->transform(), GemType::None, land, nullptr)) << "no template";
+    EXPECT_TRUE(vfx->isFlyDone());
+}
+
+TEST(Flights, AFlightWithoutObjectOrWithAGoneTargetStillLands) {
+    Engine::Testing::World world;
+    auto* go = UiObject("Vfx");
+    auto* vfx = go->AddComponent<BattleHudVFXController>();
+    auto* fly = UiObject("Fly");
+    fly->SetActive(false);
+    vfx->FlyFxPrefab = fly;
+    int landed = 0;
+    vfx->FlyWithoutObject([&](const OnFlyFXDoneCallbackData&) { ++landed; }, nullptr);
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(landed, 0);
+    world.StepSeconds(0.15f);
+    EXPECT_EQ(landed, 1) << "FlyTime after the start";
+    auto* target = UiObject("Target");
+    ASSERT_TRUE(vfx->GenericFlyFX(nullptr, {}, target->transform(), GemType::None,
+                                  [&](const OnFlyFXDoneCallbackData&) { ++landed; }, nullptr));
+    Engine::Object::Destroy(target);
+    world.StepSeconds(1.2f);
+    EXPECT_EQ(landed, 2);
+    EXPECT_TRUE(vfx->isFlyDone());
+    EXPECT_EQ(BattleHudVFXController::MiddlePoint({0, 0, 0}, {100, 40, 0}).x, 25);
+    EXPECT_EQ(BattleHudVFXController::MiddlePoint({0, 0, 0}, {100, 40, 0}).y, 20);
+}
+
+// ---- status effects --------------------------------------------------------------------------------------------------
+
+TEST(StatusEffectRow, SevenEffectsOnFiveIconsShowFourTilesAndAnOverflowOfThree) {
+    Engine::Testing::World world;
+    StatusEffectOwner owner;
+    auto* go = UiObject("Row");
+    auto* view = go->AddComponent<BattleHudStatusEffectView>();
+    view->statusEffectGrid = go->transform();
+    auto* tile = UiObject("Tile");
+    auto* script = tile->AddComponent<StatusEffectTileScript>();
+    script->val_StatusEffectIcon = UiObject("Icon", tile->transform())->AddComponent<Engine::Image>();
+    script->val_AdditionalFX_Text = Label("Count", tile->transform())->gameObject()->GetComponent<RGlyph::OrvRichGlyphLabel>();
+    tile->SetActive(false);
+    view->statusEffectPrefab = tile;
+    for (int i = 0; i < 5; ++i) {
+        owner.AddStatusEffect(std::make_unique<HealthEffectInfo>(-(i + 1), 3, false));
+    }
+    ASSERT_EQ(owner.GetStatusEffects().size(), 5u);
+    view->Initialize(&owner);
+    EXPECT_EQ(view->statusEffectScripts.size(), 5u) << "five effects on five icons: no overflow";
+    for (const auto& shown : view->statusEffectScripts) {
+        EXPECT_EQ(shown->overageCount, -1);
+    }
+    owner.AddStatusEffect(std::make_unique<HealthEffectInfo>(-6, 3, false));
+    owner.AddStatusEffect(std::make_unique<HealthEffectInfo>(-7, 3, false));
+    view->PopulateStatusEffects(&owner, false);
+    ASSERT_EQ(view->statusEffectScripts.size(), 5u);
+    int overflow = 0;
+    for (const auto& shown : view->statusEffectScripts) {
+        if (shown->overageCount >= 0) {
+            ++overflow;
+            EXPECT_EQ(shown->overageCount, 3);
+            EXPECT_NE(shown->val_AdditionalFX_Text->text().find('3'), std::string::npos);
+            EXPECT_EQ(shown->transform()->GetSiblingIndex(), go->transform()->childCount() - 1) << "placed last";
+        }
+    }
+    EXPECT_EQ(overflow, 1);
+    // The same effects again: no tile made or dropped.
+    const auto before = view->statusEffectScripts;
+    view->PopulateStatusEffects(&owner, false);
+    EXPECT_EQ(view->statusEffectScripts, before);
+}
+
+// ---- period views -----------------------------------------------------------------------------------------------------
+
+TEST(PeriodViews, TheQuickStartAndContinueTexts) {
+    HudTexts texts;
+    using Quick = BattleHudGameQuickStartView;
+    EXPECT_EQ(Quick::Texts(45, 50, 4, 24), (std::array<std::string, 2>{"Down by 5", "0:24 left"}));
+    EXPECT_EQ(Quick::Texts(50, 45, 2, 300), (std::array<std::string, 2>{"Up by 5", "5:00 left"}));
+    EXPECT_EQ(Quick::Texts(80, 80, 3, 0.5f), (std::array<std::string, 2>{"Tied", "0:00 left"}));
+    EXPECT_EQ(Quick::Texts(80, 80, 5, 300), (std::array<std::string, 2>{"", "Overtime"}));
+    using Start = BattleHudGameStartView;
+    EXPECT_EQ(Start::ContinueText(3, 0), "Play the 3rd period") << "only a fourth period that ran out continues";
+    EXPECT_EQ(Start::ContinueText(4, 30), "Play the 4th period");
+    EXPECT_EQ(Start::ContinueText(4, 0), "Continue");
+    EXPECT_EQ(Start::ContinueText(5, 0), "Continue");
+}
+
+TEST(PeriodViews, ASkippedOrFailedLoadCountsAndASilentWaitGoesOnAfterFiveSeconds) {
+    Engine::Testing::World world;
+    auto* go = UiObject("View");
+    ViewTextureWait wait;
+    wait.Reset();
+    // No art, no path, no image: each is over at once (no callback would ever come).
+    wait.Load("", go->AddComponent<Engine::Image>(), go);
+    wait.Load("UI/Backgrounds/BG_Simulation", nullptr, go);
+    EXPECT_TRUE(wait.Over());
+    // A load that never answers holds the wait for five seconds of silence, then lets it go on.
+    ++wait.expected;
+    world.StepSeconds(4.5f);
+    EXPECT_FALSE(wait.Over());
+    wait.Heard();
+    ++wait.expected;
+    world.StepSeconds(4.5f);
+    EXPECT_FALSE(wait.Over()) << "each answer restarts the patience";
+    world.StepSeconds(0.6f);
+    EXPECT_TRUE(wait.Over());
+}
+
+TEST(PeriodViews, TheQuickStartCardShowsTheSituationThenHandsBackToPlayAndCloses) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    JourneyLines journey;
+    Hud* hud = Hud::Build();
+    world.Step();
+    BattleHudGameSimulationViewBase* view = hud->GetGameSimulationView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(hud->GetGameSimulationView(), view) << "reused while it exists";
+    auto* quick = dynamic_cast<BattleHudGameQuickStartView*>(view);
+    ASSERT_NE(quick, nullptr) << "the sample template uses the quick start view";
+    int continued = 0;
+    quick->OnContinue.Subscribe([&] { ++continued; });
+    BattleGameVRNSimulation::Results result;
+    result.gamePeriod = 4;
+    result.startingGameTime = 60;
+    BattleGameVRNSimulation::Possession possession;
+    possession.seconds = 36;
+    result.possessions.push_back(possession);
+    quick->Populate({result}, {nullptr, nullptr});
+    EXPECT_EQ(journey.Count("basketball view quickstart 0-0 period 4 0:24"), 1);
+    EXPECT_EQ(quick->val_WelcomeText->text(), "Tied");
+    EXPECT_TRUE(world.StepUntil([&] { return quick->IsSettled(); }, 120));
+    EXPECT_EQ(quick->phaseTurnBanner->val_PhaseText->text(), "0:24 left");
+    EXPECT_EQ(continued, 0);
+    EXPECT_TRUE(world.StepUntil([&] { return continued == 1; }, 200));
+    EXPECT_TRUE(world.StepUntil([&] { return !hud->simulationView; }, 60)) << "the card closes itself";
+    EXPECT_EQ(continued, 1);
+    EXPECT_NE(hud->GetGameSimulationView(), nullptr) << "the next request makes a new view";
+}
+
+} // namespace
