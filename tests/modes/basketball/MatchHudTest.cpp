@@ -1,7 +1,7 @@
 // The basketball match's HUD: the clock's texts and roll, the banner rules, the action bar's
 // caption, readout, pips and notches, the count-down player, the flights the match waits on, the
-// status-effect row's overflow, the period views' texts and their waits on art, and the
-// template's required tweens.
+// status-effect row's overflow, the period views' texts and their waits on art, the template's
+// required tweens, and the consumable bubble's placement and its none-left path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/ui/StatusEffectTiles.h"
@@ -29,6 +30,7 @@
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
@@ -557,6 +559,69 @@ TEST(PeriodViews, TheQuickStartCardShowsTheSituationThenHandsBackToPlayAndCloses
     EXPECT_TRUE(world.StepUntil([&] { return !hud->simulationView; }, 60)) << "the card closes itself";
     EXPECT_EQ(continued, 1);
     EXPECT_NE(hud->GetGameSimulationView(), nullptr) << "the next request makes a new view";
+}
+
+} // namespace
+
+namespace {
+
+// ---- consumables ------------------------------------------------------------------------------------------------------
+
+TEST(ConsumableFlyout, ABubbleNearTheEdgeStaysInsideItsBoundsWithItsArrowOnTheTile) {
+    Engine::Testing::World world;
+    auto* root = UiObject("Root");
+    static_cast<Engine::RectTransform*>(root->transform())->SetSizeDelta({1000, 1000});
+    auto* view = root->AddComponent<HUDConsumableFlyoutScript>();
+    auto* flyout = UiObject("Flyout", root->transform());
+    auto* rect = static_cast<Engine::RectTransform*>(flyout->transform());
+    rect->SetSizeDelta({400, 100});
+    auto* arrow = UiObject("Arrow", flyout->transform());
+    view->flyoutPositionRoot = rect;
+    view->flyoutBounds = static_cast<Engine::RectTransform*>(root->transform());
+    view->flyoutArrow = static_cast<Engine::RectTransform*>(arrow->transform());
+    // The tile sits 100 from the left edge: the 400-wide bubble is pushed right by 100.
+    view->SetFlyoutPosition({-400, 0, 0});
+    EXPECT_NEAR(rect->position().x, -300, 1e-3);
+    EXPECT_NEAR(arrow->transform()->position().x, -400, 1e-3) << "the arrow still points at the tile";
+    view->SetFlyoutPosition({450, 0, 0});
+    EXPECT_NEAR(rect->position().x, 300, 1e-3);
+    EXPECT_NEAR(arrow->transform()->position().x, 450, 1e-3);
+    view->SetFlyoutPosition({0, 0, 0});
+    EXPECT_NEAR(rect->position().x, 0, 1e-3);
+    EXPECT_NEAR(arrow->transform()->position().x, 0, 1e-3);
+}
+
+TEST(ConsumableFlyout, NoneLeftGrantsNothingOnTheClientAndUsesNothing) {
+    Engine::Testing::World world;
+    auto* root = UiObject("Root");
+    auto* view = root->AddComponent<HUDConsumableFlyoutScript>();
+    auto* tileObject = UiObject("Tile", root->transform());
+    auto* tile = tileObject->AddComponent<HUDConsumableFlyoutTileScript>();
+    tile->amountText = Label("Amount", tileObject->transform());
+    tile->depletedRoot = UiObject("Depleted", tileObject->transform());
+    ConsumableAbilityState state;
+    state.quantity = 0;
+    tile->consumableAbility = &state;
+    tile->hudConsumableFlyoutScript = view;
+    int uses = 0;
+    view->OnUseConsumable.Subscribe([&](const std::string&, std::function<void()> done) {
+        ++uses;
+        --state.quantity;
+        done();
+    });
+    tile->UpdateAmountDisplay();
+    EXPECT_TRUE(tile->depletedRoot->activeSelf());
+    tile->UseOrTellNoneLeft();
+    EXPECT_EQ(uses, 0);
+    EXPECT_EQ(state.quantity, 0) << "nothing is added on the client";
+    state.quantity = 1;
+    tile->UseOrTellNoneLeft();
+    EXPECT_EQ(uses, 1);
+    EXPECT_EQ(state.quantity, 0) << "the match's handler decides what is left";
+    EXPECT_EQ(tile->amountText->text(), "0");
+    state.quantity = -1;
+    tile->UpdateAmountDisplay();
+    EXPECT_EQ(tile->amountText->text(), "0") << "a quantity below zero shows as none";
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
+#include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/model/IBattleGame.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/data/OrvLocalization.h"
@@ -301,8 +303,15 @@ bool BattleHudControllerVRN::IsMoveLimitTweening() const {
     return (shotClock && shotClock->IsTweening()) || (countdownDisplay && countdownDisplay->IsTweening());
 }
 
-void BattleHudControllerVRN::UpdateConsumableButtonInteractability(int) {
-    // The consumable flyout is not on this HUD's template yet: nothing to enable.
+void BattleHudControllerVRN::UpdateConsumableButtonInteractability(int moveLimit) {
+    if (!consumablesView) {
+        return;
+    }
+    for (HUDConsumableFlyoutTileScript* tile : consumablesView->Tiles()) {
+        const AbilityState* state = tile->consumableAbility;
+        const int cost = state && state->Item && state->Item->Form() ? state->Item->Form()->MoveLimitCost : 0;
+        tile->SetInteractable(moveLimit >= 1 && moveLimit >= cost);
+    }
 }
 
 void BattleHudControllerVRN::ResetForNewTurn() {

@@ -14,6 +14,7 @@
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
 #include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include <array>
@@ -84,6 +85,7 @@ public:
     Engine::Ref<GameClockTile> shotClock;
     Engine::Ref<VRNCountDownPlayer> countdownDisplay;
     Engine::Ref<BattleHudActionBar> actionBar;
+    Engine::Ref<HUDConsumableFlyoutScript> consumablesView;
     Engine::Ref<Engine::Transform> CharacterTilesRoot;
     Engine::Ref<Engine::GameObject> CharacterTilePrefab;
     std::vector<Engine::Ref<Engine::GameObject>> hideBattleUIObjects;

@@ -21,6 +21,7 @@
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include "ui/screens/ScreenLayout.h"
@@ -186,6 +187,49 @@ BattleHudStatusEffectView* StatusRow(const std::string& name, Transform* parent,
     return view;
 }
 
+HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Transform* tweens) {
+    GameObject* go = Box("Consumables", root, {-370, -410}, {330, 110});
+    auto* view = go->AddComponent<HUDConsumableFlyoutScript>();
+    for (int i = 0; i < 3; ++i) {
+        view->tileParents.emplace_back(Box("Slot" + std::to_string(i), go->transform(), {-110.0f + 110.0f * float(i), 0},
+                                           {100, 100})->transform());
+    }
+    GameObject* tile = Box("ConsumableTile", templates, {0, 0}, {100, 100});
+    Paint(tile, Color(0.25f, 0.3f, 0.45f));
+    auto* script = tile->AddComponent<HUDConsumableFlyoutTileScript>();
+    script->consumableImage = ScreenLayout::ArtImage("Icon", tile->transform(), {0, 10}, {70, 70});
+    script->nameText = Rich("Name", tile->transform(), {0, -38}, {100, 26}, 20);
+    GameObject* quantity = Box("Quantity", tile->transform(), {34, 34}, {34, 34});
+    Paint(quantity, Color(0.1f, 0.1f, 0.1f));
+    script->quantityRoot = quantity;
+    script->amountText = Rich("Amount", quantity->transform(), {0, 0}, {34, 34}, 24);
+    GameObject* depleted = Box("Depleted", tile->transform(), {0, 0}, {100, 100});
+    Paint(depleted, Color(0, 0, 0, 0.5f));
+    depleted->SetActive(false);
+    script->depletedRoot = depleted;
+    auto* button = tile->AddComponent<Engine::Button>();
+    button->onClick.AddListener(script, &HUDConsumableFlyoutTileScript::OnClickForFlyout);
+    script->button = button;
+    view->consumableTilePrefab = tile;
+    GameObject* flyout = Box("ConsumableFlyout", root, {0, -250}, {620, 230});
+    Paint(flyout, Color(0.12f, 0.14f, 0.22f, 0.96f));
+    view->flyoutPositionRoot = dynamic_cast<Engine::RectTransform*>(flyout->transform());
+    view->flyoutBounds = dynamic_cast<Engine::RectTransform*>(root);
+    GameObject* arrow = Box("Arrow", flyout->transform(), {0, -125}, {30, 20});
+    Paint(arrow, Color(0.12f, 0.14f, 0.22f, 0.96f));
+    view->flyoutArrow = dynamic_cast<Engine::RectTransform*>(arrow->transform());
+    view->img_Icon = ScreenLayout::ArtImage("Icon", flyout->transform(), {-240, 40}, {100, 100});
+    view->val_Name = Rich("Name", flyout->transform(), {60, 70}, {460, 50}, 36);
+    view->val_Desc = Rich("Description", flyout->transform(), {60, 10}, {460, 70}, 26);
+    view->val_Instruction = Rich("Instruction", flyout->transform(), {60, -50}, {460, 40}, 26);
+    auto* activate = Box("Activate", flyout->transform(), {0, 0}, {620, 230})->AddComponent<Engine::Button>();
+    activate->onClick.AddListener(view, &HUDConsumableFlyoutScript::OnClickActivate);
+    view->showFlyoutTween = FadeGroup(flyout, tweens, "ShowConsumableFlyoutTween", true, 0.2f);
+    view->hideFlyoutTween = FadeGroup(flyout, tweens, "HideConsumableFlyoutTween", false, 0.2f);
+    flyout->SetActive(false);
+    return view;
+}
+
 GameObject* QuickStartTemplate(Transform* templates) {
     GameObject* go = Fill("QuickStartView", templates);
     auto* view = go->AddComponent<BattleHudGameQuickStartView>();
@@ -337,6 +381,8 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     momentumBar->MilestoneTilePrefab = milestone;
     momentumBar->MilestoneTilesRoot = momentum->transform();
     hud->momentumBar = momentumBar;
+
+    hud->consumablesView = Consumables(r, templates->transform(), t);
 
     // The flights fly over everything but the overlay.
     GameObject* vfx = Fill("HudVFX", r);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/ConsumableAbilityState.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "modes/basketball/SportsPlayerState.h"
@@ -24,6 +25,25 @@ void BattleHudControllerVRN::InitializeFor(const BattleGameVRN& match) {
     }
     Initialize(teams, milestones);
     PresentGameClock(match, false);
+    if (consumablesView) {
+        std::vector<ConsumableAbilityState*> consumables;
+        for (const auto& consumable : match.Consumables) {
+            consumables.push_back(consumable.get());
+        }
+        consumablesView->Populate(consumables);
+        Engine::Ref<BattleGameVRN> game(const_cast<BattleGameVRN*>(&match));
+        consumablesView->OnUseConsumable.Clear();
+        consumablesView->OnUseConsumable.Subscribe([game](const std::string& id, std::function<void()> done) {
+            if (game) {
+                game->UseConsumable(id, done);
+            }
+        });
+        if (consumables.empty()) {
+            consumablesView->gameObject()->SetActive(false);
+        } else {
+            consumablesView->Show();
+        }
+    }
 }
 
 void BattleHudControllerVRN::PresentTurnIntro(const BattleGameVRN& match) {
