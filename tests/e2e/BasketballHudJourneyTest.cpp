@@ -200,7 +200,14 @@ TEST(BasketballHudJourney, TheQuickStartCardTheTurnAndTheResultShowTheMatchAsItS
     for (const std::string& text : {std::to_string(finalUser), std::to_string(opponent), std::string("0:00")}) {
         EXPECT_TRUE(Shows(end, text)) << text << " in " << Texts(end);
     }
-    EXPECT_LT(IndexOf(lines, "basketball hud clock 0:00"), lines.size()) << "the clock rolls out after the shot";
+    std::size_t rolledOut = lines.size();
+    for (std::size_t i = ability; i < lines.size(); ++i) {
+        if (lines[i] == "basketball hud clock 0:00") {
+            rolledOut = i;
+        }
+    }
+    EXPECT_LT(rolledOut, lines.size()) << "the clock rolls out after the shot";
+    EXPECT_TRUE(Shows(end, "0")) << "the move counter counted the move: " << Texts(end);
     for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
         ADD_FAILURE() << forbidden;
     }

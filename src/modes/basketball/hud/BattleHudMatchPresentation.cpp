@@ -24,7 +24,10 @@ void BattleHudControllerVRN::InitializeFor(const BattleGameVRN& match) {
         milestones.push_back(milestone.get());
     }
     Initialize(teams, milestones);
-    PresentGameClock(match, false);
+    // Before the first period there is no time to show.
+    if (match.GamePeriod >= 1) {
+        PresentGameClock(match, false);
+    }
     if (consumablesView) {
         std::vector<ConsumableAbilityState*> consumables;
         for (const auto& consumable : match.Consumables) {

@@ -526,7 +526,7 @@ void BattleGameVRN::UpdatePlayedState() {
             const int cost = set ? (currentTeam->Index() == 0 ? set->OffensiveGemMatchMoveLimitCost
                                                               : set->DefensiveGemMatchMoveLimitCost)
                                  : 1;
-            GemMatchLimit = std::max(0, GemMatchLimit - cost);
+            SetMoveLimit(GemMatchLimit - cost, true);
         }
         ++matchMoves_;
         gridLogged_ = false;
