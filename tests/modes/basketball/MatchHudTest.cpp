@@ -26,6 +26,7 @@
 #include "engine/util/Log.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudGameSimulationView.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
@@ -622,6 +623,104 @@ TEST(ConsumableFlyout, NoneLeftGrantsNothingOnTheClientAndUsesNothing) {
     state.quantity = -1;
     tile->UpdateAmountDisplay();
     EXPECT_EQ(tile->amountText->text(), "0") << "a quantity below zero shows as none";
+}
+
+} // namespace
+
+namespace {
+
+// ---- simulation view --------------------------------------------------------------------------------------------------
+
+struct SimView {
+    SimView() {
+        root = UiObject("SimView");
+        root->SetActive(false);
+        view = root->AddComponent<BattleHudGameSimulationView>();
+        for (int t = 0; t < 2; ++t) {
+            auto* tileObject = UiObject(t == 0 ? "User" : "Opponent", root->transform());
+            auto* tile = tileObject->AddComponent<BattleHudGameSimTeamTile>();
+            tile->val_Scores.emplace_back(Label("Score", tileObject->transform()));
+            tile->val_OffensiveStat = Label("Offense", tileObject->transform());
+            tile->val_DefensiveStat = Label("Defense", tileObject->transform());
+            (t == 0 ? view->UserTeamTile : view->OpponentTeamTile) = tile;
+        }
+        auto* ball = UiObject("Ball", root->transform());
+        ball->SetActive(false);
+        view->SportsBallPrefab = ball;
+        root->SetActive(true);
+    }
+    // Two periods: the user scores 2 then 3 in the last one, the opponent 2.
+    static PeriodResults Results() {
+        BattleGameVRNSimulation::Results first;
+        first.gamePeriod = 3;
+        first.startingGameTime = 60;
+        first.startingScore = {40, 41};
+        BattleGameVRNSimulation::Possession p;
+        p.seconds = 30;
+        p.score = 2;
+        first.possessions = {p, p};
+        first.possessions[1].team = &OrvCore::PlayerType::Opponent();
+        BattleGameVRNSimulation::Results last = first;
+        last.gamePeriod = 4;
+        last.startingGameTime = 720;
+        last.startingScore = {42, 43};
+        last.possessions[0].seconds = 360;
+        last.possessions[1].seconds = 360;
+        last.possessions.push_back(p);
+        last.possessions.back().score = 3;
+        last.possessions.back().seconds = 0;
+        return {first, last};
+    }
+    Engine::GameObject* root = nullptr;
+    BattleHudGameSimulationView* view = nullptr;
+};
+
+TEST(SimulationView, EachBasketWaitsItsShareAndAPooledBallIsReused) {
+    EXPECT_FLOAT_EQ(BattleHudGameSimulationView::SecondsPerScore(10), 0.2f);
+    EXPECT_FLOAT_EQ(BattleHudGameSimulationView::SecondsPerScore(30), 0.1f);
+    EXPECT_FLOAT_EQ(BattleHudGameSimulationView::SecondsPerScore(0), 0.2f);
+    EXPECT_EQ(BattleHudGameSimTeamTile::StatColor(50, 50), Engine::Color::white());
+    EXPECT_EQ(BattleHudGameSimTeamTile::StatColor(45, 50), Engine::Color(1, 0, 0));
+    EXPECT_EQ(BattleHudGameSimTeamTile::StatColor(55, 50), Engine::Color(0, 1, 0));
+
+    Engine::Testing::World world;
+    SimView made;
+    int landed = 0;
+    made.view->ShowSportsBallAction({0, 0, 0}, {100, 100, 0}, [&](int) { ++landed; }, 0);
+    EXPECT_EQ(made.view->sportsBalls.size(), 1u);
+    world.StepSeconds(0.75f);
+    EXPECT_EQ(landed, 1);
+    EXPECT_FALSE(made.view->sportsBalls[0]->activeSelf());
+    made.view->ShowSportsBallAction({0, 0, 0}, {100, 100, 0}, [&](int) { ++landed; }, 0);
+    EXPECT_EQ(made.view->sportsBalls.size(), 1u) << "the landed ball is reused";
+    made.view->ShowSportsBallAction({0, 0, 0}, {100, 100, 0}, [&](int) { ++landed; }, 0);
+    EXPECT_EQ(made.view->sportsBalls.size(), 2u) << "overlapping flights make another ball";
+    world.StepSeconds(0.75f);
+    EXPECT_EQ(landed, 3);
+}
+
+TEST(SimulationView, TheReplayEndsOnTheFinalNumbersAndASkipJumpsToThem) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "played out");
+        Engine::Testing::World world;
+        JourneyLines journey;
+        SimView made;
+        made.view->Populate(SimView::Results(), {nullptr, nullptr});
+        EXPECT_EQ(journey.Count("basketball view simulation 0-0 period 4 0:00"), 1);
+        if (skip) {
+            world.Step();
+            made.view->OnPressSkipSim();
+        }
+        EXPECT_TRUE(world.StepUntil([&] { return made.view->IsSettled(); }, 600));
+        EXPECT_EQ(made.view->scores, (std::array<int, 2>{47, 45}));
+        EXPECT_EQ(made.view->UserTeamTile->val_Scores[0]->text(), "47");
+        EXPECT_EQ(made.view->OpponentTeamTile->val_Scores[0]->text(), "45");
+        EXPECT_EQ(made.view->UserTeamTile->val_Scores[0]->color(), made.view->WinnerColor);
+        EXPECT_EQ(made.view->secondsRemaining, 0);
+        EXPECT_EQ(made.view->BallsInFlight(), 0);
+        made.view->OnPressSkipSim();
+        EXPECT_EQ(made.view->scores, (std::array<int, 2>{47, 45})) << "a skip after the end does nothing";
+    }
 }
 
 } // namespace
