@@ -32,6 +32,7 @@
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
@@ -721,6 +722,80 @@ TEST(SimulationView, TheReplayEndsOnTheFinalNumbersAndASkipJumpsToThem) {
         made.view->OnPressSkipSim();
         EXPECT_EQ(made.view->scores, (std::array<int, 2>{47, 45})) << "a skip after the end does nothing";
     }
+}
+
+} // namespace
+
+namespace {
+
+// ---- shutters and points banner ----------------------------------------------------------------------------------------
+
+TEST(PhaseShutters, TheShuttersReopenAfterTheStatsAndTheTransitionEndsLater) {
+    struct Case {
+        int player, opponent;
+        float reopen;
+    };
+    for (const Case c : {Case{80, 70, 1.2f}, Case{70, 80, 1.2f}, Case{80, 80, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.player) + " against " + std::to_string(c.opponent));
+        Engine::Testing::World world;
+        auto* go = UiObject("Shutters");
+        auto* shutters = go->AddComponent<PhaseShutters>();
+        shutters->ShowStatsTween = Tween(go->transform(), 0.1f);
+        bool called = false;
+        int finished = 0;
+        shutters->StatTransitionFinishEvent.Subscribe([&] { ++finished; });
+        shutters->StartSequence(c.player, c.opponent, false, [&] { called = true; });
+        EXPECT_TRUE(shutters->IsShowingOrTweeningSwitchTeamEffect());
+        EXPECT_FALSE(shutters->areShuttersOpen);
+        // The stats tween starts 0.4 s in.
+        world.StepSeconds(0.4f + c.reopen - 0.05f);
+        EXPECT_FALSE(called);
+        world.StepSeconds(0.1f);
+        EXPECT_TRUE(called);
+        EXPECT_TRUE(shutters->areShuttersOpen);
+        EXPECT_EQ(finished, 0);
+        world.StepSeconds(0.6f);
+        EXPECT_EQ(finished, 1);
+        EXPECT_FALSE(shutters->IsShowingOrTweeningSwitchTeamEffect());
+        int closed = 0;
+        shutters->CloseShutters([&] { ++closed; });
+        shutters->CloseShutters([&] { ++closed; });
+        EXPECT_EQ(closed, 2) << "no close tween, or already closed: at once";
+    }
+}
+
+TEST(PointBanner, TheThreePointBannerSlidesInFromTheRightAndHidesSoonAfter) {
+    Engine::Testing::World world;
+    auto* go = UiObject("Banners");
+    auto* banners = go->AddComponent<BattleBannerControllerVRN>();
+    auto* three = UiObject("Three", go->transform());
+    auto* two = UiObject("Two", go->transform());
+    banners->Banner3PointerObj = static_cast<Engine::RectTransform*>(three->transform());
+    banners->Banner2PointerObj = static_cast<Engine::RectTransform*>(two->transform());
+    auto* showHolder = UiObject("Show3", go->transform());
+    showHolder->SetActive(false);
+    banners->Show3PointerTween = showHolder->AddComponent<UITweenController>();
+    auto* slide = showHolder->AddComponent<TweenPosition>();
+    // The slide moves the banner's art; the banner itself is placed by the director.
+    slide->target.Reset(static_cast<Engine::RectTransform*>(UiObject("Art", three->transform())->transform()));
+    slide->from = {-600, 0, 0};
+    slide->duration = 0.2f;
+    showHolder->SetActive(true);
+    banners->Hide3PointerTween = Tween(go->transform(), 0.2f);
+    banners->currentBannerDir = BattleBannerControllerVRN::BannerDirection::FromRightToLeft;
+    banners->currentBannerPos = {120, 40, 0};
+    banners->currentBannerAngle = 10;
+    banners->PlayPointBanner(true, 3);
+    EXPECT_EQ(slide->from.x, 600) << "from the right";
+    EXPECT_EQ(banners->Banner3PointerObj->anchoredPosition(), Engine::Vector2(120, 40));
+    EXPECT_TRUE(banners->Show3PointerTween->AnyTweenPlaying());
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(banners->Hide3PointerTween->AnyTweenPlaying());
+    world.StepSeconds(0.1f);
+    EXPECT_TRUE(banners->Hide3PointerTween->AnyTweenPlaying()) << "hidden 0.35 s after its show";
+    banners->currentBannerDir = BattleBannerControllerVRN::BannerDirection::FromLeftToRight;
+    banners->PlayPointBanner(false, 3);
+    EXPECT_EQ(slide->from.x, -600);
 }
 
 } // namespace

@@ -234,9 +234,10 @@ void BattleHudControllerVRN::Initialize(const std::vector<const BattleGameVRN::T
     }
 }
 
-void BattleHudControllerVRN::SetTeamInfo(int, Engine::Color, const std::string&) {
-    // The phase shutters and the ability presentation take the team's colour and logo; neither is
-    // on this HUD's template yet.
+void BattleHudControllerVRN::SetTeamInfo(int teamIndex, Engine::Color teamColor, const std::string& teamImagePath) {
+    if (phaseShutters) {
+        phaseShutters->SetTeamInfo(teamIndex, teamColor, teamImagePath);
+    }
 }
 
 // ---- turn, moves and clocks ----------------------------------------------------------------------------------

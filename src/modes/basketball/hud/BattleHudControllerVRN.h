@@ -15,6 +15,7 @@
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include <array>
@@ -86,6 +87,7 @@ public:
     Engine::Ref<VRNCountDownPlayer> countdownDisplay;
     Engine::Ref<BattleHudActionBar> actionBar;
     Engine::Ref<HUDConsumableFlyoutScript> consumablesView;
+    Engine::Ref<PhaseShutters> phaseShutters;
     Engine::Ref<Engine::Transform> CharacterTilesRoot;
     Engine::Ref<Engine::GameObject> CharacterTilePrefab;
     std::vector<Engine::Ref<Engine::GameObject>> hideBattleUIObjects;
