@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityState.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/effects/StatusEffectOwner.h"
@@ -24,6 +25,8 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudGameSimulationView.h"
@@ -796,6 +799,80 @@ TEST(PointBanner, TheThreePointBannerSlidesInFromTheRightAndHidesSoonAfter) {
     banners->currentBannerDir = BattleBannerControllerVRN::BannerDirection::FromLeftToRight;
     banners->PlayPointBanner(false, 3);
     EXPECT_EQ(slide->from.x, -600);
+}
+
+} // namespace
+
+namespace {
+
+// ---- ability presentation and one-on-one panels --------------------------------------------------------------------------
+
+TEST(OneOnOnePanels, ThePanelsFollowWhereThePlayersStandAndMarkTheAdvantage) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    auto* go = UiObject("Stats");
+    auto* controller = go->AddComponent<Player1v1StatsController>();
+    for (int i = 0; i < 2; ++i) {
+        auto* panel = UiObject("Panel" + std::to_string(i), go->transform());
+        auto* display = panel->AddComponent<Player1v1StatsDisplay>();
+        display->val_Stats = Label("Stat", panel->transform());
+        display->AdvantageIcon = UiObject("Up", panel->transform())->AddComponent<Engine::Image>();
+        display->DisadvantageIcon = UiObject("Down", panel->transform())->AddComponent<Engine::Image>();
+        controller->statsScripts[std::size_t(i)] = display;
+    }
+    SportsPlayerState attacker;
+    SportsPlayerState defender;
+    attacker.OffenseStats.rating = 72;
+    defender.DefenseStats.rating = 65;
+    // The attacker stands right of the defender on screen: its offense goes in the right panel.
+    controller->DisplayStats(&attacker, 700, &defender, 300);
+    EXPECT_EQ(controller->statsScripts[1]->val_Stats->text(), "72");
+    EXPECT_EQ(controller->statsScripts[0]->val_Stats->text(), "65");
+    EXPECT_TRUE(controller->statsScripts[1]->AdvantageIcon->gameObject()->activeSelf());
+    EXPECT_FALSE(controller->statsScripts[1]->DisadvantageIcon->gameObject()->activeSelf());
+    EXPECT_TRUE(controller->statsScripts[0]->DisadvantageIcon->gameObject()->activeSelf());
+    controller->DisplayStats(&attacker, 100, &defender, 300);
+    EXPECT_EQ(controller->statsScripts[0]->val_Stats->text(), "72");
+    defender.DefenseStats.rating = 72;
+    controller->DisplayStats(&attacker, 100, &defender, 300);
+    for (const auto& panel : controller->statsScripts) {
+        EXPECT_FALSE(panel->AdvantageIcon->gameObject()->activeSelf()) << "equal ratings mark nothing";
+        EXPECT_FALSE(panel->DisadvantageIcon->gameObject()->activeSelf());
+    }
+    int calls = 0;
+    controller->ShowStats(false, [&] { ++calls; });
+    EXPECT_EQ(calls, 0) << "an unchanged state never calls back";
+}
+
+TEST(OpponentPanel, ShowingTwiceOnlyCallsBackAndTheToolTipChargeReadsFilledOverMax) {
+    Engine::Testing::World world;
+    auto* go = UiObject("Opponent");
+    auto* panel = go->AddComponent<OpponentAbilityDisplay>();
+    int calls = 0;
+    panel->Show(true, [&] { ++calls; });
+    panel->Show(true, [&] { ++calls; });
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(panel->isShowing);
+    EXPECT_FALSE(panel->IsTweening());
+
+    AbilityState ability;
+    ability.MaxFillAmount = 6;
+    ability.CostFilled = 4.2f;
+    auto charge = BattlePlayerAbilityTooltip::ChargeOf(ability);
+    EXPECT_EQ(charge.text, "5 / 6");
+    EXPECT_FALSE(charge.ready);
+    ability.CostFilled = 6;
+    charge = BattlePlayerAbilityTooltip::ChargeOf(ability);
+    EXPECT_EQ(charge.text, "6 / 6");
+    EXPECT_TRUE(charge.ready);
+    EXPECT_EQ(charge.fill, 1);
+    ability.CurrentCooldown = 2;
+    charge = BattlePlayerAbilityTooltip::ChargeOf(ability);
+    EXPECT_EQ(charge.text, "2");
+    EXPECT_EQ(charge.fill, 0);
+    EXPECT_EQ(BattlePlayerAbilityTooltip::PhaseKey(true, true), "!!ABILITY_PHASE_TWO_WAY");
+    EXPECT_EQ(BattlePlayerAbilityTooltip::PhaseKey(true, false), "!!ABILITY_PHASE_OFFENSE");
+    EXPECT_EQ(BattlePlayerAbilityTooltip::PhaseKey(false, true), "!!ABILITY_PHASE_DEFENSE");
 }
 
 } // namespace

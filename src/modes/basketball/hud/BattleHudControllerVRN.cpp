@@ -126,6 +126,9 @@ void BattleHudControllerVRN::Start() {
     if (!phaseTurnBanner) {
         phaseTurnBanner = root->GetComponentInChildren<BattleHudPhaseTurnBanner>(true);
     }
+    if (!playerStatsDisplay) {
+        playerStatsDisplay = root->GetComponentInChildren<Player1v1StatsController>(true);
+    }
     if (statusEffectViews.empty()) {
         for (BattleHudStatusEffectView* view : root->GetComponentsInChildren<BattleHudStatusEffectView>(true)) {
             statusEffectViews.emplace_back(view);
@@ -237,6 +240,9 @@ void BattleHudControllerVRN::Initialize(const std::vector<const BattleGameVRN::T
 void BattleHudControllerVRN::SetTeamInfo(int teamIndex, Engine::Color teamColor, const std::string& teamImagePath) {
     if (phaseShutters) {
         phaseShutters->SetTeamInfo(teamIndex, teamColor, teamImagePath);
+    }
+    if (teamIndex == 0 && playerAbilityPresentation) {
+        playerAbilityPresentation->SetTeamInfo(0, teamColor, teamImagePath);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/objects/Transform.h"
 #include "ui/tweens/UITweenController.h"
 #include "engine/ui/Selectable.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
@@ -88,6 +89,9 @@ public:
     Engine::Ref<BattleHudActionBar> actionBar;
     Engine::Ref<HUDConsumableFlyoutScript> consumablesView;
     Engine::Ref<PhaseShutters> phaseShutters;
+    Engine::Ref<OpponentAbilityDisplay> opponentAbilityDisplay;
+    Engine::Ref<PlayerAbilityPresentation> playerAbilityPresentation;
+    Engine::Ref<Player1v1StatsController> playerStatsDisplay;
     Engine::Ref<Engine::Transform> CharacterTilesRoot;
     Engine::Ref<Engine::GameObject> CharacterTilePrefab;
     std::vector<Engine::Ref<Engine::GameObject>> hideBattleUIObjects;

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
@@ -383,6 +384,20 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     hud->momentumBar = momentumBar;
 
     hud->consumablesView = Consumables(r, templates->transform(), t);
+    GameObject* threat = Box("OpponentAbility", r, {370, -410}, {330, 110});
+    Paint(threat, kPanel);
+    auto* display = threat->AddComponent<OpponentAbilityDisplay>();
+    display->val_PlayerName = Rich("PlayerName", threat->transform(), {0, 28}, {320, 44}, 30);
+    display->val_AbilityName = Rich("AbilityName", threat->transform(), {0, -12}, {320, 40}, 26);
+    GameObject* charge = Box("Charge", threat->transform(), {0, -44}, {300, 14});
+    Paint(charge, Color(0.2f, 0.22f, 0.3f));
+    auto* chargeBar = charge->AddComponent<ProgressBarTile>();
+    chargeBar->img_BarFill = FillImage(charge, Color(0.9f, 0.35f, 0.35f));
+    display->abilityProgressBar = chargeBar;
+    display->ShowTween = FadeGroup(threat, t, "ShowOpponentAbilityTween", true, 0.25f);
+    display->HideTween = FadeGroup(threat, t, "HideOpponentAbilityTween", false, 0.25f);
+    threat->SetActive(false);
+    hud->opponentAbilityDisplay = display;
 
     // The flights fly over everything but the overlay.
     GameObject* vfx = Fill("HudVFX", r);

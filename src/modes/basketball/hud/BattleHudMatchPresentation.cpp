@@ -77,6 +77,11 @@ void BattleHudControllerVRN::PresentTurnStart(const BattleGameVRN& match, int po
         }
     }
     PopulateCharacterTiles(players);
+    if (opponentAbilityDisplay) {
+        const BattleGameVRN::TeamInfo* opponent = match.Teams[1].get();
+        opponentAbilityDisplay->Populate(opponent ? opponent->FocusedTeammate() : nullptr);
+        opponentAbilityDisplay->Show(true, {});
+    }
     UpdateCharacterTileStatusEffects();
     ShowUserActiveTurn(true);
     ShowMoveLimit(true, true, {});
