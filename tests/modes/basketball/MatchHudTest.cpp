@@ -37,6 +37,8 @@
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
+#include "modes/basketball/hud/VRNAbilityButtons.h"
+#include "modes/basketball/match/RandomizedAbilityState.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -873,6 +875,105 @@ TEST(OpponentPanel, ShowingTwiceOnlyCallsBackAndTheToolTipChargeReadsFilledOverM
     EXPECT_EQ(BattlePlayerAbilityTooltip::PhaseKey(true, true), "!!ABILITY_PHASE_TWO_WAY");
     EXPECT_EQ(BattlePlayerAbilityTooltip::PhaseKey(true, false), "!!ABILITY_PHASE_OFFENSE");
     EXPECT_EQ(BattlePlayerAbilityTooltip::PhaseKey(false, true), "!!ABILITY_PHASE_DEFENSE");
+}
+
+} // namespace
+
+namespace {
+
+// ---- ability buttons ---------------------------------------------------------------------------------------------------
+
+struct AbilityTile {
+    AbilityTile() {
+        auto* go = UiObject("AbilityTile");
+        tile = go->AddComponent<VRNButtonAnimPlayer>();
+        auto* meterObject = UiObject("Counter", go->transform());
+        auto* meter = meterObject->AddComponent<VRNAbilityMeter>();
+        meter->val_ProgressionTexts.emplace_back(Label("Text", meterObject->transform()));
+        tile->counter = meter;
+        tile->InactiveDisplayRoot = UiObject("Inactive", go->transform());
+        tile->ReadyDisplayRoot = UiObject("Ready", go->transform());
+        tile->PointValues.emplace_back(Label("Points", go->transform()));
+        tile->MomentumRoot = UiObject("Momentum", go->transform());
+        for (int i = 0; i < 3; ++i) {
+            auto* pipObject = UiObject("Pip", tile->MomentumRoot->transform());
+            auto* pip = pipObject->AddComponent<VRNMomentumPip>();
+            pip->PipIcon = pipObject->AddComponent<Engine::Image>();
+            if (i == 0) {
+                tile->MomentumPips.emplace_back(pip);
+            }
+            if (i > 0) {
+                Engine::Object::DestroyImmediate(pipObject);
+            }
+        }
+    }
+    const std::string& Text() const { return tile->counter->val_ProgressionTexts[0]->text(); }
+    VRNButtonAnimPlayer* tile = nullptr;
+};
+
+TEST(AbilityButtons, TheCounterShowsTheFillStillNeededOrReady) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    AbilityTile made;
+    AbilityState ability;
+    ability.MaxFillAmount = 6;
+    ability.CostFilled = 4.2f;
+    made.tile->abilityState = &ability;
+    made.tile->UpdateCostFilledDisplay();
+    EXPECT_EQ(made.Text(), "2");
+    EXPECT_EQ(made.tile->counter->val_ProgressionTexts[0]->color(), Engine::Color::white());
+    EXPECT_TRUE(made.tile->InactiveDisplayRoot->activeSelf());
+    EXPECT_FALSE(made.tile->ReadyDisplayRoot->activeSelf());
+    EXPECT_EQ(made.tile->PointValues[0]->color(), made.tile->InactiveColor);
+    ability.CostFilled = 0;
+    made.tile->FillAbilityMeter(-2, true);
+    EXPECT_EQ(ability.CostFilled, 0) << "nothing to take from an empty meter";
+    ability.CostFilled = 4;
+    made.tile->FillAbilityMeter(3, false);
+    EXPECT_EQ(ability.CostFilled, 6) << "the fill stops at the meter's size";
+    EXPECT_EQ(made.tile->counter->val_ProgressionTexts[0]->color(), made.tile->ReadyColor);
+    EXPECT_TRUE(made.tile->ReadyDisplayRoot->activeSelf());
+    EXPECT_EQ(VRNAbilityMeter::GetDisplayedPercentage(0.12345f), "12.34%");
+    EXPECT_EQ(VRNAbilityMeter::GetDisplayedPercentage(1), "100.00%");
+}
+
+TEST(AbilityButtons, MomentumShowsAsPipsAndTheLastIsPartlyFilled) {
+    Engine::Testing::World world;
+    AbilityTile made;
+    made.tile->SetMomemtumValue(0.25f);
+    ASSERT_EQ(made.tile->MomentumPips.size(), 3u) << "two more pips are copied from the first";
+    EXPECT_FLOAT_EQ(made.tile->MomentumPips[0]->PipIcon->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(made.tile->MomentumPips[2]->PipIcon->fillAmount(), 0.5f);
+    made.tile->SetMomemtumValue(0.1f);
+    EXPECT_TRUE(made.tile->MomentumPips[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(made.tile->MomentumPips[1]->gameObject()->activeSelf());
+    made.tile->SetMomemtumValue(0);
+    EXPECT_FALSE(made.tile->MomentumRoot->activeSelf());
+}
+
+TEST(AbilityButtons, ASuccessChanceRisesToItsNewValueInTwoThirdsOfASecond) {
+    Engine::Testing::World world;
+    AbilityTile made;
+    RandomizedAbilityState shot;
+    shot.SetSuccessChance(0.5f);
+    made.tile->Init(&shot);
+    EXPECT_EQ(made.Text(), "50.00%");
+    made.tile->FillSuccessChance(0.25f, true);
+    EXPECT_EQ(made.tile->lastTrigger, "ChargeShine");
+    world.StepSeconds(0.33f);
+    const float midway = made.tile->counter->currentNumber;
+    EXPECT_GT(midway, 0.55f);
+    EXPECT_LT(midway, 0.7f);
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(made.Text(), "75.00%");
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(made.Text(), "75.00%") << "it stays there";
+    Engine::LogCapture log;
+    AbilityState plain;
+    plain.MaxFillAmount = 6;
+    made.tile->abilityState = &plain;
+    made.tile->FillSuccessChance(0.1f, false);
+    EXPECT_EQ(Errors(log, "cannot fill success chance if ability doesn't use it."), 1);
 }
 
 } // namespace

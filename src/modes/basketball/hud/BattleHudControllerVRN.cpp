@@ -120,6 +120,9 @@ void BattleHudControllerVRN::Start() {
         }
         scoreboard = boards.empty() ? nullptr : boards.front();
     }
+    if (!abilityTilesController) {
+        abilityTilesController = root->GetComponentInChildren<VRNAbilityTilesController>(false);
+    }
     if (!momentumBar) {
         momentumBar = root->GetComponentInChildren<VRNMomentumBar>(true);
     }
@@ -227,6 +230,18 @@ void BattleHudControllerVRN::Initialize(const std::vector<const BattleGameVRN::T
             statusEffectViews[i]->Initialize(const_cast<StatusEffectOwner*>(&team->statusEffects));
         }
     }
+    // The user's ability buttons are built here, with the user team's shots, so that momentum
+    // flies from them (nothing else builds them).
+    if (abilityTilesController && !teamsInfo.empty() && teamsInfo[0]) {
+        std::vector<AbilityState*> abilities;
+        for (const auto& player : teamsInfo[0]->Players) {
+            if (player && player->OffensiveAbility &&
+                std::find(abilities.begin(), abilities.end(), player->OffensiveAbility) == abilities.end()) {
+                abilities.push_back(player->OffensiveAbility);
+            }
+        }
+        abilityTilesController->Init(abilities);
+    }
     if (HideAbilityTilesTween) {
         HideAbilityTilesTween->Play(false);
         HideAbilityTilesTween->End();
@@ -318,6 +333,17 @@ void BattleHudControllerVRN::UpdateConsumableButtonInteractability(int moveLimit
         const AbilityState* state = tile->consumableAbility;
         const int cost = state && state->Item && state->Item->Form() ? state->Item->Form()->MoveLimitCost : 0;
         tile->SetInteractable(moveLimit >= 1 && moveLimit >= cost);
+    }
+}
+
+void BattleHudControllerVRN::DisableUnfilledAbilityButtons() {
+    if (!abilityTilesController) {
+        return;
+    }
+    for (const auto& tile : abilityTilesController->GetAbilityTiles()) {
+        if (tile && tile->abilityState && !tile->abilityState->CanBeUsed()) {
+            tile->Disable(false);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
+#include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include <array>
 #include <functional>
@@ -80,6 +81,7 @@ public:
 
     // ---- widgets (looked up at start) and template references -------------------------------------
     Engine::Ref<ScoreboardView> scoreboard;
+    Engine::Ref<VRNAbilityTilesController> abilityTilesController;
     Engine::Ref<VRNMomentumBar> momentumBar;
     Engine::Ref<BattleHudPhaseTurnBanner> phaseTurnBanner;
     std::vector<Engine::Ref<BattleHudStatusEffectView>> statusEffectViews;
@@ -180,6 +182,7 @@ public:
     bool IsMoveLimitTweening() const;
     void UpdateConsumableButtonInteractability(int moveLimit);
     void ResetForNewTurn();
+    void DisableUnfilledAbilityButtons();
     // The game clock: the period (its ordinal, or the overtime caption) and the time left.
     void ShowGameClock(int gamePeriod, float seconds, const std::string& periodText, bool animate = false);
     void SetGameClockSeconds(float seconds, bool animate);

@@ -24,6 +24,7 @@
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/ScoreboardView.h"
+#include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -357,6 +358,29 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     bar->ShowTween = FadeGroup(barObject, t, "ShowActionBarTween", true, 0.3f);
     bar->HideTween = FadeGroup(barObject, t, "HideActionBarTween", false, 0.3f);
     barObject->SetActive(false);
+
+    // The ability buttons start hidden (the HUD's hide tween at set-up).
+    GameObject* buttons = Box("AbilityTiles", r, {0, -430}, {400, 110});
+    auto* buttonRow = buttons->AddComponent<Engine::HorizontalLayoutGroup>();
+    buttonRow->SetSpacing(8);
+    buttonRow->SetChildForceExpandWidth(false);
+    buttonRow->SetChildForceExpandHeight(false);
+    buttonRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    auto* abilityTiles = buttons->AddComponent<VRNAbilityTilesController>();
+    abilityTiles->AbilityButtonsLayoutGroup = buttonRow;
+    GameObject* abilityTile = Box("AbilityTile", templates->transform(), {0, 0}, {110, 110});
+    auto* player = abilityTile->AddComponent<VRNButtonAnimPlayer>();
+    player->InactiveBackground = Paint(abilityTile, Color(0.2f, 0.3f, 0.5f));
+    player->AbilityNames.emplace_back(Rich("Name", abilityTile->transform(), {0, 38}, {110, 28}, 20));
+    player->PointValues.emplace_back(Rich("Points", abilityTile->transform(), {0, -38}, {110, 28}, 20));
+    GameObject* meterObject = Box("Counter", abilityTile->transform(), {0, 0}, {110, 44});
+    auto* meter = meterObject->AddComponent<VRNAbilityMeter>();
+    meter->val_ProgressionTexts.emplace_back(Rich("Text", meterObject->transform(), {0, 0}, {110, 44}, 28));
+    player->counter = meter;
+    auto* tap = abilityTile->AddComponent<Engine::Button>();
+    tap->onClick.AddListener(player, &VRNButtonAnimPlayer::OnClickButton);
+    abilityTiles->AbilityTilePrefab = abilityTile;
+    hud->HideAbilityTilesTween = FadeGroup(buttons, t, "HideAbilityTilesTween", false, 0.2f);
 
     GameObject* tiles = Box("CharacterTiles", r, {0, -720}, {1060, 170});
     auto* tileRow = tiles->AddComponent<Engine::HorizontalLayoutGroup>();

@@ -399,6 +399,8 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
     const std::string praise = ProcessDestroyedBlockCountMessaging();
     if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
         hud->PresentPraise(praise);
+        hud->DisableUnfilledAbilityButtons();
+        hud->UpdateConsumableButtonInteractability(0);
     }
     if (movesUsed >= 1) {
         Engine::Journey::Log("board basketball move " + std::to_string(matchMoves_) + " cleared=" +
