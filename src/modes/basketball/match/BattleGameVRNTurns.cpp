@@ -17,6 +17,8 @@
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 #include "teams/formations/FormationLayoutDataManager.h"
@@ -87,6 +89,20 @@ bool BattleGameVRN::OKToAcceptInputForAbility() const {
 
 void BattleGameVRN::ResetPuzzleGemTurnCount() {
     // The board's gems keep no turn count of their own yet: nothing to reset.
+}
+
+// ---- flights and momentum on the HUD -------------------------------------------------------------
+
+bool BattleGameVRN::FlightsLanded() const {
+    return flyFXCount <= 0 && (!BattleHudVFXController::HasInstance() || BattleHudVFXController::Instance()->isFlyDone());
+}
+
+void BattleGameVRN::UpdateMomentumDisplay() {
+    if (BattleHudControllerVRN::HasInstance() && UseMomentum()) {
+        if (VRNMomentumBar* bar = BattleHudControllerVRN::Instance()->momentumBar.Get()) {
+            bar->SetProgress(PlayerMomentum, true);
+        }
+    }
 }
 
 // ---- turn start ----------------------------------------------------------------------------------
@@ -541,7 +557,7 @@ void BattleGameVRN::UpdatePlayedState() {
         }
         break;
     case GameState::ProcessingGemMatch:
-        if (board && board->IsReady() && flyFXCount <= 0) {
+        if (board && board->IsReady() && FlightsLanded()) {
             OnFinishedProcessingGemMatching(1, true);
         }
         break;
