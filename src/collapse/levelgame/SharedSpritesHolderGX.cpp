@@ -1,5 +1,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 
+#include <string>
+
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 
 namespace GXProto {
@@ -50,6 +52,14 @@ PZGameBlock* SharedSpritesHolderGX::GetGemPrefab(GemType gemType, bool returnNul
         found = PZGameBlockSpawner::FindBlockPrefabByGemType(GemType::Red);
     }
     return found;
+}
+
+std::shared_ptr<Engine::Sprite> SharedSpritesHolderGX::GetGemSprite(GemType gemType) const {
+    const int index = GetGemTypeIndex(gemType, true);
+    if (index < 0) {
+        return nullptr;
+    }
+    return Engine::Sprite::Create("GX_Gem_" + std::to_string(index), {64, 64});
 }
 
 } // namespace GXProto

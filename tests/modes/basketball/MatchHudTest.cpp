@@ -15,6 +15,11 @@
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/ui/StatusEffectTiles.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -974,6 +979,36 @@ TEST(AbilityButtons, ASuccessChanceRisesToItsNewValueInTwoThirdsOfASecond) {
     made.tile->abilityState = &plain;
     made.tile->FillSuccessChance(0.1f, false);
     EXPECT_EQ(Errors(log, "cannot fill success chance if ability doesn't use it."), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GemTreatment, TheTargetGemGlowsTakesItsNewPictureAndShakesBackToRest) {
+    Engine::Testing::World world;
+    auto* holders = Engine::GameObject::Create("Holders");
+    holders->AddComponent<GXProto::SharedSpritesHolderGX>();
+    auto* effects = holders->AddComponent<GXProto::BattleVFXController>();
+    auto* vfx = UiObject("Vfx")->AddComponent<BattleHudVFXController>();
+    auto* cellObject = UiObject("Cell");
+    auto* cell = cellObject->AddComponent<GXProto::PZGameGridCell>();
+    auto* blockObject = UiObject("Block", cellObject->transform());
+    auto* image = blockObject->AddComponent<Engine::Image>();
+    cell->block = blockObject->AddComponent<GXProto::PZGameBlock>();
+    vfx->AbilityGemTreatment(cellObject, true, GXProto::GemType::Blue);
+    ASSERT_NE(effects->PreglowColor(cell), nullptr);
+    EXPECT_EQ(*effects->PreglowColor(cell), GXProto::SharedSpritesHolderGX::Instance()->GetGemColor(GXProto::GemType::Blue));
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->name, "GX_Gem_2");
+    world.Step(3);
+    EXPECT_NE(blockObject->transform()->localScale().x, 1.0f) << "it shakes";
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(blockObject->transform()->localScale().x, 1.0f) << "and comes back to rest";
+    vfx->AbilityGemTreatment(cellObject, false, GXProto::GemType::Red);
+    EXPECT_EQ(*effects->PreglowColor(cell), Engine::Color::white()) << "no override: a white glow";
+    EXPECT_EQ(image->sprite()->name, "GX_Gem_2") << "and the picture stays";
+    vfx->AbilityGemTreatment(UiObject("NotACell"), true, GXProto::GemType::Red);
 }
 
 } // namespace

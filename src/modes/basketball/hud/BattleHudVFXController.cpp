@@ -4,7 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -111,5 +115,47 @@ Engine::Routine BattleHudVFXController::Flight(Engine::Ref<Engine::GameObject> f
     Count(-1);
     if (fly) {
         Engine::Object::Destroy(fly.Get(), FlyTime);
+    }
+}
+
+void BattleHudVFXController::AbilityGemTreatment(Engine::GameObject* gem, bool overrideColor, GXProto::GemType gemType) {
+    const GXProto::PZGameGridCell* cell = gem ? gem->GetComponent<GXProto::PZGameGridCell>() : nullptr;
+    GXProto::PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+    if (!block) {
+        return;
+    }
+    const GXProto::SharedSpritesHolderGX* sprites =
+        GXProto::SharedSpritesHolderGX::HasInstance() ? GXProto::SharedSpritesHolderGX::Instance() : nullptr;
+    const Engine::Color colour = overrideColor && sprites ? sprites->GetGemColor(gemType) : Engine::Color::white();
+    if (GXProto::BattleVFXController::HasInstance()) {
+        GXProto::BattleVFXController::Instance()->TargetGemPreglow(cell, colour);
+    }
+    if (overrideColor && sprites) {
+        if (auto* image = block->gameObject()->GetComponent<Engine::Image>()) {
+            if (auto sprite = sprites->GetGemSprite(gemType)) {
+                image->SetSprite(std::move(sprite));
+            }
+        }
+    }
+    StartRoutine(ShakeScale(Engine::Ref<Engine::GameObject>(block->gameObject())), "GemShake");
+}
+
+Engine::Routine BattleHudVFXController::ShakeScale(Engine::Ref<Engine::GameObject> target) {
+    if (!target) {
+        co_return;
+    }
+    const Engine::Vector3 rest = target->transform()->localScale();
+    // A shake that dies away: the scale swings about its rest by up to the amount.
+    for (float elapsed = 0; elapsed < kShakeSeconds; elapsed += Engine::Time::deltaTime()) {
+        const float t = elapsed / kShakeSeconds;
+        const float swing = (kShakeAmount - 1.0f) * (1.0f - t) * (int(elapsed * 60.0f) % 2 == 0 ? 1.0f : -1.0f);
+        if (!target) {
+            co_return;
+        }
+        target->transform()->SetLocalScale({rest.x * (1 + swing), rest.y * (1 + swing), rest.z * (1 + swing)});
+        co_await Engine::NextFrame{};
+    }
+    if (target) {
+        target->transform()->SetLocalScale(rest);
     }
 }

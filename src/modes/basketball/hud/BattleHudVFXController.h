@@ -12,6 +12,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
+#include "collapse/board/tables/GemType.h"
 #include "ui/widgets/FlyFXTargetData.h"
 
 namespace Engine {
@@ -43,10 +44,16 @@ public:
     // The flight's middle point: halfway, its x a quarter of the way from the start.
     static Engine::Vector3 MiddlePoint(Engine::Vector3 start, Engine::Vector3 end);
     bool disableFX() const { return false; }
+    // The ability's mark on a collapse-board gem: a pre-glow (in the new type's colour with
+    // overrideColor, else white), with overrideColor the new type's picture, and a short shake.
+    void AbilityGemTreatment(Engine::GameObject* gem, bool overrideColor, GXProto::GemType gemType);
+    static constexpr float kShakeAmount = 1.3f;
+    static constexpr float kShakeSeconds = 0.25f;
 
 private:
     Engine::Routine Flight(Engine::Ref<Engine::GameObject> fly, Engine::Vector3 start, Engine::Ref<Engine::Transform> target,
                            FlyFXDoneCallback callback, OnFlyFXDoneCallbackData data);
     void Count(int delta);
+    Engine::Routine ShakeScale(Engine::Ref<Engine::GameObject> target);
     int mFlyCounter = 0;
 };
