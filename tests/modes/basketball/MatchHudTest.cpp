@@ -1012,3 +1012,12 @@ TEST(GemTreatment, TheTargetGemGlowsTakesItsNewPictureAndShakesBackToRest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GemHelp, TheTipNamesTheBlockInBoldAboveItsDescription) {
+    EXPECT_EQ(BattleHudControllerVRN::GemHelpText("Obstacle", "Clear it next to a match."),
+              "<size=120%><b>Obstacle</b><size=100%><br>Clear it next to a match.<br>");
+}
+
+} // namespace

@@ -733,6 +733,21 @@ BattleHudCharacterTileScript* BattleHudControllerVRN::GetCharacterTileAtIndex(in
     return CharacterTileScripts[std::size_t(index)].Get();
 }
 
+// ---- input --------------------------------------------------------------------------------------------------------
+
+std::string BattleHudControllerVRN::GemHelpText(const std::string& title, const std::string& desc) {
+    return "<size=120%><b>" + title + "</b><size=100%><br>" + desc + "<br>";
+}
+
+void BattleHudControllerVRN::ShowGemHelpTooltip(Engine::Vector3 position, const std::string& title,
+                                                const std::string& desc, const void*, Engine::Color, const std::string&) {
+    if (!UIToolTipController::HasInstance()) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(Engine::Vector3{position.x, position.y + 13, position.z}, toolTipConfig,
+                                                   GemHelpText(title, desc), -1);
+}
+
 // ---- views and overlays -------------------------------------------------------------------------------------------
 
 BattleHudGameSimulationViewBase* BattleHudControllerVRN::GetGameSimulationView() {

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 #include "engine/ui/Selectable.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
@@ -117,6 +118,7 @@ public:
     Engine::Ref<Engine::TextLabel> val_StatFlyout_OpponentStat;
     Engine::Ref<Engine::GameObject> arrowOffensePhase;
     Engine::Ref<Engine::GameObject> arrowDefensePhase;
+    UIToolTipController::ConfigPtr toolTipConfig;
     // The shown root of each banner (activated before its show tween plays).
     Engine::Ref<Engine::GameObject> QXLBannerRoot;
     Engine::Ref<Engine::GameObject> MomentBannerRoot;
@@ -233,6 +235,14 @@ public:
     BattleHudCharacterTileScript* GetCharacterTileScript(const PlayerState* player) const;
     int GetCharacterTileIndex(const CharacterItem* characterItem) const;
     BattleHudCharacterTileScript* GetCharacterTileAtIndex(int index) const;
+
+    // ---- input -------------------------------------------------------------------------------------
+    // The collapse board's help for a block that cannot be played: its name and description, 13
+    // units above the block.
+    void ShowGemHelpTooltip(Engine::Vector3 position, const std::string& title, const std::string& desc,
+                            const void* gemSprite = nullptr, Engine::Color gemColor = {},
+                            const std::string& modDisplayName = {});
+    static std::string GemHelpText(const std::string& title, const std::string& desc);
 
     // ---- views and overlays ----------------------------------------------------------------------------
     BattleHudGameSimulationViewBase* GetGameSimulationView();

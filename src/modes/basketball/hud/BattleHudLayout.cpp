@@ -7,6 +7,7 @@
 #include "battle/ui/StatusEffectTiles.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -33,6 +34,17 @@
 #include "ui/widgets/ColorizeImageAdjuster.h"
 
 namespace {
+
+// The buttons of copied templates call their own tile: by name, through the method registry.
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<BattleHudCharacterTileScript>("OnClick", &BattleHudCharacterTileScript::OnClick);
+    Engine::Methods::Register<HUDConsumableFlyoutTileScript>("OnClickForFlyout",
+                                                            &HUDConsumableFlyoutTileScript::OnClickForFlyout);
+    Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
+    Engine::Methods::Register<VRNButtonAnimPlayer>("OnClickButton", &VRNButtonAnimPlayer::OnClickButton);
+    Engine::Methods::Register<VRNMomentumMilestoneTile>("OnClick", &VRNMomentumMilestoneTile::OnClick);
+    return true;
+}();
 
 using Engine::Color;
 using Engine::GameObject;
@@ -159,7 +171,7 @@ GameObject* CharacterTileTemplate(Transform* templates) {
     GameObject* button = Box("Tap", go->transform(), {0, 0}, {200, 160});
     Paint(button, Color(1, 1, 1, 0));
     auto* tap = button->AddComponent<Engine::Button>();
-    tap->onClick.AddListener(tile, &BattleHudCharacterTileScript::OnClick);
+    tap->onClick.AddPersistentListener(tile, "OnClick");
     return go;
 }
 
@@ -210,7 +222,7 @@ HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Tr
     depleted->SetActive(false);
     script->depletedRoot = depleted;
     auto* button = tile->AddComponent<Engine::Button>();
-    button->onClick.AddListener(script, &HUDConsumableFlyoutTileScript::OnClickForFlyout);
+    button->onClick.AddPersistentListener(script, "OnClickForFlyout");
     script->button = button;
     view->consumableTilePrefab = tile;
     GameObject* flyout = Box("ConsumableFlyout", root, {0, -250}, {620, 230});
@@ -225,7 +237,7 @@ HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Tr
     view->val_Desc = Rich("Description", flyout->transform(), {60, 10}, {460, 70}, 26);
     view->val_Instruction = Rich("Instruction", flyout->transform(), {60, -50}, {460, 40}, 26);
     auto* activate = Box("Activate", flyout->transform(), {0, 0}, {620, 230})->AddComponent<Engine::Button>();
-    activate->onClick.AddListener(view, &HUDConsumableFlyoutScript::OnClickActivate);
+    activate->onClick.AddPersistentListener(view, "OnClickActivate");
     view->showFlyoutTween = FadeGroup(flyout, tweens, "ShowConsumableFlyoutTween", true, 0.2f);
     view->hideFlyoutTween = FadeGroup(flyout, tweens, "HideConsumableFlyoutTween", false, 0.2f);
     flyout->SetActive(false);
@@ -378,7 +390,7 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     meter->val_ProgressionTexts.emplace_back(Rich("Text", meterObject->transform(), {0, 0}, {110, 44}, 28));
     player->counter = meter;
     auto* tap = abilityTile->AddComponent<Engine::Button>();
-    tap->onClick.AddListener(player, &VRNButtonAnimPlayer::OnClickButton);
+    tap->onClick.AddPersistentListener(player, "OnClickButton");
     abilityTiles->AbilityTilePrefab = abilityTile;
     hud->HideAbilityTilesTween = FadeGroup(buttons, t, "HideAbilityTilesTween", false, 0.2f);
 
@@ -403,6 +415,8 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* lit = Box("Lit", milestone->transform(), {0, 0}, {24, 56});
     milestoneTile->img_BackgroundFill = Paint(lit, Color(1.0f, 0.85f, 0.3f));
     lit->SetActive(false);
+    auto* explain = milestone->AddComponent<Engine::Button>();
+    explain->onClick.AddPersistentListener(milestoneTile, "OnClick");
     momentumBar->MilestoneTilePrefab = milestone;
     momentumBar->MilestoneTilesRoot = momentum->transform();
     hud->momentumBar = momentumBar;

@@ -8,6 +8,9 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
+#include "battle/abilities/AbilityItem.h"
+#include "core/data/OrvLocalization.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 void VRNMomentumMilestoneTile::Initialize(MomentumMilestoneAbilityState* ability) {
@@ -17,6 +20,21 @@ void VRNMomentumMilestoneTile::Initialize(MomentumMilestoneAbilityState* ability
 
 bool VRNMomentumMilestoneTile::IsLit() const {
     return img_BackgroundFill && img_BackgroundFill->gameObject()->activeSelf();
+}
+
+void VRNMomentumMilestoneTile::OnClick() {
+    if (!milestoneAbility || !milestoneAbility->Item || !BattleHudControllerVRN::HasInstance()) {
+        return;
+    }
+    HUDConsumableFlyoutScript* bubble = BattleHudControllerVRN::Instance()->consumablesView.Get();
+    const AbilityData* row = milestoneAbility->Item->Form();
+    if (!bubble || !row) {
+        return;
+    }
+    bubble->OpenGenericFlyout(transform()->position(), row->LargeIcon(), OrvCore::OrvLocalization::Get(row->Name()),
+                              milestoneAbility->Item->GetParsedDescription(nullptr).value_or(std::string()),
+                              OrvCore::OrvLocalization::Get("!!BATTLE_MOMENTUM_ABILITY_TOOLTIP"),
+                              Engine::Color(0, 0, 0, 0));
 }
 
 void VRNMomentumMilestoneTile::UpdateDisplay(float momentum) {

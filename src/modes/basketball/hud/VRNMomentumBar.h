@@ -29,6 +29,8 @@ public:
     void Initialize(MomentumMilestoneAbilityState* ability);
     void UpdateDisplay(float momentum);
     bool IsLit() const;
+    // Explains the milestone's ability in the HUD's bubble (nothing to activate).
+    void OnClick();
     void ShowUseEffect() {}
 };
 
