@@ -1021,3 +1021,95 @@ TEST(GemHelp, TheTipNamesTheBlockInBoldAboveItsDescription) {
 }
 
 } // namespace
+
+namespace {
+
+// A start view with its four period tiles and two team tiles.
+struct StartView {
+    StartView() {
+        root = UiObject("StartView");
+        root->SetActive(false);
+        for (int i = 0; i < 4; ++i) {
+            auto* tileObject = UiObject("Period" + std::to_string(i + 1), root->transform());
+            auto* tile = tileObject->AddComponent<BattleHudGamePeriodTile>();
+            tile->root = UiObject("Root", tileObject->transform());
+            tile->val_ScorePlayer.emplace_back(Label("User", tile->root->transform()));
+            tile->val_ScoreOpponent.emplace_back(Label("Opponent", tile->root->transform()));
+            tile->val_GameClock = Label("Clock", tile->root->transform());
+            tile->pastRoot = UiObject("Past", tile->root->transform());
+            tile->presentRoot = UiObject("Present", tile->root->transform());
+            tile->futureRoot = UiObject("Future", tile->root->transform());
+        }
+        view = root->AddComponent<BattleHudGameStartView>();
+        for (int t = 0; t < 2; ++t) {
+            auto* tileObject = UiObject(t == 0 ? "UserTeam" : "OpponentTeam", root->transform());
+            auto* tile = tileObject->AddComponent<BattleHudGameStartTeamTile>();
+            tile->val_Scores.emplace_back(Label("Total", tileObject->transform()));
+            (t == 0 ? view->PlayerTile : view->OpponentTile) = tile;
+        }
+        auto* continueObject = UiObject("Continue", root->transform());
+        view->ButtonContinue = continueObject->AddComponent<Engine::Button>();
+        Label("Text", continueObject->transform());
+        view->ButtonForfeit = UiObject("Forfeit", root->transform())->AddComponent<Engine::Button>();
+        view->ButtonContinueSim = UiObject("More", root->transform())->AddComponent<Engine::Button>();
+        root->SetActive(true);
+    }
+    BattleHudGamePeriodTile* Tile(int period) const { return view->periodTiles[std::size_t(period - 1)].Get(); }
+    Engine::GameObject* root = nullptr;
+    BattleHudGameStartView* view = nullptr;
+};
+
+TEST(StartView, ThePeriodsTickFromTheirScoresBeforeThePlayToTheirFinalOnes) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    StartView made;
+    ASSERT_EQ(made.view->periodTiles.size(), 4u);
+    // From 5:00 of period 2 to 0:00 of period 3; the teams' books hold the final period scores.
+    BattleGameVRN::TeamInfo user("", nullptr, OrvCore::PlayerType::User(), {}, nullptr, nullptr);
+    BattleGameVRN::TeamInfo opponent("", nullptr, OrvCore::PlayerType::Opponent(), {}, nullptr, nullptr);
+    user.ScoresPerGamePeriod = {20, 24, 18, 0, 0};
+    opponent.ScoresPerGamePeriod = {22, 19, 21, 0, 0};
+    BattleGameVRNSimulation::Results second;
+    second.gamePeriod = 2;
+    second.startingGameTime = 300;
+    BattleGameVRNSimulation::Possession p;
+    p.seconds = 150;
+    p.score = 3;
+    second.possessions = {p, p};
+    second.possessions[1].team = &OrvCore::PlayerType::Opponent();
+    second.possessions[1].score = 2;
+    BattleGameVRNSimulation::Results third;
+    third.gamePeriod = 3;
+    third.startingGameTime = 720;
+    p.seconds = 720;
+    third.possessions = {p};
+    made.view->Populate({second, third}, {&user, &opponent});
+    // Before play: period 1 as it ended, period 2 without the simulated 3 and 2.
+    EXPECT_EQ(made.Tile(1)->val_ScorePlayer[0]->text(), "20");
+    EXPECT_EQ(made.Tile(2)->val_ScorePlayer[0]->text(), "21");
+    EXPECT_EQ(made.Tile(2)->val_ScoreOpponent[0]->text(), "17");
+    EXPECT_EQ(made.Tile(2)->val_GameClock->text(), "5:00");
+    EXPECT_TRUE(made.Tile(1)->pastRoot->activeSelf());
+    EXPECT_TRUE(made.Tile(2)->presentRoot->activeSelf());
+    EXPECT_TRUE(made.Tile(4)->futureRoot->activeSelf());
+    EXPECT_TRUE(world.StepUntil([&] { return made.view->IsSettled(); }, 600));
+    EXPECT_EQ(made.Tile(2)->val_ScorePlayer[0]->text(), "24");
+    EXPECT_EQ(made.Tile(2)->val_ScoreOpponent[0]->text(), "19");
+    EXPECT_EQ(made.Tile(3)->val_ScorePlayer[0]->text(), "18");
+    EXPECT_EQ(made.Tile(3)->val_GameClock->text(), "0:00");
+    EXPECT_TRUE(made.Tile(2)->pastRoot->activeSelf());
+    EXPECT_TRUE(made.Tile(3)->pastRoot->activeSelf());
+    EXPECT_TRUE(made.Tile(4)->futureRoot->activeSelf());
+    EXPECT_EQ(made.view->PlayerTile->val_Scores[0]->text(), "62");
+    EXPECT_EQ(made.view->OpponentTile->val_Scores[0]->text(), "62");
+    EXPECT_EQ(made.view->PlayerTile->val_Scores[0]->color(), Engine::Color::white()) << "a tie colours nobody";
+    EXPECT_EQ(made.view->ButtonContinue->gameObject()->GetComponentInChildren<Engine::TextLabel>()->text(),
+              "Play the 3rd period");
+    EXPECT_TRUE(made.view->ButtonForfeit->gameObject()->activeSelf());
+    int continued = 0;
+    made.view->OnContinue.Subscribe([&] { ++continued; });
+    made.view->OnPressContinue();
+    EXPECT_EQ(continued, 1);
+}
+
+} // namespace
