@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/abilities/AbilityState.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/effects/StatusEffectOwner.h"
@@ -43,6 +44,7 @@
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
@@ -1110,6 +1112,50 @@ TEST(StartView, ThePeriodsTickFromTheirScoresBeforeThePlayToTheirFinalOnes) {
     made.view->OnContinue.Subscribe([&] { ++continued; });
     made.view->OnPressContinue();
     EXPECT_EQ(continued, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MomentumBar, AMilestoneAtHalfSitsThreeQuartersAlongAndLightsFromHalf) {
+    Engine::Testing::World world;
+    Engine::LogCapture log;
+    auto* go = UiObject("Momentum");
+    static_cast<Engine::RectTransform*>(go->transform())->SetSizeDelta({400, 20});
+    auto* bar = go->AddComponent<VRNMomentumBar>();
+    bar->BarRect = static_cast<Engine::RectTransform*>(go->transform());
+    bar->MinValue = -1;
+    auto* tile = UiObject("Milestone", go->transform());
+    auto* script = tile->AddComponent<VRNMomentumMilestoneTile>();
+    script->img_BackgroundFill = UiObject("Lit", tile->transform())->AddComponent<Engine::Image>();
+    tile->SetActive(false);
+    bar->MilestoneTilePrefab = tile;
+    PassiveAbilityData row;
+    const auto milestone = [&](float percent, const char* id) {
+        MomentumMilestoneData m;
+        m.passiveID = id;
+        m.passiveData = &row;
+        m.percentNeeded = percent;
+        return std::make_unique<MomentumMilestoneAbilityState>(m);
+    };
+    auto half = milestone(0.5f, "Half");
+    auto beyond = milestone(2.0f, "Beyond");
+    bar->Initialize({half.get(), beyond.get()});
+    ASSERT_EQ(bar->MilestoneTiles.size(), 2u);
+    const auto corners = static_cast<Engine::RectTransform*>(go->transform())->GetWorldCorners();
+    const float left = corners[1].x;
+    const float width = corners[3].x - left;
+    EXPECT_NEAR(bar->MilestoneTiles[0]->transform()->position().x, left + width * 0.75f, 1e-3);
+    EXPECT_NEAR(bar->MilestoneTiles[1]->transform()->position().x, left + width, 1e-3) << "clamped to the bar's end";
+    EXPECT_EQ(Errors(log, "DATA ERROR: momentum milestone Beyond"), 1);
+    EXPECT_EQ(bar->GetMilestoneTile(half.get()), bar->MilestoneTiles[0].Get());
+    EXPECT_EQ(bar->GetMilestoneTile(nullptr), nullptr);
+    bar->SetProgress(0.5f, false);
+    EXPECT_TRUE(bar->MilestoneTiles[0]->IsLit());
+    EXPECT_FALSE(bar->MilestoneTiles[1]->IsLit());
+    bar->SetProgress(0.49f, false);
+    EXPECT_FALSE(bar->MilestoneTiles[0]->IsLit());
 }
 
 } // namespace
