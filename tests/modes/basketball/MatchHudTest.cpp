@@ -1159,3 +1159,24 @@ TEST(MomentumBar, AMilestoneAtHalfSitsThreeQuartersAlongAndLightsFromHalf) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhaseTurnBanner, TheHudsBannerAnnouncesTheBallFromItsSideAndGoes) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    JourneyLines journey;
+    Hud* hud = Hud::Build();
+    world.Step();
+    ASSERT_TRUE(hud->phaseTurnBanner);
+    hud->ShowPhaseBanner(false);
+    EXPECT_EQ(hud->phaseTurnBanner->lastTrigger, "left");
+    EXPECT_EQ(journey.Count("basketball banner !!BATTLE_OPPONENT_TURN"), 1);
+    hud->ShowPhaseBanner(true);
+    EXPECT_EQ(hud->phaseTurnBanner->lastTrigger, "right");
+    EXPECT_TRUE(hud->phaseTurnBanner->gameObject()->activeSelf());
+    world.StepSeconds(2.0f);
+    EXPECT_FALSE(hud->phaseTurnBanner->gameObject()->activeSelf());
+}
+
+} // namespace

@@ -306,6 +306,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     Paint(phase, Color(0.2f, 0.3f, 0.7f, 0.9f));
     auto* phaseBanner = phase->AddComponent<BattleHudPhaseTurnBanner>();
     phaseBanner->val_PhaseText = Rich("Text", phase->transform(), {0, 0}, {1000, 130}, 72);
+    phaseBanner->showSeconds = 1.8f;
+    // Set here: a lookup among the children would also find the period views' templates.
+    hud->phaseTurnBanner = phaseBanner;
     phase->SetActive(false);
     GameObject* qxl = Box("QXLBanner", r, {0, 260}, {1080, 260});
     Paint(qxl, Color(0.45f, 0.15f, 0.65f, 0.95f));

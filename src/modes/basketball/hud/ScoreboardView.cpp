@@ -4,6 +4,7 @@
 #include "content/OrvResourceManager.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
@@ -68,7 +69,18 @@ void BattleHudPhaseTurnBanner::Show(const std::string& phase, bool rightOrLeft) 
         }
     }
     lastTrigger = rightOrLeft ? "right" : "left";
+    shownFor_ = 0;
     if (animator) {
         animator->SetTrigger(lastTrigger);
+    }
+}
+
+void BattleHudPhaseTurnBanner::Update() {
+    if (showSeconds <= 0) {
+        return;
+    }
+    shownFor_ += Engine::Time::deltaTime();
+    if (shownFor_ >= showSeconds) {
+        gameObject()->SetActive(false);
     }
 }

@@ -53,6 +53,12 @@ public:
     Engine::Ref<Engine::TextLabel> val_PhaseText2;
     // The trigger given last ("right" or "left").
     std::string lastTrigger;
+    // Seconds the banner stays up before it switches itself off; 0 keeps it (its owner hides it).
+    float showSeconds = 0;
 
     void Show(const std::string& phase, bool rightOrLeft);
+    void Update() override;
+
+private:
+    float shownFor_ = 0;
 };
