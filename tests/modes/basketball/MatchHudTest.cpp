@@ -1180,3 +1180,65 @@ TEST(PhaseTurnBanner, TheHudsBannerAnnouncesTheBallFromItsSideAndGoes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CharacterTiles, TheCounterBarAndReadyArtFollowTheAbilityAndTheControllerReusesTiles) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    Hud* hud = Hud::Build();
+    world.Step();
+    SportsPlayerState first;
+    SportsPlayerState second;
+    first.AbilitySet.push_back(std::make_unique<AbilityState>());
+    AbilityState& ability = *first.AbilitySet.back();
+    ability.MaxFillAmount = 6;
+    ability.CurrentCooldown = 2;
+    hud->PopulateCharacterTiles({&first, &second});
+    ASSERT_EQ(hud->CharacterTileScripts.size(), 2u);
+    BattleHudCharacterTileScript* tile = hud->GetCharacterTileScript(&first);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->val_abilityCounterText->text(), "2") << "a cooldown shows its turns";
+    EXPECT_EQ(tile->fillShown, 0);
+    ability.CurrentCooldown = 0;
+    ability.CostFilled = 2;
+    tile->UpdateAbilityDisplay();
+    EXPECT_EQ(tile->val_abilityCounterText->text(), "4") << "the charge still wanted";
+    EXPECT_NEAR(tile->fillShown, 2.0f / 6.0f, 1e-5);
+    ability.CostFilled = 6;
+    tile->UpdateAbilityDisplay();
+    EXPECT_EQ(tile->fillShown, 1);
+    EXPECT_FALSE(tile->isAbilityLocked);
+    // A player without abilities is locked and dark, whatever brightness is asked for.
+    BattleHudCharacterTileScript* bare = hud->GetCharacterTileScript(&second);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->isAbilityLocked);
+    EXPECT_FALSE(bare->abilityNameRoot->activeSelf());
+    hud->SetFocusedTeammate(nullptr);
+    EXPECT_TRUE(bare->isAbilityLocked);
+    // Fewer players: the surplus goes from the end; the first tile is reused.
+    hud->PopulateCharacterTiles({&first});
+    ASSERT_EQ(hud->CharacterTileScripts.size(), 1u);
+    EXPECT_EQ(hud->CharacterTileScripts[0].Get(), tile);
+    EXPECT_EQ(hud->GetCharacterTileAtIndex(1), nullptr);
+    hud->PopulateCharacterTiles({});
+    EXPECT_TRUE(hud->CharacterTileScripts.empty());
+}
+
+TEST(StatFlyout, TappingTogglesItAndHidingTheBarClosesIt) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    Hud* hud = Hud::Build();
+    world.Step();
+    hud->OnClickStatFlyout();
+    EXPECT_TRUE(hud->isShowingStatFlyout);
+    hud->OnClickStatFlyout();
+    EXPECT_FALSE(hud->isShowingStatFlyout);
+    hud->OnClickStatFlyout();
+    int calls = 0;
+    hud->ShowActionBar(false, [&] { ++calls; });
+    EXPECT_FALSE(hud->isShowingStatFlyout) << "hiding the bar hides the flyout";
+    EXPECT_EQ(calls, 0) << "a hidden bar asked to hide does nothing";
+}
+
+} // namespace
