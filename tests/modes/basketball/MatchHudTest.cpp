@@ -1242,3 +1242,22 @@ TEST(StatFlyout, TappingTogglesItAndHidingTheBarClosesIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HudTemplate, TwoScoreboardsAreADataErrorAndTheFirstIsUsed) {
+    Engine::Testing::World world;
+    Engine::LogCapture log;
+    auto* go = UiObject("Hud");
+    go->SetActive(false);
+    auto* hud = go->AddComponent<Hud>();
+    auto* first = UiObject("First", go->transform())->AddComponent<ScoreboardView>();
+    UiObject("Second", go->transform())->AddComponent<ScoreboardView>();
+    go->SetActive(true);
+    world.Step();
+    EXPECT_EQ(hud->scoreboard.Get(), first);
+    EXPECT_EQ(Errors(log, "DATA ERROR: the match HUD has 2 scoreboards"), 1);
+    hud->UpdateScoreDisplay(5, 10, false, {}); // a side the board does not have changes nothing
+}
+
+} // namespace
