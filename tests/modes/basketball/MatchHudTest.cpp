@@ -26,6 +26,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -1258,6 +1259,37 @@ TEST(HudTemplate, TwoScoreboardsAreADataErrorAndTheFirstIsUsed) {
     EXPECT_EQ(hud->scoreboard.Get(), first);
     EXPECT_EQ(Errors(log, "DATA ERROR: the match HUD has 2 scoreboards"), 1);
     hud->UpdateScoreDisplay(5, 10, false, {}); // a side the board does not have changes nothing
+}
+
+} // namespace
+
+namespace {
+
+TEST(HudTemplate, TheShuttersCloseOverTheBoardAndOpenAgainAndTheBannersArePlaced) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    Hud* hud = Hud::Build();
+    world.Step();
+    ASSERT_TRUE(hud->phaseShutters);
+    ASSERT_TRUE(hud->playerStatsDisplay);
+    ASSERT_TRUE(hud->playerAbilityPresentation);
+    ASSERT_TRUE(BattleBannerControllerVRN::HasInstance());
+    auto* group = hud->phaseShutters->val_PlayerStat->gameObject()->GetComponentInParent<Engine::CanvasGroup>(true);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha(), 0) << "open shutters are not drawn";
+    bool handedBack = false;
+    hud->phaseShutters->StartSequence(80, 70, false, [&] { handedBack = true; });
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(group->alpha(), 1) << "closed over the board";
+    EXPECT_EQ(hud->phaseShutters->val_PlayerStat->text(), "80");
+    EXPECT_TRUE(world.StepUntil([&] { return !hud->phaseShutters->IsShowingOrTweeningSwitchTeamEffect(); }, 300));
+    EXPECT_TRUE(handedBack);
+    EXPECT_EQ(group->alpha(), 0);
+    BattleBannerControllerVRN::Instance()->PlayPointBanner(true, 3);
+    EXPECT_TRUE(BattleBannerControllerVRN::Instance()->Banner3PointerObj->gameObject()->activeInHierarchy());
+    world.StepSeconds(0.7f);
+    EXPECT_FALSE(BattleBannerControllerVRN::Instance()->Banner3PointerObj->gameObject()->activeInHierarchy())
+        << "its hide tween takes it away";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
@@ -439,6 +440,85 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     display->HideTween = FadeGroup(threat, t, "HideOpponentAbilityTween", false, 0.25f);
     threat->SetActive(false);
     hud->opponentAbilityDisplay = display;
+
+    // What covers the board between plays, all hidden until called for: the one-on-one panels,
+    // the ability presentation, the points banners and the switch-team shutters.
+    GameObject* clash = Box("OneOnOne", r, {0, 120}, {1000, 200});
+    auto* stats = clash->AddComponent<Player1v1StatsController>();
+    for (int i = 0; i < 2; ++i) {
+        GameObject* panel = Box(i == 0 ? "Left" : "Right", clash->transform(), {i == 0 ? -270.0f : 270.0f, 0}, {420, 180});
+        Paint(panel, kPanel);
+        auto* display = panel->AddComponent<Player1v1StatsDisplay>();
+        display->val_Name = Rich("Name", panel->transform(), {0, 55}, {400, 50}, 34);
+        display->val_Position = Rich("Position", panel->transform(), {-120, -20}, {140, 60}, 34);
+        display->val_Stats = Rich("Stat", panel->transform(), {60, -20}, {200, 90}, 72);
+        display->AdvantageIcon = Paint(Box("Advantage", panel->transform(), {180, -20}, {30, 30}), Color(0.2f, 0.9f, 0.3f));
+        display->DisadvantageIcon =
+            Paint(Box("Disadvantage", panel->transform(), {180, -20}, {30, 30}), Color(0.9f, 0.25f, 0.25f));
+        stats->statsScripts[std::size_t(i)] = display;
+    }
+    stats->ShowTween = FadeGroup(clash, t, "ShowOneOnOneTween", true, 0.2f);
+    stats->HideTween = FadeGroup(clash, t, "HideOneOnOneTween", false, 0.2f);
+    clash->SetActive(false);
+    hud->playerStatsDisplay = stats;
+
+    GameObject* presentation = Box("AbilityPresentation", r, {0, -200}, {1000, 160});
+    auto* present = presentation->AddComponent<PlayerAbilityPresentation>();
+    auto* presentColour = presentation->AddComponent<ColorizeImageAdjuster>();
+    ColorizeImageData presentEntry;
+    presentEntry.img = Paint(presentation, Color::white());
+    presentEntry.blackMultiplier = 0.5f;
+    presentColour->ColorizeImageData.push_back(presentEntry);
+    present->colorizer = presentColour;
+    present->copyTileAttachPoint = Box("TileCopy", presentation->transform(), {-380, 0}, {200, 160})->transform();
+    present->val_PlayerName = Rich("PlayerName", presentation->transform(), {100, 40}, {700, 60}, 40);
+    present->val_AbilityName = Rich("AbilityName", presentation->transform(), {100, -30}, {700, 60}, 48);
+    present->val_MatchMomentText = Rich("Moment", presentation->transform(), {0, 0}, {960, 120}, 64);
+    present->img_TeamLogo = ScreenLayout::ArtImage("TeamLogo", presentation->transform(), {420, 0}, {120, 120});
+    present->ShowTween = FadeGroup(presentation, t, "ShowAbilityPresentationTween", true, 0.25f, 0.75f);
+    present->HideTween = FadeGroup(presentation, t, "HideAbilityPresentationTween", false, 0.25f);
+    presentation->SetActive(false);
+    hud->playerAbilityPresentation = present;
+
+    GameObject* points = Box("PointsBanners", r, {0, 0}, {1080, 400});
+    auto* banners = points->AddComponent<BattleBannerControllerVRN>();
+    for (int n : {2, 3}) {
+        GameObject* banner = Box(n == 3 ? "Banner3" : "Banner2", points->transform(), {0, 0}, {900, 160});
+        GameObject* art = Box("Art", banner->transform(), {0, 0}, {900, 160});
+        Paint(art, n == 3 ? Color(0.95f, 0.6f, 0.15f) : Color(0.25f, 0.55f, 0.95f));
+        GameObject* holder = Box("Show" + std::to_string(n) + "PointerTween", t, {0, 0}, {1, 1});
+        holder->SetActive(false);
+        auto* show = holder->AddComponent<UITweenController>();
+        show->DisableInput = false;
+        auto* slide = holder->AddComponent<TweenPosition>();
+        slide->target.Reset(dynamic_cast<Engine::RectTransform*>(art->transform()));
+        slide->from = Engine::Vector3{-1080, 0, 0};
+        slide->duration = 0.25f;
+        holder->SetActive(true);
+        auto* hide = FadeGroup(banner, t, "Hide" + std::to_string(n) + "PointerTween", false, 0.25f);
+        art->SetActive(true);
+        (n == 3 ? banners->Show3PointerTween : banners->Show2PointerTween) = show;
+        (n == 3 ? banners->Hide3PointerTween : banners->Hide2PointerTween) = hide;
+        (n == 3 ? banners->Banner3PointerObj : banners->Banner2PointerObj) =
+            dynamic_cast<Engine::RectTransform*>(banner->transform());
+        banner->SetActive(false);
+    }
+
+    GameObject* shutters = Fill("PhaseShutters", r);
+    auto* shutter = shutters->AddComponent<PhaseShutters>();
+    GameObject* closed = Fill("Closed", shutters->transform());
+    Paint(closed, Color(0.06f, 0.07f, 0.1f))->raycastTarget = false;
+    shutter->val_PlayerPhase = Rich("PlayerPhase", closed->transform(), {-270, 200}, {500, 70}, 48);
+    shutter->val_OpponentPhase = Rich("OpponentPhase", closed->transform(), {270, 200}, {500, 70}, 48);
+    shutter->val_PlayerStat = Rich("PlayerStat", closed->transform(), {-270, 60}, {400, 140}, 120);
+    shutter->val_OpponentStat = Rich("OpponentStat", closed->transform(), {270, 60}, {400, 140}, 120);
+    shutter->CloseShuttersTween = FadeGroup(closed, t, "CloseShuttersTween", true, 0.3f);
+    shutter->ReOpenShuttersTween = FadeGroup(closed, t, "ReOpenShuttersTween", false, 0.3f, 0, false);
+    // Open: faded out (and so not drawn), ready to fade in over the board.
+    auto* shutterGroup = closed->GetOrAddComponent<Engine::CanvasGroup>();
+    shutterGroup->SetAlpha(0);
+    shutterGroup->SetBlocksRaycasts(false);
+    hud->phaseShutters = shutter;
 
     // The flights fly over everything but the overlay.
     GameObject* vfx = Fill("HudVFX", r);

@@ -272,6 +272,9 @@ void BattleBannerControllerVRN::PlayPointBanner(bool show, int pointsValue) {
         }
     }
     SetBannerPosRot(banner);
+    if (show && banner) {
+        banner->gameObject()->SetActive(true);
+    }
     if (show && showTween) {
         showTween->Play(true);
         if (hideTween) {
