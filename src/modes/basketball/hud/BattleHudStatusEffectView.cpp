@@ -8,22 +8,11 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 
-void BattleHudStatusEffectView::OnDestroy() {
-    if (owner_) {
-        owner_->OnStatusEffectAddOrRemove.Unsubscribe(this, &BattleHudStatusEffectView::OnAddOrRemove);
-        owner_ = nullptr;
-    }
-}
-
 void BattleHudStatusEffectView::Initialize(StatusEffectOwner* owner) {
     if (!owner) {
         return;
     }
     PopulateStatusEffects(owner, false);
-    if (owner_) {
-        owner_->OnStatusEffectAddOrRemove.Unsubscribe(this, &BattleHudStatusEffectView::OnAddOrRemove);
-    }
-    owner_ = owner;
     owner->OnStatusEffectAddOrRemove.Unsubscribe(this, &BattleHudStatusEffectView::OnAddOrRemove);
     owner->OnStatusEffectAddOrRemove.Subscribe(this, &BattleHudStatusEffectView::OnAddOrRemove);
 }

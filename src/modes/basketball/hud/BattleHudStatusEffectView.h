@@ -22,11 +22,10 @@ public:
     Engine::Ref<Engine::GameObject> statusEffectPrefab;
     std::vector<Engine::Ref<StatusEffectTileScript>> statusEffectScripts;
 
-    void OnDestroy() override;
+    // Follows the owner's changes; a view that is gone is no longer called (the owner may outlive it).
     void Initialize(StatusEffectOwner* owner);
     void PopulateStatusEffects(StatusEffectOwner* owner, bool animate = true);
 
 private:
     void OnAddOrRemove(StatusEffectOwner* owner) { PopulateStatusEffects(owner, true); }
-    StatusEffectOwner* owner_ = nullptr;
 };
