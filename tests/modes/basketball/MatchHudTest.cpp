@@ -78,6 +78,7 @@ public:
             "<entry name=\"!!OVERTIME\">Overtime</entry>"
             "<entry name=\"!!PLAY_GAME_PERIOD\">Play the &lt;val&gt; period</entry>"
             "<entry name=\"!!CONTINUE\">Continue</entry>"
+            "<entry name=\"!!ABILITY_PHASE_OFFENSE\">Offense</entry>"
             "</sheet>\n");
     }
     ~HudTexts() { Reset(); }
@@ -1290,6 +1291,23 @@ TEST(HudTemplate, TheShuttersCloseOverTheBoardAndOpenAgainAndTheBannersArePlaced
     world.StepSeconds(0.7f);
     EXPECT_FALSE(BattleBannerControllerVRN::Instance()->Banner3PointerObj->gameObject()->activeInHierarchy())
         << "its hide tween takes it away";
+}
+
+} // namespace
+
+namespace {
+
+TEST(AbilityTip, AHeldTileNamesItsChargeAndPhase) {
+    HudTexts texts;
+    SportsPlayerState player;
+    AbilityState ability;
+    ability.MaxFillAmount = 6;
+    ability.CostFilled = 6;
+    player.OffensiveAbility = &ability;
+    const std::string text = BattlePlayerAbilityTooltip::Text(player, ability);
+    EXPECT_EQ(text.rfind("<size=120%><b>", 0), 0u) << text;
+    EXPECT_NE(text.find("<br>6 / 6<br>"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 7), "Offense") << text;
 }
 
 } // namespace

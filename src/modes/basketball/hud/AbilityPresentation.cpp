@@ -302,6 +302,19 @@ BattlePlayerAbilityTooltip::Charge BattlePlayerAbilityTooltip::ChargeOf(const Ab
     return charge;
 }
 
+std::string BattlePlayerAbilityTooltip::Text(const SportsPlayerState& player, const AbilityState& ability) {
+    const bool offense = player.OffensiveAbility != nullptr;
+    const bool twoWay = offense && player.DefensiveAbility != nullptr;
+    std::string text = "<size=120%><b>" + NameOf(&player, true) + "</b><size=100%><br>";
+    if (ability.Item) {
+        if (const auto description = ability.Item->GetParsedDescription(&ability); description && !description->empty()) {
+            text += *description + "<br>";
+        }
+    }
+    text += ChargeOf(ability).text + "<br>" + OrvCore::OrvLocalization::Get(PhaseKey(offense, twoWay));
+    return text;
+}
+
 std::string BattlePlayerAbilityTooltip::PhaseKey(bool isOffense, bool isTwoWay) {
     if (isOffense && isTwoWay) {
         return "!!ABILITY_PHASE_TWO_WAY";

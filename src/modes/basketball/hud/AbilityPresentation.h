@@ -114,4 +114,7 @@ struct BattlePlayerAbilityTooltip {
     };
     static Charge ChargeOf(const AbilityState& ability);
     static std::string PhaseKey(bool isOffense, bool isTwoWay);
+    // The tip's text for a held tile (the tip body's template is not built: its parts go into one
+    // text): the player's name in bold, the ability's description, its charge and its phase.
+    static std::string Text(const SportsPlayerState& player, const AbilityState& ability);
 };

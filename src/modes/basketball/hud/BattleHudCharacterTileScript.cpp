@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/DarkenAndRestoreColors.h"
@@ -256,6 +257,15 @@ void BattleHudCharacterTileScript::ActivateAbility() {
             }
         },
         true);
+}
+
+void BattleHudCharacterTileScript::OnHold() {
+    AbilityState* ability = playerState && !playerState->AbilitySet.empty() ? playerState->AbilitySet.front().get() : nullptr;
+    if (!ability || !UIToolTipController::HasInstance()) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig,
+                                          BattlePlayerAbilityTooltip::Text(*playerState, *ability), -1);
 }
 
 void BattleHudCharacterTileScript::OnClick() {

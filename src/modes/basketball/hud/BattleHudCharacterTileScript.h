@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     Engine::Ref<Engine::GameObject> abilityNameRoot;
     Engine::Ref<Engine::TextLabel> val_abilityName;
     Engine::Ref<Engine::GameObject> statusEffectRoot;
+    Engine::Ref<Engine::GameObject> toolTipRoot;
+    UIToolTipController::ConfigPtr toolTipConfig;
     Engine::Ref<Engine::GameObject> abilityCounterRoot;
     Engine::Ref<Engine::TextLabel> val_abilityCounterText;
     Engine::Ref<DarkenAndRestoreColors> darkener;
@@ -68,7 +71,8 @@ public:
     void ResetForNewTurn() { playedAbilityFillEffectThisTurn = false; }
     void ActivateAbility();
     void OnClick();
-    void OnHold() {}
+    // The ability's tip at toolTipRoot.
+    void OnHold();
     // The ability the tile shows: the first passive, else the phase's (with the charge-phase
     // limit) or the first of the set.
     AbilityState* ShownAbility() const;
