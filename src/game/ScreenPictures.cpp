@@ -28,6 +28,9 @@
 #include "factions/feud/FactionFeudController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudPeriodViews.h"
+#include "modes/basketball/hud/GameClockTile.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
@@ -110,6 +113,28 @@ bool ClassicAbilityCharged() {
         }
     }
     return false;
+// The basketball HUD's period view has come in (a view that is gone, or no HUD, counts as
+// settled: it will be seen no better).
+bool BasketballViewSettled() {
+    if (!BattleHudControllerVRN::HasInstance()) {
+        return true;
+    }
+    const BattleHudGameSimulationViewBase* view = BattleHudControllerVRN::Instance()->simulationView.Get();
+    return !view || view->IsSettled();
+}
+
+// The turn's HUD is in place: the action bar shown, no period view up, the counters still.
+bool BasketballTurnSettled() {
+    return !BattleHudControllerVRN::HasInstance() || BattleHudControllerVRN::Instance()->TurnPresentationSettled();
+}
+
+// The game clock has rolled to the end of the match.
+bool BasketballResultSettled() {
+    if (!BattleHudControllerVRN::HasInstance()) {
+        return true;
+    }
+    const GameClockTile* clock = BattleHudControllerVRN::Instance()->gameClock.Get();
+    return !clock || !clock->IsTweening();
 }
 
 // No block of the collapse board falls or moves (no board counts as settled).
@@ -558,6 +583,19 @@ void Schedule::OnJourneyLine(const std::string& line) {
     } else if (StartsWith(line, "classic ready turn=", &rest) && rest.ends_with(" side=0") && ClassicAbilityCharged()) {
         // The person's move with a charged ability: its button lit on the HUD.
         picture.what = "classic-charged-" + rest.substr(0, rest.find(' '));
+    } else if (StartsWith(line, "basketball view ", &rest)) {
+        // The basketball match's period view once it shows what it is for.
+        picture.what = "basketball-view";
+        picture.settled = BasketballViewSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "basketball turn ", &rest)) {
+        picture.what = "basketball-turn-" + rest.substr(0, rest.find(' '));
+        picture.settled = BasketballTurnSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "basketball result ", &rest)) {
+        picture.what = "basketball-result";
+        picture.settled = BasketballResultSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has
         // shown its rewards and buttons.

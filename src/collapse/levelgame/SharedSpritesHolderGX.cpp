@@ -1,5 +1,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 
+#include <string>
+
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 
 namespace GXProto {
@@ -60,6 +62,12 @@ PZGameBlock* SharedSpritesHolderGX::GetObstaclePrefab(ObstacleType obstacleType)
 SharedSpritesHolderGX::VfxInfo SharedSpritesHolderGX::GetObstacleVfx(ObstacleType obstacleType) const {
     const int i = int(obstacleType);
     return i >= 0 && i < int(ObstacleVfx.size()) ? ObstacleVfx[std::size_t(i)] : VfxInfo{};
+std::shared_ptr<Engine::Sprite> SharedSpritesHolderGX::GetGemSprite(GemType gemType) const {
+    const int index = GetGemTypeIndex(gemType, true);
+    if (index < 0) {
+        return nullptr;
+    }
+    return Engine::Sprite::Create("GX_Gem_" + std::to_string(index), {64, 64});
 }
 
 } // namespace GXProto

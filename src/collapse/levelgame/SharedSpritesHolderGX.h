@@ -2,6 +2,7 @@
 // table indexed by gem type, the gem colours and the block templates by gem type. The sprite
 // sets and effect tables come with the level game's presentation.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "battle/board/ObstacleType.h"
@@ -11,6 +12,7 @@
 #include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/tables/GemType.h"
 #include "core/Singleton.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
 
 namespace GXProto {
@@ -37,6 +39,9 @@ public:
 
     // The six colours from the colour table, one shared colour for Loot and Rainbow, white else.
     Engine::Color GetGemColor(GemType gemType) const;
+    // The gem picture of the type, named "GX_Gem_<index>" after its row (the art sets come with the
+    // level game's presentation); none for a type without a row.
+    std::shared_ptr<Engine::Sprite> GetGemSprite(GemType gemType) const;
     // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none.
     PZGameBlock* GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const;
 

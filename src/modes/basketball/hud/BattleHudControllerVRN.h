@@ -1,18 +1,46 @@
-// The match's HUD in its least form: the operations the match calls do nothing yet and every
-// callback runs at once; only the game-end view shows something, the two scores and the button
-// that leaves the match once the server has answered the result.
+// The one controller of the basketball match's HUD. It holds no match rules: the match drives it
+// and it shows the match's decisions (scoreboard, clocks, move counter, action bar, the user's
+// character tiles, momentum bar, banners, the period views and the end view).
 #pragma once
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/tweens/UITweenController.h"
+#include "engine/ui/Selectable.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
+#include "modes/basketball/hud/BattleHudPeriodViews.h"
+#include "modes/basketball/hud/BattleHudStatusEffectView.h"
+#include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/PhaseShutters.h"
+#include "modes/basketball/hud/ScoreboardView.h"
+#include "modes/basketball/hud/VRNAbilityButtons.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/match/BattleGameVRNSimulation.h"
 
 namespace Engine {
 class Button;
+class GameObject;
 class TextLabel;
+class Transform;
 } // namespace Engine
+class SportsPlayerState;
 
 // The end of the match: both teams' scores, then the continue button once the result came back.
 class BattleHudGameEndView : public Engine::Behaviour {
@@ -38,23 +66,216 @@ public:
 
 class BattleHudControllerVRN : public OrvCore::Singleton<BattleHudControllerVRN> {
 public:
-    // The HUD of the battle scene: its canvas and the hidden game-end view.
+    using MatchMoment = BattleGameVRN::MatchMoment;
+    using Callback = std::function<void()>;
+
+    // The HUD of the battle scene on its own canvas, built from the HUD template.
     static BattleHudControllerVRN* Build();
+    // The moment banner's key; empty for none.
+    static std::string MomentKey(MatchMoment moment);
+    // The two lines of a banner text: split at "<br>" (the first two pieces), else at the first
+    // blank, else all on the top line.
+    static std::array<std::string, 2> SplitBannerLines(const std::string& text);
+    // The move-count category: 0 none left, 1 few, 2 many (few is up to 3 on the user's turn and
+    // 1 on the opponent's).
+    static int MoveCountCategory(int moveLimit, bool userTurn);
 
-    void SetMoveLimit(int, bool, bool) {}
-    void UpdateConsumableButtonInteractability(int) {}
-    void ShowScoreboard(bool) {}
-    void HideScoreboard(bool) {}
-    void UpdateScoreDisplay(int, int, bool, const std::function<void()>& done) {
-        if (done) {
-            done();
-        }
-    }
-    void ShowGameClock(int, float, const std::string&) {}
-    void HideGameClock() {}
-    void ShowPhaseBanner(bool) {}
-    // Shows the game-end view and hands it back.
-    BattleHudGameEndView* ShowGameEnd();
+    // ---- widgets (looked up at start) and template references -------------------------------------
+    Engine::Ref<ScoreboardView> scoreboard;
+    Engine::Ref<VRNAbilityTilesController> abilityTilesController;
+    Engine::Ref<VRNMomentumBar> momentumBar;
+    Engine::Ref<BattleHudPhaseTurnBanner> phaseTurnBanner;
+    std::vector<Engine::Ref<BattleHudStatusEffectView>> statusEffectViews;
+    Engine::Ref<GameClockTile> gameClock;
+    Engine::Ref<GameClockTile> shotClock;
+    Engine::Ref<VRNCountDownPlayer> countdownDisplay;
+    Engine::Ref<BattleHudActionBar> actionBar;
+    Engine::Ref<HUDConsumableFlyoutScript> consumablesView;
+    Engine::Ref<PhaseShutters> phaseShutters;
+    Engine::Ref<OpponentAbilityDisplay> opponentAbilityDisplay;
+    Engine::Ref<PlayerAbilityPresentation> playerAbilityPresentation;
+    Engine::Ref<Player1v1StatsController> playerStatsDisplay;
+    Engine::Ref<Engine::Transform> CharacterTilesRoot;
+    Engine::Ref<Engine::GameObject> CharacterTilePrefab;
+    std::vector<Engine::Ref<Engine::GameObject>> hideBattleUIObjects;
+    Engine::Ref<Engine::TextLabel> ScoredText;
+    Engine::Ref<Engine::TextLabel> AbilityText;
+    Engine::Ref<Engine::Transform> GameOverlayRoot;
+    Engine::Ref<Engine::GameObject> GameSimulationPrefab;
+    Engine::Ref<Engine::GameObject> GameEndPrefab;
+    Engine::Ref<Engine::TextLabel> val_FirstToX;
+    Engine::Ref<Engine::TextLabel> val_QXLBannerTopLine;
+    Engine::Ref<Engine::TextLabel> val_QXLBannerBottomLine;
+    Engine::Ref<Engine::TextLabel> val_MomentBanner;
+    Engine::Ref<Engine::TextLabel> val_MomentBannerCopy;
+    Engine::Ref<Engine::TextLabel> val_BlurBanner;
+    Engine::Ref<Engine::TextLabel> val_BlurBannerCopy;
+    Engine::Ref<Engine::GameObject> PurplishBlur;
+    Engine::Ref<Engine::GameObject> RedishBlur;
+    Engine::Ref<Engine::TextLabel> val_StatFlyout_PlayerPhase;
+    Engine::Ref<Engine::TextLabel> val_StatFlyout_OpponentPhase;
+    Engine::Ref<Engine::TextLabel> val_StatFlyout_PlayerStat;
+    Engine::Ref<Engine::TextLabel> val_StatFlyout_OpponentStat;
+    Engine::Ref<Engine::GameObject> arrowOffensePhase;
+    Engine::Ref<Engine::GameObject> arrowDefensePhase;
+    UIToolTipController::ConfigPtr toolTipConfig;
+    // The shown root of each banner (activated before its show tween plays).
+    Engine::Ref<Engine::GameObject> QXLBannerRoot;
+    Engine::Ref<Engine::GameObject> MomentBannerRoot;
+    Engine::Ref<Engine::GameObject> BlurBannerRoot;
 
+    // ---- tweens ---------------------------------------------------------------------------------------
+    Engine::Ref<UITweenController> HideAbilityTilesTween;
+    Engine::Ref<UITweenController> ShowManyMovesTween;
+    Engine::Ref<UITweenController> ShowLowMovesTween;
+    Engine::Ref<UITweenController> ShowZeroMovesTween;
+    Engine::Ref<UITweenController> ShowScoredTween;
+    std::vector<Engine::Ref<UITweenController>> HideScoredTweens;
+    std::vector<Engine::Ref<UITweenController>> HighlightTeamScoreTweens;
+    Engine::Ref<UITweenController> ShowScoreboardTween;
+    Engine::Ref<UITweenController> HideScoreboardTween;
+    Engine::Ref<UITweenController> ShowAbilityFlashTween;
+    Engine::Ref<UITweenController> HideAbilityFlashTween;
+    std::vector<Engine::Ref<UITweenController>> ShowAbilityTextTweens;
+    std::vector<Engine::Ref<UITweenController>> HideAbilityTextTweens;
+    Engine::Ref<UITweenController> ShowFirstToXTween;
+    Engine::Ref<UITweenController> HideFirstToXTween;
+    Engine::Ref<UITweenController> ShowStatFlyoutTween;
+    Engine::Ref<UITweenController> HideStatFlyoutTween;
+    Engine::Ref<UITweenController> ShowQXLBannerTween;
+    Engine::Ref<UITweenController> HideQXLBannerTween;
+    Engine::Ref<UITweenController> ShowMomentBannerTween;
+    Engine::Ref<UITweenController> HideMomentBannerTween;
+    Engine::Ref<UITweenController> ShowBlurBannerTween;
+    Engine::Ref<UITweenController> HideBlurBannerTween;
+
+    // ---- state -----------------------------------------------------------------------------------------
+    std::vector<Engine::Ref<BattleHudCharacterTileScript>> CharacterTileScripts;
+    bool isShowingUI = true;
+    bool isShowingUserActiveTurn = true;
+    bool isShowingScoreboard = true;
+    bool isShowingScoredEffect = false;
+    bool isShowingAbilityText = false;
+    bool isShowingAbilityFlash = false;
+    bool hasShownFirstToXBanner = false;
+    bool isShowingStatFlyout = false;
+    Engine::Ref<UITweenController> showingMoveCountTween;
+    Engine::Ref<BattleHudGameSimulationViewBase> simulationView;
+    // The least form of the end view, built with the HUD (the full one comes with its own template).
     Engine::Ref<BattleHudGameEndView> gameEndView;
+
+    // Looks the widgets up and checks the required tweens (a missing one is a DATA ERROR; its
+    // play then calls back at once).
+    void Start() override;
+    // Whether every required tween of the template is there.
+    bool HasRequiredTweens() const;
+
+    // ---- set-up ----------------------------------------------------------------------------------------
+    void Initialize(const std::vector<const BattleGameVRN::TeamInfo*>& teamsInfo,
+                    const std::vector<MomentumMilestoneAbilityState*>& milestoneAbilities);
+    void SetTeamInfo(int teamIndex, Engine::Color teamColor, const std::string& teamImagePath);
+
+    // ---- turn, moves and clocks ------------------------------------------------------------------------
+    void ShowUserActiveTurn(bool active);
+    void ShowMoveLimit(bool show, bool animate, const Callback& callback);
+    void SetMoveLimit(int moveLimit, bool animate, bool showMoveCountEffect);
+    void ShowMoveCountEffect(int moveLimit, bool animate);
+    Engine::Vector3 GetMoveLimitPosition() const;
+    bool IsMoveLimitTweening() const;
+    void UpdateConsumableButtonInteractability(int moveLimit);
+    void ResetForNewTurn();
+    void DisableUnfilledAbilityButtons();
+    // The game clock: the period (its ordinal, or the overtime caption) and the time left.
+    void ShowGameClock(int gamePeriod, float seconds, const std::string& periodText, bool animate = false);
+    void SetGameClockSeconds(float seconds, bool animate);
+    void SetShotClockSeconds(float seconds, bool animate);
+    void HideGameClock();
+
+    // ---- action bar and stat flyout ------------------------------------------------------------------
+    void ShowActionBar(bool show, const Callback& callback);
+    bool IsFullyShowingActionBar() const;
+    void OnClickStatFlyout();
+    void ShowStatFlyout();
+    void SetStatFlyout(bool isOffensePhase, int playerStat, int opponentStat);
+    void HideStatFlyout();
+
+    // ---- scores ---------------------------------------------------------------------------------------
+    void ShowScoreboard(bool show, bool animate = true, const Callback& callback = {});
+    void HideScoreboard(bool animate) { ShowScoreboard(false, animate, {}); }
+    // The side's scoreboard tile shows the score, then the callback runs.
+    void UpdateScoreDisplay(int teamIndex, int score, bool animate, const Callback& done);
+    void HighlightTeamScore(int teamIndex, const Callback& callback);
+    void SetScoredAmount(int scored, Engine::Color color, Engine::Color color2);
+    void ShowScoredEffect(bool show, int teamIndex, const Callback& callback);
+
+    // ---- ability feedback -----------------------------------------------------------------------------
+    void ShowAbilityFlash(bool show, const Callback& callback);
+    void SetAbilityText(const std::string& text, Engine::Color color, Engine::Color color2);
+    void ShowAbilityText(bool show, int index, const Callback& callback);
+
+    // ---- banners -------------------------------------------------------------------------------------
+    bool TryShowPhaseFeedbackBanner(MatchMoment moment);
+    void ShowQXLBanner(const std::string& bannerText, const Callback& callback);
+    void ShowQXLBanner(const std::string& topLineText, const std::string& bottomLineText, const Callback& callback);
+    void ShowMomentBanner(const std::string& bannerText, const Callback& callback);
+    void ShowBlurBanner(const std::string& bannerText, bool isPositive, const Callback& callback);
+    // The phase-turn banner: "YOUR BALL" from the right on the user's turn, "THEIR BALL" from the
+    // left on the opponent's.
+    void ShowPhaseBanner(bool userTurn);
+    void ShowFirstToXSequence();
+    void SetFirstToXPoints(int points);
+    void ShowFirstToXBanner(bool show, const Callback& callback);
+
+    // ---- character tiles -------------------------------------------------------------------------------
+    void PopulateCharacterTiles(const std::vector<SportsPlayerState*>& playerStates);
+    void ShowCharacterTiles(bool show);
+    void UpdateCharacterTileAbilityDisplays();
+    void UpdateCharacterTileStatusEffects();
+    void SetFocusedTeammate(const SportsPlayerState* focusedTeammate);
+    BattleHudCharacterTileScript* GetCharacterTileScript(const PlayerState* player) const;
+    int GetCharacterTileIndex(const CharacterItem* characterItem) const;
+    BattleHudCharacterTileScript* GetCharacterTileAtIndex(int index) const;
+
+    // ---- input -------------------------------------------------------------------------------------
+    // The collapse board's help for a block that cannot be played: its name and description, 13
+    // units above the block.
+    void ShowGemHelpTooltip(Engine::Vector3 position, const std::string& title, const std::string& desc,
+                            const void* gemSprite = nullptr, Engine::Color gemColor = {},
+                            const std::string& modDisplayName = {});
+    static std::string GemHelpText(const std::string& title, const std::string& desc);
+
+    // ---- views and overlays ----------------------------------------------------------------------------
+    BattleHudGameSimulationViewBase* GetGameSimulationView();
+    BattleHudGameEndView* ShowGameEnd();
+    void ShowUI(bool show);
+    // ---- what the match hands over (its calling order, one call per step) -------------------------
+    // While the match loads: Initialize with its teams and milestones, then the scores at once.
+    void InitializeFor(const BattleGameVRN& match);
+    // When a turn is introduced: the moment banner, or the phase-turn banner.
+    void PresentTurnIntro(const BattleGameVRN& match);
+    // At turn start: the bar for the play, the user's tiles, the active turn, the bar shown.
+    void PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill);
+    void PresentActionBarFill(float fill, bool animate);
+    // The praise of a move ("!!NICE"...) on the bar, in the colour of the bar.
+    void PresentPraise(const std::string& key);
+    void PresentGameClock(const BattleGameVRN& match, bool animate);
+    // When periods were simulated and the set shows them: the period view, hooked to the match.
+    // False when there is no view (the match then goes on at once).
+    bool PresentPeriodView(BattleGameVRN& match, const std::vector<BattleGameVRNSimulation::Results>& results);
+
+    // Whether nothing of the turn's presentation still moves: the action bar is fully shown and
+    // no period view is up (the turn's picture waits for it).
+    bool TurnPresentationSettled() const;
+    // Whether a banner is still coming in or showing.
+    bool AnyBannerShowing() const;
+
+private:
+    // Plays the tween with the callback; a missing tween calls back at once.
+    void PlayOrCallBack(UITweenController* tween, const Callback& callback);
+    // Plays show, then the callback, then hide.
+    void ShowThenHide(Engine::GameObject* root, UITweenController* show, UITweenController* hide,
+                      const Callback& callback);
+    Engine::Routine FirstToXRoutine();
+    void LogBanner(const std::string& key);
+    int bannersShowing_ = 0;
 };

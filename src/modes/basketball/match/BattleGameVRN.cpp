@@ -164,6 +164,9 @@ void BattleGameVRN::UpdateGameState() {
         if (CrowdController* crowd = Present<CrowdController>()) {
             crowd->Initialize();
         }
+        if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
+            hud->InitializeFor(*this);
+        }
         for (int side = 0; side < 2; ++side) {
             UpdateScoreDisplayNow(side);
         }
@@ -202,6 +205,9 @@ void BattleGameVRN::UpdateGameState() {
         GetFocusedTeammatesForPhase(*currentTeam, true);
         SetMatchMoment();
         TryStartingGamePeriodActivePlay();
+        if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
+            hud->PresentTurnIntro(*this);
+        }
         const auto next = [this] { SetGameState(GameState::PlayerTurnStart); };
         if (early1v1Setup == Early1v1SetupState::running || early1v1Setup == Early1v1SetupState::finished) {
             next();
@@ -287,6 +293,9 @@ Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
     ShotClockSecondsRemaining = -1;
     ++turnCount;
     actionBarShowing = false;
+    if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
+        hud->ShowActionBar(false, {});
+    }
     if (TryEndGamePeriod()) {
         co_return;
     }

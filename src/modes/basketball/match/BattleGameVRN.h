@@ -231,7 +231,10 @@ public:
     void EndTurn(bool shouldSwitchTeams);
     Engine::Routine EndTurnAsync(bool shouldSwitchTeams);
     void SwitchTeams_FadeIn();
-    void UpdateMomentumDisplay() {}
+    // The HUD's momentum bar shows the momentum, animated.
+    void UpdateMomentumDisplay();
+    // No flight of the match or of the HUD is still in the air.
+    bool FlightsLanded() const;
     bool OKToFillAbilities() const { return true; }
     void ResetPuzzleGemTurnCount();
     void AddMoveLimit(int delta) { SetMoveLimit(GemMatchLimit + delta, true); }

@@ -155,6 +155,9 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         co_await Engine::NextFrame{};
     }
     usingAbilityState_ = nullptr;
+    for (int team = 0; team < 2; ++team) {
+        UpdateScoreDisplayNow(team);
+    }
     if (rndAbility) {
         rndAbility->ResetSuccess();
     }

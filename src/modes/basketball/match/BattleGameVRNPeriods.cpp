@@ -58,12 +58,15 @@ void BattleGameVRN::ConsumeSecondsForAction(float seconds) {
     }
 }
 
-void BattleGameVRN::SetGameClockSecondsRemaining(float seconds, bool) {
+void BattleGameVRN::SetGameClockSecondsRemaining(float seconds, bool animate) {
     const float before = GameSecondsRemaining;
     // The clock counts whole milliseconds: a remainder below one is no time left.
     GameSecondsRemaining = seconds < 0.001f ? 0.0f : seconds;
     if (GameSecondsRemaining != before && LastGamePeriodActivePlay >= 1) {
         Engine::Journey::Log("basketball clock " + std::to_string(GamePeriod) + " " + SecondsText(GameSecondsRemaining));
+    }
+    if (auto* hud = Present<BattleHudControllerVRN>()) {
+        hud->PresentGameClock(*this, animate);
     }
     const float d = before - GameSecondsRemaining;
     if (d > 0) {
@@ -82,8 +85,11 @@ void BattleGameVRN::AddGameClockSecondsRemaining(float seconds, bool animate) {
     }
 }
 
-void BattleGameVRN::SetShotClockSecondsRemaining(float seconds, bool) {
+void BattleGameVRN::SetShotClockSecondsRemaining(float seconds, bool animate) {
     ShotClockSecondsRemaining = seconds < 0.001f ? 0.0f : seconds;
+    if (auto* hud = Present<BattleHudControllerVRN>()) {
+        hud->SetShotClockSeconds(ShotClockSecondsRemaining, animate);
+    }
 }
 
 // ---- focused teammates and moments ---------------------------------------------------------------
@@ -273,6 +279,7 @@ void BattleGameVRN::RunSimulation(bool isRequiredSim) {
     float x = GameSecondsRemaining;
     const OrvCore::PlayerType* next = &OrvCore::PlayerType::User();
     bool required = isRequiredSim;
+    std::vector<BattleGameVRNSimulation::Results> simulated;
     while (true) {
         bool stop = false;
         if (set->UseSinglePossessionGamePlay) {
@@ -327,6 +334,7 @@ void BattleGameVRN::RunSimulation(bool isRequiredSim) {
             Engine::Journey::Log("basketball sim " + std::to_string(GamePeriod) + " " + SecondsText(x) +
                                  "s possessions=" + std::to_string(results.possessions.size()));
             SyncGameWithSimulationResults(results);
+            simulated.push_back(results);
         }
         if (stop || GamePeriod >= GAME_PERIOD_COUNT) {
             break;
@@ -336,7 +344,11 @@ void BattleGameVRN::RunSimulation(bool isRequiredSim) {
         next = &OrvCore::PlayerType::User();
         required = true;
     }
-    // The simulation view comes with the HUD; the match goes on as its continue would.
+    // With the set's period view the match goes on when the view's continue says so.
+    if (auto* hud = Present<BattleHudControllerVRN>(); hud && set->UseSimScreen && !simulated.empty() &&
+                                                       hud->PresentPeriodView(*this, simulated)) {
+        return;
+    }
     EndSimulation();
 }
 

@@ -94,8 +94,7 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript
     }
     while (true) {
         const GXProto::PZGame* board = CollapseGame();
-        if (!waitingOnUseAbilityTriggerScript && (!board || board->IsReady()) &&
-            flyFXCount <= 0) {
+        if (!waitingOnUseAbilityTriggerScript && (!board || board->IsReady()) && FlightsLanded()) {
             break;
         }
         co_await Engine::NextFrame{};

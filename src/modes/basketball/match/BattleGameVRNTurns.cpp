@@ -17,6 +17,8 @@
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 #include "teams/formations/FormationLayoutDataManager.h"
@@ -89,6 +91,20 @@ void BattleGameVRN::ResetPuzzleGemTurnCount() {
     // The board's gems keep no turn count of their own yet: nothing to reset.
 }
 
+// ---- flights and momentum on the HUD -------------------------------------------------------------
+
+bool BattleGameVRN::FlightsLanded() const {
+    return flyFXCount <= 0 && (!BattleHudVFXController::HasInstance() || BattleHudVFXController::Instance()->isFlyDone());
+}
+
+void BattleGameVRN::UpdateMomentumDisplay() {
+    if (BattleHudControllerVRN::HasInstance() && UseMomentum()) {
+        if (VRNMomentumBar* bar = BattleHudControllerVRN::Instance()->momentumBar.Get()) {
+            bar->SetProgress(PlayerMomentum, true);
+        }
+    }
+}
+
 // ---- turn start ----------------------------------------------------------------------------------
 
 float BattleGameVRN::SecondsPerMove(float seconds, int limit) {
@@ -159,6 +175,9 @@ void BattleGameVRN::PlayerTurnStart() {
     SetActionBarFill(fill, false);
     actionBarShowing = true;
     gridLogged_ = false;
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        hud->PresentTurnStart(*this, points, full, ObjectiveBarFill);
+    }
     Engine::Journey::Log("basketball turn " + std::to_string(turnCount + 1) + " " + (userBall ? "offense" : "defense") +
                          " shooter=" + SideName(*currentTeam) + ":" + std::to_string(team ? team->FocusedTeammateIndex : -1) +
                          " pts=" + std::to_string(points) + " moment=" + Engine::EnumToString(CurrentMatchMoment) +
@@ -224,7 +243,7 @@ void BattleGameVRN::SelectOffenseAbility() {
     OffensiveAbility = offensiveAbility_.get();
 }
 
-void BattleGameVRN::SetActionBarFill(float amount, bool) {
+void BattleGameVRN::SetActionBarFill(float amount, bool animate) {
     const float full = float(GetFullBarFill());
     const ParamSet* set = GetParamSet();
     const bool userBall = currentTeam->Index() == 0;
@@ -235,6 +254,9 @@ void BattleGameVRN::SetActionBarFill(float amount, bool) {
         fill = std::clamp(fill, 0.0f, full);
     }
     ObjectiveBarFill = fill;
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        hud->PresentActionBarFill(fill, animate);
+    }
     if (OffensiveAbility) {
         OffensiveAbility->SetAbilityMeter(userBall ? fill : full - fill, false);
     }
@@ -391,6 +413,11 @@ std::string BattleGameVRN::ProcessDestroyedBlockCountMessaging() {
 
 void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processPassives) {
     const std::string praise = ProcessDestroyedBlockCountMessaging();
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        hud->PresentPraise(praise);
+        hud->DisableUnfilledAbilityButtons();
+        hud->UpdateConsumableButtonInteractability(0);
+    }
     if (movesUsed >= 1) {
         Engine::Journey::Log("board basketball move " + std::to_string(matchMoves_) + " cleared=" +
                              std::to_string(moveCleared_) + " score=" + Number(moveScore_) +
@@ -517,7 +544,7 @@ void BattleGameVRN::UpdatePlayedState() {
             const int cost = set ? (currentTeam->Index() == 0 ? set->OffensiveGemMatchMoveLimitCost
                                                               : set->DefensiveGemMatchMoveLimitCost)
                                  : 1;
-            GemMatchLimit = std::max(0, GemMatchLimit - cost);
+            SetMoveLimit(GemMatchLimit - cost, true);
         }
         ++matchMoves_;
         gridLogged_ = false;
@@ -530,7 +557,7 @@ void BattleGameVRN::UpdatePlayedState() {
         }
         break;
     case GameState::ProcessingGemMatch:
-        if (board && board->IsReady() && flyFXCount <= 0) {
+        if (board && board->IsReady() && FlightsLanded()) {
             OnFinishedProcessingGemMatching(1, true);
         }
         break;

@@ -1,0 +1,323 @@
+#include "modes/basketball/hud/AbilityPresentation.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Resources.h"
+#include "modes/basketball/SportsCharacterItem.h"
+#include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+
+namespace {
+
+void PlayThen(UITweenController* tween, Engine::Object* owner, const std::function<void()>& callback) {
+    UITweenController::PlayThen(tween, owner, [callback] {
+        if (callback) {
+            callback();
+        }
+    });
+}
+
+std::string NameOf(const SportsPlayerState* player, bool full) {
+    const SportsCharacterItem* sports = player ? player->SportsCharacter() : nullptr;
+    return sports ? (full ? sports->GetFullName() : sports->GetGameName()) : std::string();
+}
+
+} // namespace
+
+// ---- the opponent's panel -------------------------------------------------------------------------------
+
+void OpponentAbilityDisplay::Populate(const SportsPlayerState* sportsPlayer) {
+    player = sportsPlayer;
+    ability = nullptr;
+    mainColor = Engine::Color(0.5f, 0.5f, 0.5f);
+    const CharacterItem* character = sportsPlayer ? sportsPlayer->Character().get() : nullptr;
+    if (val_PlayerName) {
+        val_PlayerName->SetText(character ? NameOf(sportsPlayer, false)
+                                          : OrvCore::OrvLocalization::Get("!!OPPONENT_TEAM"));
+    }
+    if (character && character->Form) {
+        mainColor = character->Form->GetCharacterClassColor();
+    }
+    const auto* set = BattleGameVRN::GetParamSet();
+    const BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+    const bool abilityMode = set && set->UseOpponentActiveAbilities;
+    if (abilityMode && colorize) {
+        colorize->Colorize(mainColor);
+    } else if (!abilityMode && colorizeTeam && match && match->Teams[1] && match->Teams[1]->TeamData &&
+               match->Teams[1]->TeamData->HasColor(0)) {
+        colorizeTeam->Colorize(match->Teams[1]->TeamData->GetColor(0));
+    }
+    std::string name;
+    std::string icon;
+    float progress = 1;
+    if (abilityMode && sportsPlayer && match) {
+        AbilityState* phase = sportsPlayer->GetCurrentPhaseAbility(match->CurrentTeam());
+        if (phase && phase->Item && phase->Item->Form()) {
+            name = phase->Item->Form()->Name();
+            icon = phase->Item->Form()->MoveCardIconTexture();
+        }
+        if (!phase && !set->UseCharacterChargePhaseLimit && !sportsPlayer->AbilitySet.empty()) {
+            phase = sportsPlayer->AbilitySet.front().get();
+        }
+        if (phase) {
+            progress = phase->GetFillPercent();
+            ability = phase;
+        }
+    }
+    // The gem mode's character gems are not on this board yet: the panel names the phase instead.
+    const bool named = !name.empty() && !icon.empty();
+    if (characterGemRoot) {
+        characterGemRoot->SetActive(named);
+    }
+    if (named && img_AbilityIcon && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(icon, img_AbilityIcon.Get());
+    }
+    if (val_AbilityName) {
+        const bool userBall = !match || match->CurrentTeam().Index() == 0;
+        val_AbilityName->SetText(named ? OrvCore::OrvLocalization::Get(name)
+                                       : OrvCore::OrvLocalization::Get(userBall ? "!!PVP_DEFENSE" : "!!PVP_OFFENSE"));
+    }
+    if (abilityProgressBar) {
+        abilityProgressBar->SetProgress(progress, false);
+    }
+}
+
+void OpponentAbilityDisplay::Show(bool show, std::function<void()> callback) {
+    UITweenController* tween = nullptr;
+    if (show != isShowing) {
+        isShowing = show;
+        if (show) {
+            gameObject()->SetActive(true);
+        }
+        tween = show ? ShowTween.Get() : HideTween.Get();
+    }
+    if (tween) {
+        PlayThen(tween, this, callback);
+    } else if (callback) {
+        callback();
+    }
+}
+
+void OpponentAbilityDisplay::OnAbilityFilled() {
+    if (ability && abilityProgressBar) {
+        abilityProgressBar->SetProgress(ability->GetFillPercent(), true);
+    }
+}
+
+void OpponentAbilityDisplay::ShowActivationStartTween() {
+    if (ActivateStartTween) {
+        ActivateStartTween->Play(true);
+    }
+}
+
+void OpponentAbilityDisplay::ShowActivationPulseTween() {
+    if (ActivatePulseTween) {
+        ActivatePulseTween->Play(true);
+    }
+}
+
+void OpponentAbilityDisplay::ShowActivationDoneTween() {
+    if (ActivateDoneTween) {
+        ActivateDoneTween->Play(true);
+    }
+}
+
+bool OpponentAbilityDisplay::IsTweening() const {
+    return abilityProgressBar && abilityProgressBar->IsTweening();
+}
+
+// ---- the user's ability presentation ------------------------------------------------------------------------
+
+void PlayerAbilityPresentation::SetTeamInfo(int, Engine::Color teamColor, const std::string& teamImagePath) {
+    if (colorizer) {
+        colorizer->Colorize(teamColor);
+    }
+    if (img_TeamLogo && !teamImagePath.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(teamImagePath, img_TeamLogo.Get(), {},
+                                                                                  {}, false, true, {}, 0.0f);
+    }
+}
+
+void PlayerAbilityPresentation::SetAndShowAbility(const AbilityState* abilityState, std::function<void()> callback,
+                                                  const std::string& matchMomentText) {
+    const auto* owner = abilityState ? dynamic_cast<const SportsPlayerState*>(abilityState->OwnerPlayer()) : nullptr;
+    if (BattleHudControllerVRN::HasInstance() && owner) {
+        if (BattleHudCharacterTileScript* tile = BattleHudControllerVRN::Instance()->GetCharacterTileScript(owner)) {
+            if (tweenFromTarget) {
+                tweenFromTarget->transform()->SetPosition(tile->transform()->position());
+            }
+            if (copyTileAttachPoint) {
+                Engine::GameObject* copy = Engine::Instantiate(tile->gameObject(), copyTileAttachPoint.Get());
+                copy->transform()->SetLocalPosition({0, 0, 0});
+                copy->transform()->SetLocalScale({1, 1, 1});
+            }
+        }
+    }
+    const bool moment = !matchMomentText.empty();
+    if (val_PlayerName) {
+        val_PlayerName->SetText(moment ? std::string() : NameOf(owner, true));
+    }
+    if (val_AbilityName) {
+        const bool named = !moment && abilityState && abilityState->Item && abilityState->Item->Form();
+        val_AbilityName->SetText(named ? OrvCore::OrvLocalization::Get(abilityState->Item->Form()->Name()) : std::string());
+    }
+    if (val_MatchMomentText) {
+        val_MatchMomentText->SetText(moment ? OrvCore::OrvLocalization::Get(matchMomentText) : std::string());
+    }
+    ShowAbilityTween(std::move(callback));
+}
+
+void PlayerAbilityPresentation::ShowAbilityTween(std::function<void()> callback) {
+    isShowing = true;
+    PlayThen(ShowTween.Get(), this, callback);
+}
+
+void PlayerAbilityPresentation::HideAbilityTween() {
+    if (!isShowing) {
+        return;
+    }
+    isShowing = false;
+    Engine::Ref<PlayerAbilityPresentation> self(this);
+    PlayThen(HideTween.Get(), this, [self] {
+        if (self) {
+            self->ClearCopy();
+        }
+    });
+}
+
+void PlayerAbilityPresentation::ClearCopy() {
+    if (!copyTileAttachPoint) {
+        return;
+    }
+    for (int i = copyTileAttachPoint->childCount() - 1; i >= 0; --i) {
+        Engine::Object::Destroy(copyTileAttachPoint->GetChild(i)->gameObject());
+    }
+}
+
+// ---- one-on-one panels ------------------------------------------------------------------------------------------
+
+void Player1v1StatsDisplay::Populate(const std::string& playerName, int stat, bool isOffense,
+                                     std::optional<bool> hasAdvantage) {
+    if (val_Stats) {
+        val_Stats->SetText(std::to_string(stat));
+    }
+    if (val_Position) {
+        val_Position->SetText(OrvCore::OrvLocalization::Get(isOffense ? "!!BATTLE_OFFENSE_SHORT" : "!!BATTLE_DEFENSE_SHORT"));
+    }
+    if (val_Name) {
+        val_Name->SetText(playerName);
+    }
+    if (AdvantageIcon) {
+        AdvantageIcon->gameObject()->SetActive(hasAdvantage == true);
+    }
+    if (DisadvantageIcon) {
+        DisadvantageIcon->gameObject()->SetActive(hasAdvantage == false);
+    }
+}
+
+void Player1v1StatsController::ShowStats(bool show, std::function<void()> callback) {
+    if (show == isShowingStats) {
+        return;
+    }
+    isShowingStats = show;
+    if (show) {
+        StartDisplayStats();
+    }
+    PlayThen(show ? ShowTween.Get() : HideTween.Get(), this, callback);
+}
+
+void Player1v1StatsController::MoveStats(bool initial, std::function<void()> callback) {
+    isShowingStats = true;
+    if (initial) {
+        StartDisplayStats();
+    }
+    PlayThen(initial ? ClashTween.Get() : MoveTween.Get(), this, callback);
+}
+
+void Player1v1StatsController::StartDisplayStats() {
+    if (!BattleGameVRN::HasInstance()) {
+        return;
+    }
+    const BattleGameVRN* match = BattleGameVRN::Instance();
+    const auto* attacker = dynamic_cast<const SportsPlayerState*>(match->GetFocusedTeammate(match->CurrentTeam().Index()));
+    const SportsPlayerState* defender = match->GetDefender(attacker);
+    const auto x = [](const SportsPlayerState* player, float otherwise) {
+        const std::optional<float> at = ScreenXOf ? ScreenXOf(player) : std::nullopt;
+        return at.value_or(otherwise);
+    };
+    // Without the court the attacker stands on the left.
+    DisplayStats(attacker, x(attacker, 0), defender, x(defender, 1));
+}
+
+void Player1v1StatsController::DisplayStats(const SportsPlayerState* attacker, float attackerScreenX,
+                                            const SportsPlayerState* defender, float defenderScreenX) {
+    const int attack = attacker ? attacker->OffenseStats.rating : 0;
+    const int defend = defender ? defender->DefenseStats.rating : 0;
+    const auto advantage = [](int mine, int theirs) -> std::optional<bool> {
+        if (mine == theirs) {
+            return std::nullopt;
+        }
+        return mine > theirs;
+    };
+    const bool attackerLeft = attackerScreenX < defenderScreenX;
+    Player1v1StatsDisplay* attackerPanel = statsScripts[attackerLeft ? 0 : 1].Get();
+    Player1v1StatsDisplay* defenderPanel = statsScripts[attackerLeft ? 1 : 0].Get();
+    if (attackerPanel) {
+        attackerPanel->Populate(NameOf(attacker, false), attack, true, advantage(attack, defend));
+    }
+    if (defenderPanel) {
+        defenderPanel->Populate(NameOf(defender, false), defend, false, advantage(defend, attack));
+    }
+}
+
+// ---- the ability tool tip --------------------------------------------------------------------------------------
+
+BattlePlayerAbilityTooltip::Charge BattlePlayerAbilityTooltip::ChargeOf(const AbilityState& ability) {
+    Charge charge;
+    const int max = ability.MaxFillAmount;
+    if (ability.CurrentCooldown > 0) {
+        charge.text = std::to_string(int(ability.CurrentCooldown));
+        return charge;
+    }
+    if (ability.CalcRemainingFillAmount() > 0) {
+        const float fill = ability.GetFillPercent();
+        charge.text = std::to_string(int(std::ceil(fill * float(max) - 1e-4f))) + " / " + std::to_string(max);
+        charge.fill = fill;
+        return charge;
+    }
+    charge.text = std::to_string(max) + " / " + std::to_string(max);
+    charge.fill = 1;
+    charge.ready = true;
+    return charge;
+}
+
+std::string BattlePlayerAbilityTooltip::Text(const SportsPlayerState& player, const AbilityState& ability) {
+    const bool offense = player.OffensiveAbility != nullptr;
+    const bool twoWay = offense && player.DefensiveAbility != nullptr;
+    std::string text = "<size=120%><b>" + NameOf(&player, true) + "</b><size=100%><br>";
+    if (ability.Item) {
+        if (const auto description = ability.Item->GetParsedDescription(&ability); description && !description->empty()) {
+            text += *description + "<br>";
+        }
+    }
+    text += ChargeOf(ability).text + "<br>" + OrvCore::OrvLocalization::Get(PhaseKey(offense, twoWay));
+    return text;
+}
+
+std::string BattlePlayerAbilityTooltip::PhaseKey(bool isOffense, bool isTwoWay) {
+    if (isOffense && isTwoWay) {
+        return "!!ABILITY_PHASE_TWO_WAY";
+    }
+    return isOffense ? "!!ABILITY_PHASE_OFFENSE" : "!!ABILITY_PHASE_DEFENSE";
+}

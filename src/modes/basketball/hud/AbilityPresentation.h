@@ -1,0 +1,120 @@
+// The HUD's ability presentation: the opponent's threat panel (its focused player, the ability it
+// threatens and its charge), the banner that presents a user's ability with a copy of its tile,
+// the one-on-one stat panels (ordered by where the two players stand on screen), and the ability
+// tool tip's charge and phase texts.
+#pragma once
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Math.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/ColorizeImageAdjuster.h"
+#include "ui/widgets/ProgressBarTile.h"
+
+class AbilityState;
+class SportsPlayerState;
+
+class OpponentAbilityDisplay : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> FXOriginPoint;
+    Engine::Ref<Engine::GameObject> characterGemRoot;
+    Engine::Ref<Engine::Image> img_AbilityIcon;
+    Engine::Ref<Engine::TextLabel> val_AbilityName;
+    Engine::Ref<Engine::TextLabel> val_PlayerName;
+    Engine::Ref<ColorizeImageAdjuster> colorize;
+    Engine::Ref<ColorizeImageAdjuster> colorizeTeam;
+    Engine::Ref<ProgressBarTile> abilityProgressBar;
+    Engine::Ref<UITweenController> ShowTween;
+    Engine::Ref<UITweenController> HideTween;
+    Engine::Ref<UITweenController> ActivateStartTween;
+    Engine::Ref<UITweenController> ActivatePulseTween;
+    Engine::Ref<UITweenController> ActivateDoneTween;
+    const SportsPlayerState* player = nullptr;
+    AbilityState* ability = nullptr;
+    Engine::Color mainColor = Engine::Color(0.5f, 0.5f, 0.5f);
+    bool isShowing = false;
+
+    void Populate(const SportsPlayerState* sportsPlayer);
+    void Show(bool show, std::function<void()> callback);
+    void OnAbilityFilled();
+    void ShowActivationStartTween();
+    void ShowActivationPulseTween();
+    void ShowActivationDoneTween();
+    bool IsTweening() const;
+};
+
+class PlayerAbilityPresentation : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Transform> copyTileAttachPoint;
+    Engine::Ref<Engine::GameObject> tweenFromTarget;
+    Engine::Ref<Engine::Image> img_TeamLogo;
+    Engine::Ref<Engine::TextLabel> val_PlayerName;
+    Engine::Ref<Engine::TextLabel> val_AbilityName;
+    Engine::Ref<Engine::TextLabel> val_MatchMomentText;
+    Engine::Ref<ColorizeImageAdjuster> colorizer;
+    Engine::Ref<UITweenController> ShowTween;
+    Engine::Ref<UITweenController> HideTween;
+    bool isShowing = false;
+
+    void SetTeamInfo(int teamIndex, Engine::Color teamColor, const std::string& teamImagePath);
+    void SetAndShowAbility(const AbilityState* abilityState, std::function<void()> callback,
+                           const std::string& matchMomentText);
+    void ShowAbilityTween(std::function<void()> callback);
+    void HideAbilityTween();
+    void ClearCopy();
+};
+
+class Player1v1StatsDisplay : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::TextLabel> val_Stats;
+    Engine::Ref<Engine::TextLabel> val_Position;
+    Engine::Ref<Engine::TextLabel> val_Name;
+    Engine::Ref<Engine::Image> AdvantageIcon;
+    Engine::Ref<Engine::Image> DisadvantageIcon;
+
+    void Populate(const std::string& playerName, int stat, bool isOffense, std::optional<bool> hasAdvantage);
+};
+
+class Player1v1StatsController : public Engine::Behaviour {
+public:
+    std::array<Engine::Ref<Player1v1StatsDisplay>, 2> statsScripts;
+    Engine::Ref<UITweenController> ShowTween;
+    Engine::Ref<UITweenController> ClashTween;
+    Engine::Ref<UITweenController> MoveTween;
+    Engine::Ref<UITweenController> HideTween;
+    bool isShowingStats = false;
+
+    void ShowStats(bool show, std::function<void()> callback);
+    void MoveStats(bool initial, std::function<void()> callback);
+    // The match's focused attacker and its defender, each on the side of the screen it stands on.
+    void StartDisplayStats();
+    // The panels for the two players: the one with the smaller screen x on the left.
+    void DisplayStats(const SportsPlayerState* attacker, float attackerScreenX, const SportsPlayerState* defender,
+                      float defenderScreenX);
+    // Where the court shows a player on screen; none without the court.
+    static inline std::function<std::optional<float>(const SportsPlayerState*)> ScreenXOf;
+};
+
+// The tool tip of a held character tile: its charge line and phase.
+struct BattlePlayerAbilityTooltip {
+    // "<filled> / <max>" (filled rounded up), the cooldown while cooling down; the fill and
+    // whether the ability is ready.
+    struct Charge {
+        std::string text;
+        float fill = 0;
+        bool ready = false;
+    };
+    static Charge ChargeOf(const AbilityState& ability);
+    static std::string PhaseKey(bool isOffense, bool isTwoWay);
+    // The tip's text for a held tile (the tip body's template is not built: its parts go into one
+    // text): the player's name in bold, the ability's description, its charge and its phase.
+    static std::string Text(const SportsPlayerState& player, const AbilityState& ability);
+};

@@ -1,0 +1,286 @@
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
+
+#include <string>
+
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/effects/StatusEffectInfo.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/DarkenAndRestoreColors.h"
+#include "ui/widgets/UIWidthFillBar.h"
+
+namespace {
+
+bool UserOnOffense() {
+    return !BattleGameVRN::HasInstance() || BattleGameVRN::Instance()->CurrentTeam().Index() == 0;
+}
+
+std::string OffenseLabel(const SportsPlayerState* player) {
+    const AbilityState* ability = player->OffensiveAbility;
+    const auto* row = ability && ability->Item ? dynamic_cast<const SportsAbilityData*>(ability->Item->Form()) : nullptr;
+    if (!row || row->PointsValue < 1) {
+        return {};
+    }
+    std::string text = OrvCore::OrvLocalization::Get("!!BATTLE_POINTS_VALUE_SHORT");
+    if (const auto at = text.find("<val>"); at != std::string::npos) {
+        text.replace(at, 5, std::to_string(row->PointsValue));
+    }
+    return text;
+}
+
+std::string DefenseLabel(const SportsPlayerState* player) {
+    const AbilityState* ability = player->DefensiveAbility;
+    if (!ability || !ability->Item || !ability->Item->Form()) {
+        return {};
+    }
+    return OrvCore::OrvLocalization::Get(ability->Item->Form()->Name());
+}
+
+} // namespace
+
+std::string BattleHudCharacterTileScript::AbilityLabel(const SportsPlayerState* player, bool userOnOffense) {
+    if (!player) {
+        return {};
+    }
+    std::string text = userOnOffense ? OffenseLabel(player) : DefenseLabel(player);
+    if (text.empty()) {
+        text = userOnOffense ? DefenseLabel(player) : OffenseLabel(player);
+    }
+    return text;
+}
+
+void BattleHudCharacterTileScript::Start() {
+    if (statusEffectRoot && !playerState) {
+        statusEffectRoot->SetActive(false);
+    }
+}
+
+void BattleHudCharacterTileScript::Populate(SportsPlayerState* player) {
+    const SportsPlayerState* previous = playerState;
+    playerState = player;
+    if (!player) {
+        // A tile for nobody shows nothing and cannot be used.
+        if (val_abilityName) {
+            val_abilityName->SetText("");
+        }
+        SetAbilityLocked(true);
+        SetAbilityReady(false);
+        return;
+    }
+    const CharacterItem* character = player->Character().get();
+    const CharacterItem* before = previous ? previous->Character().get() : nullptr;
+    if (characterImage && character && character->Form &&
+        (!before || !before->Form || before->Form->ID() != character->Form->ID()) &&
+        OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(character->Form->PortraitTexture(),
+                                                                                  characterImage.Get());
+    }
+    if (val_abilityName) {
+        val_abilityName->SetText(AbilityLabel(player, UserOnOffense()));
+    }
+    if (character && character->Form) {
+        const Engine::Color colour = character->Form->GetCharacterClassColor();
+        for (const auto& part : coloredParts) {
+            if (part) {
+                part->SetColor(colour);
+            }
+        }
+    }
+    UpdateAbilityDisplay();
+}
+
+AbilityState* BattleHudCharacterTileScript::ShownAbility() const {
+    if (!playerState) {
+        return nullptr;
+    }
+    for (const auto& passive : playerState->PassiveAbilitySet) {
+        if (passive) {
+            return passive.get();
+        }
+    }
+    const auto* set = BattleGameVRN::GetParamSet();
+    if (set && set->UseCharacterChargePhaseLimit && BattleGameVRN::HasInstance()) {
+        return playerState->GetCurrentPhaseAbility(BattleGameVRN::Instance()->CurrentTeam());
+    }
+    for (const auto& ability : playerState->AbilitySet) {
+        if (ability) {
+            return ability.get();
+        }
+    }
+    return nullptr;
+}
+
+void BattleHudCharacterTileScript::UpdateAbilityDisplay() {
+    isAbilityLockedByGem = false;
+    AbilityState* ability = ShownAbility();
+    bool ready = false;
+    if (ability) {
+        std::string counter;
+        if (ability->CurrentCooldown > 0) {
+            counter = std::to_string(int(ability->CurrentCooldown));
+            fillShown = 0;
+        } else if (const float left = ability->CalcRemainingFillAmount(); left > 0) {
+            // The charge still wanted, in whole points (4.2 of 6 filled wants 2).
+            counter = std::to_string(int(left));
+            fillShown = ability->GetFillPercent();
+        } else {
+            ready = true;
+            fillShown = 1;
+        }
+        if (val_abilityCounterText) {
+            val_abilityCounterText->SetText(counter);
+        }
+        isAbilityLockedByGem = ability->IsAbilityLockedByGem();
+    }
+    if (abilityFillBar) {
+        abilityFillBar->fillPercent = fillShown;
+    }
+    if (abilityCounterRoot) {
+        abilityCounterRoot->SetActive(!isAbilityLockedByGem);
+    }
+    SetAbilityLocked(!ability || isAbilityLockedByGem);
+    SetAbilityReady(ready);
+    SetAbilityPhaseIndicator(playerState && playerState->OffensiveAbility, playerState && playerState->DefensiveAbility);
+}
+
+void BattleHudCharacterTileScript::SetAbilityLocked(bool isLocked) {
+    isAbilityLocked = isLocked;
+    if (abilityNameRoot) {
+        abilityNameRoot->SetActive(!isLocked);
+    }
+    SetBrightness(!isLocked);
+}
+
+void BattleHudCharacterTileScript::SetAbilityReady(bool isReady) {
+    for (const auto& art : readyArt) {
+        if (art) {
+            art->SetActive(isReady);
+        }
+    }
+    for (const auto& art : notReadyArt) {
+        if (art) {
+            art->SetActive(!isReady);
+        }
+    }
+    if (UITweenController* tween = isReady ? abilityReadyStartTween.Get() : abilityReadyStopTween.Get()) {
+        tween->Play(true);
+    }
+}
+
+void BattleHudCharacterTileScript::SetAbilityPhaseIndicator(bool isOffensive, bool isDefensive) {
+    if (phaseIcon_OffDef) {
+        phaseIcon_OffDef->SetActive(false);
+    }
+    if (isAbilityLockedByGem) {
+        if (phaseIcon_Lock) {
+            phaseIcon_Lock->SetActive(true);
+        }
+        if (phaseIcon_TwoWay) {
+            phaseIcon_TwoWay->SetActive(false);
+        }
+        return;
+    }
+    if (phaseIcon_Lock) {
+        phaseIcon_Lock->SetActive(false);
+    }
+    if (phaseIcon_TwoWay) {
+        phaseIcon_TwoWay->SetActive(isOffensive && isDefensive);
+    }
+}
+
+void BattleHudCharacterTileScript::SetBrightness(bool bright) {
+    if (!darkener) {
+        darkener = gameObject()->GetOrAddComponent<DarkenAndRestoreColors>();
+    }
+    if (bright && isAbilityLocked) {
+        return;
+    }
+    if (bright) {
+        if (dark_) {
+            darkener->RestoreColors();
+        }
+    } else if (!dark_) {
+        darkener->DarkenColors(DARKNESS_PERCENT);
+    }
+    dark_ = !bright;
+}
+
+void BattleHudCharacterTileScript::UpdateStatusEffects() {
+    bool shown = false;
+    if (playerState) {
+        for (const auto& effect : playerState->statusEffectList()) {
+            if (dynamic_cast<const StatChangeMultiplierStatusEffect*>(effect.get())) {
+                shown = true;
+                break;
+            }
+        }
+    }
+    ShowStatusEffect(shown);
+}
+
+void BattleHudCharacterTileScript::ShowStatusEffect(bool show) {
+    if (statusEffectRoot) {
+        statusEffectRoot->SetActive(show);
+    }
+}
+
+void BattleHudCharacterTileScript::PlayAbilityFillEffect() {
+    if (playedAbilityFillEffectThisTurn) {
+        return;
+    }
+    playedAbilityFillEffectThisTurn = true;
+    if (abilityFillTween) {
+        abilityFillTween->Play(true);
+    }
+}
+
+void BattleHudCharacterTileScript::ActivateAbility() {
+    if (!abilityUseTween) {
+        return;
+    }
+    Engine::Ref<UITweenController> stop = abilityReadyStopTween;
+    abilityUseTween->PlayWithCallback(
+        [stop] {
+            if (stop) {
+                stop->Play(true);
+            }
+        },
+        true);
+}
+
+void BattleHudCharacterTileScript::OnHold() {
+    AbilityState* ability = playerState && !playerState->AbilitySet.empty() ? playerState->AbilitySet.front().get() : nullptr;
+    if (!ability || !UIToolTipController::HasInstance()) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig,
+                                          BattlePlayerAbilityTooltip::Text(*playerState, *ability), -1);
+}
+
+void BattleHudCharacterTileScript::OnClick() {
+    if (!BattleGameVRN::HasInstance() || !playerState) {
+        return;
+    }
+    BattleGameVRN* game = BattleGameVRN::Instance();
+    if (!game->OKToAcceptInputForMoveSimple() || isAbilityLockedByGem) {
+        return;
+    }
+    AbilityState* ability = playerState->GetCurrentPhaseAbility(game->CurrentTeam());
+    if (ability && ability->CanBeUsed()) {
+        game->TryUseAbility(ability);
+        ActivateAbility();
+    } else {
+        OnHold();
+    }
+}

@@ -1,0 +1,548 @@
+// The match HUD's template, built in code: scoreboard and clocks at the top, the banners across the
+// middle, the action bar, the user's character tiles and the momentum bar at the bottom, the
+// period view and the end view on the overlay. Templates (character tile, pip, milestone tile,
+// fly effect, quick start view) are kept inactive under "Templates" and copied on use.
+#include <string>
+
+#include "battle/ui/StatusEffectTiles.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudPeriodViews.h"
+#include "modes/basketball/hud/BattleHudStatusEffectView.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/PhaseShutters.h"
+#include "modes/basketball/hud/ScoreboardView.h"
+#include "modes/basketball/hud/VRNAbilityButtons.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/ColorizeImageAdjuster.h"
+
+namespace {
+
+// The buttons of copied templates call their own tile: by name, through the method registry.
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<BattleHudCharacterTileScript>("OnClick", &BattleHudCharacterTileScript::OnClick);
+    Engine::Methods::Register<HUDConsumableFlyoutTileScript>("OnClickForFlyout",
+                                                            &HUDConsumableFlyoutTileScript::OnClickForFlyout);
+    Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
+    Engine::Methods::Register<VRNButtonAnimPlayer>("OnClickButton", &VRNButtonAnimPlayer::OnClickButton);
+    Engine::Methods::Register<VRNMomentumMilestoneTile>("OnClick", &VRNMomentumMilestoneTile::OnClick);
+    return true;
+}();
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Transform;
+using Engine::Vector2;
+using ScreenLayout::Box;
+using ScreenLayout::Fill;
+using ScreenLayout::Paint;
+
+const Color kPanel(0.08f, 0.1f, 0.16f, 0.92f);
+
+RGlyph::OrvRichGlyphLabel* Rich(const std::string& name, Transform* parent, Vector2 center, Vector2 size,
+                                float fontSize) {
+    auto* label = Box(name, parent, center, size)->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    label->SetFontSize(fontSize);
+    label->alignment = Engine::TextAlignmentOptions::Center;
+    label->enableWordWrapping = false;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A group fading part in (show) or out (hide, switching it off at the end). A show that holds
+// ends hold seconds after the fade, so that what waits on it sees the part a while.
+UITweenController* FadeGroup(GameObject* part, Transform* holderParent, const std::string& name, bool show,
+                             float duration, float hold = 0, bool switchOff = true) {
+    part->GetOrAddComponent<Engine::CanvasGroup>();
+    GameObject* holder = GameObject::Create(name, holderParent);
+    holder->AddComponent<Engine::RectTransform>();
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    fade->duration = duration;
+    fade->from = show ? 0.0f : 1.0f;
+    fade->to = show ? 1.0f : 0.0f;
+    fade->disableWhenFinished = !show && switchOff;
+    if (hold > 0) {
+        // A timer: its target has nothing to fade.
+        GameObject* timer = GameObject::Create(name + "Hold", holder->transform());
+        timer->AddComponent<Engine::RectTransform>();
+        auto* wait = holder->AddComponent<TweenAlpha>();
+        wait->target.Reset(dynamic_cast<Engine::RectTransform*>(timer->transform()));
+        wait->delay = duration;
+        wait->duration = hold;
+    }
+    holder->SetActive(true);
+    return group;
+}
+
+Engine::Image* FillImage(GameObject* bar, Color color) {
+    GameObject* fill = Fill("Fill", bar->transform());
+    Engine::Image* image = Paint(fill, color, "UI_BarFill");
+    image->type = Engine::Image::Type::Filled;
+    image->fillMethod = Engine::Image::FillMethod::Horizontal;
+    image->fillOrigin = 0;
+    image->raycastTarget = false;
+    return image;
+}
+
+VRNCountDownPlayer* Counter(GameObject* go, float fontSize) {
+    auto* counter = go->AddComponent<VRNCountDownPlayer>();
+    auto* label = go->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    label->SetFontSize(fontSize);
+    label->alignment = Engine::TextAlignmentOptions::Center;
+    label->raycastTarget = false;
+    label->SetText("0");
+    counter->val_currentNumber = label;
+    return counter;
+}
+
+ScoreboardTile* TeamTile(const std::string& name, Transform* parent, float x, bool scoreOnRight) {
+    GameObject* go = Box(name, parent, {x, 0}, {420, 170});
+    Paint(go, kPanel);
+    auto* tile = go->AddComponent<ScoreboardTile>();
+    GameObject* strip = Box("TeamColour", go->transform(), {0, -78}, {420, 14});
+    auto* colorize = go->AddComponent<ColorizeImageAdjuster>();
+    ColorizeImageData entry;
+    entry.img = Paint(strip, Color::white());
+    colorize->ColorizeImageData.push_back(entry);
+    tile->colorizeImages = colorize;
+    const float text = scoreOnRight ? -70.0f : 70.0f;
+    tile->val_TeamName = Rich("TeamName", go->transform(), {text, 35}, {260, 60}, 48);
+    tile->val_PlayerName = Rich("PlayerName", go->transform(), {text, -25}, {260, 44}, 28);
+    tile->img_Logo = ScreenLayout::ArtImage("Logo", go->transform(), {text, 0}, {1, 1});
+    tile->val_Score = Counter(Box("Score", go->transform(), {scoreOnRight ? 140.0f : -140.0f, 0}, {140, 120}), 80);
+    return tile;
+}
+
+GameClockTile* Clock(const std::string& name, Transform* parent, Vector2 center, Vector2 size, bool periodLabel,
+                     bool splitSeconds) {
+    GameObject* go = Box(name, parent, center, size);
+    Paint(go, kPanel);
+    auto* clock = go->AddComponent<GameClockTile>();
+    if (periodLabel) {
+        clock->val_GamePeriod = Rich("Period", go->transform(), {0, size.y / 4}, {size.x, size.y / 2}, 36);
+        clock->val_Time = Rich("Time", go->transform(), {0, -size.y / 6}, {size.x, size.y / 2}, 60);
+    } else {
+        clock->val_Time = Rich("Time", go->transform(), {0, 0}, size, 56);
+    }
+    clock->ShowSplitSeconds = splitSeconds;
+    return clock;
+}
+
+GameObject* CharacterTileTemplate(Transform* templates) {
+    GameObject* go = Box("CharacterTile", templates, {0, 0}, {200, 160});
+    Paint(go, Color(0.16f, 0.18f, 0.26f));
+    auto* tile = go->AddComponent<BattleHudCharacterTileScript>();
+    GameObject* portrait = Box("Portrait", go->transform(), {0, 20}, {120, 100});
+    tile->coloredParts.emplace_back(Paint(portrait, Color::white()));
+    tile->characterImage = ScreenLayout::ArtImage("PortraitArt", portrait->transform(), {0, 0}, {120, 100});
+    GameObject* name = Box("AbilityName", go->transform(), {0, -52}, {200, 44});
+    tile->abilityNameRoot = name;
+    tile->val_abilityName = Rich("Label", name->transform(), {0, 0}, {200, 44}, 28);
+    GameObject* counter = Box("Counter", go->transform(), {70, 55}, {50, 44});
+    tile->abilityCounterRoot = counter;
+    tile->val_abilityCounterText = Rich("Label", counter->transform(), {0, 0}, {50, 44}, 28);
+    GameObject* status = Box("StatusEffect", go->transform(), {-75, 55}, {30, 30});
+    Paint(status, Color(0.95f, 0.75f, 0.2f));
+    tile->statusEffectRoot = status;
+    GameObject* lock = Box("Lock", go->transform(), {-75, 0}, {30, 30});
+    Paint(lock, Color(0.5f, 0.5f, 0.5f));
+    tile->phaseIcon_Lock = lock;
+    GameObject* button = Box("Tap", go->transform(), {0, 0}, {200, 160});
+    Paint(button, Color(1, 1, 1, 0));
+    auto* tap = button->AddComponent<Engine::Button>();
+    tap->onClick.AddPersistentListener(tile, "OnClick");
+    return go;
+}
+
+GameObject* StatusEffectTileTemplate(Transform* templates) {
+    GameObject* go = Box("StatusEffectTile", templates, {0, 0}, {48, 48});
+    auto* tile = go->AddComponent<StatusEffectTileScript>();
+    GameObject* icon = Box("Icon", go->transform(), {0, 0}, {48, 48});
+    tile->val_StatusEffectIcon = Paint(icon, Color(0.7f, 0.8f, 1.0f));
+    auto* text = Box("Count", go->transform(), {0, 0}, {48, 48})->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    text->SetFontSize(28);
+    text->alignment = Engine::TextAlignmentOptions::Center;
+    text->raycastTarget = false;
+    tile->val_AdditionalFX_Text = text;
+    return go;
+}
+
+BattleHudStatusEffectView* StatusRow(const std::string& name, Transform* parent, Vector2 center, GameObject* tile) {
+    GameObject* go = Box(name, parent, center, {300, 50});
+    auto* row = go->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetSpacing(6);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    row->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    auto* view = go->AddComponent<BattleHudStatusEffectView>();
+    view->statusEffectGrid = go->transform();
+    view->statusEffectPrefab = tile;
+    return view;
+}
+
+HUDConsumableFlyoutScript* Consumables(Transform* root, Transform* templates, Transform* tweens) {
+    GameObject* go = Box("Consumables", root, {-370, -410}, {330, 110});
+    auto* view = go->AddComponent<HUDConsumableFlyoutScript>();
+    for (int i = 0; i < 3; ++i) {
+        view->tileParents.emplace_back(Box("Slot" + std::to_string(i), go->transform(), {-110.0f + 110.0f * float(i), 0},
+                                           {100, 100})->transform());
+    }
+    GameObject* tile = Box("ConsumableTile", templates, {0, 0}, {100, 100});
+    Paint(tile, Color(0.25f, 0.3f, 0.45f));
+    auto* script = tile->AddComponent<HUDConsumableFlyoutTileScript>();
+    script->consumableImage = ScreenLayout::ArtImage("Icon", tile->transform(), {0, 10}, {70, 70});
+    script->nameText = Rich("Name", tile->transform(), {0, -38}, {100, 26}, 20);
+    GameObject* quantity = Box("Quantity", tile->transform(), {34, 34}, {34, 34});
+    Paint(quantity, Color(0.1f, 0.1f, 0.1f));
+    script->quantityRoot = quantity;
+    script->amountText = Rich("Amount", quantity->transform(), {0, 0}, {34, 34}, 24);
+    GameObject* depleted = Box("Depleted", tile->transform(), {0, 0}, {100, 100});
+    Paint(depleted, Color(0, 0, 0, 0.5f));
+    depleted->SetActive(false);
+    script->depletedRoot = depleted;
+    auto* button = tile->AddComponent<Engine::Button>();
+    button->onClick.AddPersistentListener(script, "OnClickForFlyout");
+    script->button = button;
+    view->consumableTilePrefab = tile;
+    GameObject* flyout = Box("ConsumableFlyout", root, {0, -250}, {620, 230});
+    Paint(flyout, Color(0.12f, 0.14f, 0.22f, 0.96f));
+    view->flyoutPositionRoot = dynamic_cast<Engine::RectTransform*>(flyout->transform());
+    view->flyoutBounds = dynamic_cast<Engine::RectTransform*>(root);
+    GameObject* arrow = Box("Arrow", flyout->transform(), {0, -125}, {30, 20});
+    Paint(arrow, Color(0.12f, 0.14f, 0.22f, 0.96f));
+    view->flyoutArrow = dynamic_cast<Engine::RectTransform*>(arrow->transform());
+    view->img_Icon = ScreenLayout::ArtImage("Icon", flyout->transform(), {-240, 40}, {100, 100});
+    view->val_Name = Rich("Name", flyout->transform(), {60, 70}, {460, 50}, 36);
+    view->val_Desc = Rich("Description", flyout->transform(), {60, 10}, {460, 70}, 26);
+    view->val_Instruction = Rich("Instruction", flyout->transform(), {60, -50}, {460, 40}, 26);
+    auto* activate = Box("Activate", flyout->transform(), {0, 0}, {620, 230})->AddComponent<Engine::Button>();
+    activate->onClick.AddPersistentListener(view, "OnClickActivate");
+    view->showFlyoutTween = FadeGroup(flyout, tweens, "ShowConsumableFlyoutTween", true, 0.2f);
+    view->hideFlyoutTween = FadeGroup(flyout, tweens, "HideConsumableFlyoutTween", false, 0.2f);
+    flyout->SetActive(false);
+    return view;
+}
+
+GameObject* QuickStartTemplate(Transform* templates) {
+    GameObject* go = Fill("QuickStartView", templates);
+    auto* view = go->AddComponent<BattleHudGameQuickStartView>();
+    GameObject* blackout = Fill("Blackout", go->transform());
+    view->img_Blackout = Paint(blackout, Color(0, 0, 0));
+    Paint(Fill("Backdrop", go->transform()), Color(0.05f, 0.07f, 0.12f));
+    view->img_ODLBackgroundLeft = ScreenLayout::ArtImage("BackgroundLeft", go->transform(), {-270, 0}, {540, 1920});
+    view->img_ODLBackgroundRight = ScreenLayout::ArtImage("BackgroundRight", go->transform(), {270, 0}, {540, 1920});
+    GameObject* left = Box("PlayerTeam", go->transform(), {-270, 300}, {520, 520});
+    GameObject* right = Box("OpponentTeam", go->transform(), {270, 300}, {520, 520});
+    view->colorize_PlayerTeam.emplace_back(Paint(left, Color::white()));
+    view->colorize_OpponentTeam.emplace_back(Paint(right, Color::white()));
+    view->img_Overlay_Left = ScreenLayout::ArtImage("OverlayLeft", left->transform(), {0, 0}, {520, 520});
+    view->img_Overlay_Right = ScreenLayout::ArtImage("OverlayRight", right->transform(), {0, 0}, {520, 520});
+    view->img_PlayerLogo = ScreenLayout::ArtImage("PlayerLogo", left->transform(), {0, 0}, {300, 300});
+    view->img_OpponentLogo = ScreenLayout::ArtImage("OpponentLogo", right->transform(), {0, 0}, {300, 300});
+    view->val_WelcomeText = Rich("Welcome", go->transform(), {0, -120}, {1000, 140}, 84);
+    GameObject* bannerObject = Box("PhaseBanner", go->transform(), {0, -330}, {1080, 150});
+    Paint(bannerObject, Color(0.55f, 0.2f, 0.75f));
+    auto* banner = bannerObject->AddComponent<BattleHudPhaseTurnBanner>();
+    banner->val_PhaseText = Rich("Text", bannerObject->transform(), {0, 0}, {1000, 140}, 72);
+    bannerObject->SetActive(false);
+    view->phaseTurnBanner = banner;
+    GameObject* tweens = Box("Tweens", go->transform(), {0, 0}, {1, 1});
+    view->IntroTween = FadeGroup(go, tweens->transform(), "IntroTween", true, 0.25f);
+    view->OutroTween = FadeGroup(go, tweens->transform(), "OutroTween", false, 0.2f, 0, false);
+    return go;
+}
+
+} // namespace
+
+BattleHudControllerVRN* BattleHudControllerVRN::Build() {
+    GameObject* root = ScreenLayout::ScreenRoot("BattleHudVRN", 10);
+    Transform* r = root->transform();
+    GameObject* templates = Box("Templates", r, {0, 0}, {1, 1});
+    templates->SetActive(false);
+    GameObject* tweens = Box("Tweens", r, {0, 0}, {1, 1});
+    Transform* t = tweens->transform();
+
+    // Built inactive: the controller looks its widgets up when it starts, once all are in place.
+    root->SetActive(false);
+    auto* hud = root->AddComponent<BattleHudControllerVRN>();
+
+    // Top: the two teams and the game clock between them; the move counter or shot clock under it.
+    GameObject* board = Box("Scoreboard", r, {0, 850}, {1060, 180});
+    board->AddComponent<ScoreboardView>();
+    TeamTile("UserTile", board->transform(), -315, false);
+    TeamTile("OpponentTile", board->transform(), 315, true);
+    hud->gameClock = Clock("GameClock", r, {0, 850}, {190, 170}, true, false);
+    hud->gameClock->logsJourney = true;
+    hud->shotClock = Clock("ShotClock", r, {0, 705}, {170, 90}, false, true);
+    GameObject* moves = Box("MoveCounter", r, {0, 705}, {140, 100});
+    Paint(moves, kPanel);
+    hud->countdownDisplay = Counter(moves, 64);
+    StatusRow("UserStatusEffects", r, {-315, 720}, StatusEffectTileTemplate(templates->transform()));
+    StatusRow("OpponentStatusEffects", r, {315, 720}, StatusEffectTileTemplate(templates->transform()));
+
+    // The banners across the middle.
+    GameObject* phase = Box("PhaseTurnBanner", r, {0, 480}, {1080, 140});
+    Paint(phase, Color(0.2f, 0.3f, 0.7f, 0.9f));
+    auto* phaseBanner = phase->AddComponent<BattleHudPhaseTurnBanner>();
+    phaseBanner->val_PhaseText = Rich("Text", phase->transform(), {0, 0}, {1000, 130}, 72);
+    phaseBanner->showSeconds = 1.8f;
+    // Set here: a lookup among the children would also find the period views' templates.
+    hud->phaseTurnBanner = phaseBanner;
+    phase->SetActive(false);
+    GameObject* qxl = Box("QXLBanner", r, {0, 260}, {1080, 260});
+    Paint(qxl, Color(0.45f, 0.15f, 0.65f, 0.95f));
+    hud->val_QXLBannerTopLine = Rich("TopLine", qxl->transform(), {0, 60}, {1040, 120}, 100);
+    hud->val_QXLBannerBottomLine = Rich("BottomLine", qxl->transform(), {0, -60}, {1040, 120}, 100);
+    hud->QXLBannerRoot = qxl;
+    hud->ShowQXLBannerTween = FadeGroup(qxl, t, "ShowQXLBannerTween", true, 0.25f, 1.5f);
+    hud->HideQXLBannerTween = FadeGroup(qxl, t, "HideQXLBannerTween", false, 0.25f);
+    qxl->SetActive(false);
+    GameObject* moment = Box("MomentBanner", r, {0, 60}, {1080, 150});
+    Paint(moment, Color(0.1f, 0.1f, 0.1f, 0.9f));
+    hud->val_MomentBanner = Rich("Text", moment->transform(), {0, 0}, {1040, 140}, 72);
+    hud->MomentBannerRoot = moment;
+    hud->ShowMomentBannerTween = FadeGroup(moment, t, "ShowMomentBannerTween", true, 0.25f, 1.0f);
+    hud->HideMomentBannerTween = FadeGroup(moment, t, "HideMomentBannerTween", false, 0.25f);
+    moment->SetActive(false);
+    GameObject* blur = Box("BlurBanner", r, {0, -100}, {1080, 150});
+    hud->PurplishBlur = Box("Purplish", blur->transform(), {0, 0}, {1080, 150});
+    Paint(hud->PurplishBlur.Get(), Color(0.55f, 0.25f, 0.8f, 0.9f));
+    hud->RedishBlur = Box("Reddish", blur->transform(), {0, 0}, {1080, 150});
+    Paint(hud->RedishBlur.Get(), Color(0.8f, 0.2f, 0.2f, 0.9f));
+    hud->val_BlurBanner = Rich("Text", blur->transform(), {0, 0}, {1040, 140}, 72);
+    hud->BlurBannerRoot = blur;
+    hud->ShowBlurBannerTween = FadeGroup(blur, t, "ShowBlurBannerTween", true, 0.25f, 1.0f);
+    hud->HideBlurBannerTween = FadeGroup(blur, t, "HideBlurBannerTween", false, 0.25f);
+    blur->SetActive(false);
+    GameObject* flyout = Box("StatFlyout", r, {0, -330}, {640, 200});
+    Paint(flyout, kPanel);
+    hud->val_StatFlyout_PlayerPhase = Rich("PlayerPhase", flyout->transform(), {-160, 50}, {300, 60}, 36);
+    hud->val_StatFlyout_OpponentPhase = Rich("OpponentPhase", flyout->transform(), {160, 50}, {300, 60}, 36);
+    hud->val_StatFlyout_PlayerStat = Rich("PlayerStat", flyout->transform(), {-160, -30}, {300, 80}, 64);
+    hud->val_StatFlyout_OpponentStat = Rich("OpponentStat", flyout->transform(), {160, -30}, {300, 80}, 64);
+    hud->ShowStatFlyoutTween = FadeGroup(flyout, t, "ShowStatFlyoutTween", true, 0.2f);
+    hud->HideStatFlyoutTween = FadeGroup(flyout, t, "HideStatFlyoutTween", false, 0.2f);
+    flyout->SetActive(false);
+
+    // Bottom: the action bar, the character tiles and the momentum bar.
+    GameObject* barObject = Box("ActionBar", r, {0, -560}, {960, 100});
+    Paint(barObject, Color(0.2f, 0.22f, 0.3f));
+    auto* bar = barObject->AddComponent<BattleHudActionBar>();
+    bar->img_BarFill = FillImage(barObject, Color(0.8f, 0.8f, 0.8f));
+    bar->BarRect = dynamic_cast<Engine::RectTransform*>(bar->img_BarFill->transform());
+    bar->val_BarText = Rich("Caption", barObject->transform(), {-60, 0}, {700, 90}, 48);
+    bar->HighestObjectiveText = Rich("Percent", barObject->transform(), {390, 0}, {170, 90}, 48);
+    bar->val_MessageText = Rich("Message", barObject->transform(), {0, 95}, {700, 80}, 56);
+    bar->GemFXDestination = barObject->transform();
+    GameObject* pips = Box("Pips", barObject->transform(), {0, -70}, {400, 30});
+    auto* pipRow = pips->AddComponent<Engine::HorizontalLayoutGroup>();
+    pipRow->SetSpacing(8);
+    pipRow->SetChildForceExpandWidth(false);
+    pipRow->SetChildForceExpandHeight(false);
+    pipRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    bar->PipGrid = pips->transform();
+    GameObject* pip = Box("Pip", templates->transform(), {0, 0}, {40, 20});
+    auto* pipScript = pip->AddComponent<BattleHudActionBarPip>();
+    pipScript->FilledRoot = Box("Filled", pip->transform(), {0, 0}, {40, 20});
+    Paint(pipScript->FilledRoot.Get(), Color(0.95f, 0.8f, 0.2f));
+    pipScript->EmptyRoot = Box("Empty", pip->transform(), {0, 0}, {40, 20});
+    Paint(pipScript->EmptyRoot.Get(), Color(0.3f, 0.3f, 0.3f));
+    bar->PipPrefab = pip;
+    hud->actionBar = bar;
+    bar->ShowTween = FadeGroup(barObject, t, "ShowActionBarTween", true, 0.3f);
+    bar->HideTween = FadeGroup(barObject, t, "HideActionBarTween", false, 0.3f);
+    barObject->SetActive(false);
+
+    // The ability buttons start hidden (the HUD's hide tween at set-up).
+    GameObject* buttons = Box("AbilityTiles", r, {0, -430}, {400, 110});
+    auto* buttonRow = buttons->AddComponent<Engine::HorizontalLayoutGroup>();
+    buttonRow->SetSpacing(8);
+    buttonRow->SetChildForceExpandWidth(false);
+    buttonRow->SetChildForceExpandHeight(false);
+    buttonRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    auto* abilityTiles = buttons->AddComponent<VRNAbilityTilesController>();
+    abilityTiles->AbilityButtonsLayoutGroup = buttonRow;
+    GameObject* abilityTile = Box("AbilityTile", templates->transform(), {0, 0}, {110, 110});
+    auto* player = abilityTile->AddComponent<VRNButtonAnimPlayer>();
+    player->InactiveBackground = Paint(abilityTile, Color(0.2f, 0.3f, 0.5f));
+    player->AbilityNames.emplace_back(Rich("Name", abilityTile->transform(), {0, 38}, {110, 28}, 20));
+    player->PointValues.emplace_back(Rich("Points", abilityTile->transform(), {0, -38}, {110, 28}, 20));
+    GameObject* meterObject = Box("Counter", abilityTile->transform(), {0, 0}, {110, 44});
+    auto* meter = meterObject->AddComponent<VRNAbilityMeter>();
+    meter->val_ProgressionTexts.emplace_back(Rich("Text", meterObject->transform(), {0, 0}, {110, 44}, 28));
+    player->counter = meter;
+    auto* tap = abilityTile->AddComponent<Engine::Button>();
+    tap->onClick.AddPersistentListener(player, "OnClickButton");
+    abilityTiles->AbilityTilePrefab = abilityTile;
+    hud->HideAbilityTilesTween = FadeGroup(buttons, t, "HideAbilityTilesTween", false, 0.2f);
+
+    GameObject* tiles = Box("CharacterTiles", r, {0, -720}, {1060, 170});
+    auto* tileRow = tiles->AddComponent<Engine::HorizontalLayoutGroup>();
+    tileRow->SetSpacing(10);
+    tileRow->SetChildForceExpandWidth(false);
+    tileRow->SetChildForceExpandHeight(false);
+    tileRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    hud->CharacterTilesRoot = tiles->transform();
+    hud->CharacterTilePrefab = CharacterTileTemplate(templates->transform());
+
+    GameObject* momentum = Box("MomentumBar", r, {0, -850}, {900, 36});
+    Paint(momentum, Color(0.2f, 0.22f, 0.3f));
+    auto* momentumBar = momentum->AddComponent<VRNMomentumBar>();
+    momentumBar->img_BarFill = FillImage(momentum, Color(0.35f, 0.75f, 1.0f));
+    momentumBar->BarRect = dynamic_cast<Engine::RectTransform*>(momentumBar->img_BarFill->transform());
+    momentumBar->MinValue = -1;
+    GameObject* milestone = Box("Milestone", templates->transform(), {0, 0}, {24, 56});
+    auto* milestoneTile = milestone->AddComponent<VRNMomentumMilestoneTile>();
+    Paint(milestone, Color(0.4f, 0.4f, 0.45f));
+    GameObject* lit = Box("Lit", milestone->transform(), {0, 0}, {24, 56});
+    milestoneTile->img_BackgroundFill = Paint(lit, Color(1.0f, 0.85f, 0.3f));
+    lit->SetActive(false);
+    auto* explain = milestone->AddComponent<Engine::Button>();
+    explain->onClick.AddPersistentListener(milestoneTile, "OnClick");
+    momentumBar->MilestoneTilePrefab = milestone;
+    momentumBar->MilestoneTilesRoot = momentum->transform();
+    hud->momentumBar = momentumBar;
+
+    hud->consumablesView = Consumables(r, templates->transform(), t);
+    GameObject* threat = Box("OpponentAbility", r, {370, -410}, {330, 110});
+    Paint(threat, kPanel);
+    auto* display = threat->AddComponent<OpponentAbilityDisplay>();
+    display->val_PlayerName = Rich("PlayerName", threat->transform(), {0, 28}, {320, 44}, 30);
+    display->val_AbilityName = Rich("AbilityName", threat->transform(), {0, -12}, {320, 40}, 26);
+    GameObject* charge = Box("Charge", threat->transform(), {0, -44}, {300, 14});
+    Paint(charge, Color(0.2f, 0.22f, 0.3f));
+    auto* chargeBar = charge->AddComponent<ProgressBarTile>();
+    chargeBar->img_BarFill = FillImage(charge, Color(0.9f, 0.35f, 0.35f));
+    display->abilityProgressBar = chargeBar;
+    display->ShowTween = FadeGroup(threat, t, "ShowOpponentAbilityTween", true, 0.25f);
+    display->HideTween = FadeGroup(threat, t, "HideOpponentAbilityTween", false, 0.25f);
+    threat->SetActive(false);
+    hud->opponentAbilityDisplay = display;
+
+    // What covers the board between plays, all hidden until called for: the one-on-one panels,
+    // the ability presentation, the points banners and the switch-team shutters.
+    GameObject* clash = Box("OneOnOne", r, {0, 120}, {1000, 200});
+    auto* stats = clash->AddComponent<Player1v1StatsController>();
+    for (int i = 0; i < 2; ++i) {
+        GameObject* panel = Box(i == 0 ? "Left" : "Right", clash->transform(), {i == 0 ? -270.0f : 270.0f, 0}, {420, 180});
+        Paint(panel, kPanel);
+        auto* display = panel->AddComponent<Player1v1StatsDisplay>();
+        display->val_Name = Rich("Name", panel->transform(), {0, 55}, {400, 50}, 34);
+        display->val_Position = Rich("Position", panel->transform(), {-120, -20}, {140, 60}, 34);
+        display->val_Stats = Rich("Stat", panel->transform(), {60, -20}, {200, 90}, 72);
+        display->AdvantageIcon = Paint(Box("Advantage", panel->transform(), {180, -20}, {30, 30}), Color(0.2f, 0.9f, 0.3f));
+        display->DisadvantageIcon =
+            Paint(Box("Disadvantage", panel->transform(), {180, -20}, {30, 30}), Color(0.9f, 0.25f, 0.25f));
+        stats->statsScripts[std::size_t(i)] = display;
+    }
+    stats->ShowTween = FadeGroup(clash, t, "ShowOneOnOneTween", true, 0.2f);
+    stats->HideTween = FadeGroup(clash, t, "HideOneOnOneTween", false, 0.2f);
+    clash->SetActive(false);
+    hud->playerStatsDisplay = stats;
+
+    GameObject* presentation = Box("AbilityPresentation", r, {0, -200}, {1000, 160});
+    auto* present = presentation->AddComponent<PlayerAbilityPresentation>();
+    auto* presentColour = presentation->AddComponent<ColorizeImageAdjuster>();
+    ColorizeImageData presentEntry;
+    presentEntry.img = Paint(presentation, Color::white());
+    presentEntry.blackMultiplier = 0.5f;
+    presentColour->ColorizeImageData.push_back(presentEntry);
+    present->colorizer = presentColour;
+    present->copyTileAttachPoint = Box("TileCopy", presentation->transform(), {-380, 0}, {200, 160})->transform();
+    present->val_PlayerName = Rich("PlayerName", presentation->transform(), {100, 40}, {700, 60}, 40);
+    present->val_AbilityName = Rich("AbilityName", presentation->transform(), {100, -30}, {700, 60}, 48);
+    present->val_MatchMomentText = Rich("Moment", presentation->transform(), {0, 0}, {960, 120}, 64);
+    present->img_TeamLogo = ScreenLayout::ArtImage("TeamLogo", presentation->transform(), {420, 0}, {120, 120});
+    present->ShowTween = FadeGroup(presentation, t, "ShowAbilityPresentationTween", true, 0.25f, 0.75f);
+    present->HideTween = FadeGroup(presentation, t, "HideAbilityPresentationTween", false, 0.25f);
+    presentation->SetActive(false);
+    hud->playerAbilityPresentation = present;
+
+    GameObject* points = Box("PointsBanners", r, {0, 0}, {1080, 400});
+    auto* banners = points->AddComponent<BattleBannerControllerVRN>();
+    for (int n : {2, 3}) {
+        GameObject* banner = Box(n == 3 ? "Banner3" : "Banner2", points->transform(), {0, 0}, {900, 160});
+        GameObject* art = Box("Art", banner->transform(), {0, 0}, {900, 160});
+        Paint(art, n == 3 ? Color(0.95f, 0.6f, 0.15f) : Color(0.25f, 0.55f, 0.95f));
+        GameObject* holder = Box("Show" + std::to_string(n) + "PointerTween", t, {0, 0}, {1, 1});
+        holder->SetActive(false);
+        auto* show = holder->AddComponent<UITweenController>();
+        show->DisableInput = false;
+        auto* slide = holder->AddComponent<TweenPosition>();
+        slide->target.Reset(dynamic_cast<Engine::RectTransform*>(art->transform()));
+        slide->from = Engine::Vector3{-1080, 0, 0};
+        slide->duration = 0.25f;
+        holder->SetActive(true);
+        auto* hide = FadeGroup(banner, t, "Hide" + std::to_string(n) + "PointerTween", false, 0.25f);
+        art->SetActive(true);
+        (n == 3 ? banners->Show3PointerTween : banners->Show2PointerTween) = show;
+        (n == 3 ? banners->Hide3PointerTween : banners->Hide2PointerTween) = hide;
+        (n == 3 ? banners->Banner3PointerObj : banners->Banner2PointerObj) =
+            dynamic_cast<Engine::RectTransform*>(banner->transform());
+        banner->SetActive(false);
+    }
+
+    GameObject* shutters = Fill("PhaseShutters", r);
+    auto* shutter = shutters->AddComponent<PhaseShutters>();
+    GameObject* closed = Fill("Closed", shutters->transform());
+    Paint(closed, Color(0.06f, 0.07f, 0.1f))->raycastTarget = false;
+    shutter->val_PlayerPhase = Rich("PlayerPhase", closed->transform(), {-270, 200}, {500, 70}, 48);
+    shutter->val_OpponentPhase = Rich("OpponentPhase", closed->transform(), {270, 200}, {500, 70}, 48);
+    shutter->val_PlayerStat = Rich("PlayerStat", closed->transform(), {-270, 60}, {400, 140}, 120);
+    shutter->val_OpponentStat = Rich("OpponentStat", closed->transform(), {270, 60}, {400, 140}, 120);
+    shutter->CloseShuttersTween = FadeGroup(closed, t, "CloseShuttersTween", true, 0.3f);
+    shutter->ReOpenShuttersTween = FadeGroup(closed, t, "ReOpenShuttersTween", false, 0.3f, 0, false);
+    // Open: faded out (and so not drawn), ready to fade in over the board.
+    auto* shutterGroup = closed->GetOrAddComponent<Engine::CanvasGroup>();
+    shutterGroup->SetAlpha(0);
+    shutterGroup->SetBlocksRaycasts(false);
+    hud->phaseShutters = shutter;
+
+    // The flights fly over everything but the overlay.
+    GameObject* vfx = Fill("HudVFX", r);
+    auto* flights = vfx->AddComponent<BattleHudVFXController>();
+    GameObject* fly = Box("FlyFX", templates->transform(), {0, 0}, {36, 36});
+    Paint(fly, Color(1.0f, 0.95f, 0.6f));
+    flights->FlyFxPrefab = fly;
+
+    // The overlay: the period view and the end view.
+    GameObject* overlay = Fill("GameOverlay", r);
+    hud->GameOverlayRoot = overlay->transform();
+    hud->GameSimulationPrefab = QuickStartTemplate(templates->transform());
+    GameObject* end = Fill("GameEndView", overlay->transform());
+    Paint(end, Color(0.08f, 0.1f, 0.16f));
+    auto* view = end->AddComponent<BattleHudGameEndView>();
+    view->userScoreText = ScreenLayout::BlankText("UserScore", end->transform(), {0, 250}, {900, 140}, 64);
+    view->opponentScoreText = ScreenLayout::BlankText("OpponentScore", end->transform(), {0, 60}, {900, 140}, 64);
+    Engine::Button* button = ScreenLayout::MakeButton("ButtonContinue", end->transform(), {0, -400}, {420, 140},
+                                                      OrvCore::OrvLocalization::Get("!!BUTTON_CONTINUE", "Continue"));
+    button->onClick.AddListener(view, &BattleHudGameEndView::OnClickContinue);
+    button->gameObject()->SetActive(false);
+    view->continueButton = button;
+    end->SetActive(false);
+    hud->gameEndView = view;
+    root->SetActive(true);
+    return hud;
+}

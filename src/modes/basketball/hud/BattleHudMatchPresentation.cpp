@@ -1,0 +1,142 @@
+// The steps at which the match hands its state to the HUD, each in the order the HUD's parts are
+// told (so that the match's own code stays one call per step).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/abilities/ConsumableAbilityState.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudPeriodViews.h"
+#include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
+
+void BattleHudControllerVRN::InitializeFor(const BattleGameVRN& match) {
+    std::vector<const BattleGameVRN::TeamInfo*> teams;
+    for (const auto& team : match.Teams) {
+        teams.push_back(team.get());
+    }
+    std::vector<MomentumMilestoneAbilityState*> milestones;
+    for (const auto& milestone : match.MomentumAbilitySet) {
+        milestones.push_back(milestone.get());
+    }
+    Initialize(teams, milestones);
+    // Before the first period there is no time to show.
+    if (match.GamePeriod >= 1) {
+        PresentGameClock(match, false);
+    }
+    if (consumablesView) {
+        std::vector<ConsumableAbilityState*> consumables;
+        for (const auto& consumable : match.Consumables) {
+            consumables.push_back(consumable.get());
+        }
+        consumablesView->Populate(consumables);
+        Engine::Ref<BattleGameVRN> game(const_cast<BattleGameVRN*>(&match));
+        consumablesView->OnUseConsumable.Clear();
+        consumablesView->OnUseConsumable.Subscribe([game](const std::string& id, std::function<void()> done) {
+            if (game) {
+                game->UseConsumable(id, done);
+            }
+        });
+        if (consumables.empty()) {
+            consumablesView->gameObject()->SetActive(false);
+        } else {
+            consumablesView->Show();
+        }
+    }
+}
+
+void BattleHudControllerVRN::PresentTurnIntro(const BattleGameVRN& match) {
+    if (!TryShowPhaseFeedbackBanner(match.CurrentMatchMoment)) {
+        ShowPhaseBanner(match.CurrentTeam().Index() == 0);
+    }
+    const auto* set = BattleGameVRN::GetParamSet();
+    if (set && set->WinningScore >= 1 && !hasShownFirstToXBanner) {
+        ShowFirstToXSequence();
+    }
+}
+
+void BattleHudControllerVRN::PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill) {
+    const BattleGameVRN::TeamInfo* user = match.Teams[0].get();
+    if (actionBar) {
+        const SportsPlayerState* focused = user ? user->FocusedTeammate() : nullptr;
+        actionBar->Init(focused, fullCost, match.CurrentTeam().Index() == 0 ? pointsValue : 0);
+        actionBar->SetFilledAmount(fill, false);
+        actionBar->SetTurnsRemaining(match.GetMoveLimit());
+    }
+    if (countdownDisplay) {
+        countdownDisplay->SetCountDown(match.GetMoveLimit(), false);
+    }
+    std::vector<SportsPlayerState*> players;
+    if (user) {
+        for (const auto& player : user->Players) {
+            players.push_back(player.get());
+        }
+    }
+    PopulateCharacterTiles(players);
+    if (opponentAbilityDisplay) {
+        const BattleGameVRN::TeamInfo* opponent = match.Teams[1].get();
+        opponentAbilityDisplay->Populate(opponent ? opponent->FocusedTeammate() : nullptr);
+        opponentAbilityDisplay->Show(true, {});
+    }
+    UpdateCharacterTileStatusEffects();
+    ShowUserActiveTurn(true);
+    ShowMoveLimit(true, true, {});
+    ShowCharacterTiles(true);
+    ShowActionBar(true, {});
+}
+
+void BattleHudControllerVRN::PresentActionBarFill(float fill, bool animate) {
+    if (actionBar && actionBar->isShowing) {
+        actionBar->SetFilledAmount(fill, animate);
+    }
+}
+
+void BattleHudControllerVRN::PresentPraise(const std::string& key) {
+    if (actionBar && !key.empty()) {
+        actionBar->ShowMessage(OrvCore::OrvLocalization::Get(key), actionBar->GetBarColor());
+    }
+}
+
+void BattleHudControllerVRN::PresentGameClock(const BattleGameVRN& match, bool animate) {
+    const std::string period = match.GamePeriod > BattleGameVRN::GAME_PERIOD_COUNT
+                                   ? OrvCore::OrvLocalization::Get("!!GAME_CLOCK_OVERTIME")
+                                   : std::string();
+    ShowGameClock(std::max(1, match.GamePeriod), match.GameSecondsRemaining, period, animate);
+    SetShotClockSeconds(match.ShotClockSecondsRemaining, animate);
+}
+
+bool BattleHudControllerVRN::PresentPeriodView(BattleGameVRN& match,
+                                               const std::vector<BattleGameVRNSimulation::Results>& results) {
+    BattleHudGameSimulationViewBase* view = GetGameSimulationView();
+    if (!view) {
+        return false;
+    }
+    view->OnContinue.Clear();
+    view->OnContinueSim.Clear();
+    view->OnForfeit.Clear();
+    Engine::Ref<BattleGameVRN> game(&match);
+    view->OnContinue.Subscribe([game] {
+        if (game) {
+            game->EndSimulation();
+        }
+    });
+    view->OnContinueSim.Subscribe([game] {
+        if (game) {
+            game->ContinueSimulation();
+        }
+    });
+    view->OnForfeit.Subscribe([game] {
+        if (game) {
+            game->ForfeitGame();
+        }
+    });
+    view->Populate(results, {match.Teams[0].get(), match.Teams[1].get()});
+    if (auto* quick = dynamic_cast<BattleHudGameQuickStartView*>(view)) {
+        quick->ShowBlackout(match.LastGamePeriodActivePlay < 1);
+    }
+    return true;
+}

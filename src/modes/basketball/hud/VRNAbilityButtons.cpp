@@ -1,0 +1,462 @@
+#include "modes/basketball/hud/VRNAbilityButtons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "classic/board/GemTypeExtensions.h"
+#include "collapse/board/tables/GemType.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/match/RandomizedAbilityState.h"
+#include "ui/popups/SimplePopupController.h"
+
+namespace {
+
+bool IsClear(Engine::Color c) {
+    return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0;
+}
+
+const SportsAbilityData* SportsRow(const AbilityState* ability) {
+    return ability && ability->Item ? dynamic_cast<const SportsAbilityData*>(ability->Item->Form()) : nullptr;
+}
+
+BattleGameVRN* Match() {
+    return BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+}
+
+} // namespace
+
+// ---- pips and icons ------------------------------------------------------------------------------------
+
+void VRNMomentumPip::SetAmount(float amount) {
+    if (PipIcon) {
+        PipIcon->SetFillAmount(std::clamp(amount, 0.0f, 1.0f));
+    }
+}
+
+void VRNMomentumPip::SetActive(bool active) {
+    if (Background) {
+        Background->SetColor(active ? ActiveColor : InactiveColor);
+    }
+}
+
+void VRNMomentumPip::SetPipColor(Engine::Color color) {
+    if (PipIcon) {
+        PipIcon->SetColor(color);
+    }
+}
+
+void VRNAbilityRequirementIcon::SetIcon(const Engine::Color* gemColor, const std::string& text, Engine::Color textColor) {
+    gameObject()->SetActive(gemColor != nullptr);
+    if (!gemColor) {
+        return;
+    }
+    if (RequirementIcon) {
+        RequirementIcon->SetColor(*gemColor);
+    }
+    for (const auto& label : val_RequirementTexts) {
+        if (!label) {
+            continue;
+        }
+        label->gameObject()->SetActive(!text.empty());
+        label->SetText(text);
+        if (!text.empty() && !IsClear(textColor)) {
+            label->SetColor(textColor);
+        }
+    }
+}
+
+// ---- counter ----------------------------------------------------------------------------------------------
+
+std::string VRNAbilityMeter::GetDisplayedPercentage(float value) {
+    const double y = std::floor(double(value) * 100.0 * 100.0 + 1e-6) / 100.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", y);
+    return text;
+}
+
+void VRNAbilityMeter::SetValue(float value, bool animate) {
+    desiredNumber = std::clamp(value, 0.0f, 1.0f);
+    if (!animate) {
+        initialNumber = currentNumber = desiredNumber;
+        SetText(GetDisplayedPercentage(currentNumber), Engine::Color(0, 0, 0, 0));
+    }
+}
+
+void VRNAbilityMeter::Update() {
+    if (std::fabs(currentNumber - desiredNumber) <= std::numeric_limits<float>::denorm_min()) {
+        return;
+    }
+    const float dt = Engine::Time::deltaTime();
+    if (desiredNumber > initialNumber) {
+        currentNumber += animationTime * dt * (desiredNumber - initialNumber);
+        if (currentNumber >= desiredNumber) {
+            currentNumber = desiredNumber;
+            if (desiredNumber >= 1 && animator) {
+                animator->SetTrigger("FullyCharged");
+            }
+        }
+    } else {
+        currentNumber -= animationTime * dt * (initialNumber - desiredNumber);
+        currentNumber = std::max(currentNumber, desiredNumber);
+    }
+    SetText(GetDisplayedPercentage(currentNumber), Engine::Color(0, 0, 0, 0));
+}
+
+void VRNAbilityMeter::SetText(const std::string& text, Engine::Color color) {
+    for (const auto& label : val_ProgressionTexts) {
+        if (!label) {
+            continue;
+        }
+        label->SetText(text);
+        if (!IsClear(color)) {
+            label->SetColor(color);
+        }
+    }
+}
+
+void VRNAbilityMeter::SetIcon(const Engine::Color* gemColor, const std::string& text, Engine::Color color, int index) {
+    if (index < 0) {
+        return;
+    }
+    if (index >= int(RequirementIcons.size())) {
+        RequirementIcons.resize(std::size_t(index) + 1);
+    }
+    if (!RequirementIcons[std::size_t(index)] && RequirementIcons[0]) {
+        Engine::GameObject* first = RequirementIcons[0]->gameObject();
+        Engine::GameObject* copy = Engine::Instantiate(first, first->transform()->parent());
+        copy->transform()->SetSiblingIndex(index);
+        RequirementIcons[std::size_t(index)] = copy->GetComponent<VRNAbilityRequirementIcon>();
+    }
+    if (RequirementIcons[std::size_t(index)]) {
+        RequirementIcons[std::size_t(index)]->SetIcon(gemColor, text, color);
+    }
+}
+
+void VRNAbilityMeter::ShowIcons(bool show) {
+    for (const auto& icon : RequirementIcons) {
+        if (icon) {
+            icon->gameObject()->SetActive(show);
+        }
+    }
+}
+
+// ---- one tile ----------------------------------------------------------------------------------------------
+
+bool VRNButtonAnimPlayer::UsesSuccessChance(const AbilityState* ability) {
+    return dynamic_cast<const RandomizedAbilityState*>(ability) && ability->MaxFillAmount < 1;
+}
+
+void VRNButtonAnimPlayer::Init(AbilityState* ability) {
+    abilityState = ability;
+    if (!ability) {
+        SetAbilityName({});
+        SetPointValue(0);
+        SetMomemtumValue(0);
+        return;
+    }
+    if (UsesSuccessChance(ability)) {
+        if (counter) {
+            counter->SetValue(static_cast<const RandomizedAbilityState*>(ability)->SuccessChance(), false);
+            counter->SetIcon(nullptr, {}, Engine::Color(0, 0, 0, 0), 0);
+        }
+    } else {
+        UpdateCostFilledDisplay();
+        const SportsAbilityData* row = SportsRow(ability);
+        const std::string size = row && row->HasMatchSizeReq() ? std::to_string(row->MatchSizeReq) : std::string();
+        if (counter && ability->Item && ability->Item->Form()) {
+            int i = 0;
+            for (const GemType colour : GemTypeExtensions::GetGemTypes(ability->Item->Form()->CostType(), false).ToVector()) {
+                const GXProto::GemType gem = GXProto::GemTypeExtension::ToGXGemType(colour);
+                const Engine::Color tint = GXProto::SharedSpritesHolderGX::HasInstance()
+                                               ? GXProto::SharedSpritesHolderGX::Instance()->GetGemColor(gem)
+                                               : Engine::Color::white();
+                counter->SetIcon(&tint, size, Engine::Color(0, 0, 0, 0), i++);
+            }
+        }
+    }
+    if (AbilityIcon && ability->Item && ability->Item->Form() && OrvCore::OrvResourceManager::HasInstance()) {
+        const std::string& icon = ability->Item->Form()->LargeIcon();
+        if (!icon.empty()) {
+            OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(icon, AbilityIcon.Get());
+        }
+    }
+    SetAbilityName(ability->Item && ability->Item->Form() ? OrvCore::OrvLocalization::Get(ability->Item->Form()->Name())
+                                                          : std::string());
+    const SportsAbilityData* row = SportsRow(ability);
+    SetPointValue(row ? row->PointsValue : 0);
+    SetMomemtumValue(row ? row->MomentumValue : 0);
+}
+
+void VRNButtonAnimPlayer::UpdateCostFilledDisplay() {
+    if (!abilityState) {
+        return;
+    }
+    const float remaining = std::max(0.0f, float(abilityState->MaxFillAmount) - abilityState->CostFilled);
+    if (counter) {
+        if (remaining > 0) {
+            counter->SetText(std::to_string(int(std::ceil(remaining - 1e-4f))), Engine::Color::white());
+        } else {
+            counter->SetText(OrvCore::OrvLocalization::Get("!!BATTLE_READY"), ReadyColor);
+        }
+    }
+    if (ReadyDisplayRoot) {
+        ReadyDisplayRoot->SetActive(remaining <= 0);
+    }
+    if (InactiveDisplayRoot) {
+        InactiveDisplayRoot->SetActive(remaining > 0);
+    }
+    const Engine::Color c = remaining > 0 ? InactiveColor : ReadyColor;
+    for (const auto& label : PointValues) {
+        if (label) {
+            label->SetColor(c);
+        }
+    }
+    for (const auto& pip : MomentumPips) {
+        if (pip) {
+            pip->SetPipColor(c);
+            pip->SetActive(remaining <= 0);
+        }
+    }
+    if (InactiveBackground) {
+        const auto* random = dynamic_cast<const RandomizedAbilityState*>(abilityState);
+        Engine::Color bg = random && random->SuccessChance() < std::numeric_limits<float>::denorm_min() ? UnusableBGColor
+                                                                                                        : UsableBGColor;
+        bg.a = InactiveColor.a;
+        InactiveBackground->SetColor(bg);
+    }
+}
+
+void VRNButtonAnimPlayer::SetAbilityName(const std::string& name) {
+    for (const auto& label : AbilityNames) {
+        if (label) {
+            label->gameObject()->SetActive(!name.empty());
+            label->SetText(name);
+        }
+    }
+}
+
+void VRNButtonAnimPlayer::SetPointValue(int points) {
+    std::string text;
+    if (points > 0) {
+        text = OrvCore::OrvLocalization::Get("!!BATTLE_POINTS_VALUE_SHORT");
+        if (const auto at = text.find("<val>"); at != std::string::npos) {
+            text.replace(at, 5, std::to_string(points));
+        }
+    }
+    for (const auto& label : PointValues) {
+        if (label) {
+            label->gameObject()->SetActive(points > 0);
+            label->SetText(text);
+        }
+    }
+}
+
+void VRNButtonAnimPlayer::SetMomemtumValue(float momentum) {
+    const float v = momentum * 10.0f;
+    const auto* set = BattleGameVRN::GetParamSet();
+    const int n = set && !set->UseMomentum ? 0 : int(std::ceil(v - 1e-4f));
+    if (MomentumRoot) {
+        MomentumRoot->SetActive(n > 0);
+    }
+    if (n < 1) {
+        return;
+    }
+    if (int(MomentumPips.size()) < n) {
+        MomentumPips.resize(std::size_t(n));
+    }
+    for (int i = 0; i < int(MomentumPips.size()); ++i) {
+        auto& pip = MomentumPips[std::size_t(i)];
+        if (i < n) {
+            if (!pip && i > 0 && MomentumPips[0]) {
+                Engine::GameObject* copy = Engine::Instantiate(MomentumPips[0]->gameObject(),
+                                                               MomentumRoot ? MomentumRoot->transform() : transform());
+                pip = copy->GetComponent<VRNMomentumPip>();
+            }
+            if (pip) {
+                pip->gameObject()->SetActive(true);
+                pip->SetAmount(i == n - 1 ? v - float(n) + 1.0f : 1.0f);
+            }
+        } else if (pip) {
+            pip->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void VRNButtonAnimPlayer::OnClickButton() {
+    BattleGameVRN* match = Match();
+    if (!match || !match->OKToAcceptInputForMoveSimple() || !abilityState) {
+        return;
+    }
+    if (abilityState->CanBeUsed()) {
+        UseAbility();
+    } else {
+        ShowAbilityInfoPopup();
+    }
+}
+
+void VRNButtonAnimPlayer::OnHoldButton() {
+    if (BattleGameVRN* match = Match(); match && match->OKToAcceptInputForMoveSimple()) {
+        ShowAbilityInfoPopup();
+    }
+}
+
+void VRNButtonAnimPlayer::UseAbility() {
+    BattleGameVRN* match = Match();
+    if (!match || !match->OKToAcceptInputForAbility() || !match->TryUseAbility(abilityState)) {
+        return;
+    }
+    PlayTileActivated();
+    if (auto* tiles = gameObject()->GetComponentInParent<VRNAbilityTilesController>(true)) {
+        tiles->OnTileSelected(this);
+    }
+}
+
+void VRNButtonAnimPlayer::ShowAbilityInfoPopup() {
+    if (!abilityState || !abilityState->Item || !OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    const AbilityData* row = abilityState->Item->Form();
+    OrvCore::SimplePopupController::Instance()->ShowMessage(
+        row ? OrvCore::OrvLocalization::Get(row->Name()) : std::string(),
+        abilityState->Item->GetParsedDescription(abilityState).value_or(std::string()));
+}
+
+Engine::Vector3 VRNButtonAnimPlayer::GetMomentumPosition() const {
+    return MomentumRoot ? MomentumRoot->transform()->position() : transform()->position();
+}
+
+void VRNButtonAnimPlayer::FillAbilityMeter(int amount, bool playEffect) {
+    if (!abilityState || amount == 0) {
+        return;
+    }
+    if (amount < 0 && abilityState->CostFilled <= 0) {
+        return;
+    }
+    if (amount > 0 && abilityState->CostFilled >= float(abilityState->MaxFillAmount)) {
+        return;
+    }
+    abilityState->CostFilled =
+        std::clamp(abilityState->CostFilled + float(amount), 0.0f, float(abilityState->MaxFillAmount));
+    if (amount > 0 && playEffect) {
+        if (abilityState->CanBeUsed()) {
+            ShowReadyToUseEffects();
+        } else {
+            ShowChargeEffects();
+        }
+    }
+    UpdateCostFilledDisplay();
+}
+
+void VRNButtonAnimPlayer::FillSuccessChance(float amount, bool playEffect) {
+    auto* random = dynamic_cast<RandomizedAbilityState*>(abilityState);
+    if (!random || !UsesSuccessChance(random)) {
+        Engine::Debug::LogError("cannot fill success chance if ability doesn't use it.");
+        return;
+    }
+    if (random->SuccessChance() >= 1) {
+        return;
+    }
+    random->SetSuccessChance(random->SuccessChance() + amount);
+    if (counter) {
+        counter->SetValue(random->SuccessChance(), true);
+    }
+    if (playEffect) {
+        ShowChargeEffects();
+    }
+}
+
+void VRNButtonAnimPlayer::AnimateCostFilledDisplay(float fraction) {
+    if (!abilityState || !counter) {
+        return;
+    }
+    const float remaining = std::max(0.0f, float(abilityState->MaxFillAmount) - abilityState->CostFilled);
+    counter->SetText(std::to_string(int(std::lround(remaining * fraction))), Engine::Color(0, 0, 0, 0));
+}
+
+void VRNButtonAnimPlayer::ShowFlashEffect(std::function<void()> callback) {
+    if (FlashTween) {
+        FlashTween->PlayWithCallback(std::move(callback), true);
+    }
+}
+
+void VRNButtonAnimPlayer::Disable(bool displayOnly) {
+    const auto darken = [](Engine::Color c) {
+        return Engine::Color(c.r * 0.3f, c.g * 0.3f, c.b * 0.3f, c.a + (1 - c.a) * 0.7f);
+    };
+    for (Engine::Image* image : gameObject()->GetComponentsInChildren<Engine::Image>(true)) {
+        image->SetColor(darken(image->color()));
+    }
+    for (Engine::TextLabel* label : gameObject()->GetComponentsInChildren<Engine::TextLabel>(true)) {
+        label->SetColor(darken(label->color()));
+    }
+    if (!displayOnly) {
+        for (Engine::Button* button : gameObject()->GetComponentsInChildren<Engine::Button>(true)) {
+            button->SetInteractable(false);
+        }
+    }
+}
+
+void VRNButtonAnimPlayer::Trigger(const std::string& name) {
+    lastTrigger = name;
+    if (animator) {
+        animator->SetTrigger(name);
+    }
+}
+
+// ---- the row ---------------------------------------------------------------------------------------------------
+
+void VRNAbilityTilesController::Init(const std::vector<AbilityState*>& abilities) {
+    if (!AbilityButtonsLayoutGroup) {
+        AbilityButtonsLayoutGroup = gameObject()->GetComponent<Engine::HorizontalLayoutGroup>();
+    }
+    Engine::Transform* parent = AbilityButtonsLayoutGroup ? AbilityButtonsLayoutGroup->transform() : transform();
+    if (AbilityButtonsLayoutGroup) {
+        AbilityButtonsLayoutGroup->SetEnabled(true);
+    }
+    for (int i = parent->childCount() - 1; i >= 0; --i) {
+        Engine::Object::Destroy(parent->GetChild(i)->gameObject());
+    }
+    abilityTiles.clear();
+    if (!AbilityTilePrefab) {
+        return;
+    }
+    for (AbilityState* ability : abilities) {
+        Engine::GameObject* copy = Engine::Instantiate(AbilityTilePrefab.Get(), parent);
+        copy->SetActive(true);
+        if (auto* tile = copy->GetComponent<VRNButtonAnimPlayer>()) {
+            tile->Init(ability);
+            abilityTiles.emplace_back(tile);
+        }
+    }
+}
+
+void VRNAbilityTilesController::OnTileSelected(const VRNButtonAnimPlayer* selected) {
+    if (AbilityButtonsLayoutGroup) {
+        AbilityButtonsLayoutGroup->SetEnabled(false);
+    }
+    for (const auto& tile : abilityTiles) {
+        if (tile && tile.Get() != selected) {
+            tile->gameObject()->SetActive(false);
+        }
+    }
+}
+
+VRNButtonAnimPlayer* VRNAbilityTilesController::GetAbilityTile(const AbilityState* ability) const {
+    for (const auto& tile : abilityTiles) {
+        if (tile && tile->abilityState == ability) {
+            return tile.Get();
+        }
+    }
+    return nullptr;
+}

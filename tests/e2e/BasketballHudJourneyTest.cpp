@@ -1,0 +1,216 @@
+// scripts/journeys/basketball-hud.txt: the match of scripts/journeys/basketball-play.txt with the
+// set's period view on, pictured as the player sees it: the quick start card with the score
+// situation and the time left, the played turn's HUD (scores, game clock and period, move counter,
+// the bar's caption and readout, the moment banner when there is one) and the result with the
+// clock run out; every text of the pictures is one a player may read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "PictureTexts.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::CountOf;
+using E2e::IndexOf;
+using Engine::Json::Object;
+using Engine::Json::Value;
+
+Value ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+void WriteJson(const fs::path& file, const Value& value) {
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(value);
+}
+
+void GiveFiveCharacters(const fs::path& data) {
+    const fs::path file = data / "devserver" / "economy" / "new_player.json";
+    Value player = ReadJson(file);
+    auto& characters = player.as_object()["characters"].as_array();
+    const Object first = characters.at(0).as_object();
+    for (int n = 2; n <= 5; ++n) {
+        Object copy = first;
+        copy["ID"] = "Character_" + std::to_string(n);
+        copy["UniqueID"] = "starter-" + std::to_string(n);
+        copy["Weapons"] = Engine::Json::Array{nullptr, nullptr, nullptr};
+        characters.emplace_back(std::move(copy));
+    }
+    WriteJson(file, player);
+}
+
+// Game 1 (set "Collapse2") is simulated whole as in the simulated run; game 2 (set "Collapse")
+// is simulated to 24 s before the end and its last possession played: one move, the bar starting
+// empty, no shot clock.
+void PrepareMatchData(const fs::path& data) {
+    E2e::SwitchOnFeatureGate(data, "formations");
+    E2e::SwitchOnFeatureGate(data, "quest_team_matchups");
+    WriteJson(data / "blueprints" / "db_FormationBoosts.json", Engine::Json::Array());
+    Value params = ReadJson(data / "blueprints" / "db_PrototypeParams.json");
+    Engine::Json::Array kept;
+    for (const auto& row : params.as_array()) {
+        const std::string id(row.as_object().at("id").as_string());
+        if (!id.ends_with("_Collapse") || id.starts_with("BasicAbilityIDs") || id.starts_with("LastPlay")) {
+            kept.push_back(row);
+        }
+    }
+    for (const auto& [id, v] : {std::pair{"UseSinglePossessionGamePlay_Collapse", "true"},
+                                std::pair{"KeyMomentsToPlay_Collapse", "2856:Offense:24"},
+                                std::pair{"PointsPerSecond_Collapse", ".030, .035"},
+                                std::pair{"UseTurnCount_Collapse", "true"},
+                                std::pair{"TurnCount_Collapse", "1"},
+                                std::pair{"UseShotClock_Collapse", "false"},
+                                std::pair{"UseActionBarStartingPercentFromStats_Collapse", "true"},
+                                std::pair{"OffenseBarStartingPercent_Collapse", "0"},
+                                std::pair{"OffenseBarDeviationPercent_Collapse", "0"},
+                                std::pair{"UseSimScreen_Collapse", "true"}}) {
+        kept.push_back(Object{{"id", id}, {"v", v}});
+    }
+    WriteJson(data / "blueprints" / "db_PrototypeParams.json", kept);
+    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
+    Value global = ReadJson(data / "settings" / "global_settings.json");
+    global.as_object()["basketball_match"] = true;
+    WriteJson(data / "settings" / "global_settings.json", global);
+}
+
+std::string After(const std::string& line, const std::string& prefix) {
+    return line.substr(prefix.size());
+}
+
+// The texts of the first picture whose file name holds what.
+const E2e::PictureRecord* Picture(const std::vector<E2e::PictureRecord>& records, const std::string& what) {
+    for (const auto& record : records) {
+        if (record.picture.find(what) != std::string::npos) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+bool Shows(const E2e::PictureRecord* record, const std::string& text) {
+    return record && std::find(record->texts.begin(), record->texts.end(), text) != record->texts.end();
+}
+
+std::string Texts(const E2e::PictureRecord* record) {
+    std::string all;
+    for (const auto& text : record ? record->texts : std::vector<std::string>()) {
+        all += "\"" + text + "\" ";
+    }
+    return all;
+}
+
+TEST(BasketballHudJourney, TheQuickStartCardTheTurnAndTheResultShowTheMatchAsItStands) {
+    E2e::JourneyRun run("quillfen-basketball-hud", 300);
+    const fs::path home = run.scratch.path() / "data-home";
+    const fs::path match = run.scratch.path() / "data-match";
+    fs::copy(Testing::TestDevserver::DataDir(), home, fs::copy_options::recursive);
+    GiveFiveCharacters(home);
+    fs::copy(home, match, fs::copy_options::recursive);
+    PrepareMatchData(match);
+    const std::string on = "--developer --settings '" + (match / "settings").string() + "'";
+    {
+        run.options.dataDir = home;
+        Testing::TestDevserver server(run.options);
+        const E2e::RunResult first = run.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"),
+                                              "--settings '" + (match / "settings_off").string() + "'");
+        ASSERT_EQ(first.status, 0) << first.out;
+    }
+    run.options.dataDir = match;
+    Testing::TestDevserver server(run.options);
+    const E2e::RunResult one = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-sim.txt"), on);
+    ASSERT_EQ(one.status, 0) << one.out;
+
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult two =
+        run.Play(server.Url(), E2e::JourneyRun::Script("basketball-hud.txt"),
+                 on + " --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(two.status, 0) << two.out;
+    const auto lines = Testing::SplitLines(two.out);
+    const std::size_t view = IndexOf(lines, "basketball view quickstart ");
+    const std::size_t turn = IndexOf(lines, "basketball turn 1 offense ");
+    const std::size_t ability = IndexOf(lines, "basketball ability ");
+    const std::size_t result = IndexOf(lines, "basketball result ");
+    ASSERT_LT(result, lines.size()) << two.out;
+    EXPECT_LT(view, turn) << "the card hands over to play";
+    // The card names the score the simulation left and the 24 seconds of the key moment.
+    std::size_t lastScore = lines.size();
+    for (std::size_t i = 0; i < view; ++i) {
+        if (lines[i].starts_with("basketball score ")) {
+            lastScore = i;
+        }
+    }
+    ASSERT_LT(lastScore, lines.size()) << two.out;
+    const std::string scores = After(lines[lastScore], "basketball score ");
+    const int user = std::stoi(scores.substr(0, scores.find('-')));
+    const int opponent = std::stoi(scores.substr(scores.find('-') + 1));
+    EXPECT_EQ(lines[view], "basketball view quickstart " + std::to_string(user) + "-" + std::to_string(opponent) +
+                               " period 4 0:24");
+
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    const E2e::PictureRecord* card = Picture(records, "basketball-view");
+    ASSERT_NE(card, nullptr) << two.out;
+    const std::string situation = user == opponent ? "Tied"
+                                  : user > opponent ? "Up by " + std::to_string(user - opponent)
+                                                    : "Down by " + std::to_string(opponent - user);
+    EXPECT_TRUE(Shows(card, situation)) << Texts(card);
+    EXPECT_TRUE(Shows(card, "0:24 left")) << Texts(card);
+
+    const E2e::PictureRecord* played = Picture(records, "basketball-turn-1");
+    ASSERT_NE(played, nullptr) << two.out;
+    const int points = std::stoi(E2e::ValueOf(lines[turn], "pts"));
+    const std::string bar = E2e::ValueOf(lines[turn], "bar");
+    const float fill = std::stof(bar.substr(0, bar.find('/')));
+    const int full = std::stoi(bar.substr(bar.find('/') + 1));
+    for (const std::string& text : {std::to_string(user), std::to_string(opponent), std::string("0:24"),
+                                    std::string("4th"), std::string("1"), std::to_string(points) + " POINTS",
+                                    std::to_string(int(fill / float(full) * 100.0f + 1e-4f)) + "%"}) {
+        EXPECT_TRUE(Shows(played, text)) << text << " in " << Texts(played);
+    }
+    // A moment banner, when the turn has one, splits its text at the first blank.
+    for (const std::string& line : lines) {
+        if (!line.starts_with("basketball banner !!MATCH_MOMENT_")) {
+            continue;
+        }
+        const std::string key = After(line, "basketball banner ");
+        const std::map<std::string, std::pair<std::string, std::string>> words = {
+            {"!!MATCH_MOMENT_WINNING_SHOT", {"WINNING", "SHOT"}}, {"!!MATCH_MOMENT_TYING_SHOT", {"TYING", "SHOT"}},
+            {"!!MATCH_MOMENT_TAKE_THE_LEAD", {"TAKE", "THE LEAD"}}, {"!!MATCH_MOMENT_LAST_PLAY", {"LAST", "PLAY"}}};
+        if (const auto found = words.find(key); found != words.end()) {
+            EXPECT_TRUE(Shows(played, found->second.first) && Shows(played, found->second.second)) << Texts(played);
+        }
+    }
+
+    // The result: the shot's points on the user's score, and the clock run out.
+    const bool make = lines[ability].find(" make ") != std::string::npos;
+    const int finalUser = user + (make ? points : 0);
+    const E2e::PictureRecord* end = Picture(records, "basketball-result");
+    ASSERT_NE(end, nullptr) << two.out;
+    for (const std::string& text : {std::to_string(finalUser), std::to_string(opponent), std::string("0:00")}) {
+        EXPECT_TRUE(Shows(end, text)) << text << " in " << Texts(end);
+    }
+    std::size_t rolledOut = lines.size();
+    for (std::size_t i = ability; i < lines.size(); ++i) {
+        if (lines[i] == "basketball hud clock 0:00") {
+            rolledOut = i;
+        }
+    }
+    EXPECT_LT(rolledOut, lines.size()) << "the clock rolls out after the shot";
+    EXPECT_TRUE(Shows(end, "0")) << "the move counter counted the move: " << Texts(end);
+    for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
+        ADD_FAILURE() << forbidden;
+    }
+}
+
+} // namespace
