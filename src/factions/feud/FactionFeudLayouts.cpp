@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +26,8 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -70,6 +74,41 @@ const Engine::Color kPanel(0.12f, 0.1f, 0.16f);
 
 } // namespace
 
+namespace {
+
+// A group of one scale tween on part, its object made under holderParent.
+UITweenController* Group(Engine::Transform* holderParent, const std::string& name, Engine::GameObject* part,
+                         float duration, Engine::Vector3 from, Engine::Vector3 to) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenScale>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = from;
+    tween->to = to;
+    holder->SetActive(true);
+    return controller;
+}
+
+// A group of one move of part, its ends set when it plays.
+UITweenController* Slide(Engine::Transform* holderParent, const std::string& name, Engine::GameObject* part,
+                         float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false);
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenPosition>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = tween->to = part->transform()->localPosition();
+    holder->SetActive(true);
+    return controller;
+}
+
+} // namespace
+
 // A lineup tile: the member's face (name, talent, racers standing, score, multiplier) and the
 // empty slot's face (waiting, set-up or join), one shown at a time.
 Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
@@ -110,8 +149,53 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     tile->val_JoinPrice.Reset(BlankText("JoinPrice", join->transform(), {50, -30}, {80, 30}, 20));
     tile->img_JoinPriceIcon.Reset(ArtImage("JoinPriceIcon", join->transform(), {-50, -30}, {30, 30}));
     tile->LeaveButton.Reset(Action("Leave", top, {0, -170}, {180, 50}, "Leave", tile, "OnClickLeaveButton")->gameObject());
+    // The claim link to the rival it claimed, and the three battle pips below it.
+    Engine::GameObject* link = Box("LinkRoot", top, {110, 0}, {20, 120});
+    Paint(link, Engine::Color(0.95f, 0.55f, 0.15f));
+    tile->LinkRoot.Reset(link);
+    Engine::GameObject* pips = Box("BattlePipRoot", top, {0, -150}, {180, 40});
+    tile->BattlePipRoot.Reset(pips);
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* pip = Box("Pip" + std::to_string(i), pips->transform(), {-60.0f + 60.0f * i, 0}, {40, 40});
+        Paint(pip, Engine::Color(0.2f, 0.2f, 0.25f));
+        Engine::GameObject* fill = Fill("Fill", pip->transform());
+        Paint(fill, Engine::Color(0.5f, 0.5f, 0.6f));
+        Engine::GameObject* check = Fill("Check", pip->transform());
+        Label(check, "+", 28);
+        Engine::GameObject* cross = Fill("X", pip->transform());
+        Label(cross, "x", 28);
+        for (Engine::GameObject* go : {fill, check, cross}) {
+            go->SetActive(false);
+        }
+        tile->PipFills.emplace_back(fill);
+        tile->PipChecks.emplace_back(check);
+        tile->PipXs.emplace_back(cross);
+    }
+    tile->TintImages = {tile->Background};
+    // The tile's presentation: the link comes and goes, the pips and the multiplier pop, the two
+    // faces swap, and the tile can slide to another slot.
+    tile->LinkAllyToOppTween.Reset(Fade(link, top, "LinkAllyToOppTween", true, 0.3f, false));
+    tile->LinkOppToAllyTween.Reset(Fade(link, top, "LinkOppToAllyTween", true, 0.3f, false));
+    tile->UnLinkAllyFromOppTween.Reset(Fade(link, top, "UnLinkAllyFromOppTween", false, 0.3f, true));
+    tile->UnOppFromAllyTween.Reset(Fade(link, top, "UnOppFromAllyTween", false, 0.3f, true));
+    tile->BrawlOverAllyTween.Reset(Fade(link, top, "BrawlOverAllyTween", false, 0.5f, true));
+    tile->BrawlOverOppTween.Reset(Fade(link, top, "BrawlOverOppTween", false, 0.5f, true));
+    tile->PipWinTween.Reset(Group(top, "PipWinTween", pips, 0.25f, {1.6f, 1.6f, 1}, {1, 1, 1}));
+    tile->PipLossTween.Reset(Group(top, "PipLossTween", pips, 0.25f, {1.6f, 1.6f, 1}, {1, 1, 1}));
+    tile->ResetMultiplierTween.Reset(Group(top, "ResetMultiplierTween", multiplier, 0.1f, {1, 1, 1}, {1, 1, 1}));
+    tile->PopMultiplierTween.Reset(Group(top, "PopMultiplierTween", multiplier, 0.2f, {1, 1, 1}, {1.3f, 1.3f, 1}));
+    tile->LoopMultiplierTween.Reset(
+        Group(top, "LoopMultiplierTween", multiplier, 0.6f, {1.3f, 1.3f, 1}, {1.15f, 1.15f, 1}));
+    tile->RevealLineupTween.Reset(Fade(content, top, "RevealLineupTween", true, 0.3f, false));
+    tile->RevealWarScoreTween.Reset(Fade(content, top, "RevealWarScoreTween", true, 0.3f, false));
+    tile->TranslationTween.Reset(Slide(top, "TranslationTween", root, 0.3f));
+    tile->LinkupSound = Engine::AudioClip::Named("SFX_Feud_Linkup");
+    tile->UnlinkSound = Engine::AudioClip::Named("SFX_Feud_Unlink");
+    tile->CheckmarkSound = Engine::AudioClip::Named("SFX_Feud_Checkmark");
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    tile->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
     for (auto* go : {&tile->ContentRoot, &tile->WaitingRoot, &tile->EmptySetupButton, &tile->EmptyJoinButton,
-                     &tile->LeaveButton, &tile->MyTileBadge}) {
+                     &tile->LeaveButton, &tile->MyTileBadge, &tile->LinkRoot, &tile->BattlePipRoot}) {
         (*go)->SetActive(false);
     }
     return tile;
