@@ -39,6 +39,8 @@
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/WarGamesTileScript.h"
 #include "session/CurrencyDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "ui/tweens/UITweenController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
@@ -978,3 +980,83 @@ TEST_F(FeudHub, TheFrontPageTakesTheFeudsFourColoursGroupByGroup) {
 }
 
 } // namespace
+
+// The top-factions box refills row by row: a shown row fades out, is filled 0.1 s later, and
+// fades in at the next row's turn; the faction's own row wears its colour and flag, and a row
+// appended for an unranked faction is filled without fading in.
+TEST_F(FeudHub, TheTopFactionRowsFadeOutAndInOneByOneAndMarkTheFactionsOwnRow) {
+    FactionFeudManager& feud = Feud();
+    for (const char* entry : {R"({"name": "Omega", "score": 900})", R"({"name": "Delta", "score": 400})"}) {
+        feud.curFactionFeudLeaderBoard.emplace_back(Engine::Json::Parse(entry).as_object());
+    }
+    feud.hasFactionLeaderBoard = true;
+    feud.warScoreFaction = 55;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    Frames(30);
+    EXPECT_EQ(hub->val_TopFaction[0]->text(), "Omega");
+    EXPECT_EQ(hub->val_TopFaction[2]->text(), "Alpha Racers");
+    EXPECT_EQ(hub->val_TopFaction[3]->text(), "");
+    EXPECT_EQ(hub->val_TopFaction[2]->color(), hub->MyTopFactionColor);
+    EXPECT_EQ(hub->val_TopFaction[0]->color(), hub->topFactionDefaultColor);
+    EXPECT_TRUE(hub->MyTopFactionYouFlag[2]->activeSelf());
+    EXPECT_FALSE(hub->MyTopFactionYouFlag[0]->activeSelf());
+    EXPECT_EQ(hub->ShowTopTweens[0]->timesPlayed, 1);
+    EXPECT_EQ(hub->ShowTopTweens[1]->timesPlayed, 1);
+    EXPECT_EQ(hub->ShowTopTweens[2]->timesPlayed, 0) << "the appended row is not one of the board's";
+    EXPECT_EQ(hub->ShowTopTweens[3]->timesPlayed, 0);
+
+    UITweenController::PlayHistory().clear();
+    hub->PopulateTopFactions();
+    Frames(30);
+    std::vector<std::string> rows;
+    for (const std::string& name : UITweenController::PlayHistory()) {
+        if (name.find("Top") != std::string::npos) {
+            rows.push_back(name);
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"HideTop1Tween", "ShowTop1Tween", "HideTop2Tween", "ShowTop2Tween"}));
+}
+
+// The hub's own sounds and fades: the taps that act sound, the info line fades its old text out
+// before the new one, the search group fades in and out, and focus comes and goes with its pair.
+TEST_F(FeudHub, TheHubsTapsSoundAndItsTextSearchAndFocusChangesFade) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    hub->OnClickMyTeam();
+    hub->OnClickSetupTeam();
+    hub->isUnjoinRequested = true;
+    hub->OnClickLeave(); // refused while one is on its way, and sounds all the same
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              (std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1, OrvCore::OrvSoundPlayer::kClickClip2,
+                                        OrvCore::OrvSoundPlayer::kClickClip2}));
+    Settle();
+    Frames(5);
+
+    hub->UpdateMainInfoText("", true);
+    hub->UpdateMainInfoText("First");
+    EXPECT_EQ(hub->val_MainInfo->text(), "First") << "from an empty line it is set at once";
+    const int hides = hub->UpdateTextHideTween->timesPlayed;
+    hub->UpdateMainInfoText("Second");
+    EXPECT_EQ(hub->UpdateTextHideTween->timesPlayed, hides + 1);
+    EXPECT_EQ(hub->val_MainInfo->text(), "First") << "the old text fades out first";
+    Frames(10);
+    EXPECT_EQ(hub->val_MainInfo->text(), "Second");
+    EXPECT_GE(hub->UpdateTextShowTween->timesPlayed, 1);
+
+    hub->ShowSearchGroup(true);
+    hub->ShowSearchGroup(true);
+    EXPECT_EQ(hub->ShowSearchGroupTween->timesPlayed, 1) << "once while shown";
+    EXPECT_EQ(hub->val_PendingTeam->text(), "Alpha Racers");
+    hub->ShowSearchGroup(false);
+    Frames(20);
+    EXPECT_FALSE(hub->searchGroup->activeSelf());
+    EXPECT_EQ(hub->HideSearchGroupTween->timesPlayed, 1);
+
+    const int regained = hub->RegainFocusTween->timesPlayed;
+    hub->OnLostFocus();
+    EXPECT_EQ(hub->LoseFocusTween->timesPlayed, 1);
+    hub->OnFocus();
+    EXPECT_EQ(hub->RegainFocusTween->timesPlayed, regained + 1);
+}

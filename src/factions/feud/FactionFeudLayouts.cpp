@@ -228,13 +228,22 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* board = Box("LeaderboardBoxRoot", top, {0, 125}, {1040, 260});
     Paint(board, kPanel);
     hub->LeaderboardBoxRoot.Reset(board);
+    // Four rows, each fading in and out on its own as the board is refilled.
     for (int i = 0; i < 4; ++i) {
         const float y = 100.0f - 60.0f * float(i);
         const std::string n = std::to_string(i + 1);
-        hub->val_TopFactionNum.emplace_back(BlankText("TopFactionNum" + n, board->transform(), {-440, y}, {100, 50}, 28));
-        hub->val_TopFaction.emplace_back(BlankText("TopFaction" + n, board->transform(), {-50, y}, {600, 50}, 28));
-        hub->val_TopFactionWarScore.emplace_back(
-            BlankText("TopFactionWarScore" + n, board->transform(), {400, y}, {200, 50}, 28));
+        Engine::GameObject* row = Box("TopFactionRow" + n, board->transform(), {0, y}, {1040, 56});
+        Engine::Transform* r = row->transform();
+        hub->val_TopFactionNum.emplace_back(BlankText("TopFactionNum" + n, r, {-440, 0}, {100, 50}, 28));
+        hub->val_TopFaction.emplace_back(BlankText("TopFaction" + n, r, {-50, 0}, {600, 50}, 28));
+        hub->val_TopFactionWarScore.emplace_back(BlankText("TopFactionWarScore" + n, r, {400, 0}, {200, 50}, 28));
+        Engine::GameObject* flag = Box("MyTopFactionYouFlag" + n, r, {-500, 0}, {20, 40});
+        Paint(flag, Engine::Color(1.0f, 0.8f, 0.25f));
+        flag->SetActive(false);
+        hub->MyTopFactionYouFlag.emplace_back(flag);
+        hub->TopFactionGroups.emplace_back(row->GetOrAddComponent<Engine::CanvasGroup>());
+        hub->ShowTopTweens.emplace_back(Fade(row, board->transform(), "ShowTop" + n + "Tween", true, 0.2f, false));
+        hub->HideTopTweens.emplace_back(Fade(row, board->transform(), "HideTop" + n + "Tween", false, 0.1f, false));
     }
     Engine::GameObject* noData = Box("NoLBData", board->transform(), {0, 0}, {1000, 60});
     Label(noData, "No scores yet", 28);
@@ -312,10 +321,45 @@ Engine::GameObject* BuildHub() {
         hub->JoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "JoinTween", false, 0.3f, false));
         hub->UnJoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "UnJoinTween", true, 0.3f, false));
     }
+    hub->UpdateTextHideTween.Reset(Fade(hub->val_MainInfo->gameObject(), top, "UpdateTextHideTween", false, 0.1f, false));
+    hub->UpdateTextShowTween.Reset(Fade(hub->val_MainInfo->gameObject(), top, "UpdateTextShowTween", true, 0.2f, false));
+    hub->ShowSearchGroupTween.Reset(Fade(hub->searchGroup.Get(), top, "ShowSearchGroupTween", true, 0.2f, false));
+    hub->HideSearchGroupTween.Reset(Fade(hub->searchGroup.Get(), top, "HideSearchGroupTween", false, 0.2f, true));
+    // The page dims a little while covered and comes back on focus; the player's tile is back in
+    // place before the brawl page shows; the team's multipliers settle after each redraw.
+    hub->LoseFocusTween.Reset(Group(top, "LoseFocusTween", hub->TeamBoxRoot.Get(), 0.15f, {1, 1, 1}, {0.98f, 0.98f, 1}));
+    hub->RegainFocusTween.Reset(Group(top, "RegainFocusTween", hub->TeamBoxRoot.Get(), 0.15f, {0.98f, 0.98f, 1}, {1, 1, 1}));
+    if (hub->MemberLineupTileRoot) {
+        hub->ResetJoinPositionTween.Reset(
+            Fade(hub->MemberLineupTileRoot.Get(), top, "ResetJoinPositionTween", true, 0.05f, false));
+    }
+    hub->ResetMultiplierTween.Reset(Group(top, "ResetMultiplierTween", grid, 0.1f, {1, 1, 1}, {1, 1, 1}));
+    hub->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    hub->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
     // The front page comes in part by part, top first, and goes the same way.
     for (const auto& part : {hub->TopBarRoot, hub->MainBoxRoot, hub->LeaderboardBoxRoot, hub->TeamBoxRoot}) {
         hub->FrontPageShowTweenControllers.emplace_back(Fade(part.Get(), top, part->name + "Show", true, 0.15f, false));
         hub->FrontPageHideTweenControllers.emplace_back(Fade(part.Get(), top, part->name + "Hide", false, 0.15f, false));
+    }
+    // At push whatever an earlier visit's join or text change left faded is back in full.
+    {
+        Engine::GameObject* holder = Engine::GameObject::Create("ResetTween", top);
+        holder->SetActive(false);
+        auto* reset = holder->AddComponent<UITweenController>();
+        reset->DisableInput = false;
+        for (Engine::GameObject* part : {hub->MemberLineupTileRoot.Get(), hub->val_MainInfo->gameObject()}) {
+            if (!part) {
+                continue;
+            }
+            part->GetOrAddComponent<Engine::CanvasGroup>();
+            auto* tween = holder->AddComponent<TweenAlpha>();
+            tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+            tween->duration = 0.05f;
+            tween->from = 1.0f;
+            tween->to = 1.0f;
+        }
+        holder->SetActive(true);
+        hub->ResetTween.Reset(reset);
     }
     return root;
 }
