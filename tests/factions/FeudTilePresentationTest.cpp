@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,14 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
+#include "engine/ui/RectTransform.h"
 #include "factions/feud/FactionFeudLayouts.h"
+#include "factions/feud/FactionFeudLiveFeedTileScript.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudRecords.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -165,6 +170,48 @@ TEST_F(FeudTilePresentation, TheTileSlidesToAnotherPlaceLastAmongItsSiblingsAndT
                                                  OrvCore::OrvSoundPlayer::kClickClip2}));
     tile->TinatAllImages(Engine::Color(0.5f, 0.1f, 0.1f));
     EXPECT_EQ(tile->Background->color(), Engine::Color(0.5f, 0.1f, 0.1f));
+}
+
+} // namespace
+
+namespace {
+
+// The live feed plays each entry's groups in their order: in, the loser's defeat, the ticker (for
+// a win twice, the second time with the score), out; a new tile starts reset.
+TEST(FeudLiveFeedPresentation, EachEntryPlaysItsGroupsInOrderForAWinAndALoss) {
+    Engine::Testing::World world;
+    world.AddScene("S", nullptr);
+    world.LoadSceneNow("S");
+    Engine::GameObject* go = Engine::GameObject::Create("LiveFeed");
+    go->SetActive(false);
+    go->AddComponent<Engine::RectTransform>();
+    auto* feed = go->AddComponent<FactionFeudLiveFeedTileScript>();
+    Engine::Transform* t = go->transform();
+    for (auto [field, name] : {std::pair{&feed->ResetTween, "ResetTween"}, std::pair{&feed->ShowTween, "ShowTween"},
+                               std::pair{&feed->HideTween, "HideTween"},
+                               std::pair{&feed->AllyDefeatedTween, "AllyDefeatedTween"},
+                               std::pair{&feed->OppDefeatedTween, "OppDefeatedTween"},
+                               std::pair{&feed->TickerShowTween, "TickerShowTween"},
+                               std::pair{&feed->TickerHideTween, "TickerHideTween"}}) {
+        field->Reset(ScreenLayout::Fade(go, t, name, true, 0.1f, false));
+    }
+    UITweenController::PlayHistory().clear();
+    go->SetActive(true);
+    world.StepSeconds(0.05f);
+    EXPECT_EQ(UITweenController::PlayHistory(), std::vector<std::string>{"ResetTween"});
+
+    UITweenController::PlayHistory().clear();
+    feed->AddToLiveFeed("Ann", "Rex", "", "", true, 30);
+    world.StepSeconds(10.45f);
+    EXPECT_EQ(UITweenController::PlayHistory(),
+              (std::vector<std::string>{"ResetTween", "ShowTween", "OppDefeatedTween", "TickerShowTween",
+                                        "TickerHideTween", "TickerShowTween", "TickerHideTween", "HideTween"}));
+    feed->LiveFeedDataList[0].isAllyWinner = false;
+    UITweenController::PlayHistory().clear();
+    world.StepSeconds(10.5f);
+    EXPECT_EQ(UITweenController::PlayHistory(),
+              (std::vector<std::string>{"ResetTween", "ShowTween", "AllyDefeatedTween", "TickerShowTween",
+                                        "TickerHideTween", "HideTween"}));
 }
 
 } // namespace
