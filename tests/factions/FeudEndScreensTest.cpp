@@ -465,6 +465,8 @@ TEST_F(FeudEndScreens, TheOpponentFoundSequencePlaysItsBlocksInThenOffersTheTapA
     Anims* anims = manager->TryGetScreen<Anims>();
     ASSERT_NE(anims, nullptr);
     EXPECT_TRUE(anims->VersusRoot->activeSelf()) << "both factions in their colours from the start";
+    ASSERT_TRUE(anims->ResetTween);
+    EXPECT_EQ(anims->ResetTween->timesPlayed, 1) << "the blocks are reset before the sequence";
     EXPECT_EQ(anims->val_RivalName->text(), "Beta Karts");
     world.StepSeconds(1.0f);
     EXPECT_TRUE(InputLock::IsLocked(false)) << "the sequence holds the input";

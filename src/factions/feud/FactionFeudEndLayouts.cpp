@@ -279,6 +279,7 @@ Engine::GameObject* BuildWarAnims() {
     tapToContinue->onClick.AddPersistentListener(screen, "OnClickTap");
     screen->TapToContinueRoot.Reset(tapToContinue->gameObject());
     // The sequences' groups: each fades its block in (or out).
+    screen->ResetTween.Reset(Fade(title, top, "ResetTween", false, 0.05f, false));
     screen->OpponentFoundTween.Reset(Fade(faction, top, "OpponentFoundTween", true, 0.3f, false));
     screen->ShowTitleBlockTween.Reset(Fade(title, top, "ShowTitleBlockTween", true, 0.2f, false));
     screen->ShowFactionTileTween.Reset(Fade(faction, top, "ShowFactionTileTween", true, 0.2f, false));

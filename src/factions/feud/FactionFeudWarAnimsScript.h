@@ -47,7 +47,7 @@ public:
         FactionTileWarScoreRoot, memberGrid;
     Engine::Ref<Engine::TextLabel> val_Title, val_TotalWarScore, val_TrophyPlace, val_TrophyDesc;
     // The sequences' animation groups; each shows (or hides) its block.
-    Engine::Ref<UITweenController> OpponentFoundTween, ShowTitleBlockTween, ShowFactionTileTween, HideFactionTileTween,
+    Engine::Ref<UITweenController> ResetTween, OpponentFoundTween, ShowTitleBlockTween, ShowFactionTileTween, HideFactionTileTween,
         ShowMembersBlockTween, HideMembersBlockTween, ShowScorePlateBlockTween, ShowTapToContinueTween,
         ShowWinnerBlockTween, ShowCongratsTween, ShowRewardsBlockTween;
     // Both factions' names in their colours, shown for a brawl's sequences.
@@ -87,6 +87,8 @@ private:
     void Lock();
     void Unlock();
     static void Play(const Engine::Ref<UITweenController>& tween);
+    // The blocks back to their start, then the mode's sequence.
+    void ResetRootsAndStart();
     bool DataReady() const;
     Engine::Routine MainSequence();
     Engine::Routine RewardsSequence();
