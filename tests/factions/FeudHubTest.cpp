@@ -697,7 +697,9 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
         EXPECT_EQ(modal->buttonHealOnlyBuyObject->activeSelf(), c.packCost == 0);
         EXPECT_EQ(modal->buttonHealAndBuyObject->activeSelf(), c.packCost > 0);
         EXPECT_FALSE(modal->buttonLeaveObject->activeSelf());
+        OrvCore::OrvSoundPlayer::ResetCounts();
         modal->OnClickClose();
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kClickClip1) << "the close sounds";
         Settle();
     }
     EXPECT_EQ(Modals::ForMode(Modals::modalModes::autoFillFailed, 0, false, false).button, Modals::Action::Loot);

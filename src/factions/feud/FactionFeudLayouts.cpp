@@ -447,6 +447,7 @@ Engine::GameObject* BuildModals() {
     Paint(content, kPanel);
     auto* modal = root->AddComponent<Modals>();
     modal->showCloseButton = true;
+    modal->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     modal->frameRoot.Reset(frame);
     modal->contentRoot.Reset(content);
     Engine::Transform* top = content->transform();
