@@ -479,6 +479,10 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     auto* panel = hub->BrawlTileScript.Get();
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->allianceGroups.size(), 3u);
+    Frames(30);
+    ASSERT_TRUE(panel->introTween);
+    EXPECT_EQ(panel->introTween->timesPlayed, 1) << "the panel comes in with its intro, once";
+    EXPECT_TRUE(panel->introComplete);
     auto strip = [](const Engine::Ref<FactionFeudStrikeGroupScript>& group) {
         return group && !group->teams.empty() ? group->teams[0].Get() : nullptr;
     };

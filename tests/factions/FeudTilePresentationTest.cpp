@@ -14,6 +14,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/RectTransform.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudLiveFeedTileScript.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -212,6 +213,49 @@ TEST(FeudLiveFeedPresentation, EachEntryPlaysItsGroupsInOrderForAWinAndALoss) {
     EXPECT_EQ(UITweenController::PlayHistory(),
               (std::vector<std::string>{"ResetTween", "ShowTween", "AllyDefeatedTween", "TickerShowTween",
                                         "TickerHideTween", "HideTween"}));
+}
+
+} // namespace
+
+namespace {
+
+// A claim mark's tween that cannot play (its strip off) plays on the first frame the strip is on;
+// a release before then drops the queued attack and queues itself.
+TEST(FeudBrawlStripPresentation, AMarkTweenWaitsForItsStripAndAReleaseDropsAQueuedAttack) {
+    Engine::Testing::World world;
+    world.AddScene("S", nullptr);
+    world.LoadSceneNow("S");
+    Engine::GameObject* strip = ScreenLayout::Box("Strip", nullptr, {0, 0}, {200, 100});
+    auto* list = strip->AddComponent<FactionFeudBrawlGantrekListScript>();
+    Engine::GameObject* mark = ScreenLayout::Box("AttackMark", strip->transform(), {0, 0}, {200, 100});
+    mark->SetActive(false);
+    list->attackMark.Reset(mark);
+    list->attackTween.Reset(ScreenLayout::Fade(mark, strip->transform(), "attackTween", true, 0.2f, false));
+    list->releaseTween.Reset(ScreenLayout::Fade(mark, strip->transform(), "releaseTween", false, 0.2f, true));
+    strip->SetActive(false);
+
+    list->Attack(0);
+    EXPECT_TRUE(list->IsClaimDisplayed);
+    EXPECT_TRUE(list->queueAttackTween);
+    EXPECT_EQ(list->attackTween->timesPlayed, 0);
+    list->Release();
+    EXPECT_FALSE(list->queueAttackTween) << "the queued attack is dropped";
+    EXPECT_TRUE(list->queueReleaseTween);
+    list->Attack(1);
+    strip->SetActive(true);
+    world.Step();
+    EXPECT_EQ(list->attackTween->timesPlayed, 1) << "played once the strip is on";
+    EXPECT_EQ(list->releaseTween->timesPlayed, 0);
+    list->Attack(2); // already shown: no second play
+    world.Step();
+    EXPECT_EQ(list->attackTween->timesPlayed, 1);
+    EXPECT_EQ(list->claimColorIndex, 2);
+
+    list->Release();
+    EXPECT_EQ(list->releaseTween->timesPlayed, 1);
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(mark->activeSelf()) << "the mark goes off as its release ends";
+    Engine::Object::Destroy(strip);
 }
 
 } // namespace

@@ -1170,7 +1170,7 @@ void FactionFeudController::ShowBrawlPage() {
     if (!BrawlTileScript) {
         BrawlTileScript.Reset(FactionFeudBrawlTileScript::Create(BrawlTileParent ? BrawlTileParent->transform() : transform()));
         if (BrawlTileScript) {
-            BrawlTileScript->Populate(false);
+            BrawlTileScript->Populate(true);
         }
     } else {
         BrawlTileScript->RefreshDisplay(false);

@@ -385,6 +385,9 @@ Engine::GameObject* BuildBrawlTile() {
     panel->battleButton.Reset(Action("Battle", top, {0, -640}, {400, 110}, "Battle", panel, "OnClickBattle"));
     Action("Info", top, {-380, -640}, {200, 80}, "Info", panel, "OnClickInfo");
     Action("Leaderboard", top, {380, -640}, {260, 80}, "Leaderboard", panel, "OnClickLeaderboard");
+    panel->BrawlTileRoot.Reset(root);
+    panel->introTween.Reset(Fade(root, top, "introTween", true, 0.3f, false));
+    panel->outroTween.Reset(Fade(root, top, "outroTween", false, 0.2f, false));
     return root;
 }
 
