@@ -1066,3 +1066,17 @@ TEST_F(FeudHub, TheHubsTapsSoundAndItsTextSearchAndFocusChangesFade) {
     hub->OnFocus();
     EXPECT_EQ(hub->RegainFocusTween->timesPlayed, regained + 1);
 }
+
+// The team information panel comes in and goes by its tweens.
+TEST_F(FeudHub, TheTeamInfoPanelFadesInAndOut) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());
+    hub->OnClickInfoMain();
+    EXPECT_TRUE(hub->TeamInfoPopupRoot->activeSelf());
+    EXPECT_EQ(hub->ShowTeamInfoPopupTween->timesPlayed, 1);
+    hub->OnClickHideTeamInfo();
+    Frames(20);
+    EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());
+    EXPECT_EQ(hub->HideTeamInfoPopupTween->timesPlayed, 1);
+}

@@ -1360,6 +1360,28 @@ void FactionFeudController::OnClickHelpMain() {
     }
 }
 
+void FactionFeudController::OnClickTeamInfo() {
+    UIUtils::SetShown(TeamInfoPopupRoot, true);
+    if (ShowTeamInfoPopupTween) {
+        ShowTeamInfoPopupTween->Play();
+    }
+}
+
+void FactionFeudController::OnClickHideTeamInfo() {
+    if (HideTeamInfoPopupTween) {
+        HideTeamInfoPopupTween->Play(); // switches the panel off at its end
+    } else {
+        UIUtils::SetShown(TeamInfoPopupRoot, false);
+    }
+}
+
+void FactionFeudController::OnClickMultiplierInfo() {
+    if (UIToolTipController::HasInstance() && mutliplierToolTipRoot) {
+        UIToolTipController::Instance()->Show(mutliplierToolTipRoot.Get(), mutliplierToolTipConfig,
+                                              Loc("!!FF_MULTIPLIER_HELP"));
+    }
+}
+
 // ---- team chat ---------------------------------------------------------------------------------
 
 void FactionFeudController::SetChatChannel() {

@@ -15,6 +15,7 @@
 #include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 class CurrencyData;
@@ -230,6 +231,17 @@ public:
     void OnClickLeaderboard();
     void OnClickShowTeamChat();
     void OnClickHelpMain();
+    void OnClickHelpBrawl() { OnClickHelpMain(); }
+    // The team information panel comes in and goes by its pair of tweens.
+    void OnClickTeamInfo();
+    void OnClickInfoMain() { OnClickTeamInfo(); }
+    void OnClickInfoBrawl() { OnClickTeamInfo(); }
+    void OnClickHideTeamInfo();
+    // The multiplier's help as a tool tip at its root.
+    void OnClickMultiplierInfo();
+    Engine::Ref<Engine::GameObject> TeamInfoPopupRoot, mutliplierToolTipRoot;
+    Engine::Ref<UITweenController> ShowTeamInfoPopupTween, HideTeamInfoPopupTween;
+    UIToolTipController::ConfigPtr mutliplierToolTipConfig;
     void OnClickBack();
     void JoinAttemptComplete() { isJoinRequested = false; }
     void UnjoinAttemptComplete() { isUnjoinRequested = false; }

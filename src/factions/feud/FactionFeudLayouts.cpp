@@ -45,6 +45,12 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<Hub>("OnClickLeaderboard", &Hub::OnClickLeaderboard);
     Register<Hub>("OnClickShowTeamChat", &Hub::OnClickShowTeamChat);
     Register<Hub>("OnClickHelpMain", &Hub::OnClickHelpMain);
+    Register<Hub>("OnClickHelpBrawl", &Hub::OnClickHelpBrawl);
+    Register<Hub>("OnClickTeamInfo", &Hub::OnClickTeamInfo);
+    Register<Hub>("OnClickInfoMain", &Hub::OnClickInfoMain);
+    Register<Hub>("OnClickInfoBrawl", &Hub::OnClickInfoBrawl);
+    Register<Hub>("OnClickHideTeamInfo", &Hub::OnClickHideTeamInfo);
+    Register<Hub>("OnClickMultiplierInfo", &Hub::OnClickMultiplierInfo);
     Register<Hub>("OnClickBack", &Hub::OnClickBack);
     Register<Hub>("OnClickChangeFactionFeudToken", &Hub::OnClickChangeFactionFeudToken);
     Register<Hub>("OnClickCloseFactionFeudToken", &Hub::OnClickCloseFactionFeudToken);
@@ -321,6 +327,24 @@ Engine::GameObject* BuildHub() {
         hub->JoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "JoinTween", false, 0.3f, false));
         hub->UnJoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "UnJoinTween", true, 0.3f, false));
     }
+    // The team information panel over the team box, and the multiplier's help beside it.
+    Action("TeamInfo", hub->TeamBoxRoot->transform(), {440, 170}, {120, 50}, "Info", hub, "OnClickTeamInfo");
+    Engine::GameObject* multiplierHelp =
+        Action("MultiplierInfo", hub->TeamBoxRoot->transform(), {-440, 170}, {120, 50}, "?", hub, "OnClickMultiplierInfo")
+            ->gameObject();
+    hub->mutliplierToolTipRoot.Reset(multiplierHelp);
+    hub->mutliplierToolTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::GameObject* teamInfo = Box("TeamInfoPopupRoot", top, {0, -210}, {900, 380});
+    Paint(teamInfo, Engine::Color(0.06f, 0.05f, 0.09f, 0.97f));
+    Label(Box("TeamInfoText", teamInfo->transform(), {0, 40}, {860, 260}),
+          "Pay a ticket to join your faction's team. A full team is matched with a rival team: every race "
+          "you win against a rival lineup adds to your faction's war score.",
+          26);
+    Action("HideTeamInfo", teamInfo->transform(), {0, -140}, {200, 70}, "Close", hub, "OnClickHideTeamInfo");
+    teamInfo->SetActive(false);
+    hub->TeamInfoPopupRoot.Reset(teamInfo);
+    hub->ShowTeamInfoPopupTween.Reset(Fade(teamInfo, top, "ShowTeamInfoPopupTween", true, 0.2f, false));
+    hub->HideTeamInfoPopupTween.Reset(Fade(teamInfo, top, "HideTeamInfoPopupTween", false, 0.2f, true));
     hub->UpdateTextHideTween.Reset(Fade(hub->val_MainInfo->gameObject(), top, "UpdateTextHideTween", false, 0.1f, false));
     hub->UpdateTextShowTween.Reset(Fade(hub->val_MainInfo->gameObject(), top, "UpdateTextShowTween", true, 0.2f, false));
     hub->ShowSearchGroupTween.Reset(Fade(hub->searchGroup.Get(), top, "ShowSearchGroupTween", true, 0.2f, false));
