@@ -471,7 +471,10 @@ TEST_F(FeudEndScreens, TheOpponentFoundSequencePlaysItsBlocksInThenOffersTheTapA
     world.StepSeconds(1.0f);
     EXPECT_TRUE(InputLock::IsLocked(false)) << "the sequence holds the input";
     EXPECT_TRUE(anims->FactionBlockRoot->activeSelf()) << "the rival comes in after 0.75 s";
-    world.StepSeconds(2.5f);
+    EXPECT_FALSE(anims->FactionIconSmokeFX->activeSelf()) << "the smoke comes 1.2 s after the rival";
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(anims->FactionIconSmokeFX->activeSelf());
+    world.StepSeconds(1.5f);
     Engine::Journey::lineLogged().Unsubscribe(listening);
     EXPECT_FALSE(InputLock::IsLocked(false));
     EXPECT_EQ(told, (std::vector<std::string>{"feud anim opponent_found B1", "feud anim OpponentFound start",

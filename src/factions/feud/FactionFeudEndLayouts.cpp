@@ -280,6 +280,10 @@ Engine::GameObject* BuildWarAnims() {
     screen->TapToContinueRoot.Reset(tapToContinue->gameObject());
     // The sequences' groups: each fades its block in (or out).
     screen->ResetTween.Reset(Fade(title, top, "ResetTween", false, 0.05f, false));
+    Engine::GameObject* smoke = Box("FactionIconSmokeFX", faction->transform(), {-380, 0}, {200, 200});
+    Paint(smoke, Engine::Color(0.8f, 0.8f, 0.85f, 0.35f))->raycastTarget = false;
+    smoke->SetActive(false);
+    screen->FactionIconSmokeFX.Reset(smoke);
     screen->OpponentFoundTween.Reset(Fade(faction, top, "OpponentFoundTween", true, 0.3f, false));
     screen->ShowTitleBlockTween.Reset(Fade(title, top, "ShowTitleBlockTween", true, 0.2f, false));
     screen->ShowFactionTileTween.Reset(Fade(faction, top, "ShowFactionTileTween", true, 0.2f, false));

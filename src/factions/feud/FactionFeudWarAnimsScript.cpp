@@ -194,6 +194,7 @@ void FactionFeudWarAnimsScript::ResetRootsAndStart() {
         UIUtils::SetShown(*root, false);
     }
     UIUtils::SetShown(TapToContinueRoot, true);
+    UIUtils::SetShown(FactionIconSmokeFX, false);
     StopRoutine(animCo_);
     animCo_ = StartRoutine(MainSequence());
 }
@@ -294,6 +295,7 @@ Engine::Routine FactionFeudWarAnimsScript::MainSequence() {
             PopulateMemberTiles(feud.curOpponentMatchup->members, false, false);
         }
         co_await Engine::WaitForSeconds(1.2f);
+        UIUtils::SetShown(FactionIconSmokeFX, true);
         co_await Engine::WaitForSeconds(0.2f);
         break;
     case Mode::END_OF_BRAWL:

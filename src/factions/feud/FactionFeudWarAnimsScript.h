@@ -47,6 +47,8 @@ public:
         FactionTileWarScoreRoot, memberGrid;
     Engine::Ref<Engine::TextLabel> val_Title, val_TotalWarScore, val_TrophyPlace, val_TrophyDesc;
     // The sequences' animation groups; each shows (or hides) its block.
+    // The smoke over the rival's emblem as it is found.
+    Engine::Ref<Engine::GameObject> FactionIconSmokeFX;
     Engine::Ref<UITweenController> ResetTween, OpponentFoundTween, ShowTitleBlockTween, ShowFactionTileTween, HideFactionTileTween,
         ShowMembersBlockTween, HideMembersBlockTween, ShowScorePlateBlockTween, ShowTapToContinueTween,
         ShowWinnerBlockTween, ShowCongratsTween, ShowRewardsBlockTween;
