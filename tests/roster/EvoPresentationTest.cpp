@@ -300,5 +300,20 @@ TEST_F(EvoPresentation, TheOtherCanvasesFadeWhileItPlaysAndTheEffectsWearTheClas
     EXPECT_TRUE(evo->CanvasFaders.empty());
 }
 
+// A presentation torn down while the canvases are out brings them back at once.
+TEST_F(EvoPresentation, APresentationGoneMidwayBringsTheFadedCanvasesBack) {
+    Engine::GameObject* menu = Engine::GameObject::Create("MenuCanvas", root->transform());
+    menu->AddComponent<Engine::Canvas>();
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    world.StepSeconds(2.5f);
+    ASSERT_NE(menu->GetComponent<CanvasFader>(), nullptr);
+    Engine::Object::Destroy(evo->gameObject());
+    evo = nullptr;
+    world.Step();
+    EXPECT_EQ(menu->GetComponent<CanvasFader>(), nullptr);
+    const auto* group = menu->GetComponent<Engine::CanvasGroup>();
+    EXPECT_TRUE(!group || group->alpha() > 0.99f);
+}
+
 } // namespace
 } // namespace RosterTest

@@ -364,6 +364,16 @@ Engine::Routine EvoSequenceController::CanvasFadeBackIn() {
     isFadingCanvasBackIn = false;
 }
 
+void EvoSequenceController::OnDestroy() {
+    for (const auto& fader : CanvasFaders) {
+        if (fader) {
+            fader->RestoreNow();
+        }
+    }
+    CanvasFaders.clear();
+    OrvCore::Singleton<EvoSequenceController>::OnDestroy();
+}
+
 Engine::Color EvoSequenceController::ClassColor() const {
     RosterSuperstarHubController* hub = HubController();
     const CharacterItem* racer = hub && hub->CURRENT_WRESTLER() ? hub->CURRENT_WRESTLER().get() : mNewWrestler.get();

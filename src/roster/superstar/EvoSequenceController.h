@@ -82,6 +82,8 @@ public:
     Engine::Routine CanvasFadeOut();
     // Fades them back in, waits, then quick-shows the hub (waiting for it).
     Engine::Routine CanvasFadeBackIn();
+    // Gone mid-presentation: the faded canvases come back at once.
+    void OnDestroy() override;
     // The class colour of the hub's current racer (transparent black for no class).
     Engine::Color ClassColor() const;
     // The effect's images take the class colour, keeping each one's own transparency.
