@@ -1080,3 +1080,42 @@ TEST_F(FeudHub, TheTeamInfoPanelFadesInAndOut) {
     EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());
     EXPECT_EQ(hub->HideTeamInfoPopupTween->timesPlayed, 1);
 }
+
+// The opponent selection's cards change places by their tweens: both show while it plays, the
+// card behind is hidden at its end.
+TEST_F(FeudHub, TheOpponentCardsChangePlacesByTheirTweens) {
+    using Selection = FactionFeudOpponentSelectionController;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.members = {Member("me", 100), Member("u1", 100), std::nullopt};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.name = "Beta";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Selection::infoFactionFeudMatchupData, rival);
+    info->Add(Selection::infoMemberID, std::string("r1"));
+    info->Add(Selection::infoMode, 0);
+    manager->QueuePush(Hub::kOpponentSelectionScreen, info);
+    Settle();
+    auto* selection = manager->TryGetScreen<Selection>();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->curOppCard, "A");
+    selection->onClickNext();
+    EXPECT_EQ(selection->curOppCard, "B");
+    EXPECT_EQ(selection->A_to_B_NextTween->timesPlayed, 1);
+    EXPECT_TRUE(selection->oppARoot->activeSelf() && selection->oppBRoot->activeSelf()) << "both while it plays";
+    Frames(20);
+    EXPECT_FALSE(selection->oppARoot->activeSelf());
+    EXPECT_TRUE(selection->oppBRoot->activeSelf());
+    selection->onClickPrev();
+    EXPECT_EQ(selection->B_to_A_PrevTween->timesPlayed, 1);
+    Frames(20);
+    EXPECT_TRUE(selection->oppARoot->activeSelf());
+    EXPECT_FALSE(selection->oppBRoot->activeSelf());
+}

@@ -460,6 +460,10 @@ Engine::GameObject* BuildOpponentSelection() {
     };
     card("OppA", screen->oppARoot, screen->oppA_Name, screen->oppA_Talent, screen->oppA_Superstars);
     card("OppB", screen->oppBRoot, screen->oppB_Name, screen->oppB_Talent, screen->oppB_Superstars);
+    screen->A_to_B_NextTween.Reset(Fade(screen->oppBRoot.Get(), top, "A_to_B_NextTween", true, 0.2f, false));
+    screen->A_to_B_PrevTween.Reset(Fade(screen->oppBRoot.Get(), top, "A_to_B_PrevTween", true, 0.2f, false));
+    screen->B_to_A_NextTween.Reset(Fade(screen->oppARoot.Get(), top, "B_to_A_NextTween", true, 0.2f, false));
+    screen->B_to_A_PrevTween.Reset(Fade(screen->oppARoot.Get(), top, "B_to_A_PrevTween", true, 0.2f, false));
     screen->oppBRoot->SetActive(false);
     screen->prevButton.Reset(Action("Prev", top, {-250, -300}, {220, 90}, "Prev", screen, "onClickPrev")->gameObject());
     screen->nextButton.Reset(Action("Next", top, {250, -300}, {220, 90}, "Next", screen, "onClickNext")->gameObject());
