@@ -521,6 +521,9 @@ void FactionFeudChatController::OnClickSend() {
     if (ProfanityFilterDataManager::HasInstance()) {
         text = ProfanityFilterDataManager::Instance().ReplaceProfanity(text);
     }
+    if (clickSound2) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
+    }
     text = Trimmed(text);
     if (text.empty()) {
         // Nothing to send: the input stays as it was.

@@ -46,7 +46,7 @@ public:
     Engine::Ref<Engine::TextLabel> chatCurrentText;
     // The feud hub's chat popup opening and closing.
     Engine::Ref<UITweenController> showChatPopupTween, hideChatPopupTween;
-    std::shared_ptr<Engine::AudioClip> expandSound, collapseSound;
+    std::shared_ptr<Engine::AudioClip> expandSound, collapseSound, clickSound2;
 
     // The own team's id on the team channel (the feud manager's unless set).
     static inline std::function<std::string()> currentTeamId;

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "factions/FactionChatTiles.h"
 #include "factions/FactionFeudChatController.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionLayouts.h"
 #include "factions/feud/FactionFeudLayouts.h"
@@ -122,6 +124,9 @@ FactionFeudChatController* ChatPanel(Engine::Transform* parent, Engine::Vector2 
     Engine::GameObject* root = Box("FactionChat", parent, center, size);
     Paint(root, kPanel);
     auto* panel = root->AddComponent<FactionFeudChatController>();
+    panel->expandSound = Engine::AudioClip::Named("SFX_Chat_Expand");
+    panel->collapseSound = Engine::AudioClip::Named("SFX_Chat_Collapse");
+    panel->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
     Engine::Transform* top = root->transform();
     panel->val_ChatTitle.Reset(BlankText("ChatTitle", top, {0, size.y / 2 - 30}, {600, 50}, 30));
     Engine::GameObject* list = Box("ChatList", top, {0, 20}, {size.x - 20, size.y - 220});

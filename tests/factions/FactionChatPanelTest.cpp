@@ -2,6 +2,11 @@
 // and which characters the request-help popup offers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +204,8 @@ TEST_F(ChatPanel, ALineGoesOutTrimmedOnlyFromAMemberWithoutAChatBanAndOtherwiseS
         {"hello", true, true, "hello", 1},
         {"hello", false, false, "hello", 0},
     };
+    panel->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
+    OrvCore::OrvSoundPlayer::ResetCounts();
     for (const auto& c : cases) {
         player.UserBanned = c.banned;
         AllianceManager::Instance().PlayerAlliance = c.member ? member : std::make_shared<AllianceData>();
@@ -210,6 +217,9 @@ TEST_F(ChatPanel, ALineGoesOutTrimmedOnlyFromAMemberWithoutAChatBanAndOtherwiseS
         EXPECT_EQ(input->text(), c.left) << "typed '" << c.typed << "' member " << c.member << " banned " << c.banned;
         EXPECT_EQ(banNotices() - before, c.notices);
     }
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), std::string(OrvCore::OrvSoundPlayer::kClickClip2)), 2)
+        << "a send sounds for a member allowed to chat, whether or not there was text";
     AllianceManager::Instance().PlayerAlliance = std::make_shared<AllianceData>();
 }
 

@@ -17,7 +17,10 @@
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/ui/RectTransform.h"
 #include "factions/feud/AllianceFactionFeudTrayScript.h"
+#include "ui/tweens/UITweenController.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudLeaderboardController.h"
@@ -300,11 +303,14 @@ TEST_F(FeudEndScreens, TheFactionTabShowsAtMostAHundredRowsWithThePlayersRankBey
     Feud().UpdateUserLeaderboard(members);
     SetBoard(3, 0);
     board->OnClickTabFactionMembers();
+    Frames(20); // the middle hides before it is refilled
     EXPECT_TRUE(board->mEntryMemberCellList.empty());
     EXPECT_EQ(board->val_CenterDisplay->text(), Loc("!!FF_LEADERBOARD_NO_MEMBERS"));
     SetBoard(3, 2);
     board->OnClickTabTop100();
+    Frames(20);
     board->OnClickTabFactionMembers();
+    Frames(20);
     EXPECT_EQ(board->mEntryMemberCellList.size(), 1u);
     EXPECT_EQ(Last("feud leaderboard "), "feud leaderboard members rows 1 myrank 2");
 }
@@ -459,17 +465,71 @@ TEST_F(FeudEndScreens, TheOpponentFoundSequencePlaysItsBlocksInThenOffersTheTapA
     Anims* anims = manager->TryGetScreen<Anims>();
     ASSERT_NE(anims, nullptr);
     EXPECT_TRUE(anims->VersusRoot->activeSelf()) << "both factions in their colours from the start";
+    ASSERT_TRUE(anims->ResetTween);
+    EXPECT_EQ(anims->ResetTween->timesPlayed, 1) << "the blocks are reset before the sequence";
     EXPECT_EQ(anims->val_RivalName->text(), "Beta Karts");
     world.StepSeconds(1.0f);
     EXPECT_TRUE(InputLock::IsLocked(false)) << "the sequence holds the input";
     EXPECT_TRUE(anims->FactionBlockRoot->activeSelf()) << "the rival comes in after 0.75 s";
-    world.StepSeconds(2.5f);
+    EXPECT_FALSE(anims->FactionIconSmokeFX->activeSelf()) << "the smoke comes 1.2 s after the rival";
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(anims->FactionIconSmokeFX->activeSelf());
+    world.StepSeconds(1.5f);
     Engine::Journey::lineLogged().Unsubscribe(listening);
     EXPECT_FALSE(InputLock::IsLocked(false));
     EXPECT_EQ(told, (std::vector<std::string>{"feud anim opponent_found B1", "feud anim OpponentFound start",
                                               "feud anim OpponentFound end"}));
     ASSERT_TRUE(anims->ShowTapToContinueTween);
     EXPECT_TRUE(anims->TapToContinueRoot->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The board's tab switch sounds, hides the middle, refills it and shows it again; the prize
+// popup sounds as it opens, refills and closes; the tray's tap sounds even when it is hidden.
+TEST_F(FeudEndScreens, TheBoardPopupAndTraySoundAndTheTabSwitchHidesAndShowsTheMiddle) {
+    SetBoard(3, 2);
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    const int shows = board->ShowMiddleTween->timesPlayed;
+    board->OnClickTabFactionMembers();
+    EXPECT_EQ(board->HideMiddleTween->timesPlayed, 1);
+    EXPECT_EQ(board->ShowMiddleTween->timesPlayed, shows) << "shown again only after the refill";
+    Frames(20);
+    EXPECT_EQ(board->ShowMiddleTween->timesPlayed, shows + 1);
+    board->OnClickTabFactionMembers(); // the tab already shown: nothing
+    board->OnClickHelp();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              (std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1, OrvCore::OrvSoundPlayer::kClickClip2}));
+    Settle();
+    if (manager->TopScreen() != board) {
+        manager->TopScreen()->CloseScreen();
+        Settle();
+    }
+
+    board->OnClickPrizes();
+    Settle();
+    Frames(3);
+    Popup* popup = manager->TryGetScreen<Popup>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "SFX_Feud_Show");
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    popup->OnClickPrizes();
+    popup->OnClickBack();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              (std::vector<std::string>{"SFX_Feud_Show", OrvCore::OrvSoundPlayer::kClickClip2, "SFX_Feud_Hide",
+                                        OrvCore::OrvSoundPlayer::kClickClip2}));
+    Settle();
+
+    Engine::GameObject* tray = Engine::GameObject::Create("Tray", root->transform());
+    tray->AddComponent<Engine::RectTransform>();
+    FactionFeudLayouts::BuildTray(tray);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    tray->GetComponent<Tray>()->onClickTray();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
 }
 
 } // namespace

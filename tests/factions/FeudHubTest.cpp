@@ -39,6 +39,8 @@
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/WarGamesTileScript.h"
 #include "session/CurrencyDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "ui/tweens/UITweenController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
@@ -477,6 +479,10 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     auto* panel = hub->BrawlTileScript.Get();
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->allianceGroups.size(), 3u);
+    Frames(30);
+    ASSERT_TRUE(panel->introTween);
+    EXPECT_EQ(panel->introTween->timesPlayed, 1) << "the panel comes in with its intro, once";
+    EXPECT_TRUE(panel->introComplete);
     auto strip = [](const Engine::Ref<FactionFeudStrikeGroupScript>& group) {
         return group && !group->teams.empty() ? group->teams[0].Get() : nullptr;
     };
@@ -695,7 +701,9 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
         EXPECT_EQ(modal->buttonHealOnlyBuyObject->activeSelf(), c.packCost == 0);
         EXPECT_EQ(modal->buttonHealAndBuyObject->activeSelf(), c.packCost > 0);
         EXPECT_FALSE(modal->buttonLeaveObject->activeSelf());
+        OrvCore::OrvSoundPlayer::ResetCounts();
         modal->OnClickClose();
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), OrvCore::OrvSoundPlayer::kClickClip1) << "the close sounds";
         Settle();
     }
     EXPECT_EQ(Modals::ForMode(Modals::modalModes::autoFillFailed, 0, false, false).button, Modals::Action::Loot);
@@ -978,3 +986,136 @@ TEST_F(FeudHub, TheFrontPageTakesTheFeudsFourColoursGroupByGroup) {
 }
 
 } // namespace
+
+// The top-factions box refills row by row: a shown row fades out, is filled 0.1 s later, and
+// fades in at the next row's turn; the faction's own row wears its colour and flag, and a row
+// appended for an unranked faction is filled without fading in.
+TEST_F(FeudHub, TheTopFactionRowsFadeOutAndInOneByOneAndMarkTheFactionsOwnRow) {
+    FactionFeudManager& feud = Feud();
+    for (const char* entry : {R"({"name": "Omega", "score": 900})", R"({"name": "Delta", "score": 400})"}) {
+        feud.curFactionFeudLeaderBoard.emplace_back(Engine::Json::Parse(entry).as_object());
+    }
+    feud.hasFactionLeaderBoard = true;
+    feud.warScoreFaction = 55;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    Frames(30);
+    EXPECT_EQ(hub->val_TopFaction[0]->text(), "Omega");
+    EXPECT_EQ(hub->val_TopFaction[2]->text(), "Alpha Racers");
+    EXPECT_EQ(hub->val_TopFaction[3]->text(), "");
+    EXPECT_EQ(hub->val_TopFaction[2]->color(), hub->MyTopFactionColor);
+    EXPECT_EQ(hub->val_TopFaction[0]->color(), hub->topFactionDefaultColor);
+    EXPECT_TRUE(hub->MyTopFactionYouFlag[2]->activeSelf());
+    EXPECT_FALSE(hub->MyTopFactionYouFlag[0]->activeSelf());
+    EXPECT_EQ(hub->ShowTopTweens[0]->timesPlayed, 1);
+    EXPECT_EQ(hub->ShowTopTweens[1]->timesPlayed, 1);
+    EXPECT_EQ(hub->ShowTopTweens[2]->timesPlayed, 0) << "the appended row is not one of the board's";
+    EXPECT_EQ(hub->ShowTopTweens[3]->timesPlayed, 0);
+
+    UITweenController::PlayHistory().clear();
+    hub->PopulateTopFactions();
+    Frames(30);
+    std::vector<std::string> rows;
+    for (const std::string& name : UITweenController::PlayHistory()) {
+        if (name.find("Top") != std::string::npos) {
+            rows.push_back(name);
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"HideTop1Tween", "ShowTop1Tween", "HideTop2Tween", "ShowTop2Tween"}));
+}
+
+// The hub's own sounds and fades: the taps that act sound, the info line fades its old text out
+// before the new one, the search group fades in and out, and focus comes and goes with its pair.
+TEST_F(FeudHub, TheHubsTapsSoundAndItsTextSearchAndFocusChangesFade) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    hub->OnClickMyTeam();
+    hub->OnClickSetupTeam();
+    hub->isUnjoinRequested = true;
+    hub->OnClickLeave(); // refused while one is on its way, and sounds all the same
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              (std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1, OrvCore::OrvSoundPlayer::kClickClip2,
+                                        OrvCore::OrvSoundPlayer::kClickClip2}));
+    Settle();
+    Frames(5);
+
+    hub->UpdateMainInfoText("", true);
+    hub->UpdateMainInfoText("First");
+    EXPECT_EQ(hub->val_MainInfo->text(), "First") << "from an empty line it is set at once";
+    const int hides = hub->UpdateTextHideTween->timesPlayed;
+    hub->UpdateMainInfoText("Second");
+    EXPECT_EQ(hub->UpdateTextHideTween->timesPlayed, hides + 1);
+    EXPECT_EQ(hub->val_MainInfo->text(), "First") << "the old text fades out first";
+    Frames(10);
+    EXPECT_EQ(hub->val_MainInfo->text(), "Second");
+    EXPECT_GE(hub->UpdateTextShowTween->timesPlayed, 1);
+
+    hub->ShowSearchGroup(true);
+    hub->ShowSearchGroup(true);
+    EXPECT_EQ(hub->ShowSearchGroupTween->timesPlayed, 1) << "once while shown";
+    EXPECT_EQ(hub->val_PendingTeam->text(), "Alpha Racers");
+    hub->ShowSearchGroup(false);
+    Frames(20);
+    EXPECT_FALSE(hub->searchGroup->activeSelf());
+    EXPECT_EQ(hub->HideSearchGroupTween->timesPlayed, 1);
+
+    const int regained = hub->RegainFocusTween->timesPlayed;
+    hub->OnLostFocus();
+    EXPECT_EQ(hub->LoseFocusTween->timesPlayed, 1);
+    hub->OnFocus();
+    EXPECT_EQ(hub->RegainFocusTween->timesPlayed, regained + 1);
+}
+
+// The team information panel comes in and goes by its tweens.
+TEST_F(FeudHub, TheTeamInfoPanelFadesInAndOut) {
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());
+    hub->OnClickInfoMain();
+    EXPECT_TRUE(hub->TeamInfoPopupRoot->activeSelf());
+    EXPECT_EQ(hub->ShowTeamInfoPopupTween->timesPlayed, 1);
+    hub->OnClickHideTeamInfo();
+    Frames(20);
+    EXPECT_FALSE(hub->TeamInfoPopupRoot->activeSelf());
+    EXPECT_EQ(hub->HideTeamInfoPopupTween->timesPlayed, 1);
+}
+
+// The opponent selection's cards change places by their tweens: both show while it plays, the
+// card behind is hidden at its end.
+TEST_F(FeudHub, TheOpponentCardsChangePlacesByTheirTweens) {
+    using Selection = FactionFeudOpponentSelectionController;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.members = {Member("me", 100), Member("u1", 100), std::nullopt};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.name = "Beta";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Selection::infoFactionFeudMatchupData, rival);
+    info->Add(Selection::infoMemberID, std::string("r1"));
+    info->Add(Selection::infoMode, 0);
+    manager->QueuePush(Hub::kOpponentSelectionScreen, info);
+    Settle();
+    auto* selection = manager->TryGetScreen<Selection>();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->curOppCard, "A");
+    selection->onClickNext();
+    EXPECT_EQ(selection->curOppCard, "B");
+    EXPECT_EQ(selection->A_to_B_NextTween->timesPlayed, 1);
+    EXPECT_TRUE(selection->oppARoot->activeSelf() && selection->oppBRoot->activeSelf()) << "both while it plays";
+    Frames(20);
+    EXPECT_FALSE(selection->oppARoot->activeSelf());
+    EXPECT_TRUE(selection->oppBRoot->activeSelf());
+    selection->onClickPrev();
+    EXPECT_EQ(selection->B_to_A_PrevTween->timesPlayed, 1);
+    Frames(20);
+    EXPECT_TRUE(selection->oppARoot->activeSelf());
+    EXPECT_FALSE(selection->oppBRoot->activeSelf());
+}

@@ -11,7 +11,14 @@
 #include "social/GameNoticeManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
+#include "characters/CharacterItem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace RosterTest {
 namespace {
@@ -248,6 +255,64 @@ TEST_F(EvoSequenceWaitsForTap, EnergyFliesToTheGrid) {
     world.StepSeconds(2.0f);
     EXPECT_EQ(evo->GetStarTargetForEnergy(0), evo->RarityStarRoot.Get()) << "two stars for fifteen tokens";
     RunOut();
+}
+
+// While it plays, the scene's other canvases fade out (a popup's stays) and come back after the
+// tap; the energy and its hits wear the racer's class colour.
+TEST_F(EvoPresentation, TheOtherCanvasesFadeWhileItPlaysAndTheEffectsWearTheClassColour) {
+    Engine::GameObject* menu = Engine::GameObject::Create("MenuCanvas", root->transform());
+    menu->AddComponent<Engine::Canvas>();
+    Engine::GameObject* popup = Engine::GameObject::Create("Popup", root->transform());
+    popup->AddComponent<OrvCore::SimplePopupController>();
+    Engine::GameObject* popupCanvas = Engine::GameObject::Create("PopupCanvas", popup->transform());
+    popupCanvas->AddComponent<Engine::Canvas>();
+    // The hub's racer has no class in these tables: its colour is transparent black, unlike the
+    // effects' own white.
+    const Engine::Color classColour = SharedSpritesHolder::ClassColorFor(three->GetClassName());
+
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    EXPECT_EQ(evo->ClassColor(), classColour);
+    world.StepSeconds(2.5f);
+    auto* fader = menu->GetComponent<CanvasFader>();
+    ASSERT_NE(fader, nullptr);
+    ASSERT_TRUE(fader->TargetCanvasGroup);
+    EXPECT_LT(fader->TargetCanvasGroup->alpha(), 0.05f);
+    EXPECT_EQ(popupCanvas->GetComponent<CanvasFader>(), nullptr) << "a popup stays over it";
+    EXPECT_EQ(evo->canvasRoot->GetComponent<CanvasFader>(), nullptr) << "nor does it fade itself";
+
+    world.StepSeconds(2.5f);
+    int tinted = 0;
+    for (Engine::Image* image : evo->FlyingTokenParent->GetComponentsInChildren<Engine::Image>(true)) {
+        const std::string& name = image->gameObject()->name;
+        if (name == "TokenEnergyFX" || name == "EnergyHitFX") {
+            const Engine::Color c = image->color();
+            EXPECT_EQ(Engine::Color(c.r, c.g, c.b), Engine::Color(classColour.r, classColour.g, classColour.b)) << name;
+            ++tinted;
+        }
+    }
+    EXPECT_GT(tinted, 0) << "energy in flight or a hit at 5 s";
+
+    RunOut();
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(menu->GetComponent<CanvasFader>(), nullptr) << "back, and the fader gone";
+    const auto* group = menu->GetComponent<Engine::CanvasGroup>();
+    EXPECT_TRUE(!group || group->alpha() > 0.99f);
+    EXPECT_TRUE(evo->CanvasFaders.empty());
+}
+
+// A presentation torn down while the canvases are out brings them back at once.
+TEST_F(EvoPresentation, APresentationGoneMidwayBringsTheFadedCanvasesBack) {
+    Engine::GameObject* menu = Engine::GameObject::Create("MenuCanvas", root->transform());
+    menu->AddComponent<Engine::Canvas>();
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    world.StepSeconds(2.5f);
+    ASSERT_NE(menu->GetComponent<CanvasFader>(), nullptr);
+    Engine::Object::Destroy(evo->gameObject());
+    evo = nullptr;
+    world.Step();
+    EXPECT_EQ(menu->GetComponent<CanvasFader>(), nullptr);
+    const auto* group = menu->GetComponent<Engine::CanvasGroup>();
+    EXPECT_TRUE(!group || group->alpha() > 0.99f);
 }
 
 } // namespace

@@ -12,12 +12,15 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
 #include "core/data/MiscParams.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -27,6 +30,7 @@
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
+#include "roster/trainers/TrainerCandidates.h"
 #include "roster/trainers/TrainerTileController.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
@@ -209,5 +213,48 @@ TEST_F(RosterSuperstarTrainersSelectScroll, TheFilterReplaysTheListAfterItsHideT
     EXPECT_FALSE(screen->mFilterInTransition);
     EXPECT_TRUE(screen->trainerTileList.empty()) << "health trainers make no gems";
     EXPECT_TRUE(screen->goEmptyText->activeSelf());
+    Select::mFilterType = Select::FilterType::All;
+}
+
+// The filter button opens a menu of every filter, the current one marked; a choice sounds, closes
+// the menu and refreshes the list with that filter; taps while the menu moves are ignored.
+TEST_F(RosterSuperstarTrainersSelectScroll, TheFilterMenuOffersEveryFilterAndAChoiceClosesIt) {
+    Select* screen = Open(3);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->mSortOptions.size(), static_cast<std::size_t>(Select::FilterType::Count));
+    for (std::size_t i = 0; i < screen->mSortOptions.size(); ++i) {
+        const auto* label = screen->mSortOptions[i]->gameObject()->GetComponentInChildren<Engine::TextLabel>(true);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), OrvCore::OrvLocalization::Get(
+                                     TrainerCandidates::FilterLabelKey(static_cast<Select::FilterType>(i))));
+    }
+    EXPECT_FALSE(screen->goSortDropdownRoot->activeSelf()) << "closed until asked";
+
+    screen->OnClickFilterDropdownOpen();
+    EXPECT_TRUE(screen->goSortDropdownRoot->activeSelf());
+    EXPECT_TRUE(screen->mSortInTransition);
+    screen->OnClickFilterDropdownOpen(); // ignored while it moves
+    Frames(30);
+    EXPECT_TRUE(screen->mSortDropDown_Open);
+    EXPECT_FALSE(screen->mSortInTransition);
+    const auto colour = [&](int i) { return screen->mSortOptions[std::size_t(i)]->GetComponent<Engine::Image>()->color(); };
+    EXPECT_EQ(colour(0), Select::kOptionSelected);
+    EXPECT_EQ(colour(2), Select::kOptionNormal);
+
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    screen->mSortOptions[2]->onClick.Invoke();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{OrvCore::OrvSoundPlayer::kClickClip1});
+    EXPECT_EQ(Select::mFilterType, Select::FilterType::Move_Destroy);
+    EXPECT_TRUE(screen->mFilterInTransition);
+    Frames(30);
+    EXPECT_FALSE(screen->mSortDropDown_Open);
+    EXPECT_FALSE(screen->goSortDropdownRoot->activeSelf());
+    EXPECT_FALSE(screen->mFilterInTransition);
+    EXPECT_TRUE(screen->trainerTileList.empty()) << "health trainers break no gems";
+
+    screen->OnClickFilterDropdownOpen();
+    Frames(30);
+    EXPECT_EQ(colour(2), Select::kOptionSelected);
+    EXPECT_EQ(colour(0), Select::kOptionNormal);
     Select::mFilterType = Select::FilterType::All;
 }

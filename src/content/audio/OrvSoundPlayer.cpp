@@ -110,6 +110,10 @@ void OrvSoundPlayer::ResetAbilityRegistry() {
 void OrvSoundPlayer::Record(const Clip& clip) {
     ++playCount_;
     lastClipName_ = clip ? clip->name : std::string();
+    if (heardClips_.size() >= kHeardHistory) {
+        heardClips_.erase(heardClips_.begin());
+    }
+    heardClips_.push_back(lastClipName_);
 }
 
 // ---- the pool --------------------------------------------------------------------------------------
@@ -660,6 +664,7 @@ float OrvSoundPlayer::oneShotPitch() {
 void OrvSoundPlayer::ResetCounts() {
     playCount_ = 0;
     lastClipName_.clear();
+    heardClips_.clear();
     instances_.clear();
     loops_.clear();
     oneShotPitch_ = 1.0f;

@@ -9,6 +9,7 @@
 // what would have sounded. Main thread only.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -180,6 +181,10 @@ public:
     // Sounds started since the last reset, and the clip of the last.
     static int playCount() { return playCount_; }
     static const std::string& lastClipName() { return lastClipName_; }
+    // The clips of the sounds started since the last reset, oldest first (the latest
+    // kHeardHistory), so a sequence's sounds can be told in order.
+    static constexpr std::size_t kHeardHistory = 256;
+    static const std::vector<std::string>& heardClips() { return heardClips_; }
     static void ResetCounts();
     // Without a placed player: instances of the clip sounding now (loops included), whether it
     // loops, and the pitch of the last one-shot while it lasts (1 after).
@@ -216,6 +221,7 @@ private:
 
     static inline int playCount_ = 0;
     static inline std::string lastClipName_;
+    static inline std::vector<std::string> heardClips_;
     struct Instance {
         std::string clip;
         double endsAt = 0;

@@ -1,5 +1,8 @@
 #include "factions/feud/AllianceFactionFeudTrayScript.h"
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -278,6 +281,7 @@ void AllianceFactionFeudTrayScript::Update() {
 
 void AllianceFactionFeudTrayScript::onClickTray() {
     onClickGoToFeud(std::string());
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 void AllianceFactionFeudTrayScript::onClickGoToFeud(const std::string& routing) {

@@ -16,6 +16,7 @@
 
 class FactionFeudData;
 namespace Engine {
+struct AudioClip;
 class CanvasGroup;
 class GameObject;
 class Image;
@@ -59,6 +60,7 @@ public:
     void SwitchDisplayMode(DisplayMode mode, const std::string& seasonName, const std::string& opponentFactionName,
                            int finalRank);
     void onClickTray();
+    std::shared_ptr<Engine::AudioClip> clickSound;
     void onClickGoToFeud(const std::string& routing);
 
 private:

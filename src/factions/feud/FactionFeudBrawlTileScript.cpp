@@ -39,6 +39,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -140,8 +141,36 @@ void FactionFeudBrawlGantrekListScript::Draw() {
     UIUtils::SetText(powerText, std::to_string(FactionFeudStrikeGroupScript::GetTeamTalent(lineup)));
 }
 
+namespace {
+bool CanPlay(const Engine::Ref<UITweenController>& tween) {
+    return tween && tween->gameObject()->activeInHierarchy() && tween->enabled();
+}
+} // namespace
+
+void FactionFeudBrawlGantrekListScript::Update() {
+    if (queueAttackTween && CanPlay(attackTween)) {
+        queueAttackTween = false;
+        attackTween->Play();
+    }
+    if (queueReleaseTween && CanPlay(releaseTween)) {
+        queueReleaseTween = false;
+        releaseTween->Play();
+    }
+}
+
 void FactionFeudBrawlGantrekListScript::Attack(int colorIndex) {
-    IsClaimDisplayed = true;
+    if (!IsClaimDisplayed) {
+        IsClaimDisplayed = true;
+        queueReleaseTween = false;
+        if (releaseTween) {
+            releaseTween->ForceEnd(); // a release fading out must not switch the new mark off
+        }
+        if (CanPlay(attackTween)) {
+            attackTween->Play();
+        } else {
+            queueAttackTween = bool(attackTween);
+        }
+    }
     claimColorIndex = colorIndex;
     UIUtils::SetShown(attackMark, true);
     FactionFeudManager& feud = Feud();
@@ -166,7 +195,14 @@ void FactionFeudBrawlGantrekListScript::Release() {
     }
     IsClaimDisplayed = false;
     claimColorIndex = -1;
-    UIUtils::SetShown(attackMark, false);
+    queueAttackTween = false;
+    if (!releaseTween) {
+        UIUtils::SetShown(attackMark, false);
+    } else if (CanPlay(releaseTween)) {
+        releaseTween->Play(); // switches the mark off at its end
+    } else {
+        queueReleaseTween = true;
+    }
     UIUtils::SetText(attackLabelText, "");
     UIUtils::SetText(val_OpposingCharacterName, "");
 }
@@ -211,6 +247,8 @@ void FactionFeudStrikeGroupScript::Populate(const FactionFeudMember* newMember, 
             ScreenLayout::Label(ScreenLayout::Box("OpposingName", mark->transform(), {0, -12}, {width, 24}), "", 18));
         mark->SetActive(false);
         list->attackMark.Reset(mark);
+        list->attackTween.Reset(ScreenLayout::Fade(mark, strip->transform(), "attackTween", true, 0.2f, false));
+        list->releaseTween.Reset(ScreenLayout::Fade(mark, strip->transform(), "releaseTween", false, 0.2f, true));
         list->Populate(&*member, int(t), isOpponent);
         teams.emplace_back(list);
     }
@@ -294,6 +332,9 @@ void FactionFeudBrawlTileScript::Populate(bool playIntro) {
     }
     populated_ = true;
     UpdateInfo();
+    if (playIntro) {
+        PlayIntro();
+    }
     // The rival rows are first drawn with the claims the last panel showed, so that what changed
     // since plays out after a pause.
     std::vector<std::optional<FactionFeudMember>>& rivals = feud.curOpponentMatchup->members;
@@ -466,7 +507,8 @@ Engine::Routine FactionFeudBrawlTileScript::WaitForLoadingScreen() {
     }
     // The routine belongs to the panel: it ends with it, so a loading screen that never goes
     // keeps only this panel's animations waiting, never the input.
-    while (SlideShowController::HasInstance() || LoadingScreenController::HasInstance()) {
+    while (SlideShowController::HasInstance() || LoadingScreenController::HasInstance() ||
+           (introTween && introTween->AnyTweenPlaying())) {
         co_await Engine::NextFrame();
     }
     isWaitingToStartAnimations = false;
@@ -658,11 +700,68 @@ void FactionFeudBrawlTileScript::OnDisable() {
     updateToken_ = 0;
 }
 
-void FactionFeudBrawlTileScript::CloseBrawlTile() {
-    if (!closed) {
-        closed = true;
-        Engine::Object::Destroy(gameObject());
+void FactionFeudBrawlTileScript::PlayIntro() {
+    StopRoutine(introFailsafe_);
+    introComplete = false;
+    introFailsafeCount = 0;
+    Engine::Ref<FactionFeudBrawlTileScript> self(this);
+    UITweenController::PlayThen(introTween.Get(), this, [self] {
+        if (self) {
+            self->introComplete = true;
+        }
+    });
+    if (!introComplete) {
+        introFailsafe_ = StartRoutine(IntroFailsafe(), "IntroFailsafe");
     }
+}
+
+Engine::Routine FactionFeudBrawlTileScript::IntroFailsafe() {
+    if (introFailsafeCount > 5) {
+        CloseBrawlTile();
+        co_return;
+    }
+    if (BrawlTileRoot && !BrawlTileRoot->activeSelf()) {
+        BrawlTileRoot->SetActive(true);
+    }
+    while (!introComplete && !closed) {
+        ++introFailsafeCount;
+        co_await Engine::WaitForSeconds{1.0f};
+        if (introComplete || closed) {
+            break;
+        }
+        if (introFailsafeCount > 5) {
+            CloseBrawlTile();
+            break;
+        }
+        Engine::Debug::Log("feud brawl panel intro played again");
+        Engine::Ref<FactionFeudBrawlTileScript> self(this);
+        UITweenController::PlayThen(introTween.Get(), this, [self] {
+            if (self) {
+                self->introComplete = true;
+            }
+        });
+    }
+}
+
+void FactionFeudBrawlTileScript::CloseBrawlTile() {
+    if (closed) {
+        return;
+    }
+    closed = true;
+    StopRoutine(introFailsafe_);
+    // Gone at once where the outro cannot play (no outro, or the panel not on screen).
+    if (!outroTween || !gameObject()->activeInHierarchy()) {
+        Engine::Object::Destroy(gameObject());
+        return;
+    }
+    Engine::Ref<FactionFeudBrawlTileScript> self(this);
+    outroTween->PlayWithCallback(
+        [self] {
+            if (self) {
+                Engine::Object::Destroy(self->gameObject());
+            }
+        },
+        true);
 }
 
 void FactionFeudBrawlTileScript::Update() {

@@ -18,6 +18,7 @@
 
 class CharacterItem;
 
+class UITweenController;
 namespace Engine {
 class Button;
 class GameObject;
@@ -49,6 +50,11 @@ public:
     int claimColorIndex = -1;
     Engine::Ref<Engine::GameObject> tileParent, attackMark;
     Engine::Ref<Engine::TextLabel> powerText, attackLabelText, val_OpposingCharacterName;
+    // The mark comes and goes by its tweens; one that cannot play yet (its object off) plays on
+    // the first frame it can.
+    Engine::Ref<UITweenController> attackTween, releaseTween;
+    bool queueAttackTween = false, queueReleaseTween = false;
+    void Update() override;
 
     void Populate(const FactionFeudMember* newMember, int newTeamIndex, bool opponent);
     void Refresh(const FactionFeudMember* newMember);
@@ -89,6 +95,12 @@ public:
         oppFactionBrawlScore;
     Engine::Ref<Engine::GameObject> feudTileListParent;
     Engine::Ref<Engine::Button> battleButton;
+    // The panel comes in with its intro (tried again each second until it has played, closing
+    // after five tries) and goes with its outro.
+    Engine::Ref<Engine::GameObject> BrawlTileRoot;
+    Engine::Ref<UITweenController> introTween, outroTween;
+    bool introComplete = false;
+    int introFailsafeCount = 0;
     std::vector<Engine::Ref<FactionFeudStrikeGroupScript>> allianceGroups, opponentGroups;
     int ticksAtZero = 0;
     bool closed = false;
@@ -147,6 +159,9 @@ private:
     // Claim marks are told on the journey only as a queued action plays them.
     bool announce_ = false;
     Engine::Routine PopulateFailsafe(bool playIntro);
+    Engine::Routine IntroFailsafe();
+    void PlayIntro();
+    Engine::RoutineHandle introFailsafe_;
     Engine::Routine WaitForLoadingScreen();
     void RunAnimation(const std::string& kind, const AnimationAction& action);
     void BuildRows();

@@ -22,6 +22,9 @@
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/ui/Canvas.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
 #include "session/CurrencyDataManager.h"
@@ -250,6 +253,14 @@ Engine::Routine FactionFeudController::PushRoutine(InfoPtr info) {
     if (Feud().curFactionFeud) {
         isVisuallyJoined = Feud().curState == State::Searching || Feud().curState == State::Brawling || CheckIfJoined();
     }
+    if (ResetTween) {
+        ResetTween->Play();
+    }
+    isIntroComplete = false;
+    topFactionDefaultColor = val_TopFactionNum.empty() || !val_TopFactionNum.front()
+                                 ? Engine::Color::red()
+                                 : val_TopFactionNum.front()->color();
+    ClearTopFactions();
     UIUtils::SetText(val_MainInfo, "");
     DisplayModeQueue.clear();
     if (currentDisplayMode == Mode::Unset) {
@@ -310,6 +321,9 @@ void FactionFeudController::OnClickBack() {
 }
 
 void FactionFeudController::OnFocus() {
+    if (RegainFocusTween) {
+        RegainFocusTween->Play();
+    }
     UIScreen::OnFocus();
     // Back from a war sequence: the next queued one shows at the redraw.
     isShowingWarAnim = false;
@@ -318,6 +332,13 @@ void FactionFeudController::OnFocus() {
         routeToSubscreen();
     }
     RedrawFactionFeudData();
+}
+
+void FactionFeudController::OnLostFocus() {
+    UIScreen::OnLostFocus();
+    if (LoseFocusTween) {
+        LoseFocusTween->Play();
+    }
 }
 
 std::string FactionFeudController::GetTitle() {
@@ -411,6 +432,9 @@ Engine::Routine FactionFeudController::IntroSequence() {
     FactionFeudManager& feud = Feud();
     if (feud.curAllianceMatchup && feud.curOpponentMatchup) {
         Engine::Journey::Log("feud anim BrawlIntro start");
+        if (ResetJoinPositionTween) {
+            ResetJoinPositionTween->Play();
+        }
         ShowMyLineupTile(false);
         co_await Engine::WaitForSeconds{0.1f};
         ShowBrawlPage();
@@ -777,13 +801,10 @@ void FactionFeudController::PopulateFrontPage(bool) {
     if (!roster || roster->totalTalent < 1) {
         ShowMyLineupTile(true);
     } else {
-        UIUtils::SetShown(searchGroup, false);
-        isSearching = false;
-        if (feud.curState == State::Searching) {
+        isSearching = feud.curState == State::Searching;
+        ShowSearchGroup(isSearching);
+        if (isSearching) {
             ShowMyLineupTile(false);
-            UIUtils::SetShown(searchGroup, true);
-            isSearching = true;
-            UIUtils::SetText(val_PendingTeam, faction ? faction->Name : std::string());
         } else if (CheckIfJoined()) {
             info = Loc("!!FF_INFOBOX_WAITING");
             ShowMyLineupTile(false);
@@ -800,24 +821,76 @@ void FactionFeudController::PopulateFrontPage(bool) {
     RedrawPendingTiles(feud.curState == State::Searching);
 }
 
+void FactionFeudController::ClearTopFactions() {
+    for (const auto* list : {&val_TopFactionNum, &val_TopFaction, &val_TopFactionWarScore}) {
+        for (const auto& label : *list) {
+            UIUtils::SetText(label, "");
+        }
+    }
+    for (const auto& group : TopFactionGroups) {
+        if (group) {
+            group->SetAlpha(0.0f);
+        }
+    }
+}
+
 void FactionFeudController::PopulateTopFactions() {
     FactionFeudManager& feud = Feud();
-    const auto& faction = AllianceManager::Instance().PlayerAlliance;
-    std::vector<TopFactionRow> rows;
-    if (feud.hasFactionLeaderBoard && feud.curState != State::Upcoming) {
-        rows = TopFactionRows(feud.curFactionFeudLeaderBoard, faction ? faction->Name : std::string(), feud.warScoreFaction);
+    StopRoutine(topFactionsCo_);
+    if (!feud.hasFactionLeaderBoard || feud.curState == State::Upcoming) {
+        ClearTopFactions();
+        UIUtils::SetShown(val_NoLBData, true);
+        return;
     }
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    std::vector<TopFactionRow> rows =
+        TopFactionRows(feud.curFactionFeudLeaderBoard, faction ? faction->Name : std::string(), feud.warScoreFaction);
     UIUtils::SetShown(val_NoLBData, rows.empty() || rows.front().score < 1);
+    const int taken = int(std::min<std::size_t>(feud.curFactionFeudLeaderBoard.size(), 4));
+    topFactionsCo_ = StartRoutine(PopulateTopFactionsCo(std::move(rows), taken), "PopulateTopFactionsCo");
+}
+
+Engine::Routine FactionFeudController::PopulateTopFactionsCo(std::vector<TopFactionRow> rows, int taken) {
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    const std::string mine = faction ? faction->Name : std::string();
+    auto at = [](const auto& list, std::size_t i) { return i < list.size() ? list[i] : nullptr; };
+    int showPending = -1;
     for (std::size_t i = 0; i < val_TopFaction.size(); ++i) {
+        if (showPending >= 0) {
+            if (UITweenController* show = at(ShowTopTweens, std::size_t(showPending)).Get()) {
+                show->Play();
+            }
+            showPending = -1;
+        }
+        Engine::CanvasGroup* group = at(TopFactionGroups, i).Get();
+        if (group && group->alpha() > 0) {
+            if (UITweenController* hide = at(HideTopTweens, i).Get()) {
+                hide->Play();
+            }
+        }
+        co_await Engine::WaitForSeconds{0.1f};
         const bool filled = i < rows.size() && (rows[i].score >= 1 || rows[i].isMine);
+        const Engine::Color colour = filled && rows[i].name == mine ? MyTopFactionColor : topFactionDefaultColor;
         auto text = [&](const std::vector<Engine::Ref<Engine::TextLabel>>& list, const std::string& value) {
-            if (i < list.size()) {
-                UIUtils::SetText(list[i], filled ? value : std::string());
+            if (Engine::TextLabel* label = at(list, i).Get()) {
+                label->SetText(filled ? value : std::string());
+                label->SetColor(colour);
             }
         };
         text(val_TopFactionNum, filled ? rows[i].rank : "");
         text(val_TopFaction, filled ? rows[i].name : "");
         text(val_TopFactionWarScore, filled ? std::to_string(rows[i].score) : "");
+        if (filled) {
+            UIUtils::SetShown(at(MyTopFactionYouFlag, i), rows[i].isMine);
+        }
+        if (filled && int(i) < taken) {
+            showPending = int(i);
+        }
+    }
+    if (showPending >= 0) {
+        if (UITweenController* show = at(ShowTopTweens, std::size_t(showPending)).Get()) {
+            show->Play();
+        }
     }
 }
 
@@ -890,6 +963,9 @@ void FactionFeudController::RedrawPendingTiles(bool searching) {
                            SelectedToken(), feud.curFactionFeud ? feud.curFactionFeud->costAmount : 0, nullptr);
             firstEmptyPassed = true;
         }
+    }
+    if (ResetMultiplierTween) {
+        ResetMultiplierTween->Play();
     }
     const int count = shown ? int(std::count_if(shown->members.begin(), shown->members.end(),
                                                 [](const auto& m) { return m.has_value(); }))
@@ -1022,9 +1098,71 @@ void FactionFeudController::OnClickCloseFactionFeudToken() {
     Engine::Journey::Log("feud token flyout closed");
 }
 
-void FactionFeudController::UpdateMainInfoText(const std::string& text) {
-    if (val_MainInfo && val_MainInfo->text() != text) {
+void FactionFeudController::UpdateMainInfoText(const std::string& text, bool instant) {
+    if (!val_MainInfo || val_MainInfo->text() == text) {
+        return;
+    }
+    StopRoutine(infoTextCo_);
+    if (instant) {
         val_MainInfo->SetText(text);
+        return;
+    }
+    infoTextCo_ = StartRoutine(UpdateMainInfoTextCo(text), "UpdateMainInfoTextCo");
+}
+
+Engine::Routine FactionFeudController::UpdateMainInfoTextCo(std::string text) {
+    if (!val_MainInfo->text().empty()) {
+        if (UpdateTextHideTween) {
+            UpdateTextHideTween->Play();
+        }
+        co_await Engine::WaitForSeconds{0.1f};
+    }
+    if (!val_MainInfo) {
+        co_return;
+    }
+    val_MainInfo->SetText(text);
+    // Nearly clear for a frame, then faded in (through the text's group when it has one, which
+    // is what the show tween fades).
+    Engine::CanvasGroup* group = val_MainInfo->gameObject()->GetComponent<Engine::CanvasGroup>();
+    Engine::Color colour = val_MainInfo->color();
+    if (group) {
+        group->SetAlpha(0.01f);
+    } else {
+        colour.a = 0.01f;
+        val_MainInfo->SetColor(colour);
+    }
+    co_await Engine::NextFrame{};
+    if (UpdateTextShowTween) {
+        UpdateTextShowTween->Play();
+    } else if (val_MainInfo) {
+        colour.a = 1.0f;
+        val_MainInfo->SetColor(colour);
+        if (group) {
+            group->SetAlpha(1.0f);
+        }
+    }
+}
+
+void FactionFeudController::ShowSearchGroup(bool shown) {
+    if (shown) {
+        const auto& faction = AllianceManager::Instance().PlayerAlliance;
+        UIUtils::SetText(val_PendingTeam, faction ? faction->Name : std::string());
+        if (!isSearchGroupShown) {
+            isSearchGroupShown = true;
+            UIUtils::SetShown(searchGroup, true);
+            if (ShowSearchGroupTween) {
+                ShowSearchGroupTween->Play();
+            }
+        }
+        return;
+    }
+    if (isSearchGroupShown) {
+        isSearchGroupShown = false;
+        if (HideSearchGroupTween) {
+            HideSearchGroupTween->Play(); // switches the group off at its end
+        } else {
+            UIUtils::SetShown(searchGroup, false);
+        }
     }
 }
 
@@ -1032,7 +1170,7 @@ void FactionFeudController::ShowBrawlPage() {
     if (!BrawlTileScript) {
         BrawlTileScript.Reset(FactionFeudBrawlTileScript::Create(BrawlTileParent ? BrawlTileParent->transform() : transform()));
         if (BrawlTileScript) {
-            BrawlTileScript->Populate(false);
+            BrawlTileScript->Populate(true);
         }
     } else {
         BrawlTileScript->RefreshDisplay(false);
@@ -1052,6 +1190,7 @@ void FactionFeudController::OnClickGo() {
                 Engine::Format(Loc("!!FF_MIN_SUPERSTARS_REQUIRED_DESC"), minimum));
         return;
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
     CurrencyData* token = SelectedToken();
     if (!token) {
         UpdateMainInfoText(Loc("!!FF_INFOBOX_NO_TOKEN"));
@@ -1141,10 +1280,10 @@ void FactionFeudController::JoinPendingMatchup() {
 }
 
 void FactionFeudController::OnClickLeave() {
-    if (isUnjoinRequested) {
-        return;
+    if (!isUnjoinRequested) {
+        isUnjoinRequested = Feud().LeaveTeam();
     }
-    isUnjoinRequested = Feud().LeaveTeam();
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
 }
 
 // The lineup screen's push info for the player's own roster; none without a feud or roster.
@@ -1167,6 +1306,7 @@ void FactionFeudController::OnClickSetupTeam() {
     }
     info->Add(infoFightCardAllianceName, feud.curPendingMatchup ? feud.curPendingMatchup->name : std::string());
     Screens()->QueuePush(kFightCardScreen, std::move(info));
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
 }
 
 void FactionFeudController::OnClickMyTeam() {
@@ -1186,6 +1326,7 @@ void FactionFeudController::OnClickMyTeam() {
         OrvCore::ToastController::ShowSimpleText(Loc("!!FF_TOAST_NO_CHANGE_LINEUP"));
     }
     screens->QueuePush(kFightCardScreen, std::move(info));
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 void FactionFeudController::OnClickSelectOpponent(const std::string& memberID) {
@@ -1216,6 +1357,28 @@ void FactionFeudController::OnClickHelpMain() {
         auto info = std::make_shared<ScreenInfo>();
         info->Add("modalMode", 13);
         screens->QueuePush(kModalsScreen, std::move(info));
+    }
+}
+
+void FactionFeudController::OnClickTeamInfo() {
+    UIUtils::SetShown(TeamInfoPopupRoot, true);
+    if (ShowTeamInfoPopupTween) {
+        ShowTeamInfoPopupTween->Play();
+    }
+}
+
+void FactionFeudController::OnClickHideTeamInfo() {
+    if (HideTeamInfoPopupTween) {
+        HideTeamInfoPopupTween->Play(); // switches the panel off at its end
+    } else {
+        UIUtils::SetShown(TeamInfoPopupRoot, false);
+    }
+}
+
+void FactionFeudController::OnClickMultiplierInfo() {
+    if (UIToolTipController::HasInstance() && mutliplierToolTipRoot) {
+        UIToolTipController::Instance()->Show(mutliplierToolTipRoot.Get(), mutliplierToolTipConfig,
+                                              Loc("!!FF_MULTIPLIER_HELP"));
     }
 }
 

@@ -15,12 +15,15 @@
 #include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 class CurrencyData;
 class FactionFeudBrawlTileScript;
 class FactionFeudMemberLineupTileScript;
 namespace Engine {
+struct AudioClip;
+class CanvasGroup;
 class GameObject;
 class Image;
 class TextLabel;
@@ -149,6 +152,7 @@ public:
     void PostTween() override;
     void CloseScreen() override;
     void OnFocus() override;
+    void OnLostFocus() override;
     void OnDestroy() override;
     void Update() override;
     std::string GetTitle() override;
@@ -159,6 +163,16 @@ public:
     // its panel. Each is told as "feud anim <sequence> start|end" and holds the input lock.
     std::vector<Engine::Ref<UITweenController>> FrontPageShowTweenControllers, FrontPageHideTweenControllers;
     Engine::Ref<UITweenController> JoinTween, UnJoinTween;
+    // The page reset at push, the focus pair, the player's tile back in place for the brawl page,
+    // the team's multipliers reset after a redraw, the info text's and the search group's fades.
+    Engine::Ref<UITweenController> ResetTween, RegainFocusTween, LoseFocusTween, ResetJoinPositionTween,
+        ResetMultiplierTween, UpdateTextHideTween, UpdateTextShowTween, ShowSearchGroupTween, HideSearchGroupTween;
+    // The top-factions rows: each row's fade group, show and hide, and own-faction flag.
+    std::vector<Engine::Ref<Engine::CanvasGroup>> TopFactionGroups;
+    std::vector<Engine::Ref<UITweenController>> ShowTopTweens, HideTopTweens;
+    std::vector<Engine::Ref<Engine::GameObject>> MyTopFactionYouFlag;
+    Engine::Color MyTopFactionColor{1.0f, 0.8f, 0.25f}, topFactionDefaultColor = Engine::Color::white();
+    std::shared_ptr<Engine::AudioClip> clickSound, clickSound2;
     // The four colour groups, painted in the shown feud's colours (texts and images alike).
     std::vector<Engine::Ref<Engine::GameObject>> ColorizePrimary1, ColorizePrimary2, ColorizeSecondary1,
         ColorizeSecondary2;
@@ -194,7 +208,11 @@ public:
     void OnClickCloseFactionFeudToken();
     // The flyout's height for that many token tiles of that height.
     float TicketFlyoutHeight(int tiles, float tileHeight) const;
-    void UpdateMainInfoText(const std::string& text);
+    // Fades the old text out and the new one in; instant sets it at once.
+    void UpdateMainInfoText(const std::string& text, bool instant = false);
+    void ShowSearchGroup(bool shown);
+    bool isSearchGroupShown = false;
+    void ClearTopFactions();
     void ShowBrawlPage();
     // The team's channel while brawling, the faction's otherwise.
     void SetChatChannel();
@@ -213,6 +231,17 @@ public:
     void OnClickLeaderboard();
     void OnClickShowTeamChat();
     void OnClickHelpMain();
+    void OnClickHelpBrawl() { OnClickHelpMain(); }
+    // The team information panel comes in and goes by its pair of tweens.
+    void OnClickTeamInfo();
+    void OnClickInfoMain() { OnClickTeamInfo(); }
+    void OnClickInfoBrawl() { OnClickTeamInfo(); }
+    void OnClickHideTeamInfo();
+    // The multiplier's help as a tool tip at its root.
+    void OnClickMultiplierInfo();
+    Engine::Ref<Engine::GameObject> TeamInfoPopupRoot, mutliplierToolTipRoot;
+    Engine::Ref<UITweenController> ShowTeamInfoPopupTween, HideTeamInfoPopupTween;
+    UIToolTipController::ConfigPtr mutliplierToolTipConfig;
     void OnClickBack();
     void JoinAttemptComplete() { isJoinRequested = false; }
     void UnjoinAttemptComplete() { isUnjoinRequested = false; }
@@ -230,5 +259,8 @@ private:
     Engine::Routine OutroSequence(bool repopulateOnComplete, bool fastClose);
     Engine::SubscriptionToken chatBadgeToken_ = 0;
     Engine::Routine UpdateTimerCo();
+    Engine::RoutineHandle infoTextCo_, topFactionsCo_;
+    Engine::Routine UpdateMainInfoTextCo(std::string text);
+    Engine::Routine PopulateTopFactionsCo(std::vector<TopFactionRow> rows, int taken);
     Engine::Routine ShowNextWarAnimCo();
 };

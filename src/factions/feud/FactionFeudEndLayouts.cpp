@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/Canvas.h"
@@ -153,6 +155,12 @@ Engine::GameObject* BuildLeaderboard() {
                                       screen->MemberTileTemplate.Get()));
     screen->MemberScroller->gameObject()->SetActive(false);
     screen->val_CenterDisplay.Reset(BlankText("CenterDisplay", middle->transform(), {0, 300}, {900, 60}, 30));
+    screen->ShowMiddleTween.Reset(Fade(middle, top, "ShowMiddleTween", true, 0.2f, false));
+    screen->HideMiddleTween.Reset(Fade(middle, top, "HideMiddleTween", false, 0.15f, false));
+    screen->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    screen->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
+    screen->showSound = Engine::AudioClip::Named("SFX_Feud_Show");
+    screen->hideSound = Engine::AudioClip::Named("SFX_Feud_Hide");
     Engine::GameObject* inFaction = Box("InFactionObject", top, {0, -860}, {1000, 100});
     screen->InFactionObject.Reset(inFaction);
     Action("Rules", inFaction->transform(), {-380, 0}, {180, 80}, "Rules", screen, "OnClickHelp");
@@ -173,6 +181,9 @@ Engine::GameObject* BuildPrizePopup() {
     popup->showCloseButton = true;
     popup->frameRoot.Reset(frame);
     popup->contentRoot.Reset(content);
+    popup->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
+    popup->showSound = Engine::AudioClip::Named("SFX_Feud_Show");
+    popup->hideSound = Engine::AudioClip::Named("SFX_Feud_Hide");
     Engine::Transform* top = content->transform();
     popup->Background2ODL.Reset(ArtImage("Background2ODL", top, {0, 640}, {1000, 200}));
     // The podium: second, first and third from the left.
@@ -268,6 +279,11 @@ Engine::GameObject* BuildWarAnims() {
     tapToContinue->onClick.AddPersistentListener(screen, "OnClickTap");
     screen->TapToContinueRoot.Reset(tapToContinue->gameObject());
     // The sequences' groups: each fades its block in (or out).
+    screen->ResetTween.Reset(Fade(title, top, "ResetTween", false, 0.05f, false));
+    Engine::GameObject* smoke = Box("FactionIconSmokeFX", faction->transform(), {-380, 0}, {200, 200});
+    Paint(smoke, Engine::Color(0.8f, 0.8f, 0.85f, 0.35f))->raycastTarget = false;
+    smoke->SetActive(false);
+    screen->FactionIconSmokeFX.Reset(smoke);
     screen->OpponentFoundTween.Reset(Fade(faction, top, "OpponentFoundTween", true, 0.3f, false));
     screen->ShowTitleBlockTween.Reset(Fade(title, top, "ShowTitleBlockTween", true, 0.2f, false));
     screen->ShowFactionTileTween.Reset(Fade(faction, top, "ShowFactionTileTween", true, 0.2f, false));
@@ -331,6 +347,7 @@ void FactionFeudLayouts::BuildTray(Engine::GameObject* tray) {
     Paint(tray, kPanel);
     auto* script = tray->AddComponent<AllianceFactionFeudTrayScript>();
     script->trayRoot.Reset(tray);
+    script->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     script->trayCanvas.Reset(tray->AddComponent<Engine::CanvasGroup>());
     Engine::Transform* t = tray->transform();
     script->BannerODL.Reset(ArtImage("BannerODL", t, {0, 0}, {900, 80}));

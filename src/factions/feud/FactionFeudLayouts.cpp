@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +26,8 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -41,6 +45,12 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<Hub>("OnClickLeaderboard", &Hub::OnClickLeaderboard);
     Register<Hub>("OnClickShowTeamChat", &Hub::OnClickShowTeamChat);
     Register<Hub>("OnClickHelpMain", &Hub::OnClickHelpMain);
+    Register<Hub>("OnClickHelpBrawl", &Hub::OnClickHelpBrawl);
+    Register<Hub>("OnClickTeamInfo", &Hub::OnClickTeamInfo);
+    Register<Hub>("OnClickInfoMain", &Hub::OnClickInfoMain);
+    Register<Hub>("OnClickInfoBrawl", &Hub::OnClickInfoBrawl);
+    Register<Hub>("OnClickHideTeamInfo", &Hub::OnClickHideTeamInfo);
+    Register<Hub>("OnClickMultiplierInfo", &Hub::OnClickMultiplierInfo);
     Register<Hub>("OnClickBack", &Hub::OnClickBack);
     Register<Hub>("OnClickChangeFactionFeudToken", &Hub::OnClickChangeFactionFeudToken);
     Register<Hub>("OnClickCloseFactionFeudToken", &Hub::OnClickCloseFactionFeudToken);
@@ -67,6 +77,41 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
 
 const Engine::Color kBackground(0.08f, 0.06f, 0.1f);
 const Engine::Color kPanel(0.12f, 0.1f, 0.16f);
+
+} // namespace
+
+namespace {
+
+// A group of one scale tween on part, its object made under holderParent.
+UITweenController* Group(Engine::Transform* holderParent, const std::string& name, Engine::GameObject* part,
+                         float duration, Engine::Vector3 from, Engine::Vector3 to) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false); // the group collects its tween when it wakes
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenScale>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = from;
+    tween->to = to;
+    holder->SetActive(true);
+    return controller;
+}
+
+// A group of one move of part, its ends set when it plays.
+UITweenController* Slide(Engine::Transform* holderParent, const std::string& name, Engine::GameObject* part,
+                         float duration) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, holderParent);
+    holder->SetActive(false);
+    auto* controller = holder->AddComponent<UITweenController>();
+    controller->DisableInput = false;
+    auto* tween = holder->AddComponent<TweenPosition>();
+    tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    tween->duration = duration;
+    tween->from = tween->to = part->transform()->localPosition();
+    holder->SetActive(true);
+    return controller;
+}
 
 } // namespace
 
@@ -110,8 +155,53 @@ Tile* FactionFeudLayouts::LineupTile(const std::string& name, Engine::Transform*
     tile->val_JoinPrice.Reset(BlankText("JoinPrice", join->transform(), {50, -30}, {80, 30}, 20));
     tile->img_JoinPriceIcon.Reset(ArtImage("JoinPriceIcon", join->transform(), {-50, -30}, {30, 30}));
     tile->LeaveButton.Reset(Action("Leave", top, {0, -170}, {180, 50}, "Leave", tile, "OnClickLeaveButton")->gameObject());
+    // The claim link to the rival it claimed, and the three battle pips below it.
+    Engine::GameObject* link = Box("LinkRoot", top, {110, 0}, {20, 120});
+    Paint(link, Engine::Color(0.95f, 0.55f, 0.15f));
+    tile->LinkRoot.Reset(link);
+    Engine::GameObject* pips = Box("BattlePipRoot", top, {0, -150}, {180, 40});
+    tile->BattlePipRoot.Reset(pips);
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* pip = Box("Pip" + std::to_string(i), pips->transform(), {-60.0f + 60.0f * i, 0}, {40, 40});
+        Paint(pip, Engine::Color(0.2f, 0.2f, 0.25f));
+        Engine::GameObject* fill = Fill("Fill", pip->transform());
+        Paint(fill, Engine::Color(0.5f, 0.5f, 0.6f));
+        Engine::GameObject* check = Fill("Check", pip->transform());
+        Label(check, "+", 28);
+        Engine::GameObject* cross = Fill("X", pip->transform());
+        Label(cross, "x", 28);
+        for (Engine::GameObject* go : {fill, check, cross}) {
+            go->SetActive(false);
+        }
+        tile->PipFills.emplace_back(fill);
+        tile->PipChecks.emplace_back(check);
+        tile->PipXs.emplace_back(cross);
+    }
+    tile->TintImages = {tile->Background};
+    // The tile's presentation: the link comes and goes, the pips and the multiplier pop, the two
+    // faces swap, and the tile can slide to another slot.
+    tile->LinkAllyToOppTween.Reset(Fade(link, top, "LinkAllyToOppTween", true, 0.3f, false));
+    tile->LinkOppToAllyTween.Reset(Fade(link, top, "LinkOppToAllyTween", true, 0.3f, false));
+    tile->UnLinkAllyFromOppTween.Reset(Fade(link, top, "UnLinkAllyFromOppTween", false, 0.3f, true));
+    tile->UnOppFromAllyTween.Reset(Fade(link, top, "UnOppFromAllyTween", false, 0.3f, true));
+    tile->BrawlOverAllyTween.Reset(Fade(link, top, "BrawlOverAllyTween", false, 0.5f, true));
+    tile->BrawlOverOppTween.Reset(Fade(link, top, "BrawlOverOppTween", false, 0.5f, true));
+    tile->PipWinTween.Reset(Group(top, "PipWinTween", pips, 0.25f, {1.6f, 1.6f, 1}, {1, 1, 1}));
+    tile->PipLossTween.Reset(Group(top, "PipLossTween", pips, 0.25f, {1.6f, 1.6f, 1}, {1, 1, 1}));
+    tile->ResetMultiplierTween.Reset(Group(top, "ResetMultiplierTween", multiplier, 0.1f, {1, 1, 1}, {1, 1, 1}));
+    tile->PopMultiplierTween.Reset(Group(top, "PopMultiplierTween", multiplier, 0.2f, {1, 1, 1}, {1.3f, 1.3f, 1}));
+    tile->LoopMultiplierTween.Reset(
+        Group(top, "LoopMultiplierTween", multiplier, 0.6f, {1.3f, 1.3f, 1}, {1.15f, 1.15f, 1}));
+    tile->RevealLineupTween.Reset(Fade(content, top, "RevealLineupTween", true, 0.3f, false));
+    tile->RevealWarScoreTween.Reset(Fade(content, top, "RevealWarScoreTween", true, 0.3f, false));
+    tile->TranslationTween.Reset(Slide(top, "TranslationTween", root, 0.3f));
+    tile->LinkupSound = Engine::AudioClip::Named("SFX_Feud_Linkup");
+    tile->UnlinkSound = Engine::AudioClip::Named("SFX_Feud_Unlink");
+    tile->CheckmarkSound = Engine::AudioClip::Named("SFX_Feud_Checkmark");
+    tile->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    tile->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
     for (auto* go : {&tile->ContentRoot, &tile->WaitingRoot, &tile->EmptySetupButton, &tile->EmptyJoinButton,
-                     &tile->LeaveButton, &tile->MyTileBadge}) {
+                     &tile->LeaveButton, &tile->MyTileBadge, &tile->LinkRoot, &tile->BattlePipRoot}) {
         (*go)->SetActive(false);
     }
     return tile;
@@ -144,13 +234,22 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* board = Box("LeaderboardBoxRoot", top, {0, 125}, {1040, 260});
     Paint(board, kPanel);
     hub->LeaderboardBoxRoot.Reset(board);
+    // Four rows, each fading in and out on its own as the board is refilled.
     for (int i = 0; i < 4; ++i) {
         const float y = 100.0f - 60.0f * float(i);
         const std::string n = std::to_string(i + 1);
-        hub->val_TopFactionNum.emplace_back(BlankText("TopFactionNum" + n, board->transform(), {-440, y}, {100, 50}, 28));
-        hub->val_TopFaction.emplace_back(BlankText("TopFaction" + n, board->transform(), {-50, y}, {600, 50}, 28));
-        hub->val_TopFactionWarScore.emplace_back(
-            BlankText("TopFactionWarScore" + n, board->transform(), {400, y}, {200, 50}, 28));
+        Engine::GameObject* row = Box("TopFactionRow" + n, board->transform(), {0, y}, {1040, 56});
+        Engine::Transform* r = row->transform();
+        hub->val_TopFactionNum.emplace_back(BlankText("TopFactionNum" + n, r, {-440, 0}, {100, 50}, 28));
+        hub->val_TopFaction.emplace_back(BlankText("TopFaction" + n, r, {-50, 0}, {600, 50}, 28));
+        hub->val_TopFactionWarScore.emplace_back(BlankText("TopFactionWarScore" + n, r, {400, 0}, {200, 50}, 28));
+        Engine::GameObject* flag = Box("MyTopFactionYouFlag" + n, r, {-500, 0}, {20, 40});
+        Paint(flag, Engine::Color(1.0f, 0.8f, 0.25f));
+        flag->SetActive(false);
+        hub->MyTopFactionYouFlag.emplace_back(flag);
+        hub->TopFactionGroups.emplace_back(row->GetOrAddComponent<Engine::CanvasGroup>());
+        hub->ShowTopTweens.emplace_back(Fade(row, board->transform(), "ShowTop" + n + "Tween", true, 0.2f, false));
+        hub->HideTopTweens.emplace_back(Fade(row, board->transform(), "HideTop" + n + "Tween", false, 0.1f, false));
     }
     Engine::GameObject* noData = Box("NoLBData", board->transform(), {0, 0}, {1000, 60});
     Label(noData, "No scores yet", 28);
@@ -228,10 +327,63 @@ Engine::GameObject* BuildHub() {
         hub->JoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "JoinTween", false, 0.3f, false));
         hub->UnJoinTween.Reset(Fade(hub->MemberLineupTileRoot.Get(), top, "UnJoinTween", true, 0.3f, false));
     }
+    // The team information panel over the team box, and the multiplier's help beside it.
+    Action("TeamInfo", hub->TeamBoxRoot->transform(), {440, 170}, {120, 50}, "Info", hub, "OnClickTeamInfo");
+    Engine::GameObject* multiplierHelp =
+        Action("MultiplierInfo", hub->TeamBoxRoot->transform(), {-440, 170}, {120, 50}, "?", hub, "OnClickMultiplierInfo")
+            ->gameObject();
+    hub->mutliplierToolTipRoot.Reset(multiplierHelp);
+    hub->mutliplierToolTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::GameObject* teamInfo = Box("TeamInfoPopupRoot", top, {0, -210}, {900, 380});
+    Paint(teamInfo, Engine::Color(0.06f, 0.05f, 0.09f, 0.97f));
+    Label(Box("TeamInfoText", teamInfo->transform(), {0, 40}, {860, 260}),
+          "Pay a ticket to join your faction's team. A full team is matched with a rival team: every race "
+          "you win against a rival lineup adds to your faction's war score.",
+          26);
+    Action("HideTeamInfo", teamInfo->transform(), {0, -140}, {200, 70}, "Close", hub, "OnClickHideTeamInfo");
+    teamInfo->SetActive(false);
+    hub->TeamInfoPopupRoot.Reset(teamInfo);
+    hub->ShowTeamInfoPopupTween.Reset(Fade(teamInfo, top, "ShowTeamInfoPopupTween", true, 0.2f, false));
+    hub->HideTeamInfoPopupTween.Reset(Fade(teamInfo, top, "HideTeamInfoPopupTween", false, 0.2f, true));
+    hub->UpdateTextHideTween.Reset(Fade(hub->val_MainInfo->gameObject(), top, "UpdateTextHideTween", false, 0.1f, false));
+    hub->UpdateTextShowTween.Reset(Fade(hub->val_MainInfo->gameObject(), top, "UpdateTextShowTween", true, 0.2f, false));
+    hub->ShowSearchGroupTween.Reset(Fade(hub->searchGroup.Get(), top, "ShowSearchGroupTween", true, 0.2f, false));
+    hub->HideSearchGroupTween.Reset(Fade(hub->searchGroup.Get(), top, "HideSearchGroupTween", false, 0.2f, true));
+    // The page dims a little while covered and comes back on focus; the player's tile is back in
+    // place before the brawl page shows; the team's multipliers settle after each redraw.
+    hub->LoseFocusTween.Reset(Group(top, "LoseFocusTween", hub->TeamBoxRoot.Get(), 0.15f, {1, 1, 1}, {0.98f, 0.98f, 1}));
+    hub->RegainFocusTween.Reset(Group(top, "RegainFocusTween", hub->TeamBoxRoot.Get(), 0.15f, {0.98f, 0.98f, 1}, {1, 1, 1}));
+    if (hub->MemberLineupTileRoot) {
+        hub->ResetJoinPositionTween.Reset(
+            Fade(hub->MemberLineupTileRoot.Get(), top, "ResetJoinPositionTween", true, 0.05f, false));
+    }
+    hub->ResetMultiplierTween.Reset(Group(top, "ResetMultiplierTween", grid, 0.1f, {1, 1, 1}, {1, 1, 1}));
+    hub->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    hub->clickSound2 = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip2);
     // The front page comes in part by part, top first, and goes the same way.
     for (const auto& part : {hub->TopBarRoot, hub->MainBoxRoot, hub->LeaderboardBoxRoot, hub->TeamBoxRoot}) {
         hub->FrontPageShowTweenControllers.emplace_back(Fade(part.Get(), top, part->name + "Show", true, 0.15f, false));
         hub->FrontPageHideTweenControllers.emplace_back(Fade(part.Get(), top, part->name + "Hide", false, 0.15f, false));
+    }
+    // At push whatever an earlier visit's join or text change left faded is back in full.
+    {
+        Engine::GameObject* holder = Engine::GameObject::Create("ResetTween", top);
+        holder->SetActive(false);
+        auto* reset = holder->AddComponent<UITweenController>();
+        reset->DisableInput = false;
+        for (Engine::GameObject* part : {hub->MemberLineupTileRoot.Get(), hub->val_MainInfo->gameObject()}) {
+            if (!part) {
+                continue;
+            }
+            part->GetOrAddComponent<Engine::CanvasGroup>();
+            auto* tween = holder->AddComponent<TweenAlpha>();
+            tween->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+            tween->duration = 0.05f;
+            tween->from = 1.0f;
+            tween->to = 1.0f;
+        }
+        holder->SetActive(true);
+        hub->ResetTween.Reset(reset);
     }
     return root;
 }
@@ -257,6 +409,9 @@ Engine::GameObject* BuildBrawlTile() {
     panel->battleButton.Reset(Action("Battle", top, {0, -640}, {400, 110}, "Battle", panel, "OnClickBattle"));
     Action("Info", top, {-380, -640}, {200, 80}, "Info", panel, "OnClickInfo");
     Action("Leaderboard", top, {380, -640}, {260, 80}, "Leaderboard", panel, "OnClickLeaderboard");
+    panel->BrawlTileRoot.Reset(root);
+    panel->introTween.Reset(Fade(root, top, "introTween", true, 0.3f, false));
+    panel->outroTween.Reset(Fade(root, top, "outroTween", false, 0.2f, false));
     return root;
 }
 
@@ -305,6 +460,10 @@ Engine::GameObject* BuildOpponentSelection() {
     };
     card("OppA", screen->oppARoot, screen->oppA_Name, screen->oppA_Talent, screen->oppA_Superstars);
     card("OppB", screen->oppBRoot, screen->oppB_Name, screen->oppB_Talent, screen->oppB_Superstars);
+    screen->A_to_B_NextTween.Reset(Fade(screen->oppBRoot.Get(), top, "A_to_B_NextTween", true, 0.2f, false));
+    screen->A_to_B_PrevTween.Reset(Fade(screen->oppBRoot.Get(), top, "A_to_B_PrevTween", true, 0.2f, false));
+    screen->B_to_A_NextTween.Reset(Fade(screen->oppARoot.Get(), top, "B_to_A_NextTween", true, 0.2f, false));
+    screen->B_to_A_PrevTween.Reset(Fade(screen->oppARoot.Get(), top, "B_to_A_PrevTween", true, 0.2f, false));
     screen->oppBRoot->SetActive(false);
     screen->prevButton.Reset(Action("Prev", top, {-250, -300}, {220, 90}, "Prev", screen, "onClickPrev")->gameObject());
     screen->nextButton.Reset(Action("Next", top, {250, -300}, {220, 90}, "Next", screen, "onClickNext")->gameObject());
@@ -319,6 +478,7 @@ Engine::GameObject* BuildModals() {
     Paint(content, kPanel);
     auto* modal = root->AddComponent<Modals>();
     modal->showCloseButton = true;
+    modal->clickSound = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
     modal->frameRoot.Reset(frame);
     modal->contentRoot.Reset(content);
     Engine::Transform* top = content->transform();

@@ -1,5 +1,9 @@
 #include "factions/feud/FactionFeudLeaderboardController.h"
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "ui/tweens/UITweenController.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -215,7 +219,7 @@ void FactionFeudLeaderboardController::PopulateMain(bool playIntro) {
 void FactionFeudLeaderboardController::PopulateMainFinish() {
     FactionFeudManager& feud = Feud();
     lastKnownState = feud.curState;
-    mIntroFlag = false;
+    const bool playIntro = std::exchange(mIntroFlag, false);
     UIUtils::SetText(val_CenterDisplay, std::string());
     if (tabState == TabState::FACTION_MEMBERS) {
         PopulateMemberEntryList();
@@ -236,6 +240,9 @@ void FactionFeudLeaderboardController::PopulateMainFinish() {
     LoadArt(Trophy0ODL, trophy);
     UIUtils::SetText(val_FeudTitle, shown ? OrvCore::OrvLocalization::Get(shown->Name()) : Loc("!!FF_LEADERBOARD_PREVIOUS"));
     CheckEndOfFeud();
+    if (playIntro && ShowMiddleTween) {
+        ShowMiddleTween->Play();
+    }
 }
 
 void FactionFeudLeaderboardController::CheckEndOfFeud() {
@@ -357,7 +364,20 @@ void FactionFeudLeaderboardController::SwitchTab(TabState tab) {
         return;
     }
     tabState = tab;
-    HideMiddleComplete();
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+    if (!HideMiddleTween) {
+        HideMiddleComplete();
+        return;
+    }
+    // The middle hides, is refilled for the new tab and shows again.
+    Engine::Ref<FactionFeudLeaderboardController> self(this);
+    HideMiddleTween->PlayWithCallback(
+        [self] {
+            if (self) {
+                self->HideMiddleComplete();
+            }
+        },
+        true);
 }
 
 void FactionFeudLeaderboardController::HideMiddleComplete() {
@@ -377,10 +397,12 @@ void FactionFeudLeaderboardController::OnClickHelp() {
         info->Add("modalMode", 13);
         UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", std::move(info));
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
 }
 
 void FactionFeudLeaderboardController::OnClickJoinFaction() {
     RedirectToAlliance().Go(nullptr);
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 // ---- countdown ---------------------------------------------------------------------------------

@@ -18,7 +18,9 @@
 
 class RewardEntry;
 class ScrollerController;
+class UITweenController;
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Image;
 class TextLabel;
@@ -106,6 +108,9 @@ public:
         MemberTileTemplate;
     // The two tabs' lists, one shown at a time.
     Engine::Ref<ScrollerController> FactionScroller, MemberScroller;
+    // The middle panel hides before a tab's refill and shows after it.
+    Engine::Ref<UITweenController> ShowMiddleTween, HideMiddleTween;
+    std::shared_ptr<Engine::AudioClip> clickSound, clickSound2, showSound, hideSound;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "factions/AllianceData.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -34,9 +35,23 @@ void FactionFeudLiveFeedTileScript::AddToLiveFeed(const std::string& allyName, c
     }
 }
 
+namespace {
+void Play(const Engine::Ref<UITweenController>& tween) {
+    if (tween) {
+        tween->Play();
+    }
+}
+} // namespace
+
+void FactionFeudLiveFeedTileScript::Start() {
+    Play(ResetTween);
+}
+
+// One entry a pass, 10.5 s each: in, who won, the score for a win, out.
 Engine::Routine FactionFeudLiveFeedTileScript::LiveFeedCo() {
     while (!LiveFeedDataList.empty()) {
         curLiveFeedIndex = (curLiveFeedIndex + 1) % int(LiveFeedDataList.size());
+        Play(ResetTween);
         co_await Engine::WaitForSeconds(0.1f);
         const LiveFeedData entry = LiveFeedDataList[std::size_t(curLiveFeedIndex)];
         Portrait(entry.allyPortraitPath, AllyPortraitImg);
@@ -44,21 +59,34 @@ Engine::Routine FactionFeudLiveFeedTileScript::LiveFeedCo() {
         UIUtils::SetText(val_AllyName, entry.allyName);
         UIUtils::SetText(val_OppName, entry.oppName);
         UIUtils::SetText(val_WarScorePlus, std::to_string(entry.warScorePlus));
+        Play(ShowTween);
         co_await Engine::WaitForSeconds(2.0f);
         UIUtils::SetShown(TickerVictoryRoot, false);
         UIUtils::SetShown(TickerDefeatRoot, false);
         UIUtils::SetShown(TickerScoreRoot, false);
         if (entry.isAllyWinner) {
+            Play(OppDefeatedTween);
             UIUtils::SetShown(TickerVictoryRoot, true);
-            co_await Engine::WaitForSeconds(5.0f);
+            co_await Engine::WaitForSeconds(1.0f);
+            Play(TickerShowTween);
+            co_await Engine::WaitForSeconds(2.0f);
+            Play(TickerHideTween);
+            co_await Engine::WaitForSeconds(2.0f);
             UIUtils::SetShown(TickerVictoryRoot, false);
             UIUtils::SetShown(TickerScoreRoot, true);
+            Play(TickerShowTween);
             co_await Engine::WaitForSeconds(2.0f);
         } else {
+            Play(AllyDefeatedTween);
             UIUtils::SetShown(TickerDefeatRoot, true);
-            co_await Engine::WaitForSeconds(7.0f);
+            co_await Engine::WaitForSeconds(1.0f);
+            Play(TickerShowTween);
+            co_await Engine::WaitForSeconds(6.0f);
         }
-        co_await Engine::WaitForSeconds(1.4f);
+        Play(TickerHideTween);
+        co_await Engine::WaitForSeconds(1.0f);
+        Play(HideTween);
+        co_await Engine::WaitForSeconds(0.4f);
     }
     running_ = false;
 }

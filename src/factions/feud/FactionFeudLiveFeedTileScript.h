@@ -11,6 +11,7 @@
 #include "engine/util/DateTime.h"
 
 class AllianceData;
+class UITweenController;
 namespace Engine {
 class GameObject;
 class Image;
@@ -30,6 +31,10 @@ public:
     Engine::Ref<Engine::Image> AllyPortraitImg, OppPortraitImg;
     Engine::Ref<Engine::TextLabel> val_AllyName, val_OppName, val_WarScorePlus;
     Engine::Ref<Engine::GameObject> TickerVictoryRoot, TickerDefeatRoot, TickerScoreRoot;
+    Engine::Ref<UITweenController> ResetTween, ShowTween, HideTween, AllyDefeatedTween, OppDefeatedTween,
+        TickerShowTween, TickerHideTween;
+
+    void Start() override;
 
     void AddToLiveFeed(const std::string& allyName, const std::string& oppName, const std::string& allyPortraitPath,
                        const std::string& oppPortraitPath, bool isAllyWinner, int warScorePlus);

@@ -1,12 +1,22 @@
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/objects/Transform.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -126,13 +136,19 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
         if (isPopulateFirstTime && useNewBrawlScreen) {
             if (isAlly && feud.curOpponentMatchup) {
                 if (const auto* claimed = feud.curOpponentMatchup->GetClaimedMemberByMemberId(member->ID)) {
-                    UIUtils::SetShown(LinkRoot, true);
+                    if (LinkAllyToOppTween) {
+                        UIUtils::SetShown(LinkRoot, true);
+                        LinkAllyToOppTween->ForceEnd();
+                    }
                     isClaimDisplayed = true;
                     claimDisplayedOpponentId = claimed->ID;
                     DisplayClaimBar(true, false, 0);
                     SetBattlesWon(nullptr);
                 }
             } else if (!isAlly && member->IsClaimed()) {
+                if (LinkOppToAllyTween) {
+                    LinkOppToAllyTween->ForceEnd();
+                }
                 isClaimDisplayed = true;
             }
         } else if (useNewBrawlScreen && isClaimDisplayed) {
@@ -226,10 +242,15 @@ void FactionFeudMemberLineupTileScript::OnSelectedTokenShown(CurrencyData* curre
 }
 
 void FactionFeudMemberLineupTileScript::OnClickTile() {
-    FactionFeudController* hub = Hub();
-    if (!hub) {
-        return;
+    // The tap sounds even where no hub is there to act on it.
+    if (FactionFeudController* hub = Hub()) {
+        RouteTap(*hub);
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
+}
+
+void FactionFeudMemberLineupTileScript::RouteTap(FactionFeudController& hubRef) {
+    FactionFeudController* hub = &hubRef;
     if (routing == "mine") {
         hub->OnClickMyTeam();
     } else if (routing == "ally") {
@@ -284,6 +305,7 @@ void FactionFeudMemberLineupTileScript::OnClickLinkGo() {
     if (FactionFeudController* hub = Hub()) {
         hub->OnClickBattle();
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
 }
 
 void FactionFeudMemberLineupTileScript::OnSelectedTokeChanged(CurrencyData* currency) {
@@ -314,5 +336,245 @@ void FactionFeudMemberLineupTileScript::SetBattlesWon(const std::vector<bool>* b
 void FactionFeudMemberLineupTileScript::SetBattlesCompleted(int numBattlesCompleted) {
     for (std::size_t i = 0; i < PipFills.size(); ++i) {
         UIUtils::SetShown(PipFills[i], int(i) < numBattlesCompleted);
+    }
+}
+
+namespace {
+
+// Plays the group with the callback, or runs the callback at once without a group.
+void PlayOrRun(const Engine::Ref<UITweenController>& group, std::function<void()> done) {
+    if (group) {
+        group->PlayWithCallback(std::move(done), true);
+    } else if (done) {
+        done();
+    }
+}
+
+// Points every tween of the group at the element.
+void Aim(const Engine::Ref<UITweenController>& group, Engine::GameObject* element) {
+    if (!group || !element || !group->Tweens()) {
+        return;
+    }
+    auto* rect = dynamic_cast<Engine::RectTransform*>(element->transform());
+    for (const auto& tween : *group->Tweens()) {
+        if (tween) {
+            tween->target.Reset(rect);
+        }
+    }
+}
+
+} // namespace
+
+bool FactionFeudMemberLineupTileScript::PlayTranslationTween(Engine::Transform* to, std::function<void()> doneCallback) {
+    if (!to) {
+        return false;
+    }
+    Engine::Transform* own = transform();
+    const Engine::Vector3 from = own->localPosition(), target = to->localPosition();
+    const Engine::Vector3 d(target.x - from.x, target.y - from.y, target.z - from.z);
+    if (d.x * d.x + d.y * d.y + d.z * d.z < 1.0f) {
+        return false;
+    }
+    own->SetAsLastSibling();
+    if (TranslationTween && TranslationTween->Tweens()) {
+        for (const auto& tween : *TranslationTween->Tweens()) {
+            if (auto* move = dynamic_cast<TweenPosition*>(tween.Get())) {
+                move->target.Reset(dynamic_cast<Engine::RectTransform*>(own));
+                move->from = from;
+                move->to = target;
+            }
+        }
+    }
+    PlayOrRun(TranslationTween, std::move(doneCallback));
+    return true;
+}
+
+void FactionFeudMemberLineupTileScript::PlayLinkTween(bool isAlly, std::function<void()> doneCallback) {
+    isClaimDisplayed = true;
+    if (isAlly) {
+        const auto& rival = FactionFeudManager::Instance().curOpponentMatchup;
+        const FactionFeudMember* claimed = rival && member ? rival->GetClaimedMemberByMemberId(member->ID) : nullptr;
+        claimDisplayedOpponentId = claimed ? claimed->ID : std::string();
+        DisplayClaimBar(true, false, 0);
+        OrvCore::OrvSoundPlayer::PlayOneShot(LinkupSound);
+        SetBattlesWon(nullptr);
+        UIUtils::SetShown(LinkRoot, true);
+        PlayOrRun(LinkAllyToOppTween, std::move(doneCallback));
+        return;
+    }
+    PlayOrRun(LinkOppToAllyTween, std::move(doneCallback));
+}
+
+void FactionFeudMemberLineupTileScript::PlayUnlinkTween(bool isAlly, bool useClaimFinished,
+                                                        std::function<void()> doneCallback) {
+    isClaimDisplayed = false;
+    claimDisplayedOpponentId.clear();
+    if (isAlly) {
+        DisplayClaimBar(false, true, 3);
+        PlayOrRun(useClaimFinished ? UnLinkAllyFromOppTween : BrawlOverAllyTween, std::move(doneCallback));
+        OrvCore::OrvSoundPlayer::PlayOneShot(UnlinkSound);
+        return;
+    }
+    PlayOrRun(useClaimFinished ? UnOppFromAllyTween : BrawlOverOppTween, std::move(doneCallback));
+}
+
+bool FactionFeudMemberLineupTileScript::PlayPipWinLossTweens(std::function<void()> doneCallback) {
+    if (!FactionFeudManager::Instance().curOpponentMatchup) {
+        return false;
+    }
+    DisplayClaimBar(true, false, 0);
+    return PlayPipWinLossTweensRecursive({}, true, std::move(doneCallback));
+}
+
+bool FactionFeudMemberLineupTileScript::PlayPipWinLossTweensRecursive(const std::vector<bool>& battlesWon,
+                                                                      bool firstRun,
+                                                                      std::function<void()> doneCallback) {
+    const std::size_t pips = std::max(PipChecks.size(), PipXs.size());
+    bool started = false;
+    for (std::size_t i = 0; i < pips && !started; ++i) {
+        Engine::GameObject* check = i < PipChecks.size() ? PipChecks[i].Get() : nullptr;
+        Engine::GameObject* cross = i < PipXs.size() ? PipXs[i].Get() : nullptr;
+        if (i >= battlesWon.size()) {
+            for (Engine::GameObject* go : {check, cross}) {
+                if (go) {
+                    go->SetActive(false);
+                }
+            }
+            continue;
+        }
+        const bool won = battlesWon[i];
+        Engine::GameObject* mark = won ? check : cross;
+        if (mark && mark->activeSelf()) {
+            continue; // already marked
+        }
+        if (check) {
+            check->SetActive(won);
+        }
+        if (cross) {
+            cross->SetActive(!won);
+        }
+        const Engine::Ref<UITweenController>& tween = won ? PipWinTween : PipLossTween;
+        if (!tween) {
+            continue;
+        }
+        Aim(tween, mark);
+        pipTargetIndex = int(i);
+        started = true;
+        Engine::Ref<FactionFeudMemberLineupTileScript> self(this);
+        tween->PlayWithCallback(
+            [self, won, battlesWon, doneCallback] {
+                if (!self) {
+                    return;
+                }
+                if (won) {
+                    OrvCore::OrvSoundPlayer::PlayOneShot(self->CheckmarkSound);
+                }
+                (won ? self->PipWinTween : self->PipLossTween)->ForceEnd();
+                self->PlayPipWinLossTweensRecursive(battlesWon, false, doneCallback);
+            },
+            true);
+    }
+    if (!started && !firstRun && doneCallback) {
+        doneCallback();
+    }
+    return started;
+}
+
+void FactionFeudMemberLineupTileScript::FireWinLossParticle(bool isWin) {
+    const Engine::Ref<Engine::GameObject>& templ = isWin ? WinParticleTemplate : LoseParticleTemplate;
+    const auto& marks = isWin ? PipChecks : PipXs;
+    if (!templ || pipTargetIndex < 0 || std::size_t(pipTargetIndex) >= marks.size() || !marks[std::size_t(pipTargetIndex)]) {
+        return;
+    }
+    Engine::GameObject* fx = Engine::Instantiate(templ.Get(), marks[std::size_t(pipTargetIndex)]->transform());
+    fx->SetActive(true);
+}
+
+void FactionFeudMemberLineupTileScript::FireEndBrawlParticle(int index) {
+    if (!WinParticleTemplate || !LoseParticleTemplate || index < 0) {
+        return;
+    }
+    const std::size_t i = std::size_t(index);
+    Engine::GameObject* parent = nullptr;
+    Engine::GameObject* templ = nullptr;
+    if (i < PipChecks.size() && PipChecks[i] && PipChecks[i]->activeSelf()) {
+        parent = PipChecks[i].Get();
+        templ = WinParticleTemplate.Get();
+    } else if (i < PipXs.size() && PipXs[i] && PipXs[i]->activeSelf()) {
+        parent = PipXs[i].Get();
+        templ = LoseParticleTemplate.Get();
+    }
+    if (parent) {
+        Engine::Instantiate(templ, parent->transform())->SetActive(true);
+    }
+}
+
+void FactionFeudMemberLineupTileScript::ShowResetMultiplierTween() {
+    isLoopMultiplierTweenLooping = false;
+    if (ResetMultiplierTween) {
+        ResetMultiplierTween->Play();
+    }
+}
+
+void FactionFeudMemberLineupTileScript::ShowPopMultiplierTween() {
+    isLoopMultiplierTweenLooping = true;
+    Engine::Ref<FactionFeudMemberLineupTileScript> self(this);
+    PlayOrRun(PopMultiplierTween, [self] {
+        if (self) {
+            self->ShowLoopMultiplierTween();
+        }
+    });
+}
+
+void FactionFeudMemberLineupTileScript::ShowLoopMultiplierTween() {
+    if (!isLoopMultiplierTweenLooping || !LoopMultiplierTween) {
+        return;
+    }
+    if (!LoopMultiplierTween->mLongestTween) {
+        LoopMultiplierTween->Play(); // nothing to wait for: no round to follow
+        return;
+    }
+    Engine::Ref<FactionFeudMemberLineupTileScript> self(this);
+    LoopMultiplierTween->PlayWithCallback(
+        [self] {
+            if (self) {
+                self->ShowLoopMultiplierTween();
+            }
+        },
+        true);
+}
+
+void FactionFeudMemberLineupTileScript::ContentSwap(bool showScores, bool) {
+    const Engine::Ref<UITweenController>& tween = showScores ? RevealWarScoreTween : RevealLineupTween;
+    if (tween) {
+        tween->Play();
+    }
+}
+
+void FactionFeudMemberLineupTileScript::ContentSwapLoop() {
+    const Engine::Ref<UITweenController>& tween = isShowingLineupInfo ? RevealWarScoreTween : RevealLineupTween;
+    isShowingLineupInfo = !isShowingLineupInfo;
+    if (!tween) {
+        return;
+    }
+    if (!tween->mLongestTween) {
+        tween->Play(); // nothing to wait for: no swap to follow
+        return;
+    }
+    Engine::Ref<FactionFeudMemberLineupTileScript> self(this);
+    tween->PlayWithCallback(
+        [self] {
+            if (self) {
+                self->ContentSwapLoop();
+            }
+        },
+        true);
+}
+
+void FactionFeudMemberLineupTileScript::TinatAllImages(Engine::Color newColor) {
+    for (const auto& image : TintImages) {
+        if (image) {
+            image->SetColor(newColor);
+        }
     }
 }

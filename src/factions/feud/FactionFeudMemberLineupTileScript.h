@@ -2,6 +2,8 @@
 // an empty slot offering the lineup set-up or the join; a tap does what the slot's routing word
 // says, on the feud hub.
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +14,12 @@
 #include "factions/feud/FactionFeudRecords.h"
 
 class CurrencyData;
+class FactionFeudController;
+class UITweenController;
 namespace Engine {
+struct AudioClip;
 class CanvasGroup;
+class Transform;
 class GameObject;
 class Image;
 class TextLabel;
@@ -39,6 +45,16 @@ public:
     Engine::Ref<Engine::Image> img_TicketBoostIcon, Background, img_JoinPriceIcon;
     std::vector<Engine::Ref<Engine::GameObject>> PipFills, PipChecks, PipXs;
     Engine::Color BGColor_NotJoined{0.16f, 0.18f, 0.26f}, BGColor_Joined{0.2f, 0.3f, 0.22f}, BGColor_Empty{0.1f, 0.1f, 0.14f};
+    // The presentation: link and unlink, pips, multiplier and the two faces' swap.
+    int pipTargetIndex = 0;
+    bool isShowingLineupInfo = false;
+    bool isLoopMultiplierTweenLooping = false;
+    std::vector<Engine::Ref<Engine::Image>> TintImages;
+    Engine::Ref<UITweenController> RevealLineupTween, RevealWarScoreTween, TranslationTween, LinkAllyToOppTween,
+        UnLinkAllyFromOppTween, LinkOppToAllyTween, UnOppFromAllyTween, BrawlOverAllyTween, BrawlOverOppTween,
+        PipWinTween, PipLossTween, ResetMultiplierTween, PopMultiplierTween, LoopMultiplierTween;
+    Engine::Ref<Engine::GameObject> WinParticleTemplate, LoseParticleTemplate;
+    std::shared_ptr<Engine::AudioClip> LinkupSound, UnlinkSound, clickSound, CheckmarkSound, clickSound2;
 
     void Populate(const FactionFeudMember* newMember, int slotNumber, bool isAlly, bool useAllyLayout, bool showNumbers,
                   bool showTotalWarScore, bool isSetup, bool isJoined, bool hideSetupJoinButtons,
@@ -54,9 +70,28 @@ public:
     void SetBattlesWon(const std::vector<bool>* battlesWon);
     void SetBattlesCompleted(int numBattlesCompleted);
 
+    // Moves the tile (last among its siblings) to to's place; false when it is already there.
+    bool PlayTranslationTween(Engine::Transform* to, std::function<void()> doneCallback);
+    void PlayLinkTween(bool isAlly, std::function<void()> doneCallback);
+    void PlayUnlinkTween(bool isAlly, bool useClaimFinished, std::function<void()> doneCallback);
+    bool PlayPipWinLossTweens(std::function<void()> doneCallback);
+    // Marks the pips one after another, each by its tween; doneCallback once none is left to mark
+    // (not on the first pass). Whether a tween started.
+    bool PlayPipWinLossTweensRecursive(const std::vector<bool>& battlesWon, bool firstRun,
+                                       std::function<void()> doneCallback);
+    void FireWinLossParticle(bool isWin);
+    void FireEndBrawlParticle(int index);
+    void ShowResetMultiplierTween();
+    void ShowPopMultiplierTween();
+    void ShowLoopMultiplierTween();
+    void ContentSwap(bool showScores, bool jumpToEnd);
+    void ContentSwapLoop();
+    void TinatAllImages(Engine::Color newColor);
+
     // The multiplier a member's talent earns, with the boost of the token it joined with.
     static float MemberMultiplier(int talent, const std::string& tokenId);
 
 private:
+    void RouteTap(FactionFeudController& hub);
     void OnSelectedTokenShown(CurrencyData* currency);
 };

@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
@@ -114,6 +116,7 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
 
 void FactionFeudModalsScript::OnClickClose() {
     CloseScreen();
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 void FactionFeudModalsScript::OnClickLeave() {

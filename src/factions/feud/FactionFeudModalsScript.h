@@ -3,12 +3,14 @@
 // roster before a join, a failed auto-fill, the rules, and the rest.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/objects/Object.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class TextLabel;
 } // namespace Engine
@@ -49,6 +51,7 @@ public:
     std::function<void()> mConfirmCallback;
     Content shown;
     Engine::Ref<Engine::TextLabel> titleText, bodyText;
+    std::shared_ptr<Engine::AudioClip> clickSound;
     Engine::Ref<Engine::GameObject> FeudRulesRoot, buttonQuitObject, buttonLeaveObject, buttonLootObject,
         buttonHealObject, buttonHealAndBuyObject, buttonHealOnlyBuyObject, buttonJoinObject, buttonBuyObject;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -154,11 +155,27 @@ void FactionFeudOpponentSelectionController::CycleOpponent(bool isNext) {
     curOppMember = mCurMatchup->members[std::size_t(a)];
     curOppIndex = a;
     const bool toB = curOppCard == "A";
+    UIUtils::SetShown(oppARoot, true);
+    UIUtils::SetShown(oppBRoot, true);
     ShowCard(*curOppMember, !toB);
     curOppCard = toB ? "B" : "A";
+    if (const Engine::Ref<Engine::GameObject>& front = toB ? oppBRoot : oppARoot) {
+        front->transform()->SetAsLastSibling();
+    }
+    UITweenController* tween = toB ? (isNext ? A_to_B_NextTween : A_to_B_PrevTween).Get()
+                                   : (isNext ? B_to_A_NextTween : B_to_A_PrevTween).Get();
+    Engine::Ref<FactionFeudOpponentSelectionController> self(this);
+    UITweenController::PlayThen(tween, this, [self] {
+        if (self) {
+            self->CycleComplete();
+        }
+    });
+}
+
+void FactionFeudOpponentSelectionController::CycleComplete() {
     // The card now in front is the only one shown.
-    UIUtils::SetShown(oppARoot, !toB);
-    UIUtils::SetShown(oppBRoot, toB);
+    UIUtils::SetShown(oppARoot, curOppCard == "A");
+    UIUtils::SetShown(oppBRoot, curOppCard == "B");
 }
 
 void FactionFeudOpponentSelectionController::RedrawFactionFeudData() {

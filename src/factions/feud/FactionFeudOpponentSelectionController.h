@@ -12,6 +12,7 @@
 #include "factions/feud/FactionFeudRecords.h"
 #include "ui/popups/PopupContentScreen.h"
 
+class UITweenController;
 namespace Engine {
 class GameObject;
 class TextLabel;
@@ -37,6 +38,9 @@ public:
     Engine::Ref<Engine::TextLabel> title, player_Name, player_Talent, player_Superstars, oppA_Name, oppA_Talent,
         oppA_Superstars, oppB_Name, oppB_Talent, oppB_Superstars;
     Engine::Ref<Engine::GameObject> oppARoot, oppBRoot, nextButton, prevButton;
+    // The cards change places by these; at the end the card behind is hidden.
+    Engine::Ref<UITweenController> A_to_B_NextTween, A_to_B_PrevTween, B_to_A_NextTween, B_to_A_PrevTween;
+    void CycleComplete();
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;

@@ -1,5 +1,8 @@
 #include "factions/feud/FactionFeudPrizePopupController.h"
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +69,8 @@ Engine::Routine FactionFeudPrizePopupController::PushRoutine(InfoPtr info) {
 }
 
 void FactionFeudPrizePopupController::Back() {
+    OrvCore::OrvSoundPlayer::PlayOneShot(hideSound);
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
     if (UIManager::HasInstance()) {
         if (auto* under = dynamic_cast<FactionFeudLeaderboardController*>(UIManager::Instance()->UnderTopScreen())) {
             under->PreventTweens = true;
@@ -86,6 +91,12 @@ void FactionFeudPrizePopupController::OpenPopup() {
     }
     StopRoutine(fillCo_);
     fillCo_ = StartRoutine(PopulatePopupDataCo());
+    OrvCore::OrvSoundPlayer::PlayOneShot(showSound);
+}
+
+void FactionFeudPrizePopupController::OnClickPrizes() {
+    OpenPopup();
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound2);
 }
 
 Engine::Routine FactionFeudPrizePopupController::PopulatePopupDataCo() {

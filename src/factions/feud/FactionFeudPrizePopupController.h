@@ -3,6 +3,7 @@
 // stand on a podium with their trophy, title, boosts and prizes; every further tier is a row with
 // its rank range. The tier the player's faction now reaches is marked.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 class FactionFeudLeaderboardData;
 class FactionFeudLeaderboardTrophyTileScript;
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class Image;
 class TextLabel;
@@ -44,7 +46,8 @@ public:
     void PopulateMainFinish() { OpenPopup(); }
     void OpenPopup();
     void OnClickBack() { Back(); }
-    void OnClickPrizes() { OpenPopup(); }
+    void OnClickPrizes();
+    std::shared_ptr<Engine::AudioClip> clickSound2, showSound, hideSound;
 
 private:
     Engine::RoutineHandle fillCo_;

@@ -162,12 +162,6 @@ Engine::Routine FactionFeudWarAnimsScript::PushRoutine(InfoPtr info) {
         PlayerInfoScript::Instance()->SaveQF();
     }
     Engine::Journey::Log(std::string("feud anim ") + ModeName(animMode) + " " + id);
-    isTapped = false;
-    for (auto* root : {&TitleBlockRoot, &FactionBlockRoot, &MembersBlockRoot, &ScorePlateBlockRoot, &StatBlockRoot,
-                       &CongratsRoot, &WinnerBlockRoot, &RewardsBlockRoot}) {
-        UIUtils::SetShown(*root, false);
-    }
-    UIUtils::SetShown(TapToContinueRoot, true);
     const bool ended = animMode == Mode::END_OF_BRAWL;
     const auto& ally = ended ? feud.prevAllianceMatchup : feud.curAllianceMatchup;
     const auto& rival = ended ? feud.prevOpponentMatchup : feud.curOpponentMatchup;
@@ -177,9 +171,32 @@ Engine::Routine FactionFeudWarAnimsScript::PushRoutine(InfoPtr info) {
         UIUtils::SetText(val_RivalName, rival->factionName.empty() ? rival->name : rival->factionName);
     }
     UIUtils::SetShown(VersusRoot, versus);
+    isTapped = false;
+    // The blocks are reset once the reset group has played; the sequence starts from there.
+    if (ResetTween) {
+        Engine::Ref<FactionFeudWarAnimsScript> self(this);
+        ResetTween->PlayWithCallback(
+            [self] {
+                if (self) {
+                    self->ResetRootsAndStart();
+                }
+            },
+            true);
+    } else {
+        ResetRootsAndStart();
+    }
+    co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void FactionFeudWarAnimsScript::ResetRootsAndStart() {
+    for (auto* root : {&TitleBlockRoot, &FactionBlockRoot, &MembersBlockRoot, &ScorePlateBlockRoot, &StatBlockRoot,
+                       &CongratsRoot, &WinnerBlockRoot, &RewardsBlockRoot}) {
+        UIUtils::SetShown(*root, false);
+    }
+    UIUtils::SetShown(TapToContinueRoot, true);
+    UIUtils::SetShown(FactionIconSmokeFX, false);
     StopRoutine(animCo_);
     animCo_ = StartRoutine(MainSequence());
-    co_await UIScreen::PushRoutine(std::move(info));
 }
 
 Engine::Routine FactionFeudWarAnimsScript::PopRoutine() {
@@ -278,6 +295,7 @@ Engine::Routine FactionFeudWarAnimsScript::MainSequence() {
             PopulateMemberTiles(feud.curOpponentMatchup->members, false, false);
         }
         co_await Engine::WaitForSeconds(1.2f);
+        UIUtils::SetShown(FactionIconSmokeFX, true);
         co_await Engine::WaitForSeconds(0.2f);
         break;
     case Mode::END_OF_BRAWL:

@@ -47,7 +47,9 @@ public:
         FactionTileWarScoreRoot, memberGrid;
     Engine::Ref<Engine::TextLabel> val_Title, val_TotalWarScore, val_TrophyPlace, val_TrophyDesc;
     // The sequences' animation groups; each shows (or hides) its block.
-    Engine::Ref<UITweenController> OpponentFoundTween, ShowTitleBlockTween, ShowFactionTileTween, HideFactionTileTween,
+    // The smoke over the rival's emblem as it is found.
+    Engine::Ref<Engine::GameObject> FactionIconSmokeFX;
+    Engine::Ref<UITweenController> ResetTween, OpponentFoundTween, ShowTitleBlockTween, ShowFactionTileTween, HideFactionTileTween,
         ShowMembersBlockTween, HideMembersBlockTween, ShowScorePlateBlockTween, ShowTapToContinueTween,
         ShowWinnerBlockTween, ShowCongratsTween, ShowRewardsBlockTween;
     // Both factions' names in their colours, shown for a brawl's sequences.
@@ -87,6 +89,8 @@ private:
     void Lock();
     void Unlock();
     static void Play(const Engine::Ref<UITweenController>& tween);
+    // The blocks back to their start, then the mode's sequence.
+    void ResetRootsAndStart();
     bool DataReady() const;
     Engine::Routine MainSequence();
     Engine::Routine RewardsSequence();

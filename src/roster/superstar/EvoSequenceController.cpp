@@ -9,7 +9,19 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/components/Tween.h"
 #include "engine/objects/GameObject.h"
+#include "content/OrvLODManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "core/PersistentObject.h"
+#include "engine/objects/Find.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Bundle.h"
@@ -69,12 +81,12 @@ void EvoSequenceController::Update() {
         StartRoutine(DebugTriggerSequence(), "DebugTriggerSequence");
     }
     if (!currentlyFaded && TriggerFadeOut) {
-        HideHub(true);
+        StartRoutine(CanvasFadeOut(), "CanvasFadeOut");
         currentlyFaded = true;
         TriggerFadeOut = false;
     }
     if (currentlyFaded && TriggerFadeBackIn) {
-        HideHub(false);
+        StartRoutine(CanvasFadeBackIn(), "CanvasFadeBackIn");
         TriggerFadeBackIn = false;
         currentlyFaded = false;
     }
@@ -293,6 +305,91 @@ bool EvoSequenceController::StartEvoEnhanceSequence(std::shared_ptr<CharacterIte
     return true;
 }
 
+namespace {
+template <class T> bool OnSelfOrParent(const Engine::GameObject* go) {
+    for (const Engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject()->GetComponent<T>()) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+Engine::Routine EvoSequenceController::CanvasFadeOut() {
+    if (RosterSuperstarHubController* hub = HubController()) {
+        Engine::Ref<RosterSuperstarHubController> held(hub);
+        hub->QuickHideHub(true);
+        while (held && held->QuickHideRunning()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    CanvasFaders.clear();
+    int faded = 0;
+    for (Engine::Canvas* canvas : Engine::FindObjectsOfType<Engine::Canvas>()) {
+        Engine::GameObject* go = canvas->gameObject();
+        // A canvas holding the presentation would fade it too.
+        if (transform()->IsChildOf(go->transform()) || OnSelfOrParent<EvoSequenceController>(go) || OnSelfOrParent<OrvCore::PersistentObject>(go) ||
+            OnSelfOrParent<ParticleCanvasController>(go) || OnSelfOrParent<TutorialPanel>(go) ||
+            go->GetComponent<TutorialController>() || OnSelfOrParent<OrvCore::SimplePopupController>(go)) {
+            continue;
+        }
+        auto* fader = go->GetComponent<CanvasFader>();
+        if (!fader) {
+            fader = go->AddComponent<CanvasFader>();
+        }
+        fader->FadeStart(CameraFadeTime);
+        CanvasFaders.emplace_back(fader);
+        ++faded;
+    }
+    Engine::Debug::Log("presentation canvases faded " + std::to_string(faded));
+}
+
+Engine::Routine EvoSequenceController::CanvasFadeBackIn() {
+    isFadingCanvasBackIn = true;
+    for (const auto& fader : CanvasFaders) {
+        if (fader) {
+            fader->FadeBackIn(CameraFadeTime);
+        }
+    }
+    CanvasFaders.clear();
+    co_await Engine::WaitForSeconds{CameraFadeTime};
+    if (RosterSuperstarHubController* hub = HubController()) {
+        Engine::Ref<RosterSuperstarHubController> held(hub);
+        hub->QuickHideHub(false);
+        while (held && held->QuickHideRunning()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    isFadingCanvasBackIn = false;
+}
+
+void EvoSequenceController::OnDestroy() {
+    for (const auto& fader : CanvasFaders) {
+        if (fader) {
+            fader->RestoreNow();
+        }
+    }
+    CanvasFaders.clear();
+    OrvCore::Singleton<EvoSequenceController>::OnDestroy();
+}
+
+Engine::Color EvoSequenceController::ClassColor() const {
+    RosterSuperstarHubController* hub = HubController();
+    const CharacterItem* racer = hub && hub->CURRENT_WRESTLER() ? hub->CURRENT_WRESTLER().get() : mNewWrestler.get();
+    return racer ? SharedSpritesHolder::ClassColorFor(racer->GetClassName()) : Engine::Color::clear();
+}
+
+void EvoSequenceController::SetSSColorToVFX(Engine::GameObject* fx) const {
+    if (!fx) {
+        return;
+    }
+    const Engine::Color colour = ClassColor();
+    for (Engine::Image* image : fx->GetComponentsInChildren<Engine::Image>(true)) {
+        image->SetColor(Engine::Color(colour.r, colour.g, colour.b, colour.a * image->color().a));
+    }
+}
+
 void EvoSequenceController::HideHub(bool hide) {
     if (RosterSuperstarHubController* hub = HubController()) {
         hub->QuickHideHub(hide);
@@ -307,7 +404,7 @@ Engine::Routine EvoSequenceController::EvoEnhanceSequence() {
     co_await Engine::WaitForSeconds{0.25f};
     EnableCanvas(true);
     StartRoutine(FlyShard(), "FlyShard");
-    HideHub(true);
+    StartRoutine(CanvasFadeOut(), "CanvasFadeOut");
     co_await Engine::WaitForSeconds{FlyInDuration};
     co_await Engine::WaitForSeconds{StarPopDelay};
     if (StarGridEnterTween) {
@@ -405,6 +502,13 @@ Engine::Routine EvoSequenceController::ShootEnergy(int index) {
     const std::size_t i = static_cast<std::size_t>(index);
     Engine::GameObject* token = index >= 0 && i < mTokenImages.size() ? mTokenImages[i].Get() : nullptr;
     Engine::GameObject* target = GetStarTargetForEnergy(index);
+    if (token && !OrvCore::OrvLODManager::IsLowEndDevice() && i < mTokenScripts.size() && mTokenScripts[i]) {
+        // The energy it carries, in the racer's class colour, goes with the token.
+        Engine::GameObject* energy = ScreenLayout::Box("TokenEnergyFX", token->transform(), {0, 0}, {70, 70});
+        ScreenLayout::Paint(energy, Engine::Color(1.0f, 1.0f, 1.0f, 0.7f));
+        SetSSColorToVFX(energy);
+        mTokenScripts[i]->FlyTokenFxObj.Reset(energy);
+    }
     if (token && target) {
         // Token, 30 % and 70 % of the way bent sideways (the other way left of the middle), the star.
         const Engine::Vector3 from = token->transform()->position();
@@ -615,13 +719,7 @@ Engine::Routine EvoSequenceController::FinishEvoSequence() {
     ClearStarObjects();
     mStars.clear();
     isFadingCanvasBackIn = true;
-    StartRoutine(
-        [this]() -> Engine::Routine {
-            co_await Engine::WaitForSeconds{CameraFadeTime};
-            HideHub(false);
-            isFadingCanvasBackIn = false;
-        },
-        "CanvasFadeBackIn");
+    StartRoutine(CanvasFadeBackIn(), "CanvasFadeBackIn");
     UnlockBottomMenu();
     mSlotObjects.clear();
     for (const auto& tile : mSlotTiles) {

@@ -29,6 +29,7 @@ struct AudioClip;
 } // namespace Engine
 class UIScreen;
 class UITweenController;
+class CanvasFader;
 class RosterSuperstarHubController;
 class EvoSequenceController;
 
@@ -74,6 +75,19 @@ public:
 
     // The presentation's timings (seconds), as the template would set them.
     float CameraFadeTime = 1.0f;
+    // The faders the last fade-out started (every other canvas of the scene but the ones that
+    // stay over a presentation).
+    std::vector<Engine::Ref<CanvasFader>> CanvasFaders;
+    // Quick-hides the hub (waiting for it), then fades the other canvases out.
+    Engine::Routine CanvasFadeOut();
+    // Fades them back in, waits, then quick-shows the hub (waiting for it).
+    Engine::Routine CanvasFadeBackIn();
+    // Gone mid-presentation: the faded canvases come back at once.
+    void OnDestroy() override;
+    // The class colour of the hub's current racer (transparent black for no class).
+    Engine::Color ClassColor() const;
+    // The effect's images take the class colour, keeping each one's own transparency.
+    void SetSSColorToVFX(Engine::GameObject* fx) const;
     float FlyOutDuration = 2.0f;
     float FlyInterval = 0.5f;
     float FlyInDuration = 1.0f;

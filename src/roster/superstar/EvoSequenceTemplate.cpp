@@ -73,6 +73,11 @@ void EvoSequenceTokenTileScript::KillEnergyFX() {
     if (tokenImage) {
         tokenImage->gameObject()->SetActive(false);
     }
+    // The energy trail stops where the token lands.
+    if (FlyTokenFxObj) {
+        Engine::Object::Destroy(FlyTokenFxObj.Get());
+        FlyTokenFxObj.Reset(nullptr);
+    }
     if (EvoSequenceController::HasInstance()) {
         EvoSequenceController::Instance()->SpawnHitFx(gameObject());
     }
@@ -196,7 +201,7 @@ Engine::GameObject* EvoSequenceController::SpawnFx(const char* name, Engine::Gam
 }
 
 void EvoSequenceController::SpawnHitFx(Engine::GameObject* at) {
-    SpawnFx("EnergyHitFX", at, Engine::Color(1.0f, 0.95f, 0.6f, 0.8f), 60, 0.4f);
+    SetSSColorToVFX(SpawnFx("EnergyHitFX", at, Engine::Color(1.0f, 1.0f, 1.0f, 0.8f), 60, 0.4f));
 }
 
 Engine::GameObject* EvoSequenceController::MakeStar(bool ambient) {

@@ -231,6 +231,7 @@ public:
     void LevelUpAnimation(int deltaPower, int deltaAttack, int deltaHealth);
     void PromoteAnimation();
     void QuickHideHub(bool hide);
+    bool QuickHideRunning() const { return quickHideCo.IsRunning(); }
     void PlayHideTween(std::function<void()> onFinished);
     void ShowArrows();
 

@@ -1,11 +1,15 @@
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerDataManager.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -37,6 +41,7 @@ using Screen = RosterSuperstarTrainersSelectController;
     using Engine::Methods::Register;
     Register<Screen>("OnClickFilter", &Screen::OnClickFilter);
     Register<Screen>("OnClickOrder", &Screen::OnClickOrder);
+    Register<Screen>("OnClickFilterDropdownOpen", &Screen::OnClickFilterDropdownOpen);
     Register<Screen>("OnClickBack", &Screen::OnClickBack);
     return true;
 }();
@@ -78,6 +83,7 @@ Engine::Routine RosterSuperstarTrainersSelectController::PushRoutine(InfoPtr inf
     }
     mTrainer = trainerTile ? trainerTile->selectedTrainer() : nullptr;
     mWrestler = trainerTile && trainerTile->trainerCtrl ? trainerTile->trainerCtrl->wrestler : nullptr;
+    PopulateDropdownMenu();
     RefreshTrainerList();
     ShowList(true);
     titleString = Loc("!!TRAINERS_SELECT");
@@ -227,11 +233,96 @@ void RosterSuperstarTrainersSelectController::RefreshFilter() {
     RefreshTrainerList();
 }
 
+void RosterSuperstarTrainersSelectController::PopulateDropdownMenu() {
+    mSortOptions.clear();
+    if (!goSortDropdownRoot || !goSortOptionTemplate) {
+        return;
+    }
+    UIUtils::DestroyChildren(goSortDropdownRoot);
+    for (int i = 0; i < static_cast<int>(FilterType::Count); ++i) {
+        Engine::GameObject* go = Engine::Instantiate(goSortOptionTemplate.Get(), goSortDropdownRoot->transform());
+        go->name = "SortOption_" + std::to_string(i);
+        go->SetActive(true);
+        if (auto* label = go->GetComponentInChildren<Engine::TextLabel>(true)) {
+            label->SetText(Loc(TrainerCandidates::FilterLabelKey(static_cast<FilterType>(i))));
+        }
+        auto* button = go->GetComponent<Engine::Button>();
+        if (!button) {
+            continue;
+        }
+        button->onClick.AddListener([self = Engine::Ref<Screen>(this), i] {
+            if (Screen* screen = self.Get()) {
+                screen->OnAudioPlay();
+                screen->OnClickSortType(i);
+            }
+        });
+        mSortOptions.emplace_back(button);
+    }
+    RefreshSortButtonsSelected();
+}
+
+void RosterSuperstarTrainersSelectController::RefreshSortButtonsSelected() {
+    for (std::size_t i = 0; i < mSortOptions.size(); ++i) {
+        if (Engine::Button* button = mSortOptions[i].Get()) {
+            if (auto* image = button->GetComponent<Engine::Image>()) {
+                image->SetColor(static_cast<int>(i) == static_cast<int>(mFilterType) ? kOptionSelected : kOptionNormal);
+            }
+        }
+    }
+}
+
+void RosterSuperstarTrainersSelectController::OnClickFilterDropdownOpen() {
+    if (mSortInTransition) {
+        return;
+    }
+    mSortInTransition = true;
+    Engine::Ref<Screen> self(this);
+    if (mSortDropDown_Open) {
+        Engine::Journey::Log("trainer filter menu close");
+        UITweenController::PlayThen(SortDropdown_Hide.Get(), this, [self] {
+            if (self) {
+                self->OnClickSortCloseCallback();
+            }
+        });
+        return;
+    }
+    Engine::Journey::Log("trainer filter menu open");
+    if (goSortDropdownRoot) {
+        goSortDropdownRoot->SetActive(true);
+    }
+    RefreshSortButtonsSelected();
+    UITweenController::PlayThen(SortDropdown_Show.Get(), this, [self] {
+        if (self) {
+            self->OnClickSortOpenCallback();
+        }
+    });
+}
+
+void RosterSuperstarTrainersSelectController::OnClickSortOpenCallback() {
+    mSortInTransition = false;
+    mSortDropDown_Open = true;
+}
+
+void RosterSuperstarTrainersSelectController::OnClickSortCloseCallback() {
+    mSortInTransition = false;
+    mSortDropDown_Open = false;
+    if (goSortDropdownRoot) {
+        goSortDropdownRoot->SetActive(false);
+    }
+}
+
+void RosterSuperstarTrainersSelectController::OnAudioPlay() {
+    OrvCore::OrvSoundPlayer::PlayOneShot(audioSortButton);
+}
+
 void RosterSuperstarTrainersSelectController::OnClickSortType(int index) {
     if (mFilterInTransition || index < 0 || index >= static_cast<int>(FilterType::Count)) {
         return;
     }
     mFilterInTransition = true;
+    if (mSortDropDown_Open && !mSortInTransition) {
+        OnClickFilterDropdownOpen();
+    }
     mFilterType = static_cast<FilterType>(index);
     RefreshFilter();
     PlayRefreshHide();
@@ -411,7 +502,7 @@ Engine::GameObject* BuildScreen() {
     auto* screen = root->AddComponent<Screen>();
     Engine::TextLabel* filterText = nullptr;
     Engine::Button* filter = MakeButton("Filter", content->transform(), {-230, 580}, {440, 90}, "", &filterText);
-    filter->onClick.AddPersistentListener(screen, "OnClickFilter");
+    filter->onClick.AddPersistentListener(screen, "OnClickFilterDropdownOpen");
     screen->mFilterTypeText.Reset(filterText);
     Engine::TextLabel* orderText = nullptr;
     Engine::Button* order = MakeButton("Order", content->transform(), {150, 580}, {200, 90}, "", &orderText);
@@ -433,6 +524,18 @@ Engine::GameObject* BuildScreen() {
     screen->trainerScrollerController.Reset(scroller);
     screen->FilterRefresh_Hide.Reset(Fade(list, content->transform(), "FilterRefresh_Hide", false, 0.15f, false));
     screen->FilterRefresh_Show.Reset(Fade(list, content->transform(), "FilterRefresh_Show", true, 0.15f, false));
+    // The filter menu opens below the filter button, over the list.
+    Engine::GameObject* menu = Box("SortDropdownRoot", content->transform(), {-230, 90}, {440, 900});
+    Paint(menu, Engine::Color(0.08f, 0.09f, 0.15f, 0.98f));
+    menu->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(4);
+    screen->goSortDropdownRoot.Reset(menu);
+    Engine::Button* option = MakeButton("SortOption", content->transform(), {0, 0}, {420, 94}, "");
+    option->gameObject()->SetActive(false);
+    screen->goSortOptionTemplate.Reset(option->gameObject());
+    screen->SortDropdown_Show.Reset(Fade(menu, content->transform(), "SortDropdown_Show", true, 0.15f, false));
+    screen->SortDropdown_Hide.Reset(Fade(menu, content->transform(), "SortDropdown_Hide", false, 0.15f, false));
+    screen->audioSortButton = Engine::AudioClip::Named(OrvCore::OrvSoundPlayer::kClickClip1);
+    menu->SetActive(false);
     Engine::GameObject* empty = Box("EmptyText", content->transform(), {0, 0}, {900, 100});
     Label(empty, "No trainer", 40);
     screen->goEmptyText.Reset(empty);

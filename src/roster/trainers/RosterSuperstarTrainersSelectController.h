@@ -9,11 +9,13 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 #include "roster/trainers/TrainerCandidates.h"
 #include "roster/trainers/TrainerTileData.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class TextLabel;
@@ -54,6 +56,14 @@ public:
     Engine::Ref<Engine::GameObject> trsSortOrder;
     Engine::Ref<Engine::GameObject> goEmptyText;
     bool mFilterInTransition = false;
+    // The filter menu: one option per filter made from the option template under its root, shown
+    // and hidden by its pair of tweens; it counts as moving until the tween ends.
+    Engine::Ref<Engine::GameObject> goSortDropdownRoot, goSortOptionTemplate;
+    Engine::Ref<UITweenController> SortDropdown_Show, SortDropdown_Hide;
+    std::shared_ptr<Engine::AudioClip> audioSortButton;
+    std::vector<Engine::Ref<Engine::Button>> mSortOptions;
+    bool mSortDropDown_Open = false;
+    bool mSortInTransition = false;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void RefreshTrainerList();
@@ -61,6 +71,14 @@ public:
     void OnClickFilter();
     void OnClickOrder();
     void OnClickSortType(int index);
+    void PopulateDropdownMenu();
+    void RefreshSortButtonsSelected();
+    void OnClickFilterDropdownOpen();
+    void OnClickSortOpenCallback();
+    void OnClickSortCloseCallback();
+    void OnAudioPlay();
+    // The option colours: the current filter's and the others'.
+    static constexpr Engine::Color kOptionSelected{0.85f, 0.6f, 0.15f}, kOptionNormal{0.2f, 0.24f, 0.36f};
     void ScrollerHideTweenCallback();
     void TrainerTileDataPopulateCallback(ScrollerTileCellView* cellView, ScrollerDataBase* data, Engine::GameObject* object);
     void OnClickTrainerTile(TrainerTileData& candidate);

@@ -172,6 +172,11 @@ void UITweenController::PlayWithCallbackAndParam(std::function<void(const std::a
     PlayWithCallback(EventDelegate::Callback(), playSounds, std::move(onFinished), std::move(param));
 }
 
+std::vector<std::string>& UITweenController::PlayHistory() {
+    static std::vector<std::string> history;
+    return history;
+}
+
 void UITweenController::PlayWithCallback(EventDelegate::Callback onFinished, bool playSounds,
                                          std::function<void(const std::any&)> cb, std::any param) {
     const std::string& name = gameObject()->name;
@@ -183,6 +188,12 @@ void UITweenController::PlayWithCallback(EventDelegate::Callback onFinished, boo
         return;
     }
     completedThisPlay_ = false;
+    ++timesPlayed;
+    std::vector<std::string>& history = PlayHistory();
+    if (history.size() >= kPlayHistory) {
+        history.erase(history.begin());
+    }
+    history.push_back(name);
 
     mScriptSetCallback = std::move(onFinished);
     if (mScriptSetCallback && !mLongestTween) {

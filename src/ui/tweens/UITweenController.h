@@ -10,6 +10,7 @@
 // first, or inactive and activated once complete, as copies of templates are.
 #pragma once
 #include <any>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,11 @@ public:
     std::function<void(const std::any&)> mCallback;
     std::any mParam;
     bool didLockInput = false;
+    // Plays started on this group, and the names of the groups played lately (oldest first, the
+    // latest kPlayHistory), so a presentation's order can be read back.
+    int timesPlayed = 0;
+    static constexpr std::size_t kPlayHistory = 256;
+    static std::vector<std::string>& PlayHistory();
 
     const std::optional<std::vector<Engine::Ref<UITweener>>>& Tweens() const { return mTweens; }
     float tweenFactor() const;

@@ -99,17 +99,38 @@ std::string SharedSpritesHolder::GetTMPClassIconName(GemType gemType) const {
     return icon ? icon->name : std::string();
 }
 
-void SharedSpritesHolder::ClassColorAssign(const std::string& wrestlerClassName,
-                                           Engine::Color& classColor) const {
-    static constexpr std::array<const char*, 6> kClasses = {"Acrobat", "Powerhouse", "Showboat",
-                                                            "Striker", "Technician", "Trickster"};
-    for (std::size_t i = 0; i < kClasses.size(); ++i) {
-        if (wrestlerClassName == kClasses[i]) {
-            classColor = At(classColors, int(i));
-            return;
+namespace {
+constexpr std::array<const char*, 6> kClassNames = {"Acrobat", "Powerhouse", "Showboat",
+                                                     "Striker", "Technician", "Trickster"};
+// Blue, red, yellow, dark grey, green and purple, in the order of the names.
+constexpr std::array<Engine::Color, 6> kClassPalette = {
+    Engine::Color(0.25f, 0.55f, 1.0f), Engine::Color(0.95f, 0.25f, 0.2f), Engine::Color(1.0f, 0.82f, 0.2f),
+    Engine::Color(0.35f, 0.35f, 0.4f), Engine::Color(0.3f, 0.85f, 0.35f), Engine::Color(0.7f, 0.35f, 0.95f)};
+int ClassNameIndex(const std::string& name) {
+    for (std::size_t i = 0; i < kClassNames.size(); ++i) {
+        if (name == kClassNames[i]) {
+            return int(i);
         }
     }
-    classColor = Engine::Color::clear();
+    return -1;
+}
+} // namespace
+
+void SharedSpritesHolder::ClassColorAssign(const std::string& wrestlerClassName,
+                                           Engine::Color& classColor) const {
+    const int i = ClassNameIndex(wrestlerClassName);
+    classColor = i < 0 ? Engine::Color::clear() : At(classColors, i);
+}
+
+Engine::Color SharedSpritesHolder::ClassColorFor(const std::string& wrestlerClassName) {
+    const int i = ClassNameIndex(wrestlerClassName);
+    if (i < 0) {
+        return Engine::Color::clear();
+    }
+    if (HasInstance() && std::size_t(i) < Instance()->classColors.size()) {
+        return Instance()->classColors[std::size_t(i)];
+    }
+    return kClassPalette[std::size_t(i)];
 }
 
 namespace {

@@ -98,6 +98,9 @@ public:
     std::string GetTMPClassIconName(GemType gemType) const;
     // Transparent black for a name outside the six classes.
     void ClassColorAssign(const std::string& wrestlerClassName, Engine::Color& classColor) const;
+    // The placed holder's class colour, else the built-in palette's (a class the holder has no
+    // colour for takes the palette's too); transparent black for a name outside the six classes.
+    static Engine::Color ClassColorFor(const std::string& wrestlerClassName);
     // The logo texture of the n-th colour category (Black, Red, Blue, Green, Yellow, Purple),
     // with "_" and the style's first letter when a style is given; "" for n outside 0..5.
     static std::string GetClassIconNameFromEra(int n, const std::string& style);

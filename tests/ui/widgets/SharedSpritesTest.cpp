@@ -2,6 +2,9 @@
 // lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFixture.h"
@@ -60,8 +63,24 @@ TEST_F(SharedSprites, BoundedAndNamedLookupsAnswerNoneOutsideTheTables) {
     EXPECT_EQ(c, holder->classColors[3]);
     holder->ClassColorAssign("Wizard", c);
     EXPECT_EQ(c, Color(0, 0, 0, 0));
+    // The class-wide form asks the placed holder, and knows no more names than it does.
+    EXPECT_EQ(SharedSpritesHolder::ClassColorFor("Striker"), holder->classColors[3]);
+    EXPECT_EQ(SharedSpritesHolder::ClassColorFor("Wizard"), Color(0, 0, 0, 0));
     EXPECT_EQ(holder->GetQuestStarColor("complete"), Color::green());
     EXPECT_EQ(holder->GetQuestStarColor("Complete"), Color::gray());
+}
+
+// Without a placed holder (the front end has none) every class still has a colour of its own.
+TEST(SharedSpritesPalette, EachClassHasItsOwnColourWithoutAHolder) {
+    ASSERT_FALSE(SharedSpritesHolder::HasInstance());
+    std::vector<Color> seen;
+    for (const char* name : {"Acrobat", "Powerhouse", "Showboat", "Striker", "Technician", "Trickster"}) {
+        const Color c = SharedSpritesHolder::ClassColorFor(name);
+        EXPECT_EQ(c.a, 1.0f) << name;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), c), 0) << name;
+        seen.push_back(c);
+    }
+    EXPECT_EQ(SharedSpritesHolder::ClassColorFor(""), Color(0, 0, 0, 0));
 }
 
 } // namespace
