@@ -113,6 +113,8 @@ bool ClassicAbilityCharged() {
         }
     }
     return false;
+}
+
 // The basketball HUD's period view has come in (a view that is gone, or no HUD, counts as
 // settled: it will be seen no better).
 bool BasketballViewSettled() {
