@@ -1,5 +1,6 @@
 #include "collapse/levelgame/GXBattleEffect.h"
 
+#include <cstddef>
 #include <memory>
 
 #include "collapse/board/driver/PZGame.h"
@@ -30,5 +31,14 @@ GXBattleEffectManager& GXBattleEffectManager::Instance() {
 }
 
 bool GXBattleEffectManager::HasInstance() { return bool(Stored()); }
+
+void GXBattleEffectManager::RemoveExpiredBattleEffects() {
+    // Last to first, so that an index stays valid while the list shrinks.
+    for (std::size_t i = battleEffects.size(); i-- > 0;) {
+        if (!battleEffects[i] || battleEffects[i]->IsExpired()) {
+            battleEffects.erase(battleEffects.begin() + std::ptrdiff_t(i));
+        }
+    }
+}
 
 } // namespace GXProto

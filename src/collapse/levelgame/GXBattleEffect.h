@@ -46,6 +46,8 @@ public:
     // Made on first use; it lasts the run.
     static GXBattleEffectManager& Instance();
     static bool HasInstance();
+    // Drops the effects whose turns have run out; the others keep their order.
+    void RemoveExpiredBattleEffects();
     std::vector<std::shared_ptr<GXBattleEffect>> battleEffects;
 };
 

@@ -320,6 +320,9 @@ public:
 
     // ---- teams ------------------------------------------------------------------------------------
     void InitializeTeams();
+    // A side without players leaves every attacker of the other without a defender, so the match
+    // cannot be played: false, after a data error naming the side.
+    bool TeamsHaveDefenders() const;
     void InitializeBoosts();
     void InitializeMomentumAbilities();
     void InitializeConsumables();
