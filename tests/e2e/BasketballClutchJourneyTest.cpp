@@ -164,6 +164,18 @@ TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThat
     EXPECT_EQ(lines[ability].substr(0, lines[ability].find(" roll=")),
               "basketball ability BarClutch" + std::to_string(points) + " " + shooter + " chance=1.000");
     EXPECT_TRUE(lines[ability].ends_with(" make pts=" + std::to_string(points))) << lines[ability];
+    // The shot's play on the court, its score moment, the home crowd, then the victory scene of a
+    // game the user could win on this play.
+    const std::string clutch = "Clutch" + std::to_string(points);
+    const std::size_t play = IndexOf(lines, "basketball play " + clutch + " " + clutch + "_Suc_Off_v0 success=1 side=user");
+    const std::size_t marker = IndexOf(lines, "basketball marker score " + clutch + "_Suc_Off_v0");
+    const std::size_t crowd = IndexOf(lines, "basketball crowd Cheer");
+    const std::size_t victory = IndexOf(lines, "basketball play Victory_HE ");
+    EXPECT_LT(ability, play) << one.out;
+    EXPECT_LT(play, marker);
+    EXPECT_LT(marker, result);
+    EXPECT_LT(ability, crowd);
+    EXPECT_LT(result, victory) << one.out;
     const int user = 80 + points;
     EXPECT_EQ(lines[result], "basketball result win " + std::to_string(user) + "-81 played=1");
     EXPECT_EQ(lines[end], "board basketball end win score=" + std::to_string(user) + " stars=3");

@@ -24,6 +24,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
+#include "engine/components/Timeline.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
@@ -31,6 +32,7 @@
 
 class AbilityState;
 class CharacterCategoryData;
+class CinemaTLController;
 class CharacterItem;
 class ConsumableAbilityState;
 class CostumeData;
@@ -39,6 +41,9 @@ class FormationLoadoutItem;
 class SportsAbilityData;
 class SportsQuestData;
 class TriggerScriptData;
+namespace Engine {
+struct AudioClip;
+}
 namespace GXProto {
 class PZGame;
 class PZGameBlock;
@@ -190,6 +195,8 @@ public:
     bool waitingOnAbilityAnimationFinished = false;
     bool waitingOnUseAbilityTriggerScript = false;
     bool waitingToShowEndGameUI = false;
+    // The home crowd's sound for a successful character ability of its team (scene content).
+    std::shared_ptr<Engine::AudioClip> crowdReactSuccessSound;
     // The match's rule draws (the simulation's possessions and plan, the starting team).
     Engine::RandomStream rules{0};
 
@@ -317,6 +324,17 @@ public:
     SportsPlayerState* RollPutback(const AbilityState* ability);
     bool TryUseAbility(AbilityState* ability);
     Engine::Routine UseAbilityAsync(AbilityState* ability);
+    // The director's marker and stop handlers of the ability's result play.
+    void OnAbilityMarkerReceived(const Engine::TimelineDirector::Marker& marker);
+    void OnAbilityFadeoutMarkerReceived(const Engine::TimelineDirector::Marker& marker);
+    void OnAbilityAnimationFinished();
+    void OnShotResolutionFinished();
+    // The next phase's court set-up, started while this phase's play ends.
+    void StartEarly1v1Setup();
+
+    // The play that carries the ability's score moment: waits for its score marker (or its stop).
+    Engine::Routine PlayScoringTimeline(CinemaTLController& director, const std::string& trigger, bool success,
+                                        bool couldTie, Engine::SubscriptionToken& scoreMarker);
 
     // ---- teams ------------------------------------------------------------------------------------
     void InitializeTeams();
