@@ -3,7 +3,9 @@
 // of a move, and the automatic shot.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <initializer_list>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,8 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/CharacterGemDataManager.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
@@ -519,6 +523,100 @@ TEST_F(PlayedOnCourt, APackageThatIsMissingDoesNotHoldTheTurn) {
 
 TEST_F(PlayedOnCourt, ARowWithoutATriggerDoesNotHoldTheTurn) {
     PlaysOutWithout("", "ability does not have an anim trigger specified: Shot");
+}
+
+} // namespace
+
+namespace {
+
+// Stands in for the board's conversion script: keeps the values of each run.
+struct RecordsConversion : AbilityTriggerScript {
+    void Trigger(ParameterValues& values) override { runs.push_back(values); }
+    static inline std::vector<ParameterValues> runs;
+};
+
+class CharacterGems : public PlayedTurn {
+protected:
+    void SetUp() override {
+        PlayedTurn::SetUp();
+        std::vector<std::shared_ptr<CharacterItem>> theirs;
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("Baller"), 1);
+        theirs.push_back(character);
+        game->Teams[1] = std::make_unique<BattleGameVRN::TeamInfo>("Them", nullptr, PlayerType::Opponent(), theirs,
+                                                                   nullptr, nullptr);
+        gem.trigger = CharacterGemData::PlacementTrigger::Start_Defense;
+        gem.gemCount = 2;
+        gem.startingHP = 3;
+        gem.decayRate = 1;
+        gem.param1 = "Red";
+        gem.param3 = "x";
+        row()->CharacterGems = {&gem, nullptr, nullptr};
+        RecordsConversion::runs.clear();
+    }
+    void TearDown() override {
+        row()->CharacterGems = {};
+        AbilityTriggerScriptRegistry::Unregister("ConvertGemsToObstacles");
+        PlayedTurn::TearDown();
+    }
+    static CharacterData* row() { return CharacterDataManager::Instance().GetData("Baller", true); }
+    PlayerState* Opponent() const { return game->Teams[1]->Players[0].get(); }
+    // Places the gems of the trigger; whether it started, and whether done came within the frames.
+    std::pair<bool, bool> Place(CharacterGemData::PlacementTrigger trigger) {
+        bool done = false;
+        const bool started = game->SpawnCharacterGem(Opponent(), trigger, [&done] { done = true; });
+        for (int frame = 0; frame < 60 && !done; ++frame) {
+            world.Step();
+        }
+        return {started, done};
+    }
+
+    CharacterGemData gem;
+};
+
+TEST_F(CharacterGems, NothingIsPlacedWithoutGemsOfTheTriggerOrWhileTheOpponentPlaysItsAbilities) {
+    EXPECT_EQ(Place(CharacterGemData::PlacementTrigger::Start_Offense), std::make_pair(false, true));
+    set.UseOpponentActiveAbilities = true;
+    EXPECT_EQ(Place(CharacterGemData::PlacementTrigger::Start_Defense), std::make_pair(false, true));
+}
+
+TEST_F(CharacterGems, EachGemRunsTheConversionWithItsCountKindParametersHealthAndDecay) {
+    {
+        Engine::LogCapture log;
+        EXPECT_EQ(Place(CharacterGemData::PlacementTrigger::Start_Defense), std::make_pair(true, true));
+        EXPECT_TRUE(log.Contains("DATA ERROR: AbilityTriggerScript \"ConvertGemsToObstacles\" not defined in code!"))
+            << "without the board's script the placement reports and goes on";
+    }
+    AbilityTriggerScriptRegistry::Register<RecordsConversion>("ConvertGemsToObstacles");
+    EXPECT_EQ(Place(CharacterGemData::PlacementTrigger::Start_Defense), std::make_pair(true, true));
+    ASSERT_EQ(RecordsConversion::runs.size(), 1u);
+    const auto& values = RecordsConversion::runs[0];
+    EXPECT_EQ(values.vals[0], 2);
+    EXPECT_EQ(values.vals[2], 3);
+    EXPECT_EQ(values.vals[3], 1);
+    ASSERT_TRUE(values.maxVals[1].has_value());
+    EXPECT_EQ(std::any_cast<std::string>(values.maxVals[1]), "Red,,x") << "every parameter keeps its place";
+    EXPECT_TRUE(values.minVals[1].has_value()) << "the gem's obstacle kind";
+    EXPECT_FALSE(game->waitingOnUseAbilityTriggerScript);
+}
+
+// The opponent's active player places its start-of-turn gems once a turn: the defender facing
+// the user's shooter on the user's possession.
+TEST_F(CharacterGems, TheOpponentsDefenderPlacesItsGemsOnceATurn) {
+    std::vector<std::shared_ptr<CharacterItem>> mine;
+    auto character = CharacterItem::Create();
+    character->Populate(std::string("Baller"), 1);
+    mine.push_back(character);
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", nullptr, PlayerType::User(), mine, nullptr, nullptr);
+    AbilityTriggerScriptRegistry::Register<RecordsConversion>("ConvertGemsToObstacles");
+    game->SetGameState(State::PassiveAbilityTurnStart, false);
+    game->shouldProcessOpponentPassives = true;
+    EXPECT_TRUE(game->TryUseOpponentPassiveAbility());
+    EXPECT_FALSE(game->TryUseOpponentPassiveAbility()) << "once a turn";
+    for (int frame = 0; frame < 60 && RecordsConversion::runs.empty(); ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(RecordsConversion::runs.size(), 1u);
 }
 
 } // namespace

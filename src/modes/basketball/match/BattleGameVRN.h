@@ -17,6 +17,7 @@
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerType.h"
 #include "battle/scripts/AbilityTriggerScript.h"
+#include "characters/tables/CharacterGemDataManager.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "core/Singleton.h"
@@ -335,6 +336,13 @@ public:
     // The play that carries the ability's score moment: waits for its score marker (or its stop).
     Engine::Routine PlayScoringTimeline(CinemaTLController& director, const std::string& trigger, bool success,
                                         bool couldTie, Engine::SubscriptionToken& scoreMarker);
+
+    // ---- character gems ---------------------------------------------------------------------------
+    // Places the player's gems of that trigger; false, with done called at once, when there are
+    // none (or the opponent plays its own abilities).
+    bool SpawnCharacterGem(PlayerState* player, CharacterGemData::PlacementTrigger trigger, std::function<void()> done);
+    Engine::Routine SpawnCharacterGemAsync(PlayerState* player, std::vector<const CharacterGemData*> gems,
+                                           std::function<void()> done);
 
     // ---- teams ------------------------------------------------------------------------------------
     void InitializeTeams();

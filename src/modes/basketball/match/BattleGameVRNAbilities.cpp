@@ -393,14 +393,6 @@ SportsPlayerState* BattleGameVRN::RollPutback(const AbilityState* ability) {
 
 // ---- passives and consumables --------------------------------------------------------------------
 
-bool BattleGameVRN::TryUseOpponentPassiveAbility() {
-    if (!shouldProcessOpponentPassives) {
-        return false;
-    }
-    shouldProcessOpponentPassives = false;
-    return false;
-}
-
 bool BattleGameVRN::TryUsePlayerPassiveAbility() {
     if (currentTeam->Index() != 0) {
         return false;
