@@ -9,11 +9,22 @@
 
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<VRNBasketballScoreDetector>(std::string(Engine::Physics::OnTriggerEnter),
+                                                          &VRNBasketballScoreDetector::OnTriggerEnter);
+    Engine::Methods::Register<VRNBasketballScoreDetector>(std::string(Engine::Physics::OnTriggerExit),
+                                                          &VRNBasketballScoreDetector::OnTriggerExit);
+    return true;
+}();
+} // namespace
 
 int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
     const auto it = formationSlotNumbers.find(player);
@@ -21,11 +32,11 @@ int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
 }
 
 bool BallShooterController::ShootBall(int side, Engine::GameObject* target, ShotType type) {
-    if (refuseShots) {
+    if (refuseShots || shot) {
         return false;
     }
     shots.push_back({side, Engine::Ref<Engine::GameObject>(target), type});
-    return true;
+    return LaunchShot(side, target, type);
 }
 
 CharacterModelScript* BattleCharacterController::GetCharacterModel(const PlayerState* player) const {
@@ -247,6 +258,9 @@ void VRNBasketballScoreDetector::Init(int side) {
 void VRNBasketballScoreDetector::Reset() {
     scored = false;
     disqualified = false;
+    detectMiss = false;
+    theBall = {};
+    collidingBalls.clear();
     transform()->SetRotation(Engine::Quaternion::Euler(0, playerType == 1 ? 0.0f : 180.0f, 0));
 }
 
@@ -277,11 +291,72 @@ void VRNBasketballScoreDetector::Score() {
     scoreEvent.Invoke(true);
 }
 
+bool VRNBasketballScoreDetector::IsBallInScoreDetector(const VRNBasketball* ball) const {
+    if (!ball) {
+        return false;
+    }
+    for (const auto& inside : collidingBalls) {
+        if (inside.Get() == ball) {
+            return true;
+        }
+    }
+    const float reach = ball->ballRadius + hoopRadius;
+    return (ball->GetPosition() - transform()->position()).sqrMagnitude() < reach * reach;
+}
+
+void VRNBasketballScoreDetector::OnTriggerEnter(Engine::Collider* other) {
+    if (Judged() || !other) {
+        return;
+    }
+    auto* ball = other->gameObject()->GetComponentInParent<VRNBasketball>();
+    if (!ball) {
+        return;
+    }
+    theBall = Engine::Ref<VRNBasketball>(ball);
+    if (!IsInside(ball)) {
+        collidingBalls.emplace_back(ball);
+    }
+}
+
+void VRNBasketballScoreDetector::OnTriggerExit(Engine::Collider* other) {
+    auto* ball = other ? other->gameObject()->GetComponentInParent<VRNBasketball>() : nullptr;
+    if (!ball || !IsInside(ball)) {
+        return;
+    }
+    std::erase_if(collidingBalls, [ball](const Engine::Ref<VRNBasketball>& b) { return b.Get() == ball; });
+    // Every entry counts as from the top: nothing tells an entry from below apart.
+    DetectScore(BallEnterDirection::FromTop, ball->GetPosition().y - transform()->position().y);
+}
+
+bool VRNBasketballScoreDetector::IsInside(const VRNBasketball* ball) const {
+    return std::any_of(collidingBalls.begin(), collidingBalls.end(),
+                       [ball](const Engine::Ref<VRNBasketball>& b) { return b.Get() == ball; });
+}
+
+void VRNBasketballScoreDetector::WatchForMiss(int attackingSide, const VRNBasketball* physicsBall) {
+    if (!detectMiss || Judged() || playerType == attackingSide) {
+        return;
+    }
+    const VRNBasketball* candidate = nullptr;
+    if (theBall) {
+        candidate = IsInside(theBall.Get()) ? nullptr : theBall.Get();
+    } else if (physicsBall && physicsBall->body && physicsBall->body->velocity.y < 0) {
+        candidate = physicsBall;
+    }
+    if (candidate && candidate->GetPosition().y < transform()->position().y - hoopRadius) {
+        if (theBall.Get() == candidate) {
+            theBall = {};
+        }
+        Disqualify();
+    }
+}
+
 void VRNBasketballScoreDetector::Disqualify() {
     if (Judged()) {
         return;
     }
     disqualified = true;
+    detectMiss = false;
     LogHoop("miss", playerType);
     scoreEvent.Invoke(false);
 }

@@ -3,11 +3,14 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/fx/VisualComponents.h"
 #include "core/Singleton.h"
+#include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
@@ -66,6 +69,80 @@ public:
     // Degrees per second about each axis that turn rotation a into b in dt seconds, each angle the
     // shortest way (350 degrees in a second is -10 degrees a second); zero for dt <= 0.
     static Engine::Vector3 CalcAngularVelocity(Engine::Quaternion a, Engine::Quaternion b, float dt);
+
+    // ---- the ball in flight ----------------------------------------------------------------------
+    enum class ShotSubType { None = 0, BankShot = 1, RimShot = 2, Swish = 3 };
+    enum class BallAttachMode { None = 0, ToChar = 1, ToBallRig = 2 };
+    // Tuning (degrees, percent of the hoop radius, metres per second).
+    float BouncePassSpeed = 10, NormalPassSpeed = 14;
+    float MinShootSpeed = 4, MaxShootSpeed = 8;
+    Engine::Vector3 minAngularVelocity{0, 0, 10}, maxAngularVelocity{0, 0, 13};
+    float minShotOffsetPercent = 50, maxShotOffsetPercent = 100;
+    float minForcedShotOffsetPercent = 0, maxForcedShotOffsetPercent = 10;
+    float forceAmount_up = 0.1f, forceAmount_down = 0.2f;
+    float detachVelocityScale = 0.5f, inBasketVelocityScale = 0.9f, inBasketMaxVelocity = 6;
+    float minShotAngle = 45, maxShotAngle = 64, minBankShotAngle = 48, maxBankShotAngle = 52;
+    float minBankShotOffset = 0, maxBankShotOffset = 0;
+    float minSwishAngle = 65, maxSwishAngle = 66, minSwishOffsetPercent = 10, maxSwishOffsetPercent = 10;
+    float minForcedSwishOffsetPercent = 10, maxForcedSwishOffsetPercent = 10;
+    float minLayupAngle = 70, maxLayupAngle = 75, minLayupOffsetPercent = 0, maxLayupOffsetPercent = 50;
+    Engine::Vector3 minLayupAngularVelocity{0, 0, 0}, maxLayupAngularVelocity{0, 0, 2};
+    float minMissedOffsetPercent = -100, maxMissedOffsetPercent = 100;
+    float minMissedLateralOffsetPercent = 150, maxMissedLateralOffsetPercent = 170;
+    float forceAmount_missed = 0.1f;
+    float minMissedLayupOffsetPercent = 0, maxMissedLayupOffsetPercent = 0;
+    float minMissedLayupLateralOffsetPercent = 150, maxMissedLayupLateralOffsetPercent = 170;
+    float forceAmount_missedLayup = 0.2f;
+    float minMissedLayupAngle = 40, maxMissedLayupAngle = 70;
+    float missedInBasketRadiusPercent = 0.1f;
+    static constexpr float gravityMultiplier = 0.5f;
+    // The two balls; the shooter throws the physics one.
+    Engine::Ref<VRNBasketballPhysics> physicsBall;
+    Engine::Ref<VRNBasketballRigged> riggedBall;
+    // The play under way.
+    float PassDistance = 0;
+    bool isBouncePass = false;
+    ShotType shotType = ShotType::None;
+    bool shotMissed = false;
+    ShotSubType shotSubType = ShotSubType::None;
+    int shootBallPlayerType = 0;
+    Engine::Ref<Engine::GameObject> shootBallTarget;
+    bool shot = false;
+    BallAttachMode ballAttachMode = BallAttachMode::None;
+    // The shot's draws (kind, offsets, angles, spin): presentation, never the match's rules.
+    Engine::RandomStream shotDraws{0};
+
+    float PassSpeed() const { return isBouncePass ? BouncePassSpeed : NormalPassSpeed; }
+    float bounceDurationMinus() const { return PassDistance / 10 * 0.2f; }
+    float PassDuration() const { return PassDistance / PassSpeed() - (isBouncePass ? bounceDurationMinus() : 0.0f); }
+    float bounceStrength() const { return PassDistance / 10 * 2 + 4.5f; }
+    // From the slowest shot at 0 m to the fastest at 10 m and beyond.
+    float ShootingSpeed(float distance) const;
+    // Percent of the ring shots that hit the rim rather than swish.
+    float GetRimShotVsSwishChance(ShotType type) const;
+    float GetShotOffsetPercent();
+    Engine::Vector3 GetShotAngularVelocity();
+    // The velocity that reaches target from origin in time seconds (a bounce pass is thrown down
+    // by bounceStrength).
+    Engine::Vector3 CalculateVelocity(Engine::Vector3 target, Engine::Vector3 origin, float time) const;
+    // In a vertical plane: the velocity at angle (radians) from origin that passes through target;
+    // none when the target lies on or above the line at that angle.
+    static std::optional<Engine::Vector2> CalculateVelocityGivenAngle(Engine::Vector2 origin, Engine::Vector2 target,
+                                                                      float angle);
+    // The low and high launch angles (degrees) that reach target at that speed.
+    static std::pair<float, float> CalculateAnglesGivenVelocity(Engine::Vector2 origin, Engine::Vector2 target, float speed);
+    // Physics on: gravity and free axes; off: held in place, no gravity.
+    void DisableBallPhysics(bool disable);
+    // The rigged ball's motion goes over to the physics ball (no upward part, scaled).
+    void DetachBall();
+    // A new play: no shot under way; every score detector is reset.
+    void ResetScoreDetectors();
+    // The launch of a shot already recorded: kind, aim, angle and spin; false when the ball is
+    // already in the attacked hoop.
+    bool LaunchShot(int side, Engine::GameObject* target, ShotType type);
+    // The physics ball touched something: arms the steering (once for good on a made shot).
+    void OnBallContact(const Engine::Collision& collision);
+    void FixedUpdate() override;
     // Percent: the bank weight of all three (25 for a jump shot, 75 for a layup with the defaults).
     int GetBankShotChance(ShotType type) const;
     // A shot from the side: the angle between the court's line to the attacked detector and the
@@ -119,7 +196,21 @@ public:
     void Score();
     void Disqualify();
     bool Judged() const { return scored || disqualified; }
+    // The shot under way is to miss: the miss watch judges it once the ball falls past the ring.
+    bool detectMiss = false;
+    Engine::Ref<VRNBasketball> theBall;
+    std::vector<Engine::Ref<VRNBasketball>> collidingBalls;
+    // Inside the volume, or close enough to touch the ring.
+    bool IsBallInScoreDetector(const VRNBasketball* ball) const;
+    void OnTriggerEnter(Engine::Collider* other);
+    void OnTriggerExit(Engine::Collider* other);
+    // While a shot at this hoop is to miss: a ball that left the volume (or the falling physics
+    // ball) more than a ring's radius below the centre is a miss.
+    void WatchForMiss(int attackingSide, const VRNBasketball* physicsBall);
     Engine::Vector3 GetShotTargetPos() const { return shotTargetPos; }
+
+private:
+    bool IsInside(const VRNBasketball* ball) const;
 };
 
 // The rim: held where it stood, free only to turn a little about its own up axis.

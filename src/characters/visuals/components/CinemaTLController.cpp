@@ -232,6 +232,13 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
                                       bool usePlayMarker, const std::function<void()>& callback) {
     isAbilitySuccess = success;
     InterruptTimeline();
+    // Each play starts with no shot under way and no hoop sound heard yet.
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->ResetScoreDetectors();
+    }
+    if (BoardSFXManager::HasInstance()) {
+        BoardSFXManager::Instance()->ResetPlayCounter();
+    }
     if (callback) {
         SetTLStoppedEvent(callback);
     }
