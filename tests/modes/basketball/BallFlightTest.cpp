@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballBall.h"
@@ -14,6 +16,7 @@
 #include "engine/components/PhysicsBody.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 
 namespace {
@@ -154,6 +157,59 @@ TEST_F(Flight, AHandOverKeepsTheRiggedBallsSpeedButNotItsRise) {
     EXPECT_EQ(rig->SampledVelocity(), rig->SampledVelocity()) << "an unmoved rig only moves its time";
     EXPECT_NEAR(rig->currTime, 1.5f, 1e-6f);
     EXPECT_NEAR(rig->prevTime, 1.0f, 1e-6f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HoopContacts, TheBoardSoundsOneHitOfEachPartAPlayAndTheVolumesPassTheirContactsOn) {
+    Engine::Testing::World world;
+    auto* sounds = GameObject::Create("Sounds")->AddComponent<BoardSFXManager>();
+    std::vector<std::string> heard;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&heard](const std::string& line) {
+        if (line.starts_with("basketball sound ")) {
+            heard.push_back(line.substr(17));
+        }
+    });
+    auto* volume = GameObject::Create("BallTriggerVolumeDetector")->AddComponent<BallTriggerVolumeDetector>();
+    Engine::Collider* entered = nullptr;
+    volume->triggerEnterCallback = [&entered](Engine::Collider* other) { entered = other; };
+    volume->triggerBoardSoundCallback = [sounds](const std::string& name) { sounds->PlayBoardSFX(name); };
+    auto* ball = GameObject::Create("Ball")->AddComponent<Engine::SphereCollider>();
+    for (const char* part : {"M_Backboard_Frame", "M_Rim", "m_hoop", "M_Backboard_Frame", "Floor"}) {
+        sounds->PlayBoardSFX(part);
+    }
+    Engine::Physics::SendTrigger(volume->gameObject(), Engine::Physics::OnTriggerEnter, ball);
+    Engine::Physics::SendTrigger(volume->gameObject(), Engine::Physics::OnTriggerEnter, ball);
+    EXPECT_EQ(entered, ball);
+    EXPECT_EQ(heard, (std::vector<std::string>{"board", "rim", "net"})) << "once each until the next play";
+    sounds->ResetPlayCounter();
+    sounds->PlayBoardSFX("m_rim");
+    EXPECT_EQ(heard.back(), "rim");
+    EXPECT_EQ(heard.size(), 4u);
+    Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+TEST_F(Flight, ABallLeavingTheRingBelowItsCentreScoresAndLevelWithItIsNotJudged) {
+    ASSERT_NE(ring, nullptr);
+    Engine::Collider* ballCollider = shooter->physicsBall->gameObject()->GetComponent<Engine::Collider>();
+    const Vector3 centre = ring->transform()->position();
+    int events = 0;
+    ring->scoreEvent.Subscribe([&events](bool) { ++events; });
+    for (const float dy : {0.0f, -0.001f}) {
+        ring->Reset();
+        body->MovePosition({centre.x, centre.y + 0.3f, centre.z});
+        Engine::Physics::SendTrigger(ring->gameObject(), Engine::Physics::OnTriggerEnter, ballCollider);
+        EXPECT_TRUE(ring->IsBallInScoreDetector(shooter->physicsBall.Get()));
+        body->MovePosition({centre.x, centre.y + dy, centre.z});
+        Engine::Physics::SendTrigger(ring->gameObject(), Engine::Physics::OnTriggerExit, ballCollider);
+        EXPECT_EQ(ring->scored, dy < 0) << dy;
+    }
+    EXPECT_EQ(events, 1);
+    ring->Score();
+    ring->Disqualify();
+    EXPECT_EQ(events, 1) << "a judged play stays judged";
 }
 
 } // namespace
