@@ -12,6 +12,7 @@
 #include "core/Singleton.h"
 #include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/components/CourtZones.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Cloth.h"
@@ -296,6 +297,46 @@ public:
     // camera off; -1 switches them all off and keeps the game camera. Logs
     // `basketball camera <name>` when the game camera changes.
     void EnableSetupGameCam(int index);
+
+    // ---- the other court cameras --------------------------------------------------------------
+    // The game camera mixes two views, the left (the user's hoop) and the right, by these weights.
+    float gameCamWeights[2] = {1, 0};
+    void EnableGameCam() { SetActive(VirtualGameCamera.Get(), true); }
+    void DisableGameCam() { SetActive(VirtualGameCamera.Get(), false); }
+    static void SetActive(Engine::Component* component, bool on);
+    // The set-up cameras' parent faces the side's hoop: scale (1, 1, 1) for the user, x -1 else.
+    void FlipGameCam(int side);
+    void MixCamL(float weight) { gameCamWeights[0] = weight; }
+    void MixCamR(float weight) { gameCamWeights[1] = weight; }
+    // Over 1.8 s the game camera's mix turns to the hoop the side attacks.
+    void NavigationCameraPan(int offense);
+    Engine::Ref<Engine::VirtualCamera> Virtual1on1Camera;
+    Engine::Ref<Engine::Transform> Virtual1on1CameraParent;
+    Engine::Ref<Engine::TargetGroup> Virtual1on1TargetGroup;
+    // The one-on-one camera's base distance (its local x) and its framing's screen height.
+    float virtual1on1CamDistance = 0;
+    float oneOnOneScreenY = 0.5f;
+    // The screen is narrower than the reference aspect.
+    bool narrowerCam = false;
+    Engine::Ref<Engine::Transform> currentFocusActor;
+    void Enable1on1Camera(bool on);
+    void Flip1on1CamForOffenseSide(int offense);
+    // Frames the ball holder, its defender and the hoop it attacks, weighted by the holder's zone.
+    void BindActorsTo1on1TargetGroup(CharacterModelScript* offense, CharacterModelScript* defense);
+    // Places the rig facing the hoop and turns it by the holder's angle from the hoop and its side.
+    void Set1v1Camera(Engine::Transform* hoop, CharacterModelScript* offense);
+    // Degrees (0..180) between the court's line to the hoop and the model's line to it.
+    float GetAngleFromHoop(const Engine::Transform* hoop, const Engine::Transform* model) const;
+    void AdjustScreenOffsetY(float y);
+    // The hoop's weight in the one-on-one framing, by the holder's place.
+    static float HoopFramingWeight(BasketballZoneEnum zone, BasketballSubZoneEnum subZone, bool narrower);
+    // The pass cameras behind the thrower and the catcher, framing that model's pelvis.
+    Engine::Ref<Engine::VirtualCamera> VirtualCamThrower, VirtualCamCatcher;
+    Engine::Ref<Engine::TargetGroup> VirtualCamThrowerTG, VirtualCamCatcherTG;
+    float OffsetBackTr = -2, OffsetUpTr = 1.3f, OffsetSideTr = 1.3f;
+    float OffsetBackCt = -2, OffsetUpCt = 1.3f, OffsetSideCt = 1.3f;
+    void EnableThrowerCamera(CharacterModelScript* thrower, bool leftCatch, bool on);
+    void EnableCatcherCamera(CharacterModelScript* catcher, bool leftCatch, bool on);
 
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
     Engine::GameObject* GetShootTarget(int offense, ShotType shotType);
