@@ -1,6 +1,8 @@
 // scripts/journeys/basketball-clutch.txt: a season game simulated from its points plan to 80-81
 // with 24 s left, then the user's last possession starts with a full bar, the last-play shot is
-// certain and wins the game by its points, and the devserver stores that result with 3 stars.
+// certain and wins the game by its points, and the devserver stores that result with 3 stars. On
+// the court: both teams' models on their spots, the shot's play with its markers on time, and
+// the victory scene whose fade-out brings the end view.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -176,6 +178,32 @@ TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThat
     EXPECT_LT(marker, result);
     EXPECT_LT(ability, crowd);
     EXPECT_LT(result, victory) << one.out;
+    // The court: both teams' models, the user's players on their layout's spots (x × 15.24,
+    // y × 14.325 of "Formation_Balanced") and each defender on its attacker's.
+    EXPECT_LT(IndexOf(lines, "basketball court ready hoops=2 detectors=2 targets=2 models=5+5"), lines.size()) << one.out;
+    const char* spots[] = {"4.572 2.865", "10.668 2.865", "7.620 6.446", "2.286 10.744", "12.954 10.744"};
+    for (int i = 0; i < 5; ++i) {
+        const std::size_t place = IndexOf(lines, "basketball place user:" + std::to_string(i) + " " + spots[i]);
+        EXPECT_LT(place, turn) << i;
+        EXPECT_LT(IndexOf(lines, "basketball place opponent:" + std::to_string(i) + " " + spots[i]), turn) << i;
+    }
+    // The shot's markers on time (within a frame), the score after its score marker, the victory
+    // scene's fade-out bringing the end view.
+    const auto at = [&lines](std::size_t i) { return std::stod(lines[i].substr(lines[i].rfind("t=") + 2)); };
+    ASSERT_LT(marker, lines.size());
+    EXPECT_NEAR(at(marker), 1.2, 1.0 / 60);
+    const std::size_t fade = IndexOf(lines, "basketball marker fadeout " + clutch + "_Suc_Off_v0");
+    ASSERT_LT(fade, lines.size());
+    EXPECT_NEAR(at(fade), 1.6, 1.0 / 60);
+    const std::size_t scored = IndexOf(lines, "basketball score " + std::to_string(80 + points) + "-81 period 4");
+    EXPECT_LT(marker, scored);
+    const std::size_t victoryFade = IndexOf(lines, "basketball marker fadeout Victory_HE_v0");
+    const std::size_t endView = IndexOf(lines, "basketball end view " + std::to_string(80 + points) + "-81");
+    ASSERT_LT(victoryFade, lines.size()) << one.out;
+    EXPECT_NEAR(at(victoryFade), 2.5, 1.0 / 60);
+    EXPECT_LT(victory, victoryFade);
+    EXPECT_LT(victoryFade, endView);
+    EXPECT_LT(result, crowd) << "the home crowd cheers its win";
     const int user = 80 + points;
     EXPECT_EQ(lines[result], "basketball result win " + std::to_string(user) + "-81 played=1");
     EXPECT_EQ(lines[end], "board basketball end win score=" + std::to_string(user) + " stars=3");

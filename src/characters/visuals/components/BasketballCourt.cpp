@@ -9,6 +9,11 @@
 
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "characters/CharacterItem.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -231,11 +236,76 @@ void BattleWorldController::Slowmo(bool on) {
     slowmoOn_ = on;
 }
 
+Engine::GameObject* BattleCharacterController::LoadPrefab(const PlayerState& player) const {
+    const CharacterItem* character = player.Character().get();
+    const SkinVisualData* visual = character ? character->EquipedSkinVisual : nullptr;
+    // Local resources: the skin's model, else the placeholder character.
+    Engine::GameObject* prefab =
+        visual ? Engine::Resources::Load(visual->GetODBResourcePath(OrvCore::ODBPackageType::CHARACTER)) : nullptr;
+    if (!prefab) {
+        prefab = Engine::Resources::Load(kPlaceholderCharacter);
+    }
+    if (!prefab) {
+        return nullptr;
+    }
+    const BattleWorldController* court = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    Engine::Transform* parent = court && court->CharacterSpawnPoint ? court->CharacterSpawnPoint.Get()
+                                : court                            ? court->transform()
+                                                                   : nullptr;
+    Engine::GameObject* instance = Engine::Instantiate(prefab, parent);
+    if (court) {
+        SetLayerRecursively(instance, court->gameObject()->layer);
+    }
+    return instance;
+}
+
+void BattleCharacterController::SetLayerRecursively(Engine::GameObject* object, int layer) {
+    object->layer = layer;
+    for (Engine::Transform* child : object->transform()->children()) {
+        SetLayerRecursively(child->gameObject(), layer);
+    }
+}
+
+CharacterModelScript* BattleCharacterController::AddCharacterComponentsRuntime(PlayerState* player, Engine::GameObject* object,
+                                                                              int teammateIndex) {
+    auto* model = object->AddComponent<CharacterModelScript>();
+    auto& row = sideModels[player->GetPlayerIndex()];
+    if (int(row.size()) <= teammateIndex) {
+        row.resize(std::size_t(teammateIndex) + 1);
+    }
+    row[std::size_t(teammateIndex)] = Engine::Ref<CharacterModelScript>(model);
+    models[player] = Engine::Ref<CharacterModelScript>(model);
+    model->CharacterSetup(player);
+    return model;
+}
+
 void BattleCharacterController::LoadPlayerModels(const std::function<void()>& onComplete) {
+    // Each side's players with a character, in the match's order, take the slots from 0.
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    if (const IBattleGame* game = registry ? registry->BattleGame() : nullptr) {
+        for (int side = 0; side < 2; ++side) {
+            int teammate = 0;
+            for (PlayerState* player : game->GetTeamPlayers(side)) {
+                if (!player || !player->Character()) {
+                    continue;
+                }
+                if (Engine::GameObject* object = LoadPrefab(*player)) {
+                    AddCharacterComponentsRuntime(player, object, teammate);
+                }
+                ++teammate;
+            }
+        }
+    }
     if (BattleWorldController::HasInstance()) {
         const auto count = [this](int side) {
             const auto it = sideModels.find(side);
-            return it == sideModels.end() ? std::size_t(0) : it->second.size();
+            std::size_t n = 0;
+            if (it != sideModels.end()) {
+                for (const auto& model : it->second) {
+                    n += model ? 1 : 0;
+                }
+            }
+            return n;
         };
         BattleWorldController::Instance()->LogCourtReady(count(0), count(1));
     }

@@ -167,9 +167,15 @@ public:
     std::map<int, std::vector<Engine::Ref<CharacterModelScript>>> sideModels;
     CharacterModelScript* GetCharacterModel(const PlayerState* player) const;
     std::vector<CharacterModelScript*> OffenseModels(int offense) const;
-    // Loads both sides' models (none yet: they come with the played possessions), reports the
-    // court ready and runs the completion at once.
+    static constexpr const char* kPlaceholderCharacter = "PlaceholderPackages/PH_Character";
+    // Loads both sides' models from local resources (the skin's model, else the placeholder)
+    // under the court's spawn point, reports the court ready and runs the completion.
     void LoadPlayerModels(const std::function<void()>& onComplete);
+    // The player's model instance under the spawn point, on the court's layer; none without a
+    // template.
+    Engine::GameObject* LoadPrefab(const PlayerState& player) const;
+    CharacterModelScript* AddCharacterComponentsRuntime(PlayerState* player, Engine::GameObject* object, int teammateIndex);
+    static void SetLayerRecursively(Engine::GameObject* object, int layer);
 };
 
 // The score detector inside a hoop's ring: it watches the ball leave its volume and judges the

@@ -246,6 +246,9 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
             sports->PointsEarned += scored;
         }
+        Engine::Journey::Log("basketball score " + std::to_string(GetScore(OrvCore::PlayerType::User())) + "-" +
+                             std::to_string(GetScore(OrvCore::PlayerType::Opponent())) + " period " +
+                             std::to_string(GamePeriod));
     }
     while (waitingOnTriggerScripts_) {
         co_await Engine::NextFrame{};
