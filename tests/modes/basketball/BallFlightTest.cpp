@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "engine/components/AnimationClip.h"
+#include "engine/components/Animator.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsBody.h"
 #include "engine/objects/GameObject.h"
@@ -210,6 +213,43 @@ TEST_F(Flight, ABallLeavingTheRingBelowItsCentreScoresAndLevelWithItIsNotJudged)
     ring->Score();
     ring->Disqualify();
     EXPECT_EQ(events, 1) << "a judged play stays judged";
+}
+
+} // namespace
+
+namespace {
+
+// A 14 m pass at normal speed flies 1 s; the catch starts so that its "Catch" event (0.3 s into
+// the catch clip) comes as the ball arrives: 1 − 0.3 − 0.05 s after the throw.
+TEST_F(Flight, APassArrivesWhenTheCatchTakesItAndTheHolderKeepsTheBallInHand) {
+    auto* from = GameObject::Create("Thrower")->AddComponent<CharacterModelScript>();
+    auto* to = GameObject::Create("Catcher")->AddComponent<CharacterModelScript>();
+    from->ThrowCatchNodeR = Engine::Ref<Engine::Transform>(from->transform());
+    to->transform()->SetPosition({14, 0, 0});
+    to->animator = Engine::Ref<Engine::Animator>(to->gameObject()->AddComponent<Engine::Animator>());
+    to->animator->baseClips = {"Pass_Catch_AboveHead"};
+    auto clip = std::make_shared<Engine::AnimationClip>();
+    clip->name = "Pass_Catch_AboveHead";
+    clip->length = 1;
+    clip->AddEvent({0.3f, "Catch"});
+    Engine::AnimationClip::Register(clip);
+    shooter->SetPassActors(from, to, 0);
+    EXPECT_FLOAT_EQ(shooter->GetCatchEventTime(0), 0.3f);
+    shooter->ThrowBall(false);
+    EXPECT_FLOAT_EQ(shooter->PassDuration(), 1.0f);
+    EXPECT_NEAR(body->velocity.x, 14.0f, 1e-3f);
+    world.StepSeconds(0.6f);
+    EXPECT_TRUE(to->animator->firedTriggers().empty()) << "not yet";
+    world.StepSeconds(0.1f);
+    ASSERT_EQ(to->animator->firedTriggers().size(), 1u);
+    EXPECT_EQ(to->animator->firedTriggers()[0], "Pass_Catch");
+    EXPECT_GT(body->transform()->position().x, 8.0f) << "the ball is on its way";
+
+    shooter->AttachBallToChar(to);
+    world.Step(2);
+    EXPECT_EQ(body->velocity, Vector3::zero());
+    EXPECT_FALSE(body->useGravity);
+    Engine::AnimationClip::ClearAll();
 }
 
 } // namespace

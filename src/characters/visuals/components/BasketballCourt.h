@@ -149,8 +149,20 @@ public:
     // A shot from the side: the angle between the court's line to the attacked detector and the
     // ball's line to the detector's aim point is 67 degrees or more (false without a detector).
     bool IsSideShot(int side) const;
-    void ThrowBall(bool bounce) { throws.push_back(bounce); }
-    void AttachBallToChar(CharacterModelScript* attachChar) { attaches.emplace_back(attachChar); }
+    // The pass set up by SetPassActors: thrown from the thrower's right hand to the catcher's catch
+    // point so that it arrives when the catch animation takes it.
+    void ThrowBall(bool bounce);
+    void SetPassActors(CharacterModelScript* passThrower, CharacterModelScript* passCatcher, int target);
+    Engine::Ref<CharacterModelScript> thrower, catcher;
+    int catchTarget = 0;
+    // Seconds into the catcher's "Pass_Catch_<target>" clip of its "Catch" event; 0 without one.
+    float GetCatchEventTime(int target) const;
+    // The physics ball shown, glued to the model's hand, without physics motion.
+    void AttachBallToChar(CharacterModelScript* attachChar);
+    Engine::Ref<CharacterModelScript> CharacterToAttachBall;
+    // The rigged ball shown; the hidden physics ball follows its root bone.
+    void FollowBallRbToBallRig();
+    void LateUpdate() override;
 };
 
 // Both sides' models.

@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/CharacterModelScript.h"
+#include "engine/components/AnimationClip.h"
+#include "engine/components/Animator.h"
 #include "engine/components/PhysicsBody.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Enum.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Time.h"
@@ -33,6 +38,12 @@ Engine::PhysicsBody* BodyOf(const VRNBasketballPhysics* ball) {
 }
 
 Engine::Vector3 Flat(Engine::Vector3 v) { return {v.x, 0, v.z}; }
+
+// The catch points by name, as the catch clips are named.
+std::string CatchTargetName(int target) {
+    static const char* const names[] = {"AboveHead", "High_L", "Mid_L", "Low_L", "High_R", "Mid_R", "Low_R"};
+    return target >= 0 && target < 7 ? names[target] : std::string();
+}
 
 } // namespace
 
@@ -302,4 +313,117 @@ void BallShooterController::FixedUpdate() {
             body->MovePosition(centre + off.normalized() * a);
         }
     }
+}
+
+// ---- passes and holding the ball -------------------------------------------------------------
+
+void BallShooterController::SetPassActors(CharacterModelScript* passThrower, CharacterModelScript* passCatcher, int target) {
+    thrower = Engine::Ref<CharacterModelScript>(passThrower);
+    catcher = Engine::Ref<CharacterModelScript>(passCatcher);
+    catchTarget = target;
+}
+
+float BallShooterController::GetCatchEventTime(int target) const {
+    const CharacterModelScript* model = catcher.Get();
+    const Engine::Animator* animator = model ? model->animator.Get() : nullptr;
+    if (!animator) {
+        return 0;
+    }
+    const std::string wanted = "Pass_Catch_" + CatchTargetName(target);
+    for (const std::string& name : animator->baseClips) {
+        if (name != wanted) {
+            continue;
+        }
+        const auto clip = Engine::AnimationClip::Find(name);
+        return clip ? clip->FirstEventTime("Catch").value_or(0.0f) : 0.0f;
+    }
+    return 0;
+}
+
+void BallShooterController::ThrowBall(bool bounce) {
+    throws.push_back(bounce);
+    applyForceToBall = false;
+    isBouncePass = bounce;
+    CharacterModelScript* from = thrower.Get();
+    CharacterModelScript* to = catcher.Get();
+    Engine::PhysicsBody* body = BodyOf(physicsBall.Get());
+    if (!from || !to || !body) {
+        return;
+    }
+    const Engine::Transform* hand = from->ThrowCatchNodeR ? from->ThrowCatchNodeR.Get() : from->transform();
+    const Engine::Transform* point = to->GetCatchTarget(CatchTargetEnum(catchTarget));
+    const Engine::Vector3 start = hand->position();
+    const Engine::Vector3 end = point ? point->position() : to->transform()->position();
+    PassDistance = (end - start).magnitude();
+    DetachBall();
+    body->MovePosition(start);
+    body->velocity = CalculateVelocity(end, start, PassDuration());
+    const float catchAt = GetCatchEventTime(catchTarget);
+    if (PassDuration() - catchAt < 0) {
+        Engine::Debug::LogError("PassDuration is shoter than pre-catch time " +
+                                CatchTargetName(catchTarget));
+    }
+    // The catch starts so that its "Catch" event comes as the ball arrives.
+    StartRoutine([](BallShooterController* shooter, Engine::Ref<CharacterModelScript> model, int target,
+                    float wait) -> Engine::Routine {
+        if (wait > 0) {
+            co_await Engine::WaitForSeconds{wait};
+        }
+        if (model) {
+            model->CatchBall(CatchTargetEnum(target));
+        }
+        (void)shooter;
+    }(this, catcher, catchTarget, PassDuration() - catchAt - 0.05f));
+}
+
+void BallShooterController::AttachBallToChar(CharacterModelScript* attachChar) {
+    attaches.emplace_back(attachChar);
+    CharacterToAttachBall = Engine::Ref<CharacterModelScript>(attachChar);
+    ballAttachMode = BallAttachMode::ToChar;
+    if (riggedBall) {
+        riggedBall->gameObject()->SetActive(false);
+    }
+    if (physicsBall) {
+        physicsBall->gameObject()->SetActive(true);
+    }
+    DisableBallPhysics(true);
+    if (Engine::PhysicsBody* body = BodyOf(physicsBall.Get())) {
+        body->velocity = Engine::Vector3::zero();
+        body->angularVelocity = Engine::Vector3::zero();
+    }
+}
+
+void BallShooterController::FollowBallRbToBallRig() {
+    ballAttachMode = BallAttachMode::ToBallRig;
+    if (physicsBall) {
+        physicsBall->gameObject()->SetActive(false);
+    }
+    if (riggedBall) {
+        riggedBall->gameObject()->SetActive(true);
+    }
+    DisableBallPhysics(true);
+    if (Engine::PhysicsBody* body = BodyOf(physicsBall.Get())) {
+        body->velocity = Engine::Vector3::zero();
+    }
+}
+
+void BallShooterController::LateUpdate() {
+    Engine::PhysicsBody* body = BodyOf(physicsBall.Get());
+    if (!body || ballAttachMode == BallAttachMode::None) {
+        return;
+    }
+    if (ballAttachMode == BallAttachMode::ToBallRig && riggedBall) {
+        body->MovePosition(riggedBall->GetPosition());
+        body->transform()->SetRotation(riggedBall->GetRotation());
+    } else if (ballAttachMode == BallAttachMode::ToChar && CharacterToAttachBall) {
+        const CharacterModelScript* holder = CharacterToAttachBall.Get();
+        const Engine::Transform* node = holder->ballAttachHand == BallAttachHandEnum::RHand ? holder->ThrowCatchNodeR.Get()
+                                        : holder->ballAttachHand == BallAttachHandEnum::LHand ? holder->ThrowCatchNodeL.Get()
+                                                                                              : nullptr;
+        if (node) {
+            body->MovePosition(node->position());
+        }
+    }
+    body->velocity = Engine::Vector3::zero();
+    body->angularVelocity = Engine::Vector3::zero();
 }
