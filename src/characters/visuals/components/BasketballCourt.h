@@ -354,6 +354,11 @@ public:
     float OffsetBackTr = -2, OffsetUpTr = 1.3f, OffsetSideTr = 1.3f;
     float OffsetBackCt = -2, OffsetUpCt = 1.3f, OffsetSideCt = 1.3f;
     void EnableThrowerCamera(CharacterModelScript* thrower, bool leftCatch, bool on);
+    // The focus camera of the ability effects, and the colour over the battle camera's picture.
+    Engine::Ref<Engine::Camera> FocusCamera;
+    Engine::Color screenOverlayColor = Engine::Color::white();
+    void EnableFocusCamera(bool on) { SetActive(FocusCamera.Get(), on); }
+    void UpdateScreenOverlayColor(Engine::Color color) { screenOverlayColor = color; }
     void EnableCatcherCamera(CharacterModelScript* catcher, bool leftCatch, bool on);
 
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
