@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "JourneyRun.h"
+#include "PictureTexts.h"
 #include "devserver/CampaignRecord.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -137,9 +138,11 @@ TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThat
     }
     run.options.dataDir = match;
     Testing::TestDevserver server(run.options);
+    const fs::path log = run.scratch.path() / "detailed.log";
     const E2e::RunResult one =
         run.Play(server.Url(), E2e::JourneyRun::Script("basketball-clutch.txt"),
-                 "--developer --settings '" + (match / "settings").string() + "'");
+                 "--developer --settings '" + (match / "settings").string() + "' --screenshots '" +
+                     run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(one.status, 0) << one.out;
     const auto lines = Testing::SplitLines(one.out);
     const std::size_t score = IndexOf(lines, "basketball score 80-81 period 4");
@@ -212,6 +215,10 @@ TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThat
     const auto& quest = record.at("difficulties").at("0").at("BB_Season").at("quests").at("Q_BB_01").as_object();
     EXPECT_EQ(quest.at("stats"), (Object{{"playerScore", user}, {"opponentScore", 81}}));
     EXPECT_EQ(quest.at("stars"), Value(3));
+    // Every picture of the run passes the text rule (no keys, ids or raw amounts on screen).
+    for (const std::string& forbidden : E2e::ForbiddenTexts(E2e::ReadPictureRecordsFrom(log.string()))) {
+        ADD_FAILURE() << forbidden;
+    }
 }
 
 } // namespace
