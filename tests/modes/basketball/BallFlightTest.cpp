@@ -15,6 +15,7 @@
 #include "characters/visuals/components/CinemaTLController.h"
 #include "engine/components/AnimationClip.h"
 #include "engine/components/Animator.h"
+#include "engine/components/Cloth.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsBody.h"
 #include "engine/objects/GameObject.h"
@@ -250,6 +251,34 @@ TEST_F(Flight, APassArrivesWhenTheCatchTakesItAndTheHolderKeepsTheBallInHand) {
     EXPECT_EQ(body->velocity, Vector3::zero());
     EXPECT_FALSE(body->useGravity);
     Engine::AnimationClip::ClearAll();
+}
+
+} // namespace
+
+namespace {
+
+// One ball shows at a time, and the net reacts to the one shown.
+TEST_F(Flight, OneBallShowsAtATimeAndTheNetFeelsOnlyThatOne) {
+    auto* rig = GameObject::Create("Rig")->AddComponent<VRNBasketballRigged>();
+    auto* rigSphere = rig->gameObject()->AddComponent<Engine::SphereCollider>();
+    shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(rig);
+    auto* netObject = GameObject::Create("Net");
+    auto* cloth = netObject->AddComponent<Engine::Cloth>();
+    auto* net = netObject->AddComponent<VRNBasketNet>();
+    net->cloth = Engine::Ref<Engine::Cloth>(cloth);
+    courtWorld->basketNets[0] = Engine::Ref<VRNBasketNet>(net);
+    shooter->SwitchBallVisibilityBetweenRigAndRB(true, false);
+    EXPECT_FALSE(rig->gameObject()->activeSelf());
+    EXPECT_FALSE(rigSphere->enabled());
+    ASSERT_EQ(cloth->sphereColliders.size(), 1u);
+    EXPECT_EQ(cloth->sphereColliders[0].first.Get(), shooter->physicsBall->gameObject()->GetComponent<Engine::SphereCollider>());
+    shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
+    EXPECT_FALSE(shooter->physicsBall->gameObject()->activeSelf());
+    EXPECT_FALSE(rigSphere->enabled()) << "the rig's collider comes back a frame later";
+    world.Step(2);
+    EXPECT_TRUE(rigSphere->enabled());
+    shooter->EnableBall(false);
+    EXPECT_FALSE(rig->gameObject()->activeSelf());
 }
 
 } // namespace

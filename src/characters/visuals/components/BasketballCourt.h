@@ -162,6 +162,12 @@ public:
     Engine::Ref<CharacterModelScript> CharacterToAttachBall;
     // The rigged ball shown; the hidden physics ball follows its root bone.
     void FollowBallRbToBallRig();
+    // Exactly one ball shows: the physics ball (its rig collider off) or the rig (its collider back
+    // a frame later unless kept off); the nets then react to the ball shown.
+    void SwitchBallVisibilityBetweenRigAndRB(bool showPhysicsBall, bool keepRigColliderOff);
+    // Shows or hides both balls.
+    void EnableBall(bool enable);
+    void SetApplyForceToBall(bool apply) { applyForceToBall = apply; }
     void LateUpdate() override;
 };
 
@@ -258,6 +264,9 @@ public:
     void SetupNetColliders();
     void UpdateNetColliders();
     void DestroyNetColliders();
+    // The cloth reacts to the ball shown: the physics ball's sphere, then the rig's, each enabled
+    // and active (none: no sphere).
+    void UpdateClothColliders();
 };
 
 // The court.

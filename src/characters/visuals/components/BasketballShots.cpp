@@ -142,10 +142,7 @@ void BallShooterController::DetachBall() {
     if (!body) {
         return;
     }
-    if (riggedBall) {
-        riggedBall->gameObject()->SetActive(false);
-    }
-    ball->gameObject()->SetActive(true);
+    SwitchBallVisibilityBetweenRigAndRB(true, false);
     DisableBallPhysics(false);
     Engine::Vector3 v = Engine::Vector3::zero();
     Engine::Vector3 spin = Engine::Vector3::zero();
@@ -376,16 +373,51 @@ void BallShooterController::ThrowBall(bool bounce) {
     }(this, catcher, catchTarget, PassDuration() - catchAt - 0.05f));
 }
 
+void BallShooterController::SwitchBallVisibilityBetweenRigAndRB(bool showPhysicsBall, bool keepRigColliderOff) {
+    if (riggedBall) {
+        riggedBall->gameObject()->SetActive(!showPhysicsBall);
+    }
+    if (physicsBall) {
+        physicsBall->gameObject()->SetActive(showPhysicsBall);
+    }
+    Engine::Collider* rigCollider = riggedBall ? riggedBall->gameObject()->GetComponentInChildren<Engine::Collider>(true) : nullptr;
+    if (rigCollider) {
+        if (showPhysicsBall) {
+            rigCollider->SetEnabled(false);
+        } else if (!keepRigColliderOff) {
+            Engine::Ref<Engine::Collider> kept(rigCollider);
+            StartRoutine([kept]() -> Engine::Routine {
+                co_await Engine::NextFrame{};
+                if (kept) {
+                    kept->SetEnabled(true);
+                }
+            });
+        }
+    }
+    if (BattleWorldController::HasInstance()) {
+        for (auto& [side, net] : BattleWorldController::Instance()->basketNets) {
+            (void)side;
+            if (net) {
+                net->UpdateClothColliders();
+            }
+        }
+    }
+}
+
+void BallShooterController::EnableBall(bool enable) {
+    if (riggedBall) {
+        riggedBall->gameObject()->SetActive(enable);
+    }
+    if (physicsBall) {
+        physicsBall->gameObject()->SetActive(enable);
+    }
+}
+
 void BallShooterController::AttachBallToChar(CharacterModelScript* attachChar) {
     attaches.emplace_back(attachChar);
     CharacterToAttachBall = Engine::Ref<CharacterModelScript>(attachChar);
     ballAttachMode = BallAttachMode::ToChar;
-    if (riggedBall) {
-        riggedBall->gameObject()->SetActive(false);
-    }
-    if (physicsBall) {
-        physicsBall->gameObject()->SetActive(true);
-    }
+    SwitchBallVisibilityBetweenRigAndRB(true, true);
     DisableBallPhysics(true);
     if (Engine::PhysicsBody* body = BodyOf(physicsBall.Get())) {
         body->velocity = Engine::Vector3::zero();
@@ -395,12 +427,7 @@ void BallShooterController::AttachBallToChar(CharacterModelScript* attachChar) {
 
 void BallShooterController::FollowBallRbToBallRig() {
     ballAttachMode = BallAttachMode::ToBallRig;
-    if (physicsBall) {
-        physicsBall->gameObject()->SetActive(false);
-    }
-    if (riggedBall) {
-        riggedBall->gameObject()->SetActive(true);
-    }
+    SwitchBallVisibilityBetweenRigAndRB(false, false);
     DisableBallPhysics(true);
     if (Engine::PhysicsBody* body = BodyOf(physicsBall.Get())) {
         body->velocity = Engine::Vector3::zero();
@@ -426,4 +453,25 @@ void BallShooterController::LateUpdate() {
     }
     body->velocity = Engine::Vector3::zero();
     body->angularVelocity = Engine::Vector3::zero();
+}
+
+void VRNBasketNet::UpdateClothColliders() {
+    if (!cloth) {
+        return;
+    }
+    cloth->sphereColliders.clear();
+    const BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    if (!shooter) {
+        return;
+    }
+    for (const VRNBasketball* ball : {static_cast<const VRNBasketball*>(shooter->physicsBall.Get()),
+                                      static_cast<const VRNBasketball*>(shooter->riggedBall.Get())}) {
+        if (!ball || !ball->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        auto* sphere = ball->gameObject()->GetComponentInChildren<Engine::SphereCollider>();
+        if (sphere && sphere->enabled()) {
+            cloth->sphereColliders.push_back({Engine::Ref<Engine::Component>(sphere), Engine::Ref<Engine::Component>(sphere)});
+        }
+    }
 }
