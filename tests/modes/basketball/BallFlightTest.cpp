@@ -232,7 +232,10 @@ TEST_F(Flight, APassArrivesWhenTheCatchTakesItAndTheHolderKeepsTheBallInHand) {
     auto clip = std::make_shared<Engine::AnimationClip>();
     clip->name = "Pass_Catch_AboveHead";
     clip->length = 1;
-    clip->AddEvent({0.3f, "Catch"});
+    Engine::ClipEvent catchEvent;
+    catchEvent.time = 0.3f;
+    catchEvent.functionName = "Catch";
+    clip->AddEvent(catchEvent);
     Engine::AnimationClip::Register(clip);
     shooter->SetPassActors(from, to, 0);
     EXPECT_FLOAT_EQ(shooter->GetCatchEventTime(0), 0.3f);
