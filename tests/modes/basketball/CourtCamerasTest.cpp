@@ -148,3 +148,34 @@ TEST_F(CourtCameras, TheGameCameraPansToTheAttackedHoopAndThePassCamerasStandBeh
 }
 
 } // namespace
+
+namespace {
+
+// The court's models by slot: a side's row fills in its players' order, a player without a
+// character leaves no gap, the other side's lookups find nothing of it.
+TEST(CourtModels, SlotsFollowTheSidesOrderAndHiddenModelsComeBackIdle) {
+    Engine::Testing::World world;
+    auto* models = GameObject::Create("Models")->AddComponent<BattleCharacterController>();
+    PlayerState players[3];
+    for (PlayerState& p : players) {
+        p.Init(OrvCore::PlayerType::User(), nullptr);
+    }
+    CharacterModelScript* made[3];
+    for (int i = 0; i < 3; ++i) {
+        made[i] = models->AddCharacterComponentsRuntime(&players[i], GameObject::Create("Model"), i);
+    }
+    EXPECT_EQ(models->GetCharacterModel(0, 1), made[1]);
+    EXPECT_EQ(models->GetCharacterModel(0, 4), nullptr);
+    EXPECT_EQ(models->GetCharacterModel(1, 0), nullptr) << "the other side has none";
+    EXPECT_EQ(models->GetCharacterModel(&players[2]), made[2]);
+    for (int draw = 0; draw < 20; ++draw) {
+        CharacterModelScript* other = models->GetRandomTeammateModel(&players[0]);
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, made[0]) << "never the player's own model";
+    }
+    made[1]->gameObject()->SetActive(false);
+    models->UnhideAllPlayers();
+    EXPECT_TRUE(made[1]->gameObject()->activeSelf());
+}
+
+} // namespace

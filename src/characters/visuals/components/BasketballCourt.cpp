@@ -279,6 +279,60 @@ CharacterModelScript* BattleCharacterController::AddCharacterComponentsRuntime(P
     return model;
 }
 
+CharacterModelScript* BattleCharacterController::GetCharacterModel(int side, int teammateIndex) const {
+    const auto it = sideModels.find(side);
+    if (it == sideModels.end() || teammateIndex < 0 || teammateIndex >= int(it->second.size())) {
+        return nullptr;
+    }
+    return it->second[std::size_t(teammateIndex)].Get();
+}
+
+CharacterModelScript* BattleCharacterController::GetRandomTeammateModel(const PlayerState* player) {
+    if (!player) {
+        return nullptr;
+    }
+    std::vector<CharacterModelScript*> others;
+    const auto it = sideModels.find(player->GetPlayerIndex());
+    if (it != sideModels.end()) {
+        for (const auto& model : it->second) {
+            if (model && model->Player != player) {
+                others.push_back(model.Get());
+            }
+        }
+    }
+    return others.empty() ? nullptr : others[std::size_t(teammateDraws.Next(0, int(others.size())))];
+}
+
+void BattleCharacterController::UnhideAllPlayers() {
+    for (int side = 0; side < 2; ++side) {
+        const auto it = sideModels.find(side);
+        if (it == sideModels.end()) {
+            continue;
+        }
+        for (const auto& model : it->second) {
+            if (!model) {
+                continue;
+            }
+            const bool wasHidden = !model->gameObject()->activeSelf();
+            model->gameObject()->SetActive(true);
+            if (wasHidden) {
+                model->SetIdleState(side == 0, false, false);
+            }
+        }
+    }
+}
+
+void BattleCharacterController::InitSweatValue() {
+    for (const auto& [side, row] : sideModels) {
+        (void)side;
+        for (const auto& model : row) {
+            if (model) {
+                model->InitSweatValue();
+            }
+        }
+    }
+}
+
 void BattleCharacterController::LoadPlayerModels(const std::function<void()>& onComplete) {
     // Each side's players with a character, in the match's order, take the slots from 0.
     const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;

@@ -193,6 +193,15 @@ public:
     // template.
     Engine::GameObject* LoadPrefab(const PlayerState& player) const;
     CharacterModelScript* AddCharacterComponentsRuntime(PlayerState* player, Engine::GameObject* object, int teammateIndex);
+    // The model in a side's slot (0..4); none for an empty or missing slot.
+    CharacterModelScript* GetCharacterModel(int side, int teammateIndex) const;
+    // Another model of the player's side, drawn from the presentation stream; none without one.
+    CharacterModelScript* GetRandomTeammateModel(const PlayerState* player);
+    Engine::RandomStream teammateDraws{0};
+    // Every model shown again; one that was hidden takes its idle (offense for the user's side).
+    void UnhideAllPlayers();
+    // Every model's period sweat look.
+    void InitSweatValue();
     static void SetLayerRecursively(Engine::GameObject* object, int layer);
 };
 
