@@ -285,3 +285,22 @@ TEST_F(Flight, OneBallShowsAtATimeAndTheNetFeelsOnlyThatOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Flight, TheRigStretchesOnceAtATime) {
+    auto* node = GameObject::Create("RigNode");
+    auto* rig = GameObject::Create("Rig", node->transform())->AddComponent<VRNBasketballRigged>();
+    shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(rig);
+    shooter->AdjustBallRigSize(1.5f, 0.5f);
+    shooter->AdjustBallRigSize(3.0f, 0.1f);  // ignored: the first still runs
+    world.StepSeconds(0.25f);
+    EXPECT_NEAR(node->transform()->localScale().y, 1.25f, 0.05f);
+    world.StepSeconds(0.35f);
+    EXPECT_EQ(node->transform()->localScale(), (Vector3{1, 1.5f, 1}));
+    shooter->AdjustBallRigSize(1.0f, 0.0f);
+    world.Step(2);
+    EXPECT_EQ(node->transform()->localScale().y, 1.0f);
+}
+
+} // namespace

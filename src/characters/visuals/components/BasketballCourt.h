@@ -168,6 +168,11 @@ public:
     // Shows or hides both balls.
     void EnableBall(bool enable);
     void SetApplyForceToBall(bool apply) { applyForceToBall = apply; }
+    // The rig's parent stretches to (1, size, 1) over the seconds, unless a stretch still runs.
+    void AdjustBallRigSize(float size, float duration);
+    bool rigSizing = false;
+    // The rig's sphere goes on the "Ball" layer.
+    void SetRigBallToBallLayer();
     void LateUpdate() override;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/util/Enum.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Find.h"
+#include "engine/objects/LayerMask.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
@@ -473,5 +474,38 @@ void VRNBasketNet::UpdateClothColliders() {
         if (sphere && sphere->enabled()) {
             cloth->sphereColliders.push_back({Engine::Ref<Engine::Component>(sphere), Engine::Ref<Engine::Component>(sphere)});
         }
+    }
+}
+
+void BallShooterController::AdjustBallRigSize(float size, float duration) {
+    if (rigSizing || !riggedBall || !riggedBall->transform()->parent()) {
+        return;
+    }
+    Engine::Transform* node = riggedBall->transform()->parent();
+    const Engine::Vector3 from = node->localScale();
+    const Engine::Vector3 to{1, size, 1};
+    rigSizing = true;
+    Engine::Ref<Engine::Transform> kept(node);
+    StartRoutine([this, kept, from, to, duration]() -> Engine::Routine {
+        for (float elapsed = 0;; elapsed += Engine::Time::deltaTime()) {
+            const float k = duration > 0 ? std::min(1.0f, elapsed / duration) : 1.0f;
+            if (kept) {
+                kept->SetLocalScale(from + (to - from) * k);
+            }
+            if (k >= 1) {
+                break;
+            }
+            co_await Engine::NextFrame{};
+        }
+        rigSizing = false;
+    });
+}
+
+void BallShooterController::SetRigBallToBallLayer() {
+    if (!riggedBall) {
+        return;
+    }
+    if (auto* sphere = riggedBall->gameObject()->GetComponentInChildren<Engine::SphereCollider>(true)) {
+        sphere->gameObject()->layer = Engine::LayerMask::NameToLayer("Ball");
     }
 }
