@@ -2,7 +2,6 @@
 // the overall and phase ratings with their boosts, and a team's averages over every slot.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <utility>
 #include <memory>
@@ -12,8 +11,6 @@
 
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "campaign/tables/LeagueDataManager.h"
-#include "campaign/tables/QuestDataManager_1.h"
-#include "campaign/tables/QuestDataManager_2.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
@@ -433,6 +430,7 @@ protected:
         TableRows::Reload(LeagueDataManager::Instance(), R"([
             {"ID": "Season", "QuestLine": "PVESimple"}, {"ID": "Main", "QuestLine": "Main"}])");
         TableRows::Reload(EvergreenLoadoutParamDataManager::Instance(), "[]");
+        TableRows::Reload(CostumeDataManager::Instance(), "[]");
         quest.a0 = "Season";
     }
     void TearDown() override {
@@ -547,18 +545,4 @@ TEST(SeasonArenas, TheArenaRowNamesItsArenaAndCityAndRefusesAnEmptyImage) {
     EXPECT_EQ(SportsBattleBackgroundDataExtensions::GetArenaName(nullptr), "");
     EXPECT_EQ(SportsBattleBackgroundDataExtensions::GetCityIconODL(&arena, nullptr), -1);
     EXPECT_EQ(SportsBattleBackgroundDataExtensions::GetFormationCourtImageODL(nullptr, nullptr), -1);
-}
-
-// A row's checks read these tables, so every quest table loads after them.
-TEST(SeasonQuestTables, TheQuestTablesLoadAfterTheTablesTheirChecksRead) {
-    SportsQuestDataManager::Instance();
-    const std::vector<OrvCore::IDataManager*> needed = {
-        &FormationDataManager::Instance(), &CostumeDataManager::Instance(),
-        &EvergreenLoadoutParamDataManager::Instance(), &CharacterDataManager::Instance()};
-    for (const auto* deps : {&QuestDataManager::Instance().Dependencies(), &QuestDataManager_1::Instance().Dependencies(),
-                             &QuestDataManager_2::Instance().Dependencies()}) {
-        for (OrvCore::IDataManager* table : needed) {
-            EXPECT_NE(std::find(deps->begin(), deps->end(), table), deps->end()) << table->TypeName();
-        }
-    }
 }

@@ -17,7 +17,6 @@
 #include "teams/LoadoutsFeature.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/loadouts/LoadoutParamsDataManager.h"
-#include "characters/tables/CharacterDataManager.h"
 #include "campaign/tables/QuestDataManager_1.h"
 #include "campaign/tables/QuestDataManager_2.h"
 #include "characters/CharacterItem.h"
@@ -82,10 +81,13 @@ const Row* LookUpOnce(const std::string& id, std::optional<const Row*>& cache, c
 
 template <class Table> void SetUpQuestTable(Table& table) {
     table.template SetTypeToInstantiate<SportsQuestData>();
-    table.AddDependency(FormationDataManager::Instance());
-    table.AddDependency(CostumeDataManager::Instance());
-    table.AddDependency(EvergreenLoadoutParamDataManager::Instance());
-    table.AddDependency(CharacterDataManager::Instance());
+}
+
+// The season loadout test reads these tables; it runs only once they are in.
+bool TeamTablesLoaded() {
+    return FormationDataManager::HasInstance() && FormationDataManager::Instance().IsLoaded() &&
+           CostumeDataManager::HasInstance() && CostumeDataManager::Instance().IsLoaded() &&
+           EvergreenLoadoutParamDataManager::HasInstance() && EvergreenLoadoutParamDataManager::Instance().IsLoaded();
 }
 
 } // namespace
@@ -195,7 +197,7 @@ void SportsQuestData::Validate() {
     }
     auto* formations = Orv::GameFeatures::FormationsFeature::Instance();
     const FormationLoadoutItemSet* loadouts = formations ? formations->FormationLoadouts() : nullptr;
-    if (!loadouts || !EvergreenLoadoutParamDataManager::HasInstance()) {
+    if (!loadouts || !TeamTablesLoaded()) {
         return;
     }
     const EvergreenLoadoutParamDataManager& params = EvergreenLoadoutParamDataManager::Instance();
@@ -246,8 +248,8 @@ void SportsQuestData::PopulateTestData(const XvYMatchType& matchType) {
 
 SportsQuestDataManager::SportsQuestDataManager() {
     // Every difficulty's quests are sports rows, so a race reads its quest the same way at each.
-    // A row's checks read the formation, costume and team-parameter tables and the characters'
-    // basketball columns, so those load first (the view loads as its base table).
+    // (The tables a season row's loadout test reads are not made load dependencies: that would
+    // move gated tables ahead of their place; the test runs when they are in.)
     SetUpQuestTable(QuestDataManager::Instance());
     SetUpQuestTable(QuestDataManager_1::Instance());
     SetUpQuestTable(QuestDataManager_2::Instance());

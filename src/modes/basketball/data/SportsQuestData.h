@@ -60,7 +60,8 @@ public:
                            Engine::RandomStream& rules) const;
     // The quest row's checks, then a data error for a league that does not resolve; a season
     // game's set loadouts must also make a valid team of its formation and costume (ownership
-    // aside). Without the formations feature there is no team to judge, so that test is skipped.
+    // aside). Without the formations feature, or before its tables are in, there is no team to
+    // judge, so that test is skipped.
     void Validate() override;
     // The runtime test quest: the quest row's, then a Collapse game against the first team record
     // on the first initially owned normal formation.
