@@ -117,3 +117,17 @@ TEST(SpawnLimits, TheActiveSequencesPiecesJoinTheList) {
 }
 
 } // namespace
+
+TEST(SpawnLimits, OnlyEffectsWhoseTurnsHaveRunOutAreRemoved) {
+    Effects effects;
+    auto& manager = GXProto::GXBattleEffectManager::Instance();
+    std::vector<std::shared_ptr<GXProto::GXBattleEffect>> made;
+    for (const int turns : {0, -1, 2, 0, 1}) {
+        made.push_back(std::make_shared<GXProto::GXBattleEffectPreventSpawn>(GXProto::GemType::Red));
+        made.back()->Init(turns);
+        manager.battleEffects.push_back(made.back());
+    }
+    manager.RemoveExpiredBattleEffects();
+    EXPECT_EQ(manager.battleEffects, (std::vector<std::shared_ptr<GXProto::GXBattleEffect>>{made[1], made[2], made[4]}))
+        << "on the board's first turn only the effects of 0 turns are over; an unlimited one stays";
+}

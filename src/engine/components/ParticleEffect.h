@@ -21,6 +21,8 @@ public:
 
     // Whether it makes new particles while it plays.
     bool emissionEnabled = true;
+    // Whether it starts over when its duration ends; without it the running particles die out.
+    bool loop = true;
     // The main settings' multipliers of each particle's start speed and size.
     float startSpeedMultiplier = 1.0f;
     float startSizeMultiplier = 1.0f;
@@ -64,6 +66,8 @@ inline void ParticleEffect::SetParticles(const std::vector<Particle>& in, int co
 class TrailEmitter : public Behaviour {
 public:
     bool emitting = false;
+    // How long, in seconds, a point of the trail lasts: its length.
+    float time = 5.0f;
 };
 
 } // namespace Engine

@@ -74,6 +74,8 @@ enum class KeyCode : int {
     Y,
     Z,
     Delete = 127,
+    Keypad7 = 263,
+    Keypad8 = 264,
     KeypadEnter = 271,
     UpArrow = 273,
     DownArrow = 274,

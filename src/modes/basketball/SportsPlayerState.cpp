@@ -1,12 +1,16 @@
 #include "modes/basketball/SportsPlayerState.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "battle/abilities/AbilityState.h"
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/data/SportsAbilityData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "session/player/QFPVEProgressionData.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 
 namespace {
@@ -105,4 +109,38 @@ Engine::Json::Object SportsBattle::SportsBattleStatsExtensions::CreateSportsBatt
     stats[Engine::EnumToString(SportsBattleStats::playerScore)] = playerScore;
     stats[Engine::EnumToString(SportsBattleStats::opponentScore)] = opponentScore;
     return stats;
+}
+
+namespace {
+
+// A stored score: a whole number (the server keeps them so), -1 for anything else.
+int StoredScore(const Engine::Json::Object& stats, SportsBattle::SportsBattleStats key) {
+    const Engine::Json::Value* v = stats.if_contains(Engine::EnumToString(key));
+    if (v && v->is_int64()) {
+        return int(std::clamp<std::int64_t>(v->get_int64(), -1, std::numeric_limits<int>::max()));
+    }
+    if (v && v->is_double()) {
+        return int(v->get_double());
+    }
+    return -1;
+}
+
+} // namespace
+
+std::pair<int, int> SportsBattle::SportsBattleStatsExtensions::GetQuestScore(const QFPVEProgressionData& progress,
+                                                                            const Engine::Json::Object* questObject) {
+    (void)progress;
+    const Engine::Json::Object* stats = QFPVEProgressionData::GetBattleStats(questObject);
+    if (!stats) {
+        return {-1, -1};
+    }
+    return {StoredScore(*stats, SportsBattleStats::playerScore), StoredScore(*stats, SportsBattleStats::opponentScore)};
+}
+
+std::pair<int, int> SportsBattle::SportsBattleStatsExtensions::GetQuestScore(QFPVEProgressionData& progress,
+                                                                            const QuestData* questData) {
+    if (!questData) {
+        return {-1, -1};
+    }
+    return GetQuestScore(progress, progress.GetQuestDictObject(questData->Difficulty(), questData, nullptr));
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "battle/model/PlayerState.h"
 #include "engine/util/Enum.h"
@@ -11,6 +12,8 @@
 #include "modes/basketball/SportsCharacterItem.h"
 
 class FormationSlotData;
+class QFPVEProgressionData;
+class QuestData;
 
 class SportsPlayerState : public PlayerState {
 public:
@@ -48,6 +51,10 @@ enum class SportsBattleStats { playerScore = 0, opponentScore = 1 };
 namespace SportsBattleStatsExtensions {
 // The match-end statistics: the two scores under their names.
 Engine::Json::Object CreateSportsBattleStats(int playerScore, int opponentScore);
+// (player score, opponent score) of a quest's stored best result; -1 for a score it does not
+// hold, (-1, -1) for a quest without statistics (never played).
+std::pair<int, int> GetQuestScore(const QFPVEProgressionData& progress, const Engine::Json::Object* questObject);
+std::pair<int, int> GetQuestScore(QFPVEProgressionData& progress, const QuestData* questData);
 } // namespace SportsBattleStatsExtensions
 
 } // namespace SportsBattle

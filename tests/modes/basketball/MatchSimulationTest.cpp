@@ -363,3 +363,27 @@ TEST(BasketballQuests, AnUndefinedGameTypePlaysByCollapseWithADataError) {
 }
 
 } // namespace
+
+// A side without players would leave the other's attackers without a defender (a zero bar cost,
+// a null target): such teams are refused before the match starts.
+TEST_F(Match, ATeamWithoutPlayersIsRefusedBeforeTheMatchIsPlayed) {
+    const struct {
+        int user, opponent;
+        bool playable;
+        const char* error;
+    } cases[] = {
+        {5, 5, true, nullptr},
+        {1, 5, true, nullptr},
+        {5, 0, false, "DATA ERROR: the opponent team has no players"},
+        {0, 5, false, "DATA ERROR: the user team has no players"},
+    };
+    for (const auto& c : cases) {
+        MakeTeams(c.user, c.opponent);
+        Engine::LogCapture log;
+        EXPECT_EQ(game->TeamsHaveDefenders(), c.playable) << c.user << " against " << c.opponent;
+        EXPECT_EQ(log.Contains("DATA ERROR"), !c.playable);
+        if (c.error) {
+            EXPECT_TRUE(log.Contains(c.error)) << c.user << " against " << c.opponent;
+        }
+    }
+}

@@ -3,7 +3,9 @@
 // of a move, and the automatic shot.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <initializer_list>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,12 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/CharacterGemDataManager.h"
+#include "characters/visuals/components/CinemaTLController.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "characters/CharacterTablesFixture.h"
 #include "core/data/TableInstance.h"
 #include "engine/objects/GameObject.h"
@@ -407,6 +415,208 @@ TEST_F(PlayedTurn, AMissingDefenderOrHealthGivesABarOfOneNotAZeroDivisor) {
     EXPECT_EQ(game->OffensiveAbility, nullptr);
     EXPECT_EQ(game->GetCurrentGameState(), State::TutorialStart);
     EXPECT_FALSE(game->TryAutoUseAbility());
+}
+
+} // namespace
+
+namespace {
+
+// The ability's result plays on the court's director: every trigger but the last plays whole, the
+// last one's score marker is the score moment, and a trigger without a package stops at once, so
+// the turn never waits on a play that cannot start.
+std::string Dump(const Engine::LogCapture& log) {
+    std::string out;
+    for (const auto& line : log.lines) {
+        out += line.message + "\n";
+    }
+    return out;
+}
+
+class PlayedOnCourt : public PlayedTurn {
+protected:
+    void SetUp() override {
+        PlayedTurn::SetUp();
+        BasketballCourtContent::RegisterTemplates();
+        auto* court = Engine::GameObject::Create("BattleCourt");
+        director = court->AddComponent<CinemaTLController>();
+        crowd = court->AddComponent<CrowdController>();
+        director->LoadResultPackages({"Clutch2", "Shot2"}, {}, {{0, "ShotRes_Make"}, {1, "ShotRes_Miss"}});
+        row.PointsValue = 2;
+        shot.Item->SetForm(&row);
+        shot.Item->AbilityID = "Shot";
+        shot.CostFilled = 40;
+        game->HomeTeam = &PlayerType::User();
+        game->GameSecondsRemaining = 30;
+        game->ObjectiveBarFill = 40;
+        game->SetGameState(State::PlayerTurn);
+    }
+    // Frames until the turn is over; the frame count it took.
+    int PlayToTurnEnd() {
+        int frames = 0;
+        while (game->turnCount == 0 && frames < 600) {
+            world.Step();
+            ++frames;
+        }
+        return frames;
+    }
+    void PlaysOutWithout(const char* trigger, const char* error);
+    std::vector<std::string> Plays() const {
+        std::vector<std::string> plays;
+        for (const auto& line : lines) {
+            if (line.starts_with("basketball play ") && !line.starts_with("basketball play stop")) {
+                plays.push_back(line.substr(0, line.find(" success=")));
+            }
+        }
+        return plays;
+    }
+
+    SportsAbilityData row;
+    CinemaTLController* director = nullptr;
+    CrowdController* crowd = nullptr;
+};
+
+TEST_F(PlayedOnCourt, TheLastTriggersScoreMarkerIsTheScoreMomentAndTheFirstPlaysWhole) {
+    row.SetDebugAnimTrigger("Shot2");
+    row.AnimTrigger2 = "Clutch2";
+    ASSERT_TRUE(game->TryAutoUseAbility());
+    const int frames = PlayToTurnEnd();
+    ASSERT_EQ(game->turnCount, 1) << "the turn ends after the plays";
+    EXPECT_GT(frames, 60) << "the plays took their time";
+    const auto plays = Plays();
+    ASSERT_GE(plays.size(), 2u);
+    EXPECT_EQ(plays[0], "basketball play Shot2 Shot2_Suc_Off_v0");
+    EXPECT_EQ(plays[1], "basketball play Clutch2 Clutch2_Suc_Off_v0");
+    std::size_t firstStop = lines.size(), score = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (firstStop == lines.size() && lines[i].starts_with("basketball play stop Shot2_Suc_Off_v0")) {
+            firstStop = i;
+        }
+        if (lines[i].starts_with("basketball marker score Clutch2_Suc_Off_v0")) {
+            score = i;
+        }
+    }
+    ASSERT_LT(score, lines.size());
+    EXPECT_LT(firstStop, score) << "the first play ran to its end before the scoring one";
+    EXPECT_EQ(Count("basketball ability Shot user:-1 chance=1.000 roll="), 1u) << [this] {
+        std::string all;
+        for (const auto& l : lines) all += l + "\n";
+        return all;
+    }();
+    EXPECT_EQ(crowd->mCurrentAnimState, CrowdController::AnimState::Clap) << "the home crowd claps its team's shot";
+    EXPECT_FALSE(game->waitingOnAbilityTimelineMarker);
+}
+
+// A play that cannot start stops at once and a row without a trigger skips its play: neither
+// holds the turn.
+void PlayedOnCourt::PlaysOutWithout(const char* trigger, const char* error) {
+    row.SetDebugAnimTrigger(trigger);
+    Engine::LogCapture log;
+    ASSERT_TRUE(game->TryAutoUseAbility()) << Dump(log);
+    PlayToTurnEnd();
+    EXPECT_EQ(game->turnCount, 1) << "'" << trigger << "'";
+    EXPECT_TRUE(log.Contains(error)) << Dump(log);
+}
+
+TEST_F(PlayedOnCourt, APackageThatIsMissingDoesNotHoldTheTurn) {
+    PlaysOutWithout("NoSuchPackage", "Package Not Found : NoSuchPackage");
+}
+
+TEST_F(PlayedOnCourt, ARowWithoutATriggerDoesNotHoldTheTurn) {
+    PlaysOutWithout("", "ability does not have an anim trigger specified: Shot");
+}
+
+} // namespace
+
+namespace {
+
+// Stands in for the board's conversion script: keeps the values of each run.
+struct RecordsConversion : AbilityTriggerScript {
+    void Trigger(ParameterValues& values) override { runs.push_back(values); }
+    static inline std::vector<ParameterValues> runs;
+};
+
+class CharacterGems : public PlayedTurn {
+protected:
+    void SetUp() override {
+        PlayedTurn::SetUp();
+        std::vector<std::shared_ptr<CharacterItem>> theirs;
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("Baller"), 1);
+        theirs.push_back(character);
+        game->Teams[1] = std::make_unique<BattleGameVRN::TeamInfo>("Them", nullptr, PlayerType::Opponent(), theirs,
+                                                                   nullptr, nullptr);
+        gem.trigger = CharacterGemData::PlacementTrigger::Start_Defense;
+        gem.gemCount = 2;
+        gem.startingHP = 3;
+        gem.decayRate = 1;
+        gem.param1 = "Red";
+        gem.param3 = "x";
+        row()->CharacterGems = {&gem, nullptr, nullptr};
+        RecordsConversion::runs.clear();
+    }
+    void TearDown() override {
+        row()->CharacterGems = {};
+        AbilityTriggerScriptRegistry::Unregister("ConvertGemsToObstacles");
+        PlayedTurn::TearDown();
+    }
+    static CharacterData* row() { return CharacterDataManager::Instance().GetData("Baller", true); }
+    PlayerState* Opponent() const { return game->Teams[1]->Players[0].get(); }
+    // Places the gems of the trigger; whether it started, and whether done came within the frames.
+    std::pair<bool, bool> Place(CharacterGemData::PlacementTrigger trigger) {
+        bool done = false;
+        const bool started = game->SpawnCharacterGem(Opponent(), trigger, [&done] { done = true; });
+        for (int frame = 0; frame < 60 && !done; ++frame) {
+            world.Step();
+        }
+        return {started, done};
+    }
+
+    CharacterGemData gem;
+};
+
+TEST_F(CharacterGems, NothingIsPlacedWithoutGemsOfTheTriggerOrWhileTheOpponentPlaysItsAbilities) {
+    EXPECT_EQ(Place(CharacterGemData::PlacementTrigger::Start_Offense), std::make_pair(false, true));
+    set.UseOpponentActiveAbilities = true;
+    EXPECT_EQ(Place(CharacterGemData::PlacementTrigger::Start_Defense), std::make_pair(false, true));
+}
+
+TEST_F(CharacterGems, EachGemRunsTheConversionWithItsCountKindParametersHealthAndDecay) {
+    {
+        Engine::LogCapture log;
+        EXPECT_EQ(Place(CharacterGemData::PlacementTrigger::Start_Defense), std::make_pair(true, true));
+        EXPECT_TRUE(log.Contains("DATA ERROR: AbilityTriggerScript \"ConvertGemsToObstacles\" not defined in code!"))
+            << "without the board's script the placement reports and goes on";
+    }
+    AbilityTriggerScriptRegistry::Register<RecordsConversion>("ConvertGemsToObstacles");
+    EXPECT_EQ(Place(CharacterGemData::PlacementTrigger::Start_Defense), std::make_pair(true, true));
+    ASSERT_EQ(RecordsConversion::runs.size(), 1u);
+    const auto& values = RecordsConversion::runs[0];
+    EXPECT_EQ(values.vals[0], 2);
+    EXPECT_EQ(values.vals[2], 3);
+    EXPECT_EQ(values.vals[3], 1);
+    ASSERT_TRUE(values.maxVals[1].has_value());
+    EXPECT_EQ(std::any_cast<std::string>(values.maxVals[1]), "Red,,x") << "every parameter keeps its place";
+    EXPECT_TRUE(values.minVals[1].has_value()) << "the gem's obstacle kind";
+    EXPECT_FALSE(game->waitingOnUseAbilityTriggerScript);
+}
+
+// The opponent's active player places its start-of-turn gems once a turn: the defender facing
+// the user's shooter on the user's possession.
+TEST_F(CharacterGems, TheOpponentsDefenderPlacesItsGemsOnceATurn) {
+    std::vector<std::shared_ptr<CharacterItem>> mine;
+    auto character = CharacterItem::Create();
+    character->Populate(std::string("Baller"), 1);
+    mine.push_back(character);
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", nullptr, PlayerType::User(), mine, nullptr, nullptr);
+    AbilityTriggerScriptRegistry::Register<RecordsConversion>("ConvertGemsToObstacles");
+    game->SetGameState(State::PassiveAbilityTurnStart, false);
+    game->shouldProcessOpponentPassives = true;
+    EXPECT_TRUE(game->TryUseOpponentPassiveAbility());
+    EXPECT_FALSE(game->TryUseOpponentPassiveAbility()) << "once a turn";
+    for (int frame = 0; frame < 60 && RecordsConversion::runs.empty(); ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(RecordsConversion::runs.size(), 1u);
 }
 
 } // namespace

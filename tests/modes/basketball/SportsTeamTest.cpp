@@ -2,11 +2,16 @@
 // the overall and phase ratings with their boosts, and a team's averages over every slot.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "battle/model/BattleBackgroundDataManager.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "core/data/TableInstance.h"
@@ -16,7 +21,14 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/data/PrototypeParamsDataManager.h"
+#include "modes/basketball/data/SportsBattleBackgroundDataExtensions.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "session/player/QFPVEProgressionData.h"
+#include "teams/LoadoutsFeature.h"
+#include "teams/XvYMatchType.h"
+#include "teams/loadouts/LoadoutParamsDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"
 #include "teams/formations/FormationBoostDataManager.h"
@@ -402,4 +414,135 @@ TEST_F(QuestOpponents, TheSeasonOpponentTakesTheQuestsRatingsAndFallsBackToItsRe
         EXPECT_EQ(Names(team), c.players);
         EXPECT_EQ(log.Contains("DATA ERROR: quest matchups team not found for quest 'Q1'"), c.dataError) << Dump(log);
     }
+}
+
+namespace {
+
+// The formations feature as the running build registers it, its gate taken as open.
+struct OpenFormations : Orv::GameFeatures::FormationsFeature {
+    bool IsFeatureActive() override { return true; }
+};
+
+class SeasonQuests : public QuestOpponents {
+protected:
+    void SetUp() override {
+        QuestOpponents::SetUp();
+        TableRows::Reload(LeagueDataManager::Instance(), R"([
+            {"ID": "Season", "QuestLine": "PVESimple"}, {"ID": "Main", "QuestLine": "Main"}])");
+        TableRows::Reload(EvergreenLoadoutParamDataManager::Instance(), "[]");
+        TableRows::Reload(CostumeDataManager::Instance(), "[]");
+        quest.a0 = "Season";
+    }
+    void TearDown() override {
+        TableRows::Reload(LeagueDataManager::Instance(), "[]");
+        QuestOpponents::TearDown();
+    }
+    void FormationsOn() {
+        Orv::GameFeatures::GameFeatureManager::FeatureClasses() = {[] { return std::make_unique<OpenFormations>(); }};
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        ASSERT_TRUE(features);
+        features->Initialize();
+        ASSERT_TRUE(Orv::GameFeatures::FormationsFeature::Instance());
+    }
+};
+
+} // namespace
+
+// The season's set loadouts must make a team of the quest's formation; the test needs the
+// formations feature and applies only to the season's quest line.
+TEST_F(SeasonQuests, ASeasonGameWhoseTeamCannotStandIsADataErrorOfItsRow) {
+    quest.j2 = "F_Missing";
+    {
+        Engine::LogCapture log;
+        quest.Validate();
+        EXPECT_FALSE(log.Contains("failed validation")) << "without the formations feature there is no test\n" << Dump(log);
+    }
+    FormationsOn();
+    const struct {
+        const char* league;
+        const char* error;
+    } cases[] = {
+        {"Season", "DATA ERROR: quest Q1 failed validation because of FormationUndefined"},
+        {"Main", nullptr},
+        {"Nowhere", "DATA ERROR: quest league does not exist: Nowhere"},
+    };
+    for (const auto& c : cases) {
+        SportsQuestData row;
+        row.QuestID = quest.QuestID;
+        row.j2 = quest.j2;
+        row.a0 = c.league;
+        Engine::LogCapture log;
+        row.Validate();
+        if (c.error) {
+            EXPECT_EQ(Lines(log, c.error), 1u) << c.league << "\n" << Dump(log);
+        }
+        EXPECT_EQ(Lines(log, "failed validation"), std::string_view(c.league) == "Season" ? 1u : 0u)
+            << c.league << "\n" << Dump(log);
+    }
+}
+
+TEST_F(SeasonQuests, ATestQuestIsACollapseGameAgainstTheFirstTeamOnTheFirstOwnedFormation) {
+    TableRows::Reload(FormationDataManager::Instance(), R"([
+        {"id": "F_FC", "t": "FC", "l": "L2", "o": true}, {"id": "F_NotOwned", "t": "Normal", "l": "L2"},
+        {"id": "F_Owned", "t": "Normal", "l": "L2", "o": true}])");
+    SportsQuestData row;
+    row.PopulateTestData(XvYMatchType(5, {5}));
+    EXPECT_EQ(row.QuestID, "RUNTIME_TEST_QUEST_DATA_" + [] {
+        std::string type = XvYMatchType(5, {5}).ToString();
+        for (char& ch : type) {
+            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        return type;
+    }());
+    EXPECT_EQ(row.GameType(), int(PrototypeParamsDataManager::ParamSetType::Collapse));
+    EXPECT_TRUE(row.NamesGameType()) << "a test quest is a basketball game";
+    EXPECT_EQ(row.PlayerTeamSize(), 5);
+    ASSERT_TRUE(row.TeamData());
+    EXPECT_EQ(row.TeamData()->ID(), "Team_1");
+    ASSERT_TRUE(row.Formation());
+    EXPECT_EQ(row.Formation()->ID(), "F_Owned");
+
+    TableRows::Reload(FormationDataManager::Instance(), R"([{"id": "F_NotOwned", "t": "Normal", "l": "L2"}])");
+    SportsQuestData bare;
+    Engine::LogCapture log;
+    bare.PopulateTestData(XvYMatchType(5, {5}));
+    EXPECT_FALSE(bare.Formation()) << "no owned normal formation, none";
+    EXPECT_FALSE(log.Contains("DATA ERROR")) << Dump(log);
+
+    const std::string id = SportsQuestDataManager::Instance().CreateTestData(XvYMatchType(5, {5}));
+    SportsQuestData* made = SportsQuestDataManager::Instance().GetData(id, true);
+    ASSERT_TRUE(made) << "the quest table builds the test quest as a sports row";
+    EXPECT_EQ(made->GameType(), int(PrototypeParamsDataManager::ParamSetType::Collapse));
+}
+
+TEST(SeasonScores, AQuestsStoredScoresReadBackAndAnUnplayedQuestHasNone) {
+    using SportsBattle::SportsBattleStatsExtensions::GetQuestScore;
+    QFPVEProgressionData progress;
+    const struct {
+        const char* entry;
+        std::pair<int, int> score;
+    } cases[] = {
+        {R"({"stats": {"playerScore": 116, "opponentScore": 100}})", {116, 100}},
+        {R"({"stats": {"playerScore": 88}})", {88, -1}},
+        {R"({"stats": {"playerScore": "88", "opponentScore": 100.0}})", {-1, 100}},
+        {R"({"stars": 3})", {-1, -1}},
+        {R"({"stats": []})", {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        const Engine::Json::Object entry = Engine::Json::Parse(c.entry).as_object();
+        EXPECT_EQ(GetQuestScore(progress, &entry), c.score) << c.entry;
+    }
+    EXPECT_EQ(GetQuestScore(progress, static_cast<const Engine::Json::Object*>(nullptr)), std::make_pair(-1, -1));
+    EXPECT_EQ(GetQuestScore(progress, static_cast<const QuestData*>(nullptr)), std::make_pair(-1, -1));
+}
+
+TEST(SeasonArenas, TheArenaRowNamesItsArenaAndCityAndRefusesAnEmptyImage) {
+    BattleBackgroundData arena;
+    arena.nm = "Quill Court";
+    arena.nm2 = "Fenwick";
+    EXPECT_EQ(SportsBattleBackgroundDataExtensions::GetArenaName(&arena), "Quill Court");
+    EXPECT_EQ(SportsBattleBackgroundDataExtensions::GetCityName(&arena), "Fenwick");
+    EXPECT_EQ(SportsBattleBackgroundDataExtensions::GetArenaName(nullptr), "");
+    EXPECT_EQ(SportsBattleBackgroundDataExtensions::GetCityIconODL(&arena, nullptr), -1);
+    EXPECT_EQ(SportsBattleBackgroundDataExtensions::GetFormationCourtImageODL(nullptr, nullptr), -1);
 }

@@ -9,11 +9,27 @@
 
 #include "engine/components/Physics.h"
 #include "engine/objects/GameObject.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "characters/CharacterItem.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<VRNBasketballScoreDetector>(std::string(Engine::Physics::OnTriggerEnter),
+                                                          &VRNBasketballScoreDetector::OnTriggerEnter);
+    Engine::Methods::Register<VRNBasketballScoreDetector>(std::string(Engine::Physics::OnTriggerExit),
+                                                          &VRNBasketballScoreDetector::OnTriggerExit);
+    return true;
+}();
+} // namespace
 
 int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
     const auto it = formationSlotNumbers.find(player);
@@ -21,11 +37,11 @@ int BattleCourtMatch::SlotNumberOf(const PlayerState* player) const {
 }
 
 bool BallShooterController::ShootBall(int side, Engine::GameObject* target, ShotType type) {
-    if (refuseShots) {
+    if (refuseShots || shot) {
         return false;
     }
     shots.push_back({side, Engine::Ref<Engine::GameObject>(target), type});
-    return true;
+    return LaunchShot(side, target, type);
 }
 
 CharacterModelScript* BattleCharacterController::GetCharacterModel(const PlayerState* player) const {
@@ -220,11 +236,130 @@ void BattleWorldController::Slowmo(bool on) {
     slowmoOn_ = on;
 }
 
+Engine::GameObject* BattleCharacterController::LoadPrefab(const PlayerState& player) const {
+    const CharacterItem* character = player.Character().get();
+    const SkinVisualData* visual = character ? character->EquipedSkinVisual : nullptr;
+    // Local resources: the skin's model, else the placeholder character.
+    Engine::GameObject* prefab =
+        visual ? Engine::Resources::Load(visual->GetODBResourcePath(OrvCore::ODBPackageType::CHARACTER)) : nullptr;
+    if (!prefab) {
+        prefab = Engine::Resources::Load(kPlaceholderCharacter);
+    }
+    if (!prefab) {
+        return nullptr;
+    }
+    const BattleWorldController* court = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    Engine::Transform* parent = court && court->CharacterSpawnPoint ? court->CharacterSpawnPoint.Get()
+                                : court                            ? court->transform()
+                                                                   : nullptr;
+    Engine::GameObject* instance = Engine::Instantiate(prefab, parent);
+    if (court) {
+        SetLayerRecursively(instance, court->gameObject()->layer);
+    }
+    return instance;
+}
+
+void BattleCharacterController::SetLayerRecursively(Engine::GameObject* object, int layer) {
+    object->layer = layer;
+    for (Engine::Transform* child : object->transform()->children()) {
+        SetLayerRecursively(child->gameObject(), layer);
+    }
+}
+
+CharacterModelScript* BattleCharacterController::AddCharacterComponentsRuntime(PlayerState* player, Engine::GameObject* object,
+                                                                              int teammateIndex) {
+    auto* model = object->AddComponent<CharacterModelScript>();
+    auto& row = sideModels[player->GetPlayerIndex()];
+    if (int(row.size()) <= teammateIndex) {
+        row.resize(std::size_t(teammateIndex) + 1);
+    }
+    row[std::size_t(teammateIndex)] = Engine::Ref<CharacterModelScript>(model);
+    models[player] = Engine::Ref<CharacterModelScript>(model);
+    model->CharacterSetup(player);
+    return model;
+}
+
+CharacterModelScript* BattleCharacterController::GetCharacterModel(int side, int teammateIndex) const {
+    const auto it = sideModels.find(side);
+    if (it == sideModels.end() || teammateIndex < 0 || teammateIndex >= int(it->second.size())) {
+        return nullptr;
+    }
+    return it->second[std::size_t(teammateIndex)].Get();
+}
+
+CharacterModelScript* BattleCharacterController::GetRandomTeammateModel(const PlayerState* player) {
+    if (!player) {
+        return nullptr;
+    }
+    std::vector<CharacterModelScript*> others;
+    const auto it = sideModels.find(player->GetPlayerIndex());
+    if (it != sideModels.end()) {
+        for (const auto& model : it->second) {
+            if (model && model->Player != player) {
+                others.push_back(model.Get());
+            }
+        }
+    }
+    return others.empty() ? nullptr : others[std::size_t(teammateDraws.Next(0, int(others.size())))];
+}
+
+void BattleCharacterController::UnhideAllPlayers() {
+    for (int side = 0; side < 2; ++side) {
+        const auto it = sideModels.find(side);
+        if (it == sideModels.end()) {
+            continue;
+        }
+        for (const auto& model : it->second) {
+            if (!model) {
+                continue;
+            }
+            const bool wasHidden = !model->gameObject()->activeSelf();
+            model->gameObject()->SetActive(true);
+            if (wasHidden) {
+                model->SetIdleState(side == 0, false, false);
+            }
+        }
+    }
+}
+
+void BattleCharacterController::InitSweatValue() {
+    for (const auto& [side, row] : sideModels) {
+        (void)side;
+        for (const auto& model : row) {
+            if (model) {
+                model->InitSweatValue();
+            }
+        }
+    }
+}
+
 void BattleCharacterController::LoadPlayerModels(const std::function<void()>& onComplete) {
+    // Each side's players with a character, in the match's order, take the slots from 0.
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    if (const IBattleGame* game = registry ? registry->BattleGame() : nullptr) {
+        for (int side = 0; side < 2; ++side) {
+            int teammate = 0;
+            for (PlayerState* player : game->GetTeamPlayers(side)) {
+                if (!player || !player->Character()) {
+                    continue;
+                }
+                if (Engine::GameObject* object = LoadPrefab(*player)) {
+                    AddCharacterComponentsRuntime(player, object, teammate);
+                }
+                ++teammate;
+            }
+        }
+    }
     if (BattleWorldController::HasInstance()) {
         const auto count = [this](int side) {
             const auto it = sideModels.find(side);
-            return it == sideModels.end() ? std::size_t(0) : it->second.size();
+            std::size_t n = 0;
+            if (it != sideModels.end()) {
+                for (const auto& model : it->second) {
+                    n += model ? 1 : 0;
+                }
+            }
+            return n;
         };
         BattleWorldController::Instance()->LogCourtReady(count(0), count(1));
     }
@@ -247,6 +382,9 @@ void VRNBasketballScoreDetector::Init(int side) {
 void VRNBasketballScoreDetector::Reset() {
     scored = false;
     disqualified = false;
+    detectMiss = false;
+    theBall = {};
+    collidingBalls.clear();
     transform()->SetRotation(Engine::Quaternion::Euler(0, playerType == 1 ? 0.0f : 180.0f, 0));
 }
 
@@ -277,11 +415,72 @@ void VRNBasketballScoreDetector::Score() {
     scoreEvent.Invoke(true);
 }
 
+bool VRNBasketballScoreDetector::IsBallInScoreDetector(const VRNBasketball* ball) const {
+    if (!ball) {
+        return false;
+    }
+    for (const auto& inside : collidingBalls) {
+        if (inside.Get() == ball) {
+            return true;
+        }
+    }
+    const float reach = ball->ballRadius + hoopRadius;
+    return (ball->GetPosition() - transform()->position()).sqrMagnitude() < reach * reach;
+}
+
+void VRNBasketballScoreDetector::OnTriggerEnter(Engine::Collider* other) {
+    if (Judged() || !other) {
+        return;
+    }
+    auto* ball = other->gameObject()->GetComponentInParent<VRNBasketball>();
+    if (!ball) {
+        return;
+    }
+    theBall = Engine::Ref<VRNBasketball>(ball);
+    if (!IsInside(ball)) {
+        collidingBalls.emplace_back(ball);
+    }
+}
+
+void VRNBasketballScoreDetector::OnTriggerExit(Engine::Collider* other) {
+    auto* ball = other ? other->gameObject()->GetComponentInParent<VRNBasketball>() : nullptr;
+    if (!ball || !IsInside(ball)) {
+        return;
+    }
+    std::erase_if(collidingBalls, [ball](const Engine::Ref<VRNBasketball>& b) { return b.Get() == ball; });
+    // Every entry counts as from the top: nothing tells an entry from below apart.
+    DetectScore(BallEnterDirection::FromTop, ball->GetPosition().y - transform()->position().y);
+}
+
+bool VRNBasketballScoreDetector::IsInside(const VRNBasketball* ball) const {
+    return std::any_of(collidingBalls.begin(), collidingBalls.end(),
+                       [ball](const Engine::Ref<VRNBasketball>& b) { return b.Get() == ball; });
+}
+
+void VRNBasketballScoreDetector::WatchForMiss(int attackingSide, const VRNBasketball* physicsBall) {
+    if (!detectMiss || Judged() || playerType == attackingSide) {
+        return;
+    }
+    const VRNBasketball* candidate = nullptr;
+    if (theBall) {
+        candidate = IsInside(theBall.Get()) ? nullptr : theBall.Get();
+    } else if (physicsBall && physicsBall->body && physicsBall->body->velocity.y < 0) {
+        candidate = physicsBall;
+    }
+    if (candidate && candidate->GetPosition().y < transform()->position().y - hoopRadius) {
+        if (theBall.Get() == candidate) {
+            theBall = {};
+        }
+        Disqualify();
+    }
+}
+
 void VRNBasketballScoreDetector::Disqualify() {
     if (Judged()) {
         return;
     }
     disqualified = true;
+    detectMiss = false;
     LogHoop("miss", playerType);
     scoreEvent.Invoke(false);
 }

@@ -3,12 +3,16 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/fx/VisualComponents.h"
 #include "core/Singleton.h"
+#include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "characters/visuals/components/CourtZones.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Cloth.h"
@@ -66,13 +70,110 @@ public:
     // Degrees per second about each axis that turn rotation a into b in dt seconds, each angle the
     // shortest way (350 degrees in a second is -10 degrees a second); zero for dt <= 0.
     static Engine::Vector3 CalcAngularVelocity(Engine::Quaternion a, Engine::Quaternion b, float dt);
+
+    // ---- the ball in flight ----------------------------------------------------------------------
+    enum class ShotSubType { None = 0, BankShot = 1, RimShot = 2, Swish = 3 };
+    enum class BallAttachMode { None = 0, ToChar = 1, ToBallRig = 2 };
+    // Tuning (degrees, percent of the hoop radius, metres per second).
+    float BouncePassSpeed = 10, NormalPassSpeed = 14;
+    float MinShootSpeed = 4, MaxShootSpeed = 8;
+    Engine::Vector3 minAngularVelocity{0, 0, 10}, maxAngularVelocity{0, 0, 13};
+    float minShotOffsetPercent = 50, maxShotOffsetPercent = 100;
+    float minForcedShotOffsetPercent = 0, maxForcedShotOffsetPercent = 10;
+    float forceAmount_up = 0.1f, forceAmount_down = 0.2f;
+    float detachVelocityScale = 0.5f, inBasketVelocityScale = 0.9f, inBasketMaxVelocity = 6;
+    float minShotAngle = 45, maxShotAngle = 64, minBankShotAngle = 48, maxBankShotAngle = 52;
+    float minBankShotOffset = 0, maxBankShotOffset = 0;
+    float minSwishAngle = 65, maxSwishAngle = 66, minSwishOffsetPercent = 10, maxSwishOffsetPercent = 10;
+    float minForcedSwishOffsetPercent = 10, maxForcedSwishOffsetPercent = 10;
+    float minLayupAngle = 70, maxLayupAngle = 75, minLayupOffsetPercent = 0, maxLayupOffsetPercent = 50;
+    Engine::Vector3 minLayupAngularVelocity{0, 0, 0}, maxLayupAngularVelocity{0, 0, 2};
+    float minMissedOffsetPercent = -100, maxMissedOffsetPercent = 100;
+    float minMissedLateralOffsetPercent = 150, maxMissedLateralOffsetPercent = 170;
+    float forceAmount_missed = 0.1f;
+    float minMissedLayupOffsetPercent = 0, maxMissedLayupOffsetPercent = 0;
+    float minMissedLayupLateralOffsetPercent = 150, maxMissedLayupLateralOffsetPercent = 170;
+    float forceAmount_missedLayup = 0.2f;
+    float minMissedLayupAngle = 40, maxMissedLayupAngle = 70;
+    float missedInBasketRadiusPercent = 0.1f;
+    static constexpr float gravityMultiplier = 0.5f;
+    // The two balls; the shooter throws the physics one.
+    Engine::Ref<VRNBasketballPhysics> physicsBall;
+    Engine::Ref<VRNBasketballRigged> riggedBall;
+    // The play under way.
+    float PassDistance = 0;
+    bool isBouncePass = false;
+    ShotType shotType = ShotType::None;
+    bool shotMissed = false;
+    ShotSubType shotSubType = ShotSubType::None;
+    int shootBallPlayerType = 0;
+    Engine::Ref<Engine::GameObject> shootBallTarget;
+    bool shot = false;
+    BallAttachMode ballAttachMode = BallAttachMode::None;
+    // The shot's draws (kind, offsets, angles, spin): presentation, never the match's rules.
+    Engine::RandomStream shotDraws{0};
+
+    float PassSpeed() const { return isBouncePass ? BouncePassSpeed : NormalPassSpeed; }
+    float bounceDurationMinus() const { return PassDistance / 10 * 0.2f; }
+    float PassDuration() const { return PassDistance / PassSpeed() - (isBouncePass ? bounceDurationMinus() : 0.0f); }
+    float bounceStrength() const { return PassDistance / 10 * 2 + 4.5f; }
+    // From the slowest shot at 0 m to the fastest at 10 m and beyond.
+    float ShootingSpeed(float distance) const;
+    // Percent of the ring shots that hit the rim rather than swish.
+    float GetRimShotVsSwishChance(ShotType type) const;
+    float GetShotOffsetPercent();
+    Engine::Vector3 GetShotAngularVelocity();
+    // The velocity that reaches target from origin in time seconds (a bounce pass is thrown down
+    // by bounceStrength).
+    Engine::Vector3 CalculateVelocity(Engine::Vector3 target, Engine::Vector3 origin, float time) const;
+    // In a vertical plane: the velocity at angle (radians) from origin that passes through target;
+    // none when the target lies on or above the line at that angle.
+    static std::optional<Engine::Vector2> CalculateVelocityGivenAngle(Engine::Vector2 origin, Engine::Vector2 target,
+                                                                      float angle);
+    // The low and high launch angles (degrees) that reach target at that speed.
+    static std::pair<float, float> CalculateAnglesGivenVelocity(Engine::Vector2 origin, Engine::Vector2 target, float speed);
+    // Physics on: gravity and free axes; off: held in place, no gravity.
+    void DisableBallPhysics(bool disable);
+    // The rigged ball's motion goes over to the physics ball (no upward part, scaled).
+    void DetachBall();
+    // A new play: no shot under way; every score detector is reset.
+    void ResetScoreDetectors();
+    // The launch of a shot already recorded: kind, aim, angle and spin; false when the ball is
+    // already in the attacked hoop.
+    bool LaunchShot(int side, Engine::GameObject* target, ShotType type);
+    // The physics ball touched something: arms the steering (once for good on a made shot).
+    void OnBallContact(const Engine::Collision& collision);
+    void FixedUpdate() override;
     // Percent: the bank weight of all three (25 for a jump shot, 75 for a layup with the defaults).
     int GetBankShotChance(ShotType type) const;
     // A shot from the side: the angle between the court's line to the attacked detector and the
     // ball's line to the detector's aim point is 67 degrees or more (false without a detector).
     bool IsSideShot(int side) const;
-    void ThrowBall(bool bounce) { throws.push_back(bounce); }
-    void AttachBallToChar(CharacterModelScript* attachChar) { attaches.emplace_back(attachChar); }
+    // The pass set up by SetPassActors: thrown from the thrower's right hand to the catcher's catch
+    // point so that it arrives when the catch animation takes it.
+    void ThrowBall(bool bounce);
+    void SetPassActors(CharacterModelScript* passThrower, CharacterModelScript* passCatcher, int target);
+    Engine::Ref<CharacterModelScript> thrower, catcher;
+    int catchTarget = 0;
+    // Seconds into the catcher's "Pass_Catch_<target>" clip of its "Catch" event; 0 without one.
+    float GetCatchEventTime(int target) const;
+    // The physics ball shown, glued to the model's hand, without physics motion.
+    void AttachBallToChar(CharacterModelScript* attachChar);
+    Engine::Ref<CharacterModelScript> CharacterToAttachBall;
+    // The rigged ball shown; the hidden physics ball follows its root bone.
+    void FollowBallRbToBallRig();
+    // Exactly one ball shows: the physics ball (its rig collider off) or the rig (its collider back
+    // a frame later unless kept off); the nets then react to the ball shown.
+    void SwitchBallVisibilityBetweenRigAndRB(bool showPhysicsBall, bool keepRigColliderOff);
+    // Shows or hides both balls.
+    void EnableBall(bool enable);
+    void SetApplyForceToBall(bool apply) { applyForceToBall = apply; }
+    // The rig's parent stretches to (1, size, 1) over the seconds, unless a stretch still runs.
+    void AdjustBallRigSize(float size, float duration);
+    bool rigSizing = false;
+    // The rig's sphere goes on the "Ball" layer.
+    void SetRigBallToBallLayer();
+    void LateUpdate() override;
 };
 
 // Both sides' models.
@@ -89,9 +190,24 @@ public:
     std::map<int, std::vector<Engine::Ref<CharacterModelScript>>> sideModels;
     CharacterModelScript* GetCharacterModel(const PlayerState* player) const;
     std::vector<CharacterModelScript*> OffenseModels(int offense) const;
-    // Loads both sides' models (none yet: they come with the played possessions), reports the
-    // court ready and runs the completion at once.
+    static constexpr const char* kPlaceholderCharacter = "PlaceholderPackages/PH_Character";
+    // Loads both sides' models from local resources (the skin's model, else the placeholder)
+    // under the court's spawn point, reports the court ready and runs the completion.
     void LoadPlayerModels(const std::function<void()>& onComplete);
+    // The player's model instance under the spawn point, on the court's layer; none without a
+    // template.
+    Engine::GameObject* LoadPrefab(const PlayerState& player) const;
+    CharacterModelScript* AddCharacterComponentsRuntime(PlayerState* player, Engine::GameObject* object, int teammateIndex);
+    // The model in a side's slot (0..4); none for an empty or missing slot.
+    CharacterModelScript* GetCharacterModel(int side, int teammateIndex) const;
+    // Another model of the player's side, drawn from the presentation stream; none without one.
+    CharacterModelScript* GetRandomTeammateModel(const PlayerState* player);
+    Engine::RandomStream teammateDraws{0};
+    // Every model shown again; one that was hidden takes its idle (offense for the user's side).
+    void UnhideAllPlayers();
+    // Every model's period sweat look.
+    void InitSweatValue();
+    static void SetLayerRecursively(Engine::GameObject* object, int layer);
 };
 
 // The score detector inside a hoop's ring: it watches the ball leave its volume and judges the
@@ -119,7 +235,21 @@ public:
     void Score();
     void Disqualify();
     bool Judged() const { return scored || disqualified; }
+    // The shot under way is to miss: the miss watch judges it once the ball falls past the ring.
+    bool detectMiss = false;
+    Engine::Ref<VRNBasketball> theBall;
+    std::vector<Engine::Ref<VRNBasketball>> collidingBalls;
+    // Inside the volume, or close enough to touch the ring.
+    bool IsBallInScoreDetector(const VRNBasketball* ball) const;
+    void OnTriggerEnter(Engine::Collider* other);
+    void OnTriggerExit(Engine::Collider* other);
+    // While a shot at this hoop is to miss: a ball that left the volume (or the falling physics
+    // ball) more than a ring's radius below the centre is a miss.
+    void WatchForMiss(int attackingSide, const VRNBasketball* physicsBall);
     Engine::Vector3 GetShotTargetPos() const { return shotTargetPos; }
+
+private:
+    bool IsInside(const VRNBasketball* ball) const;
 };
 
 // The rim: held where it stood, free only to turn a little about its own up axis.
@@ -148,6 +278,9 @@ public:
     void SetupNetColliders();
     void UpdateNetColliders();
     void DestroyNetColliders();
+    // The cloth reacts to the ball shown: the physics ball's sphere, then the rig's, each enabled
+    // and active (none: no sphere).
+    void UpdateClothColliders();
 };
 
 // The court.
@@ -205,6 +338,51 @@ public:
     // camera off; -1 switches them all off and keeps the game camera. Logs
     // `basketball camera <name>` when the game camera changes.
     void EnableSetupGameCam(int index);
+
+    // ---- the other court cameras --------------------------------------------------------------
+    // The game camera mixes two views, the left (the user's hoop) and the right, by these weights.
+    float gameCamWeights[2] = {1, 0};
+    void EnableGameCam() { SetActive(VirtualGameCamera.Get(), true); }
+    void DisableGameCam() { SetActive(VirtualGameCamera.Get(), false); }
+    static void SetActive(Engine::Component* component, bool on);
+    // The set-up cameras' parent faces the side's hoop: scale (1, 1, 1) for the user, x -1 else.
+    void FlipGameCam(int side);
+    void MixCamL(float weight) { gameCamWeights[0] = weight; }
+    void MixCamR(float weight) { gameCamWeights[1] = weight; }
+    // Over 1.8 s the game camera's mix turns to the hoop the side attacks.
+    void NavigationCameraPan(int offense);
+    Engine::Ref<Engine::VirtualCamera> Virtual1on1Camera;
+    Engine::Ref<Engine::Transform> Virtual1on1CameraParent;
+    Engine::Ref<Engine::TargetGroup> Virtual1on1TargetGroup;
+    // The one-on-one camera's base distance (its local x) and its framing's screen height.
+    float virtual1on1CamDistance = 0;
+    float oneOnOneScreenY = 0.5f;
+    // The screen is narrower than the reference aspect.
+    bool narrowerCam = false;
+    Engine::Ref<Engine::Transform> currentFocusActor;
+    void Enable1on1Camera(bool on);
+    void Flip1on1CamForOffenseSide(int offense);
+    // Frames the ball holder, its defender and the hoop it attacks, weighted by the holder's zone.
+    void BindActorsTo1on1TargetGroup(CharacterModelScript* offense, CharacterModelScript* defense);
+    // Places the rig facing the hoop and turns it by the holder's angle from the hoop and its side.
+    void Set1v1Camera(Engine::Transform* hoop, CharacterModelScript* offense);
+    // Degrees (0..180) between the court's line to the hoop and the model's line to it.
+    float GetAngleFromHoop(const Engine::Transform* hoop, const Engine::Transform* model) const;
+    void AdjustScreenOffsetY(float y);
+    // The hoop's weight in the one-on-one framing, by the holder's place.
+    static float HoopFramingWeight(BasketballZoneEnum zone, BasketballSubZoneEnum subZone, bool narrower);
+    // The pass cameras behind the thrower and the catcher, framing that model's pelvis.
+    Engine::Ref<Engine::VirtualCamera> VirtualCamThrower, VirtualCamCatcher;
+    Engine::Ref<Engine::TargetGroup> VirtualCamThrowerTG, VirtualCamCatcherTG;
+    float OffsetBackTr = -2, OffsetUpTr = 1.3f, OffsetSideTr = 1.3f;
+    float OffsetBackCt = -2, OffsetUpCt = 1.3f, OffsetSideCt = 1.3f;
+    void EnableThrowerCamera(CharacterModelScript* thrower, bool leftCatch, bool on);
+    // The focus camera of the ability effects, and the colour over the battle camera's picture.
+    Engine::Ref<Engine::Camera> FocusCamera;
+    Engine::Color screenOverlayColor = Engine::Color::white();
+    void EnableFocusCamera(bool on) { SetActive(FocusCamera.Get(), on); }
+    void UpdateScreenOverlayColor(Engine::Color color) { screenOverlayColor = color; }
+    void EnableCatcherCamera(CharacterModelScript* catcher, bool leftCatch, bool on);
 
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
     Engine::GameObject* GetShootTarget(int offense, ShotType shotType);

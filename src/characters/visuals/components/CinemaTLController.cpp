@@ -8,6 +8,7 @@
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -232,6 +233,13 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
                                       bool usePlayMarker, const std::function<void()>& callback) {
     isAbilitySuccess = success;
     InterruptTimeline();
+    // Each play starts with no shot under way and no hoop sound heard yet.
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->ResetScoreDetectors();
+    }
+    if (BoardSFXManager::HasInstance()) {
+        BoardSFXManager::Instance()->ResetPlayCounter();
+    }
     if (callback) {
         SetTLStoppedEvent(callback);
     }
@@ -383,6 +391,10 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     if (BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->Slowmo(false);
     }
+    // The play's effects end with it.
+    if (VFXManagerVRN::HasInstance()) {
+        VFXManagerVRN::Instance()->EndAbilityEffects();
+    }
     // A jump cut short by the stop: the shooter is not left lifted under its temporary node.
     if (jump_.node) {
         EndJump(true);
@@ -406,6 +418,11 @@ void CinemaTLController::OnTimelineMarkerReceived(const TimelineMarker& marker) 
                          Seconds(activePlayer ? activePlayer->time() : 0.0));
     if (marker.kind == TimelineMarkerKinds::Jump) {
         StartJump();
+    }
+    if (marker.kind == TimelineMarkerKinds::VFX && VFXManagerVRN::HasInstance()) {
+        const auto type = marker.extra.find("type");
+        VFXManagerVRN::Instance()->OnEffectMarker(type == marker.extra.end() ? std::string() : type->second,
+                                                  marker.status == int(TLMarkerStatus::On));
     }
     if (marker.kind == TimelineMarkerKinds::Slowmo && BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->Slowmo(marker.status == int(TLMarkerStatus::On));

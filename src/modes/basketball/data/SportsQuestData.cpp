@@ -14,6 +14,9 @@
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "modes/basketball/SportsCharacterItem.h"
 #include "teams/FormationDataManager.h"
+#include "teams/LoadoutsFeature.h"
+#include "teams/formations/FormationLoadoutItem.h"
+#include "teams/loadouts/LoadoutParamsDataManager.h"
 #include "campaign/tables/QuestDataManager_1.h"
 #include "campaign/tables/QuestDataManager_2.h"
 #include "characters/CharacterItem.h"
@@ -74,6 +77,17 @@ const Row* LookUpOnce(const std::string& id, std::optional<const Row*>& cache, c
     }
     cache = row;
     return row;
+}
+
+template <class Table> void SetUpQuestTable(Table& table) {
+    table.template SetTypeToInstantiate<SportsQuestData>();
+}
+
+// The season loadout test reads these tables; it runs only once they are in.
+bool TeamTablesLoaded() {
+    return FormationDataManager::HasInstance() && FormationDataManager::Instance().IsLoaded() &&
+           CostumeDataManager::HasInstance() && CostumeDataManager::Instance().IsLoaded() &&
+           EvergreenLoadoutParamDataManager::HasInstance() && EvergreenLoadoutParamDataManager::Instance().IsLoaded();
 }
 
 } // namespace
@@ -173,16 +187,76 @@ void SportsQuestData::PopulateOpponents(std::vector<std::shared_ptr<CharacterIte
 
 void SportsQuestData::Validate() {
     QuestData::Validate();
-    if (!League()) {
+    const LeagueData* league = League();
+    if (!league) {
         Engine::Debug::LogError("DATA ERROR: quest league does not exist: " + a0);
+        return;
     }
+    if (league->QuestLine != QuestLineEnum::PVESimple) {
+        return;
+    }
+    auto* formations = Orv::GameFeatures::FormationsFeature::Instance();
+    const FormationLoadoutItemSet* loadouts = formations ? formations->FormationLoadouts() : nullptr;
+    if (!loadouts || !TeamTablesLoaded()) {
+        return;
+    }
+    const EvergreenLoadoutParamDataManager& params = EvergreenLoadoutParamDataManager::Instance();
+    FormationLoadoutItem loadout = loadouts->GenerateEmptyLoadout(params.LoadoutSlotMax(), true);
+    const FormationData* formation = Formation();
+    const CostumeData* costume = Costume();
+    loadout.FormationID = formation ? formation->ID() : std::string();
+    loadout.CostumeID = costume ? costume->ID() : std::string();
+    std::vector<std::string> groups;
+    for (const std::shared_ptr<CharacterItem>& character : CreateCharactersFromSetLoadouts()) {
+        groups.push_back(character ? character->SSGroupID : std::string());
+    }
+    loadout.SetCharacterGroupIDs(groups);
+    using Status = LoadoutValidationResult::Status;
+    const LoadoutValidationResult result = loadout.IsValid(
+        params, {Status::ItemNotOwnedByPlayer, Status::CostumeNotOwnedByPlayer, Status::FormationNotOwnedByPlayer});
+    if (result.IsOK()) {
+        return;
+    }
+    std::string error = "DATA ERROR: quest " + QuestID + " failed validation because of " +
+                        LoadoutStatusName(result.status);
+    if (result.invalidItemIndex >= 0) {
+        error += " at slot index " + std::to_string(result.invalidItemIndex);
+    }
+    Engine::Debug::LogError(error);
+}
+
+void SportsQuestData::PopulateTestData(const XvYMatchType& matchType) {
+    QuestData::PopulateTestData(matchType);
+    j1 = Engine::EnumToString(PrototypeParamsDataManager::ParamSetType::Collapse);
+    gameType_ = std::optional<int>(int(PrototypeParamsDataManager::ParamSetType::Collapse));
+    const CharacterCategoryData* team = nullptr;
+    if (CharacterCategoryDataManager::HasInstance()) {
+        team = CharacterCategoryDataManager::Instance().Find(
+            [](const CharacterCategoryData& row) { return row.Category() == Link_Category::Team; });
+    }
+    teamData_ = team;
+    j0 = team ? team->ID() : std::string();
+    const FormationData* formation = nullptr;
+    if (FormationDataManager::HasInstance()) {
+        formation = FormationDataManager::Instance().Find([](const FormationData& row) {
+            return row.GetFormationType() == FormationType::Normal && row.InitiallyOwned;
+        });
+    }
+    formation_ = formation;
+    j2 = formation ? formation->ID() : std::string();
 }
 
 SportsQuestDataManager::SportsQuestDataManager() {
     // Every difficulty's quests are sports rows, so a race reads its quest the same way at each.
-    QuestDataManager::Instance().SetTypeToInstantiate<SportsQuestData>();
-    QuestDataManager_1::Instance().SetTypeToInstantiate<SportsQuestData>();
-    QuestDataManager_2::Instance().SetTypeToInstantiate<SportsQuestData>();
+    // (The tables a season row's loadout test reads are not made load dependencies: that would
+    // move gated tables ahead of their place; the test runs when they are in.)
+    SetUpQuestTable(QuestDataManager::Instance());
+    SetUpQuestTable(QuestDataManager_1::Instance());
+    SetUpQuestTable(QuestDataManager_2::Instance());
+}
+
+std::string SportsQuestDataManager::CreateTestData(const XvYMatchType& matchType) {
+    return QuestDataManager::Instance().CreateTestData(matchType);
 }
 
 SportsQuestData* SportsQuestDataManager::GetCurrentPVEData(QuestLineEnum questType) {

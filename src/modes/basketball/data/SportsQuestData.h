@@ -37,7 +37,7 @@ public:
     bool NamesGameType() const { return !j1.empty(); }
     // The localised name of the quest ("a1") with every "<val>" replaced by its level number
     // ("c8").
-    std::string LevelName() const;
+    std::string LevelName() const override;
     // Every basketball team has five players; a quest that names no game type (a race's) keeps
     // the quest row's own size.
     int PlayerTeamSize() const override { return NamesGameType() ? 5 : QuestData::PlayerTeamSize(); }
@@ -58,9 +58,14 @@ public:
     // slots empty.
     void PopulateOpponents(std::vector<std::shared_ptr<CharacterItem>>& racers,
                            Engine::RandomStream& rules) const;
-    // The quest row's checks, then a data error for a league that does not resolve. (The season
-    // schedule's loadout check comes with the formation loadouts.)
+    // The quest row's checks, then a data error for a league that does not resolve; a season
+    // game's set loadouts must also make a valid team of its formation and costume (ownership
+    // aside). Without the formations feature, or before its tables are in, there is no team to
+    // judge, so that test is skipped.
     void Validate() override;
+    // The runtime test quest: the quest row's, then a Collapse game against the first team record
+    // on the first initially owned normal formation.
+    void PopulateTestData(const XvYMatchType& matchType) override;
 
 private:
     mutable std::optional<const CharacterCategoryData*> teamData_;
@@ -87,4 +92,6 @@ public:
     // The basketball season's current game: the player's current quest of the first PVESimple
     // league whose quests name a game type; without such a league, GetCurrentPVESimpleData's.
     SportsQuestData* GetCurrentSeasonData();
+    // The id of a new runtime test quest of that match type in the quest table.
+    std::string CreateTestData(const XvYMatchType& matchType);
 };

@@ -27,6 +27,7 @@
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "teams/prematch/ConsumableSelectionManager.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -181,6 +182,8 @@ void StartMatch(const std::string& questId) {
             ids.push_back(character->ID);
         }
     }
+    // The request names only consumables the player still owns, at most the match's three.
+    ConsumableSelectionManager::CleanSelectedConsumables();
     std::vector<std::string> consumables;
     if (info->SaveData.PlayerData) {
         for (const auto& id : info->SaveData.PlayerData->SelectedConsumableIDs) {

@@ -141,6 +141,12 @@ void BattleGameVRN::UpdateGameState() {
             }
         }
         InitializeTeams();
+        if (!TeamsHaveDefenders()) {
+            // Nothing is played or reported; the player is back on the front end.
+            SetGameState(GameState::Idle);
+            ForfeitGame();
+            break;
+        }
         InitializeBoosts();
         InitializeMomentumAbilities();
         InitializeConsumables();

@@ -17,6 +17,7 @@
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerType.h"
 #include "battle/scripts/AbilityTriggerScript.h"
+#include "characters/tables/CharacterGemDataManager.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "core/Singleton.h"
@@ -24,6 +25,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
+#include "engine/components/Timeline.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
@@ -31,6 +33,7 @@
 
 class AbilityState;
 class CharacterCategoryData;
+class CinemaTLController;
 class CharacterItem;
 class ConsumableAbilityState;
 class CostumeData;
@@ -39,6 +42,9 @@ class FormationLoadoutItem;
 class SportsAbilityData;
 class SportsQuestData;
 class TriggerScriptData;
+namespace Engine {
+struct AudioClip;
+}
 namespace GXProto {
 class PZGame;
 class PZGameBlock;
@@ -190,6 +196,8 @@ public:
     bool waitingOnAbilityAnimationFinished = false;
     bool waitingOnUseAbilityTriggerScript = false;
     bool waitingToShowEndGameUI = false;
+    // The home crowd's sound for a successful character ability of its team (scene content).
+    std::shared_ptr<Engine::AudioClip> crowdReactSuccessSound;
     // The match's rule draws (the simulation's possessions and plan, the starting team).
     Engine::RandomStream rules{0};
 
@@ -320,9 +328,30 @@ public:
     SportsPlayerState* RollPutback(const AbilityState* ability);
     bool TryUseAbility(AbilityState* ability);
     Engine::Routine UseAbilityAsync(AbilityState* ability);
+    // The director's marker and stop handlers of the ability's result play.
+    void OnAbilityMarkerReceived(const Engine::TimelineDirector::Marker& marker);
+    void OnAbilityFadeoutMarkerReceived(const Engine::TimelineDirector::Marker& marker);
+    void OnAbilityAnimationFinished();
+    void OnShotResolutionFinished();
+    // The next phase's court set-up, started while this phase's play ends.
+    void StartEarly1v1Setup();
+
+    // The play that carries the ability's score moment: waits for its score marker (or its stop).
+    Engine::Routine PlayScoringTimeline(CinemaTLController& director, const std::string& trigger, bool success,
+                                        bool couldTie, Engine::SubscriptionToken& scoreMarker);
+
+    // ---- character gems ---------------------------------------------------------------------------
+    // Places the player's gems of that trigger; false, with done called at once, when there are
+    // none (or the opponent plays its own abilities).
+    bool SpawnCharacterGem(PlayerState* player, CharacterGemData::PlacementTrigger trigger, std::function<void()> done);
+    Engine::Routine SpawnCharacterGemAsync(PlayerState* player, std::vector<const CharacterGemData*> gems,
+                                           std::function<void()> done);
 
     // ---- teams ------------------------------------------------------------------------------------
     void InitializeTeams();
+    // A side without players leaves every attacker of the other without a defender, so the match
+    // cannot be played: false, after a data error naming the side.
+    bool TeamsHaveDefenders() const;
     void InitializeBoosts();
     void InitializeMomentumAbilities();
     void InitializeConsumables();

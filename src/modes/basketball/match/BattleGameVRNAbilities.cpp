@@ -10,6 +10,9 @@
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "modes/basketball/BasketballSubZone.h"
+#include "characters/visuals/components/CinemaTLController.h"
+#include "modes/basketball/court/CrowdController.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "collapse/board/driver/PZGame.h"
@@ -37,6 +40,10 @@ int PointsOf(const AbilityState* ability) {
 
 int MoveLimitCostOf(const AbilityState* ability) {
     return ability && ability->Item && ability->Item->Form() ? ability->Item->Form()->MoveLimitCost : 0;
+}
+
+template <class T> T* Present() {
+    return T::HasInstance() ? T::Instance() : nullptr;
 }
 
 } // namespace
@@ -117,10 +124,56 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         }
     }
     ConsumeSecondsForAction(seconds);
-    // The court's presentation (ball pass, flash, result timelines) calls back at once.
+    // The ball pass and the ability flash are the court's and the HUD's, which call back at once.
     co_await Engine::NextFrame{};
     int scored = pointsValue;
     PlayerState* scorer = owner;
+    CinemaTLController* director = isActiveAbility ? Present<CinemaTLController>() : nullptr;
+    Engine::SubscriptionToken scoreMarker = 0;
+    Engine::SubscriptionToken fadeoutMarker = 0;
+    if (director) {
+        director->CurrentTeam = currentTeam->Index();
+        const bool couldTie = BattleGameVRNExtensions::IsLastPlayCouldTie(CurrentMatchMoment);
+        const auto* row = dynamic_cast<const SportsAbilityData*>(ability->Item->Form());
+        std::vector<std::string> triggers;
+        if (row) {
+            for (std::string trigger : row->GetAnimTriggers()) {
+                triggers.push_back(std::move(trigger));
+            }
+        }
+        fadeoutMarker = director->onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) {
+            OnAbilityFadeoutMarkerReceived(marker);
+        });
+        if (triggers.empty()) {
+            Engine::Debug::LogError("ability does not have an anim trigger specified: " + ability->Item->AbilityID);
+        } else {
+            for (std::size_t i = 0; i + 1 < triggers.size(); ++i) {
+                bool busy = true;
+                director->PlayResultTL(triggers[i], isSuccessful, couldTie, 0, false, [&busy] { busy = false; });
+                while (busy) {
+                    co_await Engine::NextFrame{};
+                }
+            }
+            co_await PlayScoringTimeline(*director, triggers.back(), isSuccessful, couldTie, scoreMarker);
+        }
+        if (putbackPlayer) {
+            const SportsBattleParamsDataManager* battle = SportsBattleParamsDataManager::Sports();
+            const std::vector<std::string> picks = battle ? battle->PutbackAnims : std::vector<std::string>();
+            const std::string pick =
+                picks.empty() ? std::string() : picks[std::size_t(director->presentation.Next(0, int(picks.size())))];
+            if (pick.empty()) {
+                Engine::Debug::LogError("putback anim trigger not specified: " + ability->Item->AbilityID);
+            } else {
+                if (TeamInfo* team = Team(*currentTeam)) {
+                    team->SetFocusedTeammate(putbackPlayer);
+                }
+                if (TeamInfo* other = Team(!*currentTeam)) {
+                    other->SetFocusedTeammate(GetDefender(putbackPlayer));
+                }
+                co_await PlayScoringTimeline(*director, pick, true, false, scoreMarker);
+            }
+        }
+    }
     if (putbackPlayer) {
         // The putback scores 2 for the teammate who put the miss back in.
         Engine::Journey::Log(std::string("basketball putback ") + (currentTeam->Index() == 0 ? "user" : "opponent") +
@@ -131,6 +184,41 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         if (TeamInfo* team = Team(*currentTeam)) {
             team->SetFocusedTeammate(putbackPlayer);
         }
+    }
+    // The shot's resolution play and the next phase's set-up, while the period goes on.
+    bool shotResolutionPending = false;
+    if (director && !IsLastPhase && !ShouldEndGamePeriod()) {
+        if (!isCharacterAbility && !putbackPlayer) {
+            const int outcome = isSuccessful ? CinemaTLController::ShotMake : CinemaTLController::ShotMiss;
+            if (director->HasShotResolutionAnimTrigger(outcome)) {
+                shotResolutionPending = true;
+            } else {
+                Engine::Debug::LogError(std::string("missing shot resolution TL name for: ") +
+                                        (isSuccessful ? "Make" : "Miss"));
+            }
+        }
+        const OrvCore::PlayerType& next = shouldSwitchTeams ? !*currentTeam : *currentTeam;
+        early1v1SetupFocusedActor = GetFocusedTeammatesForPhase(next, false);
+        if (shotResolutionPending) {
+            early1v1Setup = Early1v1SetupState::onShotResolutionFinished;
+        } else {
+            early1v1Setup = Early1v1SetupState::onAbilityAnimFinished;
+            if (!waitingOnAbilityAnimationFinished) {
+                StartEarly1v1Setup();
+            }
+        }
+    }
+    if (shotResolutionPending) {
+        // The resolution starts 0.3 s after the score moment.
+        const int outcome = isSuccessful ? CinemaTLController::ShotMake : CinemaTLController::ShotMiss;
+        StartRoutine([](BattleGameVRN* game, CinemaTLController* tl, int result) -> Engine::Routine {
+            co_await Engine::WaitForSeconds{0.3f};
+            tl->PlayShotResolution(result, [game] { game->OnShotResolutionFinished(); });
+        }(this, director, outcome));
+    }
+    // The home crowd's success sound for its own character's ability.
+    if (isActiveAbility && isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {
+        OrvCore::OrvSoundPlayer::PlaySound(crowdReactSuccessSound, true, false, false, 1.0f, 20, 1.0f);
     }
     // The effects run while the clock goes on, or when the clock is out only if the game does.
     bool runEffects = GameSecondsRemaining > 0;
@@ -145,11 +233,22 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         waitingOnTriggerScripts_ = true;
         StartRoutine(UseAbilityTriggerScript(ability, nullptr, [this] { waitingOnTriggerScripts_ = false; }));
     }
+    if (isSuccessful && (scored > 0 || isCharacterAbility) && isActiveAbility) {
+        if (CrowdController* crowd = Present<CrowdController>()) {
+            const bool home = &side == HomeTeam;
+            crowd->PlayAnimation(!home                                ? CrowdController::AnimState::Boo
+                                 : isCharacterAbility && scored > 0 ? CrowdController::AnimState::Cheer
+                                                                      : CrowdController::AnimState::Clap);
+        }
+    }
     if (isSuccessful && scored >= 1) {
         AddScore(scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side, scored);
         if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
             sports->PointsEarned += scored;
         }
+        Engine::Journey::Log("basketball score " + std::to_string(GetScore(OrvCore::PlayerType::User())) + "-" +
+                             std::to_string(GetScore(OrvCore::PlayerType::Opponent())) + " period " +
+                             std::to_string(GamePeriod));
     }
     while (waitingOnTriggerScripts_) {
         co_await Engine::NextFrame{};
@@ -161,6 +260,14 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (rndAbility) {
         rndAbility->ResetSuccess();
     }
+    if (director && (isCharacterAbility || BattleGameVRNExtensions::IsLastPlayDramatic(CurrentMatchMoment))) {
+        while (waitingOnFadeoutTimelineMarker) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (director) {
+        director->onTLMarkerReceived.Unsubscribe(fadeoutMarker);
+    }
     if (early1v1Setup == Early1v1SetupState::onAbilityAnimFinished ||
         early1v1Setup == Early1v1SetupState::onShotResolutionFinished) {
         early1v1Setup = Early1v1SetupState::none;
@@ -169,6 +276,68 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         EndTurn(shouldSwitchTeams);
     } else {
         OnFinishedProcessingGemMatching(MoveLimitCostOf(ability), !ability->Item->isPassive);
+    }
+}
+
+// ---- result timelines ----------------------------------------------------------------------------
+
+Engine::Routine BattleGameVRN::PlayScoringTimeline(CinemaTLController& director, const std::string& trigger,
+                                                   bool success, bool couldTie, Engine::SubscriptionToken& scoreMarker) {
+    waitingOnAbilityTimelineMarker = true;
+    waitingOnFadeoutTimelineMarker = true;
+    waitingOnAbilityAnimationFinished = true;
+    scoreMarker = director.onTLMarkerReceived.Subscribe([this](const TimelineMarker& marker) { OnAbilityMarkerReceived(marker); });
+    director.RemoveTLStoppedEvent("OnAbilityAnimationFinished");
+    director.PlayResultTL(trigger, success, couldTie, 0, false, nullptr);
+    // The stop (or a play that never started) ends every wait, so a timeline without its score
+    // marker cannot hold the turn.
+    director.SetTLStoppedEvent([this] { OnAbilityAnimationFinished(); }, "OnAbilityAnimationFinished");
+    if (!director.activePlayer) {
+        director.ForceStop();
+    }
+    while (waitingOnAbilityTimelineMarker) {
+        co_await Engine::NextFrame{};
+    }
+    director.onTLMarkerReceived.Unsubscribe(scoreMarker);
+    scoreMarker = 0;
+}
+
+void BattleGameVRN::OnAbilityMarkerReceived(const TimelineMarker& marker) {
+    if (marker.kind == TimelineMarkerKinds::Score) {
+        waitingOnAbilityTimelineMarker = false;
+    }
+}
+
+void BattleGameVRN::OnAbilityFadeoutMarkerReceived(const TimelineMarker& marker) {
+    if (marker.kind == TimelineMarkerKinds::Fadeout) {
+        waitingOnFadeoutTimelineMarker = false;
+    }
+}
+
+void BattleGameVRN::OnAbilityAnimationFinished() {
+    waitingOnAbilityTimelineMarker = false;
+    waitingOnFadeoutTimelineMarker = false;
+    waitingOnAbilityAnimationFinished = false;
+    if (early1v1Setup == Early1v1SetupState::onAbilityAnimFinished) {
+        StartEarly1v1Setup();
+    }
+}
+
+void BattleGameVRN::OnShotResolutionFinished() {
+    if (early1v1Setup == Early1v1SetupState::onShotResolutionFinished) {
+        StartEarly1v1Setup();
+    }
+}
+
+void BattleGameVRN::StartEarly1v1Setup() {
+    Engine::Debug::Log("using early 1v1 setup for next phase before end of current phase.");
+    early1v1Setup = Early1v1SetupState::running;
+    const int team = early1v1SetupFocusedActor ? early1v1SetupFocusedActor->GetPlayerIndex() : currentTeam->Index();
+    early1v1SetupFocusedActor = nullptr;
+    if (CinemaTLController* director = Present<CinemaTLController>()) {
+        director->NoPlayNavigationTL(team, [this] { early1v1Setup = Early1v1SetupState::finished; });
+    } else {
+        early1v1Setup = Early1v1SetupState::finished;
     }
 }
 
@@ -229,14 +398,6 @@ SportsPlayerState* BattleGameVRN::RollPutback(const AbilityState* ability) {
 }
 
 // ---- passives and consumables --------------------------------------------------------------------
-
-bool BattleGameVRN::TryUseOpponentPassiveAbility() {
-    if (!shouldProcessOpponentPassives) {
-        return false;
-    }
-    shouldProcessOpponentPassives = false;
-    return false;
-}
 
 bool BattleGameVRN::TryUsePlayerPassiveAbility() {
     if (currentTeam->Index() != 0) {

@@ -16,6 +16,7 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 bool BattleGameVRN::IsAbilityLocked(GemType colour) {
@@ -52,7 +53,28 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScript(AbilityState* ability, co
             co_await Engine::NextFrame{};
         }
     }
-    // The character gems a successful ability places come with the gems themselves.
+    // A scoring opponent ability on its own possession places its owner's gems; a user ability
+    // that scores nothing on the user's possession places the owner's defender's.
+    const auto* sports = row ? dynamic_cast<const SportsAbilityData*>(row) : nullptr;
+    const int points = sports ? sports->PointsValue : 0;
+    PlayerState* owner = ability ? ability->OwnerPlayer() : nullptr;
+    const OrvCore::PlayerType* side = owner ? &OrvCore::PlayerType::FromIndex(owner->GetPlayerIndex()) : nullptr;
+    PlayerState* placer = nullptr;
+    CharacterGemData::PlacementTrigger trigger = CharacterGemData::PlacementTrigger::None;
+    if (side && side == currentTeam && points != 0 && side->Index() == 1) {
+        placer = owner;
+        trigger = CharacterGemData::PlacementTrigger::Success_Offense;
+    } else if (side && side == currentTeam && points == 0 && side->Index() == 0) {
+        placer = GetDefender(owner);
+        trigger = CharacterGemData::PlacementTrigger::Success_Defense;
+    }
+    if (placer) {
+        auto placing = std::make_shared<bool>(true);
+        SpawnCharacterGem(placer, trigger, [placing] { *placing = false; });
+        while (*placing) {
+            co_await Engine::NextFrame{};
+        }
+    }
     if (done) {
         done();
     }

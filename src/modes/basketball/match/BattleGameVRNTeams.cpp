@@ -231,6 +231,18 @@ void BattleGameVRN::InitializeTeams() {
                          " opponent=" + (theirTeam ? theirTeam->ID() : std::string("none")));
 }
 
+bool BattleGameVRN::TeamsHaveDefenders() const {
+    bool ok = true;
+    for (int side = 0; side < 2; ++side) {
+        if (GetTeamSize(side) < 1) {
+            Engine::Debug::LogError(std::string("DATA ERROR: the ") + (side == 0 ? "user" : "opponent") +
+                                    " team has no players, so the other team's players have no defender");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 void BattleGameVRN::InitializeBoosts() {
     PlayerInfoScript* info = Player();
     const MatchMode mode = info ? info->StateData.GetMatchMode() : MatchMode::PVE;

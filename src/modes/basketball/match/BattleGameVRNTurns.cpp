@@ -10,6 +10,7 @@
 #include "battle/abilities/AbilityState.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/GXBattleEffect.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -510,6 +511,7 @@ void BattleGameVRN::UpdatePlayedState() {
             }
             board->OnBeginTurn();
             board->BeginPuzzleGameplay(true);
+            GXProto::GXBattleEffectManager::Instance().RemoveExpiredBattleEffects();
         }
         if (board->GetPuzzleState() == PZGame::PuzzleState::Reshuffling) {
             SetGameState(GameState::WaitForReshuffle);

@@ -1,0 +1,75 @@
+// The arena's lighting and colour: the scene's light configurations (the arena lights of the one
+// chosen, and the light sets that follow the characters of a one-on-one close-up, faded in and
+// out), and the full-screen colour filter that fades the picture to a colour and back.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/components/Light.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+
+class CharacterModelScript;
+namespace Engine {
+class GameObject;
+}
+
+class VRNLightConfigSwitcher : public OrvCore::Singleton<VRNLightConfigSwitcher> {
+public:
+    struct LightConfig {
+        std::string ConfigName;
+        Engine::Ref<Engine::GameObject> BaseLightSet;
+        // The sets that follow a user-side and an opponent-side character.
+        Engine::Ref<Engine::GameObject> OCharLightSet;
+        Engine::Ref<Engine::GameObject> DCharLightSet;
+    };
+    float CharLightIntensity = 30;
+    // The wanted configuration (scene animation sets it) and the one applied last.
+    int CurrentConfig = 0;
+    int prevConfig = -1;
+    std::vector<LightConfig> LightConfigs;
+    const LightConfig* ActiveConfig = nullptr;
+    // The characters of the close-up under way.
+    std::vector<Engine::Ref<CharacterModelScript>> AttachActors;
+    // The side the close-up's offense plays for.
+    int offenseSide = 0;
+
+    void AttachLightsToFocusActors();
+    void RemoveLightsFromFocusActors();
+    // Applies a changed configuration (an index past the list waits until it is valid).
+    void ApplyConfig();
+
+protected:
+    void Update() override;
+};
+
+class VRNLightAttacher : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> LightObject;
+    std::vector<Engine::Ref<Engine::Light>> lights;
+    Engine::Ref<CharacterModelScript> attachCharacter;
+
+    // On: the side's light set of the active configuration, faded in from 0; off: faded out and
+    // then destroyed.
+    void AttachLightObject(bool enable);
+    void FadeLight(bool enable, bool destroyAfter);
+    void FadeLightIntensity(float newIntensity);
+
+protected:
+    void Awake() override;
+    void Update() override;
+};
+
+class VRNColorShifter : public OrvCore::Singleton<VRNColorShifter> {
+public:
+    // The colour the picture is filtered with.
+    Engine::Color fadingColor = Engine::Color::white();
+    // Fades the filter from white to the colour (in) or from it back to white (out).
+    void FadeColor(bool fadeIn, Engine::Color fadeColor, float timeToFade);
+    void UpdateColor(Engine::Color newColor) { fadingColor = newColor; }
+
+protected:
+    void Update() override;
+};

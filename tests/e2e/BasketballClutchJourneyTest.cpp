@@ -1,0 +1,224 @@
+// scripts/journeys/basketball-clutch.txt: a season game simulated from its points plan to 80-81
+// with 24 s left, then the user's last possession starts with a full bar, the last-play shot is
+// certain and wins the game by its points, and the devserver stores that result with 3 stars. On
+// the court: both teams' models on their spots, the shot's play with its markers on time, and
+// the victory scene whose fade-out brings the end view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "PictureTexts.h"
+#include "devserver/CampaignRecord.h"
+#include "engine/util/Json.h"
+#include "support/TestDevserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using E2e::IndexOf;
+using Engine::Json::Object;
+using Engine::Json::Value;
+
+Value ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+void WriteJson(const fs::path& file, const Value& value) {
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(value);
+}
+
+void GiveFiveCharacters(const fs::path& data) {
+    const fs::path file = data / "devserver" / "economy" / "new_player.json";
+    Value player = ReadJson(file);
+    auto& characters = player.as_object()["characters"].as_array();
+    const Object first = characters.at(0).as_object();
+    for (int n = 2; n <= 5; ++n) {
+        Object copy = first;
+        copy["ID"] = "Character_" + std::to_string(n);
+        copy["UniqueID"] = "starter-" + std::to_string(n);
+        copy["Weapons"] = Engine::Json::Array{nullptr, nullptr, nullptr};
+        characters.emplace_back(std::move(copy));
+    }
+    WriteJson(file, player);
+}
+
+// Set "Collapse2" (game 1's) becomes a plan of 80 against 81 points with only the last 24 s of
+// period 4 played: three moves, a full bar from the start, last-play shots of their own rows;
+// every defender has 40 health, so the full bar is 40.
+void PrepareMatchData(const fs::path& data) {
+    E2e::SwitchOnFeatureGate(data, "formations");
+    E2e::SwitchOnFeatureGate(data, "quest_team_matchups");
+    WriteJson(data / "blueprints" / "db_FormationBoosts.json", Engine::Json::Array());
+    Value params = ReadJson(data / "blueprints" / "db_PrototypeParams.json");
+    Engine::Json::Array kept;
+    for (const auto& row : params.as_array()) {
+        const std::string id(row.as_object().at("id").as_string());
+        if (!id.ends_with("_Collapse2") || id.starts_with("BasicAbilityIDs")) {
+            kept.push_back(row);
+        }
+    }
+    for (const auto& [id, v] : {std::pair{"UseSinglePossessionGamePlay", "false"},
+                                std::pair{"GamePeriodsToPlay", "4"},
+                                std::pair{"GameClockTotalSeconds", "24"},
+                                std::pair{"UseShotClock", "false"},
+                                std::pair{"UseTurnCount", "true"},
+                                std::pair{"TurnCount", "3"},
+                                std::pair{"DefensiveTurnCount", "3"},
+                                std::pair{"UseMomentum", "false"},
+                                std::pair{"UseScoringRunsV2", "false"},
+                                std::pair{"UseSimScoreFromOVR", "false"},
+                                std::pair{"CommonStartingScoreMin", "80"},
+                                std::pair{"CommonStartingScoreMax", "80"},
+                                std::pair{"PlayerStartingScoreMin", "0"},
+                                std::pair{"PlayerStartingScoreMax", "0"},
+                                std::pair{"OpponentStartingScoreMin", "1"},
+                                std::pair{"OpponentStartingScoreMax", "1"},
+                                std::pair{"LastPlayBasicAbilityIDs", "BarClutch2, BarClutch3"},
+                                std::pair{"UseActionBarStartingPercentFromStats", "true"},
+                                std::pair{"OffenseBarStartingPercent", "100"},
+                                std::pair{"OffenseBarDeviationPercent", "0"}}) {
+        kept.push_back(Object{{"id", std::string(id) + "_Collapse2"}, {"v", v}});
+    }
+    WriteJson(data / "blueprints" / "db_PrototypeParams.json", kept);
+
+    Value abilities = ReadJson(data / "blueprints" / "db_Ability.json");
+    Engine::Json::Array shots;
+    for (const auto& row : abilities.as_array()) {
+        const std::string id(row.as_object().at("ID").as_string());
+        if (id == "BB_Clutch2" || id == "BB_Clutch3") {
+            Object copy = row.as_object();
+            copy["ID"] = "BarClutch" + id.substr(id.size() - 1);
+            shots.push_back(std::move(copy));
+        }
+    }
+    for (auto& shot : shots) {
+        abilities.as_array().push_back(std::move(shot));
+    }
+    WriteJson(data / "blueprints" / "db_Ability.json", abilities);
+
+    Value characters = ReadJson(data / "blueprints" / "db_Character.json");
+    for (auto& row : characters.as_array()) {
+        if (auto* def = row.as_object().if_contains("def"); def && def->is_object()) {
+            def->as_object()["hp_mn"] = 40;
+            def->as_object()["hp_mx"] = 40;
+        }
+    }
+    WriteJson(data / "blueprints" / "db_Character.json", characters);
+
+    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
+    Value global = ReadJson(data / "settings" / "global_settings.json");
+    global.as_object()["basketball_match"] = true;
+    WriteJson(data / "settings" / "global_settings.json", global);
+}
+
+TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThatWinsTheGame) {
+    E2e::JourneyRun run("quillfen-basketball-clutch", 300);
+    const fs::path home = run.scratch.path() / "data-home";
+    const fs::path match = run.scratch.path() / "data-match";
+    fs::copy(Testing::TestDevserver::DataDir(), home, fs::copy_options::recursive);
+    GiveFiveCharacters(home);
+    fs::copy(home, match, fs::copy_options::recursive);
+    PrepareMatchData(match);
+
+    std::string player;
+    {
+        run.options.dataDir = home;
+        Testing::TestDevserver server(run.options);
+        const E2e::RunResult first = run.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"),
+                                              "--settings '" + (match / "settings_off").string() + "'");
+        ASSERT_EQ(first.status, 0) << first.out;
+        player = E2e::PlayerOf(Testing::SplitLines(first.out));
+        ASSERT_FALSE(player.empty());
+    }
+    run.options.dataDir = match;
+    Testing::TestDevserver server(run.options);
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult one =
+        run.Play(server.Url(), E2e::JourneyRun::Script("basketball-clutch.txt"),
+                 "--developer --settings '" + (match / "settings").string() + "' --screenshots '" +
+                     run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(one.status, 0) << one.out;
+    const auto lines = Testing::SplitLines(one.out);
+    const std::size_t score = IndexOf(lines, "basketball score 80-81 period 4");
+    const std::size_t turn = IndexOf(lines, "basketball turn 1 offense shooter=user:");
+    const std::size_t ability = IndexOf(lines, "basketball ability BarClutch");
+    const std::size_t clock = IndexOf(lines, "basketball clock 4 0");
+    const std::size_t result = IndexOf(lines, "basketball result ");
+    const std::size_t end = IndexOf(lines, "board basketball end ");
+    ASSERT_LT(end, lines.size()) << one.out;
+    EXPECT_LT(score, turn) << one.out;
+    EXPECT_LT(turn, ability);
+    EXPECT_LT(ability, clock);
+    EXPECT_LT(clock, result);
+    EXPECT_LT(result, end);
+    ASSERT_LT(turn, lines.size()) << one.out;
+    const int points = std::stoi(E2e::ValueOf(lines[turn], "pts"));
+    ASSERT_TRUE(points == 2 || points == 3) << lines[turn];
+    EXPECT_EQ(E2e::ValueOf(lines[turn], "moment"), "playerCouldWinGame");
+    EXPECT_EQ(E2e::ValueOf(lines[turn], "moves"), "3");
+    EXPECT_EQ(E2e::ValueOf(lines[turn], "seconds"), "8") << "24 s over three moves";
+    EXPECT_EQ(E2e::ValueOf(lines[turn], "bar"), "40/40");
+    const std::string shooter = E2e::ValueOf(lines[turn], "shooter");
+    ASSERT_LT(ability, lines.size()) << one.out;
+    EXPECT_EQ(lines[ability].substr(0, lines[ability].find(" roll=")),
+              "basketball ability BarClutch" + std::to_string(points) + " " + shooter + " chance=1.000");
+    EXPECT_TRUE(lines[ability].ends_with(" make pts=" + std::to_string(points))) << lines[ability];
+    // The shot's play on the court, its score moment, the home crowd, then the victory scene of a
+    // game the user could win on this play.
+    const std::string clutch = "Clutch" + std::to_string(points);
+    const std::size_t play = IndexOf(lines, "basketball play " + clutch + " " + clutch + "_Suc_Off_v0 success=1 side=user");
+    const std::size_t marker = IndexOf(lines, "basketball marker score " + clutch + "_Suc_Off_v0");
+    const std::size_t crowd = IndexOf(lines, "basketball crowd Cheer");
+    const std::size_t victory = IndexOf(lines, "basketball play Victory_HE ");
+    EXPECT_LT(ability, play) << one.out;
+    EXPECT_LT(play, marker);
+    EXPECT_LT(marker, result);
+    EXPECT_LT(ability, crowd);
+    EXPECT_LT(result, victory) << one.out;
+    // The court: both teams' models, the user's players on their layout's spots (x × 15.24,
+    // y × 14.325 of "Formation_Balanced") and each defender on its attacker's.
+    EXPECT_LT(IndexOf(lines, "basketball court ready hoops=2 detectors=2 targets=2 models=5+5"), lines.size()) << one.out;
+    const char* spots[] = {"4.572 2.865", "10.668 2.865", "7.620 6.446", "2.286 10.744", "12.954 10.744"};
+    for (int i = 0; i < 5; ++i) {
+        const std::size_t place = IndexOf(lines, "basketball place user:" + std::to_string(i) + " " + spots[i]);
+        EXPECT_LT(place, turn) << i;
+        EXPECT_LT(IndexOf(lines, "basketball place opponent:" + std::to_string(i) + " " + spots[i]), turn) << i;
+    }
+    // The shot's markers on time (within a frame), the score after its score marker, the victory
+    // scene's fade-out bringing the end view.
+    const auto at = [&lines](std::size_t i) { return std::stod(lines[i].substr(lines[i].rfind("t=") + 2)); };
+    ASSERT_LT(marker, lines.size());
+    EXPECT_NEAR(at(marker), 1.2, 1.0 / 60);
+    const std::size_t fade = IndexOf(lines, "basketball marker fadeout " + clutch + "_Suc_Off_v0");
+    ASSERT_LT(fade, lines.size());
+    EXPECT_NEAR(at(fade), 1.6, 1.0 / 60);
+    const std::size_t scored = IndexOf(lines, "basketball score " + std::to_string(80 + points) + "-81 period 4");
+    EXPECT_LT(marker, scored);
+    const std::size_t victoryFade = IndexOf(lines, "basketball marker fadeout Victory_HE_v0");
+    const std::size_t endView = IndexOf(lines, "basketball end view " + std::to_string(80 + points) + "-81");
+    ASSERT_LT(victoryFade, lines.size()) << one.out;
+    EXPECT_NEAR(at(victoryFade), 2.5, 1.0 / 60);
+    EXPECT_LT(victory, victoryFade);
+    EXPECT_LT(victoryFade, endView);
+    EXPECT_LT(result, crowd) << "the home crowd cheers its win";
+    const int user = 80 + points;
+    EXPECT_EQ(lines[result], "basketball result win " + std::to_string(user) + "-81 played=1");
+    EXPECT_EQ(lines[end], "board basketball end win score=" + std::to_string(user) + " stars=3");
+
+    const Object record = Devserver::Campaign::Load(server.Store(), run.options, player);
+    const auto& quest = record.at("difficulties").at("0").at("BB_Season").at("quests").at("Q_BB_01").as_object();
+    EXPECT_EQ(quest.at("stats"), (Object{{"playerScore", user}, {"opponentScore", 81}}));
+    EXPECT_EQ(quest.at("stars"), Value(3));
+    // Every picture of the run passes the text rule (no keys, ids or raw amounts on screen).
+    for (const std::string& forbidden : E2e::ForbiddenTexts(E2e::ReadPictureRecordsFrom(log.string()))) {
+        ADD_FAILURE() << forbidden;
+    }
+}
+
+} // namespace

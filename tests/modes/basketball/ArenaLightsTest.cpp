@@ -1,0 +1,91 @@
+// The arena's lights and colour: a configuration applies when it changes to a valid index, the
+// close-up's characters get their side's light set faded in and, when removed, faded out and
+// destroyed; the colour filter fades in-cubic, and its keypad shortcuts work only for a developer.
+#include <gtest/gtest.h>
+
+#include "battle/model/PlayerState.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "core/devtools/DeveloperMode.h"
+#include "engine/components/Light.h"
+#include "engine/objects/GameObject.h"
+#include "engine/platform/Input.h"
+#include "engine/testing/World.h"
+#include "modes/basketball/court/ArenaLights.h"
+
+namespace {
+
+using Engine::GameObject;
+
+GameObject* LightSet(const char* name) {
+    auto* set = GameObject::Create(name);
+    GameObject::Create("Key", set->transform())->AddComponent<Engine::Light>();
+    GameObject::Create("Fill", set->transform())->AddComponent<Engine::Light>();
+    set->SetActive(false);
+    return set;
+}
+
+TEST(ArenaLights, AConfigurationAppliesOnlyWhenItsIndexIsValidAndTheCloseUpsLightsFadeInAndOut) {
+    Engine::Testing::World world;
+    auto* switcher = GameObject::Create("Lights")->AddComponent<VRNLightConfigSwitcher>();
+    auto* day = GameObject::Create("Day");
+    auto* night = GameObject::Create("Night");
+    switcher->LightConfigs = {{"Day", Engine::Ref<GameObject>(day), Engine::Ref<GameObject>(LightSet("O")), {}},
+                              {"Night", Engine::Ref<GameObject>(night), {}, {}}};
+    switcher->CurrentConfig = 2;
+    switcher->ApplyConfig();
+    EXPECT_EQ(switcher->ActiveConfig, nullptr) << "past the list: waits";
+    switcher->CurrentConfig = 1;
+    switcher->ApplyConfig();
+    EXPECT_FALSE(day->activeSelf());
+    EXPECT_TRUE(night->activeSelf());
+    switcher->CurrentConfig = 0;
+    switcher->ApplyConfig();
+    EXPECT_TRUE(day->activeSelf());
+    EXPECT_FALSE(night->activeSelf());
+
+    PlayerState user, opponent;
+    user.Init(OrvCore::PlayerType::User(), nullptr);
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    auto* shooter = GameObject::Create("Shooter")->AddComponent<CharacterModelScript>();
+    shooter->Player = &user;
+    auto* defender = GameObject::Create("Defender")->AddComponent<CharacterModelScript>();
+    defender->Player = &opponent;
+    switcher->AttachActors = {Engine::Ref<CharacterModelScript>(shooter), Engine::Ref<CharacterModelScript>(defender)};
+    switcher->AttachLightsToFocusActors();
+    auto* lit = shooter->gameObject()->GetComponent<VRNLightAttacher>();
+    ASSERT_NE(lit, nullptr);
+    ASSERT_TRUE(lit->LightObject);
+    ASSERT_EQ(lit->lights.size(), 2u);
+    EXPECT_FALSE(defender->gameObject()->GetComponent<VRNLightAttacher>()->LightObject) << "no set for its side";
+    world.StepSeconds(0.5f);
+    EXPECT_NEAR(lit->lights[0]->intensity, 15.0f, 1.0f);
+    world.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(lit->lights[1]->intensity, 30.0f);
+    Engine::Ref<GameObject> set = lit->LightObject;
+    switcher->RemoveLightsFromFocusActors();
+    world.StepSeconds(1.1f);
+    EXPECT_FALSE(set) << "faded out, then destroyed";
+    EXPECT_FALSE(lit->LightObject);
+}
+
+TEST(ArenaLights, TheColourFilterFadesInCubicAndItsKeysAreADevelopersOnly) {
+    Engine::Testing::World world;
+    auto* filter = GameObject::Create("Filter")->AddComponent<VRNColorShifter>();
+    filter->FadeColor(true, Engine::Color::black(), 1.0f);
+    world.StepSeconds(0.5f);
+    EXPECT_NEAR(filter->fadingColor.r, 1.0f - 0.125f, 0.05f) << "half way in time, an eighth of the way in colour";
+    world.StepSeconds(0.6f);
+    EXPECT_EQ(filter->fadingColor, Engine::Color::black());
+    filter->FadeColor(false, Engine::Color::black(), 0.2f);
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(filter->fadingColor, Engine::Color::white());
+    for (const bool developer : {false, true}) {
+        DevTools::SetDeveloperRun(developer);
+        Engine::Input::TapKey(Engine::KeyCode::Keypad7);
+        world.StepSeconds(0.7f);
+        EXPECT_EQ(filter->fadingColor == Engine::Color::black(), developer) << (developer ? "developer" : "shipped");
+    }
+    DevTools::SetDeveloperRun(false);
+}
+
+} // namespace

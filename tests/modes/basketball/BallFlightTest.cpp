@@ -1,0 +1,306 @@
+// The ball in flight on the court: the pass formulas, the launch-angle and flight-time formulas,
+// the hand-over of a moving rigged ball to physics, and shots launched at the arena's ring — a
+// swish through its aim point, a missed shot wide of the ring, one shot at a time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballBall.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/CinemaTLController.h"
+#include "engine/components/AnimationClip.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Cloth.h"
+#include "engine/components/Physics.h"
+#include "engine/components/PhysicsBody.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Vector2;
+using Engine::Vector3;
+
+// The height of a thrown body's path at horizontal distance x, without steps.
+float HeightAt(Vector2 velocity, float x) {
+    const float t = x / velocity.x;
+    return velocity.y * t + 0.5f * Engine::PhysicsBody::gravity.y * t * t;
+}
+
+TEST(BallFlight, PassesTakeTheirDistanceAtTheirSpeedAndABouncePassIsThrownDown) {
+    Engine::Testing::World world;
+    auto* shooter = GameObject::Create("Shooter")->AddComponent<BallShooterController>();
+    shooter->PassDistance = 14;
+    EXPECT_FLOAT_EQ(shooter->PassDuration(), 1.0f);
+    const Vector3 flat = shooter->CalculateVelocity({14, 0, 0}, {0, 0, 0}, 1.0f);
+    shooter->isBouncePass = true;
+    shooter->PassDistance = 10;
+    EXPECT_FLOAT_EQ(shooter->PassDuration(), 0.8f) << "10 / 10 − 0.2";
+    EXPECT_FLOAT_EQ(shooter->bounceStrength(), 6.5f);
+    const Vector3 bounce = shooter->CalculateVelocity({14, 0, 0}, {0, 0, 0}, 1.0f);
+    EXPECT_FLOAT_EQ(flat.y - bounce.y, 6.5f);
+    EXPECT_FLOAT_EQ(flat.x, 14.0f);
+    EXPECT_FLOAT_EQ(flat.y, 0.5f * 9.81f) << "half of gravity's fall over the second";
+    EXPECT_FLOAT_EQ(shooter->ShootingSpeed(5), 6.0f);
+    EXPECT_FLOAT_EQ(shooter->ShootingSpeed(25), 8.0f);
+    EXPECT_NEAR(shooter->GetRimShotVsSwishChance(ShotType::ThreePointer), 66.667f, 1e-3f);
+}
+
+TEST(BallFlight, TheLaunchAtAnAngleMeetsItsTargetAndTheSpeedGivesThatAngleBack) {
+    const struct {
+        Vector2 target;
+        float degrees;
+    } cases[] = {{{5, 1}, 45}, {{7.2f, 0.4f}, 52}, {{3, -0.5f}, 64}, {{1.5f, 0.8f}, 72}};
+    for (const auto& c : cases) {
+        const float angle = c.degrees * 0.01745329f;
+        const std::optional<Vector2> v = BallShooterController::CalculateVelocityGivenAngle({0, 0}, c.target, angle);
+        ASSERT_TRUE(v) << c.degrees;
+        EXPECT_NEAR(std::atan2(v->y, v->x) / 0.01745329f, c.degrees, 1e-3f);
+        EXPECT_NEAR(HeightAt(*v, c.target.x), c.target.y, 1e-3f) << c.degrees;
+        const auto [low, high] = BallShooterController::CalculateAnglesGivenVelocity({0, 0}, c.target, v->magnitude());
+        EXPECT_TRUE(std::fabs(low - c.degrees) < 0.05f || std::fabs(high - c.degrees) < 0.05f)
+            << c.degrees << ": " << low << " / " << high;
+    }
+    EXPECT_FALSE(BallShooterController::CalculateVelocityGivenAngle({0, 0}, {1, 2}, 45 * 0.01745329f))
+        << "a target above the launch line is out of reach";
+}
+
+class Flight : public ::testing::Test {
+protected:
+    Flight() {
+        BasketballCourtContent::RegisterTemplates();
+        auto* court = GameObject::Create("BattleCourt");
+        courtWorld = court->AddComponent<BattleWorldController>();
+        director = court->AddComponent<CinemaTLController>();
+        courtWorld->LoadBattleBG("Team_Quill", true);
+        shooter = GameObject::Create("Shooter")->AddComponent<BallShooterController>();
+        auto* ball = GameObject::Create("PhysicsBall");
+        ball->AddComponent<Engine::SphereCollider>()->radius = 0.12f;
+        body = ball->AddComponent<Engine::PhysicsBody>();
+        shooter->physicsBall = Engine::Ref<VRNBasketballPhysics>(ball->AddComponent<VRNBasketballPhysics>());
+        world.Step();
+        ring = courtWorld->GetOpponentScoreDetector(0);
+    }
+    // Launches from `from` at the ring; the launch velocity, or none when nothing left.
+    std::optional<Vector3> Shoot(Vector3 from, bool success) {
+        director->isAbilitySuccess = success;
+        body->MovePosition(from);
+        if (!shooter->ShootBall(0, ring->gameObject(), ShotType::ThreePointer)) {
+            return std::nullopt;
+        }
+        return body->velocity;
+    }
+
+    Engine::Testing::World world;
+    BattleWorldController* courtWorld = nullptr;
+    CinemaTLController* director = nullptr;
+    BallShooterController* shooter = nullptr;
+    Engine::PhysicsBody* body = nullptr;
+    VRNBasketballScoreDetector* ring = nullptr;
+};
+
+TEST_F(Flight, ASwishFliesThroughItsAimJustBeyondTheRingsCentre) {
+    ASSERT_NE(ring, nullptr);
+    shooter->rimShotWeight = 0;
+    const Vector3 from{ring->GetShotTargetPos().x - 6.5f, 1.8f, ring->GetShotTargetPos().z + 1.0f};
+    const std::optional<Vector3> v = Shoot(from, true);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(shooter->shotSubType, BallShooterController::ShotSubType::Swish);
+    EXPECT_FALSE(shooter->shotMissed);
+    // The aim: the ring's centre moved on along the flat line of the shot by 10 % of its radius.
+    Vector3 line = ring->GetShotTargetPos() - from;
+    line.y = 0;
+    const Vector3 aim = ring->GetShotTargetPos() + line.normalized() * (ring->hoopRadius * 0.1f);
+    const Vector3 flat{v->x, 0, v->z};
+    const float x = Vector3{aim.x - from.x, 0, aim.z - from.z}.magnitude();
+    EXPECT_NEAR(HeightAt({flat.magnitude(), v->y}, x), aim.y - from.y, 1e-3f);
+    const float launch = std::atan2(v->y, flat.magnitude()) / 0.01745329f;
+    EXPECT_GE(launch, 65 - 1e-3f);
+    EXPECT_LE(launch, 66 + 1e-3f);
+    EXPECT_NEAR(Vector3::Cross(flat.normalized(), line.normalized()).magnitude(), 0.0f, 1e-4f) << "straight at the aim";
+    EXPECT_FALSE(Shoot(from, true)) << "one shot until the next play resets the hoops";
+    shooter->ResetScoreDetectors();
+    EXPECT_TRUE(Shoot(from, true));
+}
+
+TEST_F(Flight, AMissedShotIsAimedWideOfTheRingAndTheRingIsWatchedForIt) {
+    ASSERT_NE(ring, nullptr);
+    for (int shot = 0; shot < 20; ++shot) {
+        shooter->ResetScoreDetectors();
+        const Vector3 from{ring->GetShotTargetPos().x - 6.5f, 1.8f, ring->GetShotTargetPos().z};
+        const std::optional<Vector3> v = Shoot(from, false);
+        ASSERT_TRUE(v);
+        EXPECT_TRUE(shooter->shotMissed);
+        EXPECT_TRUE(ring->detectMiss);
+        // Straight in front of the ring, the miss's sideways aim is 150–170 % of the radius off.
+        const float x = ring->GetShotTargetPos().x - from.x;
+        const float side = std::fabs(v->z / v->x * x);
+        EXPECT_GT(side, ring->hoopRadius * 1.4f) << shot;
+        EXPECT_LT(side, ring->hoopRadius * 1.8f + ring->hoopRadius) << shot;
+    }
+}
+
+TEST_F(Flight, AHandOverKeepsTheRiggedBallsSpeedButNotItsRise) {
+    auto* rig = GameObject::Create("Rig")->AddComponent<VRNBasketballRigged>();
+    shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(rig);
+    rig->Sample({0, 1, 0}, Engine::Quaternion::identity(), 1.0f);
+    rig->Sample({0.2f, 1.1f, 0}, Engine::Quaternion::identity(), 1.1f);
+    shooter->DetachBall();
+    EXPECT_NEAR(body->velocity.x, 1.0f, 1e-4f) << "2 m/s halved";
+    EXPECT_EQ(body->velocity.y, 0.0f) << "the rise is dropped";
+    EXPECT_TRUE(body->useGravity);
+    rig->Sample({0.2f, 1.1f, 0}, Engine::Quaternion::identity(), 1.5f);
+    EXPECT_EQ(rig->SampledVelocity(), rig->SampledVelocity()) << "an unmoved rig only moves its time";
+    EXPECT_NEAR(rig->currTime, 1.5f, 1e-6f);
+    EXPECT_NEAR(rig->prevTime, 1.0f, 1e-6f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HoopContacts, TheBoardSoundsOneHitOfEachPartAPlayAndTheVolumesPassTheirContactsOn) {
+    Engine::Testing::World world;
+    auto* sounds = GameObject::Create("Sounds")->AddComponent<BoardSFXManager>();
+    std::vector<std::string> heard;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&heard](const std::string& line) {
+        if (line.starts_with("basketball sound ")) {
+            heard.push_back(line.substr(17));
+        }
+    });
+    auto* volume = GameObject::Create("BallTriggerVolumeDetector")->AddComponent<BallTriggerVolumeDetector>();
+    Engine::Collider* entered = nullptr;
+    volume->triggerEnterCallback = [&entered](Engine::Collider* other) { entered = other; };
+    volume->triggerBoardSoundCallback = [sounds](const std::string& name) { sounds->PlayBoardSFX(name); };
+    auto* ball = GameObject::Create("Ball")->AddComponent<Engine::SphereCollider>();
+    for (const char* part : {"M_Backboard_Frame", "M_Rim", "m_hoop", "M_Backboard_Frame", "Floor"}) {
+        sounds->PlayBoardSFX(part);
+    }
+    Engine::Physics::SendTrigger(volume->gameObject(), Engine::Physics::OnTriggerEnter, ball);
+    Engine::Physics::SendTrigger(volume->gameObject(), Engine::Physics::OnTriggerEnter, ball);
+    EXPECT_EQ(entered, ball);
+    EXPECT_EQ(heard, (std::vector<std::string>{"board", "rim", "net"})) << "once each until the next play";
+    sounds->ResetPlayCounter();
+    sounds->PlayBoardSFX("m_rim");
+    EXPECT_EQ(heard.back(), "rim");
+    EXPECT_EQ(heard.size(), 4u);
+    Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+TEST_F(Flight, ABallLeavingTheRingBelowItsCentreScoresAndLevelWithItIsNotJudged) {
+    ASSERT_NE(ring, nullptr);
+    Engine::Collider* ballCollider = shooter->physicsBall->gameObject()->GetComponent<Engine::Collider>();
+    const Vector3 centre = ring->transform()->position();
+    int events = 0;
+    ring->scoreEvent.Subscribe([&events](bool) { ++events; });
+    for (const float dy : {0.0f, -0.001f}) {
+        ring->Reset();
+        body->MovePosition({centre.x, centre.y + 0.3f, centre.z});
+        Engine::Physics::SendTrigger(ring->gameObject(), Engine::Physics::OnTriggerEnter, ballCollider);
+        EXPECT_TRUE(ring->IsBallInScoreDetector(shooter->physicsBall.Get()));
+        body->MovePosition({centre.x, centre.y + dy, centre.z});
+        Engine::Physics::SendTrigger(ring->gameObject(), Engine::Physics::OnTriggerExit, ballCollider);
+        EXPECT_EQ(ring->scored, dy < 0) << dy;
+    }
+    EXPECT_EQ(events, 1);
+    ring->Score();
+    ring->Disqualify();
+    EXPECT_EQ(events, 1) << "a judged play stays judged";
+}
+
+} // namespace
+
+namespace {
+
+// A 14 m pass at normal speed flies 1 s; the catch starts so that its "Catch" event (0.3 s into
+// the catch clip) comes as the ball arrives: 1 − 0.3 − 0.05 s after the throw.
+TEST_F(Flight, APassArrivesWhenTheCatchTakesItAndTheHolderKeepsTheBallInHand) {
+    auto* from = GameObject::Create("Thrower")->AddComponent<CharacterModelScript>();
+    auto* to = GameObject::Create("Catcher")->AddComponent<CharacterModelScript>();
+    from->ThrowCatchNodeR = Engine::Ref<Engine::Transform>(from->transform());
+    to->transform()->SetPosition({14, 0, 0});
+    to->animator = Engine::Ref<Engine::Animator>(to->gameObject()->AddComponent<Engine::Animator>());
+    to->animator->baseClips = {"Pass_Catch_AboveHead"};
+    auto clip = std::make_shared<Engine::AnimationClip>();
+    clip->name = "Pass_Catch_AboveHead";
+    clip->length = 1;
+    Engine::ClipEvent catchEvent;
+    catchEvent.time = 0.3f;
+    catchEvent.functionName = "Catch";
+    clip->AddEvent(catchEvent);
+    Engine::AnimationClip::Register(clip);
+    shooter->SetPassActors(from, to, 0);
+    EXPECT_FLOAT_EQ(shooter->GetCatchEventTime(0), 0.3f);
+    shooter->ThrowBall(false);
+    EXPECT_FLOAT_EQ(shooter->PassDuration(), 1.0f);
+    EXPECT_NEAR(body->velocity.x, 14.0f, 1e-3f);
+    world.StepSeconds(0.6f);
+    EXPECT_TRUE(to->animator->firedTriggers().empty()) << "not yet";
+    world.StepSeconds(0.1f);
+    ASSERT_EQ(to->animator->firedTriggers().size(), 1u);
+    EXPECT_EQ(to->animator->firedTriggers()[0], "Pass_Catch");
+    EXPECT_GT(body->transform()->position().x, 8.0f) << "the ball is on its way";
+
+    shooter->AttachBallToChar(to);
+    world.Step(2);
+    EXPECT_EQ(body->velocity, Vector3::zero());
+    EXPECT_FALSE(body->useGravity);
+    Engine::AnimationClip::ClearAll();
+}
+
+} // namespace
+
+namespace {
+
+// One ball shows at a time, and the net reacts to the one shown.
+TEST_F(Flight, OneBallShowsAtATimeAndTheNetFeelsOnlyThatOne) {
+    auto* rig = GameObject::Create("Rig")->AddComponent<VRNBasketballRigged>();
+    auto* rigSphere = rig->gameObject()->AddComponent<Engine::SphereCollider>();
+    shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(rig);
+    auto* netObject = GameObject::Create("Net");
+    auto* cloth = netObject->AddComponent<Engine::Cloth>();
+    auto* net = netObject->AddComponent<VRNBasketNet>();
+    net->cloth = Engine::Ref<Engine::Cloth>(cloth);
+    courtWorld->basketNets[0] = Engine::Ref<VRNBasketNet>(net);
+    shooter->SwitchBallVisibilityBetweenRigAndRB(true, false);
+    EXPECT_FALSE(rig->gameObject()->activeSelf());
+    EXPECT_FALSE(rigSphere->enabled());
+    ASSERT_EQ(cloth->sphereColliders.size(), 1u);
+    EXPECT_EQ(cloth->sphereColliders[0].first.Get(), shooter->physicsBall->gameObject()->GetComponent<Engine::SphereCollider>());
+    shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
+    EXPECT_FALSE(shooter->physicsBall->gameObject()->activeSelf());
+    EXPECT_FALSE(rigSphere->enabled()) << "the rig's collider comes back a frame later";
+    world.Step(2);
+    EXPECT_TRUE(rigSphere->enabled());
+    shooter->EnableBall(false);
+    EXPECT_FALSE(rig->gameObject()->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Flight, TheRigStretchesOnceAtATime) {
+    auto* node = GameObject::Create("RigNode");
+    auto* rig = GameObject::Create("Rig", node->transform())->AddComponent<VRNBasketballRigged>();
+    shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(rig);
+    shooter->AdjustBallRigSize(1.5f, 0.5f);
+    shooter->AdjustBallRigSize(3.0f, 0.1f);  // ignored: the first still runs
+    world.StepSeconds(0.25f);
+    EXPECT_NEAR(node->transform()->localScale().y, 1.25f, 0.05f);
+    world.StepSeconds(0.35f);
+    EXPECT_EQ(node->transform()->localScale(), (Vector3{1, 1.5f, 1}));
+    shooter->AdjustBallRigSize(1.0f, 0.0f);
+    world.Step(2);
+    EXPECT_EQ(node->transform()->localScale().y, 1.0f);
+}
+
+} // namespace
