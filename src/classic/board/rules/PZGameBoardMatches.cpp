@@ -288,7 +288,9 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
     if (found.empty()) {
         return false;
     }
-    if (!returnAfterFirstMatch) {
+    // A trial swap's matches are ranked again by the search that tried it; a lone one has no
+    // order to take from its first ranking.
+    if (!returnAfterFirstMatch && !(swapped && found.size() == 1)) {
         for (const std::shared_ptr<GemMatch>& match : found) {
             match->CacheAIPriority(false, lookaheadlevel, false, false, nullptr, nullptr, nullptr);
         }
