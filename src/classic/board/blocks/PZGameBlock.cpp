@@ -645,6 +645,13 @@ void PZGameBlock::RestoreBlock(const SavedBlockInfo& info) {
     counter = info.counter;
 }
 
+bool PZGameBlock::HoldsPlain(const SavedBlockInfo& info) const {
+    return info.modifier == GemModifier::None && _gemModifier == GemModifier::None && !gemModifierData &&
+           gemType == info.gemType && counter == info.counter && gemModifierAbilityState == info.abilityState &&
+           (info.ownerPlayerIndex < 0 || _ownerPlayerIndex == info.ownerPlayerIndex) && !info.param1.has_value() &&
+           !info.param2.has_value() && !gemModifierParam1.has_value() && !gemModifierParam2.has_value();
+}
+
 void PZGameBlock::UpdateGemText() {
     if (Engine::TextLabel* label = counterLabel.Get()) {
         const bool shown = _gemModifier == GemModifier::Multiplier && counter != 1;

@@ -167,6 +167,8 @@ public:
     bool SetGemOwner(int ownerplayerindex);
     SavedBlockInfo SaveBlock() const;
     void RestoreBlock(const SavedBlockInfo& info);
+    // True when RestoreBlock(info) would change nothing: a plain gem as it was saved.
+    bool HoldsPlain(const SavedBlockInfo& info) const;
     void UpdateGemText();
 
     // ---- damage, healing, charge -----------------------------------------------------------------------

@@ -182,7 +182,7 @@ public:
     bool FillListWithMatches(MatchList* match_list, int matchCount, bool returnAfterFirstMatch, int lookaheadlevel);
     // The same list, scanning from only the cells in the rows and columns of a swapped pair
     // {col1, row1, col2, row2}: on a board that held no match before the swap, no other cell can
-    // start one.
+    // start one. A lone match is left unranked: the search ranks every match it keeps.
     bool FillListWithMatchesAfterSwap(MatchList* match_list, bool returnAfterFirstMatch,
                                       const std::array<int, 4>& swapped);
     bool FindMatch();

@@ -2,6 +2,8 @@
 // the board queries.
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/PlayerState.h"
@@ -52,6 +54,82 @@ int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard
     }
     return length;
 }
+
+// The board's gem types on a plain array (None where a cell or its block is missing), so that a
+// trial swap that makes no line is told apart without touching the cells. RunLength's rule, on
+// the array: the same answer for every cell.
+class PlainTypes {
+public:
+    void Read(const PZGameBoard& board) {
+        width_ = board.gridWidth;
+        height_ = board.gridHeight;
+        types_.assign(std::size_t(width_ * height_), GemType::None);
+        for (int row = 0; row < height_; ++row) {
+            for (int col = 0; col < width_; ++col) {
+                const PZGameGridCell* cell = board.GetGridCell(col, row);
+                const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+                types_[std::size_t(col + row * width_)] = block ? block->gemType : GemType::None;
+            }
+        }
+    }
+    void Swap(int col1, int row1, int col2, int row2) {
+        std::swap(types_[std::size_t(col1 + row1 * width_)], types_[std::size_t(col2 + row2 * width_)]);
+    }
+    // Whether FillListWithMatchesAfterSwap finds a match of three after the swap of those cells:
+    // a run of three or more along a swapped row from a cell of it, or down a swapped column, in
+    // the rows it searches.
+    bool LineAfterSwap(const PZGameBoard& board, const std::array<int, 4>& swapped) const {
+        const int first = board.topRow;
+        const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        for (int row : {swapped[1], swapped[3]}) {
+            if (row < first || row >= last) {
+                continue;
+            }
+            for (int col = 0; col < width_; ++col) {
+                if (Run(col, row, 1, 0) >= 3) {
+                    return true;
+                }
+            }
+        }
+        for (int col : {swapped[0], swapped[2]}) {
+            for (int row = std::max(first, 0); row < last; ++row) {
+                if (Run(col, row, 0, 1) >= 3) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    int Run(int col0, int row0, int dc, int dr) const {
+        GemType t = types_[std::size_t(col0 + row0 * width_)];
+        if (t == GemType::None) {
+            return 0;
+        }
+        int length = 1;
+        for (int step : {1, -1}) {
+            int col = col0 + dc * step;
+            int row = row0 + dr * step;
+            while (col >= 0 && col < width_ && row >= 0 && row < height_) {
+                const GemType g = types_[std::size_t(col + row * width_)];
+                if (!Shares(g, t)) {
+                    break;
+                }
+                ++length;
+                if (t == GemType::Rainbow) {
+                    t = g;
+                }
+                col += dc * step;
+                row += dr * step;
+            }
+        }
+        return length;
+    }
+
+    int width_ = 0, height_ = 0;
+    std::vector<GemType> types_;
+};
 
 // Restores the board saved at a search's start when the search ends, also when it is stopped
 // from outside and its frame is destroyed.
@@ -210,7 +288,9 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
     if (found.empty()) {
         return false;
     }
-    if (!returnAfterFirstMatch) {
+    // A trial swap's matches are ranked again by the search that tried it; a lone one has no
+    // order to take from its first ranking.
+    if (!returnAfterFirstMatch && !(swapped && found.size() == 1)) {
         for (const std::shared_ptr<GemMatch>& match : found) {
             match->CacheAIPriority(false, lookaheadlevel, false, false, nullptr, nullptr, nullptr);
         }
@@ -324,11 +404,15 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     }
     // On a board without a match, only a line through a swapped cell can come of a swap.
     const bool calm = !FillListWithMatches(nullptr, 3, true, 0);
+    // Read again after every frame the search waits: the board may have changed meanwhile.
+    PlainTypes plain;
+    bool plainRead = false;
     bool stop = false;
     for (int row = 0; row < gridHeight && !stop; ++row) {
         for (int col = 0; col < gridWidth && !stop; ++col) {
             if (Yield(runAsCoroutine)) {
                 co_await Engine::NextFrame{};
+                plainRead = false;
             }
             const PZGameGridCell* cell = GetGridCell(col, row);
             if (!cell || !cell->CanBeSwapped(side)) {
@@ -345,6 +429,18 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 const PZGameGridCell* neighbour = GetGridCell(nc, nr);
                 if (!neighbour || !neighbour->CanBeSwapped(side)) {
                     continue;
+                }
+                if (calm) {
+                    if (!plainRead) {
+                        plain.Read(*this);
+                        plainRead = true;
+                    }
+                    plain.Swap(col, row, nc, nr);
+                    const bool line = plain.LineAfterSwap(*this, {col, row, nc, nr});
+                    plain.Swap(col, row, nc, nr);
+                    if (!line) {
+                        continue;
+                    }
                 }
                 SwapBlocks(col, row, nc, nr);
                 MatchList list;

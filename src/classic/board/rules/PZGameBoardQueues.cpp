@@ -110,6 +110,10 @@ void PZGameBoard::RestoreBlocks(const SavedBlocks& savedBlocks) {
             const std::optional<PZGameBlock::SavedBlockInfo>* entry =
                 index < savedBlocks.size() ? &savedBlocks[index] : nullptr;
             PZGameBlock* block = entry && *entry ? (*entry)->block.Get() : nullptr;
+            // Most cells a look-ahead leaves as they were: a plain gem still in its cell.
+            if (block && cell->block.Get() == block && block->gridCell.Get() == cell && block->HoldsPlain(**entry)) {
+                continue;
+            }
             cell->block = block;
             if (block) {
                 block->gridCell = cell;

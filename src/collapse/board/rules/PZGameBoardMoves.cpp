@@ -114,14 +114,19 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // The tap mode's groups, found once while no frame passes (nothing moves a block then); each
     // row takes its own copies, which its moves mark with their cells.
     std::optional<MatchList> groups;
+    // A tap trial moves no block: once a row has put the board back, the next row's snapshot would
+    // be the same and putting it back again would change nothing, until a frame passes.
+    bool restored = false;
     for (int row = 0; row < gridHeight; ++row) {
         // Each row's trials start from the board as it stands and leave it so: a frame between
         // rows sees a sound board.
         if (row > 0 && ShouldYield(runAsCoroutine)) {
             co_await Engine::NextFrame{};
             groups.reset();
+            restored = false;
         }
-        const BlockSnapshot snapshot = SaveBlocks();
+        const bool keep = swapMode || !restored;
+        const BlockSnapshot snapshot = keep ? SaveBlocks() : BlockSnapshot{};
         MatchList current;
         if (!swapMode) {
             if (!groups) {
@@ -151,7 +156,10 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 }
             }
         }
-        RestoreBlocks(snapshot);
+        if (keep) {
+            RestoreBlocks(snapshot);
+            restored = true;
+        }
     }
     if (findPossibleMatches) {
         possibleMatchList = std::move(possible);
