@@ -9,6 +9,7 @@ void RegisterDestroyScripts(std::vector<std::string>& names);
 void RegisterStatusScripts(std::vector<std::string>& names);
 void RegisterMeterScripts(std::vector<std::string>& names);
 void RegisterModifyScripts(std::vector<std::string>& names);
+void RegisterChooseScripts(std::vector<std::string>& names);
 
 namespace {
 std::vector<std::string>& Registered() {
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterMeterScripts(names);
     RegisterDestroyScripts(names);
     RegisterModifyScripts(names);
+    RegisterChooseScripts(names);
 }
 
 const std::vector<std::string>& Names() { return Registered(); }
