@@ -1,6 +1,6 @@
-// The scripts that let their user pick what the effect hits: whole rows or columns to destroy.
-// Trigger reads the count, boosts it, and opens the selection; the confirm applies the effect to
-// the picked lines. Also the selection itself, shared by every choose script.
+// The scripts that let their user pick what the effect hits: gems, rows, columns or an area to
+// destroy, lines to shuffle or exchange, an area to shuffle. Trigger reads the count or size,
+// boosts it, and opens the selection; the confirm applies the effect to the picks. Also the selection itself, shared by every choose script.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -291,6 +291,131 @@ public:
         return BestLines(Owner(ability), count, Columns);
     }
 };
+
+ClassicSelection::Request BaseRequest(const Map& values, ClassicSelection::Kind kind, int count) {
+    ClassicSelection::Request request;
+    request.ability = Ability(values);
+    request.kind = kind;
+    request.count = count;
+    request.title = TextOf(values, "AbilityName");
+    request.instructions = TextOf(values, "Instructions");
+    return request;
+}
+
+// Gems picked one by one, each destroyed as the ability's.
+class ChooseGemsAndDestroy : public AbilityTriggerScript {
+public:
+    void Trigger(ParameterMap& values) override {
+        AbilityState* ability = Ability(values);
+        int count = Val(values, 1);
+        if (Boostable(values)) {
+            count = Boosts().ApplyDestroyGemCount(Owner(ability), float(count), Secondly(values), CostColour(ability),
+                                                  GemModifier::None);
+        }
+        ClassicSelection::Request request = BaseRequest(values, ClassicSelection::Kind::Cells, count);
+        request.confirm = [](AbilityState* state, const std::vector<PZGameGridCell*>& cells) {
+            if (PZGameBoard* board = Board()) {
+                board->DestroyPickedGems(state, cells, "_ChooseGemsAndDestroy");
+            }
+        };
+        ClassicSelection::Open(std::move(request));
+    }
+    int CalcPriority(ParameterMap& values) override {
+        AbilityState* ability = Ability(values);
+        const int count = Boosts().ApplyDestroyGemCount(Owner(ability), float(Val(values, 1)), Secondly(values),
+                                                        CostColour(ability), GemModifier::None);
+        return ClassicPriority::_CalcPriorityForChooseGemsAndDestroy(Owner(ability), count, false, GemModifier::None, false,
+                                                                     GemType::None);
+    }
+};
+
+// The best position of the area wholly inside the board, scored as one match; 0 when none fits.
+int BestArea(const PlayerState* owner, int w, int h) {
+    const PZGameBoard* board = Board();
+    int best = 0;
+    bool any = false;
+    for (int r = 0; board && r <= board->gridHeight - h; ++r) {
+        for (int c = 0; c <= board->gridWidth - w; ++c) {
+            std::vector<PZGameGridCell*> cells;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    cells.push_back(board->GetGridCell(c + x, r + y));
+                }
+            }
+            const int score = ClassicPriority::MatchWorth(owner, cells);
+            best = any ? std::max(best, score) : score;
+            any = true;
+        }
+    }
+    return best;
+}
+
+// An area picked at a cell (pulled inside the board), then destroyed or shuffled.
+template <bool Shuffle> class ChooseAreaAnd : public AbilityTriggerScript {
+public:
+    void Trigger(ParameterMap& values) override {
+        AbilityState* ability = Ability(values);
+        int w = LineCount(values, 1);
+        int h = LineCount(values, 2);
+        if (!Shuffle && Boostable(values)) {
+            w = Boosts().ApplyDestroyGemAreaCount(Owner(ability), float(w), Secondly(values), CostColour(ability),
+                                                  GemModifier::None);
+            h = Boosts().ApplyDestroyGemAreaCount(Owner(ability), float(h), Secondly(values), CostColour(ability),
+                                                  GemModifier::None);
+        }
+        ClassicSelection::Request request = BaseRequest(values, ClassicSelection::Kind::Area, 1);
+        request.areaXSize = w;
+        request.areaYSize = h;
+        request.confirm = [](AbilityState* state, const std::vector<PZGameGridCell*>& cells) {
+            if (PZGameBoard* board = Board()) {
+                if (Shuffle) {
+                    board->ShufflePickedArea(state, cells);
+                } else {
+                    board->DestroyPickedGems(state, cells, "_ChooseAreaAndDestroy");
+                }
+            }
+        };
+        ClassicSelection::Open(std::move(request));
+    }
+    int CalcPriority(ParameterMap& values) override {
+        if (Shuffle) {
+            return LineCount(values, 1) * LineCount(values, 2) + BASE_PRIORITY;
+        }
+        AbilityState* ability = Ability(values);
+        const int w = Boosts().ApplyDestroyGemCount(Owner(ability), float(LineCount(values, 1)), Secondly(values),
+                                                    CostColour(ability), GemModifier::None);
+        const int h = Boosts().ApplyDestroyGemCount(Owner(ability), float(LineCount(values, 2)), Secondly(values),
+                                                    CostColour(ability), GemModifier::None);
+        return BestArea(Owner(ability), w, h);
+    }
+};
+
+// Lines picked, then each shuffled in itself, or all exchanged in turn.
+template <bool Columns, bool Swap> class ChooseLineAndMove : public AbilityTriggerScript {
+public:
+    void Trigger(ParameterMap& values) override {
+        ClassicSelection::Request request = BaseRequest(
+            values, Columns ? ClassicSelection::Kind::Columns : ClassicSelection::Kind::Rows, LineCount(values, 1));
+        request.confirm = [](AbilityState* state, const std::vector<PZGameGridCell*>& cells) {
+            PZGameBoard* board = Board();
+            if (!board) {
+                return;
+            }
+            std::vector<int> lines = Columns ? ClassicSelection::PickedColumns(cells) : ClassicSelection::PickedRows(cells);
+            if (Swap) {
+                board->SwapPickedLines(state, std::move(lines), !Columns);
+            } else {
+                board->ShufflePickedLines(state, std::move(lines), !Columns);
+            }
+        };
+        ClassicSelection::Open(std::move(request));
+    }
+    int CalcPriority(ParameterMap& values) override {
+        const PZGameBoard* board = Board();
+        const int length = board ? (Columns ? board->gridHeight : board->gridWidth) : 0;
+        return Val(values, 1) * length + BASE_PRIORITY;
+    }
+};
 } // namespace
 
 namespace ClassicScripts {
@@ -301,5 +426,12 @@ void RegisterChooseScripts(std::vector<std::string>& names) {
     };
     add.template operator()<ChooseLineAndDestroy<false>>("ChooseRowAndDestroy");
     add.template operator()<ChooseLineAndDestroy<true>>("ChooseColumnAndDestroy");
+    add.template operator()<ChooseGemsAndDestroy>("ChooseGemsAndDestroy");
+    add.template operator()<ChooseAreaAnd<false>>("ChooseAreaAndDestroy");
+    add.template operator()<ChooseAreaAnd<true>>("ChooseAreaAndShuffle");
+    add.template operator()<ChooseLineAndMove<false, false>>("ChooseShuffleRow");
+    add.template operator()<ChooseLineAndMove<true, false>>("ChooseShuffleColumn");
+    add.template operator()<ChooseLineAndMove<false, true>>("ChooseSwapRow");
+    add.template operator()<ChooseLineAndMove<true, true>>("ChooseSwapColumn");
 }
 } // namespace ClassicScripts
