@@ -89,6 +89,8 @@ protected:
           {"ID": "T_ShuffleArea", "a0": "ChooseAreaAndShuffle", "b0": "3", "b1": "3", "b2": "2", "b3": "2"},
           {"ID": "T_ShuffleCol", "a0": "ChooseShuffleColumn", "b0": "2", "b1": "2"},
           {"ID": "T_SwapRow", "a0": "ChooseSwapRow", "b0": "3", "b1": "3"},
+          {"ID": "T_RandomShuffleRow", "a0": "RandomShuffleRow", "b0": "3", "b1": "3"},
+          {"ID": "T_RandomSwapRow1", "a0": "RandomSwapRow", "b0": "1", "b1": "1"},
           {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
           {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
           {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"},
@@ -99,7 +101,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -441,7 +443,8 @@ TEST_F(ClassicChooseScripts, MoversScoreTheirSizeOverTheBase) {
         const char* trigger;
         int score;
     };
-    for (const Case& c : {Case{"T_ShuffleArea", 10000006}, Case{"T_ShuffleCol", 10000016}, Case{"T_SwapRow", 10000024}}) {
+    for (const Case& c : {Case{"T_ShuffleArea", 10000006}, Case{"T_ShuffleCol", 10000016}, Case{"T_SwapRow", 10000024},
+                             Case{"T_RandomShuffleRow", 10000024}}) {
         EXPECT_EQ(Score(Give(0, c.trigger)), c.score) << c.trigger;
     }
     EXPECT_EQ(board->Picture(), kEight);
@@ -488,6 +491,15 @@ TEST_F(ClassicLineScripts, PickedRowsRotateInPickOrder) {
     EXPECT_EQ(after[5], before[2]);
     EXPECT_EQ(after[2], before[7]);
     EXPECT_EQ(after[7], before[5]);
+}
+
+TEST_F(ClassicLineScripts, OneRandomRowSwappedMovesNothingAndHandsTheBoardBack) {
+    BoardInPlay(kEight);
+    Fire(Give(0, "T_RandomSwapRow1"), ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::UsingAbility);
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
+                                             board->IsDoneMovingBlocks(); }, 600));
+    EXPECT_EQ(board->Picture(), kEight);
 }
 
 } // namespace

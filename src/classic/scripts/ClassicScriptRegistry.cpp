@@ -10,6 +10,7 @@ void RegisterStatusScripts(std::vector<std::string>& names);
 void RegisterMeterScripts(std::vector<std::string>& names);
 void RegisterModifyScripts(std::vector<std::string>& names);
 void RegisterChooseScripts(std::vector<std::string>& names);
+void RegisterLineScripts(std::vector<std::string>& names);
 
 namespace {
 std::vector<std::string>& Registered() {
@@ -27,6 +28,7 @@ void RegisterAll() {
     RegisterDestroyScripts(names);
     RegisterModifyScripts(names);
     RegisterChooseScripts(names);
+    RegisterLineScripts(names);
 }
 
 const std::vector<std::string>& Names() { return Registered(); }
