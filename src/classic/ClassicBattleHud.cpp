@@ -75,7 +75,7 @@ void ClassicBattleHud::LateUpdate() {
             // Above the board: the board's camera shows the gems over the screen's lower part, where a
             // button would take the presses meant for the bottom rows.
             Engine::Button* button = ScreenLayout::MakeButton(AbilityButtonName(ability->Item->AbilityID), transform(),
-                                                              {x, 490}, {width, 70}, ability->Item->Form()->Name(), &label);
+                                                              {x, 475}, {width, 64}, ability->Item->Form()->Name(), &label);
             button->onClick.AddListener([ability] {
                 if (ClassicBattleGame* running = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr) {
                     if (std::optional<std::string> refused = running->UseAbility(ability, true)) {

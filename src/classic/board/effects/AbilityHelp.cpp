@@ -53,9 +53,9 @@ AbilityHelp* AbilityHelp::Build(Engine::Transform* parent) {
     // The frame: a light border around the dark content, over the opponent's panel while shown.
     // The component stays on an active holder so the scene finds it while the panel is hidden.
     Engine::GameObject* holder = ScreenLayout::Fill("AbilityHelp", parent);
-    Engine::GameObject* frame = ScreenLayout::Box("Frame", holder->transform(), {0, 700}, {1040, 420});
+    Engine::GameObject* frame = ScreenLayout::Box("Frame", holder->transform(), {0, 720}, {1040, 400});
     ScreenLayout::Paint(frame, {0.8f, 0.7f, 0.45f, 1});
-    Engine::GameObject* content = ScreenLayout::Box("Content", frame->transform(), {0, 0}, {1020, 400});
+    Engine::GameObject* content = ScreenLayout::Box("Content", frame->transform(), {0, 0}, {1020, 380});
     ScreenLayout::Paint(content, {0.1f, 0.1f, 0.16f, 1});
     AbilityHelp* help = holder->AddComponent<AbilityHelp>();
     help->panel = frame;
