@@ -68,6 +68,7 @@ void WaitForPersonPick() {
 } // namespace
 
 bool IsOpen() { return Open_().has_value(); }
+void Reset() { Open_().reset(); }
 const Request* Current() { return Open_() ? &*Open_() : nullptr; }
 
 void Open(Request request) {

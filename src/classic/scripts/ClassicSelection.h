@@ -41,6 +41,8 @@ void GridCellSelected(PZGameGridCell* gc);
 // The selection's confirm: back to swapping, the effect, the help closed.
 void Confirm();
 bool IsOpen();
+// Forgets an open selection without confirming it.
+void Reset();
 const Request* Current();
 // The line numbers of the picked rows (columns) in pick order.
 std::vector<int> PickedRows(const std::vector<PZGameGridCell*>& cells);
