@@ -151,4 +151,15 @@ TEST_F(ClassicCellChoice, PickedCellsAreNoCandidatesAndABoardWithoutAnyGivesNone
     EXPECT_EQ(AIPuzzleGameController::ChooseCell(nullptr, "ChooseGemsAndDestroy", *board), nullptr);
 }
 
+TEST_F(ClassicCellChoice, AnAreaToShuffleIsTheFirstOfEqualValuesWithoutADraw) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    for (int i = 0; i < 5; ++i) {
+        PZGameGridCell* cell = AIPuzzleGameController::ChooseByKind(nullptr, "ChooseAreaAndShuffle", *board);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->gridColumn, 0);
+        EXPECT_EQ(cell->gridRow, 0);
+    }
+    EXPECT_EQ(board->Picture(), kEight);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "classic/ai/AIPuzzleGameController.h"
 
+#include <algorithm>
 #include <any>
+#include <map>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "classic/board/cells/PZGameGridCell.h"
@@ -142,6 +145,42 @@ PZGameGridCell* ChooseArea(const PlayerState* player, PZGameBoard& board, int w,
     }
     return Best(scored);
 }
+// (H): the area whose gems of one colour deal the most to the owner's attackers, at its top-left
+// cell; the first of equal values.
+PZGameGridCell* ChooseAreaToShuffle(AbilityState* ability, PZGameBoard& board, int w, int h) {
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    const std::vector<PlayerState*> attackers =
+        game && ability ? IBattleGameExtensions::GetActiveAttackers(*game, ability->Owner().Index(), ability)
+                        : std::vector<PlayerState*>{};
+    PZGameGridCell* best = nullptr;
+    float bestValue = 0;
+    for (int r = 0; r <= board.gridHeight - h; ++r) {
+        for (int c = 0; c <= board.gridWidth - w; ++c) {
+            std::map<GemType, float> totals;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    PZGameGridCell* cell = board.GetGridCell(c + x, r + y);
+                    if (!AIPuzzleGameController::IsEligible(cell)) {
+                        continue;
+                    }
+                    for (const PlayerState* attacker : attackers) {
+                        totals[cell->block->gemType] += cell->block->CalculateDamage(attacker, nullptr);
+                    }
+                }
+            }
+            float value = 0;
+            for (const auto& [type, total] : totals) {
+                value = std::max(value, total);
+            }
+            if (!best || value > bestValue) {
+                best = board.GetGridCell(c, r);
+                bestValue = value;
+            }
+        }
+    }
+    return best;
+}
 } // namespace
 
 bool AIPuzzleGameController::IsEligible(const PZGameGridCell* cell) {
@@ -179,6 +218,9 @@ PZGameGridCell* AIPuzzleGameController::ChooseByKind(AbilityState* ability, cons
     }
     if (kind == "ChooseAreaAndDestroy") {
         return ChooseArea(player, board, SizedValue(ability, 1), SizedValue(ability, 2));
+    }
+    if (kind == "ChooseAreaAndShuffle") {
+        return ChooseAreaToShuffle(ability, board, SizedValue(ability, 1), SizedValue(ability, 2));
     }
     return nullptr;
 }

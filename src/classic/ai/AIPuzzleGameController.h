@@ -1,6 +1,6 @@
 // The computer's picks for an ability that lets its user choose cells of the classic board. Each
 // selection step scores every candidate by the kind of the ability's script (a column, a row, a
-// gem or an area to destroy), takes one of the best at random on the match's rule stream, and
+// gem or an area to destroy, an area to shuffle), takes one of the best at random on the match's rule stream, and
 // falls back to a random gem cell; the picks go to the select callback 0.2 s apart, and a final
 // null cell confirms. The board is read only: every score leaves it as it was.
 #pragma once
