@@ -18,6 +18,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "classic/ai/AILevelDataManager.h"
+#include "classic/scripts/ClassicSelection.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
@@ -160,6 +161,8 @@ void ClassicBattleGame::Awake() {
 }
 
 void ClassicBattleGame::OnDestroy() {
+    // A selection left open by a match that ended takes no pick in the next.
+    ClassicSelection::Reset();
     AbilityTriggerScript::ApplyDamageHook = nullptr;
     AbilityTriggerScript::HandBackHook = nullptr;
     OrvCore::Singleton<ClassicBattleGame>::OnDestroy();

@@ -13,6 +13,7 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -71,8 +72,10 @@ void ClassicBattleHud::LateUpdate() {
             }
             const float x = (float(i) - float(set.size() - 1) / 2) * (width + 20);
             Engine::TextLabel* label = nullptr;
+            // Above the board: the board's camera shows the gems over the screen's lower part, where a
+            // button would take the presses meant for the bottom rows.
             Engine::Button* button = ScreenLayout::MakeButton(AbilityButtonName(ability->Item->AbilityID), transform(),
-                                                              {x, -850}, {width, 70}, ability->Item->Form()->Name(), &label);
+                                                              {x, 475}, {width, 64}, ability->Item->Form()->Name(), &label);
             button->onClick.AddListener([ability] {
                 if (ClassicBattleGame* running = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr) {
                     if (std::optional<std::string> refused = running->UseAbility(ability, true)) {
@@ -178,7 +181,12 @@ void ClassicBattleHud::LateUpdate() {
             } else {
                 Engine::Color colour = block->gemType == GemType::Black ? Engine::Color{0.2f, 0.2f, 0.2f, 1}
                                                                          : PZGameBlock::GetBlockColor(block->gemType);
-                if (block->selectedByAI) {
+                const AbilityHelp* help = AbilityHelp::HasInstance() ? AbilityHelp::Instance() : nullptr;
+                if (help && help->IsGridCellSelected(cell)) {
+                    // A pick of an ability shows nearly white until it is confirmed.
+                    colour = {colour.r + (1 - colour.r) * 0.75f, colour.g + (1 - colour.g) * 0.75f,
+                              colour.b + (1 - colour.b) * 0.75f, 1};
+                } else if (block->selectedByAI) {
                     // The computer's pick shows lighter until it swaps.
                     colour = {colour.r + (1 - colour.r) * 0.6f, colour.g + (1 - colour.g) * 0.6f,
                               colour.b + (1 - colour.b) * 0.6f, 1};

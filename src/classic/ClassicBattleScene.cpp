@@ -6,6 +6,7 @@
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
+#include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
@@ -87,6 +88,7 @@ void ClassicBattleGame::BuildScene() {
     Engine::GameObject::Create("ParticleCanvasController")->AddComponent<ParticleCanvasController>();
     Engine::GameObject::Create("BattleHudAbilityEffectsController")->AddComponent<BattleHudAbilityEffectsController>();
     ClassicBattleHud* hud = ClassicBattleHud::Build();
+    AbilityHelp::Build(hud->transform());
     // The abilities' icons and stamps show over the HUD.
     ParticleCanvasController::Instance()->VFXSpawnPointAbility = ScreenLayout::Fill("AbilityEffects", hud->transform())->transform();
     // Stamps on cells land on the HUD's squares of those cells.

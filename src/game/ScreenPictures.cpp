@@ -562,6 +562,20 @@ void Schedule::OnJourneyLine(const std::string& line) {
                    !BattleHudAbilityEffectsController::Instance()->stampedLists.empty();
         };
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "classic select open ", &rest) && rest.find(" side=0 ") != std::string::npos) {
+        // The person's selection help, open with no pick made.
+        picture.what = "classic-select-" + rest.substr(0, rest.find(' '));
+    } else if (StartsWith(line, "classic select pick side=0 ", &rest)) {
+        // The help with the person's pick ticked and marked on the board.
+        std::string cell = rest;
+        for (char& c : cell) {
+            c = c == ',' ? '-' : c;
+        }
+        picture.what = "classic-select-pick-" + cell;
+    } else if (StartsWith(line, "classic select prompt ", &rest)) {
+        // The prompt over the help when too little is picked.
+        picture.what = "classic-select-prompt";
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "classic computer move ", &rest) && rest.rfind("none", 0) != 0) {
         // The computer's choice, once its gems show picked on the board.
         std::string cells = rest.substr(0, rest.find(" priority="));

@@ -19,7 +19,10 @@
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "classic/board/driver/GemMatch.h"
+#include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/scripts/ClassicSelection.h"
+#include "ui/screens/ScreenLayout.h"
 #include "classic/scripts/ClassicScriptRules.h"
 #include "collapse/powers/GXPowerScript.h"
 
@@ -82,6 +85,12 @@ protected:
           {"ID": "T_Steal", "a0": "StealMPByColor", "b0": "5", "b1": "5", "b2": "Red", "b3": "Red"},
           {"ID": "T_Recolour5", "a0": "SwapGemColor", "b0": "5", "b1": "5", "b2": "Blue", "b3": "Blue"},
           {"ID": "T_Row", "a0": "DestroyRowIndex", "b0": "1", "b1": "1"},
+          {"ID": "T_PickRow", "a0": "ChooseRowAndDestroy", "b0": "1", "b1": "1"},
+          {"ID": "T_ShuffleArea", "a0": "ChooseAreaAndShuffle", "b0": "3", "b1": "3", "b2": "2", "b3": "2"},
+          {"ID": "T_ShuffleCol", "a0": "ChooseShuffleColumn", "b0": "2", "b1": "2"},
+          {"ID": "T_SwapRow", "a0": "ChooseSwapRow", "b0": "3", "b1": "3"},
+          {"ID": "T_RandomShuffleRow", "a0": "RandomShuffleRow", "b0": "3", "b1": "3"},
+          {"ID": "T_RandomSwapRow1", "a0": "RandomSwapRow", "b0": "1", "b1": "1"},
           {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
           {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
           {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"},
@@ -92,7 +101,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -413,6 +422,84 @@ TEST(GXPowerScriptParams, TextsNameMembersNumbersOrNothing) {
     EXPECT_EQ(GXPowerScript::ParamToEnum<GemType>(""), GemType(0));
     EXPECT_EQ(GXPowerScript::ParamToEnum<GemType>("8"), GemType(8));
     EXPECT_THROW(GXPowerScript::ParamToEnum<GemType>("red"), std::invalid_argument);
+}
+
+
+// Scripts that let their user pick: their scores, and the selection they open and confirm.
+class ClassicChooseScripts : public ClassicScripts_ {
+protected:
+    AbilityHelp* BuildHelp() { return AbilityHelp::Build(ScreenLayout::ScreenRoot("Hud", 10)->transform()); }
+    int Score(AbilityState& ability) {
+        auto values = ability.BuildParameterValues(ScriptTriggerType::ActiveAbility, ability.Item->TriggerScriptRow(),
+                                                   nullptr, std::nullopt, std::nullopt, nullptr);
+        return ability.GetTriggerScript()->CalcPriority(values);
+    }
+};
+using ClassicLineScripts = ClassicChooseScripts;
+
+TEST_F(ClassicChooseScripts, MoversScoreTheirSizeOverTheBase) {
+    BoardInPlay(kEight);
+    struct Case {
+        const char* trigger;
+        int score;
+    };
+    for (const Case& c : {Case{"T_ShuffleArea", 10000006}, Case{"T_ShuffleCol", 10000016}, Case{"T_SwapRow", 10000024},
+                             Case{"T_RandomShuffleRow", 10000024}}) {
+        EXPECT_EQ(Score(Give(0, c.trigger)), c.score) << c.trigger;
+    }
+    EXPECT_EQ(board->Picture(), kEight);
+}
+
+TEST_F(ClassicChooseScripts, APersonsRowPickOpensTheHelpAndItsConfirmGivesTheBoardBackToSwaps) {
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    AbilityState& ability = Give(0, "T_PickRow");
+    Fire(ability, ScriptTriggerType::ActiveAbility);
+    ASSERT_TRUE(ClassicSelection::IsOpen());
+    EXPECT_TRUE(help->abilityHelpShown);
+    EXPECT_EQ(help->selectCount, 1);
+    EXPECT_EQ(PZGame::Instance()->inputMode, PZGame::InputMode::SelectGridCell);
+    // A press answers the selection, not a move.
+    PZGame::Instance()->OnGridCellPress(board->GetGridCell(4, 3), true, 1);
+    EXPECT_EQ(help->SelectedGridCells().size(), 8u);
+    EXPECT_EQ(PZGame::Instance()->inputMode, PZGame::InputMode::SelectGridCell);
+    help->OnConfirmClicked();
+    EXPECT_FALSE(ClassicSelection::IsOpen());
+    EXPECT_FALSE(help->abilityHelpShown);
+    EXPECT_EQ(PZGame::Instance()->inputMode, PZGame::InputMode::SwapBlocks);
+    EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::UsingAbility);
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_TRUE(board->GetGridCell(c, 3)->block->willChange) << c;
+    }
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->destroyBlockCount == 0 &&
+                                             PZGame::Instance()->GetPuzzleState() != PS::UsingAbility; }, 600));
+}
+
+TEST_F(ClassicLineScripts, PickedRowsRotateInPickOrder) {
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    const std::vector<std::string> before = Rows(kEight);
+    Fire(Give(0, "T_SwapRow"), ScriptTriggerType::ActiveAbility);
+    for (int row : {5, 2, 7}) {
+        ClassicSelection::GridCellSelected(board->GetGridCell(0, row));
+    }
+    EXPECT_EQ(help->SelectedRows().size(), 3u);
+    help->OnConfirmClicked();
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
+                                             board->IsDoneMovingBlocks(); }, 600));
+    const std::vector<std::string> after = Rows(board->Picture());
+    EXPECT_EQ(after[5], before[2]);
+    EXPECT_EQ(after[2], before[7]);
+    EXPECT_EQ(after[7], before[5]);
+}
+
+TEST_F(ClassicLineScripts, OneRandomRowSwappedMovesNothingAndHandsTheBoardBack) {
+    BoardInPlay(kEight);
+    Fire(Give(0, "T_RandomSwapRow1"), ScriptTriggerType::ActiveAbility);
+    EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::UsingAbility);
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
+                                             board->IsDoneMovingBlocks(); }, 600));
+    EXPECT_EQ(board->Picture(), kEight);
 }
 
 } // namespace

@@ -9,6 +9,8 @@ void RegisterDestroyScripts(std::vector<std::string>& names);
 void RegisterStatusScripts(std::vector<std::string>& names);
 void RegisterMeterScripts(std::vector<std::string>& names);
 void RegisterModifyScripts(std::vector<std::string>& names);
+void RegisterChooseScripts(std::vector<std::string>& names);
+void RegisterLineScripts(std::vector<std::string>& names);
 
 namespace {
 std::vector<std::string>& Registered() {
@@ -25,6 +27,8 @@ void RegisterAll() {
     RegisterMeterScripts(names);
     RegisterDestroyScripts(names);
     RegisterModifyScripts(names);
+    RegisterChooseScripts(names);
+    RegisterLineScripts(names);
 }
 
 const std::vector<std::string>& Names() { return Registered(); }

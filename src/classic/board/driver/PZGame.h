@@ -123,6 +123,13 @@ public:
     bool ShouldIgnoreGridCellInput(const PZGameGridCell* gc) const;
     bool IsPlayerDrawing() const { return bool(draggedBlock); }
     bool IsBlockSelected(const PZGameBlock* block) const;
+    // The selection mode of an ability that lets its user pick: the next press on a cell of the
+    // board goes to the callback (once; the callback opens the mode again for another pick) and
+    // makes no move. Nothing while the match is over.
+    using CellCallback = std::function<void(PZGameGridCell*)>;
+    void SelectGridCell(CellCallback callback);
+    // Back to swapping; with callCallback the waiting callback hears a null cell.
+    void CancelSelectGridCell(bool callCallback);
     int GetConnectedBlockCount() const { return int(connectedBlocks.size()); }
     static bool AreGridCellsConnected(const PZGameGridCell* cell1, const PZGameGridCell* cell2);
 
@@ -244,6 +251,7 @@ public:
     std::array<Engine::Ref<PZGameGridCell>, 2> swappedGridCells;
     PuzzleState nextStateAfterShuffle = PuzzleState::None;
     InputMode inputMode = InputMode::None;
+    CellCallback selectGridCellCallback;
     int WrongMatchTurnCount = 0;
     bool PotentialMatchForAbility = false;
     bool PotentialMatchIgnored = false;

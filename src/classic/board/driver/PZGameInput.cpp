@@ -81,6 +81,15 @@ void PZGame::OnGridCellPress(PZGameGridCell* cell, bool pressed, int touchID) {
     if (!pressed && touchID == queuedTouchID) {
         queuedTouchID = INVALID_TOUCH_ID;
     }
+    if (inputMode == InputMode::SelectGridCell) {
+        // A pick answers the press; the release does nothing.
+        if (pressed && puzzleState == PuzzleState::Play && selectGridCellCallback) {
+            CellCallback callback = std::move(selectGridCellCallback);
+            selectGridCellCallback = nullptr;
+            callback(cell);
+        }
+        return;
+    }
     if (inputMode != InputMode::SwapBlocks) {
         return;
     }
@@ -99,6 +108,25 @@ void PZGame::OnGridCellPress(PZGameGridCell* cell, bool pressed, int touchID) {
     } else if (!draggedBlock && cell->CanBeSwapped(-1)) {
         BeginDrag(cell, touchID);
         dragging = false;
+    }
+}
+
+void PZGame::SelectGridCell(CellCallback callback) {
+    const IBattleGame* game = Game();
+    if (game && game->isMatchOver()) {
+        return;
+    }
+    CancelDrag(false);
+    inputMode = InputMode::SelectGridCell;
+    selectGridCellCallback = std::move(callback);
+}
+
+void PZGame::CancelSelectGridCell(bool callCallback) {
+    inputMode = InputMode::SwapBlocks;
+    CellCallback callback = std::move(selectGridCellCallback);
+    selectGridCellCallback = nullptr;
+    if (callCallback && callback) {
+        callback(nullptr);
     }
 }
 

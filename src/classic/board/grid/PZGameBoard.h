@@ -241,6 +241,15 @@ public:
     void DestroyRandomGems(AbilityState* abilityState, int count, ScriptTriggerType triggerType, GemType gemType);
     void DestroyGemsInRows(AbilityState* abilityState, std::vector<int> rows);
     void DestroyGemsInColumns(AbilityState* abilityState, std::vector<int> cols);
+    // The effects of a confirmed pick. Picked gems are stamped and destroyed as the ability's;
+    // picked lines are stamped and each shuffled (a row: its whole width; a column: its height),
+    // waited for in turn; picked lines are exchanged pairwise in pick order, so each takes the
+    // gems of the one picked after it and the last those of the first (one line moves nothing);
+    // a picked area's bounding box is shuffled. Each ends by dropping the gems.
+    void DestroyPickedGems(AbilityState* abilityState, std::vector<PZGameGridCell*> cells, std::string suffix);
+    void ShufflePickedLines(AbilityState* abilityState, std::vector<int> lines, bool rows);
+    void SwapPickedLines(AbilityState* abilityState, std::vector<int> lines, bool rows);
+    void ShufflePickedArea(AbilityState* abilityState, std::vector<PZGameGridCell*> cells);
     void DestroyModifiedGems(AbilityState* abilityState, int count, GemModifier gemModifier, ScriptTriggerType triggerType);
     void DestroyRandomArea(AbilityState* abilityState, int width, int height, ScriptTriggerType triggerType);
     void SwapRandomGems(AbilityState* abilityState, int count, GemType toGemType, ScriptTriggerType triggerType,
@@ -419,6 +428,9 @@ private:
     Engine::Routine StealRandomGemsCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> targets,
                                              ScriptTriggerType triggerType, bool changedState);
     Engine::Routine DummyAbilityCoroutine(bool changedState);
+    Engine::Routine ShuffleLinesCoroutine(AbilityState* abilityState, std::vector<int> lines, bool rows);
+    Engine::Routine SwapLinesCoroutine(AbilityState* abilityState, std::vector<int> lines, bool rows);
+    Engine::Routine ShuffleAreaCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells);
     // The ability's stamps on the cells, waited for (nothing without the stamp controller).
     Engine::Routine StampTargets(AbilityState* abilityState, std::vector<PZGameGridCell*> targets);
     Engine::Routine RandomModifyCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> targets, GemModifier gemModifier,

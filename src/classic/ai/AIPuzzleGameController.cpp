@@ -1,0 +1,264 @@
+#include "classic/ai/AIPuzzleGameController.h"
+
+#include <algorithm>
+#include <any>
+#include <map>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/effects/AbilityHelp.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "core/MinMax.h"
+#include "engine/objects/Time.h"
+
+namespace {
+constexpr float kPickPause = 0.2f;
+
+const AbilityHelp* Help() { return AbilityHelp::HasInstance() ? AbilityHelp::Instance() : nullptr; }
+
+// A sized value: the integer range at the item's level growth when both ends are whole numbers,
+// else 1.
+int SizedValue(const AbilityState* ability, int n) {
+    const AbilityItem* item = ability ? ability->Item.get() : nullptr;
+    const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
+    if (!row) {
+        return 1;
+    }
+    const MinMaxVal& value = n == 1 ? row->TriggerVal1() : (n == 2 ? row->TriggerVal2() : row->TriggerVal3());
+    const int* lo = std::any_cast<int>(&value.MinVal());
+    const int* hi = std::any_cast<int>(&value.MaxVal());
+    if (!lo || !hi) {
+        return 1;
+    }
+    return int(std::trunc(float(*lo) + float(*hi - *lo) * item->LevelGrowth()));
+}
+
+int Priority(const PlayerState* player, const std::vector<PZGameGridCell*>& cells, GemMatch::BlockList* ignored) {
+    GemMatch match(false);
+    for (PZGameGridCell* cell : cells) {
+        match.Add(cell);
+    }
+    const int lookahead = player ? player->GetAILookaheadLevel() : 0;
+    match.CacheAIPriority(false, lookahead, player && player->pinned(), player && player->inSubmission(), ignored, nullptr,
+                          nullptr);
+    return match.CachedAIPriority;
+}
+
+// One of the highest-scored candidates, drawn evenly.
+PZGameGridCell* Best(const std::vector<std::pair<int, PZGameGridCell*>>& scored) {
+    std::vector<PZGameGridCell*> best;
+    std::optional<int> top;
+    for (const auto& [score, cell] : scored) {
+        if (!top || score > *top) {
+            top = score;
+            best.clear();
+        }
+        if (score == *top) {
+            best.push_back(cell);
+        }
+    }
+    return best.empty() ? nullptr : best[std::size_t(PZGameBoard::GetRandomIndex(int(best.size())))];
+}
+
+GemMatch::BlockList SelectedBlocks() {
+    GemMatch::BlockList blocks;
+    if (const AbilityHelp* help = Help()) {
+        for (PZGameGridCell* cell : help->SelectedGridCells()) {
+            if (cell && cell->block) {
+                blocks.emplace_back(cell->block.Get());
+            }
+        }
+    }
+    return blocks;
+}
+
+// (D) and (E): a whole column (row) of unpicked gems; the line's cell in row 0 (column 0).
+PZGameGridCell* ChooseLine(const PlayerState* player, PZGameBoard& board, bool columns) {
+    GemMatch::BlockList ignored = SelectedBlocks();
+    std::vector<std::pair<int, PZGameGridCell*>> scored;
+    const int lines = columns ? board.gridWidth : board.gridHeight;
+    const int length = columns ? board.gridHeight : board.gridWidth;
+    for (int line = 0; line < lines; ++line) {
+        std::vector<PZGameGridCell*> cells;
+        for (int i = 0; i < length; ++i) {
+            PZGameGridCell* cell = columns ? board.GetGridCell(line, i) : board.GetGridCell(i, line);
+            if (AIPuzzleGameController::IsEligible(cell)) {
+                cells.push_back(cell);
+            }
+        }
+        if (!cells.empty()) {
+            scored.emplace_back(Priority(player, cells, &ignored),
+                                columns ? board.GetGridCell(line, 0) : board.GetGridCell(0, line));
+        }
+    }
+    return Best(scored);
+}
+
+// (F): one gem alone.
+PZGameGridCell* ChooseGem(const PlayerState* player, PZGameBoard& board, const std::string& kind, int otherSide) {
+    GemMatch::BlockList ignored = SelectedBlocks();
+    std::vector<std::pair<int, PZGameGridCell*>> scored;
+    for (int col = 0; col < board.gridWidth; ++col) {
+        for (int row = 0; row < board.gridHeight; ++row) {
+            PZGameGridCell* cell = board.GetGridCell(col, row);
+            if (!AIPuzzleGameController::IsEligible(cell)) {
+                continue;
+            }
+            if (kind == "ChooseModifiedGemAndDestroy" && cell->block->GetGemModifierForOwner(otherSide) == GemModifier::None) {
+                continue;
+            }
+            scored.emplace_back(Priority(player, {cell}, &ignored), cell);
+        }
+    }
+    return Best(scored);
+}
+
+// (G): every position of the area inside the board, scored at its top-left cell.
+PZGameGridCell* ChooseArea(const PlayerState* player, PZGameBoard& board, int w, int h) {
+    GemMatch::BlockList ignored = SelectedBlocks();
+    std::vector<std::pair<int, PZGameGridCell*>> scored;
+    for (int r = 0; r <= board.gridHeight - h; ++r) {
+        for (int c = 0; c <= board.gridWidth - w; ++c) {
+            std::vector<PZGameGridCell*> cells;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    PZGameGridCell* cell = board.GetGridCell(c + x, r + y);
+                    if (AIPuzzleGameController::IsEligible(cell)) {
+                        cells.push_back(cell);
+                    }
+                }
+            }
+            if (!cells.empty()) {
+                scored.emplace_back(Priority(player, cells, &ignored), board.GetGridCell(c, r));
+            }
+        }
+    }
+    return Best(scored);
+}
+// (H): the area whose gems of one colour deal the most to the owner's attackers, at its top-left
+// cell; the first of equal values.
+PZGameGridCell* ChooseAreaToShuffle(AbilityState* ability, PZGameBoard& board, int w, int h) {
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    const std::vector<PlayerState*> attackers =
+        game && ability ? IBattleGameExtensions::GetActiveAttackers(*game, ability->Owner().Index(), ability)
+                        : std::vector<PlayerState*>{};
+    PZGameGridCell* best = nullptr;
+    float bestValue = 0;
+    for (int r = 0; r <= board.gridHeight - h; ++r) {
+        for (int c = 0; c <= board.gridWidth - w; ++c) {
+            std::map<GemType, float> totals;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    PZGameGridCell* cell = board.GetGridCell(c + x, r + y);
+                    if (!AIPuzzleGameController::IsEligible(cell)) {
+                        continue;
+                    }
+                    for (const PlayerState* attacker : attackers) {
+                        totals[cell->block->gemType] += cell->block->CalculateDamage(attacker, nullptr);
+                    }
+                }
+            }
+            float value = 0;
+            for (const auto& [type, total] : totals) {
+                value = std::max(value, total);
+            }
+            if (!best || value > bestValue) {
+                best = board.GetGridCell(c, r);
+                bestValue = value;
+            }
+        }
+    }
+    return best;
+}
+} // namespace
+
+bool AIPuzzleGameController::IsEligible(const PZGameGridCell* cell) {
+    const AbilityHelp* help = Help();
+    return cell && cell->block && !(help && help->IsGridCellSelected(cell));
+}
+
+PZGameGridCell* AIPuzzleGameController::RandomEligibleCell(PZGameBoard& board) {
+    std::vector<PZGameGridCell*> cells;
+    for (const auto& cell : board.GetGridCells()) {
+        cells.push_back(cell.Get());
+    }
+    while (!cells.empty()) {
+        const int at = PZGameBoard::GetRandomIndex(int(cells.size()));
+        PZGameGridCell* cell = cells[std::size_t(at)];
+        cells.erase(cells.begin() + at);
+        if (IsEligible(cell)) {
+            return cell;
+        }
+    }
+    return nullptr;
+}
+
+PZGameGridCell* AIPuzzleGameController::ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board) {
+    const PlayerState* player = ability ? ability->OwnerPlayer() : nullptr;
+    const int otherSide = ability && ability->Owner().Index() == 0 ? 1 : 0;
+    if (kind == "ChooseColumnAndDestroy") {
+        return ChooseLine(player, board, true);
+    }
+    if (kind == "ChooseRowAndDestroy") {
+        return ChooseLine(player, board, false);
+    }
+    if (kind == "ChooseGemsAndDestroy" || kind == "ChooseGemsByColorAndDestroy" || kind == "ChooseModifiedGemAndDestroy") {
+        return ChooseGem(player, board, kind, otherSide);
+    }
+    if (kind == "ChooseAreaAndDestroy") {
+        return ChooseArea(player, board, SizedValue(ability, 1), SizedValue(ability, 2));
+    }
+    if (kind == "ChooseAreaAndShuffle") {
+        return ChooseAreaToShuffle(ability, board, SizedValue(ability, 1), SizedValue(ability, 2));
+    }
+    return nullptr;
+}
+
+PZGameGridCell* AIPuzzleGameController::ChooseCell(AbilityState* ability, const std::string& kind, PZGameBoard& board) {
+    PZGameGridCell* cell = ChooseByKind(ability, kind, board);
+    return cell ? cell : RandomEligibleCell(board);
+}
+
+void AIPuzzleGameController::RunSelectGridCellAI(AbilityState* abilityState, int selectionCount,
+                                                 SelectCallback selectCallback, GemType matchGemType,
+                                                 std::function<void()> doneCallback) {
+    if (!abilityState || !BattleSceneRegistry::HasInstance()) {
+        return;
+    }
+    BattleSceneRegistry::Instance()->StartRoutine(
+        SelectGridCell(abilityState, selectionCount, std::move(selectCallback), matchGemType, std::move(doneCallback)),
+        "SelectGridCellAI");
+}
+
+Engine::Routine AIPuzzleGameController::SelectGridCell(AbilityState* ability, int selectionCount,
+                                                       SelectCallback selectCallback, GemType,
+                                                       std::function<void()> doneCallback) {
+    const AbilityItem* item = ability ? ability->Item.get() : nullptr;
+    const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
+    const std::string kind = row ? row->TriggerScript() : std::string();
+    for (int loop = 0; loop < selectionCount; ++loop) {
+        PZGameBoard* board = PZGameBoard::Instance();
+        PZGameGridCell* chosen = board ? ChooseCell(ability, kind, *board) : nullptr;
+        if (selectCallback && chosen) {
+            selectCallback(ability, chosen);
+            co_await Engine::WaitForSeconds{kPickPause};
+        }
+    }
+    if (selectCallback) {
+        selectCallback(ability, nullptr);
+    }
+    if (doneCallback) {
+        doneCallback();
+    }
+}

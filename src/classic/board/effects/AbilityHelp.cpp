@@ -1,0 +1,508 @@
+#include "classic/board/effects/AbilityHelp.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "classic/board/presentation/BoardPresentation.h"
+#include "classic/board/presentation/GemIndicators.h"
+#include "battle/model/PlayerType.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace {
+constexpr int kMarksPerGroup = 5;
+constexpr float kMarkSize = 44;
+
+const IBattleGame* Game() {
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    return registry ? registry->BattleGame() : nullptr;
+}
+
+// Five marks in a row, each with its check mark (hidden).
+Engine::GameObject* MakeTallyGroup(Engine::Transform* parent) {
+    Engine::GameObject* group = Engine::GameObject::Create("TallyGroup", parent);
+    AbilityTallyGroup* tally = group->AddComponent<AbilityTallyGroup>();
+    for (int i = 0; i < kMarksPerGroup; ++i) {
+        Engine::GameObject* mark = ScreenLayout::Box("Tally", group->transform(), {0, 0}, {kMarkSize, kMarkSize});
+        ScreenLayout::Paint(mark, {0.35f, 0.35f, 0.42f, 1})->raycastTarget = false;
+        Engine::GameObject* check = ScreenLayout::Box("Check", mark->transform(), {0, 0}, {kMarkSize - 14, kMarkSize - 14});
+        ScreenLayout::Paint(check, {0.95f, 0.8f, 0.25f, 1})->raycastTarget = false;
+        check->SetActive(false);
+        tally->tallyObjects.emplace_back(mark);
+        tally->checkmarks.emplace_back(check);
+    }
+    return group;
+}
+} // namespace
+
+AbilityHelp* AbilityHelp::Build(Engine::Transform* parent) {
+    // The frame: a light border around the dark content, over the opponent's panel while shown.
+    // The component stays on an active holder so the scene finds it while the panel is hidden.
+    Engine::GameObject* holder = ScreenLayout::Fill("AbilityHelp", parent);
+    Engine::GameObject* frame = ScreenLayout::Box("Frame", holder->transform(), {0, 720}, {1040, 400});
+    ScreenLayout::Paint(frame, {0.8f, 0.7f, 0.45f, 1});
+    Engine::GameObject* content = ScreenLayout::Box("Content", frame->transform(), {0, 0}, {1020, 380});
+    ScreenLayout::Paint(content, {0.1f, 0.1f, 0.16f, 1});
+    AbilityHelp* help = holder->AddComponent<AbilityHelp>();
+    help->panel = frame;
+    help->title = ScreenLayout::BlankText("Title", content->transform(), {0, 150}, {960, 70}, 48);
+    help->val_Desc = ScreenLayout::BlankText("Desc", content->transform(), {0, 70}, {960, 80}, 36);
+    Engine::GameObject* gemTop = ScreenLayout::Box("GemTop", content->transform(), {0, 150}, {960, 70});
+    help->val_GemTopTitle_GemMod = ScreenLayout::BlankText("GemMod", gemTop->transform(), {0, 0}, {960, 70}, 40);
+    gemTop->SetActive(false);
+    help->gemTopRoot = gemTop;
+    help->tallyRoot = ScreenLayout::Box("Tally", content->transform(), {0, -20}, {960, 60});
+    Engine::Button* confirm = ScreenLayout::MakeButton("AbilityHelpConfirm", content->transform(), {-220, -135}, {360, 80},
+                                                       OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"));
+    Engine::Button* clear = ScreenLayout::MakeButton("AbilityHelpClear", content->transform(), {220, -135}, {360, 80},
+                                                     OrvCore::OrvLocalization::Get("!!ABILITY_HELP_CLEAR"));
+    help->abilityHelpConfirmButton = confirm;
+    help->abilityHelpClearButton = clear;
+    Engine::Ref<AbilityHelp> ref(help);
+    confirm->onClick.AddListener([ref] {
+        if (AbilityHelp* h = ref.Get()) {
+            h->OnConfirmClicked();
+        }
+    });
+    clear->onClick.AddListener([ref] {
+        if (AbilityHelp* h = ref.Get()) {
+            h->OnClearClicked();
+        }
+    });
+    help->tallyPrefab = MakeTallyGroup;
+    help->AddTallyGroup();
+    help->tallyShown.assign(help->tallyObjects.size(), false);
+    frame->SetActive(false);
+    return help;
+}
+
+// ---- tally -------------------------------------------------------------------------------------------
+
+void AbilityHelp::AddTallyGroup() {
+    Engine::GameObject* group = tallyPrefab && tallyRoot ? tallyPrefab(tallyRoot->transform()) : nullptr;
+    if (!group) {
+        return;
+    }
+    tallyGroupRoot.emplace_back(group);
+    if (AbilityTallyGroup* tally = group->GetComponent<AbilityTallyGroup>()) {
+        nTallyCountInGroup = int(tally->tallyObjects.size());
+        for (std::size_t k = 0; k < tally->tallyObjects.size(); ++k) {
+            tallyObjects.push_back(tally->tallyObjects[k]);
+            checkmarks.push_back(k < tally->checkmarks.size() ? tally->checkmarks[k] : Engine::Ref<Engine::GameObject>());
+        }
+    }
+}
+
+void AbilityHelp::ShowTally(bool show, int count) {
+    bool added = false;
+    while (int(tallyObjects.size()) < count) {
+        const std::size_t before = tallyObjects.size();
+        AddTallyGroup();
+        if (tallyObjects.size() == before) {
+            // A template without marks would never reach the count.
+            Engine::Debug::LogError("AbilityHelp: the tally template adds no mark; " + std::to_string(before) +
+                                    " marks for " + std::to_string(count) + " picks");
+            break;
+        }
+        added = true;
+    }
+    if (added) {
+        tallyShown.assign(tallyObjects.size(), false);
+    }
+    for (std::size_t i = 0; i < tallyGroupRoot.size(); ++i) {
+        if (Engine::GameObject* group = tallyGroupRoot[i].Get()) {
+            group->SetActive(nTallyCountInGroup * int(i) < count);
+        }
+    }
+    if (Engine::GameObject* root = tallyRoot.Get()) {
+        root->SetActive(show);
+    }
+    // The visible marks sit in one centred row.
+    const int shown = std::min(count, int(tallyObjects.size()));
+    for (int i = 0; i < int(tallyObjects.size()); ++i) {
+        Engine::GameObject* mark = tallyObjects[std::size_t(i)].Get();
+        if (!mark) {
+            continue;
+        }
+        mark->SetActive(show && i < count);
+        const int inGroup = nTallyCountInGroup > 0 ? i % nTallyCountInGroup : 0;
+        const int group = nTallyCountInGroup > 0 ? i / nTallyCountInGroup : 0;
+        const float x = (float(i) - float(shown - 1) / 2) * (kMarkSize + 12);
+        mark->transform()->SetLocalPosition({x - float(group * nTallyCountInGroup + inGroup - i), 0, 0});
+        if (Engine::GameObject* groupObject = group < int(tallyGroupRoot.size()) ? tallyGroupRoot[std::size_t(group)].Get()
+                                                                                 : nullptr) {
+            groupObject->transform()->SetLocalPosition({0, 0, 0});
+        }
+        if (show) {
+            ResetCheck(i);
+        }
+    }
+}
+
+void AbilityHelp::ResetCheck(int index) {
+    if (index < 0) {
+        return;
+    }
+    if (index < int(checkmarks.size())) {
+        if (Engine::GameObject* check = checkmarks[std::size_t(index)].Get()) {
+            check->SetActive(false);
+        }
+    }
+    if (index < int(tallyShown.size())) {
+        tallyShown[std::size_t(index)] = false;
+    }
+}
+
+void AbilityHelp::CheckTally(int index, bool check) {
+    if (index < 0 || !abilityHelpShown || index >= int(tallyShown.size()) || tallyShown[std::size_t(index)] == check) {
+        return;
+    }
+    tallyShown[std::size_t(index)] = check;
+    if (index < int(checkmarks.size())) {
+        if (Engine::GameObject* mark = checkmarks[std::size_t(index)].Get()) {
+            mark->SetActive(check);
+        }
+    }
+}
+
+void AbilityHelp::CheckTally(int count) {
+    for (int i = 0; i < int(tallyShown.size()); ++i) {
+        CheckTally(i, i < count);
+    }
+}
+
+int AbilityHelp::TickedCount() const { return int(std::count(tallyShown.begin(), tallyShown.end(), true)); }
+
+// ---- showing -----------------------------------------------------------------------------------------
+
+void AbilityHelp::Show(AbilityState* ability, const std::string& titleKey, const std::string& message, int selectcount,
+                       ConfirmedCallback callback, bool selectColumns, bool selectRows, bool selectArea) {
+    if (const IBattleGame* game = Game(); game && game->isMatchOver()) {
+        return;
+    }
+    if (Engine::GameObject* gemTop = gemTopRoot.Get()) {
+        gemTop->SetActive(false);
+    }
+    selectCount = selectcount;
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (selectColumns && board) {
+        selectCount = std::min(selectCount, board->gridWidth);
+    }
+    if (selectRows && board) {
+        selectCount = std::min(selectCount, board->gridHeight);
+    }
+    if (selectArea) {
+        selectCount = std::min(selectCount, 1);
+    }
+    selectedCount = 0;
+    confirmedCallback = std::move(callback);
+    abilityState = ability;
+    abilityHelpShown = true;
+    if (Engine::GameObject* p = panel.Get()) {
+        p->SetActive(true);
+    }
+    if (Engine::TextLabel* label = title.Get()) {
+        label->SetText(Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get(titleKey)));
+    }
+    if (Engine::TextLabel* label = val_Desc.Get()) {
+        label->SetText(message);
+    }
+    ShowConfirmButton(true, false);
+    ShowClearButton(true);
+    ShowTally(true, selectCount);
+    if (OnAbilityHelpShown) {
+        OnAbilityHelpShown(true);
+    }
+}
+
+void AbilityHelp::SetupForAI(int selectcount) {
+    if (selectcount >= 0) {
+        selectCount = selectcount;
+    }
+    selectedCount = 0;
+}
+
+void AbilityHelp::Hide() {
+    if (!abilityHelpShown) {
+        return;
+    }
+    abilityHelpShown = false;
+    if (Engine::GameObject* p = panel.Get(); p && !gemInfoShown) {
+        p->SetActive(false);
+    }
+    ClearSelectedGridCells();
+    if (OnAbilityHelpShown) {
+        OnAbilityHelpShown(false);
+    }
+}
+
+void AbilityHelp::ShowConfirmButton(bool show, bool closeWhenClicked) {
+    closeWhenConfirmClicked = closeWhenClicked;
+    if (Engine::Button* button = abilityHelpConfirmButton.Get()) {
+        button->gameObject()->SetActive(show);
+    }
+}
+
+void AbilityHelp::ShowClearButton(bool show) {
+    if (Engine::Button* button = abilityHelpClearButton.Get()) {
+        button->gameObject()->SetActive(show);
+    }
+}
+
+void AbilityHelp::OnConfirmClicked() {
+    const Engine::Button* clear = abilityHelpClearButton.Get();
+    if (clear && clear->gameObject()->activeInHierarchy()) {
+        std::string key;
+        if (selectedCount < 1) {
+            key = "!!CONFIRM_NO_GEMS_SELECTED";
+        } else if (selectedCount < selectCount) {
+            key = "!!CONFIRM_NOT_ENOUGH_GEMS_SELECTED";
+        }
+        if (!key.empty()) {
+            Engine::Journey::Log("classic select prompt " + key.substr(2));
+            if (OrvCore::SimplePopupController* popups = OrvCore::SimplePopupController::HasInstance() ? OrvCore::SimplePopupController::Instance() : nullptr) {
+                Engine::Ref<AbilityHelp> ref(this);
+                popups->ShowPrompt("", OrvCore::OrvLocalization::Get(key), [ref] {
+                    if (AbilityHelp* h = ref.Get()) {
+                        h->DoConfirm();
+                    }
+                }, nullptr, OrvCore::PopupPriority::Normal);
+                return;
+            }
+        }
+    }
+    DoConfirm();
+}
+
+void AbilityHelp::DoConfirm() {
+    if (closeWhenConfirmClicked) {
+        HideGemInfo();
+        return;
+    }
+    if (commonConfirmedCallback) {
+        commonConfirmedCallback();
+    }
+    if (confirmedCallback) {
+        ConfirmedCallback callback = confirmedCallback;
+        callback(abilityState);
+    }
+}
+
+// ---- picks -------------------------------------------------------------------------------------------
+
+void AbilityHelp::MakeHighlight(PZGameGridCell* anchor, const char* name) {
+    if (!anchor) {
+        return;
+    }
+    Engine::GameObject* highlight = Engine::GameObject::Create(name, anchor->transform());
+    highlight->transform()->SetLocalPosition({0, 25, 0});
+    highlight->AddComponent<GemHighlight>();
+}
+
+void AbilityHelp::AddSelectedGridCell(PZGameGridCell* gc, bool isSingleGridCell, int count, bool forceHighlight) {
+    if (count < 0) {
+        count = int(selectedGridCells.size());
+    }
+    if (gc && count < selectCount && !IsGridCellSelected(gc)) {
+        selectedGridCells.push_back(gc);
+        if (isSingleGridCell || forceHighlight) {
+            MakeHighlight(gc, "GemHighlight");
+        }
+        const IBattleGame* game = Game();
+        if (isSingleGridCell && game && game->CurrentTeam().Index() == 0) {
+            CheckTally(count + 1);
+        }
+    }
+    if (isSingleGridCell) {
+        selectedCount = int(selectedGridCells.size());
+    }
+}
+
+int AbilityHelp::DistinctLines(bool rows) const { return int(rows ? SelectedRows().size() : SelectedColumns().size()); }
+
+void AbilityHelp::AddSelectedRow(PZGameGridCell* gc) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!gc || !board) {
+        return;
+    }
+    const int before = DistinctLines(true);
+    for (int col = 0; col < board->gridWidth; ++col) {
+        AddSelectedGridCell(board->GetGridCell(col, gc->gridRow), false, before, false);
+    }
+    const int now = DistinctLines(true);
+    CheckTally(now);
+    if (now > before) {
+        MakeHighlight(gc, "RowHighlight");
+    }
+    selectedCount = now;
+}
+
+void AbilityHelp::AddSelectedColumn(PZGameGridCell* gc) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!gc || !board) {
+        return;
+    }
+    const int before = DistinctLines(false);
+    for (int row = 0; row < board->gridHeight; ++row) {
+        AddSelectedGridCell(board->GetGridCell(gc->gridColumn, row), false, before, false);
+    }
+    const int now = DistinctLines(false);
+    CheckTally(now);
+    if (now > before) {
+        MakeHighlight(gc, "ColumnHighlight");
+    }
+    selectedCount = now;
+}
+
+void AbilityHelp::AddSelectedArea(PZGameGridCell* gc, int xSize, int ySize) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!gc || !board) {
+        return;
+    }
+    const int col = std::max(0, std::min(gc->gridColumn, board->gridWidth - xSize));
+    const int row = std::max(0, std::min(gc->gridRow, board->gridHeight - ySize));
+    const std::size_t before = selectedGridCells.size();
+    for (int y = 0; y < ySize; ++y) {
+        for (int x = 0; x < xSize; ++x) {
+            AddSelectedGridCell(board->GetGridCell(col + x, row + y), false, before > 0 ? 1 : 0, false);
+        }
+    }
+    CheckTally(selectedGridCells.empty() ? 0 : 1);
+    if (!selectedGridCells.empty() && before == 0) {
+        if (PZGameGridCell* anchor = board->GetGridCell(col, row)) {
+            Engine::GameObject* highlight = Engine::GameObject::Create("AreaHighlight", anchor->transform());
+            highlight->AddComponent<VFX_GemHighlightArea>()->setArea(xSize, ySize);
+            highlight->AddComponent<GemHighlight>();
+        }
+    }
+    selectedCount = selectedGridCells.empty() ? 0 : 1;
+}
+
+void AbilityHelp::RemoveSelectedGridCell(PZGameGridCell* gc, bool unchecktally) {
+    if (!gc) {
+        return;
+    }
+    selectedGridCells.erase(std::remove(selectedGridCells.begin(), selectedGridCells.end(), gc), selectedGridCells.end());
+    for (GemHighlight* highlight : gc->gameObject()->GetComponentsInChildren<GemHighlight>(true)) {
+        Engine::Object::Destroy(highlight->gameObject());
+    }
+    if (unchecktally) {
+        CheckTally(int(selectedGridCells.size()));
+        selectedCount = int(selectedGridCells.size());
+    }
+}
+
+void AbilityHelp::RemoveSelectedRow(PZGameGridCell* gc) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!gc || !board) {
+        return;
+    }
+    for (int col = 0; col < board->gridWidth; ++col) {
+        RemoveSelectedGridCell(board->GetGridCell(col, gc->gridRow), false);
+    }
+    selectedCount = DistinctLines(true);
+    CheckTally(selectedCount);
+}
+
+void AbilityHelp::RemoveSelectedColumn(PZGameGridCell* gc) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!gc || !board) {
+        return;
+    }
+    for (int row = 0; row < board->gridHeight; ++row) {
+        RemoveSelectedGridCell(board->GetGridCell(gc->gridColumn, row), false);
+    }
+    selectedCount = DistinctLines(false);
+    CheckTally(selectedCount);
+}
+
+void AbilityHelp::ClearSelectedGridCells() {
+    const std::vector<PZGameGridCell*> copy = selectedGridCells;
+    for (PZGameGridCell* gc : copy) {
+        RemoveSelectedGridCell(gc, false);
+    }
+    CheckTally(0);
+    selectedCount = 0;
+}
+
+bool AbilityHelp::IsGridCellSelected(const PZGameGridCell* gc) const {
+    return std::find(selectedGridCells.begin(), selectedGridCells.end(), gc) != selectedGridCells.end();
+}
+
+std::vector<PZGameGridCell*> AbilityHelp::SelectedRows() const {
+    std::vector<PZGameGridCell*> rows;
+    for (PZGameGridCell* gc : selectedGridCells) {
+        if (gc && std::none_of(rows.begin(), rows.end(), [gc](const PZGameGridCell* r) { return r->gridRow == gc->gridRow; })) {
+            rows.push_back(gc);
+        }
+    }
+    return rows;
+}
+
+std::vector<PZGameGridCell*> AbilityHelp::SelectedColumns() const {
+    std::vector<PZGameGridCell*> cols;
+    for (PZGameGridCell* gc : selectedGridCells) {
+        if (gc && std::none_of(cols.begin(), cols.end(),
+                               [gc](const PZGameGridCell* c) { return c->gridColumn == gc->gridColumn; })) {
+            cols.push_back(gc);
+        }
+    }
+    return cols;
+}
+
+// ---- gem information ---------------------------------------------------------------------------------
+
+void AbilityHelp::ShowGemInfo(const std::string&, const std::string& desc, const std::string& modDisplayName) {
+    if (Engine::TextLabel* label = title.Get()) {
+        label->SetText("");
+    }
+    if (Engine::TextLabel* label = val_Desc.Get()) {
+        label->SetText(desc);
+    }
+    if (Engine::GameObject* gemTop = gemTopRoot.Get()) {
+        gemTop->SetActive(true);
+    }
+    ShowConfirmButton(true, true);
+    ShowClearButton(false);
+    ShowTally(false, 0);
+    if (Engine::TextLabel* label = val_GemTopTitle_GemMod.Get()) {
+        label->SetText(modDisplayName);
+        label->gameObject()->SetActive(!modDisplayName.empty());
+    }
+    if (!gemInfoShown) {
+        gemInfoShown = true;
+        if (Engine::GameObject* p = panel.Get()) {
+            p->SetActive(true);
+        }
+    }
+    if (OnGemInfoShown) {
+        OnGemInfoShown(true);
+    }
+}
+
+void AbilityHelp::HideGemInfo() {
+    if (!gemInfoShown) {
+        return;
+    }
+    gemInfoShown = false;
+    if (Engine::GameObject* p = panel.Get(); p && !abilityHelpShown) {
+        p->SetActive(false);
+    }
+    if (OnGemInfoShown) {
+        OnGemInfoShown(false);
+    }
+}

@@ -1,0 +1,115 @@
+// The selection help of an ability that lets its user pick gems, rows, columns or an area of the
+// classic board: a framed panel with the ability's title and instructions, one tally mark per
+// pick, "Confirm" and "Clear". It holds the picks in pick order; the choose scripts read them when
+// the choice is confirmed. For the computer it only keeps the pick list (SetupForAI) and shows
+// nothing.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+
+class AbilityState;
+class PZGameGridCell;
+namespace Engine {
+class Button;
+class GameObject;
+class TextLabel;
+class Transform;
+} // namespace Engine
+
+// One group of tally marks made from the help's tally template: each mark and its check mark.
+class AbilityTallyGroup : public Engine::Behaviour {
+public:
+    std::vector<Engine::Ref<Engine::GameObject>> tallyObjects;
+    std::vector<Engine::Ref<Engine::GameObject>> checkmarks;
+};
+
+class AbilityHelp : public OrvCore::Singleton<AbilityHelp> {
+public:
+    using ConfirmedCallback = std::function<void(AbilityState*)>;
+
+    // The panel under parent (hidden), with its buttons wired.
+    static AbilityHelp* Build(Engine::Transform* parent);
+
+    // Opens the help: the count is capped at the board's width for columns, its height for rows
+    // and 1 for an area. Nothing once the match is over.
+    void Show(AbilityState* ability, const std::string& title, const std::string& message, int selectcount,
+              ConfirmedCallback callback, bool selectColumns, bool selectRows, bool selectArea);
+    // The computer's pick: the count (when 0 or more), no pick made; nothing shows.
+    void SetupForAI(int selectcount);
+    void Hide();
+    void ShowConfirmButton(bool show, bool closeWhenClicked);
+    void ShowClearButton(bool show);
+    // With the help showing: a prompt when nothing or too little is picked (confirm anyway or go
+    // back to picking), else DoConfirm.
+    void OnConfirmClicked();
+    void DoConfirm();
+    void OnClearClicked() { ClearSelectedGridCells(); }
+
+    // Picks. A negative count means the number of picked cells; a cell is taken while count is
+    // below selectCount. Rows and columns take every cell of the line; an area is pulled inside
+    // the board and a second one is refused while one is picked.
+    void AddSelectedGridCell(PZGameGridCell* gc, bool isSingleGridCell, int count, bool forceHighlight);
+    void AddSelectedRow(PZGameGridCell* gc);
+    void AddSelectedColumn(PZGameGridCell* gc);
+    void AddSelectedArea(PZGameGridCell* gc, int xSize, int ySize);
+    void RemoveSelectedGridCell(PZGameGridCell* gc, bool unchecktally);
+    void RemoveSelectedRow(PZGameGridCell* gc);
+    void RemoveSelectedColumn(PZGameGridCell* gc);
+    void ClearSelectedGridCells();
+    bool IsGridCellSelected(const PZGameGridCell* gc) const;
+    const std::vector<PZGameGridCell*>& SelectedGridCells() const { return selectedGridCells; }
+    // One cell per distinct row (column) among the picks: the first picked of each, in pick order.
+    std::vector<PZGameGridCell*> SelectedRows() const;
+    std::vector<PZGameGridCell*> SelectedColumns() const;
+
+    // Tally marks: groups are added until there are count marks; a template that adds no mark
+    // stops the adding (and is logged) instead of looping.
+    void AddTallyGroup();
+    void ShowTally(bool show, int count);
+    void CheckTally(int count);
+    void CheckTally(int index, bool check);
+    void ResetCheck(int index);
+    int TallyMarkCount() const { return int(tallyObjects.size()); }
+    int TickedCount() const;
+
+    // Gem information mode: the description in the same panel, confirm only closes it.
+    void ShowGemInfo(const std::string& title, const std::string& desc, const std::string& modDisplayName);
+    void HideGemInfo();
+
+    // The tally group template: makes one group under the parent. Tests replace it.
+    std::function<Engine::GameObject*(Engine::Transform* parent)> tallyPrefab;
+
+    Engine::Ref<Engine::GameObject> panel;
+    Engine::Ref<Engine::TextLabel> title;
+    Engine::Ref<Engine::TextLabel> val_Desc;
+    Engine::Ref<Engine::TextLabel> val_GemTopTitle_GemMod;
+    Engine::Ref<Engine::GameObject> gemTopRoot;
+    Engine::Ref<Engine::GameObject> tallyRoot;
+    Engine::Ref<Engine::Button> abilityHelpConfirmButton;
+    Engine::Ref<Engine::Button> abilityHelpClearButton;
+    int nTallyCountInGroup = 0;
+    std::vector<Engine::Ref<Engine::GameObject>> tallyObjects;
+    std::vector<Engine::Ref<Engine::GameObject>> checkmarks;
+    std::vector<Engine::Ref<Engine::GameObject>> tallyGroupRoot;
+    std::vector<bool> tallyShown;
+    bool abilityHelpShown = false;
+    bool gemInfoShown = false;
+    bool closeWhenConfirmClicked = false;
+    std::vector<PZGameGridCell*> selectedGridCells;
+    int selectCount = 0;
+    int selectedCount = 0;
+    std::function<void()> commonConfirmedCallback;
+    ConfirmedCallback confirmedCallback;
+    AbilityState* abilityState = nullptr;
+    std::function<void(bool)> OnAbilityHelpShown;
+    std::function<void(bool)> OnGemInfoShown;
+
+private:
+    void MakeHighlight(PZGameGridCell* anchor, const char* name);
+    int DistinctLines(bool rows) const;
+};

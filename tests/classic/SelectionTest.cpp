@@ -1,0 +1,165 @@
+// The ability selection help (picks, their caps and tally) and the computer's cell choice on
+// crafted boards.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "classic/ai/AIPuzzleGameController.h"
+#include "classic/board/effects/AbilityHelp.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+constexpr const char* kEight = "KRBGYPKR/BGYPKRBG/YPKRBGYP/BRBGYPKR/BGYPKRBG/YPKRBGYP/KRBGYPKR/BGGPKRBG";
+
+class ClassicSelectionHelp : public ClassicBoard {
+protected:
+    AbilityHelp* Help() {
+        Engine::GameObject* root = ScreenLayout::ScreenRoot("Hud", 10);
+        return AbilityHelp::Build(root->transform());
+    }
+};
+
+TEST_F(ClassicSelectionHelp, TheCountIsCappedByWhatIsPicked) {
+    BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    struct Case {
+        int asked;
+        bool columns, rows, area;
+        int count;
+    };
+    const Case cases[] = {{12, true, false, false, 8}, {12, false, true, false, 8}, {3, false, false, true, 1},
+                          {2, false, true, false, 2},  {0, false, true, false, 0}};
+    for (const Case& c : cases) {
+        help->Show(nullptr, "!!T", "m", c.asked, nullptr, c.columns, c.rows, c.area);
+        EXPECT_EQ(help->selectCount, c.count) << c.asked;
+        EXPECT_TRUE(help->panel->activeSelf());
+        help->Hide();
+        EXPECT_FALSE(help->panel->activeSelf());
+    }
+}
+
+TEST_F(ClassicSelectionHelp, RowsAreTakenUpToTheCountAndUnpickedWhole) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    help->Show(nullptr, "!!T", "m", 1, nullptr, false, true, false);
+    help->AddSelectedRow(board->GetGridCell(2, 3));
+    EXPECT_EQ(help->SelectedGridCells().size(), 8u);
+    EXPECT_EQ(help->selectedCount, 1);
+    EXPECT_EQ(help->TickedCount(), 1);
+    // A second row while the one allowed is picked is refused; the tally stays.
+    help->AddSelectedRow(board->GetGridCell(0, 5));
+    EXPECT_EQ(help->SelectedGridCells().size(), 8u);
+    EXPECT_EQ(help->TickedCount(), 1);
+    ASSERT_EQ(help->SelectedRows().size(), 1u);
+    EXPECT_EQ(help->SelectedRows()[0]->gridRow, 3);
+    help->RemoveSelectedRow(board->GetGridCell(7, 3));
+    EXPECT_TRUE(help->SelectedGridCells().empty());
+    EXPECT_EQ(help->TickedCount(), 0);
+}
+
+TEST_F(ClassicSelectionHelp, AnAreaIsPulledInsideTheBoardAndASecondIsRefused) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    help->Show(nullptr, "!!T", "m", 1, nullptr, false, false, true);
+    help->AddSelectedArea(board->GetGridCell(7, 7), 3, 2);
+    ASSERT_EQ(help->SelectedGridCells().size(), 6u);
+    EXPECT_EQ(help->SelectedGridCells().front()->gridColumn, 5);
+    EXPECT_EQ(help->SelectedGridCells().front()->gridRow, 6);
+    help->AddSelectedArea(board->GetGridCell(0, 0), 3, 2);
+    EXPECT_EQ(help->SelectedGridCells().size(), 6u);
+    EXPECT_EQ(help->selectedCount, 1);
+    help->ClearSelectedGridCells();
+    EXPECT_EQ(help->selectedCount, 0);
+}
+
+TEST_F(ClassicSelectionHelp, ATallyTemplateWithoutMarksDoesNotLoop) {
+    BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    help->tallyPrefab = [](Engine::Transform* parent) {
+        Engine::GameObject* group = Engine::GameObject::Create("Empty", parent);
+        group->AddComponent<AbilityTallyGroup>();
+        return group;
+    };
+    help->Show(nullptr, "!!T", "m", 8, nullptr, false, true, false);
+    EXPECT_EQ(help->TallyMarkCount(), 5);
+}
+
+TEST_F(ClassicSelectionHelp, ConfirmWithTooLittlePickedIsAskedAboutAndCallsBackOnce) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    int confirmed = 0;
+    help->Show(nullptr, "!!T", "m", 2, [&](AbilityState*) { ++confirmed; }, false, true, false);
+    help->OnConfirmClicked();
+    help->AddSelectedRow(board->GetGridCell(0, 1));
+    help->OnConfirmClicked();
+    help->AddSelectedRow(board->GetGridCell(0, 2));
+    help->OnConfirmClicked();
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(lines, (std::vector<std::string>{"classic select prompt CONFIRM_NO_GEMS_SELECTED",
+                                               "classic select prompt CONFIRM_NOT_ENOUGH_GEMS_SELECTED"}));
+    // Without a popup controller the prompts fall through to the confirm.
+    EXPECT_EQ(confirmed, 3);
+}
+
+class ClassicCellChoice : public ClassicBoard {};
+
+TEST_F(ClassicCellChoice, LinesAreChosenAtTheirFirstCellAndTheBoardIsLeftAsItWas) {
+    // Without a match no gem is worth anything, so every line ties: each is drawn, always at its
+    // cell in row 0 (a column) or column 0 (a row), even where that cell is empty.
+    PZGameBoard* board = BoardFromPicture("..R./RGBY/..Y./..P.");
+    const std::string before = board->Picture();
+    std::set<int> columns;
+    for (int i = 0; i < 40; ++i) {
+        PZGameGridCell* column = AIPuzzleGameController::ChooseByKind(nullptr, "ChooseColumnAndDestroy", *board);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->gridRow, 0);
+        columns.insert(column->gridColumn);
+        PZGameGridCell* row = AIPuzzleGameController::ChooseByKind(nullptr, "ChooseRowAndDestroy", *board);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->gridColumn, 0);
+    }
+    EXPECT_EQ(columns.size(), 4u);
+    EXPECT_EQ(board->Picture(), before);
+    CheckBoardConsistent(*board);
+}
+
+TEST_F(ClassicCellChoice, AnUnknownKindOrAnAreaTooLargeFallsBackToARandomGem) {
+    PZGameBoard* board = BoardFromPicture("R./.B");
+    EXPECT_EQ(AIPuzzleGameController::ChooseByKind(nullptr, "SomethingElse", *board), nullptr);
+    for (int i = 0; i < 10; ++i) {
+        PZGameGridCell* cell = AIPuzzleGameController::ChooseCell(nullptr, "SomethingElse", *board);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(cell->block.Get(), nullptr);
+    }
+}
+
+TEST_F(ClassicCellChoice, PickedCellsAreNoCandidatesAndABoardWithoutAnyGivesNone) {
+    PZGameBoard* board = BoardFromPicture("R./..");
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("Hud", 10);
+    AbilityHelp* help = AbilityHelp::Build(root->transform());
+    help->SetupForAI(1);
+    help->AddSelectedGridCell(board->GetGridCell(0, 0), true, -1, false);
+    EXPECT_EQ(AIPuzzleGameController::ChooseCell(nullptr, "ChooseGemsAndDestroy", *board), nullptr);
+}
+
+TEST_F(ClassicCellChoice, AnAreaToShuffleIsTheFirstOfEqualValuesWithoutADraw) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    for (int i = 0; i < 5; ++i) {
+        PZGameGridCell* cell = AIPuzzleGameController::ChooseByKind(nullptr, "ChooseAreaAndShuffle", *board);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->gridColumn, 0);
+        EXPECT_EQ(cell->gridRow, 0);
+    }
+    EXPECT_EQ(board->Picture(), kEight);
+}
+
+} // namespace
