@@ -2,6 +2,7 @@
 // table indexed by gem type, the gem colours and the block templates by gem type. The sprite
 // sets and effect tables come with the level game's presentation.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "battle/board/ObstacleType.h"
@@ -10,6 +11,7 @@
 
 #include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/levelgame/TrailVFXSet.h"
 #include "core/Singleton.h"
 #include "engine/util/Math.h"
 
@@ -45,6 +47,8 @@ public:
     Engine::Color lootColor{1.0f, 0.75f, 0.2f};
     // The goals a level without goals plays: none are set in this scene.
     std::vector<GXGameGoal::GoalInfo> defaultGoals;
+    // The flight every collected piece's copy takes to its goal icon unless it brings its own.
+    std::shared_ptr<TrailVFXSet> defaultTrailVFXSet;
 };
 
 } // namespace GXProto
