@@ -10,6 +10,7 @@
 #include "ObstacleKit.h"
 #include "PlayKit.h"
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattlePanels.h"
@@ -213,6 +214,21 @@ TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) 
     EXPECT_FALSE(kit.icon->IsBusy()) << "removed at the end of its 0.5 s";
     kit.icon->SetQuantityText(true, 1, 3, "{0}", false);
     EXPECT_EQ(kit.label->text(), "2");
+}
+
+TEST(ObjectiveFlights, AnItemFliesToTheTopPanelsItemCounter) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    auto* top = Engine::GameObject::Create("BattleTopPanel")->AddComponent<GXProto::BattleTopPanel>();
+    top->itemCounter = Engine::GameObject::Create("ItemCounter")->AddComponent<GXProto::BattleItemCounter>();
+    EXPECT_FALSE(top->itemCounter->DisableDelayAfterWinning()) << "items keep counting after a win";
+    auto* item = Engine::GameObject::Create("Item", board->transform())->AddComponent<GXProto::GXGameBlockItem>();
+    item->SpawnObjectiveSprites(Engine::GameObject::Create("ItemSprite"), {0, 0, 0});
+    EXPECT_TRUE(top->itemCounter->IsBusy());
+    world.StepSeconds(0.55f);
+    EXPECT_FALSE(top->itemCounter->IsBusy());
 }
 
 TEST(ObjectiveFlights, WithoutAnIconOrACanvasNothingFliesAndTheCallbackStillRuns) {

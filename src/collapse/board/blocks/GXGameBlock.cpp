@@ -4,6 +4,9 @@
 #include <string>
 
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
@@ -112,6 +115,26 @@ void GXGameBlockItem::SetupSprite() {
         Engine::Debug::LogError("cannot spawn block item");
     }
     PZGameBlock::SetupSprite();
+}
+
+} // namespace GXProto
+
+namespace GXProto {
+
+void GXGameBlockItem::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset) {
+    if (!objectivePrefab) {
+        return;
+    }
+    transform()->SetLocalScale(origScale);
+    BattleTopPanel* top = BattleTopPanel::HasInstance() ? BattleTopPanel::Instance() : nullptr;
+    GXGameBoard* board = GXGameBoard::Instance();
+    if (!top || !top->itemCounter || !board) {
+        return;
+    }
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    const Engine::Color colour = holder ? holder->GetGemColor(gemType) : Engine::Color::white();
+    board->StartRoutine(board->SpawnObjectiveSprite(objectivePrefab, top->itemCounter.Get(), transform(), colour, offset,
+                                                    {}, {}, false));
 }
 
 } // namespace GXProto

@@ -65,6 +65,8 @@ public:
     // A decimal index (empty: none); text that is no whole number is refused (logged, index -1).
     void ProcessSpawnParams(const std::string& spawnParams) override;
     void SetupSprite() override;
+    // The item flies to the top panel's item counter (not to a goal icon).
+    void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset) override;
     int _spawnItemIndex = -1;
 };
 

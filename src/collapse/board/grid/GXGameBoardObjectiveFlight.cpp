@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 
+#include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/BattleVFXController.h"
@@ -44,6 +45,10 @@ Engine::Routine GXGameBoard::SpawnObjectiveSprite(Engine::Ref<Engine::GameObject
     Engine::Vector3 to = icon->GetIconPosition();
     if (icon->canvas() && icon->canvas()->worldCamera()) {
         to = ParticleCanvasControllerExtensions::GetProjectedUIPos(canvas, to, icon->canvas()->worldCamera(), nullptr);
+    }
+    // The copy is only a picture of the piece: its own block steps must not run on the canvas.
+    for (PZGameBlock* copied : spawned->GetComponentsInChildren<PZGameBlock>(true)) {
+        copied->SetEnabled(false);
     }
     spawned->SetActive(true);
     icon->AddDelayedDestroyingObj(spawned, false);
