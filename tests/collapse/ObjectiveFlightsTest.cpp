@@ -21,6 +21,7 @@
 #include "content/fx/ParticleCanvasController.h"
 #include "core/OrvSpring.h"
 #include "engine/components/ParticleEffect.h"
+#include "engine/components/SpriteMask.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
@@ -301,6 +302,48 @@ TEST(ObjectiveFlights, ABubbleOnItsWayLeavesATrailAcrossTheParticleCanvas) {
     EXPECT_GT(trail->transform()->position().x, from.x + 10) << "half way through its 0.5 s";
     world.StepSeconds(0.3f);
     EXPECT_NEAR(trail->transform()->position().x, from.x + 100, 1e-2f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjectiveFlights, APowerPiecesPreviewFollowsItIsClippedToItAndGoesWithIt) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    using PET = GXProto::GXGameBlock::PowerEffectType;
+    Engine::GameObject* preview = Engine::GameObject::Create("AreaPreview");
+    preview->AddComponent<Engine::ParticleEffect>()->Play();
+    Engine::GameObject::Create("Mask", preview->transform())->AddComponent<Engine::SpriteMask>();
+    holder->PowerEffectGemVfx.resize(std::size_t(PET::ClearBoard) + 1);
+    holder->PowerEffectGemVfx[std::size_t(PET::ClearArea3x3)] = {preview, {0, 5, 0}};
+    holder->PowerEffectGemVfx[std::size_t(PET::ClearArea5x5)] = {preview, {0, 5, 0}};
+
+    auto* piece = Engine::GameObject::Create("Piece", board->transform())->AddComponent<GXProto::GXGameBlock>();
+    piece->gemType = GXProto::GemType::Power_ClearArea;
+    piece->transform()->SetPosition({30, 40, 0});
+    piece->ChangePowerEffectGemVfx(PET::ClearArea3x3, "a");
+    ASSERT_TRUE(piece->gemPowerEffectVfx);
+    Engine::GameObject* shown = piece->gemPowerEffectVfx.Get();
+    ExpectNear(shown->transform()->position(), {30, 45, 0}, "over the piece, by the entry's offset");
+    piece->ChangePowerEffectGemVfx(PET::ClearArea5x5, "b");
+    EXPECT_EQ(piece->gemPowerEffectVfx.Get(), shown) << "the same template stays";
+    piece->transform()->SetPosition({60, 40, 0});
+    world.Step(1);
+    ExpectNear(shown->transform()->position(), {60, 45, 0}, "it follows the piece every frame");
+    EXPECT_EQ(piece->gemPowerEffectType, PET::ClearArea5x5);
+
+    piece->ChangePowerEffectGemVfx(PET::ClearColor, "c");
+    EXPECT_FALSE(piece->gemPowerEffectVfx) << "no template for the type: no preview";
+    EXPECT_EQ(piece->gemPowerEffectType, PET::ClearColor) << "the choice is kept";
+    piece->ChangePowerEffectGemVfx(PET::ClearArea3x3, "d");
+    ASSERT_TRUE(piece->gemPowerEffectVfx);
+    Engine::Ref<Engine::GameObject> again = piece->gemPowerEffectVfx;
+    Engine::Object::DestroyImmediate(piece->gameObject());
+    world.Step(1);
+    EXPECT_FALSE(again) << "the preview goes with its piece";
 }
 
 } // namespace

@@ -37,6 +37,19 @@ public:
     std::vector<Engine::Ref<PZGameBlock>> ObstaclePrefabs;
     std::vector<VfxInfo> ObstacleVfx;
 
+    // A power piece's looping preview: its template and where it sits off the piece.
+    struct VfxPrefabAndOffsetInfo {
+        Engine::Ref<Engine::GameObject> vfxPrefab;
+        Engine::Vector3 offset{0, 0, 0};
+    };
+    // Indexed by power effect type; none for a negative type or one past the table.
+    const VfxPrefabAndOffsetInfo* GetPowerEffectGemVfx(int powerEffectType) const {
+        return powerEffectType >= 0 && powerEffectType < int(PowerEffectGemVfx.size())
+                   ? &PowerEffectGemVfx[std::size_t(powerEffectType)]
+                   : nullptr;
+    }
+    std::vector<VfxPrefabAndOffsetInfo> PowerEffectGemVfx;
+
     // The six colours from the colour table, one shared colour for Loot and Rainbow, white else.
     Engine::Color GetGemColor(GemType gemType) const;
     // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none.

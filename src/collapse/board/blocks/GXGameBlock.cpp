@@ -46,14 +46,6 @@ void GXGameBlock::ChangeGemType(GemType newGemType, bool changePowerEffectType) 
     }
 }
 
-void GXGameBlock::ChangePowerEffectGemVfx(PowerEffectType type, const std::string& signature) {
-    if (type == gemPowerEffectType && signature == powerEffectSignature) {
-        return;
-    }
-    gemPowerEffectType = type;
-    powerEffectSignature = signature;
-}
-
 void GXGameBlock::SetupBlock() {
     TakePowerEffectFromGemType();
     PZGameBlock::SetupBlock();
