@@ -347,3 +347,31 @@ TEST(ObjectiveFlights, APowerPiecesPreviewFollowsItIsClippedToItAndGoesWithIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ObjectiveFlights, AClearsSpinIsTheRainbowForTheBoardClearElseTheDominantColours) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    auto* effects = Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    GXProto::PZGameBlock* block = board->GetGridCell(1, 1)->block.Get();
+    using GXProto::GemType;
+    EXPECT_EQ(effects->SpawnBlenderSpinPrefab(block, GemType::Red, 9, true), nullptr) << "no templates: none";
+    holder->colorClearSpinVfx.resize(6);
+    holder->colorClearSpinVfx[1] = Engine::GameObject::Create("RedSpin");
+    Engine::GameObject* red = effects->SpawnBlenderSpinPrefab(block, GemType::Red, 9, true);
+    ASSERT_NE(red, nullptr) << "a board clear without a rainbow spin falls back to the colour's";
+    EXPECT_EQ(red->name, "RedSpin(Clone)");
+    ExpectNear(red->transform()->position(), block->transform()->position(), "over the block");
+    holder->rainbowSpinVfx = Engine::GameObject::Create("RainbowSpin");
+    Engine::GameObject* rainbow = effects->SpawnBlenderSpinPrefab(block, GemType::Red, 9, false);
+    ASSERT_NE(rainbow, nullptr);
+    EXPECT_EQ(rainbow->name, "RainbowSpin(Clone)");
+    EXPECT_FLOAT_EQ(rainbow->transform()->localPosition().y, 40);
+    EXPECT_EQ(effects->SpawnBlenderSpinPrefab(block, GemType::Blue, 6, true), nullptr) << "no blue spin";
+    EXPECT_EQ(effects->SpawnBlenderSpinPrefab(nullptr, GemType::Red, 6, true), nullptr);
+}
+
+} // namespace

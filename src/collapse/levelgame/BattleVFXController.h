@@ -16,6 +16,7 @@
 namespace GXProto {
 
 class ObjectiveTrailScript;
+class PZGameBlock;
 class TrailVFXSet;
 
 class BattleVFXController : public OrvCore::Singleton<BattleVFXController> {
@@ -51,6 +52,11 @@ public:
     Engine::Routine PlayObjectiveTrailVFX(Engine::Ref<ObjectiveTrailScript> trailScript,
                                           std::function<void(Engine::GameObject*)> doneCallback,
                                           Engine::Ref<Engine::GameObject> doneCallbackParam, Engine::Vector3 offset);
+
+    // The spin effect of an area, colour or board clear on the particle canvas: over the block, or
+    // at height 40 of the spawn point; none without a block or a template.
+    Engine::GameObject* SpawnBlenderSpinPrefab(PZGameBlock* block, GemType dominantGemType, int powerEffectType,
+                                               bool useBlockPosition) const;
 
     Engine::Ref<Engine::Camera> puzzleCam;
     Engine::Ref<Engine::Camera> uiParticleCam;

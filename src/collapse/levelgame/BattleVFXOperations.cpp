@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/ui/BattleStageComponents.h"
+#include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
@@ -200,6 +201,35 @@ Engine::Routine BattleVFXController::PlayObjectiveTrailVFX(Engine::Ref<Objective
     if (doneCallback) {
         doneCallback(doneCallbackParam.Get());
     }
+}
+
+Engine::GameObject* BattleVFXController::SpawnBlenderSpinPrefab(PZGameBlock* block, GemType dominantGemType,
+                                                                int powerEffectType, bool useBlockPosition) const {
+    if (!block) {
+        return nullptr;
+    }
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    if (!holder) {
+        return nullptr;
+    }
+    constexpr int kClearBoard = 9;
+    const Engine::GameObject* spin = powerEffectType == kClearBoard && holder->rainbowSpinVfx
+                                         ? holder->rainbowSpinVfx.Get()
+                                         : holder->GetColorClearSpinVfx(dominantGemType);
+    Engine::GameObject* shown =
+        spin ? ParticleCanvasControllerExtensions::SpawnVFX(Canvas(), spin, static_cast<Engine::Transform*>(nullptr))
+             : nullptr;
+    if (!shown) {
+        return nullptr;
+    }
+    if (useBlockPosition) {
+        shown->transform()->SetPosition(GetUIParticleCamPos(block->transform()->position()));
+    } else {
+        Engine::Vector3 local = shown->transform()->localPosition();
+        local.y = 40;
+        shown->transform()->SetLocalPosition(local);
+    }
+    return shown;
 }
 
 } // namespace GXProto

@@ -1,5 +1,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 
+#include "content/audio/OrvSoundPlayer.h"
+
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 
 namespace GXProto {
@@ -60,6 +62,14 @@ PZGameBlock* SharedSpritesHolderGX::GetObstaclePrefab(ObstacleType obstacleType)
 SharedSpritesHolderGX::VfxInfo SharedSpritesHolderGX::GetObstacleVfx(ObstacleType obstacleType) const {
     const int i = int(obstacleType);
     return i >= 0 && i < int(ObstacleVfx.size()) ? ObstacleVfx[std::size_t(i)] : VfxInfo{};
+}
+
+Engine::GameObject* SharedSpritesHolderGX::GetColorClearSpinVfx(GemType gemType) const {
+    if (colorClearSound) {
+        OrvCore::OrvSoundPlayer::PlaySound(colorClearSound, true, false, false, 1.0f, 20, 0.0f);
+    }
+    const int index = GetGemTypeIndex(gemType, true);
+    return index >= 0 && index < int(colorClearSpinVfx.size()) ? colorClearSpinVfx[std::size_t(index)].Get() : nullptr;
 }
 
 } // namespace GXProto

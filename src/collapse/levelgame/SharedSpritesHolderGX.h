@@ -15,6 +15,10 @@
 #include "core/Singleton.h"
 #include "engine/util/Math.h"
 
+namespace Engine {
+struct AudioClip;
+}
+
 namespace GXProto {
 
 class PZGameBlock;
@@ -49,6 +53,13 @@ public:
                    : nullptr;
     }
     std::vector<VfxPrefabAndOffsetInfo> PowerEffectGemVfx;
+
+    // The spin of a colour clear in the gem's colour (plays the colour-clear sound); none past
+    // the table. The board clear spins with the rainbow spin when there is one.
+    Engine::GameObject* GetColorClearSpinVfx(GemType gemType) const;
+    std::vector<Engine::Ref<Engine::GameObject>> colorClearSpinVfx;
+    Engine::Ref<Engine::GameObject> rainbowSpinVfx;
+    std::shared_ptr<Engine::AudioClip> colorClearSound;
 
     // The six colours from the colour table, one shared colour for Loot and Rainbow, white else.
     Engine::Color GetGemColor(GemType gemType) const;

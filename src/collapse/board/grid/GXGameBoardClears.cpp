@@ -306,6 +306,10 @@ Engine::Routine GXGameBoard::TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> 
     if (!MarkFired(block.Get(), powerEffectType, cell.Get())) {
         co_return;
     }
+    // The piece's looping preview ends as its clear begins.
+    if (auto* shown = dynamic_cast<GXGameBlock*>(block.Get())) {
+        shown->DestroyPowerEffectGemVfx();
+    }
     PZGame::FlightToken token(driver, true);
     const int col = cell->gridColumn, row = cell->gridRow;
     const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
@@ -380,6 +384,10 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     Engine::Ref<PZGameGridCell> pieceCell = block->gridCell;
     if (!MarkFired(block.Get(), powerEffectType, pieceCell.Get())) {
         co_return;
+    }
+    // The piece's looping preview ends as its clear begins.
+    if (auto* shown = dynamic_cast<GXGameBlock*>(block.Get())) {
+        shown->DestroyPowerEffectGemVfx();
     }
     const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
     const GemType cleared = level ? level->clearedColor : GemType::None;
@@ -539,6 +547,10 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
     Engine::Ref<PZGameGridCell> pieceCell = block->gridCell;
     if (!MarkFired(block.Get(), powerEffectType, pieceCell.Get())) {
         co_return;
+    }
+    // The piece's looping preview ends as its clear begins.
+    if (auto* shown = dynamic_cast<GXGameBlock*>(block.Get())) {
+        shown->DestroyPowerEffectGemVfx();
     }
     PZGame::FlightToken token(driver, true);
     const float spinStart = Engine::Time::time();
