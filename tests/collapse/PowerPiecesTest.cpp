@@ -12,6 +12,9 @@
 
 #include "CollapseTables.h"
 #include "PlayKit.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "engine/objects/Time.h"
@@ -389,6 +392,31 @@ TEST(ClearSequences, AColourClearTakesItsColourAndOneWithoutItsColourEndsToo) {
     ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 3000, 0.01f));
     EXPECT_EQ(w.destroyed.size(), 3u) << "the piece and the two reds" << Join(host.lines);
     EXPECT_EQ(driver->directionalGemCount, 0);
+}
+
+TEST(ClearSequences, AColourClearSpinsItsColoursEffectOverThePieceUntilItsGlowEnds) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GRY/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    holder->colorClearSpinVfx.resize(22);
+    // The spin is looked up by the row of the group's dominant piece: the red colour piece.
+    holder->colorClearSpinVfx[std::size_t(GXProto::SharedSpritesHolderGX::GetGemTypeIndex(GemType::Power_ClearRed, false))] =
+        Engine::GameObject::Create("RedSpin");
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return Engine::GameObject::Find("RedSpin(Clone)") != nullptr; }, 30))
+        << "the spin starts with the clear";
+    Engine::Ref<Engine::GameObject> spin = Engine::GameObject::Find("RedSpin(Clone)");
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(spin) << "through the glow";
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 3000, 0.01f));
+    world.StepSeconds(1.1f);
+    EXPECT_FALSE(spin) << "finished a second after the glow";
 }
 
 TEST(ClearSequences, AColourClearWithoutItsColourStillTakesItsPieceAndEnds) {

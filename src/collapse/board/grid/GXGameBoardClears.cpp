@@ -8,6 +8,7 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattleVFXController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -393,6 +394,12 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     const GemType cleared = level ? level->clearedColor : GemType::None;
     PZGame::FlightToken token(driver, true);
     const int saveDirectionalGemCount = driver->directionalGemCount;
+    BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    Engine::Ref<Engine::GameObject> spinVfx;
+    if (!silent && effects) {
+        spinVfx = effects->SpawnBlenderSpinPrefab(block.Get(), level ? level->dominantGemType : block->gemType,
+                                                  int(powerEffectType), true);
+    }
     const float spinStart = Engine::Time::time();
     std::vector<PZGameGridCell*> targets;
     std::vector<const PZGameBlock*> seen;
@@ -414,7 +421,7 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     SortGridCellsByDistance(targets, centre);
     std::vector<Engine::Ref<PZGameBlock>> newPowerGems;
     co_await Engine::WaitForSeconds{0.4f};
-    constexpr float kGlow = 1.2f;
+    const float kGlow = effects ? effects->BlenderSpinWaitTime : 1.2f;
     // The turn colouring is switched off only while there is something to glow, and restored
     // only when this clear switched it off.
     const bool colouringOff = !targets.empty();
@@ -424,6 +431,9 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     const float glowStart = Engine::Time::time();
     if (!Quiet(silent)) {
         co_await WaitSince(glowStart, kGlow + 0.2f);
+    }
+    if (spinVfx) {
+        co_await BattleVFXController::PrefabFinish(spinVfx, silent, 1);
     }
     co_await Engine::WaitForSeconds{0.2f};
     for (PZGameGridCell* t : targets) {
