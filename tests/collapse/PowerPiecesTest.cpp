@@ -559,6 +559,34 @@ TEST(PowerPieces, TheIconRefreshGivesAGroupsPiecesItsCombinedPreviewOnTheUsersTu
 
 namespace {
 
+bool spinVfxChild(const Engine::Ref<Engine::GameObject>& spin, const char* name) {
+    return spin && spin->transform()->Find(name) != nullptr;
+}
+
+TEST(ClearSequences, TheBoardClearsRainbowSpinStaysThroughTheWaveAndGoesASecondAfter) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GBR/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    holder->rainbowSpinVfx = Engine::GameObject::Create("RainbowSpin");
+    Engine::GameObject::Create("FadeBG", holder->rainbowSpinVfx->transform());
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    auto match = MatchOf(board, {{1, 1}});
+    driver->StartRoutine(board->TriggerBoardClearCoroutine(At(board, 1, 1), false, match, 0, nullptr,
+                                                           GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearBoard));
+    Engine::Ref<Engine::GameObject> spin = Engine::GameObject::Find("RainbowSpin(Clone)");
+    ASSERT_TRUE(spin) << "the spin starts with the clear";
+    world.StepSeconds(1.6f);
+    EXPECT_TRUE(spin) << "a finish with a negative delay leaves it in place";
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600));
+    EXPECT_FALSE(spinVfxChild(spin, "FadeBG")) << "its fade goes at the end of the wave";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(spin) << "a second after the wave";
+}
+
 TEST(ClearSequences, TheBoardClearsPieceSpinsAndGrowsUntilItGoes) {
     GemRows rows;
     Engine::Testing::World world;

@@ -563,6 +563,13 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         shown->DestroyPowerEffectGemVfx();
     }
     PZGame::FlightToken token(driver, true);
+    BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    Engine::Ref<Engine::GameObject> spinVfx;
+    if (effects) {
+        const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
+        const GemType dominant = level && level->dominantGemType != GemType::None ? level->dominantGemType : block->gemType;
+        spinVfx = effects->SpawnBlenderSpinPrefab(block.Get(), dominant, int(powerEffectType), true);
+    }
     const float spinStart = Engine::Time::time();
     const int cc = pieceCell->gridColumn, cr = pieceCell->gridRow;
     Engine::RoutineHandle spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
@@ -571,6 +578,9 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
     }
     driver->StopRoutine(spin);
     DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+    if (spinVfx) {
+        co_await BattleVFXController::PrefabFinish(spinVfx, silent, -1);
+    }
     if (!Quiet(silent)) {
         co_await WaitForSecondsOrSkip(0.5f);
     }
@@ -595,6 +605,12 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         }
         radius += BOARD_CLEAR_WAVE_SPEED * Engine::Time::deltaTime();
         co_await Engine::NextFrame{};
+    }
+    if (spinVfx) {
+        if (Engine::Transform* fade = spinVfx->transform()->Find("FadeBG")) {
+            Destroy(fade->gameObject());
+        }
+        Destroy(spinVfx.Get(), 1.0f);
     }
     co_await Engine::WaitForSeconds{0.85f};
     token.Release();
