@@ -15,6 +15,8 @@
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "engine/components/Animator.h"
+#include "battle/ui/BattleStageComponents.h"
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "engine/objects/Time.h"
@@ -349,6 +351,32 @@ TEST(ClearSequences, AQuietAreaClearTakesEveryRingInTheFrameItStarts) {
                                                           GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearArea3x3));
     EXPECT_EQ(w.destroyed.size(), 9u);
     EXPECT_EQ(driver->directionalGemCount, 0);
+}
+
+TEST(ClearSequences, AnAreaClearWaitsOutItsTriggerPropBeforeItsRings) {
+    GemRows rows;
+    Engine::Testing::World world;
+    Watcher w;
+    GXGameBoard* board = Level("RGB/GaR/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    w.Watch(driver);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject* prop = Engine::GameObject::Create("AreaProp");
+    prop->AddComponent<PropParamScript>()->WaitTime = 0.5f;
+    holder->PowerEffectTriggerPrefabs.resize(std::size_t(PET::ClearBoard) + 1);
+    holder->PowerEffectTriggerPrefabs[std::size_t(PET::ClearArea3x3)] = prop;
+    auto match = MatchOf(board, {{1, 1}});
+    driver->StartRoutine(board->TriggerAreaClearCoroutine(At(board, 1, 1), false, match, 0, nullptr,
+                                                          GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearArea3x3));
+    Engine::GameObject* shown = Engine::GameObject::Find("AreaProp(Clone)");
+    ASSERT_NE(shown, nullptr) << "the prop shows as the clear fires";
+    EXPECT_FLOAT_EQ(shown->transform()->localPosition().z, 0);
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(w.destroyed.size(), 1u) << "only the piece while the prop plays";
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600));
+    EXPECT_EQ(w.destroyed.size(), 9u);
 }
 
 TEST(ClearSequences, TheBoardClearsWaveReachesEveryCellInAboutOnePointTwoSeconds) {

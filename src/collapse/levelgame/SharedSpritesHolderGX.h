@@ -53,6 +53,13 @@ public:
                    : nullptr;
     }
     std::vector<VfxPrefabAndOffsetInfo> PowerEffectGemVfx;
+    // The prop a clear of the type shows as it fires; none for a negative type or one past the table.
+    Engine::GameObject* GetPowerEffectTriggerPrefab(int powerEffectType) const {
+        return powerEffectType >= 0 && powerEffectType < int(PowerEffectTriggerPrefabs.size())
+                   ? PowerEffectTriggerPrefabs[std::size_t(powerEffectType)].Get()
+                   : nullptr;
+    }
+    std::vector<Engine::Ref<Engine::GameObject>> PowerEffectTriggerPrefabs;
 
     // The spin of a colour clear in the gem's colour (plays the colour-clear sound); none past
     // the table. The board clear spins with the rainbow spin when there is one.

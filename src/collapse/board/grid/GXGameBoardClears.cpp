@@ -9,6 +9,8 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -22,6 +24,27 @@ using PET = GXGameBlock::PowerEffectType;
 using DT = PZGameBlock::DestroyType;
 
 PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+
+// The clear's trigger prop over the block on the particle canvas, or none without one.
+Engine::GameObject* SpawnTriggerProp(PET type, const PZGameBlock* block) {
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    ParticleCanvasController* canvas =
+        ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+    const Engine::GameObject* prop = holder ? holder->GetPowerEffectTriggerPrefab(int(type)) : nullptr;
+    Engine::GameObject* shown = prop && canvas ? canvas->SpawnVFX(prop) : nullptr;
+    if (!shown) {
+        return nullptr;
+    }
+    const BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    Engine::Vector3 at = block->transform()->position();
+    if (effects) at = effects->GetUIParticleCamPos(at);
+    at.z = 49;
+    shown->transform()->SetPosition(at);
+    Engine::Vector3 local = shown->transform()->localPosition();
+    local.z = 0;
+    shown->transform()->SetLocalPosition(local);
+    return shown;
+}
 
 bool Quiet(bool silent) {
     const PZGame* d = Driver();
@@ -315,19 +338,28 @@ Engine::Routine GXGameBoard::TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> 
     const int col = cell->gridColumn, row = cell->gridRow;
     const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
     const PET own = level ? level->powerEffectType : powerEffectType;
-    if (powerEffectType == PET::ClearArea5x5) {
-        DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
-        if (!Quiet(silent)) {
-            co_await Engine::NextFrame{};
-        }
-    } else if (powerEffectType != PET::ClearBoard) {
-        const bool refused = block && !block->isDestroyed &&
-                             !block->DestroyBlock(match.get(), matchIndex, callback, destroyType, Quiet(silent));
+    bool refused = false;
+    if (powerEffectType != PET::ClearArea5x5 && powerEffectType != PET::ClearBoard) {
+        refused = block && !block->isDestroyed &&
+                  !block->DestroyBlock(match.get(), matchIndex, callback, destroyType, Quiet(silent));
         if (refused) {
             block->isBeingDestroyed = false;
             if (!Quiet(silent)) {
                 co_await Engine::NextFrame{};
             }
+        }
+    }
+    Engine::Ref<Engine::GameObject> prop;
+    if (!refused && !Quiet(silent) && block) {
+        prop = SpawnTriggerProp(powerEffectType, block.Get());
+        if (prop) {
+            co_await Engine::WaitForSeconds{BattleVFXController::GetPropTimer(prop.Get(), 1)};
+        }
+    }
+    if (powerEffectType == PET::ClearArea5x5) {
+        DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+        if (!prop && !Quiet(silent)) {
+            co_await Engine::NextFrame{};
         }
     }
     const float spinStart = Engine::Time::time();
