@@ -12,6 +12,11 @@
 
 #include "CollapseTables.h"
 #include "PlayKit.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "engine/components/Animator.h"
+#include "battle/ui/BattleStageComponents.h"
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "engine/objects/Time.h"
@@ -348,6 +353,32 @@ TEST(ClearSequences, AQuietAreaClearTakesEveryRingInTheFrameItStarts) {
     EXPECT_EQ(driver->directionalGemCount, 0);
 }
 
+TEST(ClearSequences, AnAreaClearWaitsOutItsTriggerPropBeforeItsRings) {
+    GemRows rows;
+    Engine::Testing::World world;
+    Watcher w;
+    GXGameBoard* board = Level("RGB/GaR/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    w.Watch(driver);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject* prop = Engine::GameObject::Create("AreaProp");
+    prop->AddComponent<PropParamScript>()->WaitTime = 0.5f;
+    holder->PowerEffectTriggerPrefabs.resize(std::size_t(PET::ClearBoard) + 1);
+    holder->PowerEffectTriggerPrefabs[std::size_t(PET::ClearArea3x3)] = prop;
+    auto match = MatchOf(board, {{1, 1}});
+    driver->StartRoutine(board->TriggerAreaClearCoroutine(At(board, 1, 1), false, match, 0, nullptr,
+                                                          GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearArea3x3));
+    Engine::GameObject* shown = Engine::GameObject::Find("AreaProp(Clone)");
+    ASSERT_NE(shown, nullptr) << "the prop shows as the clear fires";
+    EXPECT_FLOAT_EQ(shown->transform()->localPosition().z, 0);
+    world.StepSeconds(0.4f);
+    EXPECT_EQ(w.destroyed.size(), 1u) << "only the piece while the prop plays";
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600));
+    EXPECT_EQ(w.destroyed.size(), 9u);
+}
+
 TEST(ClearSequences, TheBoardClearsWaveReachesEveryCellInAboutOnePointTwoSeconds) {
     GemRows rows;
     Engine::Testing::World world;
@@ -389,6 +420,31 @@ TEST(ClearSequences, AColourClearTakesItsColourAndOneWithoutItsColourEndsToo) {
     ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 3000, 0.01f));
     EXPECT_EQ(w.destroyed.size(), 3u) << "the piece and the two reds" << Join(host.lines);
     EXPECT_EQ(driver->directionalGemCount, 0);
+}
+
+TEST(ClearSequences, AColourClearSpinsItsColoursEffectOverThePieceUntilItsGlowEnds) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GRY/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    holder->colorClearSpinVfx.resize(22);
+    // The spin is looked up by the row of the group's dominant piece: the red colour piece.
+    holder->colorClearSpinVfx[std::size_t(GXProto::SharedSpritesHolderGX::GetGemTypeIndex(GemType::Power_ClearRed, false))] =
+        Engine::GameObject::Create("RedSpin");
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return Engine::GameObject::Find("RedSpin(Clone)") != nullptr; }, 30))
+        << "the spin starts with the clear";
+    Engine::Ref<Engine::GameObject> spin = Engine::GameObject::Find("RedSpin(Clone)");
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(spin) << "through the glow";
+    ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 3000, 0.01f));
+    world.StepSeconds(1.1f);
+    EXPECT_FALSE(spin) << "finished a second after the glow";
 }
 
 TEST(ClearSequences, AColourClearWithoutItsColourStillTakesItsPieceAndEnds) {
@@ -530,6 +586,34 @@ TEST(PowerPieces, TheIconRefreshGivesAGroupsPiecesItsCombinedPreviewOnTheUsersTu
 } // namespace
 
 namespace {
+
+bool spinVfxChild(const Engine::Ref<Engine::GameObject>& spin, const char* name) {
+    return spin && spin->transform()->Find(name) != nullptr;
+}
+
+TEST(ClearSequences, TheBoardClearsRainbowSpinStaysThroughTheWaveAndGoesASecondAfter) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GBR/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    holder->rainbowSpinVfx = Engine::GameObject::Create("RainbowSpin");
+    Engine::GameObject::Create("FadeBG", holder->rainbowSpinVfx->transform());
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    auto match = MatchOf(board, {{1, 1}});
+    driver->StartRoutine(board->TriggerBoardClearCoroutine(At(board, 1, 1), false, match, 0, nullptr,
+                                                           GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearBoard));
+    Engine::Ref<Engine::GameObject> spin = Engine::GameObject::Find("RainbowSpin(Clone)");
+    ASSERT_TRUE(spin) << "the spin starts with the clear";
+    world.StepSeconds(1.6f);
+    EXPECT_TRUE(spin) << "a finish with a negative delay leaves it in place";
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600));
+    EXPECT_FALSE(spinVfxChild(spin, "FadeBG")) << "its fade goes at the end of the wave";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(spin) << "a second after the wave";
+}
 
 TEST(ClearSequences, TheBoardClearsPieceSpinsAndGrowsUntilItGoes) {
     GemRows rows;

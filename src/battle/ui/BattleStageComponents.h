@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/Animator.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"

@@ -1,8 +1,10 @@
 // The level game's top panel and goal panel, in their least form: the board asks the top panel to
-// set itself up after reading a level, and the goal panel holds no icons yet.
+// set itself up after reading a level, the top panel holds the item counter, and the goal panel
+// holds one goal icon per level goal and keeps them up to date every frame.
 #pragma once
 #include <vector>
 
+#include "collapse/levelgame/BattleCounterIcon.h"
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
 
@@ -11,11 +13,19 @@ namespace GXProto {
 class BattleTopPanel : public OrvCore::Singleton<BattleTopPanel> {
 public:
     void SetupPanel() {}
+    Engine::Ref<BattleItemCounter> itemCounter;
 };
 
 class BattleGoalPanel : public OrvCore::Singleton<BattleGoalPanel> {
 public:
-    std::vector<Engine::Ref<Engine::Behaviour>> goalIcons;
+    void Update() override { UpdateGoalIcons(); }
+    // Only on the level board: the icons of the level's goals follow them, the others hide.
+    void UpdateGoalIcons();
+    // Whether any goal icon has effects in flight.
+    bool AreObjectiveIconsBusy() const;
+    void Reset();
+
+    std::vector<Engine::Ref<BattleGoalIcon>> goalIcons;
 };
 
 } // namespace GXProto

@@ -15,6 +15,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/LevelHud.h"
 #include "collapse/levelgame/ObstacleTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/data/TileDataManager.h"
@@ -140,6 +141,7 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     effects->uiParticleCam = boardCamera;
     Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
     Engine::GameObject::Create("BattleGoalPanel")->AddComponent<BattleGoalPanel>();
+    BuildLevelHud(boardCamera);
     FillObstacleTables(*Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>());
     // The board's canvas: the board sits at the middle of the screen, its cells take the pointer.
     Engine::GameObject* canvasObject = Engine::GameObject::Create("BoardCanvas");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "collapse/board/tables/PZGameBlockSpawner.h"
+#include "content/audio/OrvSoundPlayer.h"
 
 namespace GXProto {
 
@@ -70,6 +71,14 @@ std::shared_ptr<Engine::Sprite> SharedSpritesHolderGX::GetGemSprite(GemType gemT
         return nullptr;
     }
     return Engine::Sprite::Create("GX_Gem_" + std::to_string(index), {64, 64});
+}
+
+Engine::GameObject* SharedSpritesHolderGX::GetColorClearSpinVfx(GemType gemType) const {
+    if (colorClearSound) {
+        OrvCore::OrvSoundPlayer::PlaySound(colorClearSound, true, false, false, 1.0f, 20, 0.0f);
+    }
+    const int index = GetGemTypeIndex(gemType, true);
+    return index >= 0 && index < int(colorClearSpinVfx.size()) ? colorClearSpinVfx[std::size_t(index)].Get() : nullptr;
 }
 
 } // namespace GXProto

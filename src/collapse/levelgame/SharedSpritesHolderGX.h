@@ -11,9 +11,14 @@
 
 #include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/levelgame/TrailVFXSet.h"
 #include "core/Singleton.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
+
+namespace Engine {
+struct AudioClip;
+}
 
 namespace GXProto {
 
@@ -37,6 +42,33 @@ public:
     std::vector<Engine::Ref<PZGameBlock>> ObstaclePrefabs;
     std::vector<VfxInfo> ObstacleVfx;
 
+    // A power piece's looping preview: its template and where it sits off the piece.
+    struct VfxPrefabAndOffsetInfo {
+        Engine::Ref<Engine::GameObject> vfxPrefab;
+        Engine::Vector3 offset{0, 0, 0};
+    };
+    // Indexed by power effect type; none for a negative type or one past the table.
+    const VfxPrefabAndOffsetInfo* GetPowerEffectGemVfx(int powerEffectType) const {
+        return powerEffectType >= 0 && powerEffectType < int(PowerEffectGemVfx.size())
+                   ? &PowerEffectGemVfx[std::size_t(powerEffectType)]
+                   : nullptr;
+    }
+    std::vector<VfxPrefabAndOffsetInfo> PowerEffectGemVfx;
+    // The prop a clear of the type shows as it fires; none for a negative type or one past the table.
+    Engine::GameObject* GetPowerEffectTriggerPrefab(int powerEffectType) const {
+        return powerEffectType >= 0 && powerEffectType < int(PowerEffectTriggerPrefabs.size())
+                   ? PowerEffectTriggerPrefabs[std::size_t(powerEffectType)].Get()
+                   : nullptr;
+    }
+    std::vector<Engine::Ref<Engine::GameObject>> PowerEffectTriggerPrefabs;
+
+    // The spin of a colour clear in the gem's colour (plays the colour-clear sound); none past
+    // the table. The board clear spins with the rainbow spin when there is one.
+    Engine::GameObject* GetColorClearSpinVfx(GemType gemType) const;
+    std::vector<Engine::Ref<Engine::GameObject>> colorClearSpinVfx;
+    Engine::Ref<Engine::GameObject> rainbowSpinVfx;
+    std::shared_ptr<Engine::AudioClip> colorClearSound;
+
     // The six colours from the colour table, one shared colour for Loot and Rainbow, white else.
     Engine::Color GetGemColor(GemType gemType) const;
     // The gem picture of the type, named "GX_Gem_<index>" after its row (the art sets come with the
@@ -50,6 +82,8 @@ public:
     Engine::Color lootColor{1.0f, 0.75f, 0.2f};
     // The goals a level without goals plays: none are set in this scene.
     std::vector<GXGameGoal::GoalInfo> defaultGoals;
+    // The flight every collected piece's copy takes to its goal icon unless it brings its own.
+    std::shared_ptr<TrailVFXSet> defaultTrailVFXSet;
 };
 
 } // namespace GXProto

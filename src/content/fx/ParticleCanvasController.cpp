@@ -16,6 +16,16 @@ GameObject* ParticleCanvasController::SpawnVFX(const GameObject* effectTemplate,
     return Instantiate(effectTemplate, parent, false);
 }
 
+GameObject* ParticleCanvasController::SpawnEmptyVFX(Transform* spawnPoint) {
+    Transform* parent = spawnPoint ? spawnPoint : VFXSpawnPoint.Get();
+    if (!parent) {
+        parent = transform();
+    }
+    GameObject* empty = GameObject::Create("EmptyVFX", parent);
+    empty->layer = gameObject()->layer;
+    return empty;
+}
+
 Vector3 ParticleCanvasController::GetProjectedGemUIPos(Vector3 worldPos, const Camera* boardCamera) const {
     if (!boardCamera) {
         return worldPos;

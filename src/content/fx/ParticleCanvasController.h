@@ -25,4 +25,10 @@ public:
     // given); nullptr without a template or a place to put it.
     Engine::GameObject* SpawnVFX(const Engine::GameObject* effectTemplate,
                                  Engine::Transform* spawnPoint = nullptr);
+    // An empty effect object under the spawn point (the default one when none is given), for a
+    // flight that carries nothing of its own; nullptr without a place to put it.
+    Engine::GameObject* SpawnEmptyVFX(Engine::Transform* spawnPoint = nullptr);
+
+    // Spawned effects stay inactive while it is set.
+    bool ForceDisableVFX = false;
 };

@@ -19,6 +19,8 @@ public:
     bool isPlaying() const { return playing_; }
     int playCount() const { return playCount_; }
 
+    // Starts as if it had already run a full cycle.
+    bool prewarm = false;
     // Whether it makes new particles while it plays.
     bool emissionEnabled = true;
     // Whether it starts over when its duration ends; without it the running particles die out.

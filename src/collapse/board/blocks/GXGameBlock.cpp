@@ -4,6 +4,9 @@
 #include <string>
 
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
@@ -41,14 +44,6 @@ void GXGameBlock::ChangeGemType(GemType newGemType, bool changePowerEffectType) 
     if (changePowerEffectType) {
         TakePowerEffectFromGemType();
     }
-}
-
-void GXGameBlock::ChangePowerEffectGemVfx(PowerEffectType type, const std::string& signature) {
-    if (type == gemPowerEffectType && signature == powerEffectSignature) {
-        return;
-    }
-    gemPowerEffectType = type;
-    powerEffectSignature = signature;
 }
 
 void GXGameBlock::SetupBlock() {
@@ -112,6 +107,26 @@ void GXGameBlockItem::SetupSprite() {
         Engine::Debug::LogError("cannot spawn block item");
     }
     PZGameBlock::SetupSprite();
+}
+
+} // namespace GXProto
+
+namespace GXProto {
+
+void GXGameBlockItem::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset) {
+    if (!objectivePrefab) {
+        return;
+    }
+    transform()->SetLocalScale(origScale);
+    BattleTopPanel* top = BattleTopPanel::HasInstance() ? BattleTopPanel::Instance() : nullptr;
+    GXGameBoard* board = GXGameBoard::Instance();
+    if (!top || !top->itemCounter || !board) {
+        return;
+    }
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    const Engine::Color colour = holder ? holder->GetGemColor(gemType) : Engine::Color::white();
+    board->StartRoutine(board->SpawnObjectiveSprite(objectivePrefab, top->itemCounter.Get(), transform(), colour, offset,
+                                                    {}, {}, false));
 }
 
 } // namespace GXProto

@@ -1,7 +1,12 @@
 // The level game's block: a gem or a power piece. A power piece carries the effect it fires when
 // it is destroyed; a group of pieces fires one combined effect through its dominant piece.
 #pragma once
+#include <memory>
 #include <string>
+
+#include "engine/components/SpriteMask.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "engine/util/Enum.h"
@@ -40,12 +45,24 @@ public:
     // changePowerEffectType false: only the gem type changes.
     void ChangeGemType(GemType newGemType, bool changePowerEffectType);
     void ResetTurnCount() { turnCount = 1; }
-    // The looping preview of an effect the piece's group would fire (None: no preview). The level
-    // scene has no preview templates, so only the choice is kept.
+    // The looping preview of an effect the piece's group would fire (None: no preview), spawned on
+    // the particle canvas from the sprite holder's template for the type; it follows the piece,
+    // is clipped to its shape and bounces with it. (blocks/GXGameBlockPreview.cpp)
     void ChangePowerEffectGemVfx(PowerEffectType type, const std::string& signature);
-    void DestroyPowerEffectGemVfx() { gemPowerEffectType = PowerEffectType::None; }
+    void DestroyPowerEffectGemVfx();
     PowerEffectType gemPowerEffectType = PowerEffectType::None;
     std::string powerEffectSignature;
+    Engine::Ref<Engine::GameObject> gemPowerEffectVfx;
+    Engine::Vector3 origGemPowerEffectVfxScale{0, 0, 0};
+    // The preview's clip: the sprite (the block's own without one), its scale and offset.
+    std::shared_ptr<Engine::Sprite> vfxMaskSprite;
+    Engine::Vector3 vfxMaskSpriteOffset{0, 0, 0};
+    Engine::Vector3 vfxMaskSpriteScale{0, 0, 0};
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    bool DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback, DestroyType destroyType,
+                      bool silent) override;
     // The effect type and cleared colour follow the gem type the block was set up with.
     void SetupBlock() override;
     void OnBeginTurn() override;
@@ -53,6 +70,11 @@ public:
 
 private:
     void TakePowerEffectFromGemType();
+    void PlacePowerEffectGemVfx();
+    void UpdateSpriteMask(Engine::GameObject* vfx);
+    Engine::Ref<Engine::GameObject> shownPreviewTemplate_;
+    Engine::Ref<Engine::GameObject> maskedPreview_;
+    Engine::Ref<Engine::SpriteMask> previewMask_;
 };
 
 // An item block: never matched, taken only by clears, pieces, orthogonal neighbours' matches,
@@ -65,6 +87,8 @@ public:
     // A decimal index (empty: none); text that is no whole number is refused (logged, index -1).
     void ProcessSpawnParams(const std::string& spawnParams) override;
     void SetupSprite() override;
+    // The item flies to the top panel's item counter (not to a goal icon).
+    void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset) override;
     int _spawnItemIndex = -1;
 };
 

@@ -19,6 +19,8 @@
 
 namespace GXProto {
 
+class BattleCounterIcon;
+
 class PZGameGridCell;
 class PZGameBoard;
 class GemMatch;
@@ -195,7 +197,7 @@ public:
     // is false, when any such goal counts).
     bool IsAnObjective(bool ignoreIfGoalComplete) const;
     // The goal panel's icon of the first goal that clears this kind, or none.
-    Engine::Behaviour* FindGoalIcon() const;
+    BattleCounterIcon* FindGoalIcon() const;
     // The main picture's object (none without one).
     virtual Engine::GameObject* GetObjectivePrefab() const;
     // Objective sprites fly from the block to its goal's icon (none without an icon).

@@ -9,6 +9,7 @@
 #include "collapse/board/tables/GemDataManager.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LevelTime.h"
@@ -292,7 +293,7 @@ bool PZGameBlock::IsAnObjective(bool ignoreIfGoalComplete) const {
     return false;
 }
 
-Engine::Behaviour* PZGameBlock::FindGoalIcon() const {
+BattleCounterIcon* PZGameBlock::FindGoalIcon() const {
     const GXGameBoard* board = GXGameBoard::Instance();
     if (!board || !BattleGoalPanel::HasInstance()) {
         return nullptr;
@@ -311,14 +312,19 @@ Engine::GameObject* PZGameBlock::GetObjectivePrefab() const {
     return image ? image->gameObject() : nullptr;
 }
 
-void PZGameBlock::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3) {
+void PZGameBlock::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset) {
     if (!objectivePrefab) {
         return;
     }
     transform()->SetLocalScale(origScale);
-    // The sprites' flight to the goal icon comes with the level board's presentation; the goal
-    // panel shows no icons yet, so none would fly.
-    (void)FindGoalIcon();
+    BattleCounterIcon* icon = FindGoalIcon();
+    GXGameBoard* board = GXGameBoard::Instance();
+    if (!icon || !board) {
+        return;
+    }
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    const Engine::Color colour = holder ? holder->GetGemColor(gemType) : Engine::Color::white();
+    board->StartRoutine(board->SpawnObjectiveSprite(objectivePrefab, icon, transform(), colour, offset, {}, {}, false));
 }
 
 } // namespace GXProto

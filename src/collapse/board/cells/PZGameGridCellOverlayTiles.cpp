@@ -1,5 +1,11 @@
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 
+#include <vector>
+
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/TrailVFXSet.h"
+#include "content/fx/ParticleCanvasController.h"
+
 #include <cmath>
 #include <exception>
 #include <string>
@@ -250,8 +256,30 @@ void PZGameGridCellBubbleTile::MoveBubbleTo(Engine::Vector3 p, bool silent) {
     if (bubbleSprite) {
         StartRoutine(DelayedPunch(bubbleSprite, 0.55f));
     }
-    // The trail over the particle canvas comes with the effects controller; without one the
-    // bubble travels alone.
+    if (bubbleTrailFX && ParticleCanvasController::HasInstance()) {
+        FlyBubbleTrail(p);
+    }
+}
+
+void PZGameGridCellBubbleTile::FlyBubbleTrail(Engine::Vector3 p) {
+    Engine::GameObject* trail = ParticleCanvasController::Instance()->SpawnVFX(bubbleTrailFX.Get());
+    if (!trail) {
+        return;
+    }
+    trail->name = "BubbleTile_Trail";
+    const BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    const auto project = [effects](Engine::Vector3 at) { return effects ? effects->GetUIParticleCamPos(at) : at; };
+    TrailVFXSet set;
+    set.StartPos = project(bubbleSprite ? bubbleSprite->transform()->position() : transform()->position());
+    set.DestPos = project(p);
+    const std::vector<Engine::Vector3> path = set.CalculateSplineControlPoints({0, 0, 0});
+    trail->transform()->SetPosition(set.StartPos);
+    Engine::TweenArgs move;
+    move.path = path;
+    move.movetopath = false;
+    move.time = set.CalculateFlyTime(&path);
+    move.easeType = Engine::EaseType::linear;
+    Engine::Tween::MoveTo(trail, move);
 }
 
 Engine::Routine PZGameGridCellBubbleTile::DelayedPunch(Engine::Ref<Engine::GameObject> target, float delay) {

@@ -85,6 +85,8 @@ public:
     void MoveBubbleTo(Engine::Vector3 p, bool silent);
     Engine::Routine DelayedPunch(Engine::Ref<Engine::GameObject> target, float delay);
     void FixedUpdate() override;
+    // The trail effect flies over the particle canvas from the bubble to p.
+    void FlyBubbleTrail(Engine::Vector3 p);
     void OnBlockDestroyed(PZGameBlock* b, PZGameBlock::DestroyType destroyType, bool silent) override;
     Engine::GameObject* OverlaySprite() const override { return bubbleSprite.Get(); }
 };

@@ -18,6 +18,8 @@
 
 namespace GXProto {
 
+class BattleCounterIcon;
+
 class GemMatch;
 
 class GXGameBoard : public PZGameBoard {
@@ -152,6 +154,15 @@ public:
     static std::shared_ptr<Engine::RenderTexture> CreateRenderTexture(Engine::GameObject* obj);
     // Destroys the object after a plain wait (nothing when it has gone meanwhile).
     static Engine::Routine DelayedDestroy(Engine::Ref<Engine::GameObject> obj, float timer);
+    // A copy of gemToDuplicate (an empty object without one) flies from target (the board without
+    // one) to the counter icon, which counts it as still on its way until it lands; then
+    // doneCallback(doneCallbackParam). With waitForDrop it starts once the blocks stop dropping.
+    // (grid/GXGameBoardObjectiveFlight.cpp)
+    Engine::Routine SpawnObjectiveSprite(Engine::Ref<Engine::GameObject> gemToDuplicate,
+                                         Engine::Ref<BattleCounterIcon> icon, Engine::Ref<Engine::Transform> target,
+                                         Engine::Color trailColor, Engine::Vector3 offset,
+                                         std::function<void(Engine::GameObject*)> doneCallback,
+                                         Engine::Ref<Engine::GameObject> doneCallbackParam, bool waitForDrop);
 
 protected:
     void ApplyLevelBoardKeys(const LevelFile& level) override;

@@ -8,6 +8,9 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -21,6 +24,27 @@ using PET = GXGameBlock::PowerEffectType;
 using DT = PZGameBlock::DestroyType;
 
 PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+
+// The clear's trigger prop over the block on the particle canvas, or none without one.
+Engine::GameObject* SpawnTriggerProp(PET type, const PZGameBlock* block) {
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    ParticleCanvasController* canvas =
+        ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+    const Engine::GameObject* prop = holder ? holder->GetPowerEffectTriggerPrefab(int(type)) : nullptr;
+    Engine::GameObject* shown = prop && canvas ? canvas->SpawnVFX(prop) : nullptr;
+    if (!shown) {
+        return nullptr;
+    }
+    const BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    Engine::Vector3 at = block->transform()->position();
+    if (effects) at = effects->GetUIParticleCamPos(at);
+    at.z = 49;
+    shown->transform()->SetPosition(at);
+    Engine::Vector3 local = shown->transform()->localPosition();
+    local.z = 0;
+    shown->transform()->SetLocalPosition(local);
+    return shown;
+}
 
 bool Quiet(bool silent) {
     const PZGame* d = Driver();
@@ -306,23 +330,36 @@ Engine::Routine GXGameBoard::TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> 
     if (!MarkFired(block.Get(), powerEffectType, cell.Get())) {
         co_return;
     }
+    // The piece's looping preview ends as its clear begins.
+    if (auto* shown = dynamic_cast<GXGameBlock*>(block.Get())) {
+        shown->DestroyPowerEffectGemVfx();
+    }
     PZGame::FlightToken token(driver, true);
     const int col = cell->gridColumn, row = cell->gridRow;
     const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
     const PET own = level ? level->powerEffectType : powerEffectType;
-    if (powerEffectType == PET::ClearArea5x5) {
-        DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
-        if (!Quiet(silent)) {
-            co_await Engine::NextFrame{};
-        }
-    } else if (powerEffectType != PET::ClearBoard) {
-        const bool refused = block && !block->isDestroyed &&
-                             !block->DestroyBlock(match.get(), matchIndex, callback, destroyType, Quiet(silent));
+    bool refused = false;
+    if (powerEffectType != PET::ClearArea5x5 && powerEffectType != PET::ClearBoard) {
+        refused = block && !block->isDestroyed &&
+                  !block->DestroyBlock(match.get(), matchIndex, callback, destroyType, Quiet(silent));
         if (refused) {
             block->isBeingDestroyed = false;
             if (!Quiet(silent)) {
                 co_await Engine::NextFrame{};
             }
+        }
+    }
+    Engine::Ref<Engine::GameObject> prop;
+    if (!refused && !Quiet(silent) && block) {
+        prop = SpawnTriggerProp(powerEffectType, block.Get());
+        if (prop) {
+            co_await Engine::WaitForSeconds{BattleVFXController::GetPropTimer(prop.Get(), 1)};
+        }
+    }
+    if (powerEffectType == PET::ClearArea5x5) {
+        DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+        if (!prop && !Quiet(silent)) {
+            co_await Engine::NextFrame{};
         }
     }
     const float spinStart = Engine::Time::time();
@@ -381,10 +418,20 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     if (!MarkFired(block.Get(), powerEffectType, pieceCell.Get())) {
         co_return;
     }
+    // The piece's looping preview ends as its clear begins.
+    if (auto* shown = dynamic_cast<GXGameBlock*>(block.Get())) {
+        shown->DestroyPowerEffectGemVfx();
+    }
     const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
     const GemType cleared = level ? level->clearedColor : GemType::None;
     PZGame::FlightToken token(driver, true);
     const int saveDirectionalGemCount = driver->directionalGemCount;
+    BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    Engine::Ref<Engine::GameObject> spinVfx;
+    if (!silent && effects) {
+        spinVfx = effects->SpawnBlenderSpinPrefab(block.Get(), level ? level->dominantGemType : block->gemType,
+                                                  int(powerEffectType), true);
+    }
     const float spinStart = Engine::Time::time();
     std::vector<PZGameGridCell*> targets;
     std::vector<const PZGameBlock*> seen;
@@ -406,7 +453,7 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     SortGridCellsByDistance(targets, centre);
     std::vector<Engine::Ref<PZGameBlock>> newPowerGems;
     co_await Engine::WaitForSeconds{0.4f};
-    constexpr float kGlow = 1.2f;
+    const float kGlow = effects ? effects->BlenderSpinWaitTime : 1.2f;
     // The turn colouring is switched off only while there is something to glow, and restored
     // only when this clear switched it off.
     const bool colouringOff = !targets.empty();
@@ -416,6 +463,9 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     const float glowStart = Engine::Time::time();
     if (!Quiet(silent)) {
         co_await WaitSince(glowStart, kGlow + 0.2f);
+    }
+    if (spinVfx) {
+        co_await BattleVFXController::PrefabFinish(spinVfx, silent, 1);
     }
     co_await Engine::WaitForSeconds{0.2f};
     for (PZGameGridCell* t : targets) {
@@ -540,7 +590,18 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
     if (!MarkFired(block.Get(), powerEffectType, pieceCell.Get())) {
         co_return;
     }
+    // The piece's looping preview ends as its clear begins.
+    if (auto* shown = dynamic_cast<GXGameBlock*>(block.Get())) {
+        shown->DestroyPowerEffectGemVfx();
+    }
     PZGame::FlightToken token(driver, true);
+    BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    Engine::Ref<Engine::GameObject> spinVfx;
+    if (effects) {
+        const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
+        const GemType dominant = level && level->dominantGemType != GemType::None ? level->dominantGemType : block->gemType;
+        spinVfx = effects->SpawnBlenderSpinPrefab(block.Get(), dominant, int(powerEffectType), true);
+    }
     const float spinStart = Engine::Time::time();
     const int cc = pieceCell->gridColumn, cr = pieceCell->gridRow;
     Engine::RoutineHandle spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
@@ -549,6 +610,9 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
     }
     driver->StopRoutine(spin);
     DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+    if (spinVfx) {
+        co_await BattleVFXController::PrefabFinish(spinVfx, silent, -1);
+    }
     if (!Quiet(silent)) {
         co_await WaitForSecondsOrSkip(0.5f);
     }
@@ -573,6 +637,12 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         }
         radius += BOARD_CLEAR_WAVE_SPEED * Engine::Time::deltaTime();
         co_await Engine::NextFrame{};
+    }
+    if (spinVfx) {
+        if (Engine::Transform* fade = spinVfx->transform()->Find("FadeBG")) {
+            Destroy(fade->gameObject());
+        }
+        Destroy(spinVfx.Get(), 1.0f);
     }
     co_await Engine::WaitForSeconds{0.85f};
     token.Release();

@@ -1,0 +1,103 @@
+// The spots on the level HUD that the board flies collected pieces to. An icon keeps every effect
+// still on its way and leaves those out of what it shows, so its number changes when an effect
+// lands. A goal icon shows what is left of one goal, steps through every number with a springy
+// bounce and pops a check mark when the goal is met.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "collapse/board/grid/GXGameGoal.h"
+#include "core/OrvSpring.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/util/Math.h"
+
+namespace Engine {
+class Canvas;
+class Image;
+class Text;
+struct AudioClip;
+} // namespace Engine
+
+namespace GXProto {
+
+class BattleCounterIcon : public Engine::Behaviour {
+public:
+    void Awake() override;
+    Engine::Canvas* canvas() const { return canvas_.Get(); }
+    // False where collected effects keep counting after the level is won.
+    virtual bool DisableDelayAfterWinning() const { return true; }
+    virtual Engine::Transform* GetIconTransform() const { return transform(); }
+    // The effects still flying here; those whose object is gone count as landed and are dropped.
+    virtual int GetDelayCount(int count, int maxCount, bool inBattle);
+    // Where a flight to this icon ends (the argument is not read).
+    Engine::Vector3 GetIconPosition(Engine::Transform* rt = nullptr) const;
+    void AddDelayedDestroyingObj(Engine::GameObject* obj, bool forceAdd);
+    void RemoveDelayedDestroyingObj(Engine::GameObject* obj);
+    // Whether an effect is still on its way (one whose object is gone has landed).
+    bool IsBusy() const;
+
+    std::vector<Engine::Ref<Engine::GameObject>> delayedDestroyingObjs;
+
+protected:
+    // The top panel's canvas in a level, else the nearest one above the icon.
+    void TakeCanvas();
+    Engine::Ref<Engine::Canvas> canvas_;
+};
+
+class BattleItemCounter : public BattleCounterIcon {
+public:
+    bool DisableDelayAfterWinning() const override { return false; }
+};
+
+class BattleGoalIcon : public BattleCounterIcon {
+public:
+    static constexpr float BOUNCE_SPRING_FORCE_X = 100;
+    static constexpr float BOUNCE_SPRING_FORCE_Y = 300;
+    static constexpr float BOUNCE_SIZE_X = 0.1f;
+    static constexpr float BOUNCE_SIZE_Y = 0.05f;
+    static constexpr float BOUNCE_DELAY = 0.075f;
+
+    void Awake() override;
+    void Update() override;
+    Engine::Transform* GetIconTransform() const override;
+
+    void Init();
+    void UpdateIcon(const GXGameGoal::GoalInfo& goal, bool inBattle);
+    void SetQuantityText(bool inBattle, int count, int maxCount, const std::string& format, bool immediate);
+    bool Bounce();
+    void StartCompleteTween();
+    void Reset();
+
+    float iconYOffset = 50;
+    float iconYAdditionalOffsetPerIcon = 5;
+    Engine::Ref<Engine::Image> clearPiecesImage;
+    Engine::Ref<Engine::Text> quantity;
+    Engine::Ref<OrvCore::OrvSpring> xSpring;
+    Engine::Ref<OrvCore::OrvSpring> ySpring;
+    Engine::Ref<Engine::Transform> scaleRoot;
+    Engine::Ref<Engine::Image> assembledPiecesPlate;
+    Engine::Ref<Engine::GameObject> completeCheckmark;
+    std::shared_ptr<Engine::AudioClip> goalCompleteSound;
+
+    Engine::Vector3 origScale{1, 1, 1};
+    Engine::Vector3 currScale{0, 0, 0};
+    float lastBounceTime = -1;
+    std::vector<std::string> bounceQueue;
+    int prevCount = -1;
+    int prevMaxCount = -1;
+    int savedBlockCount = 0;
+    GXGameGoal::GoalInfo goal;
+    bool hasGoal = false;
+    bool initialized = false;
+    Engine::Vector3 origcompleteCheckmarkScale{1, 1, 1};
+    Engine::Vector3 origQuantityScale{1, 1, 1};
+    // How often the complete tween ran (its sound is played once per run).
+    int completeTweenCount = 0;
+
+private:
+    void SetLabel(const std::string& text);
+};
+
+} // namespace GXProto

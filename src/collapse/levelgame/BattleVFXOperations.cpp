@@ -1,0 +1,235 @@
+// The effect controller's colouring and timed operations, and the flights of trails.
+#include <cmath>
+#include <utility>
+
+#include "battle/ui/BattleStageComponents.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/levelgame/TrailVFXSet.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "engine/components/Animator.h"
+#include "engine/components/ParticleEffect.h"
+#include "engine/components/Tween.h"
+#include "engine/objects/Transform.h"
+
+namespace GXProto {
+
+namespace {
+
+bool BoardSilenced() { return PZGame::HasInstance() && PZGame::Instance() && PZGame::Instance()->ForceSilent; }
+
+ParticleCanvasController* Canvas() {
+    return ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+}
+
+} // namespace
+
+void BattleVFXController::ColorizeVFX(Engine::GameObject* obj, Engine::Color color, bool playParticleSystems) {
+    if (!obj) {
+        return;
+    }
+    for (Engine::ParticleEffect* system : obj->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+        system->startColor = {color.r, color.g, color.b, system->startColor.a};
+        if (playParticleSystems) system->Play();
+    }
+}
+
+void BattleVFXController::ColorizeVFXToGem(Engine::GameObject* obj, GemType gemType) {
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    ColorizeVFX(obj, holder ? holder->GetGemColor(gemType) : Engine::Color::white(), false);
+}
+
+Engine::Routine BattleVFXController::DelayActivate(float delay, Engine::Ref<Engine::GameObject> obj, bool start) {
+    if (obj) obj->SetActive(start);
+    co_await Engine::WaitForSeconds{delay};
+    if (obj) obj->SetActive(!start);
+}
+
+Engine::Routine BattleVFXController::VFXSwitch(bool onoff, Engine::Ref<Engine::GameObject> vfxObj, float delay) {
+    co_await Engine::WaitForSeconds{delay};
+    if (vfxObj) vfxObj->SetActive(onoff);
+}
+
+Engine::Routine BattleVFXController::DelayDestroyObj(Engine::Ref<Engine::GameObject> obj, float delay) {
+    co_await Engine::WaitForSeconds{delay};
+    if (obj) Destroy(obj.Get());
+}
+
+Engine::Routine BattleVFXController::PrefabFinish(Engine::Ref<Engine::GameObject> vfxPrefab, bool silent,
+                                                  float destroyDelay) {
+    if (!vfxPrefab) {
+        co_return;
+    }
+    if (silent || BoardSilenced()) {
+        Engine::Object::DestroyImmediate(vfxPrefab.Get());
+        co_return;
+    }
+    if (Engine::Animator* animator = vfxPrefab->GetComponentInChildren<Engine::Animator>()) {
+        animator->SetTrigger("Trigger");
+    }
+    const PropParamScript* prop = vfxPrefab->GetComponent<PropParamScript>();
+    if (prop && prop->destroyVFX) {
+        Engine::Ref<Engine::GameObject> destroyVfx = prop->destroyVFX;
+        co_await GXGameBoard::WaitForSecondsOrSkip(0.35f);
+        if (destroyVfx) destroyVfx->SetActive(true);
+    }
+    if (destroyDelay >= 0 && vfxPrefab) {
+        Destroy(vfxPrefab.Get(), destroyDelay);
+    }
+}
+
+float BattleVFXController::GetPropTimer(const Engine::GameObject* propObj, float defaultTime) {
+    if (!propObj) {
+        return 0;
+    }
+    const PropParamScript* prop = propObj->GetComponent<PropParamScript>();
+    return prop ? prop->WaitTime : defaultTime;
+}
+
+Engine::GameObject* BattleVFXController::PlaySingleTrail(const std::shared_ptr<TrailVFXSet>& set,
+                                                         Engine::GameObject* attachObj, bool, bool hideObjectImmediately,
+                                                         Engine::Vector3 offset) {
+    if (!set) {
+        return nullptr;
+    }
+    ParticleCanvasController* canvas = Canvas();
+    Engine::GameObject* trail = nullptr;
+    if (set->TrailVFX) {
+        trail = ParticleCanvasControllerExtensions::SpawnVFX(canvas, set->TrailVFX.Get(),
+                                                             static_cast<Engine::Transform*>(nullptr));
+    } else if (!attachObj) {
+        return nullptr;
+    }
+    // A carried object flies even when the set names no trail of its own (or the spawn gave
+    // nothing): otherwise it would stay where it started and its icon would wait for it forever.
+    if (!trail) {
+        Engine::Transform* parent = canvas ? (canvas->VFXSpawnPoint ? canvas->VFXSpawnPoint.Get() : canvas->transform())
+                                           : transform();
+        trail = Engine::GameObject::Create((attachObj ? attachObj->name : std::string("Trail")) + "_trail", parent);
+    }
+    if (set->useTrailColor) {
+        ColorizeVFX(trail, set->TrailColor, true);
+    }
+    if (attachObj) {
+        attachObj->transform()->SetParent(trail->transform(), false);
+        attachObj->transform()->SetLocalPosition({0, 0, 0});
+    }
+    set->StartPos = {set->StartPos.x + offset.x, set->StartPos.y + offset.y, set->StartPos.z + offset.z};
+    trail->transform()->SetPosition(set->StartPos);
+    const std::vector<Engine::Vector3> path = set->CalculateSplineControlPoints({0, 0, 0});
+    const float flyTime = set->CalculateFlyTime(nullptr);
+
+    Engine::TweenArgs move;
+    move.path = path;
+    move.movetopath = set->curveType == TrailVFXSet::CurveType::New;
+    move.time = 0.95f * flyTime;
+    move.easeType = Engine::EaseType::linear;
+    Engine::Ref<BattleVFXController> self = this;
+    Engine::Ref<Engine::GameObject> trailRef = trail;
+    std::shared_ptr<TrailVFXSet> landedSet = set;
+    move.oncomplete = [self, trailRef, landedSet, hideObjectImmediately] {
+        if (self) {
+            self->StartRoutine(self->DelayVFXDestroy(trailRef, 1, landedSet, !hideObjectImmediately,
+                                                     hideObjectImmediately));
+        }
+    };
+    Engine::Tween::MoveTo(trail, move);
+    if (set->SpinSpeed != 0) {
+        Engine::TweenArgs spin;
+        spin.amount = Engine::Vector3{0, 0, set->SpinSpeed * set->FlyTime};
+        spin.time = set->FlyTime;
+        spin.easeType = Engine::EaseType::linear;
+        Engine::Tween::RotateBy(trail, spin);
+    }
+    if (set->scaleValues && !set->scaleValues->empty()) {
+        const std::vector<float>& steps = *set->scaleValues;
+        const float z = trail->transform()->localScale().z;
+        trail->transform()->SetLocalScale({steps[0], steps[0], z});
+        const std::size_t k = steps.size();
+        for (std::size_t i = 1; i < k; ++i) {
+            Engine::TweenArgs scale;
+            scale.scale = Engine::Vector3{steps[i], steps[i], z};
+            scale.delay = flyTime * float(i - 1) / float(k - 1);
+            scale.time = flyTime - scale.delay;
+            scale.easeType = Engine::EaseType::linear;
+            Engine::Tween::ScaleTo(trail, scale);
+        }
+    }
+    return trail;
+}
+
+Engine::Routine BattleVFXController::DelayVFXDestroy(Engine::Ref<Engine::GameObject> obj, float delay,
+                                                     std::shared_ptr<TrailVFXSet> set, bool,
+                                                     bool hideObjectImmediately) {
+    --doneTrailCount;
+    if (hideObjectImmediately && obj) {
+        obj->SetActive(false);
+    }
+    if (set && set->DestVFX) {
+        Engine::GameObject* landing = ParticleCanvasControllerExtensions::SpawnVFX(
+            Canvas(), set->DestVFX.Get(), static_cast<Engine::Transform*>(nullptr));
+        if (landing) {
+            if (obj) landing->transform()->SetPosition(obj->transform()->position());
+            if (set->useTrailColor) ColorizeVFX(landing, set->TrailColor, false);
+        }
+    }
+    co_await Engine::WaitForSeconds{delay};
+    if (obj) Destroy(obj.Get());
+}
+
+Engine::Routine BattleVFXController::PlayObjectiveTrailVFX(Engine::Ref<ObjectiveTrailScript> trailScript,
+                                                           std::function<void(Engine::GameObject*)> doneCallback,
+                                                           Engine::Ref<Engine::GameObject> doneCallbackParam,
+                                                           Engine::Vector3 offset) {
+    if (!trailScript) {
+        if (doneCallback) doneCallback(doneCallbackParam.Get());
+        co_return;
+    }
+    std::shared_ptr<TrailVFXSet> set = trailScript->ObjectiveTrailSet;
+    if (!set) {
+        set = std::make_shared<TrailVFXSet>();
+    }
+    Engine::Ref<Engine::GameObject> trail = PlaySingleTrail(set, trailScript->gameObject(), false, true, offset);
+    co_await GXGameBoard::WaitForSecondsOrSkip(set->CalculateFlyTime(nullptr));
+    if (trail) {
+        Destroy(trail.Get());
+    }
+    if (doneCallback) {
+        doneCallback(doneCallbackParam.Get());
+    }
+}
+
+Engine::GameObject* BattleVFXController::SpawnBlenderSpinPrefab(PZGameBlock* block, GemType dominantGemType,
+                                                                int powerEffectType, bool useBlockPosition) const {
+    if (!block) {
+        return nullptr;
+    }
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    if (!holder) {
+        return nullptr;
+    }
+    constexpr int kClearBoard = 9;
+    const Engine::GameObject* spin = powerEffectType == kClearBoard && holder->rainbowSpinVfx
+                                         ? holder->rainbowSpinVfx.Get()
+                                         : holder->GetColorClearSpinVfx(dominantGemType);
+    Engine::GameObject* shown =
+        spin ? ParticleCanvasControllerExtensions::SpawnVFX(Canvas(), spin, static_cast<Engine::Transform*>(nullptr))
+             : nullptr;
+    if (!shown) {
+        return nullptr;
+    }
+    if (useBlockPosition) {
+        shown->transform()->SetPosition(GetUIParticleCamPos(block->transform()->position()));
+    } else {
+        Engine::Vector3 local = shown->transform()->localPosition();
+        local.y = 40;
+        shown->transform()->SetLocalPosition(local);
+    }
+    return shown;
+}
+
+} // namespace GXProto

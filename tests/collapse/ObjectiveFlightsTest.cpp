@@ -1,0 +1,377 @@
+// Collected pieces flying to their goal icons: the flight's curve and time, the icon that leaves
+// flying pieces out of its count until they land, and the copy's path across the frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ObstacleKit.h"
+#include "PlayKit.h"
+#include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
+#include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/levelgame/TrailVFXSet.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "core/OrvSpring.h"
+#include "engine/components/ParticleEffect.h"
+#include "engine/components/SpriteMask.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using Engine::Vector3;
+using GXProto::BattleGoalIcon;
+using GXProto::GXGameBoard;
+using GXProto::GXGameGoal;
+using GXProto::PZGame;
+using GXProto::TrailVFXSet;
+
+void ExpectNear(Vector3 got, Vector3 want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
+}
+
+TEST(ObjectiveFlights, TheCurvesBendAsTheirTypeSaysAndKeepTheBulgeOnOneSide) {
+    struct Case {
+        TrailVFXSet::CurveType type;
+        Vector3 from, to;
+        float curveAmount;
+        std::vector<Vector3> points;
+    };
+    using C = TrailVFXSet::CurveType;
+    const std::vector<Case> cases = {
+        {C::Original, {0, 0, 0}, {100, 50, 0}, -0.2f, {{0, 0, 0}, {50, 15, 0}, {100, 50, 0}}},
+        {C::Original, {0, 0, 0}, {100, 50, 0}, 0.8f, {{0, 0, 0}, {50, 50, 0}, {100, 50, 0}}},
+        {C::New, {0, 0, 0}, {100, 0, 0}, -0.2f, {{30, 25, 0}, {100, 0, 0}}},
+        {C::New, {100, 0, 0}, {0, 0, 0}, -0.2f, {{70, 25, 0}, {0, 0, 0}}},
+        {C::New, {0, 0, 0}, {0, 100, 0}, -0.2f, {{-25, 30, 0}, {0, 100, 0}}},
+        {C::Sine, {0, 0, 0}, {100, 0, 0}, -0.2f, {{25, 25, 0}, {75, -25, 0}, {100, 0, 0}}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        TrailVFXSet set;
+        set.curveType = cases[i].type;
+        set.StartPos = cases[i].from;
+        set.DestPos = cases[i].to;
+        set.CurveAmount = cases[i].curveAmount;
+        const std::vector<Vector3> points = set.CalculateSplineControlPoints({0, 0, 0});
+        ASSERT_EQ(points.size(), cases[i].points.size()) << "case " << i;
+        for (std::size_t p = 0; p < points.size(); ++p) {
+            ExpectNear(points[p], cases[i].points[p], "case " + std::to_string(i) + " point " + std::to_string(p));
+        }
+    }
+}
+
+TEST(ObjectiveFlights, TheMarkerValuesLeaveASetAsItIsAndASpeedGivesTheTime) {
+    TrailVFXSet set;
+    set.StartPos = {1, 2, 0};
+    set.FlyTime = 0.8f;
+    set.SetTrailParam({0, 0, 0}, {40, 0, 0}, 0.5f, -0.2f, {1, 0, 0, 1}, false);
+    ExpectNear(set.StartPos, {1, 2, 0}, "a zero start keeps the start");
+    ExpectNear(set.DestPos, {40, 0, 0}, "the destination is taken");
+    EXPECT_FLOAT_EQ(set.FlyTime, 0.8f);
+    EXPECT_FLOAT_EQ(set.CurveAmount, -0.2f);
+    EXPECT_FLOAT_EQ(set.TrailColor.g, 1) << "no colour without the override";
+
+    TrailVFXSet straight;
+    straight.curveType = static_cast<TrailVFXSet::CurveType>(7);
+    straight.DestPos = {100, 0, 0};
+    EXPECT_FLOAT_EQ(straight.CalculateFlyTime(nullptr), 0.5f) << "no speed: the fly time";
+    straight.FlySpeed = 100;
+    EXPECT_NEAR(straight.CalculateFlyTime(nullptr), 1.0f, 1e-5f);
+    straight.DestPos = {0, 0, 0};
+    EXPECT_FLOAT_EQ(straight.CalculateFlyTime(nullptr), 0) << "a flight that goes nowhere takes no time";
+}
+
+struct GoalIconKit {
+    BattleGoalIcon* icon = nullptr;
+    Engine::Text* label = nullptr;
+    OrvCore::OrvSpring* ySpring = nullptr;
+    Engine::GameObject* check = nullptr;
+    GoalIconKit() {
+        Engine::GameObject* object = Engine::GameObject::Create("GoalIcon");
+        object->transform()->SetPosition({500, 300, 0});
+        label = Engine::GameObject::Create("Quantity", object->transform())->AddComponent<Engine::Text>();
+        check = Engine::GameObject::Create("Check", object->transform());
+        check->SetActive(false);
+        ySpring = object->AddComponent<OrvCore::OrvSpring>();
+        icon = object->AddComponent<BattleGoalIcon>();
+        icon->quantity = label;
+        icon->ySpring = ySpring;
+        icon->completeCheckmark = check;
+    }
+    Engine::GameObject* Flying() {
+        Engine::GameObject* copy = Engine::GameObject::Create("Copy");
+        icon->AddDelayedDestroyingObj(copy, false);
+        return copy;
+    }
+};
+
+TEST(ObjectiveFlights, AGoalIconLeavesFlyingPiecesOutAndStepsDownAsTheyLand) {
+    Engine::Testing::World world;
+    GoalIconKit kit;
+    Engine::GameObject* first = kit.Flying();
+    Engine::GameObject* second = kit.Flying();
+    kit.icon->AddDelayedDestroyingObj(first, false);
+    EXPECT_EQ(kit.icon->delayedDestroyingObjs.size(), 2u) << "an object is listed once unless forced";
+    kit.icon->SetQuantityText(true, 5, 20, "{0}", false);
+    EXPECT_EQ(kit.label->text(), "17") << "5 destroyed, 2 still flying: 17 left";
+    EXPECT_EQ(kit.ySpring->vel, 0) << "the first text is set without a bounce";
+
+    Engine::Object::DestroyImmediate(first);
+    Engine::Object::DestroyImmediate(second);
+    kit.icon->SetQuantityText(true, 5, 20, "{0}", false);
+    EXPECT_EQ(kit.label->text(), "16") << "one step at once, with a bounce";
+    EXPECT_FLOAT_EQ(kit.ySpring->vel, BattleGoalIcon::BOUNCE_SPRING_FORCE_Y);
+    EXPECT_EQ(kit.icon->bounceQueue, std::vector<std::string>{"15"}) << "the next waits for its bounce";
+    world.Step(1);
+    EXPECT_EQ(kit.label->text(), "16") << "not before 0.075 s";
+    world.StepSeconds(0.08f);
+    EXPECT_EQ(kit.label->text(), "15");
+    EXPECT_TRUE(kit.icon->bounceQueue.empty());
+    EXPECT_FALSE(kit.check->activeSelf());
+}
+
+TEST(ObjectiveFlights, AnExcessCoversTheFlyingPiecesAndAMetGoalShowsItsCheckOnce) {
+    Engine::Testing::World world;
+    GoalIconKit kit;
+    kit.Flying();
+    kit.Flying();
+    kit.Flying();
+    kit.icon->SetQuantityText(true, 24, 20, "{0}", true);
+    EXPECT_EQ(kit.label->text(), "0") << "4 over the goal cover 3 in flight";
+    EXPECT_TRUE(kit.check->activeSelf());
+    EXPECT_EQ(kit.icon->completeTweenCount, 1);
+    kit.icon->SetQuantityText(true, 25, 20, "{0}", true);
+    EXPECT_EQ(kit.icon->completeTweenCount, 1) << "the check pops once";
+    kit.icon->Reset();
+    EXPECT_FALSE(kit.check->activeSelf());
+
+    kit.icon->prevCount = -1;
+    kit.icon->SetQuantityText(false, 0, -1, "{0}", true);
+    EXPECT_EQ(kit.label->text(), "ALL") << "a clear-all goal out of a level";
+}
+
+TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    GXGameGoal::GoalInfo reds;
+    reds.goalType = GXGameGoal::GoalType::ClearPieces;
+    reds.gemType = GXProto::GemType::Red;
+    reds.gemCount = 3;
+    board->goals = {reds};
+    board->useGoals = true;
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    GoalIconKit kit;
+    auto* panel = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
+    panel->goalIcons = {kit.icon};
+    kit.icon->UpdateIcon(reds, true);
+    EXPECT_EQ(kit.label->text(), "3");
+
+    GXProto::PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    ASSERT_EQ(red->FindGoalIcon(), kit.icon);
+    Engine::GameObject* sprite = Engine::GameObject::Create("RedSprite");
+    sprite->AddComponent<Engine::ParticleEffect>();
+    const Vector3 start = red->transform()->position();
+    red->SpawnObjectiveSprites(sprite, {0, 0, 0});
+    ASSERT_EQ(kit.icon->delayedDestroyingObjs.size(), 1u);
+    EXPECT_TRUE(panel->AreObjectiveIconsBusy());
+    Engine::GameObject* copy = kit.icon->delayedDestroyingObjs[0].Get();
+    ASSERT_NE(copy, sprite);
+    ExpectNear(copy->transform()->position(), start, "the copy starts on its block");
+    ASSERT_NE(copy->transform()->parent(), nullptr);
+    EXPECT_EQ(copy->transform()->parent()->gameObject()->name, "RedSprite(Clone)_trail")
+        << "without a trail template of its own the copy rides an empty trail";
+
+    // Once the piece is destroyed the board counts it, but the icon waits for the flight.
+    kit.icon->SetQuantityText(true, 1, 3, "{0}", false);
+    EXPECT_EQ(kit.label->text(), "3");
+    float lastDistance = 1e9f;
+    for (int frame = 0; frame < 27; ++frame) {
+        world.Step(1);
+        const Vector3 at = copy->transform()->position();
+        const float distance = std::hypot(at.x - 500, at.y - 300);
+        EXPECT_LT(distance, lastDistance) << "frame " << frame << ": closer every frame";
+        lastDistance = distance;
+        EXPECT_TRUE(kit.icon->IsBusy());
+    }
+    world.Step(2);
+    EXPECT_FALSE(copy->activeInHierarchy()) << "hidden as it lands at 0.475 s";
+    EXPECT_TRUE(kit.icon->IsBusy());
+    world.StepSeconds(0.05f);
+    EXPECT_FALSE(kit.icon->IsBusy()) << "removed at the end of its 0.5 s";
+    kit.icon->SetQuantityText(true, 1, 3, "{0}", false);
+    EXPECT_EQ(kit.label->text(), "2");
+}
+
+TEST(ObjectiveFlights, AnItemFliesToTheTopPanelsItemCounter) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    auto* top = Engine::GameObject::Create("BattleTopPanel")->AddComponent<GXProto::BattleTopPanel>();
+    top->itemCounter = Engine::GameObject::Create("ItemCounter")->AddComponent<GXProto::BattleItemCounter>();
+    EXPECT_FALSE(top->itemCounter->DisableDelayAfterWinning()) << "items keep counting after a win";
+    auto* item = Engine::GameObject::Create("Item", board->transform())->AddComponent<GXProto::GXGameBlockItem>();
+    item->SpawnObjectiveSprites(Engine::GameObject::Create("ItemSprite"), {0, 0, 0});
+    EXPECT_TRUE(top->itemCounter->IsBusy());
+    world.StepSeconds(0.55f);
+    EXPECT_FALSE(top->itemCounter->IsBusy());
+}
+
+TEST(ObjectiveFlights, WithoutAnIconOrACanvasNothingFliesAndTheCallbackStillRuns) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    GoalIconKit kit;
+    int called = 0;
+    board->StartRoutine(board->SpawnObjectiveSprite(Engine::GameObject::Create("Sprite"), kit.icon, nullptr,
+                                                    Engine::Color::white(), {0, 0, 0},
+                                                    [&](Engine::GameObject*) { ++called; }, nullptr, false));
+    EXPECT_EQ(called, 1) << "no particle canvas: at once";
+    EXPECT_FALSE(kit.icon->IsBusy());
+}
+
+TEST(ObjectiveFlights, TimedEffectOperationsSkipWhatHasGone) {
+    Engine::Testing::World world;
+    auto* host = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    Engine::GameObject* sweep = Engine::GameObject::Create("Sweep");
+    host->StartRoutine(GXProto::BattleVFXController::DelayActivate(1.5f, sweep, true));
+    EXPECT_TRUE(sweep->activeSelf());
+    world.StepSeconds(1.45f);
+    EXPECT_TRUE(sweep->activeSelf());
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(sweep->activeSelf()) << "hidden 1.5 s later";
+
+    Engine::GameObject* gone = Engine::GameObject::Create("Gone");
+    host->StartRoutine(GXProto::BattleVFXController::DelayActivate(0.2f, gone, true));
+    Engine::Object::DestroyImmediate(gone);
+    world.StepSeconds(0.3f);  // nothing to touch, nothing fails
+
+    Engine::GameObject* quiet = Engine::GameObject::Create("Quiet");
+    host->StartRoutine(GXProto::BattleVFXController::PrefabFinish(quiet, true, 2));
+    EXPECT_EQ(Engine::GameObject::Find("Quiet"), nullptr) << "a silent finish destroys at once";
+    Engine::GameObject* kept = Engine::GameObject::Create("Kept");
+    host->StartRoutine(GXProto::BattleVFXController::PrefabFinish(kept, false, -1));
+    world.StepSeconds(1);
+    EXPECT_NE(Engine::GameObject::Find("Kept"), nullptr) << "a negative delay leaves it";
+    EXPECT_FLOAT_EQ(GXProto::BattleVFXController::GetPropTimer(nullptr, 3), 0);
+    EXPECT_FLOAT_EQ(GXProto::BattleVFXController::GetPropTimer(kept, 3), 3);
+
+    Engine::GameObject* finished = Engine::GameObject::Create("Finished");
+    finished->AddComponent<GXProto::ParticleFinisher>();
+    world.Step(2);
+    EXPECT_EQ(Engine::GameObject::Find("Finished"), nullptr) << "no effect playing: it goes";
+    Engine::GameObject* playing = Engine::GameObject::Create("Playing");
+    playing->AddComponent<Engine::ParticleEffect>()->Play();
+    auto* finisher = playing->AddComponent<GXProto::ParticleFinisher>();
+    world.Step(2);
+    EXPECT_NE(Engine::GameObject::Find("Playing"), nullptr);
+    finisher->StopParticles();
+    world.Step(2);
+    EXPECT_EQ(Engine::GameObject::Find("Playing"), nullptr);
+}
+
+TEST(ObjectiveFlights, ABubbleOnItsWayLeavesATrailAcrossTheParticleCanvas) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+    auto* bubble = CollapseTest::MakeTile<GXProto::PZGameGridCellBubbleTile>(board, 0, 0, "Bubble");
+    ASSERT_NE(bubble, nullptr);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    bubble->bubbleTrailFX = Engine::GameObject::Create("TrailFX");
+    const Vector3 from = bubble->bubbleSprite ? bubble->bubbleSprite->transform()->position()
+                                              : bubble->transform()->position();
+    bubble->MoveBubbleTo({from.x + 100, from.y, 0}, false);
+    Engine::GameObject* trail = Engine::GameObject::Find("BubbleTile_Trail");
+    ASSERT_NE(trail, nullptr);
+    ExpectNear(trail->transform()->position(), from, "it starts at the bubble");
+    world.StepSeconds(0.25f);
+    EXPECT_GT(trail->transform()->position().x, from.x + 10) << "half way through its 0.5 s";
+    world.StepSeconds(0.3f);
+    EXPECT_NEAR(trail->transform()->position().x, from.x + 100, 1e-2f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjectiveFlights, APowerPiecesPreviewFollowsItIsClippedToItAndGoesWithIt) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    using PET = GXProto::GXGameBlock::PowerEffectType;
+    Engine::GameObject* preview = Engine::GameObject::Create("AreaPreview");
+    preview->AddComponent<Engine::ParticleEffect>()->Play();
+    Engine::GameObject::Create("Mask", preview->transform())->AddComponent<Engine::SpriteMask>();
+    holder->PowerEffectGemVfx.resize(std::size_t(PET::ClearBoard) + 1);
+    holder->PowerEffectGemVfx[std::size_t(PET::ClearArea3x3)] = {preview, {0, 5, 0}};
+    holder->PowerEffectGemVfx[std::size_t(PET::ClearArea5x5)] = {preview, {0, 5, 0}};
+
+    auto* piece = Engine::GameObject::Create("Piece", board->transform())->AddComponent<GXProto::GXGameBlock>();
+    piece->gemType = GXProto::GemType::Power_ClearArea;
+    piece->transform()->SetPosition({30, 40, 0});
+    piece->ChangePowerEffectGemVfx(PET::ClearArea3x3, "a");
+    ASSERT_TRUE(piece->gemPowerEffectVfx);
+    Engine::GameObject* shown = piece->gemPowerEffectVfx.Get();
+    ExpectNear(shown->transform()->position(), {30, 45, 0}, "over the piece, by the entry's offset");
+    piece->ChangePowerEffectGemVfx(PET::ClearArea5x5, "b");
+    EXPECT_EQ(piece->gemPowerEffectVfx.Get(), shown) << "the same template stays";
+    piece->transform()->SetPosition({60, 40, 0});
+    world.Step(1);
+    ExpectNear(shown->transform()->position(), {60, 45, 0}, "it follows the piece every frame");
+    EXPECT_EQ(piece->gemPowerEffectType, PET::ClearArea5x5);
+
+    piece->ChangePowerEffectGemVfx(PET::ClearColor, "c");
+    EXPECT_FALSE(piece->gemPowerEffectVfx) << "no template for the type: no preview";
+    EXPECT_EQ(piece->gemPowerEffectType, PET::ClearColor) << "the choice is kept";
+    piece->ChangePowerEffectGemVfx(PET::ClearArea3x3, "d");
+    ASSERT_TRUE(piece->gemPowerEffectVfx);
+    Engine::Ref<Engine::GameObject> again = piece->gemPowerEffectVfx;
+    Engine::Object::DestroyImmediate(piece->gameObject());
+    world.Step(1);
+    EXPECT_FALSE(again) << "the preview goes with its piece";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ObjectiveFlights, AClearsSpinIsTheRainbowForTheBoardClearElseTheDominantColours) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    auto* effects = Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    GXProto::PZGameBlock* block = board->GetGridCell(1, 1)->block.Get();
+    using GXProto::GemType;
+    EXPECT_EQ(effects->SpawnBlenderSpinPrefab(block, GemType::Red, 9, true), nullptr) << "no templates: none";
+    holder->colorClearSpinVfx.resize(6);
+    holder->colorClearSpinVfx[1] = Engine::GameObject::Create("RedSpin");
+    Engine::GameObject* red = effects->SpawnBlenderSpinPrefab(block, GemType::Red, 9, true);
+    ASSERT_NE(red, nullptr) << "a board clear without a rainbow spin falls back to the colour's";
+    EXPECT_EQ(red->name, "RedSpin(Clone)");
+    ExpectNear(red->transform()->position(), block->transform()->position(), "over the block");
+    holder->rainbowSpinVfx = Engine::GameObject::Create("RainbowSpin");
+    Engine::GameObject* rainbow = effects->SpawnBlenderSpinPrefab(block, GemType::Red, 9, false);
+    ASSERT_NE(rainbow, nullptr);
+    EXPECT_EQ(rainbow->name, "RainbowSpin(Clone)");
+    EXPECT_FLOAT_EQ(rainbow->transform()->localPosition().y, 40);
+    EXPECT_EQ(effects->SpawnBlenderSpinPrefab(block, GemType::Blue, 6, true), nullptr) << "no blue spin";
+    EXPECT_EQ(effects->SpawnBlenderSpinPrefab(nullptr, GemType::Red, 6, true), nullptr);
+}
+
+} // namespace
