@@ -113,6 +113,8 @@ bool ClassicAbilityCharged() {
         }
     }
     return false;
+}
+
 // The basketball HUD's period view has come in (a view that is gone, or no HUD, counts as
 // settled: it will be seen no better).
 bool BasketballViewSettled() {
@@ -595,6 +597,10 @@ void Schedule::OnJourneyLine(const std::string& line) {
     } else if (StartsWith(line, "basketball result ", &rest)) {
         picture.what = "basketball-result";
         picture.settled = BasketballResultSettled;
+        picture.patience = kPushPatience;
+    } else if (line == "basketball end buttons") {
+        // The end view once it offers its buttons: result, rewards and standing shown.
+        picture.what = "basketball-end";
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has

@@ -62,6 +62,8 @@ PZGameBlock* SharedSpritesHolderGX::GetObstaclePrefab(ObstacleType obstacleType)
 SharedSpritesHolderGX::VfxInfo SharedSpritesHolderGX::GetObstacleVfx(ObstacleType obstacleType) const {
     const int i = int(obstacleType);
     return i >= 0 && i < int(ObstacleVfx.size()) ? ObstacleVfx[std::size_t(i)] : VfxInfo{};
+}
+
 std::shared_ptr<Engine::Sprite> SharedSpritesHolderGX::GetGemSprite(GemType gemType) const {
     const int index = GetGemTypeIndex(gemType, true);
     if (index < 0) {
