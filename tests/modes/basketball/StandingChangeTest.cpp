@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/tables/CharacterCategoryDataManager.h"
@@ -12,6 +13,7 @@
 #include "engine/util/Journey.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/StandingChangeDisplay.h"
+#include "modes/basketball/match/BattleGameVRN.h"
 #include "teams/PostMatchUtils.h"
 #include "support/TableRows.h"
 
@@ -157,6 +159,20 @@ TEST(GameEndView, TheButtonsWaitForTheAnswerButNotForever) {
         EXPECT_EQ(button->activeSelf(), c.shown) << c.name;
         PostMatchUtils::resultReceived = false;
         PostMatchUtils::resultErrorCode.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SeasonTips, TheTurnsThatTeach) {
+    const std::pair<int, const char*> cases[] = {{0, "LevelStart"}, {1, "FirstDefense"}, {2, "SecondOffense"},
+                                                 {3, nullptr},      {4, "ThirdOffense"}, {5, nullptr}};
+    for (const auto& [turns, code] : cases) {
+        const char* got = BattleGameVRN::TurnTipCode(turns);
+        EXPECT_EQ(got ? std::string(got) : std::string("none"), code ? std::string(code) : std::string("none"))
+            << turns;
     }
 }
 
