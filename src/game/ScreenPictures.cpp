@@ -612,6 +612,10 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.what = "basketball-result";
         picture.settled = BasketballResultSettled;
         picture.patience = kPushPatience;
+    } else if (line == "basketball end buttons") {
+        // The end view once it offers its buttons: result, rewards and standing shown.
+        picture.what = "basketball-end";
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has
         // shown its rewards and buttons.

@@ -50,24 +50,6 @@ BattleGameVRN* Match() {
 
 } // namespace
 
-// ---- the game-end view (least form) --------------------------------------------------------------------
-
-void BattleHudGameEndView::Populate(const TeamEntry& user, const TeamEntry& opponent) {
-    if (userScoreText) {
-        userScoreText->SetText(user.name + " " + std::to_string(user.score));
-    }
-    if (opponentScoreText) {
-        opponentScoreText->SetText(opponent.name + " " + std::to_string(opponent.score));
-    }
-    Engine::Journey::Log("basketball end view " + std::to_string(user.score) + "-" + std::to_string(opponent.score));
-}
-
-void BattleHudGameEndView::Update() {
-    if (continueButton && !continueButton->gameObject()->activeSelf() && PostMatchUtils::resultReceived) {
-        continueButton->gameObject()->SetActive(true);
-    }
-}
-
 // ---- rules of the display -------------------------------------------------------------------------------
 
 std::string BattleHudControllerVRN::MomentKey(MatchMoment moment) {

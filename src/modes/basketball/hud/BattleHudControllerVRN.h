@@ -19,6 +19,7 @@
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/ScoreboardView.h"
+#include "modes/basketball/hud/StandingChangeDisplay.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include <array>
@@ -42,7 +43,8 @@ class Transform;
 } // namespace Engine
 class SportsPlayerState;
 
-// The end of the match: both teams' scores, then the continue button once the result came back.
+// The end of the match: both teams' scores, the title, then (once the result came back) the
+// match's rewards and the season's standing change, then the continue button.
 class BattleHudGameEndView : public Engine::Behaviour {
 public:
     struct TeamEntry {
@@ -50,18 +52,39 @@ public:
         std::string logoTexturePath;
         std::string shortName;
         std::string name;
+        std::string teamID; // the team category's id
     };
 
     // Raised by the continue button.
     Engine::Event<> OnContinue;
+    Engine::Ref<Engine::TextLabel> titleText;
     Engine::Ref<Engine::TextLabel> userScoreText;
     Engine::Ref<Engine::TextLabel> opponentScoreText;
+    Engine::Ref<Engine::TextLabel> rewardsText;
     Engine::Ref<Engine::Button> continueButton;
+    Engine::Ref<StandingChangeDisplay> standingChangeDisplay;
+
+    bool isVictory = false;
+    // Whether the game was the season's current game (a first play) rather than a replay.
+    bool isLeadingQuest = true;
+    std::vector<QuestTeamMatchupDataManager::TeamWinLossRecord> records;
+    std::string playerTeamID;
+    std::string opponentTeamID;
 
     void Populate(const TeamEntry& user, const TeamEntry& opponent);
-    // The continue button appears once the server's answer to the result is in.
+    // The season table of the played game as it stands before the result is stored; empty
+    // outside a season (a fight card's game).
+    void RememberStoreStandings();
+    // Steps the sequence: rewards and standings once the server's answer is in; the continue
+    // button after them, or at once when the answer was refused.
     void Update() override;
     void OnClickContinue() { OnContinue.Invoke(); }
+
+    static constexpr float kResultPatienceSeconds = 30.0f;
+
+private:
+    int step_ = 0;
+    float waitedForResult_ = 0.0f;
 };
 
 class BattleHudControllerVRN : public OrvCore::Singleton<BattleHudControllerVRN> {

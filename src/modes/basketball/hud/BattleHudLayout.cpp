@@ -536,6 +536,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     auto* view = end->AddComponent<BattleHudGameEndView>();
     view->userScoreText = ScreenLayout::BlankText("UserScore", end->transform(), {0, 250}, {900, 140}, 64);
     view->opponentScoreText = ScreenLayout::BlankText("OpponentScore", end->transform(), {0, 60}, {900, 140}, 64);
+    view->titleText = ScreenLayout::BlankText("Title", end->transform(), {0, 450}, {900, 160}, 96);
+    view->rewardsText = ScreenLayout::BlankText("Rewards", end->transform(), {0, -120}, {1000, 100}, 44);
+    view->standingChangeDisplay = end->AddComponent<StandingChangeDisplay>();
     Engine::Button* button = ScreenLayout::MakeButton("ButtonContinue", end->transform(), {0, -400}, {420, 140},
                                                       OrvCore::OrvLocalization::Get("!!BUTTON_CONTINUE", "Continue"));
     button->onClick.AddListener(view, &BattleHudGameEndView::OnClickContinue);

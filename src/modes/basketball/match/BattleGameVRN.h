@@ -277,6 +277,8 @@ public:
     void OnFinishedProcessingGemMatching(int movesUsed, bool processPassives);
     // The praise key for a move worth total (summed, then rounded up); empty below 4.
     static std::string PraiseFor(float total);
+    // The tip code of the turn that starts after turnsEnded turns: 0, 1, 2 and 4 teach; none else.
+    static const char* TurnTipCode(int turnsEnded);
     std::string ProcessDestroyedBlockCountMessaging();
     void OnSelectGridCell(int) override { gameState = GameState::AbilityUserInput; }
     void OnSelectGridCellConfirm() override { gameState = GameState::UseAbility; }
@@ -413,6 +415,8 @@ private:
     void OnBoardSetUp();
     // The states of the played turn, from turn start to the end of each move.
     void UpdatePlayedState();
+    // The season game's tip for the turn about to start, sent to the tips with the game's number.
+    void SendTurnTip() const;
     bool InertBesideRace() const;
     // The side's scoreboard tile shows its score, without animation.
     void UpdateScoreDisplayNow(int side);

@@ -475,6 +475,7 @@ void BattleGameVRN::ShowEndGameUI() {
             for (auto [entry, side] : {std::pair{&mine, 0}, std::pair{&theirs, 1}}) {
                 if (const CharacterCategoryData* team = GetTeamData(side)) {
                     entry->shortName = team->ShortName();
+                    entry->teamID = team->ID();
                 }
             }
             view->Populate(mine, theirs);

@@ -11,18 +11,23 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXBattleEffect.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "session/PlayerInfoScript.h"
 #include "teams/formations/FormationLayoutDataManager.h"
+#include "tutorial/PopupTipsController.h"
 
 namespace {
 
@@ -479,11 +484,38 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
 
 // ---- the played states ---------------------------------------------------------------------------
 
+void BattleGameVRN::SendTurnTip() const {
+    const char* code = TurnTipCode(turnCount);
+    const PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    const QuestData* quest = info ? info->StateData.CurrentActiveQuest() : nullptr;
+    const LeagueData* league = quest ? quest->League() : nullptr;
+    // Only the season's games teach: a fight card's or another line's game has no tips.
+    if (!code || !dynamic_cast<const SportsQuestData*>(quest) || !league || league->QuestLine != QuestLineEnum::PVESimple) {
+        return;
+    }
+    if (PopupTipsController* tips = PopupTipsController::Instance()) {
+        tips->TipEvent(code, quest->GetNodeNumberInLeague());
+    }
+}
+
+const char* BattleGameVRN::TurnTipCode(int turnsEnded) {
+    switch (turnsEnded) {
+    case 0: return PopupTipsController::LEVEL_START;
+    case 1: return PopupTipsController::FIRST_DEFENSE;
+    case 2: return PopupTipsController::SECOND_OFFENSE;
+    case 4: return PopupTipsController::THIRD_OFFENSE;
+    default: return nullptr;
+    }
+}
+
 void BattleGameVRN::UpdatePlayedState() {
     PZGame* board = CollapseGame();
     switch (gameState) {
     case GameState::PlayerTurnStart: PlayerTurnStart(); break;
-    case GameState::TutorialStart: SetGameState(GameState::Tutorial); break;
+    case GameState::TutorialStart:
+        SendTurnTip();
+        SetGameState(GameState::Tutorial);
+        break;
     case GameState::Tutorial: SetGameState(GameState::PassiveAbilityTurnStart); break;
     case GameState::PassiveAbilityTurnStart:
         if (!board || !board->IsReady()) {

@@ -1,0 +1,179 @@
+// The end view's standings step: how a game's result changes the two teams' records, where the
+// player's row starts and ends in its conference, and the row's moves one place at a time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/StandingChangeDisplay.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "teams/PostMatchUtils.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using Record = StandingChangeDisplay::Record;
+
+class StandingChange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+            {"ID": "Conf_Western", "LinkCategory": "Conference"}, {"ID": "Conf_Eastern", "LinkCategory": "Conference"},
+            {"ID": "Me", "LinkCategory": "Team", "cat": ["Conf_Western"]},
+            {"ID": "Harbour", "LinkCategory": "Team", "cat": ["Conf_Western"]},
+            {"ID": "Fen", "LinkCategory": "Team", "cat": ["Conf_Western"]},
+            {"ID": "Ember", "LinkCategory": "Team", "cat": ["Conf_Eastern"]}])");
+    }
+    void TearDown() override { CharacterCategoryDataManager::Instance().Unload(); }
+    static const CharacterCategoryData* Team(const std::string& id) {
+        return CharacterCategoryDataManager::Instance().GetData(id, true);
+    }
+    static std::vector<Record> Season(int meW, int meL, int harbourW, int harbourL, int fenW, int fenL) {
+        return {{Team("Harbour"), harbourW, harbourL}, {Team("Ember"), 2, 0}, {Team("Me"), meW, meL},
+                {Team("Fen"), fenW, fenL}};
+    }
+    static std::string Row(const Record& r) {
+        return r.team->ID() + ":" + std::to_string(r.wins) + "-" + std::to_string(r.losses);
+    }
+    Engine::Testing::World world;
+};
+
+TEST_F(StandingChange, TheResultTableByGameKind) {
+    struct Case {
+        const char* name;
+        bool victory, leading;
+        int harbourW, harbourL; // Harbour (the opponent) as shown first
+        int meW, meL;           // the player once adjusted
+    };
+    // Before the game: Me 1-1, Harbour 2-1.
+    const Case cases[] = {
+        {"won first play", true, true, 2, 2, 2, 1},
+        {"lost first play", false, true, 3, 1, 1, 2},
+        {"won replay", true, false, 1, 2, 2, 0},
+        {"lost replay", false, false, 2, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const auto change = StandingChangeDisplay::Compute(Season(1, 1, 2, 1, 0, 3), "Me", "Harbour", "Conf_Western",
+                                                           c.victory, c.leading);
+        ASSERT_GE(change.startingRankIndex, 0) << c.name;
+        ASSERT_GE(change.endingRankIndex, 0) << c.name;
+        for (const Record& r : change.before) {
+            if (r.team->ID() == "Harbour") {
+                EXPECT_EQ(Row(r), "Harbour:" + std::to_string(c.harbourW) + "-" + std::to_string(c.harbourL)) << c.name;
+            }
+        }
+        EXPECT_EQ(Row(change.after[std::size_t(change.endingRankIndex)]),
+                  "Me:" + std::to_string(c.meW) + "-" + std::to_string(c.meL))
+            << c.name;
+        EXPECT_EQ(change.before.size(), 3u) << c.name << ": the Eastern team is left out";
+    }
+}
+
+TEST_F(StandingChange, RanksMoveOnlyWhenTheSortedPlaceChanges) {
+    // Harbour 1-1 over Me 0-0; a won first play puts Me 1-0 on top.
+    auto change = StandingChangeDisplay::Compute(Season(0, 0, 1, 1, 0, 2), "Me", "Fen", "Conf_Western", true, true);
+    EXPECT_EQ(change.startingRankIndex, 1);
+    EXPECT_EQ(change.endingRankIndex, 0);
+    // Then a lost game: Harbour (beating Me) 2-1 over Me 1-1.
+    change = StandingChangeDisplay::Compute(Season(1, 0, 1, 1, 0, 3), "Me", "Harbour", "Conf_Western", false, true);
+    EXPECT_EQ(change.startingRankIndex, 0);
+    EXPECT_EQ(change.endingRankIndex, 1);
+    EXPECT_EQ(Row(change.after[0]), "Harbour:2-1");
+    // A lost replay moves nothing.
+    change = StandingChangeDisplay::Compute(Season(1, 1, 2, 1, 0, 3), "Me", "Harbour", "Conf_Western", false, false);
+    EXPECT_EQ(change.startingRankIndex, change.endingRankIndex);
+    // Without a conference every row is listed.
+    change = StandingChangeDisplay::Compute(Season(1, 1, 2, 1, 0, 3), "Me", "Harbour", "", false, false);
+    EXPECT_EQ(change.before.size(), 4u);
+    EXPECT_EQ(StandingChangeDisplay::PlayerConferenceID(Season(0, 0, 0, 0, 0, 0), "Me"), "Conf_Western");
+    EXPECT_EQ(StandingChangeDisplay::PlayerConferenceID(Season(0, 0, 0, 0, 0, 0), "Nobody"), "");
+}
+
+TEST_F(StandingChange, AnOvertakeOfTwoPlacesStepsOnceEachFifthOfASecond) {
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    auto* go = Engine::GameObject::Create("Standings");
+    auto* display = go->AddComponent<StandingChangeDisplay>();
+    bool done = false;
+    // Me 0-2 under Harbour 1-2 and Fen 0-1; a won replay against the other conference makes it 1-1.
+    const std::vector<Record> season = {{Team("Harbour"), 1, 2}, {Team("Fen"), 0, 1}, {Team("Me"), 0, 2}};
+    display->ShowChange(true, false, season, "Me", "Ember", [&] { done = true; });
+    EXPECT_EQ(display->startingRankIndex, 2);
+    EXPECT_EQ(display->endingRankIndex, 0);
+    world.StepSeconds(1.05f);
+    EXPECT_EQ(display->currentRankIndex, 1) << "the first step after the opening second";
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(display->currentRankIndex, 0);
+    EXPECT_FALSE(done);
+    world.StepSeconds(2.1f);
+    EXPECT_FALSE(done) << "the last step's fifth of a second, then two seconds";
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(display->isSequencePlaying);
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "basketball standing Me 3->1");
+}
+
+// The continue button comes after the answer, and also when the answer is refused or never
+// comes: the player is never held in the match.
+TEST(GameEndView, TheButtonsWaitForTheAnswerButNotForever) {
+    struct Case {
+        const char* name;
+        bool received;
+        bool refused;
+        float seconds;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"still waiting", false, false, 5.0f, false},
+        {"answered", true, false, 0.1f, true},
+        {"refused", false, true, 0.1f, true},
+        {"no answer for 30 s", false, false, 30.5f, true},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        auto* go = Engine::GameObject::Create("End");
+        auto* view = go->AddComponent<BattleHudGameEndView>();
+        auto* button = Engine::GameObject::Create("Continue", go->transform());
+        view->continueButton = button->AddComponent<Engine::Button>();
+        button->SetActive(false);
+        PostMatchUtils::resultReceived = false;
+        PostMatchUtils::resultErrorCode.reset();
+        BattleHudGameEndView::TeamEntry user{83, "", "", "You", "Me"};
+        BattleHudGameEndView::TeamEntry opponent{83, "", "", "Them", "Harbour"};
+        view->Populate(user, opponent);
+        EXPECT_FALSE(view->isVictory) << c.name << ": a tie is a defeat";
+        PostMatchUtils::resultReceived = c.received;
+        if (c.refused) {
+            PostMatchUtils::resultErrorCode = 500;
+        }
+        world.StepSeconds(c.seconds);
+        EXPECT_EQ(button->activeSelf(), c.shown) << c.name;
+        PostMatchUtils::resultReceived = false;
+        PostMatchUtils::resultErrorCode.reset();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SeasonTips, TheTurnsThatTeach) {
+    const std::pair<int, const char*> cases[] = {{0, "LevelStart"}, {1, "FirstDefense"}, {2, "SecondOffense"},
+                                                 {3, nullptr},      {4, "ThirdOffense"}, {5, nullptr}};
+    for (const auto& [turns, code] : cases) {
+        const char* got = BattleGameVRN::TurnTipCode(turns);
+        EXPECT_EQ(got ? std::string(got) : std::string("none"), code ? std::string(code) : std::string("none"))
+            << turns;
+    }
+}
+
+} // namespace
