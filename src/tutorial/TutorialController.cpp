@@ -124,6 +124,7 @@ void TutorialController::EnsureBuiltIns() {
         return !NarrativeController::HasInstance() || !NarrativeController::Instance()->IsNarrativeActive();
     };
     RegisterMatchSteps();
+    RegisterBoardSteps();
     RegisterNameEntrySteps();
     RegisterFlowSteps();
     RegisterScreenSteps();
@@ -496,6 +497,7 @@ void TutorialController::EnterTutorialState(TutorialState* state) {
     }
     Engine::Debug::Log("%%%%%%%%Entering tutorial state '" + state->ID() + "'");
     Engine::Journey::Log("tutorial state " + state->ID());
+    OnEnterTutorialStateV2(state->ID());
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->ResetTapObjectOffset();
     }
@@ -625,6 +627,7 @@ bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeco
 }
 
 void TutorialController::Tick(float deltaSeconds, float unscaledSeconds) {
+    TickBoardSteps();
     TutorialState* state = sActive;
     if (!state) {
         return;
@@ -961,6 +964,7 @@ void TutorialController::CancelTutorial() {
     // The panel's arrows, highlights and chevron come with the panel; the lock is this
     // controller's own and goes with the tutorial, and so do the match's pause and time scale.
     RestoreMatchFlags();
+    ClearBoardTutorial();
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->HideHighlight();
         // Hidden also when the stop has already let go of the step: a hint left gliding would

@@ -73,6 +73,15 @@ public:
     // ---- ending ----
     static void StopTutorial();
     static void CancelTutorial();
+    // The classic board's first-run set-ups: per "FightN_SetupBoard" state the gems queued to
+    // spawn and the cells to pick, and the person's side made unable to lose.
+    static void OnEnterTutorialStateV2(const std::string& tutorialID);
+    static void SetFTUECantLoseFlag(int side, bool flag);
+    // Empties what the tutorial queued on the classic board and ends a forced move's watch.
+    static void ClearBoardTutorial();
+    // The board steps' routine, once a frame: forcing the move until the board takes it, then
+    // ending the state once it has been played.
+    static void TickBoardSteps();
     static void CompleteActiveBlock();
     // A simple indicator's block is done: the row and every variant complete, and saved.
     static void CompleteSimpleIndicatorBlock(TutorialState* state);
@@ -289,6 +298,7 @@ private:
     static TutorialDataManager* Table();
 
     static void RegisterMatchSteps();
+    static void RegisterBoardSteps();
     static void RegisterNameEntrySteps();
     static void RegisterFlowSteps();
     static void RegisterScreenSteps();

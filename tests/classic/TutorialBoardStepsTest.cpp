@@ -1,0 +1,132 @@
+// The tutorial's board steps on a classic board: which cells a highlight lights and fades, how
+// the forced move reads its parameter, the first-run set-ups' queues and what a cancel clears.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+
+class TutorialBoardSteps : public ClassicTest::ClassicBoard {
+protected:
+    void TearDown() override {
+        TutorialController::ClearBoardTutorial();
+        ClassicTest::ClassicBoard::TearDown();
+    }
+    // The cells lit, as "c,r" in board order, and how many are faded.
+    static std::string Lit(const PZGameBoard& board, int& faded) {
+        std::string lit;
+        faded = 0;
+        for (int row = 0; row < board.gridHeight; ++row) {
+            for (int col = 0; col < board.gridWidth; ++col) {
+                const PZGameGridCell* cell = board.GetGridCell(col, row);
+                if (cell->Highlighted) {
+                    lit += (lit.empty() ? "" : " ") + std::to_string(col) + "," + std::to_string(row);
+                }
+                faded += cell->Faded ? 1 : 0;
+            }
+        }
+        return lit;
+    }
+};
+
+TEST_F(TutorialBoardSteps, HighlightLightsTheListedCellsAndFadesTheRest) {
+    struct Case {
+        const char* call;
+        const char* lit;
+        int faded;
+    };
+    const Case cases[] = {
+        {"HighlightGridCells(3,6,3,7)", "3,6 3,7", 62},
+        // Three pieces: the unpaired one is dropped.
+        {"HighlightGridCells(1,1,2)", "1,1", 63},
+        // A cell off the board is skipped.
+        {"HighlightGridCells(1,1,9,9)", "1,1", 63},
+        // Nothing listed: every cell fades.
+        {"HighlightGridCells()", "", 64},
+    };
+    PZGameBoard* board = MakeBoard(8, 8);
+    for (const Case& c : cases) {
+        TutorialController::RunActions({c.call});
+        int faded = 0;
+        EXPECT_EQ(Lit(*board, faded), c.lit) << c.call;
+        EXPECT_EQ(faded, c.faded) << c.call;
+    }
+    TutorialController::RunActions({"UnhighlightGridCells"});
+    int faded = 0;
+    EXPECT_EQ(Lit(*board, faded), "");
+    EXPECT_EQ(faded, 0);
+}
+
+TEST_F(TutorialBoardSteps, ForcePlayMoveReadsOnlyFirstFromAFifthPiece) {
+    struct Case {
+        const char* call;
+        bool forcing;
+        bool onlyFirst;
+    };
+    const Case cases[] = {
+        {"ForcePlayMove(3,6,3,7)", true, false},
+        {"ForcePlayMove(3,6,3,7, TRUE )", true, true},
+        {"ForcePlayMove(3,6,3,7,yes)", true, false},
+        // Too few pieces: nothing is forced.
+        {"ForcePlayMove(3,6,3)", false, false},
+    };
+    PZGameBoard* board = MakeBoard(8, 8);
+    for (const Case& c : cases) {
+        board->CancelForcedMove();
+        board->onlyAllowTappingOnFirstGridCell = false;
+        TutorialController::RunActions({c.call});
+        TutorialController::TickBoardSteps();
+        EXPECT_EQ(board->IsForcingMove(), c.forcing) << c.call;
+        EXPECT_EQ(board->onlyAllowTappingOnFirstGridCell, c.onlyFirst) << c.call;
+        TutorialController::ClearBoardTutorial();
+    }
+}
+
+TEST_F(TutorialBoardSteps, AMoveOffTheBoardIsNeverForced) {
+    PZGameBoard* board = MakeBoard(8, 8);
+    TutorialController::RunActions({"ForcePlayMove(3,7,3,8)"});
+    TutorialController::TickBoardSteps();
+    EXPECT_FALSE(board->IsForcingMove());
+    // The routine has let go: a later tick forces nothing either.
+    TutorialController::TickBoardSteps();
+    EXPECT_FALSE(board->IsForcingMove());
+}
+
+TEST_F(TutorialBoardSteps, EachFirstRunSetUpQueuesItsGemsAndPicksAndACancelClearsThem) {
+    struct Case {
+        const char* state;
+        std::size_t gems;
+        std::vector<int> picks;
+    };
+    const Case cases[] = {
+        {"Fight1_SetupBoard", 49, {1, 0, 3, 0, 2, 3, 3, 1}},
+        {"Fight2_SetupBoard", 48, {}},
+        {"Fight3_SetupBoard", 49, {1, 0, 3, 0, 2, 3, 3, 1}},
+        {"Fight4_SetupBoard", 49, {}},
+        {"Fight5_SetupBoard", 0, {}},
+        {"Race1_LoadBattleScene", 0, {}},
+    };
+    PZGameBoard* board = MakeBoard(8, 8);
+    for (const Case& c : cases) {
+        board->ClearGemSpawnQueue();
+        board->ClearForcePickedGridCells();
+        TutorialController::OnEnterTutorialStateV2(c.state);
+        EXPECT_EQ(board->gemSpawnQueue.size(), c.gems) << c.state;
+        EXPECT_EQ(board->forcePickedGridCells, c.picks) << c.state;
+    }
+    TutorialController::OnEnterTutorialStateV2("Fight1_SetupBoard");
+    ASSERT_FALSE(board->gemSpawnQueue.empty());
+    EXPECT_EQ(board->gemSpawnQueue.front(), GemType::Green);
+    EXPECT_EQ(board->gemSpawnQueue.back(), GemType::Red);
+    TutorialController::CancelTutorial();
+    EXPECT_TRUE(board->gemSpawnQueue.empty());
+    EXPECT_TRUE(board->forcePickedGridCells.empty());
+}
+
+} // namespace
