@@ -8,6 +8,8 @@
 #include "ClassicKit.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "core/SceneFlowManager.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -127,6 +129,45 @@ TEST_F(TutorialBoardSteps, EachFirstRunSetUpQueuesItsGemsAndPicksAndACancelClear
     TutorialController::CancelTutorial();
     EXPECT_TRUE(board->gemSpawnQueue.empty());
     EXPECT_TRUE(board->forcePickedGridCells.empty());
+}
+
+// The trigger conditions that read the board's matches, in and out of the battle scene.
+TEST_F(TutorialBoardSteps, BoardConditionsReadTheMatchesOnTheBoardInBattleOnly) {
+    using M = TutorialModuleController;
+    struct Case {
+        const char* picture;
+        bool match4;
+        bool match5;
+        bool damage;
+    };
+    const Case cases[] = {
+        {"RRRRG/GBYPB/BYPGY", true, false, true},
+        {"RRRRR/GBYPB/BYPGY", false, true, true},
+        {"RRRGB/GBYPY/BYPGB", false, false, true},
+        {"RGRGB/GBYPY/BYPGB", false, false, false},
+    };
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow.mCurrentScene;
+    for (const Case& c : cases) {
+        PZGameBoard* board = BoardFromPicture(c.picture, true);
+        PZGame* driver = PZGame::Instance();
+        driver->puzzleState = PZGame::PuzzleState::Play;
+        flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::Battle;
+        EXPECT_EQ(M::Check_Match4(""), c.match4) << c.picture;
+        EXPECT_EQ(M::Check_Match5(""), c.match5) << c.picture;
+        EXPECT_EQ(M::Check_GemDamage(""), c.damage) << c.picture;
+        EXPECT_FALSE(M::Check_Combo("")) << c.picture;
+        driver->WrongMatchTurnCount = 2;
+        EXPECT_TRUE(M::Check_MatchWrong("1, 2")) << c.picture;
+        EXPECT_FALSE(M::Check_MatchWrong("1,3")) << c.picture;
+        flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+        EXPECT_FALSE(M::Check_GemDamage("")) << c.picture << ": outside the battle scene";
+        EXPECT_FALSE(M::Check_MatchWrong("2")) << c.picture << ": outside the battle scene";
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        world.Step();
+    }
+    flow.mCurrentScene = scene;
 }
 
 } // namespace
