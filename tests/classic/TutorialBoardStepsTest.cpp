@@ -10,6 +10,7 @@
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/SceneFlowManager.h"
 #include "tutorial/modules/TutorialModuleController.h"
+#include "ui/input/InputLock.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -168,6 +169,22 @@ TEST_F(TutorialBoardSteps, BoardConditionsReadTheMatchesOnTheBoardInBattleOnly) 
         world.Step();
     }
     flow.mCurrentScene = scene;
+}
+
+// Either Fight4 exit holds the input for a frame, then lets it go and asks for the finisher lesson.
+TEST_F(TutorialBoardSteps, TheFinisherRoutineHoldsTheInputForOneFrame) {
+    MakeBoard(4, 4);
+    const int before = InputLock::lockInputCount();
+    TutorialController::RunActions({"Fight4_PlayerTurn3Exit", "Fight4_PlayerTurn4Exit"});
+    EXPECT_EQ(InputLock::lockInputCount(), before + 1) << "taken once, however many exits ran";
+    TutorialController::TickBoardSteps();
+    EXPECT_EQ(InputLock::lockInputCount(), before);
+    TutorialController::TickBoardSteps();
+    EXPECT_EQ(InputLock::lockInputCount(), before) << "released once";
+    // A cancel while it waits gives the input back too.
+    TutorialController::RunActions({"Fight4_PlayerTurn4Exit"});
+    TutorialController::CancelTutorial();
+    EXPECT_EQ(InputLock::lockInputCount(), before);
 }
 
 } // namespace

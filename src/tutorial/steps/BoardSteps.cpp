@@ -20,6 +20,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ struct ForcedMove {
 };
 std::optional<ForcedMove> sForced;
 
+// The finisher routine holds the input for one frame before its lesson starts: -1 when idle.
+int sFinisherFrames = -1;
+
 bool OnBoard(const PZGameBoard& board, int col, int row) {
     return col >= 0 && row >= 0 && col < board.gridWidth && row < board.gridHeight;
 }
@@ -119,6 +123,10 @@ void TutorialController::OnEnterTutorialStateV2(const std::string& tutorialID) {
 
 void TutorialController::ClearBoardTutorial() {
     sForced.reset();
+    if (sFinisherFrames >= 0) {
+        sFinisherFrames = -1;
+        InputLock::Unlock();
+    }
     SetFTUECantLoseFlag(0, false);
     if (PZGameBoard* board = PZGameBoard::Instance()) {
         board->ClearGemSpawnQueue();
@@ -130,6 +138,11 @@ void TutorialController::ClearBoardTutorial() {
 }
 
 void TutorialController::TickBoardSteps() {
+    if (sFinisherFrames >= 0 && sFinisherFrames++ >= 0) {
+        sFinisherFrames = -1;
+        InputLock::Unlock();
+        StartTutorial("Fight4_UseFinisher");
+    }
     // A set-up state has done its work once it is entered: it gives way as soon as it is shown,
     // with the board in place to take the queues.
     if (sActive && sActive->State == TutorialPhase::Active && PZGameBoard::Instance()) {
@@ -248,6 +261,16 @@ void TutorialController::RegisterBoardSteps() {
         move.onlyFirst = pieces.size() >= 5 && Engine::EqualsIgnoreCase(Engine::Trim(pieces[4]), "true");
         sForced = move;
     };
+    // Both Fight4 exits lead to the finisher lesson, a frame later, the input held meanwhile.
+    for (const char* exit : {"Fight4_PlayerTurn3Exit", "Fight4_PlayerTurn4Exit"}) {
+        sActions[exit] = [](const Param&) {
+            if (sFinisherFrames >= 0) {
+                return;
+            }
+            InputLock::Lock();
+            sFinisherFrames = 0;
+        };
+    }
     sActions["Fight2_PlayMove2_Enter"] = [](const Param&) {};
     sActions["Fight2_PlayMove2_Exit"] = [](const Param&) {};
 }
