@@ -6,6 +6,7 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "city/views/CityView.h"
+#include "classic/board/GemDataManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
@@ -1145,6 +1146,13 @@ std::string TutorialController::GetOrvLocalizationAndReplaceUserName(const std::
     if (!mTrainerSSName.empty()) {
         ReplaceAll(text, "<trainer_ss_name>", mTrainerSSName);
         mTrainerSSName.clear();
+    }
+    if (text.find("<Fight2GemType>") != std::string::npos) {
+        const GemData* gem = GemDataManager::Instance().GetDataByGemType(Fight2GemType);
+        ReplaceAll(text, "<Fight2GemType>", gem ? gem->DisplayName : std::string());
+    }
+    if (text.find("<Fight2AbilityName>") != std::string::npos) {
+        ReplaceAll(text, "<Fight2AbilityName>", Fight2AbilityName);
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/data/GemType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
@@ -201,6 +202,9 @@ public:
     static std::string GetOrvLocalizationAndReplaceUserName(const std::string& key);
     // The objects whose taps advance the displayed step.
     static inline std::vector<Engine::Ref<Engine::GameObject>> ColliderRestrictionList;
+    // The board tutorial's second fight: its ability's name and gem colour, for the texts' substitutions.
+    static inline std::string Fight2AbilityName;
+    static inline GemType Fight2GemType = GemType::None;
     static inline std::string mTrainerSSName;
     // Set when the legal popup a step opened has closed; never cleared.
     static inline bool isLegalPopupDone = false;

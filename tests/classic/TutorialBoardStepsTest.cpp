@@ -187,4 +187,18 @@ TEST_F(TutorialBoardSteps, TheFinisherRoutineHoldsTheInputForOneFrame) {
     EXPECT_EQ(InputLock::lockInputCount(), before);
 }
 
+// The second fight's substitutions: the gem colour's display name from the gem table, the ability's name.
+TEST_F(TutorialBoardSteps, TextsNameTheSecondFightsGemAndAbility) {
+    TutorialController::Fight2GemType = GemType::Green;
+    TutorialController::Fight2AbilityName = "Green Burst";
+    const std::string text =
+        TutorialController::GetOrvLocalizationAndReplaceUserName("<Fight2GemType> and <Fight2GemType> fill <Fight2AbilityName>");
+    TutorialController::Fight2GemType = GemType::None;
+    // A colour no gem row has gives nothing.
+    const std::string none = TutorialController::GetOrvLocalizationAndReplaceUserName("[<Fight2GemType>]");
+    TutorialController::Fight2AbilityName.clear();
+    EXPECT_EQ(text, "green and green fill Green Burst");
+    EXPECT_EQ(none, "[]");
+}
+
 } // namespace
