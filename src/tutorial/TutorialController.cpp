@@ -7,6 +7,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "city/views/CityView.h"
 #include "classic/board/GemDataManager.h"
+#include "classic/board/driver/PZGame.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
@@ -663,7 +664,8 @@ void TutorialController::Tick(float deltaSeconds, float unscaledSeconds) {
         break;
     case TutorialPhase::StartDelay:
         UpdataInputLockState();
-        mStartDelayTimer += deltaSeconds;
+        // On a classic board the delay runs on the board's own frame delta.
+        mStartDelayTimer += PZGame::HasInstance() ? PZGame::guiDelta : deltaSeconds;
         if (mStartDelayTimer >= state->StartDelay) {
             mStartDelayTimer = -1;
             SetState(state, TutorialPhase::PreActive);
