@@ -29,6 +29,7 @@
 #include "engine/objects/Scene.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
+#include "tutorial/TutorialController.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "session/PlayerInfoScript.h"
@@ -736,6 +737,21 @@ void ClassicBattleGame::OpenMove(PZGame& driver) {
     driver.OnBeginTurn();
     driver.BeginPuzzleGameplay(true);
     Engine::Journey::Log("classic ready turn=" + std::to_string(moveOpened_) + " side=" + std::to_string(side_));
+    StartMapTutorial();
+}
+
+void ClassicBattleGame::StartMapTutorial() {
+    const ClassicMap* map = Map();
+    if (tutorialStarted_ || !map || map->tutorial.empty()) {
+        return;
+    }
+    tutorialStarted_ = true;
+    // Another lesson already running keeps the input: the map's own lesson is left out.
+    if (TutorialController::IsAnyTutorialActive()) {
+        Engine::Journey::Log("classic tutorial busy " + map->tutorial);
+        return;
+    }
+    TutorialController::StartTutorialBlock(map->tutorial, false);
 }
 
 std::string ClassicBattleGame::ModifierList(const PZGameBoard& board) {

@@ -124,6 +124,8 @@ public:
 
     // The modifiers on the board as the journey tells them: "none", or "<c>,<r>=<Modifier>:<counter>:<owner>".
     static std::string ModifierList(const PZGameBoard& board);
+    // Starts the map's tutorial block at the first move, unless another lesson runs.
+    void StartMapTutorial();
 
     std::array<std::unique_ptr<PlayerState>, 2> fighters;
     // The damage side 0 dealt in the match.
@@ -153,6 +155,8 @@ private:
     Request request_;
     int side_ = 0;
     int moveOpened_ = 0;
+    // Whether the map's tutorial block was asked for (once a match).
+    bool tutorialStarted_ = false;
     bool started_ = false;
     int computerMove_ = 0;
     int cleared_ = 0;

@@ -145,6 +145,9 @@ std::optional<ClassicMap> ClassicMap::Parse(const std::string& id, const std::st
             map.refill.push_back(*gem);
         }
     }
+    if (const Engine::Json::Value* tutorial = root.if_contains("tutorial"); tutorial && tutorial->is_string()) {
+        map.tutorial = std::string(tutorial->get_string());
+    }
     std::string side;
     if (!ReadFighter(root, "user", map.user, side) || !ReadFighter(root, "opponent", map.opponent, side)) {
         error = "map " + id + " " + side;

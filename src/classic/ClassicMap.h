@@ -27,6 +27,8 @@ struct ClassicMap {
     std::vector<GemType> refill;
     Fighter user;
     Fighter opponent;
+    // The tutorial block that guides the match from its first move; empty for none.
+    std::string tutorial;
 
     int Width() const { return board.empty() ? 0 : int(board.front().size()); }
     int Height() const { return int(board.size()); }

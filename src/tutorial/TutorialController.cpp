@@ -6,6 +6,8 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "city/views/CityView.h"
+#include "classic/board/GemDataManager.h"
+#include "classic/board/driver/PZGame.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
@@ -124,6 +126,7 @@ void TutorialController::EnsureBuiltIns() {
         return !NarrativeController::HasInstance() || !NarrativeController::Instance()->IsNarrativeActive();
     };
     RegisterMatchSteps();
+    RegisterBoardSteps();
     RegisterNameEntrySteps();
     RegisterFlowSteps();
     RegisterScreenSteps();
@@ -496,6 +499,7 @@ void TutorialController::EnterTutorialState(TutorialState* state) {
     }
     Engine::Debug::Log("%%%%%%%%Entering tutorial state '" + state->ID() + "'");
     Engine::Journey::Log("tutorial state " + state->ID());
+    OnEnterTutorialStateV2(state->ID());
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->ResetTapObjectOffset();
     }
@@ -625,6 +629,7 @@ bool TutorialController::WaitForTargets(TutorialState* state, float unscaledSeco
 }
 
 void TutorialController::Tick(float deltaSeconds, float unscaledSeconds) {
+    TickBoardSteps();
     TutorialState* state = sActive;
     if (!state) {
         return;
@@ -659,7 +664,8 @@ void TutorialController::Tick(float deltaSeconds, float unscaledSeconds) {
         break;
     case TutorialPhase::StartDelay:
         UpdataInputLockState();
-        mStartDelayTimer += deltaSeconds;
+        // On a classic board the delay runs on the board's own frame delta.
+        mStartDelayTimer += PZGame::HasInstance() ? PZGame::guiDelta : deltaSeconds;
         if (mStartDelayTimer >= state->StartDelay) {
             mStartDelayTimer = -1;
             SetState(state, TutorialPhase::PreActive);
@@ -961,6 +967,7 @@ void TutorialController::CancelTutorial() {
     // The panel's arrows, highlights and chevron come with the panel; the lock is this
     // controller's own and goes with the tutorial, and so do the match's pause and time scale.
     RestoreMatchFlags();
+    ClearBoardTutorial();
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->HideHighlight();
         // Hidden also when the stop has already let go of the step: a hint left gliding would
@@ -1141,6 +1148,13 @@ std::string TutorialController::GetOrvLocalizationAndReplaceUserName(const std::
     if (!mTrainerSSName.empty()) {
         ReplaceAll(text, "<trainer_ss_name>", mTrainerSSName);
         mTrainerSSName.clear();
+    }
+    if (text.find("<Fight2GemType>") != std::string::npos) {
+        const GemData* gem = GemDataManager::Instance().GetDataByGemType(Fight2GemType);
+        ReplaceAll(text, "<Fight2GemType>", gem ? gem->DisplayName : std::string());
+    }
+    if (text.find("<Fight2AbilityName>") != std::string::npos) {
+        ReplaceAll(text, "<Fight2AbilityName>", Fight2AbilityName);
     }
     return text;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/data/GemType.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
@@ -73,6 +74,15 @@ public:
     // ---- ending ----
     static void StopTutorial();
     static void CancelTutorial();
+    // The classic board's first-run set-ups: per "FightN_SetupBoard" state the gems queued to
+    // spawn and the cells to pick, and the person's side made unable to lose.
+    static void OnEnterTutorialStateV2(const std::string& tutorialID);
+    static void SetFTUECantLoseFlag(int side, bool flag);
+    // Empties what the tutorial queued on the classic board and ends a forced move's watch.
+    static void ClearBoardTutorial();
+    // The board steps' routine, once a frame: forcing the move until the board takes it, then
+    // ending the state once it has been played.
+    static void TickBoardSteps();
     static void CompleteActiveBlock();
     // A simple indicator's block is done: the row and every variant complete, and saved.
     static void CompleteSimpleIndicatorBlock(TutorialState* state);
@@ -192,6 +202,9 @@ public:
     static std::string GetOrvLocalizationAndReplaceUserName(const std::string& key);
     // The objects whose taps advance the displayed step.
     static inline std::vector<Engine::Ref<Engine::GameObject>> ColliderRestrictionList;
+    // The board tutorial's second fight: its ability's name and gem colour, for the texts' substitutions.
+    static inline std::string Fight2AbilityName;
+    static inline GemType Fight2GemType = GemType::None;
     static inline std::string mTrainerSSName;
     // Set when the legal popup a step opened has closed; never cleared.
     static inline bool isLegalPopupDone = false;
@@ -289,6 +302,7 @@ private:
     static TutorialDataManager* Table();
 
     static void RegisterMatchSteps();
+    static void RegisterBoardSteps();
     static void RegisterNameEntrySteps();
     static void RegisterFlowSteps();
     static void RegisterScreenSteps();

@@ -455,13 +455,11 @@ bool TutorialModuleController::Check(const TutorialModuleData::TriggerCondition&
     const std::string& p = condition.Params;
     const bool holds = [&] {
         switch (condition.Type) {
-        case C::Match4:
-        case C::Match5:
-        case C::GemDamage:
-        case C::Combo:
-        case C::MatchWrong:
-            // The classic board's tests come with that board's tutorial steps.
-            return false;
+        case C::Match4: return Check_Match4(p);
+        case C::Match5: return Check_Match5(p);
+        case C::GemDamage: return Check_GemDamage(p);
+        case C::Combo: return Check_Combo(p);
+        case C::MatchWrong: return Check_MatchWrong(p);
         case C::AbilityReady: return Check_AbilityReady(p);
         case C::AbilityActivated: return Check_AbilityActivated(p);
         case C::PassiveAbilityActivated: return Check_PassiveAbilityActivated(p);

@@ -50,6 +50,12 @@ public:
 
     static const std::vector<TutorialModuleData*>* ModulesAt(const std::string& location);
 
+    // The classic board's tests: a match of 4, of 5 or more, any match, combos, wrong-match turns.
+    static bool Check_Match4(const std::string& params);
+    static bool Check_Match5(const std::string& params);
+    static bool Check_GemDamage(const std::string& params);
+    static bool Check_Combo(const std::string& params);
+    static bool Check_MatchWrong(const std::string& params);
     static bool Check_PlayerLevel(const std::string& params);
     static bool Check_TutorialComplete(const std::string& params);
     static bool Check_IsFTUEComplete(const std::string& params);

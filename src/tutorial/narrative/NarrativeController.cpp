@@ -12,6 +12,8 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "classic/board/driver/PZGame.h"
+#include "content/OrvMemoryManager.h"
 #include "core/SceneFlowManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -442,7 +444,6 @@ Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
     if (!questData) {
         questData = ActiveQuest();
     }
-    // The classic board that would be hidden during a match narrative is not part of this game.
     if (const std::optional<std::string> id = GetNarrativeIDByType(type); id && !id->empty()) {
         if (NarrativeDataManager::HasInstance()) {
             narrativeData = NarrativeDataManager::Instance().GetData(*id, true);
@@ -452,6 +453,13 @@ Engine::Routine NarrativeController::PlayNarrative(NarrativeType type) {
     if (!narrativeData) {
         Reset();
         co_return;
+    }
+    // A narrative during a match's waves covers the classic board: its driver is hidden meanwhile
+    // (once there is a story to tell, so that a missing row leaves no board hidden).
+    if (UIType == NarrativeUIType::Battle && (CurrentWaveIndex() > 0 || type == NarrativeType::PostWave)) {
+        if (PZGame* board = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+            board->gameObject()->SetActive(false);
+        }
     }
     PushFullScreen(narrativeData->ID());
     co_await Engine::NextFrame{};
@@ -522,8 +530,16 @@ Engine::Routine NarrativeController::OnPreNarrative() {
 }
 
 Engine::Routine NarrativeController::OnPostNarrative() {
-    if (narrativeData) {
-        // A match's board, were there one, would be shown again and unused assets let go here.
+    PZGame* board = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (narrativeData && UIType == NarrativeUIType::Battle && RunningBattleGame() && board) {
+        co_await OnCallFunctions(narrativeData->ExitFunctionCalls());
+        if (CurrentWaveIndex() > 0 || currentType == NarrativeType::PostWave) {
+            board->gameObject()->SetActive(true);
+        }
+        if (OrvCore::OrvMemoryManager* memory = OrvCore::OrvMemoryManager::Instance()) {
+            memory->UnloadUnusedAssetsAsync();
+        }
+    } else if (narrativeData) {
         co_await OnCallFunctions(narrativeData->ExitFunctionCalls());
     }
     narrativeData = nullptr;

@@ -237,6 +237,9 @@ public:
     std::vector<Engine::Ref<PZGameBlock>> connectedBlocks;
     Engine::Ref<PZGameGridCell> selectedGridCell;
     Engine::Ref<PZGameGridCell> lastTouchedGridCell;
+    // The last swap refused while a tutorial forces another, so that it is told once.
+    Engine::Ref<PZGameGridCell> lastRefusedGridCell1;
+    Engine::Ref<PZGameGridCell> lastRefusedGridCell2;
     int lastTouchID = INVALID_TOUCH_ID;
     Engine::Ref<PZGameGridCell> queuedTouchedGridCell;
     Engine::Ref<PZGameBlock> queuedTouchedBlock;

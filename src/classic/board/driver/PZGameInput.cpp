@@ -27,6 +27,7 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Screen.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Wildcard.h"
 #include "tutorial/TutorialController.h"
@@ -207,6 +208,18 @@ void PZGame::OnGridCellDrag(PZGameGridCell* cell, int touchID) {
 
 void PZGame::OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target, int touchID) {
     const IBattleGame* game = Game();
+    if (dragged && target && dragged != target && ShouldIgnoreGridCellInput(dragged)) {
+        // A swap other than the tutorial's forced one: told once per pair, and nothing moves.
+        const PZGameBoard* b = board.Get();
+        if (b && b->IsForcingMove() && (lastRefusedGridCell1.Get() != dragged || lastRefusedGridCell2.Get() != target)) {
+            lastRefusedGridCell1 = dragged;
+            lastRefusedGridCell2 = target;
+            Engine::Journey::Log("classic tutorial refused " + std::to_string(dragged->gridColumn) + "," +
+                                 std::to_string(dragged->gridRow) + " " + std::to_string(target->gridColumn) + "," +
+                                 std::to_string(target->gridRow));
+        }
+        return;
+    }
     if (!dragged || ShouldIgnoreGridCellInput(dragged) || (game && !game->OKToAcceptInputForMoveSimple())) {
         return;
     }

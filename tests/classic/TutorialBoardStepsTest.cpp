@@ -1,0 +1,204 @@
+// The tutorial's board steps on a classic board: which cells a highlight lights and fades, how
+// the forced move reads its parameter, the first-run set-ups' queues and what a cancel clears.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "core/SceneFlowManager.h"
+#include "tutorial/modules/TutorialModuleController.h"
+#include "ui/input/InputLock.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+
+class TutorialBoardSteps : public ClassicTest::ClassicBoard {
+protected:
+    void TearDown() override {
+        TutorialController::ClearBoardTutorial();
+        ClassicTest::ClassicBoard::TearDown();
+    }
+    // The cells lit, as "c,r" in board order, and how many are faded.
+    static std::string Lit(const PZGameBoard& board, int& faded) {
+        std::string lit;
+        faded = 0;
+        for (int row = 0; row < board.gridHeight; ++row) {
+            for (int col = 0; col < board.gridWidth; ++col) {
+                const PZGameGridCell* cell = board.GetGridCell(col, row);
+                if (cell->Highlighted) {
+                    lit += (lit.empty() ? "" : " ") + std::to_string(col) + "," + std::to_string(row);
+                }
+                faded += cell->Faded ? 1 : 0;
+            }
+        }
+        return lit;
+    }
+};
+
+TEST_F(TutorialBoardSteps, HighlightLightsTheListedCellsAndFadesTheRest) {
+    struct Case {
+        const char* call;
+        const char* lit;
+        int faded;
+    };
+    const Case cases[] = {
+        {"HighlightGridCells(3,6,3,7)", "3,6 3,7", 62},
+        // Three pieces: the unpaired one is dropped.
+        {"HighlightGridCells(1,1,2)", "1,1", 63},
+        // A cell off the board is skipped.
+        {"HighlightGridCells(1,1,9,9)", "1,1", 63},
+        // Nothing listed: every cell fades.
+        {"HighlightGridCells()", "", 64},
+    };
+    PZGameBoard* board = MakeBoard(8, 8);
+    for (const Case& c : cases) {
+        TutorialController::RunActions({c.call});
+        int faded = 0;
+        EXPECT_EQ(Lit(*board, faded), c.lit) << c.call;
+        EXPECT_EQ(faded, c.faded) << c.call;
+    }
+    TutorialController::RunActions({"UnhighlightGridCells"});
+    int faded = 0;
+    EXPECT_EQ(Lit(*board, faded), "");
+    EXPECT_EQ(faded, 0);
+}
+
+TEST_F(TutorialBoardSteps, ForcePlayMoveReadsOnlyFirstFromAFifthPiece) {
+    struct Case {
+        const char* call;
+        bool forcing;
+        bool onlyFirst;
+    };
+    const Case cases[] = {
+        {"ForcePlayMove(3,6,3,7)", true, false},
+        {"ForcePlayMove(3,6,3,7, TRUE )", true, true},
+        {"ForcePlayMove(3,6,3,7,yes)", true, false},
+        // Too few pieces: nothing is forced.
+        {"ForcePlayMove(3,6,3)", false, false},
+    };
+    PZGameBoard* board = MakeBoard(8, 8);
+    for (const Case& c : cases) {
+        board->CancelForcedMove();
+        board->onlyAllowTappingOnFirstGridCell = false;
+        TutorialController::RunActions({c.call});
+        TutorialController::TickBoardSteps();
+        EXPECT_EQ(board->IsForcingMove(), c.forcing) << c.call;
+        EXPECT_EQ(board->onlyAllowTappingOnFirstGridCell, c.onlyFirst) << c.call;
+        TutorialController::ClearBoardTutorial();
+    }
+}
+
+TEST_F(TutorialBoardSteps, AMoveOffTheBoardIsNeverForced) {
+    PZGameBoard* board = MakeBoard(8, 8);
+    TutorialController::RunActions({"ForcePlayMove(3,7,3,8)"});
+    TutorialController::TickBoardSteps();
+    EXPECT_FALSE(board->IsForcingMove());
+    // The routine has let go: a later tick forces nothing either.
+    TutorialController::TickBoardSteps();
+    EXPECT_FALSE(board->IsForcingMove());
+}
+
+TEST_F(TutorialBoardSteps, EachFirstRunSetUpQueuesItsGemsAndPicksAndACancelClearsThem) {
+    struct Case {
+        const char* state;
+        std::size_t gems;
+        std::vector<int> picks;
+    };
+    const Case cases[] = {
+        {"Fight1_SetupBoard", 49, {1, 0, 3, 0, 2, 3, 3, 1}},
+        {"Fight2_SetupBoard", 48, {}},
+        {"Fight3_SetupBoard", 49, {1, 0, 3, 0, 2, 3, 3, 1}},
+        {"Fight4_SetupBoard", 49, {}},
+        {"Fight5_SetupBoard", 0, {}},
+        {"Race1_LoadBattleScene", 0, {}},
+    };
+    PZGameBoard* board = MakeBoard(8, 8);
+    for (const Case& c : cases) {
+        board->ClearGemSpawnQueue();
+        board->ClearForcePickedGridCells();
+        TutorialController::OnEnterTutorialStateV2(c.state);
+        EXPECT_EQ(board->gemSpawnQueue.size(), c.gems) << c.state;
+        EXPECT_EQ(board->forcePickedGridCells, c.picks) << c.state;
+    }
+    TutorialController::OnEnterTutorialStateV2("Fight1_SetupBoard");
+    ASSERT_FALSE(board->gemSpawnQueue.empty());
+    EXPECT_EQ(board->gemSpawnQueue.front(), GemType::Green);
+    EXPECT_EQ(board->gemSpawnQueue.back(), GemType::Red);
+    TutorialController::CancelTutorial();
+    EXPECT_TRUE(board->gemSpawnQueue.empty());
+    EXPECT_TRUE(board->forcePickedGridCells.empty());
+}
+
+// The trigger conditions that read the board's matches, in and out of the battle scene.
+TEST_F(TutorialBoardSteps, BoardConditionsReadTheMatchesOnTheBoardInBattleOnly) {
+    using M = TutorialModuleController;
+    struct Case {
+        const char* picture;
+        bool match4;
+        bool match5;
+        bool damage;
+    };
+    const Case cases[] = {
+        {"RRRRG/GBYPB/BYPGY", true, false, true},
+        {"RRRRR/GBYPB/BYPGY", false, true, true},
+        {"RRRGB/GBYPY/BYPGB", false, false, true},
+        {"RGRGB/GBYPY/BYPGB", false, false, false},
+    };
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    const auto scene = flow.mCurrentScene;
+    for (const Case& c : cases) {
+        PZGameBoard* board = BoardFromPicture(c.picture, true);
+        PZGame* driver = PZGame::Instance();
+        driver->puzzleState = PZGame::PuzzleState::Play;
+        flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::Battle;
+        EXPECT_EQ(M::Check_Match4(""), c.match4) << c.picture;
+        EXPECT_EQ(M::Check_Match5(""), c.match5) << c.picture;
+        EXPECT_EQ(M::Check_GemDamage(""), c.damage) << c.picture;
+        EXPECT_FALSE(M::Check_Combo("")) << c.picture;
+        driver->WrongMatchTurnCount = 2;
+        EXPECT_TRUE(M::Check_MatchWrong("1, 2")) << c.picture;
+        EXPECT_FALSE(M::Check_MatchWrong("1,3")) << c.picture;
+        flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+        EXPECT_FALSE(M::Check_GemDamage("")) << c.picture << ": outside the battle scene";
+        EXPECT_FALSE(M::Check_MatchWrong("2")) << c.picture << ": outside the battle scene";
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(driver->gameObject());
+        world.Step();
+    }
+    flow.mCurrentScene = scene;
+}
+
+// Either Fight4 exit holds the input for a frame, then lets it go and asks for the finisher lesson.
+TEST_F(TutorialBoardSteps, TheFinisherRoutineHoldsTheInputForOneFrame) {
+    MakeBoard(4, 4);
+    const int before = InputLock::lockInputCount();
+    TutorialController::RunActions({"Fight4_PlayerTurn3Exit", "Fight4_PlayerTurn4Exit"});
+    EXPECT_EQ(InputLock::lockInputCount(), before + 1) << "taken once, however many exits ran";
+    TutorialController::TickBoardSteps();
+    EXPECT_EQ(InputLock::lockInputCount(), before);
+    TutorialController::TickBoardSteps();
+    EXPECT_EQ(InputLock::lockInputCount(), before) << "released once";
+    // A cancel while it waits gives the input back too.
+    TutorialController::RunActions({"Fight4_PlayerTurn4Exit"});
+    TutorialController::CancelTutorial();
+    EXPECT_EQ(InputLock::lockInputCount(), before);
+}
+
+// The second fight's substitutions: the gem colour's display name from the gem table, the ability's name.
+TEST_F(TutorialBoardSteps, TextsNameTheSecondFightsGemAndAbility) {
+    TutorialController::Fight2GemType = GemType::Green;
+    TutorialController::Fight2AbilityName = "Green Burst";
+    const std::string text =
+        TutorialController::GetOrvLocalizationAndReplaceUserName("<Fight2GemType> and <Fight2GemType> fill <Fight2AbilityName>");
+    TutorialController::Fight2GemType = GemType::None;
+    // A colour no gem row has gives nothing.
+    const std::string none = TutorialController::GetOrvLocalizationAndReplaceUserName("[<Fight2GemType>]");
+    TutorialController::Fight2AbilityName.clear();
+    EXPECT_EQ(text, "green and green fill Green Burst");
+    EXPECT_EQ(none, "[]");
+}
+
+} // namespace
