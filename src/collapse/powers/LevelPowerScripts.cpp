@@ -1,9 +1,14 @@
 #include "collapse/powers/LevelPowerScripts.h"
 
+#include <algorithm>
+#include <any>
 #include <memory>
+#include <stdexcept>
 #include <optional>
 #include <string>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
@@ -183,6 +188,161 @@ protected:
     }
 };
 
+std::optional<std::string> TextParam(const std::any& param) {
+    if (const auto* text = std::any_cast<std::string>(&param)) {
+        return *text;
+    }
+    return std::nullopt;
+}
+
+// Whole lines drawn at random (negative count: all lines), each walked from its first cell.
+class DamageLines : public DamageScript {
+protected:
+    explicit DamageLines(bool columns) : columns_(columns) {}
+    std::optional<std::string> AdditionalDamage(const ParameterValues& values) const override {
+        return TextParam(values.minVals[1]);
+    }
+    bool LineClear() const override { return true; }
+    bool ForColumn() const override { return columns_; }
+    Targets _GetTargets(ParameterValues& values) override {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        if (!board) {
+            return {};
+        }
+        const int count = values.vals[0];
+        const int lineCount = columns_ ? board->gridWidth : board->gridHeight;
+        const int length = columns_ ? board->gridHeight : board->gridWidth;
+        const auto cellAt = [&](int line, int i) {
+            return columns_ ? board->GetGridCell(line, i) : board->GetGridCell(i, line);
+        };
+        std::vector<int> lines;
+        for (int line = 0; line < lineCount; ++line) {
+            for (int i = 0; i < length; ++i) {
+                if (Qualifies(cellAt(line, i))) {
+                    lines.push_back(line);
+                    break;
+                }
+            }
+        }
+        Cells targets;
+        int drawn = 0;
+        while (!lines.empty() && (count < 0 || drawn < count)) {
+            const int idx = OrvCore::OrvRandom::GetRandomIndex(int(lines.size()));
+            const int line = lines[std::size_t(idx)];
+            lines.erase(lines.begin() + idx);
+            ++drawn;
+            for (int i = 0; i < length; ++i) {
+                PZGameGridCell* cell = cellAt(line, i);
+                if (cell && Qualifies(cell) && std::find(targets.begin(), targets.end(), cell) == targets.end()) {
+                    targets.push_back(cell);
+                }
+            }
+        }
+        return AsTargets(targets);
+    }
+
+private:
+    bool columns_;
+};
+
+class DamageRows : public DamageLines {
+public:
+    DamageRows() : DamageLines(false) {}
+};
+
+class DamageColumns : public DamageLines {
+public:
+    DamageColumns() : DamageLines(true) {}
+};
+
+class DamageArea : public DamageScript {
+protected:
+    std::optional<std::string> AdditionalDamage(const ParameterValues& values) const override {
+        return TextParam(values.minVals[1]);
+    }
+    Targets _GetTargets(ParameterValues& values) override {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        const std::string size = ParamText(values.minVals[2]);
+        const auto x = size.find('x');
+        if (x == std::string::npos) {
+            throw std::invalid_argument("the area size \"" + size + "\" is no <width>x<height>");
+        }
+        const int width = ParamToInt(std::any(size.substr(0, x)), 0);
+        const int height = ParamToInt(std::any(size.substr(x + 1)), 0);
+        if (!board || width < 1 || height < 1) {
+            return {};
+        }
+        Cells origins = BoardCells([&](const PZGameGridCell* c) {
+            return c->gridColumn + width - 1 < board->gridWidth && c->gridRow + height - 1 < board->gridHeight;
+        });
+        Cells targets;
+        int done = 0;
+        while (!origins.empty() && (values.vals[0] < 0 || done < values.vals[0])) {
+            const int idx = OrvCore::OrvRandom::GetRandomIndex(int(origins.size()));
+            const PZGameGridCell* origin = origins[std::size_t(idx)];
+            origins.erase(origins.begin() + idx);
+            ++done;
+            for (int row = origin->gridRow; row < origin->gridRow + height; ++row) {
+                for (int col = origin->gridColumn; col < origin->gridColumn + width; ++col) {
+                    // An overlapped cell is listed (and hit) once per area.
+                    if (PZGameGridCell* cell = board->GetGridCell(col, row); Qualifies(cell)) {
+                        targets.push_back(cell);
+                    }
+                }
+            }
+        }
+        return AsTargets(targets);
+    }
+};
+
+class DamageRandomGems : public DamageScript {
+protected:
+    std::optional<std::string> AdditionalDamage(const ParameterValues& values) const override {
+        return TextParam(values.minVals[1]);
+    }
+    Targets _GetTargets(ParameterValues& values) override {
+        GemType own = GemType::None;
+        if (values.abilityState && values.abilityState->Item && values.abilityState->Item->Form()) {
+            own = GXProto::GemTypeExtension::ToGXGemType(values.abilityState->Item->Form()->CostType());
+        }
+        Cells candidates = BoardCells([&](const PZGameGridCell* c) {
+            return c->block && GXProto::GemTypeExtension::IsColoredGem(c->block->gemType) && c->block->gemType != own &&
+                   Qualifies(c);
+        });
+        return AsTargets(GetTargetFromCandidates(values.vals[0], candidates));
+    }
+};
+
+// Board effects that start at once: their targets are the cells of the gem type they name.
+class GemTypeEffectScript : public GXPowerScript {
+protected:
+    Targets _GetTargets(ParameterValues& values) override {
+        const GemType type = ParamObjectToEnum<GemType>(values.minVals[0]);
+        return AsTargets(BoardCells([&](const PZGameGridCell* c) { return c->block && c->block->gemType == type; }));
+    }
+};
+
+class IncreaseSpawnRate : public GemTypeEffectScript {
+protected:
+    void TriggerWithTargets(const Targets&, ParameterValues& values) override {
+        const GemType type = ParamObjectToEnum<GemType>(values.minVals[0]);
+        const float percent = ParamToFloat(values.minVals[1], 0.0f);
+        const int turns = ParamToInt(values.minVals[2], 0);
+        GXProto::GXBattleEffectManager::Instance().AddBattleEffect(
+            std::make_shared<GXProto::GXBattleEffectIncreaseSpawnRate>(type, percent), turns);
+    }
+};
+
+class PreventSpawn : public GemTypeEffectScript {
+protected:
+    void TriggerWithTargets(const Targets&, ParameterValues& values) override {
+        const GemType type = ParamObjectToEnum<GemType>(values.minVals[0]);
+        const int turns = ParamToInt(values.minVals[1], 0);
+        GXProto::GXBattleEffectManager::Instance().AddBattleEffect(
+            std::make_shared<GXProto::GXBattleEffectPreventSpawn>(type), turns);
+    }
+};
+
 } // namespace
 
 namespace GXPowerScripts {
@@ -197,5 +357,11 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<DamageObjectives>("DamageObjectives");
     add.template operator()<MultiplyScore>("MultiplyScore");
     add.template operator()<AddMoves>("AddMoves");
+    add.template operator()<DamageRows>("DamageRows");
+    add.template operator()<DamageColumns>("DamageColumns");
+    add.template operator()<DamageArea>("DamageArea");
+    add.template operator()<DamageRandomGems>("DamageRandomGems");
+    add.template operator()<IncreaseSpawnRate>("IncreaseSpawnRate");
+    add.template operator()<PreventSpawn>("PreventSpawn");
 }
 } // namespace GXPowerScripts

@@ -1,0 +1,115 @@
+// The level's power through the level game (scripts/journeys/level-powers.txt and runs like it):
+// a tap on four reds charges the power, the power step presses its trigger button, the script
+// acts, the level holds its turn until the board has refilled and then resumes it, or ends the
+// level when the power met the last goal. A power costs the turns of the drops it causes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "JourneyRun.h"
+
+namespace {
+
+using E2e::CountOf;
+using E2e::IndexOf;
+
+void ExpectInOrder(const std::vector<std::string>& lines, std::initializer_list<const char*> expected,
+                   const std::string& out) {
+    std::size_t at = 0;
+    for (const char* line : expected) {
+        const std::string prefix(line);
+        while (at < lines.size() && lines[at].rfind(prefix, 0) != 0) {
+            ++at;
+        }
+        ASSERT_LT(at, lines.size()) << line << " (in this order)\n" << out;
+    }
+}
+
+// The lines from the first starting with `from` up to the first after it starting with `to`.
+std::vector<std::string> Between(const std::vector<std::string>& lines, const std::string& from, const std::string& to) {
+    std::vector<std::string> part;
+    std::size_t at = IndexOf(lines, from);
+    for (++at; at < lines.size() && lines[at].rfind(to, 0) != 0; ++at) {
+        part.push_back(lines[at]);
+    }
+    return part;
+}
+
+// The level-13 run of one power: a first move, the power, and the rest of the script.
+std::string PowerScript(const std::string& power, const std::string& rest) {
+    return "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\nmode \"level 13 " + power +
+           "\"\nuntil \"level state Turn\" 30\ncell 0 4\nuntil \"power charge " + power + " 4/4\" 30\npower \"" + power +
+           "\"\nuntil \"power done " + power + "\" 30\n" + rest;
+}
+
+TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
+    E2e::JourneyRun run("quillfen-level-powers", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+
+    const E2e::RunResult sweep = run.Play(server.Url(), E2e::JourneyRun::Script("level-powers.txt"), "--developer");
+    ASSERT_EQ(sweep.status, 0) << sweep.out;
+    const auto lines = Testing::SplitLines(sweep.out);
+    ExpectInOrder(lines,
+                  {"level start 13 moves=8", "power charge Power_Sweep 1/4", "power charge Power_Sweep 4/4",
+                   "board level move 1 cleared=4 score=40 moves_left=7", "level state UsingPower",
+                   "power charge Power_Sweep 0/4", "power use Power_Sweep script=DamageColorGems targets=6",
+                   "power done Power_Sweep hit=6 converted=0 score=100 moves_left=5", "level state Turn",
+                   "board level move 4 cleared=2 score=120 moves_left=4", "level state Won",
+                   "board level end win score=120 stars=3", "level detail "},
+                  sweep.out);
+    for (const std::string& line : Between(lines, "level state UsingPower", "power done ")) {
+        EXPECT_NE(line, "level state Turn") << "the level holds its turn while the power acts";
+    }
+    const std::string detail = lines[IndexOf(lines, "level detail ")];
+    EXPECT_NE(detail.find("\"Blue\":6"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("\"power_used\":1"), std::string::npos) << detail;
+    EXPECT_EQ(CountOf(lines, "DATA ERROR"), 0u) << sweep.out;
+    EXPECT_EQ(CountOf(lines, "power error"), 0u) << sweep.out;
+
+    // The power that meets the last goal ends the level at once.
+    const auto goalScript = run.scratch.path() / "goal.txt";
+    std::ofstream(goalScript) << PowerScript("Power_Goal", "until \"level detail\" 30\nunlocked\n");
+    const E2e::RunResult goal = run.Play(server.Url(), goalScript, "--developer");
+    ASSERT_EQ(goal.status, 0) << goal.out;
+    const auto goalLines = Testing::SplitLines(goal.out);
+    ExpectInOrder(goalLines,
+                  {"power use Power_Goal script=DamageObjectives targets=2",
+                   "power done Power_Goal hit=2 converted=0 score=60 moves_left=5", "level state Won",
+                   "board level end win score=60 stars=2"},
+                  goal.out);
+    EXPECT_TRUE(Between(goalLines, "power done Power_Goal", "level state Won").empty()) << goal.out;
+
+    // A script that drops nothing costs one turn, and its effect holds for the turns it names.
+    const auto scoreScript = run.scratch.path() / "score.txt";
+    std::ofstream(scoreScript) << PowerScript("Power_Score", "until \"level state Turn\" 30\ncell 3 4\n"
+                                                             "until \"level detail\" 30\nunlocked\n");
+    const E2e::RunResult score = run.Play(server.Url(), scoreScript, "--developer");
+    ASSERT_EQ(score.status, 0) << score.out;
+    ExpectInOrder(Testing::SplitLines(score.out),
+                  {"power use Power_Score script=MultiplyScore targets=0", "level effect add MultiplyScore turns=2 at=1",
+                   "power done Power_Score hit=0 converted=0 score=40 moves_left=6",
+                   "board level move 3 cleared=2 score=80 moves_left=5", "level state Won"},
+                  score.out);
+
+    // The power step names only the level's own power.
+    const auto otherScript = run.scratch.path() / "other.txt";
+    std::ofstream(otherScript) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\nmode \"level 13 "
+                                  "Power_Score\"\nuntil \"level state Turn\" 30\npower \"Power_Sweep\"\n";
+    const E2e::RunResult other = run.Play(server.Url(), otherScript, "--developer");
+    EXPECT_NE(other.status, 0);
+    EXPECT_NE(other.out.find("power refused Power_Sweep the level's power is Power_Score, not Power_Sweep"),
+              std::string::npos)
+        << other.out;
+    // An uncharged power is refused at once.
+    const auto unchargedScript = run.scratch.path() / "uncharged.txt";
+    std::ofstream(unchargedScript) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\nmode \"level 13 "
+                                      "Power_Score\"\nuntil \"level state Turn\" 30\npower \"Power_Score\"\n";
+    const E2e::RunResult uncharged = run.Play(server.Url(), unchargedScript, "--developer");
+    EXPECT_NE(uncharged.status, 0);
+    EXPECT_NE(uncharged.out.find("power refused Power_Score Power_Score is not charged (0/4)"), std::string::npos)
+        << uncharged.out;
+}
+
+} // namespace
