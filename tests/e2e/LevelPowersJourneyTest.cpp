@@ -68,6 +68,19 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
     EXPECT_EQ(CountOf(lines, "DATA ERROR"), 0u) << sweep.out;
     EXPECT_EQ(CountOf(lines, "power error"), 0u) << sweep.out;
 
+    // A chosen destroy: the level holds its turn from the pick until the confirm's drop has settled.
+    const E2e::RunResult pick = run.Play(server.Url(), E2e::JourneyRun::Script("level-power-pick.txt"), "--developer");
+    ASSERT_EQ(pick.status, 0) << pick.out;
+    const auto pickLines = Testing::SplitLines(pick.out);
+    ExpectInOrder(pickLines,
+                  {"power use Power_Pick script=ChooseAndDestroyGems targets=0", "ability-help shown ",
+                   "power done Power_Pick hit=2 converted=0 score=60 moves_left=5", "level state Turn",
+                   "board level move 4 cleared=2 score=80 moves_left=4", "board level end win score=80 stars=2"},
+                  pick.out);
+    for (const std::string& line : Between(pickLines, "level state UsingPower", "power done ")) {
+        EXPECT_NE(line, "level state Turn") << "no turn while the player chooses";
+    }
+
     // The power that meets the last goal ends the level at once.
     const auto goalScript = run.scratch.path() / "goal.txt";
     std::ofstream(goalScript) << PowerScript("Power_Goal", "until \"level detail\" 30\nunlocked\n");

@@ -15,7 +15,11 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GXBattleEffect.h"
+#include "collapse/powers/AbilityHelp.h"
+#include "engine/objects/Routine.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "core/OrvRandom.h"
@@ -343,6 +347,100 @@ protected:
     }
 };
 
+// The player picks cells through the selection help; the confirm destroys them. The done callback
+// is taken when the pick starts and run once the confirm's destruction and drop have settled, so
+// the level does not resume its turn while the player is still choosing.
+class ChooseAndDestroyGems : public GXPowerScript {
+protected:
+    Targets _GetTargets(ParameterValues&) override { return {}; }
+    void TriggerWithTargets(const Targets&, ParameterValues& values) override {
+        done_ = values.TakeCallback();
+        count_ = values.vals[0];
+        GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
+        if (count_ < 1 || !driver) {
+            if (driver) {
+                driver->WaitAndDropBlocks();
+            }
+            StartSettle();
+            return;
+        }
+        GXProto::AbilityHelp::Get()->Show(values.abilityName.value_or(std::string()), values.instructions.value_or(std::string()),
+                                          count_, [this] { Confirmed(); });
+        driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play, true);
+        Arm();
+    }
+
+private:
+    void Arm() {
+        if (GXProto::PZGame::HasInstance()) {
+            GXProto::PZGame::Instance()->SelectGridCell([this](PZGameGridCell* cell) { Selected(cell); }, nullptr, nullptr);
+        }
+    }
+    void Selected(PZGameGridCell* cell) {
+        if (cell && cell->block && GXProto::AbilityHelp::HasInstance()) {
+            GXProto::AbilityHelp::Instance()->ToggleGridCell(cell);
+        }
+        Arm();
+    }
+    void Confirmed() {
+        GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
+        Cells chosen;
+        if (GXProto::AbilityHelp::HasInstance()) {
+            chosen = GXProto::AbilityHelp::Instance()->SelectedGridCells();
+            GXProto::AbilityHelp::Instance()->Hide();
+        }
+        if (driver) {
+            driver->CancelSelectGridCell(false);
+            for (PZGameGridCell* cell : chosen) {
+                PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+                if (!block || block->isBeingDestroyed) {
+                    continue;
+                }
+                auto match = std::make_shared<GXProto::GemMatch>(false);
+                match->Add(cell);
+                if (driver->EventHandler()) {
+                    driver->EventHandler()->OnCreateGemMatch(match.get(), true);
+                }
+                driver->DestroyGridCell(cell, match, nullptr, PZGameBlock::DestroyType::Ability, 0, 0, false, -1, false);
+            }
+            driver->WaitAndDropBlocks();
+        }
+        StartSettle();
+    }
+    void StartSettle() {
+        std::function<void()> done = std::move(done_);
+        done_ = nullptr;
+        Engine::Behaviour* runner = CoroutineRunner();
+        if (!runner) {
+            if (done) {
+                done();
+            }
+            return;
+        }
+        runner->StartRoutine([done = std::move(done)]() -> Engine::Routine {
+            co_await Engine::NextFrame{};
+            // The confirm's drop runs its road to the end before the power is done.
+            while (true) {
+                const GXProto::PZGame* d = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
+                if (!d) {
+                    break;
+                }
+                const auto state = d->GetPuzzleState();
+                if ((state == GXProto::PZGame::PuzzleState::Ready || state == GXProto::PZGame::PuzzleState::Play) &&
+                    d->IsDoneDestroyingBlocks(0, 0) && !d->needToDropBlocks) {
+                    break;
+                }
+                co_await Engine::NextFrame{};
+            }
+            if (done) {
+                done();
+            }
+        });
+    }
+    std::function<void()> done_;
+    int count_ = 0;
+};
+
 } // namespace
 
 namespace GXPowerScripts {
@@ -363,5 +461,6 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<DamageRandomGems>("DamageRandomGems");
     add.template operator()<IncreaseSpawnRate>("IncreaseSpawnRate");
     add.template operator()<PreventSpawn>("PreventSpawn");
+    add.template operator()<ChooseAndDestroyGems>("ChooseAndDestroyGems");
 }
 } // namespace GXPowerScripts
