@@ -558,6 +558,12 @@ void Schedule::OnJourneyLine(const std::string& line) {
     } else if (StartsWith(line, "classic ready turn=", &rest) && rest.ends_with(" side=0") && ClassicAbilityCharged()) {
         // The person's move with a charged ability: its button lit on the HUD.
         picture.what = "classic-charged-" + rest.substr(0, rest.find(' '));
+    } else if (StartsWith(line, "ability-help shown ", &rest)) {
+        // The level's selection help over the board, with its title, tally and buttons.
+        picture.what = "ability-help";
+    } else if (StartsWith(line, "power use ", &rest)) {
+        // The level's power as its script starts, the trigger button just pressed.
+        picture.what = "level-power-" + rest.substr(0, rest.find(' '));
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has
         // shown its rewards and buttons.

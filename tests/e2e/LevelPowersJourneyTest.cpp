@@ -4,10 +4,14 @@
 // level when the power met the last goal. A power costs the turns of the drops it causes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "JourneyRun.h"
+#include "PictureTexts.h"
 
 namespace {
 
@@ -69,7 +73,10 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
     EXPECT_EQ(CountOf(lines, "power error"), 0u) << sweep.out;
 
     // A chosen destroy: the level holds its turn from the pick until the confirm's drop has settled.
-    const E2e::RunResult pick = run.Play(server.Url(), E2e::JourneyRun::Script("level-power-pick.txt"), "--developer");
+    const std::filesystem::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult pick =
+        run.Play(server.Url(), E2e::JourneyRun::Script("level-power-pick.txt"),
+                 "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(pick.status, 0) << pick.out;
     const auto pickLines = Testing::SplitLines(pick.out);
     ExpectInOrder(pickLines,
@@ -80,6 +87,14 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
     for (const std::string& line : Between(pickLines, "level state UsingPower", "power done ")) {
         EXPECT_NE(line, "level state Turn") << "no turn while the player chooses";
     }
+    bool helpPictured = false;
+    for (const E2e::PictureRecord& record : E2e::ReadPictureRecordsFrom(log.string())) {
+        helpPictured = helpPictured || record.picture.find("-ability-help") != std::string::npos;
+        for (const std::string& text : record.texts) {
+            EXPECT_EQ(E2e::BrokenTextRule(text), std::nullopt) << record.picture << ": " << text;
+        }
+    }
+    EXPECT_TRUE(helpPictured) << pick.out;
 
     // The power that meets the last goal ends the level at once.
     const auto goalScript = run.scratch.path() / "goal.txt";
@@ -123,6 +138,39 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
     EXPECT_NE(uncharged.status, 0);
     EXPECT_NE(uncharged.out.find("power refused Power_Score Power_Score is not charged (0/4)"), std::string::npos)
         << uncharged.out;
+}
+
+} // namespace
+
+namespace {
+
+// A power whose script data does not read ends with an error, and the level still refills and
+// opens the next turn instead of staying in UsingPower.
+TEST(LevelPowersJourney, ScriptDataThatDoesNotReadEndsThePowerAndTheTurnGoesOn) {
+    E2e::JourneyRun run("quillfen-level-powers-bad", 300);
+    ASSERT_FALSE(run.scratch.path().empty());
+    const std::filesystem::path data = run.scratch.path() / "data";
+    std::filesystem::copy(Testing::TestDevserver::DataDir(), data, std::filesystem::copy_options::recursive);
+    const std::filesystem::path powers = data / "blueprints" / "db_Powers.json";
+    std::stringstream text;
+    text << std::ifstream(powers).rdbuf();
+    const std::string fixed = text.str();
+    const std::size_t at = fixed.find("\"2x2\"");
+    ASSERT_NE(at, std::string::npos);
+    std::ofstream(powers, std::ios::trunc) << fixed.substr(0, at) + "\"3by2\"" + fixed.substr(at + 5);
+    run.options.dataDir = data;
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const auto script = run.scratch.path() / "area.txt";
+    std::ofstream(script) << PowerScript("Power_Area", "until \"level state Turn\" 30\n");
+    const E2e::RunResult area = run.Play(server.Url(), script, "--developer");
+    ASSERT_EQ(area.status, 0) << area.out;
+    const auto lines = Testing::SplitLines(area.out);
+    ExpectInOrder(lines,
+                  {"level state UsingPower", "power error Power_Area the area size \"3by2\"", "power charge Power_Area 0/4",
+                   "power done Power_Area hit=0 converted=0", "level state Turn"},
+                  area.out);
+    EXPECT_EQ(CountOf(lines, "power use Power_Area"), 0u) << area.out;
 }
 
 } // namespace
