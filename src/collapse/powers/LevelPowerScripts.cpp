@@ -1,6 +1,7 @@
 #include "collapse/powers/LevelPowerScripts.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <any>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +13,8 @@
 #include "battle/abilities/AbilityState.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/grid/GXGameGoal.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/board/tables/GemType.h"
@@ -25,6 +28,9 @@
 #include "core/OrvRandom.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Log.h"
+#include "engine/util/Text.h"
 
 namespace {
 
@@ -441,6 +447,162 @@ private:
     int count_ = 0;
 };
 
+// Blocks by how much they help the open goals: the goals' pieces and tiles first, then colour
+// gems without a same-coloured neighbour, then the rest.
+class DamagePrioritized : public DamageScript {
+protected:
+    Targets _GetTargets(ParameterValues& values) override {
+        int count = values.vals[0];
+        const auto* board = dynamic_cast<const GXProto::GXGameBoard*>(PZGameBoard::Instance());
+        if (!board) {
+            return {};
+        }
+        std::vector<GemType> goalGems;
+        std::vector<GXProto::ObstacleType> goalObstacles;
+        std::vector<std::string> goalTiles;
+        const auto addOnce = [](auto& list, const auto& value) {
+            if (std::find(list.begin(), list.end(), value) == list.end()) {
+                list.push_back(value);
+            }
+        };
+        using GoalType = GXProto::GXGameGoal::GoalType;
+        for (int i = 0; i < board->GetGoalCount(); ++i) {
+            if (board->IsGoalCompleted(i)) {
+                continue;
+            }
+            const auto& goal = board->goals[std::size_t(i)];
+            if (goal.goalType == GoalType::ClearPieces) {
+                if (goal.gemType == GemType::Obstacle) {
+                    addOnce(goalObstacles, goal.obstacleType);
+                } else {
+                    addOnce(goalGems, goal.gemType);
+                }
+            } else if (goal.goalType == GoalType::ClearTiles && goal.tileName) {
+                addOnce(goalTiles, *goal.tileName);
+            } else {
+                Engine::Debug::LogError("Need to add logic for [" + Engine::EnumToString(goal.goalType) + "]");
+            }
+        }
+        Cells tier1, tier2, tier3;
+        for (const auto& ref : board->gridCells) {
+            PZGameGridCell* cell = ref.Get();
+            const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (!block) {
+                continue;
+            }
+            bool marked = false;
+            if (block->gemType == GemType::Obstacle) {
+                const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(block);
+                // An obstacle an open goal asks for serves the goal as its pieces do.
+                if (obstacle && std::find(goalObstacles.begin(), goalObstacles.end(), obstacle->GetObstacleType()) !=
+                                    goalObstacles.end()) {
+                    tier1.push_back(cell);
+                    continue;
+                }
+            } else {
+                if (std::find(goalGems.begin(), goalGems.end(), block->gemType) != goalGems.end()) {
+                    tier1.push_back(cell);
+                    marked = true;
+                }
+                const Engine::GameObject* tile = cell->gridCellPrefab.Get();
+                if (tile && std::find(goalTiles.begin(), goalTiles.end(), tile->name) != goalTiles.end()) {
+                    tier1.push_back(cell);
+                    marked = true;
+                }
+                if (GXProto::GemTypeExtension::IsColoredGem(block->gemType)) {
+                    bool paired = false;
+                    for (const auto& offset : offsets) {
+                        const PZGameGridCell* next = board->GetGridCell(cell->gridColumn + offset[0], cell->gridRow + offset[1]);
+                        if (next && next->block && next->block->gemType == block->gemType) {
+                            paired = true;
+                            break;
+                        }
+                    }
+                    if (!paired) {
+                        tier2.push_back(cell);
+                        continue;
+                    }
+                }
+            }
+            if (!marked && !block->incrementDestroyedTallyForInvincibleBlock) {
+                tier3.push_back(cell);
+            }
+        }
+        Cells targets;
+        for (Cells* tier : {&tier1, &tier2, &tier3}) {
+            for (PZGameGridCell* cell : GetTargetFromCandidates(count, *tier)) {
+                targets.push_back(cell);
+                --count;
+            }
+        }
+        return AsTargets(targets);
+    }
+};
+
+// The power pieces on the board, in random order: count of them, all for a negative count.
+class TriggerPowerGems : public DamageScript {
+protected:
+    Targets _GetTargets(ParameterValues& values) override {
+        Cells pieces = BoardCells([](const PZGameGridCell* c) {
+            return c->block && GXProto::GemTypeExtension::IsPowerGem(c->block->gemType);
+        });
+        const int count = values.vals[0] < 0 ? int(pieces.size()) : values.vals[0];
+        return AsTargets(GetTargetFromCandidates(count, pieces));
+    }
+};
+
+// Random gems from a random band of rows or columns.
+class DamageRandomGemsFromLine : public DamageScript {
+protected:
+    bool LineClear() const override { return true; }
+    Targets _GetTargets(ParameterValues& values) override {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        bool horizontal = true;
+        int lines = 1;
+        int gems = 1;
+        if (const auto* text = std::any_cast<std::string>(&values.minVals[0])) {
+            const auto colon = text->find(':');
+            if (colon == std::string::npos) {
+                throw std::invalid_argument("the line \"" + *text + "\" has no \":\" and number of lines");
+            }
+            horizontal = text->substr(0, colon).find("Horizontal") != std::string::npos;
+            lines = WholeOrZero(text->substr(colon + 1));
+            if (const auto* count = std::any_cast<std::string>(&values.minVals[1])) {
+                gems = WholeOrZero(*count);
+            }
+        }
+        if (!board || lines < 1 || gems < 1) {
+            return {};
+        }
+        const int span = horizontal ? board->gridHeight : board->gridWidth;
+        const int length = horizontal ? board->gridWidth : board->gridHeight;
+        if (lines > span) {
+            lines = span;
+        }
+        const int first = OrvCore::OrvRandom::GetRandomIndex(span - lines + 1);
+        Cells candidates;
+        for (int line = first; line < first + lines; ++line) {
+            for (int i = 0; i < length; ++i) {
+                PZGameGridCell* cell = horizontal ? board->GetGridCell(i, line) : board->GetGridCell(line, i);
+                const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+                if (block && (GXProto::GemTypeExtension::IsColoredGem(block->gemType) || block->gemType == GemType::Obstacle) &&
+                    Qualifies(cell)) {
+                    candidates.push_back(cell);
+                }
+            }
+        }
+        return AsTargets(GetTargetFromCandidates(gems, candidates));
+    }
+
+private:
+    static int WholeOrZero(const std::string& text) {
+        const std::string trimmed(Engine::Trim(text));
+        char* end = nullptr;
+        const long value = std::strtol(trimmed.c_str(), &end, 10);
+        return (!trimmed.empty() && end && *end == '\0') ? int(value) : 0;
+    }
+};
+
 } // namespace
 
 namespace GXPowerScripts {
@@ -462,5 +624,8 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<IncreaseSpawnRate>("IncreaseSpawnRate");
     add.template operator()<PreventSpawn>("PreventSpawn");
     add.template operator()<ChooseAndDestroyGems>("ChooseAndDestroyGems");
+    add.template operator()<DamagePrioritized>("DamagePrioritized");
+    add.template operator()<TriggerPowerGems>("TriggerPowerGems");
+    add.template operator()<DamageRandomGemsFromLine>("DamageRandomGemsFromLine");
 }
 } // namespace GXPowerScripts
