@@ -15,6 +15,7 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/LevelMode.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
@@ -235,6 +236,27 @@ TEST(PowerScripts, ScriptDataThatDoesNotReadEndsTheUseWithAnError) {
         EXPECT_THROW(script->GetTargets(values), std::invalid_argument) << c.script;
         EXPECT_FALSE(script->HasCachedTargets()) << c.script;
     }
+}
+
+TEST(PowerScripts, BoardEffectPowersAddTheirEffectForTheirTurns) {
+    Engine::Testing::World world;
+    GXPowerScripts::RegisterAll();
+    GXProto::GXBattleEffectManager::Instance().Reset();
+    auto made = AbilityTriggerScriptRegistry::Create("IncreaseSpawnRate");
+    ASSERT_NE(made, nullptr);
+    AbilityTriggerScript::ParameterValues values;
+    values.minVals[0] = std::string("Red");
+    values.minVals[1] = std::string("25.5");
+    values.minVals[2] = std::string("3");
+    made->Trigger(values);
+    const auto& effects = GXProto::GXBattleEffectManager::Instance().GetBattleEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    const auto* spawn = dynamic_cast<const GXProto::GXBattleEffectIncreaseSpawnRate*>(effects.front().get());
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->targetGemType, GemType::Red);
+    EXPECT_FLOAT_EQ(spawn->spawnRate, 25.5f);
+    EXPECT_EQ(spawn->turnCount, 3);
+    GXProto::GXBattleEffectManager::Instance().Reset();
 }
 
 TEST(PowerScripts, TheLevelModeNamesAPowerOfTheTable) {
