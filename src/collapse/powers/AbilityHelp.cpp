@@ -8,6 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace GXProto {
@@ -51,10 +53,17 @@ void AbilityHelp::Show(const std::string& title, const std::string& message, int
         }
     });
     UpdateTally();
+    // The back key confirms while the help is up.
+    BackButtonManager::AddBackCall({this, "OnConfirmClicked", [] {
+                                        if (AbilityHelp::HasInstance()) {
+                                            AbilityHelp::Instance()->OnConfirm();
+                                        }
+                                    }});
     Engine::Journey::Log("ability-help shown " + title + " count=" + std::to_string(selectCount_));
 }
 
 void AbilityHelp::Hide() {
+    BackButtonManager::RemoveBackCall(this, "OnConfirmClicked");
     if (Engine::GameObject* panel = panel_.Get()) {
         Engine::Object::Destroy(panel);
     }
@@ -82,6 +91,26 @@ void AbilityHelp::ClearSelectedGridCells() {
 }
 
 void AbilityHelp::OnConfirm() {
+    if (!confirmCallback_) {
+        return;
+    }
+    // Fewer picks than asked for: the player says whether to go on with them.
+    const int picked = int(selected_.size());
+    if (picked < selectCount_ && OrvCore::SimplePopupController::HasInstance()) {
+        const std::string body = OrvCore::OrvLocalization::Get(picked < 1 ? "!!CONFIRM_NO_GEMS_SELECTED"
+                                                                           : "!!CONFIRM_NOT_ENOUGH_GEMS_SELECTED");
+        OrvCore::SimplePopupController::Instance()->ShowPrompt("", body, [] {
+            if (AbilityHelp::HasInstance()) {
+                AbilityHelp::Instance()->DoConfirm();
+            }
+        }, nullptr);
+        return;
+    }
+    DoConfirm();
+}
+
+void AbilityHelp::DoConfirm() {
+    BackButtonManager::RemoveBackCall(this, "OnConfirmClicked");
     std::function<void()> confirm = std::move(confirmCallback_);
     confirmCallback_ = nullptr;
     if (confirm) {

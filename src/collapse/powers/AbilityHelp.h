@@ -25,7 +25,9 @@ public:
     void ToggleGridCell(PZGameGridCell* cell);
     void ClearSelectedGridCells();
     const std::vector<PZGameGridCell*>& SelectedGridCells() const { return selected_; }
+    // The confirm button and the back key: with fewer picks than asked for, a prompt asks first.
     void OnConfirm();
+    void DoConfirm();
 
 private:
     void UpdateTally();
