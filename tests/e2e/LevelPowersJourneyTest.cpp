@@ -96,6 +96,18 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
     }
     EXPECT_TRUE(helpPictured) << pick.out;
 
+    // Fewer picks than the power asks for: the help asks first (the run taps its "Yes"), and the
+    // power goes on with them.
+    const auto fewerScript = run.scratch.path() / "fewer.txt";
+    std::ofstream(fewerScript) << PowerScript("Power_Pick", "").substr(0, PowerScript("Power_Pick", "").find("until \"power done"))
+                               << "until \"ability-help shown\" 30\ncell 4 0\ntap \"Confirm\"\ntap \"Yes\"\n"
+                                  "until \"power done Power_Pick\" 30\n";
+    const E2e::RunResult fewer = run.Play(server.Url(), fewerScript, "--developer");
+    ASSERT_EQ(fewer.status, 0) << fewer.out;
+    ExpectInOrder(Testing::SplitLines(fewer.out),
+                  {"ability-help shown ", "power done Power_Pick hit=1 converted=0 score=50 moves_left=5"},
+                  fewer.out);
+
     // The power that meets the last goal ends the level at once.
     const auto goalScript = run.scratch.path() / "goal.txt";
     std::ofstream(goalScript) << PowerScript("Power_Goal", "until \"level detail\" 30\nunlocked\n");
