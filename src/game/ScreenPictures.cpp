@@ -616,6 +616,12 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // The end view once it offers its buttons: result, rewards and standing shown.
         picture.what = "basketball-end";
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "ability-help shown ", &rest)) {
+        // The level's selection help over the board, with its title, tally and buttons.
+        picture.what = "ability-help";
+    } else if (StartsWith(line, "power use ", &rest)) {
+        // The level's power as its script starts, the trigger button just pressed.
+        picture.what = "level-power-" + rest.substr(0, rest.find(' '));
     } else if (StartsWith(line, "finish xp ", &rest)) {
         // The finish screen is an overlay of the race, not a pushed screen: pictured once it has
         // shown its rewards and buttons.

@@ -44,6 +44,7 @@
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "collapse/levelgame/MiscParams.h"
+#include "collapse/powers/PowerData.h"
 #include "content/audio/MusicTables.h"
 #include "content/bundles/ODLMiscDataManager.h"
 #include "core/data/DataManagerBase.h"
@@ -186,6 +187,7 @@ void LoadingManager::InitDataManagers() {
     Add(&LeagueRewardDataManager::Instance());
     // The level game's settings read the currency, store and league tables.
     Add(&GXProto::MiscParams::Instance());
+    Add(&GXProto::PowerDataManager::Instance());
     Add(&GachaPoolDataManager::Instance());
     Add(&GachaWeightDataManager::Instance());
     Add(&GachaEventDataManager::Instance());

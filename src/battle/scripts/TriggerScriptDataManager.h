@@ -91,7 +91,7 @@ public:
     // Builds the typed variant of a cell map. A "Damage" cell without its number is a data error.
     static TriggerScriptDataVariant ParseVariant(const VariantCells& values, std::string_view id);
 
-private:
+protected:
     static VariantCells ReadCells(const Engine::Json::Object& row);
 
     std::string _TriggerScript;

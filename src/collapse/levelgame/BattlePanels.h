@@ -6,6 +6,7 @@
 
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "core/Singleton.h"
+#include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 
 namespace GXProto {
@@ -14,6 +15,17 @@ class BattleTopPanel : public OrvCore::Singleton<BattleTopPanel> {
 public:
     void SetupPanel() {}
     Engine::Ref<BattleItemCounter> itemCounter;
+    // The power's trigger button: shown while the level's power is charged; a press asks the
+    // level game to use it (OnTriggerAbility).
+    void ShowAbilityTriggerButton();
+    void HideAbilityTriggerButton();
+    void OnTriggerAbility();
+    bool IsAbilityTriggerButtonShown() const;
+    static constexpr const char* kTriggerButtonName = "PowerTriggerButton";
+
+private:
+    Engine::GameObject* TriggerButton();
+    Engine::Ref<Engine::GameObject> triggerButton_;
 };
 
 class BattleGoalPanel : public OrvCore::Singleton<BattleGoalPanel> {

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "collapse/board/tables/GemType.h"
+#include <vector>
+
 #include "core/Singleton.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
@@ -66,6 +68,20 @@ public:
     float AbilityTrailFlyTime = 1.0f;
     float BlenderTrailFlyTime = 0.5f;
     float BlenderSpinWaitTime = 1.2f;
+
+    // ---- line clears of the powers (BattleVFXLineClear.cpp) ----
+    enum class LineClearDir { None = 0, ToUp = 1, ToDown = 2, ToLeft = 3, ToRight = 4 };
+    LineClearDir GetAbilityLineClearDirection() const { return AbilityLineClearDir; }
+    // Shows the line effect at start moving along direction; nothing without a line effect.
+    void PlayLineClearVFX(Engine::Vector3 start, Engine::Vector3 direction, bool show);
+    LineClearDir AbilityLineClearDir = LineClearDir::None;
+    bool ZigZag = false;
+    bool LineClearInPlace = false;
+    Engine::Ref<Engine::GameObject> LineClearVFX;
+    std::vector<int> LineIndexes;
+    float BetweenLineClearDelay = 0.1f;
+    float AbilityGemDestroyDelay = 0.0f;
+
     float gemGlowTimer = 0.1f;
     int doneTrailCount = 0;
 

@@ -20,11 +20,13 @@
 
 class PlayerState;
 class RewardEntry;
+class GXPowerScript;
 
 namespace GXProto {
 
 class GemMatch;
 class GXBattleEffect;
+class PowerState;
 class PZGame;
 class PZGameBlock;
 class SpawnItemsData;
@@ -173,6 +175,23 @@ public:
     std::map<std::string, int> blastedComboDict;
     int destroyedThisMove = 0;
 
+    // ---- the level's power (GXGamePowers.cpp) ----
+    // The power the next level holds: the row of that ID, else the table's first row.
+    static std::string& RequestedPowerId();
+    // The level's power: its charge fills from destroyed blocks of its colour.
+    std::shared_ptr<PowerState> levelPowerState;
+    PowerState* currentPowerState = nullptr;
+    // Counts the use and runs the power's script on the board, holding the board's own turn
+    // until the power-done routine ends it.
+    void UsePower(PowerState* ps, GXPowerScript* triggerScript);
+    void UsePowerDoneCallback();
+    // The trigger button's press: uses the level's power when it is charged and the player may
+    // act; true then.
+    bool CheckForPowerUsage();
+    void AddExtraMoves(int count) { ExtraMoves += count; }
+    // Blocks destroyed since the current power was used.
+    int powerHitCount = 0;
+
     // The level and board mode the next battle scene is built for.
     static std::optional<int>& Requested();
     static bool& RequestedSwap();
@@ -198,6 +217,12 @@ private:
     GameState loggedState_ = GameState::None;
     void OnBoardSetUp();
     void OnShuffleDone();
+    void SetupLevelPower();
+    void HoldBoard();
+    Engine::Routine UsePowerCoroutine(PowerState* ps, GXPowerScript* triggerScript);
+    Engine::Routine UsePowerDoneCoroutine();
+    Engine::Routine WaitForDriverToRest();
+    bool powerDoneStarted_ = false;
 };
 
 } // namespace GXProto

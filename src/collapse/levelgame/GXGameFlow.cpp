@@ -283,6 +283,7 @@ void GXGame::Setup(bool) {
     Reset();
     // The powers' effects of an earlier level or match do not carry into this one.
     GXBattleEffectManager::Instance().Reset();
+    SetupLevelPower();
 }
 
 bool GXGame::CanAcceptUserInput(bool ignoreAbility, bool, bool) const {

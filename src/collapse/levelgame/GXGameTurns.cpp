@@ -12,6 +12,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/powers/PowerState.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Enum.h"
@@ -162,6 +163,12 @@ void GXGame::OnCreateGemMatch(GemMatch* match, bool clearList) {
 
 void GXGame::OnDestroyBlock(PZGameBlock* block, GemMatch*, int) {
     ++destroyedThisMove;
+    if (currentPowerState) {
+        ++powerHitCount;
+    }
+    if (block && levelPowerState) {
+        levelPowerState->OnBlockDestroyed(block, PZGameBlock::DestroyType::None);
+    }
     if (block) {
         AddBlastedBlockInfo(block);
         if (const auto* item = dynamic_cast<const GXGameBlockItem*>(block)) {

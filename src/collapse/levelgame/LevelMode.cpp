@@ -7,7 +7,11 @@
 #include "battle/model/IBattleGame.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/powers/LevelPowerScripts.h"
+#include "collapse/powers/PowerData.h"
+#include "collapse/powers/PowerState.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Enum.h"
 #include "ui/script/ScriptRunner.h"
@@ -32,15 +36,32 @@ std::optional<LevelModeArguments> ParseLevelModeArguments(const std::string& arg
         error = "level \"" + number + "\" is no level number";
         return std::nullopt;
     }
-    if (words.size() > 2 || (words.size() == 2 && words[1] != "swap")) {
-        error = "level takes a number and at most \"swap\", not \"" + arguments + "\"";
+    std::size_t next = 1;
+    if (next < words.size() && words[next] == "swap") {
+        parsed.swap = true;
+        ++next;
+    }
+    // The last word names the power the level holds: a row of the power table.
+    if (next < words.size()) {
+        const std::string& id = words[next];
+        const bool known = PowerDataManager::HasInstance() && PowerDataManager::Instance().IsLoaded() &&
+                           PowerDataManager::Instance().GetData(id, true) != nullptr;
+        if (!known) {
+            error = "level \"" + arguments + "\": \"" + id + "\" names no power";
+            return std::nullopt;
+        }
+        parsed.power = id;
+        ++next;
+    }
+    if (next < words.size()) {
+        error = "level takes a number, at most \"swap\" and a power, not \"" + arguments + "\"";
         return std::nullopt;
     }
-    parsed.swap = words.size() == 2;
     return parsed;
 }
 
 void RegisterLevelMode() {
+    GXPowerScripts::RegisterAll();
     UIScript::RegisterModeStarter(
         "level", {[](const std::string& arguments) -> std::optional<std::string> {
                       std::string error;
@@ -48,6 +69,7 @@ void RegisterLevelMode() {
                       if (!parsed) {
                           return error;
                       }
+                      GXGame::RequestedPowerId() = parsed->power;
                       GXGame::LoadBattleScene(parsed->level, parsed->swap);
                       return std::nullopt;
                   },
@@ -65,7 +87,40 @@ void RegisterLevelMode() {
                                                        return std::nullopt;
                                                    }
                                                    return cell->gameObject()->name;
-                                               }});
+                                               },
+                                               [](const std::string& name) { return LevelPowerButton(name); },
+                                               UIScript::ScriptRunner::kBoardSeconds});
+}
+
+UIScript::BoardTarget::PowerButton LevelPowerButton(const std::string& name) {
+    UIScript::BoardTarget::PowerButton button;
+    button.object = BattleTopPanel::kTriggerButtonName;
+    const GXGame* game = GXGame::HasInstance() ? GXGame::Instance() : nullptr;
+    const PowerState* power = game ? game->levelPowerState.get() : nullptr;
+    const PowerData* row = power ? power->powerData() : nullptr;
+    if (!row) {
+        button.refusal = "the level holds no power";
+        return button;
+    }
+    if (row->ID() != name) {
+        button.refusal = "the level's power is " + row->ID() + ", not " + name;
+        return button;
+    }
+    // The move before the press may still be settling; the charge it brings counts once it rests.
+    if (const std::string busy = CollapseBoardBusy(); !busy.empty()) {
+        button.refusal = busy;
+        button.waiting = true;
+        return button;
+    }
+    if (!power->IsCharged()) {
+        button.refusal = name + " is not charged (" + std::to_string(int(power->powerCharge())) + "/" +
+                         std::to_string(power->GetPowerCost()) + ")";
+        return button;
+    }
+    if (!BattleTopPanel::HasInstance() || !BattleTopPanel::Instance()->IsAbilityTriggerButtonShown()) {
+        button.refusal = "the trigger button is hidden";
+    }
+    return button;
 }
 
 std::string CollapseBoardBusy() {

@@ -1,0 +1,57 @@
+#include <string>
+
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/GXGame.h"
+#include "collapse/powers/PowerData.h"
+#include "collapse/powers/PowerState.h"
+#include "engine/ui/Selectable.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace GXProto {
+
+Engine::GameObject* BattleTopPanel::TriggerButton() {
+    if (Engine::GameObject* made = triggerButton_.Get()) {
+        return made;
+    }
+    // The button sits above the board on a canvas of its own, so that taps elsewhere reach the
+    // board's cells.
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("BattleTopPanelCanvas", 20);
+    std::string label;
+    if (GXGame::HasInstance() && GXGame::Instance()->levelPowerState) {
+        if (const PowerData* pd = GXGame::Instance()->levelPowerState->powerData()) {
+            label = pd->Name();
+        }
+    }
+    Engine::Button* button = ScreenLayout::MakeButton(kTriggerButtonName, root->transform(), {0, 800}, {420, 110}, label);
+    button->onClick.AddListener([] {
+        if (BattleTopPanel::HasInstance()) {
+            BattleTopPanel::Instance()->OnTriggerAbility();
+        }
+    });
+    triggerButton_ = button->gameObject();
+    button->gameObject()->SetActive(false);
+    return button->gameObject();
+}
+
+void BattleTopPanel::ShowAbilityTriggerButton() {
+    TriggerButton()->SetActive(true);
+}
+
+void BattleTopPanel::HideAbilityTriggerButton() {
+    if (Engine::GameObject* made = triggerButton_.Get()) {
+        made->SetActive(false);
+    }
+}
+
+bool BattleTopPanel::IsAbilityTriggerButtonShown() const {
+    const Engine::GameObject* made = triggerButton_.Get();
+    return made && made->activeSelf();
+}
+
+void BattleTopPanel::OnTriggerAbility() {
+    if (GXGame::HasInstance()) {
+        GXGame::Instance()->CheckForPowerUsage();
+    }
+}
+
+} // namespace GXProto
