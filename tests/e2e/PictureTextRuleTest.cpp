@@ -17,6 +17,7 @@
 #include "FirstRaceSkipped.h"
 #include "GrownRoster.h"
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "PictureTexts.h"
 #include "devserver/Clock.h"
 #include "devserver/MailRoutes.h"
@@ -230,6 +231,11 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
+    }
+    // Each picture's record is followed by what its layout shows.
+    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
+    for (const E2e::PictureRecord& record : records) {
+        EXPECT_EQ(layouts.layouts.count(record.picture), 1u) << record.picture << " has no layout line";
     }
     // Lists and scrolling texts are pictured once their lines have come, not as empty frames.
     const auto firstPictureOf = [&records](const std::string& what) -> const E2e::PictureRecord* {

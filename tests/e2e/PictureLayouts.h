@@ -1,0 +1,80 @@
+// What the layout check found on each picture of a pictured run. After each picture record the
+// detailed log has:
+//   [Log] screen layout 012-push-frontEnd_mail.png: buttons 4 overlaps 1 cut 1 white 0
+//   [Log] screen overlap 012-push-frontEnd_mail.png "Claim All" "Chat"
+//   [Log] screen cut 012-push-frontEnd_mail.png "Lighthouse Loop"
+#pragma once
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace E2e {
+
+struct PictureLayout {
+    std::string picture;
+    int buttons = 0, overlaps = 0, cut = 0, white = 0;
+    std::vector<std::pair<std::string, std::string>> overlapping; // the pairs' labels
+    std::vector<std::string> cutTexts;
+};
+
+// The layout records of a detailed log by picture, and the pictures (in order) that had a
+// picture record.
+struct RunLayouts {
+    std::vector<std::string> pictured;
+    std::map<std::string, PictureLayout> layouts;
+};
+
+inline RunLayouts ReadPictureLayouts(const std::string& log) {
+    static const std::regex summary(
+        R"(screen layout ([^ ]+\.png): buttons ([0-9]+) overlaps ([0-9]+) cut ([0-9]+) white ([0-9]+))");
+    static const std::regex overlap(R"re(screen overlap ([^ ]+\.png) "(.*)" "(.*)"$)re");
+    static const std::regex cut(R"re(screen cut ([^ ]+\.png) "(.*)"$)re");
+    static const std::regex picture(R"(screen picture ([^ ]+\.png):)");
+    RunLayouts out;
+    std::istringstream in(log);
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("[")) {
+            continue;
+        }
+        if (std::regex_search(line, m, picture)) {
+            out.pictured.push_back(m[1]);
+        } else if (std::regex_search(line, m, summary)) {
+            PictureLayout& layout = out.layouts[m[1]];
+            layout.picture = m[1];
+            layout.buttons = std::atoi(m[2].str().c_str());
+            layout.overlaps = std::atoi(m[3].str().c_str());
+            layout.cut = std::atoi(m[4].str().c_str());
+            layout.white = std::atoi(m[5].str().c_str());
+        } else if (std::regex_search(line, m, overlap)) {
+            out.layouts[m[1]].overlapping.emplace_back(m[2], m[3]);
+        } else if (std::regex_search(line, m, cut)) {
+            out.layouts[m[1]].cutTexts.push_back(m[2]);
+        }
+    }
+    return out;
+}
+
+inline RunLayouts ReadPictureLayoutsFrom(const std::string& logFile) {
+    std::ifstream in(logFile);
+    return ReadPictureLayouts(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+// The layout of the first picture whose name holds what, or none.
+inline const PictureLayout* FirstLayoutOf(const RunLayouts& run, const std::string& what) {
+    for (const std::string& name : run.pictured) {
+        if (name.find(what) != std::string::npos) {
+            auto it = run.layouts.find(name);
+            return it == run.layouts.end() ? nullptr : &it->second;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace E2e
