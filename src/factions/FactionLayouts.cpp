@@ -434,6 +434,8 @@ Engine::GameObject* BuildProfileStatSlot(Engine::Transform* parent) {
 Engine::GameObject* BuildProfile() {
     Engine::GameObject* root = ScreenRoot("PlayerProfile", 40);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    // The popup's dark backdrop takes the taps meant for the screen under it.
+    Paint(frameRoot, Engine::Color(0, 0, 0, 0.6f));
     Engine::GameObject* content = Box("Content", root->transform(), {0, -20}, {960, 1300});
     auto* popup = root->AddComponent<FactionPlayerProfileController>();
     popup->frameRoot.Reset(frameRoot);

@@ -152,7 +152,8 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
     EXPECT_EQ(CountOf(Testing::SplitLines(again.out), "faction profile " + playerB + " buttons kick,demote,promote"), 1u)
         << again.out;
     // Three management buttons in a row, none over another.
-    const E2e::PictureLayout* three = E2e::FirstLayoutOf(E2e::ReadPictureLayoutsFrom(againLog.string()), "profile-shown");
+    const E2e::RunLayouts againLayouts = E2e::ReadPictureLayoutsFrom(againLog.string());
+    const E2e::PictureLayout* three = E2e::FirstLayoutOf(againLayouts, "profile-shown");
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->overlaps, 0) << testing::PrintToString(three->overlapping);
 

@@ -33,24 +33,6 @@ std::vector<std::string> Journeys() {
     return names;
 }
 
-// What the layout rule still finds on the sample screens, by journey and finding, until the
-// screen is mended (each one is named on the layout issue): the rule holds for everything else.
-struct Unmended {
-    const char* journey; // "*" for every journey
-    const char* finding; // "overlap \"a\" \"b\"", "cut \"text\"" or "white"
-};
-
-const Unmended kUnmended[] = {
-    // Filled in from the runs below; kept short by mending.
-    {"*", "white"},
-};
-
-bool Tolerated(const std::string& journey, const std::string& finding) {
-    return std::any_of(std::begin(kUnmended), std::end(kUnmended), [&](const Unmended& u) {
-        return (std::string(u.journey) == "*" || journey == u.journey) && finding == u.finding;
-    });
-}
-
 class LayoutRule : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LayoutRule, EveryPictureShowsItsControlsApartItsTextsWholeAndNoWhiteStandIn) {
@@ -68,29 +50,8 @@ TEST_P(LayoutRule, EveryPictureShowsItsControlsApartItsTextsWholeAndNoWhiteStand
     if (played.status != 0) {
         GTEST_SKIP() << journey << " needs more than a returning home (it ended " << played.status << ")";
     }
-    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
-    for (const std::string& picture : layouts.pictured) {
-        const auto it = layouts.layouts.find(picture);
-        if (it == layouts.layouts.end()) {
-            ADD_FAILURE() << picture << ": no layout line";
-            continue;
-        }
-        const E2e::PictureLayout& layout = it->second;
-        for (const auto& [a, b] : layout.overlapping) {
-            const std::string finding = "overlap \"" + a + "\" \"" + b + "\"";
-            if (!Tolerated(journey, finding)) {
-                ADD_FAILURE() << picture << ": " << finding;
-            }
-        }
-        for (const std::string& text : layout.cutTexts) {
-            const std::string finding = "cut \"" + text + "\"";
-            if (!Tolerated(journey, finding)) {
-                ADD_FAILURE() << picture << ": " << finding;
-            }
-        }
-        if (layout.white > 0 && !Tolerated(journey, "white")) {
-            ADD_FAILURE() << picture << ": " << layout.white << " white stand-ins for art";
-        }
+    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
+        ADD_FAILURE() << finding;
     }
 }
 

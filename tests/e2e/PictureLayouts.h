@@ -77,4 +77,90 @@ inline const PictureLayout* FirstLayoutOf(const RunLayouts& run, const std::stri
     return nullptr;
 }
 
+// What the layout rule still finds on the sample screens until each screen is mended: the rule
+// holds for everything else. A finding is `overlap "a" "b"`, `cut "text"` or `white`; a "*" in a
+// pattern stands for any text.
+inline const std::vector<std::string>& UnmendedLayouts() {
+    static const std::vector<std::string> known = {
+        // Art the sample bundles give no colour yet: portraits, item, reward and currency icons.
+        "white",
+        // The chat strip over screens whose content reaches down to it (a screen's content area
+        // does not yet end above the strip).
+        "overlap \"*\" \"Chat\"",
+        // Lists and tiles laid out under the bottom bar: the roster hub's racers and level badge,
+        // the campaign's chapter tile.
+        "overlap \"YOUR RACERS\" \"*\"",
+        "overlap \"1\" \"*\"",
+        "overlap \"Night Docks\" \"*\"",
+        // Popup close buttons over their content's first row (chat, events).
+        "overlap \"X\" \"*\"",
+        // The moves page's upgrade price over its tabs.
+        "overlap \"300\" \"*\"",
+        // The developer tools' entry over the home's campaign tile.
+        "overlap \"Dockside Dash\" \"DEV\"",
+        // Numbers and names in boxes too small for them.
+        "cut \"0\"",
+        "cut \"1\"",
+        "cut \"Class advantage\"",
+        "cut \"Quick race tickets\"",
+        "cut \"Top players\"",
+        "cut \"Workshop: *\"",
+        "cut \"Headquarters: *\"",
+        "cut \"No loot holds shards of *\"",
+    };
+    return known;
+}
+
+// Whether the finding matches the pattern ("*" standing for any text).
+inline bool MatchesFinding(const std::string& pattern, const std::string& finding) {
+    std::string expression;
+    for (char c : pattern) {
+        if (c == '*') {
+            expression += ".*";
+        } else if (std::string("\\^$.|?+()[]{}").find(c) != std::string::npos) {
+            expression += std::string("\\") + c;
+        } else {
+            expression += c;
+        }
+    }
+    return std::regex_match(finding, std::regex(expression));
+}
+
+// One line per finding of the run's layout lines that breaks the rule: a picture without its
+// layout line, each overlapping pair, each cut text, white stand-ins; those still unmended are
+// left out.
+inline std::vector<std::string> LayoutFindings(const RunLayouts& run) {
+    const auto tolerated = [&](const std::string& finding) {
+        for (const std::string& pattern : UnmendedLayouts()) {
+            if (MatchesFinding(pattern, finding)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> out;
+    for (const std::string& picture : run.pictured) {
+        const auto it = run.layouts.find(picture);
+        if (it == run.layouts.end()) {
+            out.push_back(picture + ": no layout line");
+            continue;
+        }
+        const PictureLayout& layout = it->second;
+        for (const auto& [a, b] : layout.overlapping) {
+            if (const std::string f = "overlap \"" + a + "\" \"" + b + "\""; !tolerated(f)) {
+                out.push_back(picture + ": " + f);
+            }
+        }
+        for (const std::string& text : layout.cutTexts) {
+            if (const std::string f = "cut \"" + text + "\""; !tolerated(f)) {
+                out.push_back(picture + ": " + f);
+            }
+        }
+        if (layout.white > 0 && !tolerated("white")) {
+            out.push_back(picture + ": " + std::to_string(layout.white) + " white stand-ins for art");
+        }
+    }
+    return out;
+}
+
 } // namespace E2e

@@ -232,10 +232,9 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
     }
-    // Each picture's record is followed by what its layout shows.
-    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
-    for (const E2e::PictureRecord& record : records) {
-        EXPECT_EQ(layouts.layouts.count(record.picture), 1u) << record.picture << " has no layout line";
+    // Each picture's record is followed by what its layout shows, and the layout rule holds.
+    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
+        ADD_FAILURE() << finding;
     }
     // Lists and scrolling texts are pictured once their lines have come, not as empty frames.
     const auto firstPictureOf = [&records](const std::string& what) -> const E2e::PictureRecord* {

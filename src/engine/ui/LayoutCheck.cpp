@@ -77,19 +77,7 @@ const Behaviour* ControlOn(const GameObject* go) {
     return nullptr;
 }
 
-// The nearest control holding the object (the object itself included), or none.
-const GameObject* ControlHolding(const GameObject* go) {
-    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        if (ControlOn(t->gameObject())) {
-            return t->gameObject();
-        }
-    }
-    return nullptr;
-}
-
-// Whether a tap at the point can reach the control: going down what the tap meets, other controls
-// are passed over (they are overlaps, not blockers); the control's own graphics or those it lies
-// on reach it; any other graphic blocks it.
+// Whether a tap at the point can reach the control.
 bool ReachableAt(const GameObject* control, Vector2 point) {
     EventSystem* events = EventSystem::current();
     if (!events) {
@@ -104,16 +92,18 @@ bool ReachableAt(const GameObject* control, Vector2 point) {
         if (!go) {
             continue;
         }
-        if (IsUnder(go, control) || IsUnder(control, go)) {
-            return true;
-        }
-        const GameObject* holder = ControlHolding(go);
-        if (holder && !IsUnder(control, holder)) {
-            continue;
-        }
-        return false;
+        // The first graphic the tap meets decides: the control's own (or one it lies on) reaches it;
+        // anything else, another control too, takes the tap there.
+        return IsUnder(go, control) || IsUnder(control, go);
     }
     return true; // nothing there catches taps: nothing covers the control either
+}
+
+// A control over the whole screen (a "tap anywhere" area) is a backdrop: it blocks what lies under
+// it but stands over one another with nothing.
+bool Backdrop(const Rect& r) {
+    const Rect screen = ScreenBounds();
+    return r.width >= screen.width - kOverlapSlack && r.height >= screen.height - kOverlapSlack;
 }
 
 bool Reachable(const GameObject* control, const Rect& r) {
@@ -311,7 +301,8 @@ Report Check(const std::vector<const Canvas*>& roots) {
         for (std::size_t b = a + 1; b < controls.size(); ++b) {
             const GameObject* x = controls[a].object;
             const GameObject* y = controls[b].object;
-            if (IsUnder(x, y) || IsUnder(y, x) || !Overlapping(controls[a].rect, controls[b].rect)) {
+            if (IsUnder(x, y) || IsUnder(y, x) || Backdrop(controls[a].rect) || Backdrop(controls[b].rect) ||
+                !Overlapping(controls[a].rect, controls[b].rect)) {
                 continue;
             }
             report.overlaps.emplace_back(controls[a].label, controls[b].label);

@@ -5,10 +5,12 @@
 //
 // - A shown control is a button, toggle, slider, input field or scroll view that is active, has
 //   something drawn under it (group alpha above 0), lies at least partly on the screen inside its
-//   masks, and can be reached by a tap at some point of it: the first graphic a tap there meets
-//   (other controls aside) is the control's own or one it lies on, not a blocker drawn over it.
-// - Two shown controls overlap when neither holds the other and their visible rectangles share
-//   more than kOverlapSlack pixels along both axes.
+//   masks, and can be reached by a tap at some point of it (its centre and the centres of its
+//   quarters): the first graphic a tap there meets is the control's own or one it lies on, not a
+//   blocker or another control drawn over it. A control wholly under another one is not shown.
+// - Two shown controls overlap when neither holds the other, neither spans the whole screen (a
+//   "tap anywhere" backdrop), and their visible rectangles share more than kOverlapSlack pixels
+//   along both axes.
 // - A label is cut when its laid-out text is wider or taller than its rectangle, lines were left
 //   out or marked "…", a word was broken because it did not fit a line, or the text lies partly
 //   outside the screen or its masks.

@@ -75,6 +75,18 @@ const LayoutCase kCases[] = {
          MakeButton("Close", blocker->transform(), {50, 0}, {200, 80});
      },
      1, {}, {}, 0},
+    // A "tap anywhere" area over the whole screen, with the pause button over it: a backdrop,
+    // no overlap; a button wholly under another cannot be tapped and is not shown.
+    {"BackdropAndAHiddenButton",
+     [](Transform* root) {
+         GameObject* backdrop = MakeRect("Tap to continue", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+         AddImage(backdrop, Color{0, 0, 0, 0.01f});
+         backdrop->AddComponent<Button>();
+         MakeButton("Pause", root, {400, 900}, {120, 120});
+         MakeButton("Small", root, {0, 0}, {100, 60});
+         MakeButton("Large", root, {0, 0}, {300, 200});
+     },
+     3, {}, {}, 0},
     // A caption wider than its box, and a word that can only be broken to wrap.
     {"TextsThatDoNotFit",
      [](Transform* root) {
