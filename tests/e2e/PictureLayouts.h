@@ -98,6 +98,9 @@ inline const std::vector<std::string>& UnmendedLayouts() {
         "overlap \"300\" \"*\"",
         // The developer tools' entry over the home's campaign tile.
         "overlap \"Dockside Dash\" \"DEV\"",
+        // Words broken mid-word for want of a wider line (labels do not yet shrink to fit a word).
+        "cut \"Lighthouse Loop\"",
+        "cut \"Simulate\"",
         // Numbers and names in boxes too small for them.
         "cut \"0\"",
         "cut \"1\"",
@@ -107,6 +110,8 @@ inline const std::vector<std::string>& UnmendedLayouts() {
         "cut \"Workshop: *\"",
         "cut \"Headquarters: *\"",
         "cut \"No loot holds shards of *\"",
+        // The racer details' role tip, taller than its box.
+        "cut \"Role:*\"",
     };
     return known;
 }

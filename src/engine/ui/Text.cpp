@@ -61,10 +61,11 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 void WrapParagraph(const std::string& paragraph, int maxGlyphs, std::vector<std::string>& out) {
     std::string line;
-    // Lines break at spaces only: a word longer than a line is cut, marked with "…", never split.
     auto flushLongWord = [&](std::string word) {
-        if (TextMetrics::GlyphCount(word) > maxGlyphs) {
-            word = word.substr(0, GlyphOffset(word, std::max(0, maxGlyphs - 1))) + "\u2026";
+        while (TextMetrics::GlyphCount(word) > maxGlyphs) {
+            std::size_t cut = GlyphOffset(word, maxGlyphs);
+            out.push_back(word.substr(0, cut));
+            word = word.substr(cut);
         }
         return word;
     };
@@ -94,34 +95,6 @@ void WrapParagraph(const std::string& paragraph, int maxGlyphs, std::vector<std:
 
 Rect RectOf(const Graphic& g) {
     return g.rectTransform() ? g.rectTransform()->rect() : Rect{};
-}
-
-// The glyphs of the text's longest word (words part at spaces and line breaks).
-int LongestWord(std::string_view text) {
-    int longest = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find_first_of(" \n", start);
-        longest = std::max(longest, TextMetrics::GlyphCount(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return longest;
-}
-
-// The size at most `size`, at least `least`, at which every word of the text fits a line of the
-// width: a word too long for its line makes the text smaller before it is cut.
-float SizeForWords(std::string_view text, float size, float least, float width) {
-    if (width <= 0) {
-        return size; // not laid out yet, or not wrapped: nothing to fit
-    }
-    const int longest = LongestWord(text);
-    while (size > least && float(longest) * TextMetrics::Advance(size) > width + 1e-4f) {
-        size = std::max(least, size - 1.0f);
-    }
-    return size;
 }
 
 float MaxLineWidth(const std::vector<std::string>& lines, float fontSize) {
@@ -312,9 +285,6 @@ bool Text::Fits(int size) const {
 
 int Text::cachedFontSize() const {
     if (!bestFit_) {
-        if (horizontalOverflow_ == HorizontalWrapMode::Wrap && fontSize_ > resizeTextMinSize) {
-            return int(SizeForWords(VisibleText(), float(fontSize_), float(resizeTextMinSize), RectOf(*this).width));
-        }
         return fontSize_;
     }
     for (int s = resizeTextMaxSize; s > resizeTextMinSize; --s) {
@@ -372,13 +342,7 @@ void Text::OnPopulateMesh(std::vector<UIVertex>& triangles) const {
 // --- RichLabel ------------------------------------------------------------------------------------
 
 float RichLabel::fontSize() const {
-    if (enableAutoSizing) {
-        return AutoSize();
-    }
-    if (enableWordWrapping && fontSize_ > fontSizeMin) {
-        return SizeForWords(VisibleText(), fontSize_, fontSizeMin, RectOf(*this).width);
-    }
-    return fontSize_;
+    return enableAutoSizing ? AutoSize() : fontSize_;
 }
 
 float RichLabel::RenderedLineHeight() const {

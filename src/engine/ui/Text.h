@@ -5,8 +5,7 @@
 // line is fontSize x line spacing high (RichLabel: fontSize x (1 + lineSpacing / 100), its line
 // spacing being an offset in hundredths of the size, 0 = normal), and rich-text tags ("<b>",
 // "<color=#fc5659>", "</color>", "<size=80%>", "<nobr>"...) are kept in the text as written but
-// take no width. Text wraps at spaces only: a word longer than a line makes the text smaller, down
-// to the label's least size, and is then cut with "…".
+// take no width. Text wraps at spaces; a word longer than a line is broken.
 #pragma once
 #include <functional>
 #include <string>

@@ -92,9 +92,7 @@ const LayoutCase kCases[] = {
      [](Transform* root) {
          Text* wide = AddText(MakeBox("wide", root, {0, 300}, {100, 30}), "Auto-fill all", 20);
          wide->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
-         AddText(MakeBox("broken", root, {0, 0}, {40, 200}), "Lighthouse Loop", 20);
-         // Smaller, the word fits its line.
-         AddText(MakeBox("shrunk", root, {300, 0}, {60, 200}), "Lighthouse Loop", 20);
+         AddText(MakeBox("broken", root, {0, 0}, {60, 200}), "Lighthouse Loop", 20);
          AddText(MakeBox("fits", root, {0, -300}, {300, 30}), "Lineup", 20);
      },
      0, {}, {"Auto-fill all", "Lighthouse Loop"}, 0},
@@ -129,23 +127,6 @@ TEST_P(LayoutCheckCases, TheReportNamesWhatTheScreenShowsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
-
-class WrappedLabels : public UiFixture {};
-
-// Lines break at spaces; a word too long for its line makes the text smaller, down to the label's
-// least size, and only then is it cut with a mark, never broken in two.
-TEST_F(WrappedLabels, AWordTooLongShrinksTheTextThenIsCutNeverBroken) {
-    Text* fits = AddText(MakeBox("fits", root(), {0, 300}, {120, 100}), "Lighthouse Loop", 20);
-    Text* shrinks = AddText(MakeBox("shrinks", root(), {0, 0}, {60, 100}), "Lighthouse Loop", 20);
-    Text* cut = AddText(MakeBox("cut", root(), {0, -300}, {40, 100}), "Lighthouse Loop", 20);
-    Canvas::ForceUpdateCanvases();
-    EXPECT_EQ(fits->DisplayLines(), (std::vector<std::string>{"Lighthouse", "Loop"}));
-    EXPECT_FLOAT_EQ(fits->RenderedFontSize(), 20);
-    EXPECT_FLOAT_EQ(shrinks->RenderedFontSize(), 12); // 10 glyphs of 6 px in 60
-    EXPECT_EQ(shrinks->DisplayLines(), (std::vector<std::string>{"Lighthouse", "Loop"}));
-    EXPECT_FLOAT_EQ(cut->RenderedFontSize(), 10); // the least size
-    EXPECT_EQ(cut->DisplayLines(), (std::vector<std::string>{"Lightho\u2026", "Loop"}));
-}
 
 TEST(LayoutCheckRectangles, SharingMoreThanTwoPixelsBothWaysIsAnOverlap) {
     const Rect a(0, 0, 100, 100);
