@@ -1,9 +1,11 @@
 // quillfen: the headless game client. Boots the first scene and runs engine frames, in real time
 // at 60 fps or, with --fast, on a virtual clock as fast as the CPU allows.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/ScreenCapture.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
@@ -122,6 +125,27 @@ int main(int argc, char** argv) {
             // Straight to the detailed log's sink: the game's logger keeps ordinary lines out.
             Engine::Debug::DefaultHandler().LogFormat(Engine::LogType::Log, nullptr,
                                                       "screen picture " + name + ":" + shown);
+            // What the picture's layout shows wrong: controls over one another, cut texts, white
+            // stand-ins for art (texts on one line each).
+            const Engine::LayoutCheck::Report layout = Engine::LayoutCheck::CheckScreen();
+            const auto oneLine = [](std::string text) {
+                std::replace(text.begin(), text.end(), '\n', ' ');
+                return "\"" + text + "\"";
+            };
+            Engine::Debug::DefaultHandler().LogFormat(
+                Engine::LogType::Log, nullptr,
+                "screen layout " + name + ": buttons " + std::to_string(layout.controls) + " overlaps " +
+                    std::to_string(layout.overlaps.size()) + " cut " + std::to_string(layout.cut.size()) +
+                    " white " + std::to_string(layout.white));
+            for (const auto& [a, b] : layout.overlaps) {
+                Engine::Debug::DefaultHandler().LogFormat(Engine::LogType::Log, nullptr,
+                                                          "screen overlap " + name + " " + oneLine(a) + " " +
+                                                              oneLine(b));
+            }
+            for (const std::string& text : layout.cut) {
+                Engine::Debug::DefaultHandler().LogFormat(Engine::LogType::Log, nullptr,
+                                                          "screen cut " + name + " " + oneLine(text));
+            }
         }
     };
     if (!screenshots.empty()) {

@@ -166,6 +166,7 @@ void OrvResourceManager::OnImageTextureLoaded(const Asset& asset, const std::any
                                              {float(texture->width), float(texture->height)});
         sprite->texture = texture->name;
         sprite->color = texture->color;
+        sprite->colorGiven = texture->colorGiven;
         image->SetSprite(std::move(sprite));
         if (load.fadeInTime > 0) {
             StartImageFadeinSequence(image, load.fadeInTime);

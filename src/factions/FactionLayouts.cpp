@@ -434,6 +434,8 @@ Engine::GameObject* BuildProfileStatSlot(Engine::Transform* parent) {
 Engine::GameObject* BuildProfile() {
     Engine::GameObject* root = ScreenRoot("PlayerProfile", 40);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
+    // The popup's dark backdrop takes the taps meant for the screen under it.
+    Paint(frameRoot, Engine::Color(0, 0, 0, 0.6f));
     Engine::GameObject* content = Box("Content", root->transform(), {0, -20}, {960, 1300});
     auto* popup = root->AddComponent<FactionPlayerProfileController>();
     popup->frameRoot.Reset(frameRoot);
@@ -447,19 +449,25 @@ Engine::GameObject* BuildProfile() {
     popup->statList.Reset(stats);
     popup->infoSlotTemplate.Reset(BuildProfileInfoSlot(c));
     popup->statSlotTemplate.Reset(BuildProfileStatSlot(c));
-    Engine::GameObject* bar = Box("ManagementBar", c, {0, -440}, {920, 120});
+    // The buttons the viewer's role allows, side by side in rows under the body: a row holds as
+    // many as its width takes, more go to a second row, none over another.
+    Engine::GameObject* bar = Box("ManagementBar", c, {0, -435}, {920, 190});
+    auto* grid = bar->AddComponent<Engine::GridLayoutGroup>();
+    grid->SetCellSize({280, 85});
+    grid->SetSpacing({20, 10});
+    grid->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     popup->managementBar.Reset(bar);
     Engine::Transform* b = bar->transform();
     popup->promoteButton.Reset(
-        Action("Promote", b, {-300, 0}, {280, 100}, "Promote", popup, "OnClickPromote")->gameObject());
+        Action("Promote", b, {0, 0}, {280, 85}, "Promote", popup, "OnClickPromote")->gameObject());
     popup->demoteButton.Reset(
-        Action("Demote", b, {0, 0}, {280, 100}, "Demote", popup, "OnClickDemote")->gameObject());
+        Action("Demote", b, {0, 0}, {280, 85}, "Demote", popup, "OnClickDemote")->gameObject());
     popup->kickButton.Reset(
-        Action("Kick", b, {300, 0}, {280, 100}, "Kick", popup, "OnClickKick")->gameObject());
+        Action("Kick", b, {0, 0}, {280, 85}, "Kick", popup, "OnClickKick")->gameObject());
     popup->acceptButton.Reset(
-        Action("Accept", b, {-150, 0}, {280, 100}, "Accept", popup, "OnClickAccept")->gameObject());
+        Action("Accept", b, {0, 0}, {280, 85}, "Accept", popup, "OnClickAccept")->gameObject());
     popup->rejectButton.Reset(
-        Action("Reject", b, {150, 0}, {280, 100}, "Reject", popup, "OnClickReject")->gameObject());
+        Action("Reject", b, {0, 0}, {280, 85}, "Reject", popup, "OnClickReject")->gameObject());
     KeyButton("Back", c, {0, -580}, {360, 100}, "!!BUTTON_BACK", popup, "OnClickBack");
     return root;
 }

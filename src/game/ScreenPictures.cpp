@@ -25,6 +25,7 @@
 #include "loot/gacha/GachaSequenceController.h"
 #include "menus/CreditsScreen.h"
 #include "events/rewards/DailyRewardController.h"
+#include "factions/FactionRosterController.h"
 #include "factions/feud/FactionFeudController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
@@ -293,6 +294,12 @@ bool TrainerStatAnimsPlayed() {
     return true;
 }
 
+// A faction's member list on show holds its members' tiles.
+bool MemberTilesShown() {
+    const auto* roster = Engine::FindObjectOfType<FactionRosterController>();
+    return roster && roster->gameObject()->activeInHierarchy() && !roster->cells.empty();
+}
+
 // The evolution presentation's prompt has faded in (no presentation counts as settled).
 bool EvoPromptShown() {
     const EvoSequenceController* evo = EvoSequenceController::HasInstance() ? EvoSequenceController::Instance() : nullptr;
@@ -330,6 +337,7 @@ void Schedule::OnJourneyLine(const std::string& line) {
         if (rest == "frontEnd_chat") {
             chatLinePictured_ = false;
         }
+        membersPictured_ = false;
         picture.what = "push-" + rest;
         picture.settled = [rest] { return ScreenSettled(rest); };
         picture.patience = kPushPatience;
@@ -419,6 +427,12 @@ void Schedule::OnJourneyLine(const std::string& line) {
         // The chat panel once its first line has come (its push picture may come before).
         chatLinePictured_ = true;
         picture.what = "chat-list";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "faction members ", &rest) && !membersPictured_ && MemberTilesShown()) {
+        // A faction's member list once its tiles have replaced the loading line (once a push).
+        membersPictured_ = true;
+        picture.what = "faction-members";
         picture.settled = TopScreenSettled;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "credits first line ", &rest)) {

@@ -66,6 +66,8 @@ private:
     float exitAskedAt_ = -1;
     // The chat panel's first line since its push has been pictured.
     bool chatLinePictured_ = false;
+    // A faction's member list has been pictured filled since the last push.
+    bool membersPictured_ = false;
 };
 
 } // namespace ScreenPictures

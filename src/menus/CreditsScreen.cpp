@@ -36,7 +36,8 @@ Engine::GameObject* BuildScreen() {
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
 
-    Engine::GameObject* listObject = Box("CreditsList", content->transform(), {0, 0}, {820, 1240});
+    // The list starts below the frame's close button.
+    Engine::GameObject* listObject = Box("CreditsList", content->transform(), {0, -80}, {820, 1100});
     auto* scroll = listObject->AddComponent<Engine::ScrollRect>();
     scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
     auto* list = listObject->AddComponent<Engine::ListView>();

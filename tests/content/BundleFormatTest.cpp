@@ -141,9 +141,11 @@ TEST_F(BundleFormat, PicturesCarryTheColourTheyMostlyShow) {
                   R"({"width": 64, "height": 64, "color": [0.75, 0.5, 0.25]})"},
                  {"assets/ui/plain.tex", AssetKind::Texture, R"({"width": 8, "height": 8})"},
                  {"assets/ui/bad.tex", AssetKind::Texture, R"({"width": 8, "height": 8, "color": "gold"})"},
+                 {"assets/ui/bright.tex", AssetKind::Texture, R"({"width": 8, "height": 8, "color": [255, 200, 0]})"},
                  {"assets/ui/icons.spriteatlas", AssetKind::SpriteAtlas,
                   R"({"sprites": [{"name": "Gem", "width": 8, "height": 8, "color": [0.25, 1, 0.5, 0.5]},
-                                  {"name": "Star", "width": 8, "height": 8}]})"},
+                                  {"name": "Star", "width": 8, "height": 8},
+                                  {"name": "Dark", "width": 8, "height": 8, "color": [-0.5, 0, 0]}]})"},
              });
     auto coin = bundle->LoadAsset<Engine::TextureAsset>("assets/ui/coin.tex");
     ASSERT_TRUE(coin);
@@ -152,10 +154,24 @@ TEST_F(BundleFormat, PicturesCarryTheColourTheyMostlyShow) {
     auto plain = bundle->LoadAsset<Engine::TextureAsset>("assets/ui/plain.tex");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->sprite->color, Engine::Color::white());
+    // Whether the colour was given tells an honest stand-in from the white default.
+    EXPECT_TRUE(coin->sprite->colorGiven);
+    EXPECT_FALSE(plain->sprite->colorGiven);
     auto atlas = bundle->LoadAsset<Engine::SpriteAtlasAsset>("icons");
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->GetSprite("Gem")->color, Engine::Color(0.25f, 1, 0.5f, 0.5f));
+    EXPECT_TRUE(atlas->GetSprite("Gem")->colorGiven);
     EXPECT_EQ(atlas->GetSprite("Star")->color, Engine::Color::white());
+    EXPECT_FALSE(atlas->GetSprite("Star")->colorGiven);
+    {
+        // A colour outside 0..1 is a data error naming the entry; the picture is drawn grey.
+        Engine::LogCapture log;
+        auto bright = bundle->LoadAsset<Engine::TextureAsset>("assets/ui/bright.tex");
+        ASSERT_TRUE(bright);
+        EXPECT_EQ(bright->sprite->color, Engine::Color::gray());
+        EXPECT_TRUE(log.Contains("DATA ERROR: bundle entry assets/ui/bright.tex"));
+        EXPECT_EQ(atlas->GetSprite("Dark")->color, Engine::Color::gray());
+    }
     Engine::LogCapture log;
     EXPECT_FALSE(bundle->LoadAsset("assets/ui/bad.tex"));
     EXPECT_TRUE(log.Contains("assets/ui/bad.tex"));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "PictureTexts.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
@@ -115,6 +116,19 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
         }
     }
     EXPECT_TRUE(named) << "the profile's picture shows the other player's name";
+    // The member list is pictured once its tiles have come, the other member's among them; the
+    // profile's buttons stand apart.
+    bool listed = false;
+    for (const E2e::PictureRecord& record : E2e::ReadPictureRecordsFrom((a.scratch.path() / "promote.log").string())) {
+        if (record.picture.find("faction-members") != std::string::npos) {
+            listed = listed || std::find(record.texts.begin(), record.texts.end(), kNameB) != record.texts.end();
+        }
+    }
+    EXPECT_TRUE(listed) << "the filled member list was pictured with the other member";
+    const E2e::RunLayouts promoteLayouts = E2e::ReadPictureLayoutsFrom((a.scratch.path() / "promote.log").string());
+    const E2e::PictureLayout* profile = E2e::FirstLayoutOf(promoteLayouts, "profile-shown");
+    ASSERT_NE(profile, nullptr) << "the profile's picture has its layout line";
+    EXPECT_EQ(profile->overlaps, 0) << testing::PrintToString(profile->overlapping);
 
     // B, now an Enforcer, reads the roles back through the screens: the leader's profile offers
     // nothing. B's kick of A, sent as built whatever B's role, is refused by the server.
@@ -130,10 +144,18 @@ TEST(FactionJourney, AFounderFromTheScreensIsJoinedByAnotherAndLeavesTheLeadToTh
     EXPECT_EQ(role(playerA), "Leader");
 
     // A later run of A reads B's new role back: an enforcer can now also be demoted.
-    const E2e::RunResult again = a.Play(server.Url(), profileOf(a, "faction-profile.txt", kNameB, playerB));
+    const fs::path againLog = a.scratch.path() / "again.log";
+    const E2e::RunResult again = a.Play(server.Url(), profileOf(a, "faction-profile.txt", kNameB, playerB),
+                                        "--screenshots '" + (a.scratch.path() / "again").string() + "' --log '" +
+                                            againLog.string() + "'");
     ASSERT_EQ(again.status, 0) << again.out;
     EXPECT_EQ(CountOf(Testing::SplitLines(again.out), "faction profile " + playerB + " buttons kick,demote,promote"), 1u)
         << again.out;
+    // Three management buttons in a row, none over another.
+    const E2e::RunLayouts againLayouts = E2e::ReadPictureLayoutsFrom(againLog.string());
+    const E2e::PictureLayout* three = E2e::FirstLayoutOf(againLayouts, "profile-shown");
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(three->overlaps, 0) << testing::PrintToString(three->overlapping);
 
     // A later run of A reads the faction back from the server and leaves it: the other member,
     // chosen from the stored members, takes the lead.

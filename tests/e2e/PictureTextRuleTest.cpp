@@ -17,6 +17,7 @@
 #include "FirstRaceSkipped.h"
 #include "GrownRoster.h"
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "PictureTexts.h"
 #include "devserver/Clock.h"
 #include "devserver/MailRoutes.h"
@@ -237,6 +238,10 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
+    }
+    // Each picture's record is followed by what its layout shows, and the layout rule holds.
+    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
+        ADD_FAILURE() << finding;
     }
     // Lists and scrolling texts are pictured once their lines have come, not as empty frames.
     const auto firstPictureOf = [&records](const std::string& what) -> const E2e::PictureRecord* {

@@ -191,13 +191,14 @@ TEST_F(GachaScreens, PackButtonsArePricedInTheAlternateCurrencyWithTheirDiscount
     EXPECT_EQ(Name(buttons[0]), "BUY x1");
     EXPECT_EQ(buttons[0].Cost, 30);
     EXPECT_FALSE(buttons[0].PercentOffParent->activeSelf());
-    for (int i : {1, 2}) {
-        EXPECT_EQ(Name(buttons[std::size_t(i)]), "BUY x10");
-        EXPECT_EQ(buttons[std::size_t(i)].Cost, 270) << "10 x 1 x 30 less a tenth";
-        EXPECT_NE(Cost(buttons[std::size_t(i)]).find("270"), std::string::npos) << Cost(buttons[std::size_t(i)]);
-        EXPECT_EQ(buttons[std::size_t(i)].PercentOffLabel->text(), "10% OFF");
-        EXPECT_EQ(buttons[std::size_t(i)].Currency, CurrencyDataManager::Instance().GetData("HardCurrency"));
-    }
+    EXPECT_EQ(Name(buttons[1]), "BUY x10");
+    EXPECT_EQ(buttons[1].Cost, 270) << "10 x 1 x 30 less a tenth";
+    EXPECT_NE(Cost(buttons[1]).find("270"), std::string::npos) << Cost(buttons[1]);
+    EXPECT_EQ(buttons[1].PercentOffLabel->text(), "10% OFF");
+    EXPECT_EQ(buttons[1].Currency, CurrencyDataManager::Instance().GetData("HardCurrency"));
+    // The third option repeats the second (ten at a tenth off): one button, not two alike.
+    EXPECT_FALSE(buttons[2].ButtonParent->activeSelf());
+    EXPECT_EQ(Count("gacha button BUY x10 HardCurrency 270"), 1u) << "the pull's currency, once";
 }
 
 TEST_F(GachaScreens, TheClaimButtonTakesWhatTheTokensPayForAtMostForty) {

@@ -72,6 +72,7 @@ void BattleIconPreloader::OnLoaded(const std::shared_ptr<Engine::Texture>& textu
     sprite->pivot = {0.5f, 0.5f};
     sprite->texture = texture->name;
     sprite->color = texture->color;
+    sprite->colorGiven = texture->colorGiven;
     for (auto& [stored, storedSprite] : rewardEntrySpriteDict) {
         if (stored.Equals(&entry)) {
             storedSprite = std::move(sprite);

@@ -118,6 +118,8 @@ public:
     // The colour the picture mostly shows, which stands for its pixels in screen pictures; white
     // when the content does not say.
     Color color = Color::white();
+    // Whether the content gave that colour (a white stand-in is not an honest picture).
+    bool colorGiven = false;
     // What a picture drawn by a camera shows, as the texts it saw (see RenderTexture.h).
     std::vector<std::string> content;
     virtual ~Texture() = default;

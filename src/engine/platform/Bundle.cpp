@@ -94,6 +94,22 @@ void ReadOutline(const Json::Object& o, Sprite& sprite) {
     }
 }
 
+// A picture's colour, when given: components outside 0..1 are a data error named after the
+// entry, and the picture is drawn grey (a colour that is no colour).
+bool ReadPictureColor(const Json::Value& v, const std::string& entry, Color& color) {
+    Color read = color;
+    TemplateFields::Read(v, read);
+    for (float c : {read.r, read.g, read.b, read.a}) {
+        if (!(c >= 0.0f && c <= 1.0f)) {
+            Debug::LogError("DATA ERROR: bundle entry " + entry + " has a \"color\" outside 0..1");
+            color = Color::gray();
+            return true;
+        }
+    }
+    color = read;
+    return true;
+}
+
 // A byte count: a whole number from 0 up, in the full 64-bit range.
 std::optional<std::uint64_t> SizeOf(const Json::Value& v) {
     if (v.is_uint64()) {
@@ -539,11 +555,12 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
             a->texture->width = IntOr(o, "width", 0);
             a->texture->height = IntOr(o, "height", 0);
             if (const Json::Value* v = o.if_contains("color")) {
-                TemplateFields::Read(*v, a->texture->color);
+                a->texture->colorGiven = ReadPictureColor(*v, entry.path, a->texture->color);
             }
             a->sprite = Sprite::Create(assetName, {float(a->texture->width), float(a->texture->height)});
             a->sprite->texture = assetName;
             a->sprite->color = a->texture->color;
+            a->sprite->colorGiven = a->texture->colorGiven;
             ReadOutline(o, *a->sprite);
             return a;
         }
@@ -584,7 +601,7 @@ std::shared_ptr<Asset> AssetBundle::Decode(const Entry& entry, std::string* erro
                         Sprite::Create(spriteName, {NumberOr(so, "width", 0), NumberOr(so, "height", 0)});
                     sprite->texture = assetName;
                     if (const Json::Value* v = so.if_contains("color")) {
-                        TemplateFields::Read(*v, sprite->color);
+                        sprite->colorGiven = ReadPictureColor(*v, entry.path + " " + spriteName, sprite->color);
                     }
                     ReadOutline(so, *sprite);
                     a->sprites.push_back(std::move(sprite));

@@ -31,6 +31,8 @@ public:
     // The colour the picture mostly shows: screen pictures fill an image with it (times the
     // image's colour), as they have no pixels. White when not known.
     Color color = Color::white();
+    // Whether the colour was given (by its bundle entry or by code), not the white default.
+    bool colorGiven = false;
     // The outline of what the picture shows, in pixels from its bottom-left corner, in order
     // (either winding). Empty: the whole rect. Touch areas fitted to the picture follow it.
     std::vector<Vector2> outline;

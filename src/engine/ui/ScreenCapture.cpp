@@ -487,8 +487,7 @@ bool CaptureCanvas(const Canvas* canvas, const std::string& path, std::vector<st
     return Render({canvas->rootCanvas()}, path, textsDrawn);
 }
 
-bool CaptureScreenshot(const std::string& path, std::vector<std::string>* textsDrawn) {
-    Canvas::ForceUpdateCanvases();
+std::vector<const Canvas*> RootCanvasesInDrawingOrder() {
     std::vector<const Canvas*> roots;
     for (Canvas* c : Canvas::EnabledCanvases()) {
         if (c->isRootCanvas()) {
@@ -505,7 +504,12 @@ bool CaptureScreenshot(const std::string& path, std::vector<std::string>* textsD
     };
     std::stable_sort(roots.begin(), roots.end(),
                      [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
-    return Render(roots, path, textsDrawn);
+    return roots;
+}
+
+bool CaptureScreenshot(const std::string& path, std::vector<std::string>* textsDrawn) {
+    Canvas::ForceUpdateCanvases();
+    return Render(RootCanvasesInDrawingOrder(), path, textsDrawn);
 }
 
 } // namespace ScreenCapture

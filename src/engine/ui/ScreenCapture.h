@@ -28,6 +28,8 @@ bool CaptureCanvas(const Canvas* canvas, const std::string& path,
 // canvas, back to front: camera and world canvases by camera depth and
 // sorting order, then overlay canvases by sorting order.
 bool CaptureScreenshot(const std::string& path, std::vector<std::string>* textsDrawn = nullptr);
+// The enabled root canvases in the order a screenshot draws them, back to front.
+std::vector<const Canvas*> RootCanvasesInDrawingOrder();
 } // namespace ScreenCapture
 
 } // namespace Engine

@@ -193,7 +193,7 @@ void BuildHomeMenu() {
     boosted->SetActive(false);
     controller->boostedButton.Reset(boostedButton);
     // The way to the faction's chat and its help requests.
-    KeyButton("FactionHelp", side->transform(), {420, -80}, {220, 100}, "!!BUTTON_FACTION_HELP", controller,
+    KeyButton("FactionHelp", side->transform(), {-420, 300}, {220, 100}, "!!BUTTON_FACTION_HELP", controller,
               "OnClickAllianceHelp");
     // The cash contract's two buttons in one place: the bag while a contract runs, the sale while
     // a proposal stands; each with its picture and a label of its time.
@@ -268,12 +268,14 @@ void BuildBottomMenu() {
     }
     menu->missionStackSpawner_1.Reset(
         Box("MissionsBadge", root->transform(), {-470, -700}, {40, 40})->AddComponent<StackBubbleSpawner>());
-    // The chat entry: hidden until a chat channel runs.
-    Engine::Button* chat = KeyButton("Chat", root->transform(), {-430, -740}, {180, 80}, "!!BUTTON_CHAT", menu,
+    // The chat entry: the chat button and the one-line mini chat in a strip of their own, the
+    // screen's width, directly above the bar and its counters; hidden until a chat channel runs.
+    Engine::GameObject* chatStrip = Box("ChatStrip", root->transform(), {0, -665}, {1080, 90});
+    Engine::Button* chat = KeyButton("Chat", chatStrip->transform(), {-430, 0}, {180, 80}, "!!BUTTON_CHAT", menu,
                                      "ShowChatMenu");
     chat->gameObject()->SetActive(false);
     menu->ChatButton.Reset(chat->gameObject());
-    Engine::GameObject* miniChat = Box("MiniChat", root->transform(), {100, -740}, {640, 70});
+    Engine::GameObject* miniChat = Box("MiniChat", chatStrip->transform(), {100, 0}, {640, 70});
     menu->MiniChatText.Reset(Label(miniChat, "", 26));
     miniChat->SetActive(false);
     menu->MiniChatRoot.Reset(miniChat);

@@ -64,7 +64,8 @@ Engine::GameObject* BuildTile(Engine::Transform* parent, bool reward) {
     root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClicked");
     Engine::Transform* t = root->transform();
     tile->TitleText.Reset(Label(Box("Title", t, {-120, 40}, {600, 44}), "", 32));
-    tile->DescText.Reset(Label(Box("Desc", t, {-120, -5}, {600, 40}), "", 24));
+    // Two lines of the message fit under its title.
+    tile->DescText.Reset(Label(Box("Desc", t, {-120, -5}, {600, 40}), "", 20));
     if (reward) {
         tile->RewardGrid.Reset(RewardRow(Box("RewardGrid", t, {-120, -25}, {600, 90})));
     }

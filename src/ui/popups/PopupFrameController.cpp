@@ -160,6 +160,10 @@ void PopupFrameController::ChangeTitleText(const std::string& title, bool forceU
         ShowObject(topBar.Get(), !title.empty());
         ShowObject(topBarSpacer.Get(), !title.empty());
         ShowOwner(buttonCloseAlt, useTopTitle && showCloseButton);
+        // The top bar's own X stands where the frame's would: one close button, not two.
+        if (useTopTitle && showCloseButton) {
+            ShowOwner(buttonClose, false);
+        }
     } else {
         ShowOwner(buttonCloseAlt, false);
     }

@@ -68,6 +68,17 @@ std::string CurrencyId(const CurrencyData* row) {
     return row ? row->ID() : std::string();
 }
 
+// The pull's price shows the icon of the currency it is paid in, from that currency's row, and
+// the journey tells which.
+void ShowPullCurrency(ButtonSet& set, const std::string& name) {
+    if (set.CurrencyIcon && set.Currency) {
+        if (set.Currency->LoadTextureToImage(set.CurrencyIcon.Get(), 0.0f, nullptr) >= 0) {
+            set.CurrencyIcon->SetColor(Engine::Color::white()); // the picture's own colour shows
+        }
+    }
+    Engine::Journey::Log("gacha button " + name + " " + CurrencyId(set.Currency) + " " + std::to_string(set.Cost));
+}
+
 void SetButtonName(ButtonSet& set, const std::string& name) {
     UIUtils::SetText(set.purchaseLabel, name);
     if (set.ButtonArtSpawner) {
@@ -346,7 +357,16 @@ void GachaDetailController::PopulateGachaPackButtons() {
                 UIUtils::SetText(set.PercentOffLabel, label);
             }
         }
-        if (count == 0) {
+        // A pull option that repeats an earlier one (same count, same discount) would be a second
+        // identical button: only the first is shown.
+        bool repeats = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            int earlierCount = 1;
+            float earlierDiscount = 0;
+            PullOption(event, GachaCurrencyButtons[j].GachaPullOption, earlierCount, earlierDiscount);
+            repeats = repeats || (earlierCount == count && earlierDiscount == discount);
+        }
+        if (count == 0 || repeats) {
             UIUtils::SetShown(set.ButtonParent, false);
             continue;
         }
@@ -361,11 +381,17 @@ void GachaDetailController::PopulateGachaPackButtons() {
                                                          true, CurrencyId(alternate), "", false));
         if (i == 0) {
             GachaTokenButton = 0;
-            if (!PopulateGachaTokenButtons() && set.ButtonArtSpawner) {
+            if (!PopulateGachaTokenButtons()) {
+                if (set.ButtonArtSpawner) {
+                    set.ButtonArtSpawner->UpdateButtonPriceIconByCurrencyData(set.Currency);
+                }
+                ShowPullCurrency(set, Engine::Unicode::ToUpper(OrvLocalization::Get("!!BUY")) + " x" + std::to_string(count));
+            }
+        } else {
+            if (set.ButtonArtSpawner) {
                 set.ButtonArtSpawner->UpdateButtonPriceIconByCurrencyData(set.Currency);
             }
-        } else if (set.ButtonArtSpawner) {
-            set.ButtonArtSpawner->UpdateButtonPriceIconByCurrencyData(set.Currency);
+            ShowPullCurrency(set, Engine::Unicode::ToUpper(OrvLocalization::Get("!!BUY")) + " x" + std::to_string(count));
         }
     }
 }
@@ -396,6 +422,7 @@ bool GachaDetailController::SetGachaTokenButtonParameter(int boxCount, int cost,
     set.GachaPackCount = boxCount;
     SetButtonName(set, OrvLocalization::Get("!!BUTTON_CLAIM") + " x" + std::to_string(boxCount));
     SetButtonPrice(set, UIButtonArt::FormatPriceText(cost, owned, false, "", "", false));
+    ShowPullCurrency(set, OrvLocalization::Get("!!BUTTON_CLAIM") + " x" + std::to_string(boxCount));
     bool result = false;
     if (set.CurrencyIcon) {
         if (set.ButtonArtSpawner) {

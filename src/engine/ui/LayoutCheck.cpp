@@ -1,0 +1,319 @@
+#include "engine/ui/LayoutCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenCapture.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace Engine::LayoutCheck {
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
+bool Empty(const Rect& r) {
+    return r.width <= 0 || r.height <= 0;
+}
+
+Rect ScreenBounds() {
+    return Rect(0, 0, float(Screen::width()), float(Screen::height()));
+}
+
+bool IsUnder(const GameObject* object, const GameObject* root) {
+    return object && root && object->transform()->IsChildOf(root->transform());
+}
+
+// A graphic as this run draws it: its colour with the groups' fade.
+float ShownAlpha(const DrawItem& item) {
+    const Color c = item.graphic->color() * item.graphic->tintColor();
+    return item.drawn ? c.a * item.groupAlpha : 0.0f;
+}
+
+Rect ShownRect(const DrawItem& item, const Rect& screenRect) {
+    Rect r = Intersect(screenRect, ScreenBounds());
+    return item.hasClip ? Intersect(r, item.clip) : r;
+}
+
+struct Control {
+    GameObject* object = nullptr;
+    Rect rect;         // on screen, within its masks
+    std::string label; // its first text, else its name
+};
+
+// What the controls are: the kinds a player taps, drags or types into. A scroll bar belongs to its
+// scroll view.
+bool IsControl(const Behaviour& b) {
+    if (dynamic_cast<const Scrollbar*>(&b)) {
+        return false;
+    }
+    return dynamic_cast<const Selectable*>(&b) || dynamic_cast<const ScrollRect*>(&b);
+}
+
+const Behaviour* ControlOn(const GameObject* go) {
+    for (const auto& c : go->components()) {
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && b->isActiveAndEnabled() && IsControl(*b)) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a tap at the point can reach the control.
+bool ReachableAt(const GameObject* control, Vector2 point) {
+    EventSystem* events = EventSystem::current();
+    if (!events) {
+        return true;
+    }
+    PointerEventData data(events);
+    data.position = point;
+    std::vector<RaycastResult> hits;
+    events->RaycastAll(data, hits);
+    for (const RaycastResult& hit : hits) {
+        const GameObject* go = hit.gameObject.Get();
+        if (!go) {
+            continue;
+        }
+        // The first graphic the tap meets decides: the control's own (or one it lies on) reaches it;
+        // anything else, another control too, takes the tap there.
+        return IsUnder(go, control) || IsUnder(control, go);
+    }
+    return true; // nothing there catches taps: nothing covers the control either
+}
+
+// A control over the whole screen (a "tap anywhere" area) is a backdrop: it blocks what lies under
+// it but stands over one another with nothing.
+bool Backdrop(const Rect& r) {
+    const Rect screen = ScreenBounds();
+    return r.width >= screen.width - kOverlapSlack && r.height >= screen.height - kOverlapSlack;
+}
+
+bool Reachable(const GameObject* control, const Rect& r) {
+    const std::array<Vector2, 5> points = {
+        r.center(), Vector2{r.x + r.width * 0.25f, r.y + r.height * 0.25f},
+        Vector2{r.x + r.width * 0.75f, r.y + r.height * 0.25f}, Vector2{r.x + r.width * 0.25f, r.y + r.height * 0.75f},
+        Vector2{r.x + r.width * 0.75f, r.y + r.height * 0.75f}};
+    return std::any_of(points.begin(), points.end(), [&](Vector2 p) { return ReachableAt(control, p); });
+}
+
+// The screen rectangle the glyphs of the label's display lines cover; empty when it shows none.
+Rect GlyphScreenRect(const TextLabel& label, const Camera* camera) {
+    const RectTransform* rect = label.rectTransform();
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    label.VisitDisplayGlyphs([&](int, std::string_view glyph, Vector2 min, Vector2 max) {
+        if (glyph == " " || glyph == "\t") {
+            return;
+        }
+        for (const Vector2 corner : {min, max, Vector2{min.x, max.y}, Vector2{max.x, min.y}}) {
+            const Vector2 s = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({corner.x, corner.y, 0}));
+            if (!any) {
+                x0 = x1 = s.x;
+                y0 = y1 = s.y;
+                any = true;
+            }
+            x0 = std::min(x0, s.x);
+            x1 = std::max(x1, s.x);
+            y0 = std::min(y0, s.y);
+            y1 = std::max(y1, s.y);
+        }
+    });
+    return any ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect{};
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.xMin() >= outer.xMin() - kOverlapSlack && inner.xMax() <= outer.xMax() + kOverlapSlack &&
+           inner.yMin() >= outer.yMin() - kOverlapSlack && inner.yMax() <= outer.yMax() + kOverlapSlack;
+}
+
+bool Wraps(const TextLabel& label) {
+    if (auto* text = dynamic_cast<const Text*>(&label)) {
+        return text->horizontalOverflow() == HorizontalWrapMode::Wrap;
+    }
+    if (auto* rich = dynamic_cast<const RichLabel*>(&label)) {
+        return rich->enableWordWrapping;
+    }
+    return false;
+}
+
+int Count(std::string_view text, std::string_view part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// Whether the label's text does not fit it as laid out: lines left out or marked, a word broken
+// for want of room, or glyphs standing out of its rectangle, the screen or its masks.
+bool LabelCut(const TextLabel& label, const DrawItem& item, const Camera* camera) {
+    const std::string visible = label.VisibleText();
+    const float size = label.RenderedFontSize();
+    const Rect local = label.rectTransform()->rect();
+    const bool wraps = Wraps(label);
+    const std::vector<std::string> all = TextMetrics::Layout(visible, size, wraps ? local.width : 0);
+    const std::vector<std::string> shown = label.DisplayLines();
+    if (shown.size() < all.size()) {
+        return true;
+    }
+    std::string joined;
+    for (const std::string& line : shown) {
+        joined += line;
+    }
+    if (Count(joined, "\u2026") > Count(visible, "\u2026")) {
+        return true;
+    }
+    if (wraps && size > 0) {
+        const int lineGlyphs =
+            std::max(1, int(std::floor(local.width / TextMetrics::Advance(size) + 1e-4f)));
+        std::size_t start = 0;
+        while (start <= visible.size()) {
+            const std::size_t end = visible.find_first_of(" \n", start);
+            const std::string_view word =
+                std::string_view(visible).substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (TextMetrics::GlyphCount(word) > lineGlyphs) {
+                return true;
+            }
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+    }
+    const Rect glyphs = GlyphScreenRect(label, camera);
+    if (Empty(glyphs)) {
+        return false;
+    }
+    Rect bounds = Intersect(RectTransformUtility::ScreenRect(label.rectTransform(), camera), ScreenBounds());
+    if (item.hasClip) {
+        bounds = Intersect(bounds, item.clip);
+    }
+    return !Inside(glyphs, bounds);
+}
+
+std::string FirstText(const GameObject* control, const std::vector<DrawItem>& items) {
+    for (const DrawItem& item : items) {
+        if (auto* label = dynamic_cast<const TextLabel*>(item.graphic);
+            label && ShownAlpha(item) > 0.001f && IsUnder(label->gameObject(), control)) {
+            if (std::string text = label->VisibleText(); !text.empty()) {
+                return text;
+            }
+        }
+    }
+    return control->name;
+}
+
+} // namespace
+
+bool Overlapping(const Rect& a, const Rect& b) {
+    const Rect shared = Intersect(a, b);
+    return shared.width > kOverlapSlack && shared.height > kOverlapSlack;
+}
+
+Report Check(const std::vector<const Canvas*>& roots) {
+    Report report;
+    std::vector<DrawItem> items;
+    std::vector<const Camera*> cameras;
+    for (const Canvas* root : roots) {
+        for (const DrawItem& item : CollectGraphics(root)) {
+            items.push_back(item);
+            cameras.push_back(root->EventCamera());
+        }
+    }
+    std::vector<Control> controls;
+    std::set<const GameObject*> seen;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const Camera* camera = cameras[i];
+        const bool shown = ShownAlpha(item) > 0.001f;
+        Graphic* g = item.graphic;
+        const Rect screen = RectTransformUtility::ScreenRect(g->rectTransform(), camera);
+        if (shown && !Empty(ShownRect(item, screen))) {
+            if (auto* label = dynamic_cast<const TextLabel*>(g)) {
+                if (!label->VisibleText().empty() && LabelCut(*label, item, camera)) {
+                    report.cut.push_back(label->VisibleText());
+                }
+            } else if (auto* image = dynamic_cast<const Image*>(g)) {
+                const auto sprite = image->activeSprite();
+                const Color c = g->color() * g->tintColor();
+                if (sprite && !sprite->colorGiven && c.r >= 0.9f && c.g >= 0.9f && c.b >= 0.9f) {
+                    ++report.white;
+                    report.whiteNames.push_back(g->gameObject()->name);
+                }
+            }
+        }
+        // A control shows through what is drawn under it.
+        if (!shown) {
+            continue;
+        }
+        for (const Transform* t = g->transform(); t; t = t->parent()) {
+            GameObject* go = t->gameObject();
+            if (!ControlOn(go)) {
+                continue;
+            }
+            if (!seen.insert(go).second) {
+                continue;
+            }
+            auto* rect = dynamic_cast<const RectTransform*>(go->transform());
+            if (!rect) {
+                continue;
+            }
+            // Its own masks clip it (the item's clip is that of its graphic, which may lie deeper).
+            Rect r = Intersect(RectTransformUtility::ScreenRect(rect, camera), ScreenBounds());
+            for (const Transform* up = rect->parent(); up; up = up->parent()) {
+                const GameObject* holder = up->gameObject();
+                if (const Mask* m = holder->GetComponent<Mask>(); m && m->MaskEnabled()) {
+                    r = Intersect(r, RectTransformUtility::ScreenRect(m->rectTransform(), camera));
+                }
+                if (const RectMask2D* m = holder->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled()) {
+                    r = Intersect(r, RectTransformUtility::ScreenRect(m->rectTransform(), camera));
+                }
+            }
+            if (Empty(r) || !Reachable(go, r)) {
+                continue;
+            }
+            controls.push_back({go, r, {}});
+        }
+    }
+    report.controls = int(controls.size());
+    for (Control& c : controls) {
+        c.label = FirstText(c.object, items);
+    }
+    for (std::size_t a = 0; a < controls.size(); ++a) {
+        for (std::size_t b = a + 1; b < controls.size(); ++b) {
+            const GameObject* x = controls[a].object;
+            const GameObject* y = controls[b].object;
+            if (IsUnder(x, y) || IsUnder(y, x) || Backdrop(controls[a].rect) || Backdrop(controls[b].rect) ||
+                !Overlapping(controls[a].rect, controls[b].rect)) {
+                continue;
+            }
+            report.overlaps.emplace_back(controls[a].label, controls[b].label);
+        }
+    }
+    return report;
+}
+
+Report CheckScreen() {
+    Canvas::ForceUpdateCanvases();
+    return Check(ScreenCapture::RootCanvasesInDrawingOrder());
+}
+
+} // namespace Engine::LayoutCheck

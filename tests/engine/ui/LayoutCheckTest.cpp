@@ -1,0 +1,140 @@
+// The layout check over small screens: controls apart, touching and over one another, a badge on
+// its button, a button under a modal's blocker, texts that do not fit, white and coloured
+// stand-ins.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/LayoutCheck.h"
+
+using namespace Engine;
+using namespace UiTest;
+
+namespace {
+
+// A button with an image and a caption, centred at the point (from the screen's centre).
+GameObject* MakeButton(const std::string& caption, Transform* parent, Vector2 center, Vector2 size) {
+    GameObject* go = MakeBox(caption + " button", parent, center, size);
+    AddImage(go, Color{0.2f, 0.4f, 0.8f, 1});
+    go->AddComponent<Button>();
+    GameObject* label = MakeRect("label", go->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    AddText(label, caption)->raycastTarget = false;
+    return go;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::function<void(Transform* root)> build;
+    int controls;
+    std::vector<std::pair<std::string, std::string>> overlaps;
+    std::vector<std::string> cut;
+    int white;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const LayoutCase kCases[] = {
+    {"ApartButtons",
+     [](Transform* root) {
+         MakeButton("Promote", root, {-150, 0}, {200, 80});
+         MakeButton("Kick", root, {150, 0}, {200, 80});
+     },
+     2, {}, {}, 0},
+    {"TouchingButtons",
+     [](Transform* root) {
+         MakeButton("Promote", root, {-100, 0}, {200, 80});
+         MakeButton("Kick", root, {100, 0}, {200, 80});
+     },
+     2, {}, {}, 0},
+    {"ButtonsOverlappingBy3Pixels",
+     [](Transform* root) {
+         MakeButton("Promote", root, {-100, 0}, {200, 80});
+         MakeButton("Kick", root, {97, 0}, {200, 80});
+     },
+     2, {{"Promote", "Kick"}}, {}, 0},
+    // A badge sits on its button's corner: the two belong together.
+    {"BadgeOnItsButton",
+     [](Transform* root) {
+         GameObject* chat = MakeButton("Chat", root, {0, 0}, {200, 80});
+         MakeButton("3", chat->transform(), {100, 40}, {40, 40});
+     },
+     2, {}, {}, 0},
+    // The home's button lies under a modal's dark blocker; the popup's button over it counts alone.
+    {"ButtonUnderAModalsBlocker",
+     [](Transform* root) {
+         MakeButton("Home", root, {0, 0}, {200, 80});
+         GameObject* blocker = MakeRect("blocker", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+         AddImage(blocker, Color{0, 0, 0, 0.6f});
+         MakeButton("Close", blocker->transform(), {50, 0}, {200, 80});
+     },
+     1, {}, {}, 0},
+    // A "tap anywhere" area over the whole screen, with the pause button over it: a backdrop,
+    // no overlap; a button wholly under another cannot be tapped and is not shown.
+    {"BackdropAndAHiddenButton",
+     [](Transform* root) {
+         GameObject* backdrop = MakeRect("Tap to continue", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+         AddImage(backdrop, Color{0, 0, 0, 0.01f});
+         backdrop->AddComponent<Button>();
+         MakeButton("Pause", root, {400, 900}, {120, 120});
+         MakeButton("Small", root, {0, 0}, {100, 60});
+         MakeButton("Large", root, {0, 0}, {300, 200});
+     },
+     3, {}, {}, 0},
+    // A caption wider than its box, and a word that can only be broken to wrap.
+    {"TextsThatDoNotFit",
+     [](Transform* root) {
+         Text* wide = AddText(MakeBox("wide", root, {0, 300}, {100, 30}), "Auto-fill all", 20);
+         wide->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+         AddText(MakeBox("broken", root, {0, 0}, {60, 200}), "Lighthouse Loop", 20);
+         AddText(MakeBox("fits", root, {0, -300}, {300, 30}), "Lineup", 20);
+     },
+     0, {}, {"Auto-fill all", "Lighthouse Loop"}, 0},
+    // A picture without a colour is drawn white; one with its colour is an honest stand-in.
+    {"WhiteAndColouredPictures",
+     [](Transform* root) {
+         AddImage(MakeBox("portrait", root, {0, 200}, {100, 100}))->SetSprite(Sprite::Create("portrait", {64, 64}));
+         auto coin = Sprite::Create("coin", {64, 64});
+         coin->color = Color{1.0f, 0.8f, 0.2f, 1};
+         coin->colorGiven = true;
+         AddImage(MakeBox("coin", root, {0, -200}, {100, 100}))->SetSprite(coin);
+         // A plain panel without a picture is the colour it was given.
+         AddImage(MakeBox("panel", root, {300, 0}, {100, 100}));
+     },
+     0, {}, {}, 1},
+};
+
+class LayoutCheckCases : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutCheckCases, TheReportNamesWhatTheScreenShowsWrong) {
+    GetParam().build(root());
+    const LayoutCheck::Report report = LayoutCheck::CheckScreen();
+    EXPECT_EQ(report.controls, GetParam().controls);
+    EXPECT_EQ(report.overlaps, GetParam().overlaps);
+    EXPECT_EQ(report.cut, GetParam().cut);
+    EXPECT_EQ(report.white, GetParam().white);
+    EXPECT_EQ(report.whiteNames.size(), std::size_t(GetParam().white));
+    if (report.white == 1) {
+        EXPECT_EQ(report.whiteNames.front(), "portrait");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST(LayoutCheckRectangles, SharingMoreThanTwoPixelsBothWaysIsAnOverlap) {
+    const Rect a(0, 0, 100, 100);
+    EXPECT_FALSE(LayoutCheck::Overlapping(a, Rect(100, 0, 100, 100)));
+    EXPECT_FALSE(LayoutCheck::Overlapping(a, Rect(98, 0, 100, 100)));
+    EXPECT_TRUE(LayoutCheck::Overlapping(a, Rect(97, 0, 100, 100)));
+    EXPECT_FALSE(LayoutCheck::Overlapping(a, Rect(50, 98, 10, 100))); // 2 px tall
+    EXPECT_TRUE(LayoutCheck::Overlapping(a, Rect(20, 20, 10, 10)));   // wholly inside
+}
+
+} // namespace
