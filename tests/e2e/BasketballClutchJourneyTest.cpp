@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "BasketballRunData.h"
 #include "JourneyRun.h"
 #include "PictureTexts.h"
 #include "devserver/CampaignRecord.h"
@@ -24,70 +25,33 @@ using E2e::IndexOf;
 using Engine::Json::Object;
 using Engine::Json::Value;
 
-Value ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
-
-void WriteJson(const fs::path& file, const Value& value) {
-    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(value);
-}
-
-void GiveFiveCharacters(const fs::path& data) {
-    const fs::path file = data / "devserver" / "economy" / "new_player.json";
-    Value player = ReadJson(file);
-    auto& characters = player.as_object()["characters"].as_array();
-    const Object first = characters.at(0).as_object();
-    for (int n = 2; n <= 5; ++n) {
-        Object copy = first;
-        copy["ID"] = "Character_" + std::to_string(n);
-        copy["UniqueID"] = "starter-" + std::to_string(n);
-        copy["Weapons"] = Engine::Json::Array{nullptr, nullptr, nullptr};
-        characters.emplace_back(std::move(copy));
-    }
-    WriteJson(file, player);
-}
-
 // Set "Collapse2" (game 1's) becomes a plan of 80 against 81 points with only the last 24 s of
 // period 4 played: three moves, a full bar from the start, last-play shots of their own rows;
 // every defender has 40 health, so the full bar is 40.
 void PrepareMatchData(const fs::path& data) {
-    E2e::SwitchOnFeatureGate(data, "formations");
-    E2e::SwitchOnFeatureGate(data, "quest_team_matchups");
-    WriteJson(data / "blueprints" / "db_FormationBoosts.json", Engine::Json::Array());
-    Value params = ReadJson(data / "blueprints" / "db_PrototypeParams.json");
-    Engine::Json::Array kept;
-    for (const auto& row : params.as_array()) {
-        const std::string id(row.as_object().at("id").as_string());
-        if (!id.ends_with("_Collapse2") || id.starts_with("BasicAbilityIDs")) {
-            kept.push_back(row);
-        }
-    }
-    for (const auto& [id, v] : {std::pair{"UseSinglePossessionGamePlay", "false"},
-                                std::pair{"GamePeriodsToPlay", "4"},
-                                std::pair{"GameClockTotalSeconds", "24"},
-                                std::pair{"UseShotClock", "false"},
-                                std::pair{"UseTurnCount", "true"},
-                                std::pair{"TurnCount", "3"},
-                                std::pair{"DefensiveTurnCount", "3"},
-                                std::pair{"UseMomentum", "false"},
-                                std::pair{"UseScoringRunsV2", "false"},
-                                std::pair{"UseSimScoreFromOVR", "false"},
-                                std::pair{"CommonStartingScoreMin", "80"},
-                                std::pair{"CommonStartingScoreMax", "80"},
-                                std::pair{"PlayerStartingScoreMin", "0"},
-                                std::pair{"PlayerStartingScoreMax", "0"},
-                                std::pair{"OpponentStartingScoreMin", "1"},
-                                std::pair{"OpponentStartingScoreMax", "1"},
-                                std::pair{"LastPlayBasicAbilityIDs", "BarClutch2, BarClutch3"},
-                                std::pair{"UseActionBarStartingPercentFromStats", "true"},
-                                std::pair{"OffenseBarStartingPercent", "100"},
-                                std::pair{"OffenseBarDeviationPercent", "0"}}) {
-        kept.push_back(Object{{"id", std::string(id) + "_Collapse2"}, {"v", v}});
-    }
-    WriteJson(data / "blueprints" / "db_PrototypeParams.json", kept);
-
-    Value abilities = ReadJson(data / "blueprints" / "db_Ability.json");
+    E2e::Basketball::PrepareMatchData(data, "Collapse2", {"BasicAbilityIDs"},
+                                      {
+                                          {"UseSinglePossessionGamePlay", "false"},
+                                          {"GamePeriodsToPlay", "4"},
+                                          {"GameClockTotalSeconds", "24"},
+                                          {"UseShotClock", "false"},
+                                          {"UseTurnCount", "true"},
+                                          {"TurnCount", "3"},
+                                          {"DefensiveTurnCount", "3"},
+                                          {"UseMomentum", "false"},
+                                          {"UseScoringRunsV2", "false"},
+                                          {"UseSimScoreFromOVR", "false"},
+                                          {"CommonStartingScoreMin", "80"},
+                                          {"CommonStartingScoreMax", "80"},
+                                          {"PlayerStartingScoreMin", "0"},
+                                          {"PlayerStartingScoreMax", "0"},
+                                          {"OpponentStartingScoreMin", "1"},
+                                          {"OpponentStartingScoreMax", "1"},
+                                          {"LastPlayBasicAbilityIDs", "BarClutch2, BarClutch3"},
+                                          {"UseActionBarStartingPercentFromStats", "true"},
+                                          {"OffenseBarStartingPercent", "100"},
+                                          {"OffenseBarDeviationPercent", "0"}});
+    Value abilities = E2e::Basketball::ReadJson(data / "blueprints" / "db_Ability.json");
     Engine::Json::Array shots;
     for (const auto& row : abilities.as_array()) {
         const std::string id(row.as_object().at("ID").as_string());
@@ -100,21 +64,16 @@ void PrepareMatchData(const fs::path& data) {
     for (auto& shot : shots) {
         abilities.as_array().push_back(std::move(shot));
     }
-    WriteJson(data / "blueprints" / "db_Ability.json", abilities);
+    E2e::Basketball::WriteJson(data / "blueprints" / "db_Ability.json", abilities);
 
-    Value characters = ReadJson(data / "blueprints" / "db_Character.json");
+    Value characters = E2e::Basketball::ReadJson(data / "blueprints" / "db_Character.json");
     for (auto& row : characters.as_array()) {
         if (auto* def = row.as_object().if_contains("def"); def && def->is_object()) {
             def->as_object()["hp_mn"] = 40;
             def->as_object()["hp_mx"] = 40;
         }
     }
-    WriteJson(data / "blueprints" / "db_Character.json", characters);
-
-    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
-    Value global = ReadJson(data / "settings" / "global_settings.json");
-    global.as_object()["basketball_match"] = true;
-    WriteJson(data / "settings" / "global_settings.json", global);
+    E2e::Basketball::WriteJson(data / "blueprints" / "db_Character.json", characters);
 }
 
 TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThatWinsTheGame) {
@@ -122,7 +81,7 @@ TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThat
     const fs::path home = run.scratch.path() / "data-home";
     const fs::path match = run.scratch.path() / "data-match";
     fs::copy(Testing::TestDevserver::DataDir(), home, fs::copy_options::recursive);
-    GiveFiveCharacters(home);
+    E2e::Basketball::GiveFiveCharacters(home);
     fs::copy(home, match, fs::copy_options::recursive);
     PrepareMatchData(match);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BasketballRunData.h"
 #include "JourneyRun.h"
 #include "PictureTexts.h"
 #include "engine/util/Json.h"
@@ -20,61 +21,21 @@ using E2e::IndexOf;
 using Engine::Json::Object;
 using Engine::Json::Value;
 
-Value ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
-
-void WriteJson(const fs::path& file, const Value& value) {
-    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(value);
-}
-
-void GiveFiveCharacters(const fs::path& data) {
-    const fs::path file = data / "devserver" / "economy" / "new_player.json";
-    Value player = ReadJson(file);
-    auto& characters = player.as_object()["characters"].as_array();
-    const Object first = characters.at(0).as_object();
-    for (int n = 2; n <= 5; ++n) {
-        Object copy = first;
-        copy["ID"] = "Character_" + std::to_string(n);
-        copy["UniqueID"] = "starter-" + std::to_string(n);
-        copy["Weapons"] = Engine::Json::Array{nullptr, nullptr, nullptr};
-        characters.emplace_back(std::move(copy));
-    }
-    WriteJson(file, player);
-}
-
 // Game 1 (set "Collapse2") is simulated whole as in the simulated run; game 2 (set "Collapse")
 // is simulated to 24 s before the end and its last possession played: one move, the bar starting
 // empty, no shot clock.
 void PrepareMatchData(const fs::path& data) {
-    E2e::SwitchOnFeatureGate(data, "formations");
-    E2e::SwitchOnFeatureGate(data, "quest_team_matchups");
-    WriteJson(data / "blueprints" / "db_FormationBoosts.json", Engine::Json::Array());
-    Value params = ReadJson(data / "blueprints" / "db_PrototypeParams.json");
-    Engine::Json::Array kept;
-    for (const auto& row : params.as_array()) {
-        const std::string id(row.as_object().at("id").as_string());
-        if (!id.ends_with("_Collapse") || id.starts_with("BasicAbilityIDs") || id.starts_with("LastPlay")) {
-            kept.push_back(row);
-        }
-    }
-    for (const auto& [id, v] : {std::pair{"UseSinglePossessionGamePlay_Collapse", "true"},
-                                std::pair{"KeyMomentsToPlay_Collapse", "2856:Offense:24"},
-                                std::pair{"PointsPerSecond_Collapse", ".030, .035"},
-                                std::pair{"UseTurnCount_Collapse", "true"},
-                                std::pair{"TurnCount_Collapse", "1"},
-                                std::pair{"UseShotClock_Collapse", "false"},
-                                std::pair{"UseActionBarStartingPercentFromStats_Collapse", "true"},
-                                std::pair{"OffenseBarStartingPercent_Collapse", "0"},
-                                std::pair{"OffenseBarDeviationPercent_Collapse", "0"}}) {
-        kept.push_back(Object{{"id", id}, {"v", v}});
-    }
-    WriteJson(data / "blueprints" / "db_PrototypeParams.json", kept);
-    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
-    Value global = ReadJson(data / "settings" / "global_settings.json");
-    global.as_object()["basketball_match"] = true;
-    WriteJson(data / "settings" / "global_settings.json", global);
+    E2e::Basketball::PrepareMatchData(data, "Collapse", {"BasicAbilityIDs", "LastPlay"},
+                                      {
+                                          {"UseSinglePossessionGamePlay", "true"},
+                                          {"KeyMomentsToPlay", "2856:Offense:24"},
+                                          {"PointsPerSecond", ".030, .035"},
+                                          {"UseTurnCount", "true"},
+                                          {"TurnCount", "1"},
+                                          {"UseShotClock", "false"},
+                                          {"UseActionBarStartingPercentFromStats", "true"},
+                                          {"OffenseBarStartingPercent", "0"},
+                                          {"OffenseBarDeviationPercent", "0"}});
 }
 
 TEST(BasketballSeasonJourney, TheEndViewListsTheRewardsAndMovesThePlayersRowInItsConference) {
@@ -82,7 +43,7 @@ TEST(BasketballSeasonJourney, TheEndViewListsTheRewardsAndMovesThePlayersRowInIt
     const fs::path home = run.scratch.path() / "data-home";
     const fs::path match = run.scratch.path() / "data-match";
     fs::copy(Testing::TestDevserver::DataDir(), home, fs::copy_options::recursive);
-    GiveFiveCharacters(home);
+    E2e::Basketball::GiveFiveCharacters(home);
     fs::copy(home, match, fs::copy_options::recursive);
     PrepareMatchData(match);
     const std::string on = "--developer --settings '" + (match / "settings").string() + "'";

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BasketballRunData.h"
 #include "JourneyRun.h"
 #include "PictureTexts.h"
 #include "StoredHoldings.h"
@@ -24,64 +25,15 @@ using E2e::IndexOf;
 using Engine::Json::Object;
 using Engine::Json::Value;
 
-Value ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
-
-void WriteJson(const fs::path& file, const Value& value) {
-    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(value);
-}
-
-// A new player owns the five characters of a team (without their parts: the starter keeps them).
-void GiveFiveCharacters(const fs::path& data) {
-    const fs::path file = data / "devserver" / "economy" / "new_player.json";
-    Value player = ReadJson(file);
-    auto& characters = player.as_object()["characters"].as_array();
-    const Object first = characters.at(0).as_object();
-    for (int n = 2; n <= 5; ++n) {
-        Object copy = first;
-        copy["ID"] = "Character_" + std::to_string(n);
-        copy["UniqueID"] = "starter-" + std::to_string(n);
-        copy["Weapons"] = Engine::Json::Array{nullptr, nullptr, nullptr};
-        characters.emplace_back(std::move(copy));
-    }
-    WriteJson(file, player);
-}
-
 // The match's copy: the gates of the teams and the schedule on, no formation boosts, both sets
 // simulated whole (game 2's at .030 and .035 points a second), and the switch on in its settings,
 // with a copy of them switched off beside.
 void PrepareMatchData(const fs::path& data) {
-    E2e::SwitchOnFeatureGate(data, "formations");
-    E2e::SwitchOnFeatureGate(data, "quest_team_matchups");
-    WriteJson(data / "blueprints" / "db_FormationBoosts.json", Engine::Json::Array());
-    Value params = ReadJson(data / "blueprints" / "db_PrototypeParams.json");
-    Engine::Json::Array kept;
-    for (const auto& row : params.as_array()) {
-        const std::string id(row.as_object().at("id").as_string());
-        if (!id.ends_with("_Collapse") || id.starts_with("BasicAbilityIDs") || id.starts_with("LastPlay")) {
-            kept.push_back(row);
-        }
-    }
-    for (const auto& [id, v] : {std::pair{"UseSinglePossessionGamePlay_Collapse", "true"},
-                                std::pair{"KeyMomentsToPlay_Collapse", "9999:Offense:24"},
-                                std::pair{"PointsPerSecond_Collapse", ".030, .035"}}) {
-        kept.push_back(Object{{"id", id}, {"v", v}});
-    }
-    WriteJson(data / "blueprints" / "db_PrototypeParams.json", kept);
-    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
-    Value global = ReadJson(data / "settings" / "global_settings.json");
-    global.as_object()["basketball_match"] = true;
-    WriteJson(data / "settings" / "global_settings.json", global);
-}
-
-Object QuestRecord(Testing::TestDevserver& server, const Devserver::ServerOptions& options, const std::string& player,
-                   const char* quest) {
-    const Object record = Devserver::Campaign::Load(server.Store(), options, player);
-    const auto& quests = record.at("difficulties").at("0").at("BB_Season").at("quests").as_object();
-    const auto* found = quests.if_contains(quest);
-    return found && found->is_object() ? found->as_object() : Object();
+    E2e::Basketball::PrepareMatchData(data, "Collapse", {"BasicAbilityIDs", "LastPlay"},
+                                      {
+                                          {"UseSinglePossessionGamePlay", "true"},
+                                          {"KeyMomentsToPlay", "9999:Offense:24"},
+                                          {"PointsPerSecond", ".030, .035"}});
 }
 
 bool Opened(Testing::TestDevserver& server, const Devserver::ServerOptions& options, const std::string& player,
@@ -95,7 +47,7 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
     const fs::path home = run.scratch.path() / "data-home";
     const fs::path match = run.scratch.path() / "data-match";
     fs::copy(Testing::TestDevserver::DataDir(), home, fs::copy_options::recursive);
-    GiveFiveCharacters(home);
+    E2e::Basketball::GiveFiveCharacters(home);
     fs::copy(home, match, fs::copy_options::recursive);
     PrepareMatchData(match);
     const std::string on = "--developer --settings '" + (match / "settings").string() + "'";
@@ -152,7 +104,7 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
     const std::size_t cheer = IndexOf(lines, "basketball crowd Cheer");
     EXPECT_LT(result, cheer) << one.out;
     EXPECT_LT(cheer, end);
-    Object quest = QuestRecord(server, run.options, player, "Q_BB_01");
+    Object quest = E2e::Basketball::QuestRecord(server, run.options, player, "Q_BB_01");
     EXPECT_EQ(quest.at("stars"), 3);
     EXPECT_EQ(quest.at("completed"), true);
     EXPECT_EQ(quest.at("played"), 1);
@@ -174,7 +126,7 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
     EXPECT_LT(IndexOf(lines, "basketball result lose 88-100 played=0"), lines.size()) << lost.out;
     EXPECT_LT(IndexOf(lines, "basketball crowd Cheer"), lines.size()) << "the away team's home crowd cheers its win";
     EXPECT_LT(IndexOf(lines, "board basketball end lose score=88 stars=0"), lines.size()) << lost.out;
-    quest = QuestRecord(server, run.options, player, "Q_BB_02");
+    quest = E2e::Basketball::QuestRecord(server, run.options, player, "Q_BB_02");
     EXPECT_EQ(quest.at("stars"), 0);
     EXPECT_EQ(quest.at("stats"), (Object{{"playerScore", 88}, {"opponentScore", 100}}));
     EXPECT_FALSE(Opened(server, run.options, player, "Q_BB_03")) << "game 3 stays locked";

@@ -1,0 +1,76 @@
+#include "BasketballRunData.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "JourneyRun.h"
+#include "devserver/CampaignRecord.h"
+#include "support/TestDevserver.h"
+
+namespace E2e::Basketball {
+
+namespace fs = std::filesystem;
+using Engine::Json::Object;
+using Engine::Json::Value;
+
+Value ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return Engine::Json::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+void WriteJson(const fs::path& file, const Value& value) {
+    std::ofstream(file, std::ios::trunc) << Engine::Json::Write(value);
+}
+
+void GiveFiveCharacters(const fs::path& data) {
+    const fs::path file = data / "devserver" / "economy" / "new_player.json";
+    Value player = ReadJson(file);
+    auto& characters = player.as_object()["characters"].as_array();
+    const Object first = characters.at(0).as_object();
+    for (int n = 2; n <= 5; ++n) {
+        Object copy = first;
+        copy["ID"] = "Character_" + std::to_string(n);
+        copy["UniqueID"] = "starter-" + std::to_string(n);
+        copy["Weapons"] = Engine::Json::Array{nullptr, nullptr, nullptr};
+        characters.emplace_back(std::move(copy));
+    }
+    WriteJson(file, player);
+}
+
+void PrepareMatchData(const fs::path& data, const std::string& set, const std::vector<std::string>& kept,
+                      const std::vector<std::pair<std::string, std::string>>& params) {
+    E2e::SwitchOnFeatureGate(data, "formations");
+    E2e::SwitchOnFeatureGate(data, "quest_team_matchups");
+    WriteJson(data / "blueprints" / "db_FormationBoosts.json", Engine::Json::Array());
+    const std::string suffix = "_" + set;
+    Value rows = ReadJson(data / "blueprints" / "db_PrototypeParams.json");
+    Engine::Json::Array out;
+    for (const auto& row : rows.as_array()) {
+        const std::string id(row.as_object().at("id").as_string());
+        bool keep = !id.ends_with(suffix);
+        for (const std::string& prefix : kept) {
+            keep = keep || id.starts_with(prefix);
+        }
+        if (keep) {
+            out.push_back(row);
+        }
+    }
+    for (const auto& [id, v] : params) {
+        out.push_back(Object{{"id", id + suffix}, {"v", v}});
+    }
+    WriteJson(data / "blueprints" / "db_PrototypeParams.json", out);
+    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
+    Value global = ReadJson(data / "settings" / "global_settings.json");
+    global.as_object()["basketball_match"] = true;
+    WriteJson(data / "settings" / "global_settings.json", global);
+}
+
+Object QuestRecord(Testing::TestDevserver& server, const Devserver::ServerOptions& options, const std::string& player,
+                   const char* quest) {
+    const Object record = Devserver::Campaign::Load(server.Store(), options, player);
+    const auto& quests = record.at("difficulties").at("0").at("BB_Season").at("quests").as_object();
+    const auto* found = quests.if_contains(quest);
+    return found && found->is_object() ? found->as_object() : Object();
+}
+
+} // namespace E2e::Basketball
