@@ -622,19 +622,20 @@ TEST(BallSpin, TheAngularVelocityTurnsTheShortestWay) {
 namespace {
 
 // With on-demand bundles in use, each package waits for its bundle; one the device cannot deliver
-// is reported once and its play falls back to the shared placeholder, a held one is not asked for.
+// is reported once, and its package comes from the client's own packages, else the placeholder.
 TEST_F(CourtDirector, PackagesFromBundlesWaitForTheirBundleAndAMissingOneIsReported) {
     Engine::LogCapture log;
     OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
-    director->LoadResultPackages({"Clutch2", "Clutch2"}, {}, {});
-    ASSERT_EQ(director->Cached.size(), 1u);
-    ASSERT_TRUE(world.StepUntil([this] { return director->ResultPkgDict.count("Clutch2") > 0; }, 600));
+    director->LoadResultPackages({"Clutch2", "Clutch2", "Nope_C"}, {}, {});
+    ASSERT_EQ(director->Cached.size(), 2u);
+    ASSERT_TRUE(world.StepUntil([this] { return director->ResultPkgDict.count("Nope_C") > 0; }, 600));
+    ASSERT_TRUE(director->ResultPkgDict.count("Clutch2"));
     int reports = 0;
     for (const auto& line : log.lines) {
         reports += line.message.starts_with("Missing ODB : GENERIC_ANIM - ID : Clutch2") ? 1 : 0;
     }
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(director->placeholderNames, std::vector<std::string>{"Clutch2"});
+    EXPECT_EQ(director->placeholderNames, std::vector<std::string>{"Nope_C"});
     EXPECT_EQ(director->FindCached("Clutch2")->GetResultAssetBundleName(),
               OrvCore::QFAssetBundleDownloader::GetBundleNameByPackageType(OrvCore::ODBPackageType::GENERIC_ANIM,
                                                                            "Clutch2", false));

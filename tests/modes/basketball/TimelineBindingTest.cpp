@@ -16,6 +16,7 @@
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 
 namespace {
@@ -244,6 +245,42 @@ TEST_F(TimelineBinding, CamerasAndTargetGroupsAimAtTheCastAndMirroringFollowsThe
     director->FlipPackageForOffenseSide(player, 0);
     EXPECT_FLOAT_EQ(inner->transform()->localScale().x, 1);
     EXPECT_NEAR(courtWorld->GoalParent->localEulerAngles().y, 0, 0.01);
+}
+
+// A result play casts its tracks before it starts and gives the cast back when it stops.
+TEST_F(TimelineBinding, AResultPlayIsCastBeforeItStartsAndReleasedWhenItStops) {
+    director->CurrentTeam = 1;
+    Engine::Resources::UnregisterTemplate(CinemaTLController::PackagePath("Cast"));
+    Engine::Resources::RegisterTemplate(CinemaTLController::PackagePath("Cast"), [] {
+        auto* root = GameObject::Create("Cast");
+        auto* variant = GameObject::Create("Cast_Suc_Off_v0", root->transform())->AddComponent<TimelineDirector>();
+        variant->duration = 1.0f;
+        for (const char* name : {"O1_Shooter", "D1_Guard"}) {
+            TimelineDirector::TrackAsset asset;
+            asset.name = name;
+            asset.animationTrack = true;
+            variant->outputs.push_back({name, asset});
+        }
+        return root;
+    });
+    director->LoadPrefab("Cast");
+    ASSERT_EQ(director->ResultPkgDict["Cast"].players.size(), 1u);
+    TimelineDirector* player = director->ResultPkgDict["Cast"].players[0].Get();
+    director->resultPlayer = &players[1][4];
+
+    bool done = false;
+    director->PlayResultTL("Cast", true, false, 0, false, [&done] { done = true; });
+    ASSERT_EQ(director->activePlayer.Get(), player);
+    EXPECT_EQ(Bound(player, "O1_Shooter"), model[1][4]->gameObject()) << "the opponent's user on offense";
+    EXPECT_EQ(Bound(player, "D1_Guard"), model[0][4]->gameObject());
+    EXPECT_EQ(director->currentTLShooter.Get(), model[1][4]->gameObject());
+    EXPECT_FLOAT_EQ(player->transform()->localScale().x, -1) << "mirrored for the opponent";
+    EXPECT_TRUE(model[1][4]->usingTL);
+    player->Stop();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(model[1][4]->usingTL);
+    EXPECT_FLOAT_EQ(player->outputs[0].sourceObject->positionOffset.y, 0);
+    EXPECT_FALSE(shooter->UsingTLSetup);
 }
 
 } // namespace

@@ -588,3 +588,44 @@ std::string CinemaTLController::GetTLInfoStrings(Engine::TimelineDirector* playe
     }
     return info;
 }
+
+// ---- a result play's cast ------------------------------------------------------------------------
+
+void CinemaTLController::CastResultPlay(Engine::TimelineDirector* player) {
+    if (!player) {
+        return;
+    }
+    FlipPackageForOffenseSide(player, CurrentTeam);
+    SetActorList(resultPlayer, player);
+    BindActors(player, true);
+    BindActorsToTargetGroup(player);
+    BindCamera(player);
+    if (BattleCharacterController* characters = Characters(); characters && gameObject()->activeInHierarchy()) {
+        Engine::Ref<BattleCharacterController> held(characters);
+        StartRoutine([held]() -> Engine::Routine {
+            if (held) {
+                co_await held->DelayEnableCloth();
+            }
+        }, "DelayEnableCloth");
+    }
+    SetClothWeightOnCurrentTLActors(0.45f);
+    BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    if (shooter && shooter->physicsBall) {
+        SetIKLookAtForResultTL(shooter->physicsBall->transform());
+    }
+}
+
+void CinemaTLController::ReleaseCast(Engine::TimelineDirector* player) {
+    ResetTLAnimTrack(player);
+    const float weight = Characters() ? Characters()->clothWeight : 0.0f;
+    for (const auto& actor : CurrentTLActors) {
+        if (CharacterModelScript* model = actor ? actor->GetComponent<CharacterModelScript>() : nullptr) {
+            model->NonTLusingCharScale();
+            model->SetClothWeight(weight);
+            model->HandColliderOnOff(true);
+        }
+    }
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->UsingTLSetup = false;
+    }
+}

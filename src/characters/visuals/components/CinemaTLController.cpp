@@ -147,7 +147,9 @@ void CinemaTLController::LoadPrefab(const std::string& name) {
     if (UsingBundles()) {
         const ResultPackageBundle* package = FindCached(name);
         prefab = package ? OrvCore::FindTemplateByFileName(package->resultPackageBundle, name + ".prefab") : nullptr;
-    } else {
+    }
+    // Packages built into the client stand in for a bundle that did not come.
+    if (!prefab) {
         prefab = Engine::Resources::Load(PackagePath(name));
     }
     if (!prefab) {
@@ -290,6 +292,8 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
         ForceStop();
         return;
     }
+    player->gameObject()->SetActive(true);
+    CastResultPlay(player);
     StartPlay(player, animTrigger, success, usePlayMarker);
 }
 
@@ -433,6 +437,7 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     if (jump_.node) {
         EndJump(true);
     }
+    ReleaseCast(player);
     player->gameObject()->SetActive(false);
     RunTakenCallbacks();
 }

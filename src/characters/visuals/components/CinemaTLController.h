@@ -166,6 +166,13 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> CurrentTLActors;
     Engine::Ref<Engine::TimelineDirector> currentNestedTL;
     Engine::TimelineDirector::TrackAsset* currentShooterAnimTrack = nullptr;
+    // The player whose ability the next result plays show (set by the match); none casts nobody.
+    const PlayerState* resultPlayer = nullptr;
+    // A result play's cast: mirrored for the offense, actors, target groups and cameras bound, cloth
+    // held still a moment, everyone looking at the ball.
+    void CastResultPlay(Engine::TimelineDirector* player);
+    // After a play: the cast back to its own scale, cloth and hands, the heights out of the tracks.
+    void ReleaseCast(Engine::TimelineDirector* player);
     // The match's defender of a player (filled by the match; the models' layer cannot reach it).
     std::function<PlayerState*(const PlayerState*)> defenderOf;
     // The ability player on the court's current side (0 the user's) acts the offense.
