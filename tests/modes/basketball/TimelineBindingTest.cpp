@@ -13,6 +13,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "content/fx/CameraComponents.h"
 #include "engine/components/Timeline.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
@@ -268,6 +269,8 @@ TEST_F(TimelineBinding, AResultPlayIsCastBeforeItStartsAndReleasedWhenItStops) {
     TimelineDirector* player = director->ResultPkgDict["Cast"].players[0].Get();
     director->resultPlayer = &players[1][4];
 
+    auto* freezer = GameObject::Create("BattleCamera")->AddComponent<CameraFreezer>();
+    courtWorld->freezer = Engine::Ref<CameraFreezer>(freezer);
     bool done = false;
     director->PlayResultTL("Cast", true, false, 0, false, [&done] { done = true; });
     ASSERT_EQ(director->activePlayer.Get(), player);
@@ -281,6 +284,20 @@ TEST_F(TimelineBinding, AResultPlayIsCastBeforeItStartsAndReleasedWhenItStops) {
     EXPECT_FALSE(model[1][4]->usingTL);
     EXPECT_FLOAT_EQ(player->outputs[0].sourceObject->positionOffset.y, 0);
     EXPECT_FALSE(shooter->UsingTLSetup);
+    EXPECT_TRUE(freezer->freeze) << "the game camera holds after a result play";
+    director->PlayPostAbilityTL(nullptr);
+    EXPECT_FALSE(freezer->freeze) << "and lets go for the end of the game";
+}
+
+// Out of the one-on-one camera's view an offense player goes, and its defender with it.
+TEST_F(TimelineBinding, APlayerOutOfViewInAOneOnOneHidesWithItsDefender) {
+    characters->HideInvisiblePlayersDuring1v1(1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(model[1][i]->gameObject()->activeSelf()) << i;
+        EXPECT_FALSE(model[0][i]->gameObject()->activeSelf()) << i;
+    }
+    characters->UnhideAllPlayers();
+    EXPECT_TRUE(model[0][3]->gameObject()->activeSelf());
 }
 
 } // namespace
