@@ -32,6 +32,19 @@ void TimelineDirector::SetTime(double t) {
     DriveCameras();
 }
 
+void TimelineDirector::SetTrackBinding(const std::string& streamName, GameObject* object) {
+    if (object) {
+        trackBindings_[streamName] = Ref<GameObject>(object);
+    } else {
+        trackBindings_.erase(streamName);
+    }
+}
+
+GameObject* TimelineDirector::GetTrackBinding(const std::string& streamName) const {
+    const auto found = trackBindings_.find(streamName);
+    return found == trackBindings_.end() ? nullptr : found->second.Get();
+}
+
 void TimelineDirector::Play() {
     time_ = 0;
     nextSignal_ = 0;

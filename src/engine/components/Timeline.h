@@ -13,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 
@@ -63,6 +64,9 @@ public:
     struct TrackAsset {
         std::string name;
         std::vector<TrackClip> clips;
+        // An animation track moves its bound object by this offset (in the timeline's frame).
+        bool animationTrack = false;
+        Vector3 positionOffset{};
     };
     struct OutputBinding {
         std::string streamName;
@@ -70,6 +74,10 @@ public:
         std::optional<TrackAsset> sourceObject;
     };
     std::vector<OutputBinding> outputs;
+    // What each output drives, by its stream name (none: unbound).
+    void SetTrackBinding(const std::string& streamName, GameObject* object);
+    GameObject* GetTrackBinding(const std::string& streamName) const;
+    void ClearTrackBindings() { trackBindings_.clear(); }
     // The first camera track, or none.
     CameraTrack* FirstCameraTrack() { return cameraTracks.empty() ? nullptr : &cameraTracks.front(); }
 
@@ -100,6 +108,7 @@ private:
     // Hands the bound directors the shots of the play time (none once stopped or switched off).
     void DriveCameras();
 
+    std::map<std::string, Ref<GameObject>> trackBindings_;
     std::vector<Signal> signals_;
     std::size_t nextSignal_ = 0;
     std::vector<Marker> markers_;

@@ -13,7 +13,11 @@
 #include "engine/components/Timeline.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/BundleTypes.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/devtools/DeveloperMode.h"
+#include "engine/util/Log.h"
 #include "engine/objects/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/World.h"
@@ -611,6 +615,35 @@ TEST(BallSpin, TheAngularVelocityTurnsTheShortestWay) {
         EXPECT_NEAR(w.y, c.expected.y, 1e-2) << c.to.y << " in " << c.dt;
         EXPECT_NEAR(w.z, c.expected.z, 1e-2);
     }
+}
+
+} // namespace
+
+namespace {
+
+// With on-demand bundles in use, each package waits for its bundle; one the device cannot deliver
+// is reported once, and its package comes from the client's own packages, else the placeholder.
+TEST_F(CourtDirector, PackagesFromBundlesWaitForTheirBundleAndAMissingOneIsReported) {
+    Engine::LogCapture log;
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    director->LoadResultPackages({"Clutch2", "Clutch2", "Nope_C"}, {}, {});
+    ASSERT_EQ(director->Cached.size(), 2u);
+    ASSERT_TRUE(world.StepUntil([this] { return director->ResultPkgDict.count("Nope_C") > 0; }, 600));
+    ASSERT_TRUE(director->ResultPkgDict.count("Clutch2"));
+    int reports = 0;
+    for (const auto& line : log.lines) {
+        reports += line.message.starts_with("Missing ODB : GENERIC_ANIM - ID : Clutch2") ? 1 : 0;
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(director->placeholderNames, std::vector<std::string>{"Nope_C"});
+    EXPECT_EQ(director->FindCached("Clutch2")->GetResultAssetBundleName(),
+              OrvCore::QFAssetBundleDownloader::GetBundleNameByPackageType(OrvCore::ODBPackageType::GENERIC_ANIM,
+                                                                           "Clutch2", false));
+    EXPECT_FALSE(director->FindCached("Clutch2")->loading);
+    // Gone with the director: the cache is emptied.
+    director->UnloadAllResultAssetBundles();
+    EXPECT_TRUE(director->Cached.empty());
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
 }
 
 } // namespace

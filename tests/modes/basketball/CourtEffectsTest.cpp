@@ -3,6 +3,8 @@
 // shrinking and gone 1.2 s after it is switched off, the ghost opacity fades.
 #include <gtest/gtest.h>
 
+#include "content/fx/ParticleCanvasController.h"
+
 #include <memory>
 
 #include "characters/visuals/CharacterModelScript.h"
@@ -69,6 +71,23 @@ TEST_F(CourtEffects, MarkersSwitchTheEffectsAndTheTrailFollowsTheBallShown) {
     effects->EndAbilityEffects();
     EXPECT_FALSE(effects->ShootVFXObj);
     effects->SwitchBallTrailParent(false);  // no trail: nothing
+}
+
+// The lens flare goes on the particle canvas over the attacked hoop and leaves with the shot effect.
+TEST_F(CourtEffects, TheLensFlareSitsOnTheCanvasOverTheAttackedHoop) {
+    auto* canvas = GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    canvas->VFXSpawnPoint = Engine::Ref<Engine::Transform>(GameObject::Create("Spawn", canvas->transform())->transform());
+    courtWorld->hoops[1]->transform()->SetPosition({3, 2, 1});
+    Marker("VFXShootEffects", true);
+    EXPECT_FALSE(effects->ShootLensFlareFXObj) << "no template, no flare";
+    effects->ShootLensFlareFX = Engine::Ref<GameObject>(Template("Flare"));
+    Marker("VFXShootEffects", true);
+    ASSERT_TRUE(effects->ShootLensFlareFXObj);
+    EXPECT_EQ(effects->ShootLensFlareFXObj->transform()->parent(), canvas->VFXSpawnPoint.Get());
+    EXPECT_FLOAT_EQ(effects->ShootLensFlareFXObj->transform()->position().x, 3) << "no focus camera: the hoop's point";
+    Marker("VFXShootEffects", false);
+    EXPECT_FALSE(effects->ShootLensFlareFXObj);
+    EXPECT_FALSE(effects->ShootVFXObj);
 }
 
 TEST_F(CourtEffects, TheScreenFadesOnceEachWayWithTheFocusCamera) {

@@ -205,6 +205,12 @@ void BattleWorldController::Init() {
     }
     Engine::Transform* spawn = FindDeep(arena, "CharacterSpawnPoint");
     CharacterSpawnPoint = Engine::Ref<Engine::Transform>(spawn ? spawn : transform());
+    if (!freezer && BattleCamera) {
+        freezer = Engine::Ref<CameraFreezer>(BattleCamera->gameObject()->GetComponent<CameraFreezer>());
+    }
+    if (!GoalParent) {
+        GoalParent = Engine::Ref<Engine::Transform>(Engine::GameObject::Create("GoalParent", transform())->transform());
+    }
     // The user attacks the opponent's hoop on the right.
     for (auto [side, name] : {std::pair{0, "ShootTarget_R"}, std::pair{1, "ShootTarget_L"}}) {
         if (Engine::Transform* target = FindDeep(arena, name)) {
@@ -329,6 +335,41 @@ void BattleCharacterController::InitSweatValue() {
             if (model) {
                 model->InitSweatValue();
             }
+        }
+    }
+}
+
+Engine::Routine BattleCharacterController::DelayEnableCloth() {
+    const auto every = [this](bool on) {
+        for (const auto& [side, row] : sideModels) {
+            (void)side;
+            for (const auto& model : row) {
+                if (model) {
+                    model->EnableMeshCloth(on);
+                }
+            }
+        }
+    };
+    every(false);
+    co_await Engine::WaitForSeconds{0.5f};
+    every(true);
+}
+
+void BattleCharacterController::HideInvisiblePlayersDuring1v1(int offense) {
+    const CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
+    const auto row = sideModels.find(offense);
+    if (row == sideModels.end()) {
+        return;
+    }
+    for (const auto& model : row->second) {
+        if (!model) {
+            continue;
+        }
+        const bool visible = model->isVisibleInCamera();
+        model->gameObject()->SetActive(visible);
+        const PlayerState* defender = director && director->defenderOf ? director->defenderOf(model->Player) : nullptr;
+        if (CharacterModelScript* guard = defender ? GetCharacterModel(defender) : nullptr) {
+            guard->gameObject()->SetActive(visible);
         }
     }
 }

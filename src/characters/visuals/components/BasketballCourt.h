@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/fx/CameraComponents.h"
 #include "content/fx/VisualComponents.h"
 #include "core/Singleton.h"
 #include "characters/visuals/components/BasketballBall.h"
@@ -20,6 +21,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
@@ -171,6 +173,8 @@ public:
     // The rig's parent stretches to (1, size, 1) over the seconds, unless a stretch still runs.
     void AdjustBallRigSize(float size, float duration);
     bool rigSizing = false;
+    // Set while a timeline casts the ball's holder; nothing reads it yet.
+    bool UsingTLSetup = false;
     // The rig's sphere goes on the "Ball" layer.
     void SetRigBallToBallLayer();
     void LateUpdate() override;
@@ -207,6 +211,11 @@ public:
     void UnhideAllPlayers();
     // Every model's period sweat look.
     void InitSweatValue();
+    // Every model's cloth off, and on again half a second later (a timeline's first frames jerk it).
+    Engine::Routine DelayEnableCloth();
+    // In a one-on-one only what the camera sees stays: each offense model out of view goes, and its
+    // defender with it.
+    void HideInvisiblePlayersDuring1v1(int offense);
     static void SetLayerRecursively(Engine::GameObject* object, int layer);
 };
 
@@ -324,6 +333,8 @@ public:
     std::map<int, Engine::Ref<VRNBasketNet>> basketNets;
     // Where the court characters stand: the arena's "CharacterSpawnPoint", else the court itself.
     Engine::Ref<Engine::Transform> CharacterSpawnPoint;
+    // Turned half round while the opponent's plays (mirrored packages) show; made by Init.
+    Engine::Ref<Engine::Transform> GoalParent;
     // The score detector of the hoop that side `offense` attacks; none without one.
     VRNBasketballScoreDetector* GetOpponentScoreDetector(int offense) const;
     // Logs `basketball court ready hoops=<n> detectors=<n> targets=<n> models=<a>+<b>`.
@@ -384,6 +395,13 @@ public:
     void UpdateScreenOverlayColor(Engine::Color color) { screenOverlayColor = color; }
     void EnableCatcherCamera(CharacterModelScript* catcher, bool leftCatch, bool on);
 
+    // The freeze effect on the battle camera, when it has one.
+    Engine::Ref<CameraFreezer> freezer;
+    void FreezeGameCam(bool freeze) {
+        if (freezer) {
+            freezer->freeze = freeze;
+        }
+    }
     void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
     Engine::GameObject* GetShootTarget(int offense, ShotType shotType);
     // The hoop that side `offense` attacks: the other side's.

@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <any>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/VFXManagerVRN.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include "content/bundles/BundleTypes.h"
+#include "content/bundles/OrvAssetBundleManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/devtools/DeveloperMode.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
@@ -31,6 +38,11 @@ bool Blank(const std::string& name) {
 
 std::string NameOf(const Engine::TimelineDirector* player) {
     return player ? player->gameObject()->name : std::string("none");
+}
+
+// Packages come from on-demand bundles only once the resource manager says so.
+bool UsingBundles() {
+    return OrvCore::OrvResourceManager::HasInstance() && OrvCore::OrvResourceManager::Instance()->LoadSSFromODB();
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -110,13 +122,18 @@ void CinemaTLController::LoadResultPackages(const std::vector<std::string>& name
         }
     }
     for (const std::string& name : collected) {
-        if (Blank(name) || std::find(Cached.begin(), Cached.end(), name) != Cached.end()) {
+        if (Blank(name) || FindCached(name)) {
             continue;
         }
-        Cached.push_back(name);
+        Cached.push_back(std::make_shared<ResultPackageBundle>(name));
     }
-    for (const std::string& name : Cached) {
-        LoadPrefab(name);
+    for (const auto& package : Cached) {
+        // Without bundles the routine instantiates at once; on an inactive director it cannot run.
+        if (gameObject()->activeInHierarchy()) {
+            StartRoutine(LoadResultPackagesCo(package), "LoadResultPackagesCo");
+        } else {
+            LoadPrefab(package->packageName);
+        }
     }
     Engine::Journey::Log("basketball packages " + std::to_string(Cached.size()) +
                          " placeholder=" + std::to_string(placeholderNames.size()));
@@ -126,7 +143,15 @@ void CinemaTLController::LoadPrefab(const std::string& name) {
     if (ResultPkgDict.count(name)) {
         return;
     }
-    Engine::GameObject* prefab = Engine::Resources::Load(PackagePath(name));
+    Engine::GameObject* prefab = nullptr;
+    if (UsingBundles()) {
+        const ResultPackageBundle* package = FindCached(name);
+        prefab = package ? OrvCore::FindTemplateByFileName(package->resultPackageBundle, name + ".prefab") : nullptr;
+    }
+    // Packages built into the client stand in for a bundle that did not come.
+    if (!prefab) {
+        prefab = Engine::Resources::Load(PackagePath(name));
+    }
     if (!prefab) {
         prefab = Engine::Resources::Load(kPlaceholderPackage);
         Engine::Debug::LogError("VRN : Timeline package not found for : " + name + "\nLoading PH_TLPackage Instead");
@@ -250,6 +275,14 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
             activeAbilityName.clear();
         },
         "SetActiveTLNull");
+    // The game camera holds its picture while the play's cameras hand back to it.
+    SetTLStoppedEvent(
+        [] {
+            if (BattleWorldController::HasInstance()) {
+                BattleWorldController::Instance()->FreezeGameCam(true);
+            }
+        },
+        "FreezeGameCam");
     Engine::Debug::LogWarning("VRN : Attempt to play Timeline " + animTrigger);
     Engine::TimelineDirector* player = GetResultPkg(animTrigger, success, couldTie, false, camVar);
     Engine::Journey::Log("basketball play " + animTrigger + " " + NameOf(player) + " success=" + (success ? "1" : "0") +
@@ -259,6 +292,8 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
         ForceStop();
         return;
     }
+    player->gameObject()->SetActive(true);
+    CastResultPlay(player);
     StartPlay(player, animTrigger, success, usePlayMarker);
 }
 
@@ -275,6 +310,9 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
     InterruptTimeline();
     if (callback) {
         SetTLStoppedEvent(callback);
+    }
+    if (BattleWorldController::HasInstance()) {
+        BattleWorldController::Instance()->FreezeGameCam(false);
     }
     const auto level = eogTLNames.find(isEndOfGame && playerCouldWinGame ? VictoryHighEnergy : VictoryNormal);
     const std::string name = level == eogTLNames.end() ? std::string() : level->second;
@@ -399,6 +437,7 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     if (jump_.node) {
         EndJump(true);
     }
+    ReleaseCast(player);
     player->gameObject()->SetActive(false);
     RunTakenCallbacks();
 }
@@ -552,5 +591,92 @@ void CinemaTLController::Update() {
 }
 
 void CinemaTLController::OnDestroy() {
+    UnloadAllResultAssetBundles();
+}
+
+// ---- bundles -------------------------------------------------------------------------------------
+
+ResultPackageBundle* CinemaTLController::FindCached(const std::string& name) const {
+    for (const auto& package : Cached) {
+        if (package->packageName == name) {
+            return package.get();
+        }
+    }
+    return nullptr;
+}
+
+Engine::Routine CinemaTLController::LoadResultPackagesCo(std::shared_ptr<ResultPackageBundle> package) {
+    if (UsingBundles() && !package->resultPackageBundle) {
+        co_await package->LoadResultAssetBundle({});
+    }
+    LoadPrefab(package->packageName);
+}
+
+void CinemaTLController::UnloadAllResultAssetBundles() {
+    for (const auto& package : Cached) {
+        package->UnloadResultAssetBundle();
+    }
     Cached.clear();
+}
+
+std::string ResultPackageBundle::GetResultAssetBundleName() const {
+    return packageName.empty() ? std::string()
+                               : OrvCore::QFAssetBundleDownloader::GetBundleNameByPackageType(
+                                     OrvCore::ODBPackageType::GENERIC_ANIM, packageName, false);
+}
+
+Engine::RoutineHandle ResultPackageBundle::LoadResultAssetBundleAsync(Callback callback) {
+    return OrvCore::OrvResourceManager::Instance()->StartRoutine(Run(shared_from_this(), std::move(callback)),
+                                                                 "ResultPackageBundle.Load");
+}
+
+Engine::Routine ResultPackageBundle::LoadResultAssetBundle(Callback callback) {
+    return Run(shared_from_this(), std::move(callback));
+}
+
+Engine::Routine ResultPackageBundle::Run(std::shared_ptr<ResultPackageBundle> self, Callback callback) {
+    const std::string name = self->GetResultAssetBundleName();
+    if (!self->resultPackageBundle) {
+        if (auto held = OrvCore::OrvAssetBundleManager::Instance()->GetAssetBundleByName(name)) {
+            self->resultPackageBundle = std::move(held);
+        }
+    }
+    if (!self->resultPackageBundle) {
+        // A second request for the same package waits for the first one's bundle.
+        while (self->loading) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (!self->resultPackageBundle) {
+        self->loading = true;
+        // Cleared however the load ends, a stopped routine included.
+        struct Clear {
+            ResultPackageBundle* p;
+            ~Clear() { p->loading = false; }
+        } clear{self.get()};
+        OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+        auto delivered = std::make_shared<std::shared_ptr<Engine::AssetBundle>>();
+        co_await resources->LoadAssetBundleCoroutine(
+            false, name,
+            [delivered](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any&) { *delivered = bundle; },
+            {}, true, false,
+            resources->LoadSSFromODB() ? OrvCore::AssetBundleType::OnDemandBundle : OrvCore::AssetBundleType::None,
+            false);
+        self->resultPackageBundle = *delivered;
+    }
+    if (OrvCore::OrvResourceManager::Instance()->IsUsingAssetBundles() && !self->resultPackageBundle) {
+        OrvCore::OrvAssetBundleManager::ODBLoadFailedCallback(OrvCore::ODBPackageType::GENERIC_ANIM, self->packageName,
+                                                              name);
+    }
+    if (callback) {
+        callback(self->resultPackageBundle);
+    }
+}
+
+void ResultPackageBundle::UnloadResultAssetBundle() {
+    if (resultPackageBundle) {
+        // Objects already made from it stay; nothing is queued.
+        OrvCore::OrvAssetBundleManager::Instance()->UnloadAssetBundle(resultPackageBundle, false, false);
+        resultPackageBundle.reset();
+    }
 }

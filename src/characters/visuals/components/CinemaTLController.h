@@ -5,10 +5,14 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "characters/visuals/CharacterModelScript.h"
 #include "core/Singleton.h"
+#include "engine/objects/Routine.h"
+#include "engine/platform/Bundle.h"
 #include "engine/components/Timeline.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
@@ -52,6 +56,30 @@ public:
     void Initialize(Engine::GameObject* packageObject);
 };
 
+class PlayerState;
+
+// One package the match can need, with its on-demand bundle once delivered.
+class ResultPackageBundle : public std::enable_shared_from_this<ResultPackageBundle> {
+public:
+    using Callback = std::function<void(const std::shared_ptr<Engine::AssetBundle>& bundle)>;
+    explicit ResultPackageBundle(std::string name) : packageName(std::move(name)) {}
+    std::string packageName;
+    std::shared_ptr<Engine::AssetBundle> resultPackageBundle;
+    // A load of this package's bundle is in flight: a second request waits for it.
+    bool loading = false;
+    // The on-demand name of the package's bundle; empty for an empty package name.
+    std::string GetResultAssetBundleName() const;
+    // The bundle routine, run on the resource manager's object: the held bundle, one the
+    // bundle manager already holds, or a load of it; a bundle missing while bundles are in use is
+    // reported. The callback, when given, gets the held bundle or none.
+    Engine::RoutineHandle LoadResultAssetBundleAsync(Callback callback);
+    Engine::Routine LoadResultAssetBundle(Callback callback);
+    void UnloadResultAssetBundle();
+
+private:
+    static Engine::Routine Run(std::shared_ptr<ResultPackageBundle> self, Callback callback);
+};
+
 class CinemaTLController : public OrvCore::Singleton<CinemaTLController> {
 public:
     // End-of-game levels and shot outcomes, by the battle parameters' numbers.
@@ -65,8 +93,14 @@ public:
     bool isEndOfgame = false;
     std::map<int, std::string> eogTLNames;
     std::map<int, std::string> shotResTLNames;
-    // Every package name the match can need, in the order cached.
-    std::vector<std::string> Cached;
+    // Every package the match can need, in the order cached, each with its bundle state.
+    std::vector<std::shared_ptr<ResultPackageBundle>> Cached;
+    ResultPackageBundle* FindCached(const std::string& name) const;
+    // Each package's loading routine: its bundle first when packages come from on-demand
+    // bundles, then its instance (at once without bundles).
+    Engine::Routine LoadResultPackagesCo(std::shared_ptr<ResultPackageBundle> package);
+    // Releases every held bundle and empties the cache.
+    void UnloadAllResultAssetBundles();
     // The names that fell back to the placeholder package.
     std::vector<std::string> placeholderNames;
     // The side on offense.
@@ -121,6 +155,53 @@ public:
     void InterruptTimeline();
     void PlayTLOnMarker(Engine::TimelineDirector* player);
     void StopTLOnMarker(const TimelineMarker& marker);
+
+    // ---- actors and cameras -------------------------------------------------------------------------
+    // The packages' match camera track; the focus camera's is the same name followed by " Focus".
+    static constexpr const char* kMatchCameraTrack = "Court Camera";
+    static constexpr const char* kControlTrack = "Control Track";
+    // The offense actors ("O1" is entry 0) and the defense actors ("D1" is entry 0).
+    std::vector<Engine::Ref<CharacterModelScript>> atList, dfList;
+    // Every object bound to an actor track of the current timeline, nested ones included.
+    std::vector<Engine::Ref<Engine::GameObject>> CurrentTLActors;
+    Engine::Ref<Engine::TimelineDirector> currentNestedTL;
+    Engine::TimelineDirector::TrackAsset* currentShooterAnimTrack = nullptr;
+    // The player whose ability the next result plays show (set by the match); none casts nobody.
+    const PlayerState* resultPlayer = nullptr;
+    // A result play's cast: mirrored for the offense, actors, target groups and cameras bound, cloth
+    // held still a moment, everyone looking at the ball.
+    void CastResultPlay(Engine::TimelineDirector* player);
+    // After a play: the cast back to its own scale, cloth and hands, the heights out of the tracks.
+    void ReleaseCast(Engine::TimelineDirector* player);
+    // The match's defender of a player (filled by the match; the models' layer cannot reach it).
+    std::function<PlayerState*(const PlayerState*)> defenderOf;
+    // The ability player on the court's current side (0 the user's) acts the offense.
+    void SetActorList(const PlayerState* abilityPlayer, Engine::TimelineDirector* player);
+    // The current team's focused player first, then up to `extra` more of its side (negative: all).
+    void SetActorListForPostAbility(int extra);
+    void SetActorListForNav(int offense);
+    // Tracks whose name contains the text, nested control tracks' timelines included.
+    static int GetActorTrackCount(Engine::TimelineDirector* player, const std::string& search);
+    // The object a track, group part or camera segment names; none for a name that names nothing.
+    Engine::GameObject* GetActorObject(const std::string& trackName);
+    std::vector<Engine::GameObject*> GetActorObjectsForTG(const std::string& groupName);
+    void BindActors(Engine::TimelineDirector* player, bool clear);
+    void BindActorsToTargetGroup(Engine::TimelineDirector* player);
+    void BindCamera(Engine::TimelineDirector* player);
+    static Engine::TargetGroup* FindTargetGroup(Engine::TimelineDirector* player, const std::string& groupName);
+    void ResetLookatFromVcams(Engine::TimelineDirector* player);
+    // Packages are authored with the user on offense: the opponent's plays are mirrored on X.
+    void FlipPackageForOffenseSide(Engine::TimelineDirector* player, int offense);
+    void ResetTLAnimTrack(Engine::TimelineDirector* player);
+    void ResetControlTrackTrackOffsetPos(Engine::TimelineDirector* player, Engine::TimelineDirector::OutputBinding& track);
+    void ShowAllModels(bool show);
+    void SetActorVisibilityForTL();
+    void HideHandColliders();
+    void SetClothWeightOnCurrentTLActors(float weight);
+    void SetIKLookAtForResultTL(Engine::Transform* target);
+    // One line per output with a source track: "<track>:<bound object or null>\n".
+    static std::string GetTLInfoStrings(Engine::TimelineDirector* player);
+    std::string debugTLInfo() const { return GetTLInfoStrings(activePlayer.Get()); }
 
     // ---- stop callbacks (one-shot, in the order added; adding one twice keeps one) -----------------
     using StopCallback = std::function<void()>;

@@ -8,6 +8,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/ScenicUtils.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
@@ -109,6 +110,7 @@ void VFXManagerVRN::SwitchBallTrailParent(bool usePhysics) {
 void VFXManagerVRN::TriggerShootVFX(bool enable) {
     if (!enable) {
         DestroyEffect(ShootVFXObj);
+        DestroyEffect(ShootLensFlareFXObj);
         return;
     }
     Engine::GameObject* hoop = AttackedHoop();
@@ -118,6 +120,18 @@ void VFXManagerVRN::TriggerShootVFX(bool enable) {
         OrvCore::ScenicUtils::SetLayerRecursive(effect, Engine::LayerMask::NameToLayer("FocusCamera"));
         ShootVFXObj = Engine::Ref<Engine::GameObject>(effect);
         PlayEffectSound(bluescreenFinishSound);
+    }
+    ParticleCanvasController* canvas = ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+    if (ShootLensFlareFX && hoop && canvas) {
+        DestroyEffect(ShootLensFlareFXObj);
+        if (Engine::GameObject* flare = canvas->SpawnVFX(ShootLensFlareFX.Get())) {
+            // Where the focus camera shows the hoop, on the canvas.
+            const Engine::Camera* focus = BattleWorldController::HasInstance()
+                                              ? BattleWorldController::Instance()->FocusCamera.Get()
+                                              : nullptr;
+            flare->transform()->SetPosition(canvas->GetProjectedGemUIPos(hoop->transform()->position(), focus));
+            ShootLensFlareFXObj = Engine::Ref<Engine::GameObject>(flare);
+        }
     }
 }
 

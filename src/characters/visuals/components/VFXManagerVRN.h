@@ -35,6 +35,8 @@ public:
 
     Engine::Ref<Engine::GameObject> BallTrailVFX, ShootVFX, SpotLightVFX, AfterShootTrailVFX;
     Engine::Ref<Engine::GameObject> BallTrailVFXObj, ShootVFXObj, SpotLightVFXObj, AfterShootTrailVFXObj;
+    // The lens flare over the attacked hoop, on the particle canvas (its template and its copy).
+    Engine::Ref<Engine::GameObject> ShootLensFlareFX, ShootLensFlareFXObj;
     Engine::Color ColorTo{0.3f, 0.5f, 1, 1};
     float BoardColorAnimTime = 0.5f;
     Engine::EaseType BoardColorEaseType = Engine::EaseType::linear;

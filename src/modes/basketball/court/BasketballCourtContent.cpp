@@ -45,7 +45,7 @@ Engine::GameObject* BuildPackage(const std::string& name, const std::vector<Vari
         for (const auto& signal : plan.signals) {
             player->AddSignal(signal.time, signal.name);
         }
-        for (const char* track : {"O1_Shooter", "D1", "Ball", "MatchCam"}) {
+        for (const char* track : {"O1_Shooter", "D1", "Ball", CinemaTLController::kMatchCameraTrack}) {
             player->outputs.push_back({track, Engine::TimelineDirector::TrackAsset{track, {}}});
         }
     }

@@ -152,6 +152,10 @@ void BattleGameVRN::UpdateGameState() {
         InitializeConsumables();
         // Every package the match can need, once its teams exist and before the first play.
         if (CinemaTLController* director = Present<CinemaTLController>()) {
+            // The director may outlive the match: a gone match guards no one.
+            director->defenderOf = [self = Engine::Ref<BattleGameVRN>(this)](const PlayerState* player) -> PlayerState* {
+                return self ? self->GetDefender(player) : nullptr;
+            };
             BasketballCourtContent::LoadResultPackages(*this, *director);
         }
         SetGameState(GameState::LoadingLevel);
@@ -179,6 +183,12 @@ void BattleGameVRN::UpdateGameState() {
         InitializePuzzle();
         const auto loaded = [this] { SetGameState(GameState::RunSimulation); };
         if (BattleCharacterController* models = Present<BattleCharacterController>()) {
+            // Each period's first played turn refreshes the players' sweat look.
+            StartingGamePeriodActivePlay.Subscribe([held = Engine::Ref<BattleCharacterController>(models)] {
+                if (held) {
+                    held->InitSweatValue();
+                }
+            });
             models->LoadPlayerModels(loaded);
         } else {
             loaded();

@@ -133,6 +133,8 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     Engine::SubscriptionToken fadeoutMarker = 0;
     if (director) {
         director->CurrentTeam = currentTeam->Index();
+        // The result plays cast the ability's user and its defender.
+        director->resultPlayer = owner;
         const bool couldTie = BattleGameVRNExtensions::IsLastPlayCouldTie(CurrentMatchMoment);
         const auto* row = dynamic_cast<const SportsAbilityData*>(ability->Item->Form());
         std::vector<std::string> triggers;
