@@ -3,6 +3,9 @@
 // their trigger type; a row the script cannot read is reported and the board still comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -21,6 +24,7 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/scripts/ClassicPriorityEstimates.h"
 #include "classic/scripts/ClassicSelection.h"
 #include "ui/screens/ScreenLayout.h"
 #include "classic/scripts/ClassicScriptRules.h"
@@ -94,6 +98,14 @@ protected:
           {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
           {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
           {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"},
+          {"ID": "T_PickModify", "a0": "ChooseGemsAndModify", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_PickRecolour", "a0": "ChooseGemsAndSwapColor", "b0": "2", "b1": "2", "b2": "Blue", "b3": "Blue"},
+          {"ID": "T_PickRed", "a0": "ChooseGemsByColorAndDestroy", "b0": "2", "b1": "2", "b2": "Red", "b3": "Red"},
+          {"ID": "T_PickRed0", "a0": "ChooseGemsByColorAndDestroy", "b0": "0", "b1": "0", "b2": "Red", "b3": "Red"},
+          {"ID": "T_PickRedBlue", "a0": "ChooseGemsByColorAndSwapColor", "b0": "1", "b1": "1", "b2": "Red", "b3": "Blue"},
+          {"ID": "T_PickRedMod", "a0": "ChooseGemsByColorAndModify", "b0": "2", "b1": "2", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_PickModified", "a0": "ChooseModifiedGemAndDestroy", "b0": "1", "b1": "1"},
+          {"ID": "T_StealOther", "a0": "StealGems", "b0": "2", "b1": "2", "b2": "5", "b3": "5"},
           {"ID": "T_OnMatch", "a0": "AddModifierOnMatch", "b0": "4", "b1": "4", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_OnMatch5", "a0": "AddModifierOnMatch", "b0": "5", "b1": "5", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_Burn1", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "1", "b7": "1"},
@@ -101,7 +113,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -499,6 +511,85 @@ TEST_F(ClassicLineScripts, OneRandomRowSwappedMovesNothingAndHandsTheBoardBack) 
     EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::UsingAbility);
     ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
                                              board->IsDoneMovingBlocks(); }, 600));
+    EXPECT_EQ(board->Picture(), kEight);
+}
+
+// Gem picks that only some gems pass: a refused tap leaves the selection open and the tally as it
+// was; an accepted one is taken.
+TEST_F(ClassicChooseScripts, GemPicksRefuseWhatTheirEffectCannotUse) {
+    struct Case {
+        const char* trigger;
+        int refusedCol, refusedRow;  // a Blue gem for the recolour to Blue, a Black one for the Red picks
+        int takenCol, takenRow;
+    };
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    for (const Case& c : {Case{"T_PickRecolour", 2, 0, 0, 0}, Case{"T_PickRed", 0, 0, 1, 0}, Case{"T_PickRedBlue", 0, 0, 1, 0},
+                          Case{"T_PickRedMod", 0, 0, 1, 0}}) {
+        PZGame::Instance()->SetPuzzleState(PS::Play, false);
+        Fire(Give(0, c.trigger), ScriptTriggerType::ActiveAbility);
+        ASSERT_TRUE(ClassicSelection::IsOpen()) << c.trigger;
+        ClassicSelection::GridCellSelected(board->GetGridCell(c.refusedCol, c.refusedRow));
+        EXPECT_TRUE(ClassicSelection::IsOpen()) << c.trigger;
+        EXPECT_EQ(help->SelectedGridCells().size(), 0u) << c.trigger;
+        ClassicSelection::GridCellSelected(board->GetGridCell(c.takenCol, c.takenRow));
+        EXPECT_EQ(help->SelectedGridCells().size(), 1u) << c.trigger;
+        ClassicSelection::Reset();
+        help->Hide();
+    }
+}
+
+TEST_F(ClassicChooseScripts, NothingToPickDropsTheBoardWithoutASelection) {
+    // A count of 0, a colour absent from the board (no Red, no Rainbow), no modified gem, and a
+    // steal of neither a colour nor a modifier: no help, and the board goes on to its drop.
+    BoardInPlay("KGBG/BGYP/YPKG/BGBG");
+    AbilityHelp* help = BuildHelp();
+    for (const char* trigger : {"T_PickRed0", "T_PickRed", "T_PickModified", "T_StealOther"}) {
+        PZGame::Instance()->SetPuzzleState(PS::Play, false);
+        Fire(Give(0, trigger), ScriptTriggerType::ActiveAbility);
+        EXPECT_FALSE(ClassicSelection::IsOpen()) << trigger;
+        EXPECT_FALSE(help->abilityHelpShown) << trigger;
+        EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::DestroyBlocks) << trigger;
+    }
+}
+
+TEST_F(ClassicChooseScripts, ConfirmedGemPicksAreRecolouredOrModified) {
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    Fire(Give(0, "T_PickRedBlue"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(1, 0));
+    help->OnConfirmClicked();
+    EXPECT_FALSE(ClassicSelection::IsOpen());
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                                600));
+    EXPECT_EQ(board->GetGridCell(1, 0)->block->gemType, GemType::Blue);
+
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    Fire(Give(0, "T_PickModify"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(0, 0));
+    ClassicSelection::GridCellSelected(board->GetGridCell(3, 0));
+    help->OnConfirmClicked();
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                                600));
+    EXPECT_EQ(board->GetGridCell(0, 0)->block->gemModifier(), GemModifier::Multiplier);
+    EXPECT_EQ(board->GetGridCell(3, 0)->block->gemModifier(), GemModifier::Multiplier);
+    EXPECT_EQ(board->GetGridCell(1, 0)->block->gemModifier(), GemModifier::None);
+}
+
+TEST_F(ClassicChooseScripts, ColourPickScoresSumOnlyTheCountBest) {
+    BoardInPlay(kEight);
+    EXPECT_EQ(Score(Give(0, "T_PickRed0")), 0);
+    std::vector<int> red;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            if (board->GetGridCell(c, r)->block->gemType == GemType::Red) {
+                red.push_back(ClassicPriority::MatchWorth(fighters[0].get(), {board->GetGridCell(c, r)}));
+            }
+        }
+    }
+    std::sort(red.begin(), red.end(), std::greater<>());
+    ASSERT_GE(red.size(), 2u);
+    EXPECT_EQ(Score(Give(0, "T_PickRed")), red[0] + red[1]);
     EXPECT_EQ(board->Picture(), kEight);
 }
 
