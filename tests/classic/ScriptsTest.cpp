@@ -105,6 +105,11 @@ protected:
           {"ID": "T_PickRedBlue", "a0": "ChooseGemsByColorAndSwapColor", "b0": "1", "b1": "1", "b2": "Red", "b3": "Blue"},
           {"ID": "T_PickRedMod", "a0": "ChooseGemsByColorAndModify", "b0": "2", "b1": "2", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_PickModified", "a0": "ChooseModifiedGemAndDestroy", "b0": "1", "b1": "1"},
+          {"ID": "T_PickRowMod", "a0": "ChooseRowAndModify", "b0": "1", "b1": "1", "b2": "Multiplier", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_PickColMod", "a0": "ChooseColumnAndModify", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_AreaRecolour", "a0": "ChooseAreaAndSwapColor", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
+          {"ID": "T_AreaRecolourWide", "a0": "ChooseAreaAndSwapColor", "b0": "9", "b1": "9", "b2": "1", "b3": "1", "b4": "Blue", "b5": "Blue"},
+          {"ID": "T_AreaMod", "a0": "ChooseAreaAndModify", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
           {"ID": "T_StealOther", "a0": "StealGems", "b0": "2", "b1": "2", "b2": "5", "b3": "5"},
           {"ID": "T_OnMatch", "a0": "AddModifierOnMatch", "b0": "4", "b1": "4", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_OnMatch5", "a0": "AddModifierOnMatch", "b0": "5", "b1": "5", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
@@ -113,7 +118,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -591,6 +596,48 @@ TEST_F(ClassicChooseScripts, ColourPickScoresSumOnlyTheCountBest) {
     ASSERT_GE(red.size(), 2u);
     EXPECT_EQ(Score(Give(0, "T_PickRed")), red[0] + red[1]);
     EXPECT_EQ(board->Picture(), kEight);
+}
+
+TEST_F(ClassicChooseScripts, APickedRowIsModifiedWholeAndAPickedAreaRecoloured) {
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    const auto settle = [&] {
+        return world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                               600);
+    };
+    Fire(Give(0, "T_PickRowMod"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(5, 2));
+    help->OnConfirmClicked();
+    ASSERT_TRUE(settle());
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(board->GetGridCell(c, 2)->block->gemModifier(), GemModifier::Multiplier) << c;
+        EXPECT_EQ(board->GetGridCell(c, 3)->block->gemModifier(), GemModifier::None) << c;
+    }
+    // An area picked at the last cell is pulled inside the board: columns and rows 6 and 7.
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    Fire(Give(0, "T_AreaRecolour"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(7, 7));
+    help->OnConfirmClicked();
+    ASSERT_TRUE(settle());
+    const std::vector<std::string> rows = Rows(board->Picture());
+    EXPECT_EQ(rows[5], "YPKRBGYP");
+    EXPECT_EQ(rows[6], "KRBGYPBB");
+    EXPECT_EQ(rows[7], "BGYPKRBB");
+}
+
+TEST_F(ClassicChooseScripts, ModifyAndRecolourScoresLeaveTheBoardAsItWas) {
+    BoardInPlay(kEight);
+    // An area wider than the board has no position: nothing to score.
+    EXPECT_EQ(Score(Give(0, "T_AreaRecolourWide")), 0);
+    for (const char* trigger : {"T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaMod", "T_PickModify", "T_PickRedMod"}) {
+        Score(Give(0, trigger));
+        EXPECT_EQ(board->Picture(), kEight) << trigger;
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                EXPECT_EQ(board->GetGridCell(c, r)->block->gemModifier(), GemModifier::None) << trigger << " " << c << "," << r;
+            }
+        }
+    }
 }
 
 } // namespace

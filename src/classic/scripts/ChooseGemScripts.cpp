@@ -1,9 +1,11 @@
 // The scripts that let their user pick single gems to modify, recolour or take over, or pick
-// only gems of one colour or gems that carry a modifier. Each opens the shared selection with
-// its own refusals and confirm; the values the confirm needs are captured when it opens.
+// only gems of one colour or gems that carry a modifier; also rows, columns or an area to modify
+// and an area to recolour. Each opens the shared selection with its own refusals and confirm;
+// the values the confirm needs are captured when it opens.
 #include <algorithm>
 #include <any>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -372,6 +374,177 @@ public:
         return sum;
     }
 };
+// "val1" when both ends of value n are whole numbers, else 1.
+int LineCount(const Map& values, int n) {
+    const auto whole = [&](const std::string& key) {
+        const auto at = values.find(key);
+        return at != values.end() && std::any_cast<int>(&at->second) != nullptr;
+    };
+    const std::string k = std::to_string(n);
+    return whole("TriggerMinVal" + k) && whole("TriggerMaxVal" + k) ? Val(values, n) : 1;
+}
+
+// The cells of a row or column, or of the area at (c, r); null where the board has none.
+std::vector<PZGameGridCell*> LineOf(const PZGameBoard& board, int line, bool columns) {
+    std::vector<PZGameGridCell*> cells;
+    const int length = columns ? board.gridHeight : board.gridWidth;
+    for (int i = 0; i < length; ++i) {
+        cells.push_back(columns ? board.GetGridCell(line, i) : board.GetGridCell(i, line));
+    }
+    return cells;
+}
+
+std::vector<PZGameGridCell*> AreaAt(const PZGameBoard& board, int c, int r, int w, int h) {
+    std::vector<PZGameGridCell*> cells;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            cells.push_back(board.GetGridCell(c + x, r + y));
+        }
+    }
+    return cells;
+}
+
+// What putting the modifier on every gem of the cells is worth to the owner; each gem is put back.
+int ModifyTrial(AbilityState* ability, const std::vector<PZGameGridCell*>& cells, GemModifier modifier, const std::any& p1,
+                const std::any& p2) {
+    const int owner = OwnerSide(ability);
+    const PlayerState* player = Owner(ability);
+    std::vector<std::pair<PZGameBlock*, PZGameBlock::SavedBlockInfo>> saved;
+    for (PZGameGridCell* gc : cells) {
+        if (PZGameBlock* block = gc ? gc->block.Get() : nullptr) {
+            saved.emplace_back(block, block->SaveBlock());
+            block->SetGemModifier(modifier, p1, p2, ability, owner, false, true);
+        }
+    }
+    int sum = 0;
+    for (PZGameGridCell* gc : cells) {
+        if (gc && gc->block) {
+            sum += ClassicPriority::CalcGemModifierPriority(player, GetCurrentTarget(ability), gc, player && player->pinned(),
+                                                            player && player->inSubmission());
+        }
+    }
+    for (auto& [block, info] : saved) {
+        block->RestoreBlock(info);
+    }
+    return sum;
+}
+
+// The best score of the area at every position wholly inside the board; none fits: not any.
+template <class F> std::optional<int> BestPosition(const PZGameBoard* board, int w, int h, F score) {
+    std::optional<int> best;
+    for (int r = 0; board && w > 0 && h > 0 && r <= board->gridHeight - h; ++r) {
+        for (int c = 0; c <= board->gridWidth - w; ++c) {
+            const int s = score(AreaAt(*board, c, r, w, h));
+            best = best ? std::max(*best, s) : s;
+        }
+    }
+    return best;
+}
+
+// Whole rows or columns picked, then the modifier put on all their gems in one step.
+template <bool Columns> class ChooseLineAndModify : public AbilityTriggerScript {
+public:
+    void Trigger(ParameterMap& values) override {
+        AbilityState* ability = Ability(values);
+        const GemModifier modifier = ReadValue<GemModifier>(values, "TriggerMinVal2");
+        int count = LineCount(values, 1);
+        if (Boostable(values)) {
+            count = Boosts().ApplyModGemLineCount(Owner(ability), float(count), Secondly(values), CostColour(ability), modifier);
+        }
+        ClassicSelection::Request request;
+        request.ability = ability;
+        request.kind = Columns ? ClassicSelection::Kind::Columns : ClassicSelection::Kind::Rows;
+        request.count = count;
+        request.title = TextOf(values, "AbilityName");
+        request.instructions = TextOf(values, "Instructions");
+        request.confirm = ModifyConfirm(modifier, Raw(values, "TriggerMinVal3"), Raw(values, "TriggerMaxVal3"), false);
+        ClassicSelection::Open(std::move(request));
+    }
+    int CalcPriority(ParameterMap& values) override {
+        AbilityState* ability = Ability(values);
+        const GemModifier modifier = ReadValue<GemModifier>(values, "TriggerMinVal2");
+        const int count = Boosts().ApplyModGemLineCount(Owner(ability), float(LineCount(values, 1)), Secondly(values),
+                                                        CostColour(ability), modifier);
+        const PZGameBoard* board = Board();
+        std::vector<int> scores;
+        const int lines = board ? (Columns ? board->gridWidth : board->gridHeight) : 0;
+        for (int line = 0; line < lines; ++line) {
+            scores.push_back(ModifyTrial(ability, LineOf(*board, line, Columns), modifier, Raw(values, "TriggerMinVal3"),
+                                         Raw(values, "TriggerMaxVal3")));
+        }
+        std::sort(scores.begin(), scores.end(), std::greater<>());
+        int sum = 0;
+        for (int i = 0; i < count && i < int(scores.size()); ++i) {
+            sum += scores[std::size_t(i)];
+        }
+        return sum + ClassicPriority::PossibleMatchBonus();
+    }
+};
+
+// One area picked, then modified or recoloured.
+template <bool Modify> class ChooseAreaAndChange : public AbilityTriggerScript {
+public:
+    void Trigger(ParameterMap& values) override {
+        AbilityState* ability = Ability(values);
+        int w = LineCount(values, 1);
+        int h = LineCount(values, 2);
+        const GemModifier modifier = Modify ? ReadValue<GemModifier>(values, "TriggerMinVal3") : GemModifier::None;
+        if (Boostable(values)) {
+            w = Boosts().ApplyModGemAreaCount(Owner(ability), float(w), Secondly(values), CostColour(ability), modifier);
+            h = Boosts().ApplyModGemAreaCount(Owner(ability), float(h), Secondly(values), CostColour(ability), modifier);
+        }
+        ClassicSelection::Request request;
+        request.ability = ability;
+        request.kind = ClassicSelection::Kind::Area;
+        request.count = 1;
+        request.areaXSize = w;
+        request.areaYSize = h;
+        request.title = TextOf(values, "AbilityName");
+        request.instructions = TextOf(values, "Instructions");
+        if constexpr (Modify) {
+            request.confirm = ModifyConfirm(modifier, Raw(values, "TriggerMinVal4"), Raw(values, "TriggerMaxVal4"), false);
+        } else {
+            request.confirm = RecolourConfirm(ReadValue<GemType>(values, "TriggerMinVal3"));
+        }
+        ClassicSelection::Open(std::move(request));
+    }
+    int CalcPriority(ParameterMap& values) override {
+        AbilityState* ability = Ability(values);
+        const GemModifier modifier = Modify ? ReadValue<GemModifier>(values, "TriggerMinVal3") : GemModifier::None;
+        const int w = Boosts().ApplyModGemAreaCount(Owner(ability), float(LineCount(values, 1)), Secondly(values),
+                                                    CostColour(ability), modifier);
+        const int h = Boosts().ApplyModGemAreaCount(Owner(ability), float(LineCount(values, 2)), Secondly(values),
+                                                    CostColour(ability), modifier);
+        if constexpr (Modify) {
+            const std::any p1 = Raw(values, "TriggerMinVal4");
+            const std::any p2 = Raw(values, "TriggerMaxVal4");
+            const std::optional<int> best = BestPosition(Board(), w, h, [&](const std::vector<PZGameGridCell*>& cells) {
+                return ModifyTrial(ability, cells, modifier, p1, p2);
+            });
+            // The best area counts twice here, once for destroying.
+            return 2 * best.value_or(0) + ClassicPriority::PossibleMatchBonus();
+        } else {
+            const GemType to = ReadValue<GemType>(values, "TriggerMinVal3");
+            const PlayerState* player = Owner(ability);
+            return BestPosition(Board(), w, h,
+                                [&](const std::vector<PZGameGridCell*>& cells) {
+                                    std::vector<std::pair<PZGameBlock*, GemType>> was;
+                                    for (PZGameGridCell* gc : cells) {
+                                        if (gc && gc->block) {
+                                            was.emplace_back(gc->block.Get(), gc->block->gemType);
+                                            gc->block->gemType = to;
+                                        }
+                                    }
+                                    const int score = ClassicPriority::MatchWorth(player, cells);
+                                    for (auto& [block, colour] : was) {
+                                        block->gemType = colour;
+                                    }
+                                    return score;
+                                })
+                .value_or(0);
+        }
+    }
+};
 } // namespace
 
 namespace ClassicScripts {
@@ -387,5 +560,9 @@ void RegisterChooseGemScripts(std::vector<std::string>& names) {
     add.template operator()<ChooseGemsByColor<ByColour::Recolour>>("ChooseGemsByColorAndSwapColor");
     add.template operator()<ChooseModifiedGemAndDestroy>("ChooseModifiedGemAndDestroy");
     add.template operator()<StealGems>("StealGems");
+    add.template operator()<ChooseLineAndModify<false>>("ChooseRowAndModify");
+    add.template operator()<ChooseLineAndModify<true>>("ChooseColumnAndModify");
+    add.template operator()<ChooseAreaAndChange<true>>("ChooseAreaAndModify");
+    add.template operator()<ChooseAreaAndChange<false>>("ChooseAreaAndSwapColor");
 }
 } // namespace ClassicScripts
