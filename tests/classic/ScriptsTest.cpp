@@ -110,6 +110,9 @@ protected:
           {"ID": "T_AreaRecolour", "a0": "ChooseAreaAndSwapColor", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
           {"ID": "T_AreaRecolourWide", "a0": "ChooseAreaAndSwapColor", "b0": "9", "b1": "9", "b2": "1", "b3": "1", "b4": "Blue", "b5": "Blue"},
           {"ID": "T_AreaMod", "a0": "ChooseAreaAndModify", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
+          {"ID": "T_RedToBlue2", "a0": "SwapRandomGemsByColor", "b0": "2", "b1": "2", "b2": "Red", "b3": "Blue"},
+          {"ID": "T_AreaBlue", "a0": "SwapColorRandomArea", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
+          {"ID": "T_AreaBlueWide", "a0": "SwapColorRandomArea", "b0": "9", "b1": "9", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
           {"ID": "T_StealOther", "a0": "StealGems", "b0": "2", "b1": "2", "b2": "5", "b3": "5"},
           {"ID": "T_OnMatch", "a0": "AddModifierOnMatch", "b0": "4", "b1": "4", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_OnMatch5", "a0": "AddModifierOnMatch", "b0": "5", "b1": "5", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
@@ -118,7 +121,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -638,6 +641,50 @@ TEST_F(ClassicChooseScripts, ModifyAndRecolourScoresLeaveTheBoardAsItWas) {
             }
         }
     }
+}
+
+// Five colours, no Blue, no line of three: recolouring a few gems to Blue makes no match.
+constexpr const char* kNoBlue = "KRGYPKRG/GYPKRGYP/PKRGYPKR/RGYPKRGY/YPKRGYPK/KRGYPKRG/GYPKRGYP/PKRGYPKR";
+
+int CountOf(const std::string& picture, char gem) { return int(std::count(picture.begin(), picture.end(), gem)); }
+
+TEST_F(ClassicLineScripts, RandomRecolouringsTakeTheirCountOrOneSquareArea) {
+    BoardInPlay(kNoBlue);
+    const auto settle = [&] {
+        return world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                               600);
+    };
+    Fire(Give(0, "T_RedToBlue2"), ScriptTriggerType::ActiveAbility);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(CountOf(board->Picture(), 'B'), 2);
+    EXPECT_EQ(CountOf(board->Picture(), 'R'), CountOf(kNoBlue, 'R') - 2);
+
+    // The area lands wholly inside the board: its four gems form a square.
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    const std::vector<std::string> before = Rows(board->Picture());
+    Fire(Give(0, "T_AreaBlue"), ScriptTriggerType::ActiveAbility);
+    ASSERT_TRUE(settle());
+    const std::vector<std::string> after = Rows(board->Picture());
+    int minC = 8, minR = 8, maxC = -1, maxR = -1, changed = 0;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            if (after[std::size_t(r)][std::size_t(c)] != before[std::size_t(r)][std::size_t(c)]) {
+                ++changed;
+                EXPECT_EQ(after[std::size_t(r)][std::size_t(c)], 'B');
+                minC = std::min(minC, c), maxC = std::max(maxC, c), minR = std::min(minR, r), maxR = std::max(maxR, r);
+            }
+        }
+    }
+    EXPECT_EQ(changed, 4);
+    EXPECT_EQ(maxC - minC, 1);
+    EXPECT_EQ(maxR - minR, 1);
+}
+
+TEST_F(ClassicLineScripts, ARandomAreaScoresNothingWhenItCannotFitAndLeavesTheBoard) {
+    BoardInPlay(kNoBlue);
+    EXPECT_EQ(Score(Give(0, "T_AreaBlueWide")), 0);
+    Score(Give(0, "T_AreaBlue"));
+    EXPECT_EQ(board->Picture(), kNoBlue);
 }
 
 } // namespace

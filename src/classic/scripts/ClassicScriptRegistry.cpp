@@ -11,6 +11,7 @@ void RegisterMeterScripts(std::vector<std::string>& names);
 void RegisterModifyScripts(std::vector<std::string>& names);
 void RegisterChooseScripts(std::vector<std::string>& names);
 void RegisterChooseGemScripts(std::vector<std::string>& names);
+void RegisterRandomRecolourScripts(std::vector<std::string>& names);
 void RegisterLineScripts(std::vector<std::string>& names);
 
 namespace {
@@ -30,6 +31,7 @@ void RegisterAll() {
     RegisterModifyScripts(names);
     RegisterChooseScripts(names);
     RegisterChooseGemScripts(names);
+    RegisterRandomRecolourScripts(names);
     RegisterLineScripts(names);
 }
 
