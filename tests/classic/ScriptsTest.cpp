@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/ai/AIPuzzleGameController.h"
 #include "classic/scripts/ClassicPriorityEstimates.h"
 #include "classic/scripts/ClassicSelection.h"
 #include "ui/screens/ScreenLayout.h"
@@ -685,6 +687,35 @@ TEST_F(ClassicLineScripts, ARandomAreaScoresNothingWhenItCannotFitAndLeavesTheBo
     EXPECT_EQ(Score(Give(0, "T_AreaBlueWide")), 0);
     Score(Give(0, "T_AreaBlue"));
     EXPECT_EQ(board->Picture(), kNoBlue);
+}
+
+// The computer's cell choice for recolouring abilities, which needs the ability's own values.
+using ClassicCellChoiceForRecolour = ClassicChooseScripts;
+
+TEST_F(ClassicCellChoiceForRecolour, TheGemOrAreaWhoseRecolouringMakesAMatchIsChosen) {
+    constexpr const char* kPicture = "BBRG/GRYP/YPGR/PGYK";
+    BoardInPlay(kPicture);
+    AbilityState& gem = Give(1, "T_PickRecolour");  // to Blue
+    for (int i = 0; i < 5; ++i) {
+        PZGameGridCell* cell = AIPuzzleGameController::ChooseByKind(&gem, "ChooseGemsAndSwapColor", *board);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->gridColumn, 2);
+        EXPECT_EQ(cell->gridRow, 0);
+    }
+    // Limited to Green gems, no recolouring makes a match: no candidate.
+    EXPECT_EQ(AIPuzzleGameController::ChooseByKind(&gem, "ChooseGemsByColorAndSwapColor", *board, GemType::Green), nullptr);
+    // 2 x 2 to Blue: only these corners complete a line of three Blues.
+    AbilityState& area = Give(1, "T_AreaRecolour");
+    const std::set<std::pair<int, int>> matching = {{1, 0}, {2, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 10; ++i) {
+        PZGameGridCell* corner = AIPuzzleGameController::ChooseByKind(&area, "ChooseAreaAndSwapColor", *board);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_TRUE(matching.count({corner->gridColumn, corner->gridRow})) << corner->gridColumn << "," << corner->gridRow;
+    }
+    // Wider than the board: no candidate.
+    EXPECT_EQ(AIPuzzleGameController::ChooseByKind(&Give(1, "T_AreaRecolourWide"), "ChooseAreaAndSwapColor", *board), nullptr);
+    EXPECT_EQ(board->Picture(), kPicture);
+    CheckBoardConsistent(*board);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The computer's picks for an ability that lets its user choose cells of the classic board. Each
 // selection step scores every candidate by the kind of the ability's script (a column, a row, a
-// gem or an area to destroy, an area to shuffle), takes one of the best at random on the match's rule stream, and
+// gem or an area to destroy, an area to shuffle, a gem or an area to recolour, a gem to steal), takes one of the best at random on the match's rule stream, and
 // falls back to a random gem cell; the picks go to the select callback 0.2 s apart, and a final
 // null cell confirms. The board is read only: every score leaves it as it was.
 #pragma once
@@ -25,9 +25,12 @@ public:
                                           GemType matchGemType, std::function<void()> doneCallback);
     // One selection step's choice for the script kind (the trigger script's class name), the
     // random fallback included; null when no cell holds an unpicked gem.
-    static PZGameGridCell* ChooseCell(AbilityState* ability, const std::string& kind, PZGameBoard& board);
+    // A match colour limits a recolour of gems of one colour to gems matching it.
+    static PZGameGridCell* ChooseCell(AbilityState* ability, const std::string& kind, PZGameBoard& board,
+                                      GemType matchGemType = GemType::None);
     // The kind's own choice without the fallback; null when it has no candidate.
-    static PZGameGridCell* ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board);
+    static PZGameGridCell* ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board,
+                                        GemType matchGemType = GemType::None);
     static PZGameGridCell* RandomEligibleCell(PZGameBoard& board);
     static bool IsEligible(const PZGameGridCell* cell);
 };

@@ -70,7 +70,8 @@ bool AnyOfColour(GemType colour) {
 
 // Opens the selection of single gems; a count below 1 drops the board instead.
 void OpenCells(const Map& values, int count, std::function<bool(const PZGameGridCell*)> accept,
-               std::function<void(AbilityState*, const std::vector<PZGameGridCell*>&)> confirm) {
+               std::function<void(AbilityState*, const std::vector<PZGameGridCell*>&)> confirm,
+               GemType matchGemType = GemType::None) {
     if (count < 1) {
         DropInstead();
         return;
@@ -83,6 +84,7 @@ void OpenCells(const Map& values, int count, std::function<bool(const PZGameGrid
     request.instructions = TextOf(values, "Instructions");
     request.accept = std::move(accept);
     request.confirm = std::move(confirm);
+    request.matchGemType = matchGemType;
     ClassicSelection::Open(std::move(request));
 }
 
@@ -207,7 +209,8 @@ public:
             DropInstead();
             return;
         }
-        OpenCells(values, count, [colour](const PZGameGridCell* gc) { return HasColour(gc, colour); }, std::move(confirm));
+        OpenCells(values, count, [colour](const PZGameGridCell* gc) { return HasColour(gc, colour); }, std::move(confirm),
+                  colour);
     }
     int CalcPriority(ParameterMap& values) override {
         AbilityState* ability = Ability(values);
