@@ -718,4 +718,53 @@ TEST_F(ClassicCellChoiceForRecolour, TheGemOrAreaWhoseRecolouringMakesAMatchIsCh
     CheckBoardConsistent(*board);
 }
 
+TEST_F(ClassicCellChoiceForRecolour, TwoMatchPriorityCountsSidesTenAndDiagonalsFive) {
+    struct Case {
+        const char* picture;
+        int col, row, score;
+    };
+    BoardInPlay("RRRKR/RRRKK/RRRKR/KRKKK/RKRK.");
+    for (const Case& c : {Case{"all eight", 1, 1, 60}, Case{"a corner", 0, 0, 25}, Case{"one side, two diagonals", 4, 1, 20},
+                          Case{"two diagonals", 1, 4, 10}, Case{"one side, four diagonals", 1, 3, 30}, Case{"empty", 4, 4, 0}}) {
+        EXPECT_EQ(AIPuzzleGameController::Calc2MatchPriority(board->GetGridCell(c.col, c.row)), c.score) << c.picture;
+    }
+    EXPECT_EQ(AIPuzzleGameController::GetMatchPriorityForGem(board->GetGridCell(0, 0)->block.Get(), nullptr), 0);
+}
+
+TEST_F(ClassicCellChoiceForRecolour, AMultiplierGoesOnTheBestPotentialMatchElseOnAPlainGem) {
+    BoardInPlay("KRBG/BGYP/YPKR/BRBG");
+    AbilityState& ability = Give(1, "T_PickModify");  // Multiplier
+    auto match = std::make_shared<GemMatch>(false);
+    for (int c : {1, 2, 3}) {
+        match->Add(board->GetGridCell(c, 2));
+        match->destroyedGems.emplace_back(board->GetGridCell(c, 2)->block.Get());
+    }
+    match->CachedAIPriority = 7;
+    board->SetPossibleMatchList({{match}});
+    PZGameGridCell* cell = AIPuzzleGameController::ChooseByKind(&ability, "ChooseGemsAndModify", *board);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->gridColumn, 1);
+    EXPECT_EQ(cell->gridRow, 2);
+    EXPECT_EQ(AIPuzzleGameController::GetMatchPriorityForGem(board->GetGridCell(2, 2)->block.Get(), &board->GetPossibleMatchList()), 7);
+    // Limited to Red gems, the match's Red one is taken.
+    cell = AIPuzzleGameController::ChooseByKind(&ability, "ChooseGemsByColorAndModify", *board, GemType::Red);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->gridColumn, 3);
+    // Without a potential match: a random gem not yet carrying a modifier for the side.
+    board->SetPossibleMatchList({});
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (c != 2 || r != 3) {
+                board->GetGridCell(c, r)->block->SetGemModifier(GemModifier::Multiplier, 2, 2, &ability, 1, false, true);
+            }
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        cell = AIPuzzleGameController::ChooseByKind(&ability, "ChooseGemsAndModify", *board);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->gridColumn, 2);
+        EXPECT_EQ(cell->gridRow, 3);
+    }
+}
+
 } // namespace

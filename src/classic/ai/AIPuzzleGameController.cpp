@@ -342,6 +342,10 @@ PZGameGridCell* AIPuzzleGameController::ChooseByKind(AbilityState* ability, cons
     if (kind == "ChooseAreaAndSwapColor") {
         return ChooseAreaToRecolour(player, board, SizedValue(ability, 1), SizedValue(ability, 2), TypeValue(ability, 3));
     }
+    if (kind == "ChooseColumnAndModify" || kind == "ChooseRowAndModify" || kind == "ChooseAreaAndModify" ||
+        kind == "ChooseGemsAndModify" || kind == "ChooseGemsByColorAndModify") {
+        return ChooseCellForModify(ability, board, matchGemType != GemType::None, matchGemType);
+    }
     if (kind == "StealGems") {
         return ChooseGemToSteal(player, board, 1 - otherSide);
     }

@@ -5,12 +5,16 @@
 // null cell confirms. The board is read only: every score leaves it as it was.
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "core/data/GemType.h"
 #include "engine/objects/Routine.h"
 
 class AbilityState;
+class GemMatch;
+class PZGameBlock;
 class PZGameBoard;
 class PZGameGridCell;
 
@@ -32,5 +36,15 @@ public:
     static PZGameGridCell* ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board,
                                         GemType matchGemType = GemType::None);
     static PZGameGridCell* RandomEligibleCell(PZGameBoard& board);
+    // The cell for an ability that puts a modifier on the gems it picks, by the kind of modifier;
+    // the colour restriction limits a multiplier to gems of the match colour. Null when no gem
+    // can take the modifier.
+    static PZGameGridCell* ChooseCellForModify(AbilityState* ability, PZGameBoard& board, bool shouldMatchColor,
+                                               GemType matchGemType);
+    // The cached priority of the first match (lists, then matches, in order) that destroys the
+    // block; 0 without one.
+    static int GetMatchPriorityForGem(const PZGameBlock* block, const std::vector<std::vector<std::shared_ptr<GemMatch>>>* matches);
+    // 10 for each side neighbour and 5 for each diagonal one that shares a colour with the cell's gem.
+    static int Calc2MatchPriority(const PZGameGridCell* cell);
     static bool IsEligible(const PZGameGridCell* cell);
 };
