@@ -746,10 +746,18 @@ TEST_F(ClassicCellChoiceForRecolour, AMultiplierGoesOnTheBestPotentialMatchElseO
     EXPECT_EQ(cell->gridColumn, 1);
     EXPECT_EQ(cell->gridRow, 2);
     EXPECT_EQ(AIPuzzleGameController::GetMatchPriorityForGem(board->GetGridCell(2, 2)->block.Get(), &board->GetPossibleMatchList()), 7);
-    // Limited to Red gems, the match's Red one is taken.
-    cell = AIPuzzleGameController::ChooseByKind(&ability, "ChooseGemsByColorAndModify", *board, GemType::Red);
+    // Limited to Red gems, the match's Red one is taken (this script keeps its modifier after its colour).
+    cell = AIPuzzleGameController::ChooseByKind(&Give(1, "T_PickRedMod"), "ChooseGemsByColorAndModify", *board, GemType::Red);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->gridColumn, 3);
+    // The choices leave the board and its potential matches as they were.
+    ASSERT_EQ(board->GetPossibleMatchList().size(), 1u);
+    ASSERT_EQ(board->GetPossibleMatchList()[0].size(), 1u);
+    EXPECT_EQ(board->GetPossibleMatchList()[0][0], match);
+    EXPECT_EQ(board->Picture(), "KRBG/BGYP/YPKR/BRBG");
+    for (int c : {1, 2, 3}) {
+        EXPECT_EQ(board->GetGridCell(c, 2)->block->gemModifier(), GemModifier::None);
+    }
     // Without a potential match: a random gem not yet carrying a modifier for the side.
     board->SetPossibleMatchList({});
     for (int r = 0; r < 4; ++r) {

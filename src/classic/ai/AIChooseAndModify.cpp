@@ -1,7 +1,9 @@
 // The computer's cell for an ability that puts a modifier on gems: a multiplier goes on its best
 // potential match, a random colour on a swap cell of another match it will not play, anything
 // else on a random gem that can take it (a plain one first). The board is only read.
+#include <any>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,13 +23,19 @@ bool Selected(const PZGameGridCell* cell) {
     return AbilityHelp::HasInstance() && AbilityHelp::Instance()->IsGridCellSelected(cell);
 }
 
+// The modifier the ability puts, from the value its own script reads it from: most keep it at
+// the low end of value 2, the colour pick at the high end (its low end is the colour), the area
+// at the low end of value 3 (value 2 is its height).
 GemModifier ModifierOf(const AbilityState* ability) {
     const AbilityItem* item = ability ? ability->Item.get() : nullptr;
     const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
     if (!row) {
         return GemModifier::None;
     }
-    const std::any& low = row->TriggerVal2().MinVal();
+    const std::string script = row->TriggerScript();
+    const std::any& low = script == "ChooseGemsByColorAndModify" ? row->TriggerVal2().MaxVal()
+                          : script == "ChooseAreaAndModify"      ? row->TriggerVal3().MinVal()
+                                                                 : row->TriggerVal2().MinVal();
     if (const auto* modifier = std::any_cast<GemModifier>(&low)) {
         return *modifier;
     }
