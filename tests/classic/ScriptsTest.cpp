@@ -3,9 +3,13 @@
 // their trigger type; a row the script cannot read is reported and the board still comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,8 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/ai/AIPuzzleGameController.h"
+#include "classic/scripts/ClassicPriorityEstimates.h"
 #include "classic/scripts/ClassicSelection.h"
 #include "ui/screens/ScreenLayout.h"
 #include "classic/scripts/ClassicScriptRules.h"
@@ -94,6 +100,22 @@ protected:
           {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
           {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
           {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"},
+          {"ID": "T_PickModify", "a0": "ChooseGemsAndModify", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_PickRecolour", "a0": "ChooseGemsAndSwapColor", "b0": "2", "b1": "2", "b2": "Blue", "b3": "Blue"},
+          {"ID": "T_PickRed", "a0": "ChooseGemsByColorAndDestroy", "b0": "2", "b1": "2", "b2": "Red", "b3": "Red"},
+          {"ID": "T_PickRed0", "a0": "ChooseGemsByColorAndDestroy", "b0": "0", "b1": "0", "b2": "Red", "b3": "Red"},
+          {"ID": "T_PickRedBlue", "a0": "ChooseGemsByColorAndSwapColor", "b0": "1", "b1": "1", "b2": "Red", "b3": "Blue"},
+          {"ID": "T_PickRedMod", "a0": "ChooseGemsByColorAndModify", "b0": "2", "b1": "2", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_PickModified", "a0": "ChooseModifiedGemAndDestroy", "b0": "1", "b1": "1"},
+          {"ID": "T_PickRowMod", "a0": "ChooseRowAndModify", "b0": "1", "b1": "1", "b2": "Multiplier", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_PickColMod", "a0": "ChooseColumnAndModify", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "2", "b5": "2"},
+          {"ID": "T_AreaRecolour", "a0": "ChooseAreaAndSwapColor", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
+          {"ID": "T_AreaRecolourWide", "a0": "ChooseAreaAndSwapColor", "b0": "9", "b1": "9", "b2": "1", "b3": "1", "b4": "Blue", "b5": "Blue"},
+          {"ID": "T_AreaMod", "a0": "ChooseAreaAndModify", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
+          {"ID": "T_RedToBlue2", "a0": "SwapRandomGemsByColor", "b0": "2", "b1": "2", "b2": "Red", "b3": "Blue"},
+          {"ID": "T_AreaBlue", "a0": "SwapColorRandomArea", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
+          {"ID": "T_AreaBlueWide", "a0": "SwapColorRandomArea", "b0": "9", "b1": "9", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
+          {"ID": "T_StealOther", "a0": "StealGems", "b0": "2", "b1": "2", "b2": "5", "b3": "5"},
           {"ID": "T_OnMatch", "a0": "AddModifierOnMatch", "b0": "4", "b1": "4", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_OnMatch5", "a0": "AddModifierOnMatch", "b0": "5", "b1": "5", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_Burn1", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "1", "b7": "1"},
@@ -101,7 +123,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -500,6 +522,257 @@ TEST_F(ClassicLineScripts, OneRandomRowSwappedMovesNothingAndHandsTheBoardBack) 
     ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility &&
                                              board->IsDoneMovingBlocks(); }, 600));
     EXPECT_EQ(board->Picture(), kEight);
+}
+
+// Gem picks that only some gems pass: a refused tap leaves the selection open and the tally as it
+// was; an accepted one is taken.
+TEST_F(ClassicChooseScripts, GemPicksRefuseWhatTheirEffectCannotUse) {
+    struct Case {
+        const char* trigger;
+        int refusedCol, refusedRow;  // a Blue gem for the recolour to Blue, a Black one for the Red picks
+        int takenCol, takenRow;
+    };
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    for (const Case& c : {Case{"T_PickRecolour", 2, 0, 0, 0}, Case{"T_PickRed", 0, 0, 1, 0}, Case{"T_PickRedBlue", 0, 0, 1, 0},
+                          Case{"T_PickRedMod", 0, 0, 1, 0}}) {
+        PZGame::Instance()->SetPuzzleState(PS::Play, false);
+        Fire(Give(0, c.trigger), ScriptTriggerType::ActiveAbility);
+        ASSERT_TRUE(ClassicSelection::IsOpen()) << c.trigger;
+        ClassicSelection::GridCellSelected(board->GetGridCell(c.refusedCol, c.refusedRow));
+        EXPECT_TRUE(ClassicSelection::IsOpen()) << c.trigger;
+        EXPECT_EQ(help->SelectedGridCells().size(), 0u) << c.trigger;
+        ClassicSelection::GridCellSelected(board->GetGridCell(c.takenCol, c.takenRow));
+        EXPECT_EQ(help->SelectedGridCells().size(), 1u) << c.trigger;
+        ClassicSelection::Reset();
+        help->Hide();
+    }
+}
+
+TEST_F(ClassicChooseScripts, NothingToPickDropsTheBoardWithoutASelection) {
+    // A count of 0, a colour absent from the board (no Red, no Rainbow), no modified gem, and a
+    // steal of neither a colour nor a modifier: no help, and the board goes on to its drop.
+    BoardInPlay("KGBG/BGYP/YPKG/BGBG");
+    AbilityHelp* help = BuildHelp();
+    for (const char* trigger : {"T_PickRed0", "T_PickRed", "T_PickModified", "T_StealOther"}) {
+        PZGame::Instance()->SetPuzzleState(PS::Play, false);
+        Fire(Give(0, trigger), ScriptTriggerType::ActiveAbility);
+        EXPECT_FALSE(ClassicSelection::IsOpen()) << trigger;
+        EXPECT_FALSE(help->abilityHelpShown) << trigger;
+        EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::DestroyBlocks) << trigger;
+    }
+}
+
+TEST_F(ClassicChooseScripts, ConfirmedGemPicksAreRecolouredOrModified) {
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    Fire(Give(0, "T_PickRedBlue"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(1, 0));
+    help->OnConfirmClicked();
+    EXPECT_FALSE(ClassicSelection::IsOpen());
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                                600));
+    EXPECT_EQ(board->GetGridCell(1, 0)->block->gemType, GemType::Blue);
+
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    Fire(Give(0, "T_PickModify"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(0, 0));
+    ClassicSelection::GridCellSelected(board->GetGridCell(3, 0));
+    help->OnConfirmClicked();
+    ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                                600));
+    EXPECT_EQ(board->GetGridCell(0, 0)->block->gemModifier(), GemModifier::Multiplier);
+    EXPECT_EQ(board->GetGridCell(3, 0)->block->gemModifier(), GemModifier::Multiplier);
+    EXPECT_EQ(board->GetGridCell(1, 0)->block->gemModifier(), GemModifier::None);
+}
+
+TEST_F(ClassicChooseScripts, ColourPickScoresSumOnlyTheCountBest) {
+    BoardInPlay(kEight);
+    EXPECT_EQ(Score(Give(0, "T_PickRed0")), 0);
+    std::vector<int> red;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            if (board->GetGridCell(c, r)->block->gemType == GemType::Red) {
+                red.push_back(ClassicPriority::MatchWorth(fighters[0].get(), {board->GetGridCell(c, r)}));
+            }
+        }
+    }
+    std::sort(red.begin(), red.end(), std::greater<>());
+    ASSERT_GE(red.size(), 2u);
+    EXPECT_EQ(Score(Give(0, "T_PickRed")), red[0] + red[1]);
+    EXPECT_EQ(board->Picture(), kEight);
+}
+
+TEST_F(ClassicChooseScripts, APickedRowIsModifiedWholeAndAPickedAreaRecoloured) {
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    const auto settle = [&] {
+        return world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                               600);
+    };
+    Fire(Give(0, "T_PickRowMod"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(5, 2));
+    help->OnConfirmClicked();
+    ASSERT_TRUE(settle());
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(board->GetGridCell(c, 2)->block->gemModifier(), GemModifier::Multiplier) << c;
+        EXPECT_EQ(board->GetGridCell(c, 3)->block->gemModifier(), GemModifier::None) << c;
+    }
+    // An area picked at the last cell is pulled inside the board: columns and rows 6 and 7.
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    Fire(Give(0, "T_AreaRecolour"), ScriptTriggerType::ActiveAbility);
+    ClassicSelection::GridCellSelected(board->GetGridCell(7, 7));
+    help->OnConfirmClicked();
+    ASSERT_TRUE(settle());
+    const std::vector<std::string> rows = Rows(board->Picture());
+    EXPECT_EQ(rows[5], "YPKRBGYP");
+    EXPECT_EQ(rows[6], "KRBGYPBB");
+    EXPECT_EQ(rows[7], "BGYPKRBB");
+}
+
+TEST_F(ClassicChooseScripts, ModifyAndRecolourScoresLeaveTheBoardAsItWas) {
+    BoardInPlay(kEight);
+    // An area wider than the board has no position: nothing to score.
+    EXPECT_EQ(Score(Give(0, "T_AreaRecolourWide")), 0);
+    for (const char* trigger : {"T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaMod", "T_PickModify", "T_PickRedMod"}) {
+        Score(Give(0, trigger));
+        EXPECT_EQ(board->Picture(), kEight) << trigger;
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                EXPECT_EQ(board->GetGridCell(c, r)->block->gemModifier(), GemModifier::None) << trigger << " " << c << "," << r;
+            }
+        }
+    }
+}
+
+// Five colours, no Blue, no line of three: recolouring a few gems to Blue makes no match.
+constexpr const char* kNoBlue = "KRGYPKRG/GYPKRGYP/PKRGYPKR/RGYPKRGY/YPKRGYPK/KRGYPKRG/GYPKRGYP/PKRGYPKR";
+
+int CountOf(const std::string& picture, char gem) { return int(std::count(picture.begin(), picture.end(), gem)); }
+
+TEST_F(ClassicLineScripts, RandomRecolouringsTakeTheirCountOrOneSquareArea) {
+    BoardInPlay(kNoBlue);
+    const auto settle = [&] {
+        return world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                               600);
+    };
+    Fire(Give(0, "T_RedToBlue2"), ScriptTriggerType::ActiveAbility);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(CountOf(board->Picture(), 'B'), 2);
+    EXPECT_EQ(CountOf(board->Picture(), 'R'), CountOf(kNoBlue, 'R') - 2);
+
+    // The area lands wholly inside the board: its four gems form a square.
+    PZGame::Instance()->SetPuzzleState(PS::Play, false);
+    const std::vector<std::string> before = Rows(board->Picture());
+    Fire(Give(0, "T_AreaBlue"), ScriptTriggerType::ActiveAbility);
+    ASSERT_TRUE(settle());
+    const std::vector<std::string> after = Rows(board->Picture());
+    int minC = 8, minR = 8, maxC = -1, maxR = -1, changed = 0;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            if (after[std::size_t(r)][std::size_t(c)] != before[std::size_t(r)][std::size_t(c)]) {
+                ++changed;
+                EXPECT_EQ(after[std::size_t(r)][std::size_t(c)], 'B');
+                minC = std::min(minC, c), maxC = std::max(maxC, c), minR = std::min(minR, r), maxR = std::max(maxR, r);
+            }
+        }
+    }
+    EXPECT_EQ(changed, 4);
+    EXPECT_EQ(maxC - minC, 1);
+    EXPECT_EQ(maxR - minR, 1);
+}
+
+TEST_F(ClassicLineScripts, ARandomAreaScoresNothingWhenItCannotFitAndLeavesTheBoard) {
+    BoardInPlay(kNoBlue);
+    EXPECT_EQ(Score(Give(0, "T_AreaBlueWide")), 0);
+    Score(Give(0, "T_AreaBlue"));
+    EXPECT_EQ(board->Picture(), kNoBlue);
+}
+
+// The computer's cell choice for recolouring abilities, which needs the ability's own values.
+using ClassicCellChoiceForRecolour = ClassicChooseScripts;
+
+TEST_F(ClassicCellChoiceForRecolour, TheGemOrAreaWhoseRecolouringMakesAMatchIsChosen) {
+    constexpr const char* kPicture = "BBRG/GRYP/YPGR/PGYK";
+    BoardInPlay(kPicture);
+    AbilityState& gem = Give(1, "T_PickRecolour");  // to Blue
+    for (int i = 0; i < 5; ++i) {
+        PZGameGridCell* cell = AIPuzzleGameController::ChooseByKind(&gem, "ChooseGemsAndSwapColor", *board);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->gridColumn, 2);
+        EXPECT_EQ(cell->gridRow, 0);
+    }
+    // Limited to Green gems, no recolouring makes a match: no candidate.
+    EXPECT_EQ(AIPuzzleGameController::ChooseByKind(&gem, "ChooseGemsByColorAndSwapColor", *board, GemType::Green), nullptr);
+    // 2 x 2 to Blue: only these corners complete a line of three Blues.
+    AbilityState& area = Give(1, "T_AreaRecolour");
+    const std::set<std::pair<int, int>> matching = {{1, 0}, {2, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 10; ++i) {
+        PZGameGridCell* corner = AIPuzzleGameController::ChooseByKind(&area, "ChooseAreaAndSwapColor", *board);
+        ASSERT_NE(corner, nullptr);
+        EXPECT_TRUE(matching.count({corner->gridColumn, corner->gridRow})) << corner->gridColumn << "," << corner->gridRow;
+    }
+    // Wider than the board: no candidate.
+    EXPECT_EQ(AIPuzzleGameController::ChooseByKind(&Give(1, "T_AreaRecolourWide"), "ChooseAreaAndSwapColor", *board), nullptr);
+    EXPECT_EQ(board->Picture(), kPicture);
+    CheckBoardConsistent(*board);
+}
+
+TEST_F(ClassicCellChoiceForRecolour, TwoMatchPriorityCountsSidesTenAndDiagonalsFive) {
+    struct Case {
+        const char* picture;
+        int col, row, score;
+    };
+    BoardInPlay("RRRKR/RRRKK/RRRKR/KRKKK/RKRK.");
+    for (const Case& c : {Case{"all eight", 1, 1, 60}, Case{"a corner", 0, 0, 25}, Case{"one side, two diagonals", 4, 1, 20},
+                          Case{"two diagonals", 1, 4, 10}, Case{"one side, four diagonals", 1, 3, 30}, Case{"empty", 4, 4, 0}}) {
+        EXPECT_EQ(AIPuzzleGameController::Calc2MatchPriority(board->GetGridCell(c.col, c.row)), c.score) << c.picture;
+    }
+    EXPECT_EQ(AIPuzzleGameController::GetMatchPriorityForGem(board->GetGridCell(0, 0)->block.Get(), nullptr), 0);
+}
+
+TEST_F(ClassicCellChoiceForRecolour, AMultiplierGoesOnTheBestPotentialMatchElseOnAPlainGem) {
+    BoardInPlay("KRBG/BGYP/YPKR/BRBG");
+    AbilityState& ability = Give(1, "T_PickModify");  // Multiplier
+    auto match = std::make_shared<GemMatch>(false);
+    for (int c : {1, 2, 3}) {
+        match->Add(board->GetGridCell(c, 2));
+        match->destroyedGems.emplace_back(board->GetGridCell(c, 2)->block.Get());
+    }
+    match->CachedAIPriority = 7;
+    board->SetPossibleMatchList({{match}});
+    PZGameGridCell* cell = AIPuzzleGameController::ChooseByKind(&ability, "ChooseGemsAndModify", *board);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->gridColumn, 1);
+    EXPECT_EQ(cell->gridRow, 2);
+    EXPECT_EQ(AIPuzzleGameController::GetMatchPriorityForGem(board->GetGridCell(2, 2)->block.Get(), &board->GetPossibleMatchList()), 7);
+    // Limited to Red gems, the match's Red one is taken (this script keeps its modifier after its colour).
+    cell = AIPuzzleGameController::ChooseByKind(&Give(1, "T_PickRedMod"), "ChooseGemsByColorAndModify", *board, GemType::Red);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->gridColumn, 3);
+    // The choices leave the board and its potential matches as they were.
+    ASSERT_EQ(board->GetPossibleMatchList().size(), 1u);
+    ASSERT_EQ(board->GetPossibleMatchList()[0].size(), 1u);
+    EXPECT_EQ(board->GetPossibleMatchList()[0][0], match);
+    EXPECT_EQ(board->Picture(), "KRBG/BGYP/YPKR/BRBG");
+    for (int c : {1, 2, 3}) {
+        EXPECT_EQ(board->GetGridCell(c, 2)->block->gemModifier(), GemModifier::None);
+    }
+    // Without a potential match: a random gem not yet carrying a modifier for the side.
+    board->SetPossibleMatchList({});
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (c != 2 || r != 3) {
+                board->GetGridCell(c, r)->block->SetGemModifier(GemModifier::Multiplier, 2, 2, &ability, 1, false, true);
+            }
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        cell = AIPuzzleGameController::ChooseByKind(&ability, "ChooseGemsAndModify", *board);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->gridColumn, 2);
+        EXPECT_EQ(cell->gridRow, 3);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/effects/AbilityHelp.h"
@@ -181,6 +182,132 @@ PZGameGridCell* ChooseAreaToShuffle(AbilityState* ability, PZGameBoard& board, i
     }
     return best;
 }
+// The gem type held at the low end of trigger value n, as a colour or its number; none otherwise.
+GemType TypeValue(const AbilityState* ability, int n) {
+    const AbilityItem* item = ability ? ability->Item.get() : nullptr;
+    const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
+    if (!row) {
+        return GemType::None;
+    }
+    const std::any& low = (n == 1 ? row->TriggerVal1() : (n == 2 ? row->TriggerVal2() : row->TriggerVal3())).MinVal();
+    if (const auto* type = std::any_cast<GemType>(&low)) {
+        return *type;
+    }
+    if (const auto* number = std::any_cast<int>(&low)) {
+        return GemType(*number);
+    }
+    return GemType::None;
+}
+
+// Colours tried on blocks and put back when it goes out of scope, last first.
+class TrialColours {
+public:
+    void Set(PZGameBlock* block, GemType type) {
+        saved_.emplace_back(block, block->gemType);
+        block->gemType = type;
+    }
+    std::size_t Mark() const { return saved_.size(); }
+    void RestoreTo(std::size_t mark) {
+        while (saved_.size() > mark) {
+            saved_.back().first->gemType = saved_.back().second;
+            saved_.pop_back();
+        }
+    }
+    ~TrialColours() { RestoreTo(0); }
+
+private:
+    std::vector<std::pair<PZGameBlock*, GemType>> saved_;
+};
+
+// The priority of the best match of three or more the board holds now, none without one.
+std::optional<int> BestMatchNow(const PlayerState* player, PZGameBoard& board) {
+    PZGameBoard::MatchList found;
+    board.FillListWithMatches(&found, 3, false, player ? player->GetAILookaheadLevel() : 0);
+    if (found.empty() || !found.front()) {
+        return std::nullopt;
+    }
+    return found.front()->CachedAIPriority;
+}
+
+void RecolourSelected(TrialColours& trial, GemType to) {
+    if (const AbilityHelp* help = Help()) {
+        for (PZGameGridCell* cell : help->SelectedGridCells()) {
+            if (cell && cell->block) {
+                trial.Set(cell->block.Get(), to);
+            }
+        }
+    }
+}
+
+// (A): the gem whose recolouring makes the best match, picked gems already counted as recoloured.
+PZGameGridCell* ChooseGemToRecolour(const PlayerState* player, PZGameBoard& board, GemType to, bool filter, GemType match) {
+    TrialColours trial;
+    RecolourSelected(trial, to);
+    std::vector<std::pair<int, PZGameGridCell*>> scored;
+    for (int col = 0; col < board.gridWidth; ++col) {
+        for (int row = 0; row < board.gridHeight; ++row) {
+            PZGameGridCell* cell = board.GetGridCell(col, row);
+            if (!AIPuzzleGameController::IsEligible(cell) || cell->block->gemType == to ||
+                (filter && !PZGameBlock::DoBlockColorsMatch(cell->block->gemType, match,
+                                                            PZGameBlock::BlockColorMatchType::MatchAll))) {
+                continue;
+            }
+            const std::size_t mark = trial.Mark();
+            trial.Set(cell->block.Get(), to);
+            const std::optional<int> score = BestMatchNow(player, board);
+            trial.RestoreTo(mark);
+            if (score) {
+                scored.emplace_back(*score, cell);
+            }
+        }
+    }
+    return Best(scored);
+}
+
+// (B): the area whose recolouring makes the best match, at its top-left cell.
+PZGameGridCell* ChooseAreaToRecolour(const PlayerState* player, PZGameBoard& board, int w, int h, GemType to) {
+    TrialColours trial;
+    RecolourSelected(trial, to);
+    std::vector<std::pair<int, PZGameGridCell*>> scored;
+    for (int r = 0; w > 0 && h > 0 && r <= board.gridHeight - h; ++r) {
+        for (int c = 0; c <= board.gridWidth - w; ++c) {
+            const std::size_t mark = trial.Mark();
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    PZGameGridCell* cell = board.GetGridCell(c + x, r + y);
+                    if (AIPuzzleGameController::IsEligible(cell) && cell->block->gemType != to) {
+                        trial.Set(cell->block.Get(), to);
+                    }
+                }
+            }
+            const std::optional<int> score = BestMatchNow(player, board);
+            trial.RestoreTo(mark);
+            if (score) {
+                scored.emplace_back(*score, board.GetGridCell(c, r));
+            }
+        }
+    }
+    return Best(scored);
+}
+
+// (C): another side's owned, modified gem, scored as a match of its own.
+PZGameGridCell* ChooseGemToSteal(const PlayerState* player, PZGameBoard& board, int side) {
+    std::vector<std::pair<int, PZGameGridCell*>> scored;
+    for (int col = 0; col < board.gridWidth; ++col) {
+        for (int row = 0; row < board.gridHeight; ++row) {
+            PZGameGridCell* cell = board.GetGridCell(col, row);
+            if (!AIPuzzleGameController::IsEligible(cell)) {
+                continue;
+            }
+            const PZGameBlock& block = *cell->block;
+            if (block.HasOwnership() && block.ownerPlayerIndex() != side && block.gemModifier() != GemModifier::None &&
+                !block.isBeingDestroyed) {
+                scored.emplace_back(Priority(player, {cell}, nullptr), cell);
+            }
+        }
+    }
+    return Best(scored);
+}
 } // namespace
 
 bool AIPuzzleGameController::IsEligible(const PZGameGridCell* cell) {
@@ -204,9 +331,24 @@ PZGameGridCell* AIPuzzleGameController::RandomEligibleCell(PZGameBoard& board) {
     return nullptr;
 }
 
-PZGameGridCell* AIPuzzleGameController::ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board) {
+PZGameGridCell* AIPuzzleGameController::ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board,
+                                                     GemType matchGemType) {
     const PlayerState* player = ability ? ability->OwnerPlayer() : nullptr;
     const int otherSide = ability && ability->Owner().Index() == 0 ? 1 : 0;
+    if (kind == "ChooseGemsAndSwapColor" || kind == "ChooseGemsByColorAndSwapColor") {
+        return ChooseGemToRecolour(player, board, TypeValue(ability, 2),
+                                   kind == "ChooseGemsByColorAndSwapColor" && matchGemType != GemType::None, matchGemType);
+    }
+    if (kind == "ChooseAreaAndSwapColor") {
+        return ChooseAreaToRecolour(player, board, SizedValue(ability, 1), SizedValue(ability, 2), TypeValue(ability, 3));
+    }
+    if (kind == "ChooseColumnAndModify" || kind == "ChooseRowAndModify" || kind == "ChooseAreaAndModify" ||
+        kind == "ChooseGemsAndModify" || kind == "ChooseGemsByColorAndModify") {
+        return ChooseCellForModify(ability, board, matchGemType != GemType::None, matchGemType);
+    }
+    if (kind == "StealGems") {
+        return ChooseGemToSteal(player, board, 1 - otherSide);
+    }
     if (kind == "ChooseColumnAndDestroy") {
         return ChooseLine(player, board, true);
     }
@@ -225,8 +367,9 @@ PZGameGridCell* AIPuzzleGameController::ChooseByKind(AbilityState* ability, cons
     return nullptr;
 }
 
-PZGameGridCell* AIPuzzleGameController::ChooseCell(AbilityState* ability, const std::string& kind, PZGameBoard& board) {
-    PZGameGridCell* cell = ChooseByKind(ability, kind, board);
+PZGameGridCell* AIPuzzleGameController::ChooseCell(AbilityState* ability, const std::string& kind, PZGameBoard& board,
+                                                   GemType matchGemType) {
+    PZGameGridCell* cell = ChooseByKind(ability, kind, board, matchGemType);
     return cell ? cell : RandomEligibleCell(board);
 }
 
@@ -242,14 +385,14 @@ void AIPuzzleGameController::RunSelectGridCellAI(AbilityState* abilityState, int
 }
 
 Engine::Routine AIPuzzleGameController::SelectGridCell(AbilityState* ability, int selectionCount,
-                                                       SelectCallback selectCallback, GemType,
+                                                       SelectCallback selectCallback, GemType matchGemType,
                                                        std::function<void()> doneCallback) {
     const AbilityItem* item = ability ? ability->Item.get() : nullptr;
     const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
     const std::string kind = row ? row->TriggerScript() : std::string();
     for (int loop = 0; loop < selectionCount; ++loop) {
         PZGameBoard* board = PZGameBoard::Instance();
-        PZGameGridCell* chosen = board ? ChooseCell(ability, kind, *board) : nullptr;
+        PZGameGridCell* chosen = board ? ChooseCell(ability, kind, *board, matchGemType) : nullptr;
         if (selectCallback && chosen) {
             selectCallback(ability, chosen);
             co_await Engine::WaitForSeconds{kPickPause};

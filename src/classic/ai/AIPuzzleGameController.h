@@ -1,16 +1,20 @@
 // The computer's picks for an ability that lets its user choose cells of the classic board. Each
 // selection step scores every candidate by the kind of the ability's script (a column, a row, a
-// gem or an area to destroy, an area to shuffle), takes one of the best at random on the match's rule stream, and
+// gem or an area to destroy, an area to shuffle, a gem or an area to recolour, a gem to steal), takes one of the best at random on the match's rule stream, and
 // falls back to a random gem cell; the picks go to the select callback 0.2 s apart, and a final
 // null cell confirms. The board is read only: every score leaves it as it was.
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "core/data/GemType.h"
 #include "engine/objects/Routine.h"
 
 class AbilityState;
+class GemMatch;
+class PZGameBlock;
 class PZGameBoard;
 class PZGameGridCell;
 
@@ -25,9 +29,22 @@ public:
                                           GemType matchGemType, std::function<void()> doneCallback);
     // One selection step's choice for the script kind (the trigger script's class name), the
     // random fallback included; null when no cell holds an unpicked gem.
-    static PZGameGridCell* ChooseCell(AbilityState* ability, const std::string& kind, PZGameBoard& board);
+    // A match colour limits a recolour of gems of one colour to gems matching it.
+    static PZGameGridCell* ChooseCell(AbilityState* ability, const std::string& kind, PZGameBoard& board,
+                                      GemType matchGemType = GemType::None);
     // The kind's own choice without the fallback; null when it has no candidate.
-    static PZGameGridCell* ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board);
+    static PZGameGridCell* ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board,
+                                        GemType matchGemType = GemType::None);
     static PZGameGridCell* RandomEligibleCell(PZGameBoard& board);
+    // The cell for an ability that puts a modifier on the gems it picks, by the kind of modifier;
+    // the colour restriction limits a multiplier to gems of the match colour. Null when no gem
+    // can take the modifier.
+    static PZGameGridCell* ChooseCellForModify(AbilityState* ability, PZGameBoard& board, bool shouldMatchColor,
+                                               GemType matchGemType);
+    // The cached priority of the first match (lists, then matches, in order) that destroys the
+    // block; 0 without one.
+    static int GetMatchPriorityForGem(const PZGameBlock* block, const std::vector<std::vector<std::shared_ptr<GemMatch>>>* matches);
+    // 10 for each side neighbour and 5 for each diagonal one that shares a colour with the cell's gem.
+    static int Calc2MatchPriority(const PZGameGridCell* cell);
     static bool IsEligible(const PZGameGridCell* cell);
 };

@@ -93,6 +93,7 @@ void Open(Request request) {
     Engine::Journey::Log("classic select open " + id + " side=" + std::to_string(side) + " kind=" + KindName(request.kind) +
                          " count=" + std::to_string(count));
     AbilityState* ability = request.ability;
+    const GemType matchGemType = request.matchGemType;
     Open_() = std::move(request);
     if (PZGame* driver = Driver()) {
         driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
@@ -101,7 +102,7 @@ void Open(Request request) {
         WaitForPersonPick();
     } else {
         AIPuzzleGameController::RunSelectGridCellAI(
-            ability, count, [](AbilityState*, PZGameGridCell* gc) { GridCellSelected(gc); }, GemType::None, nullptr);
+            ability, count, [](AbilityState*, PZGameGridCell* gc) { GridCellSelected(gc); }, matchGemType, nullptr);
     }
 }
 

@@ -10,6 +10,8 @@ void RegisterStatusScripts(std::vector<std::string>& names);
 void RegisterMeterScripts(std::vector<std::string>& names);
 void RegisterModifyScripts(std::vector<std::string>& names);
 void RegisterChooseScripts(std::vector<std::string>& names);
+void RegisterChooseGemScripts(std::vector<std::string>& names);
+void RegisterRandomRecolourScripts(std::vector<std::string>& names);
 void RegisterLineScripts(std::vector<std::string>& names);
 
 namespace {
@@ -28,6 +30,8 @@ void RegisterAll() {
     RegisterDestroyScripts(names);
     RegisterModifyScripts(names);
     RegisterChooseScripts(names);
+    RegisterChooseGemScripts(names);
+    RegisterRandomRecolourScripts(names);
     RegisterLineScripts(names);
 }
 

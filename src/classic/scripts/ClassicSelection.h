@@ -24,6 +24,8 @@ struct Request {
     int count = 1;
     int areaXSize = 1;
     int areaYSize = 1;
+    // The colour the computer's picks are limited to (none: any).
+    GemType matchGemType = GemType::None;
     std::string title;
     std::string instructions;
     // Whether a gem cell may be picked; none takes every gem.

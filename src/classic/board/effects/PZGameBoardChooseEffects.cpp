@@ -1,6 +1,7 @@
 // The board effects of a confirmed pick: picked gems destroyed, picked lines shuffled or
 // exchanged, a picked area shuffled.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,34 @@ void PZGameBoard::SwapPickedLines(AbilityState* abilityState, std::vector<int> l
 
 void PZGameBoard::ShufflePickedArea(AbilityState* abilityState, std::vector<PZGameGridCell*> cells) {
     StartRoutine(ShuffleAreaCoroutine(abilityState, std::move(cells)), "ShufflePickedArea");
+}
+
+void PZGameBoard::ApplyToPickedGems(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
+                                    std::function<void(PZGameGridCell*)> effect, float delay, bool stamp) {
+    StartRoutine(PickedGemsCoroutine(abilityState, std::move(cells), std::move(effect), delay, stamp), "ApplyToPickedGems");
+}
+
+Engine::Routine PZGameBoard::PickedGemsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
+                                                 std::function<void(PZGameGridCell*)> effect, float delay, bool stamp) {
+    const bool changedState = BeginUsingAbility(ScriptTriggerType::None);
+    if (stamp) {
+        co_await StampTargets(abilityState, cells);
+    }
+    for (const Engine::Ref<PZGameGridCell>& cell : std::vector<Engine::Ref<PZGameGridCell>>(cells.begin(), cells.end())) {
+        if (!cell || !cell->block) {
+            continue;
+        }
+        if (stamp) {
+            DestroyStampsOnBoard(cell->block.Get());
+        }
+        if (effect) {
+            effect(cell.Get());
+        }
+        if (delay > 0) {
+            co_await Engine::WaitForSeconds{delay};
+        }
+    }
+    co_await EndUsingAbility(changedState, true);
 }
 
 namespace {

@@ -250,6 +250,10 @@ public:
     void ShufflePickedLines(AbilityState* abilityState, std::vector<int> lines, bool rows);
     void SwapPickedLines(AbilityState* abilityState, std::vector<int> lines, bool rows);
     void ShufflePickedArea(AbilityState* abilityState, std::vector<PZGameGridCell*> cells);
+    // Picked gems stamped (unless told not to), then the effect on each that still holds a gem,
+    // `delay` seconds apart (0: all in one step), ending with the drop.
+    void ApplyToPickedGems(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
+                           std::function<void(PZGameGridCell*)> effect, float delay, bool stamp);
     void DestroyModifiedGems(AbilityState* abilityState, int count, GemModifier gemModifier, ScriptTriggerType triggerType);
     void DestroyRandomArea(AbilityState* abilityState, int width, int height, ScriptTriggerType triggerType);
     void SwapRandomGems(AbilityState* abilityState, int count, GemType toGemType, ScriptTriggerType triggerType,
@@ -431,6 +435,8 @@ private:
     Engine::Routine ShuffleLinesCoroutine(AbilityState* abilityState, std::vector<int> lines, bool rows);
     Engine::Routine SwapLinesCoroutine(AbilityState* abilityState, std::vector<int> lines, bool rows);
     Engine::Routine ShuffleAreaCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells);
+    Engine::Routine PickedGemsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
+                                        std::function<void(PZGameGridCell*)> effect, float delay, bool stamp);
     // The ability's stamps on the cells, waited for (nothing without the stamp controller).
     Engine::Routine StampTargets(AbilityState* abilityState, std::vector<PZGameGridCell*> targets);
     Engine::Routine RandomModifyCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> targets, GemModifier gemModifier,
