@@ -2,9 +2,7 @@
 // scripts/journeys runs pictured with its detailed log on a player past the first run, and every
 // picture record is followed by its layout line, which reports no controls over one another, no
 // cut text and no white stand-in for art. A failure names the picture and each overlapping pair
-// or cut text. A journey that needs more than a returning home (its own data, a second player,
-// words put in) does not end well on one and is left to its own test; the first run is played
-// as the journey it is.
+// or cut text. The first run is played as the journey it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,15 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The journeys a returning player's home plays to their end (the others need data, a second
+// player or words of their own, and their own tests picture them): running each of the others
+// only to see it stop took most of this program's time.
 std::vector<std::string> Journeys() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(QUILLFEN_SOURCE_DIR) / "scripts" / "journeys")) {
-        if (entry.path().extension() == ".txt") {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return {"analytics.txt",           "chat.txt",          "deeplink.txt",
+            "dev-faction-create.txt",  "dev-faction-join.txt", "dev-faction-kick.txt",
+            "dev-faction-promote.txt", "dev-faction-read.txt", "dev-faction-talk.txt",
+            "dev-help-accept.txt",     "dev-help-request.txt", "first-run.txt",
+            "grab-bag-again.txt",      "mail-again.txt",    "mail.txt",
+            "music.txt",               "notifications-resume.txt", "notifications.txt",
+            "offers.txt",              "settings.txt",      "social-login.txt",
+            "store-cash.txt",          "store.txt",         "tutorial-missions.txt",
+            "tutorial-roster.txt"};
 }
 
 class LayoutRule : public ::testing::TestWithParam<std::string> {};
@@ -47,9 +49,7 @@ TEST_P(LayoutRule, EveryPictureShowsItsControlsApartItsTextsWholeAndNoWhiteStand
     const E2e::RunResult played =
         run.Play(server.Url(), E2e::JourneyRun::Script(journey),
                  "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
-    if (played.status != 0) {
-        GTEST_SKIP() << journey << " needs more than a returning home (it ended " << played.status << ")";
-    }
+    ASSERT_EQ(played.status, 0) << journey << " no longer plays on a returning home:\n" << played.out;
     for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
         ADD_FAILURE() << finding;
     }

@@ -1,5 +1,8 @@
 #include "engine/objects/Resources.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "engine/util/Log.h"
 #include "engine/objects/Runtime.h"
 
@@ -28,6 +31,14 @@ void UnregisterAll() {
 }
 } // namespace Resources
 
+namespace {
+// The objects made by the instantiation under way (instantiations do not nest across threads).
+std::unordered_set<const GameObject*>& CopiesInProgress() {
+    thread_local std::unordered_set<const GameObject*> copies;
+    return copies;
+}
+} // namespace
+
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     if (!original) {
         Debug::LogError("The Object you want to instantiate is null.");
@@ -39,6 +50,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, CloneContext& ctx) {
     // A copy made inside a template builder is part of the template.
     GameObject* copy = CreateObject(original->name, parent);
+    CopiesInProgress().insert(copy);
     copy->tag = original->tag;
     copy->layer = original->layer;
     copy->activeSelf_ = original->activeSelf_;
@@ -81,8 +93,13 @@ GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, Cl
         ctx.Map(src, raw);
         copy->Attach(std::move(c), raw, hooks, cloner);
     }
-    for (Transform* child : srcT->children_) {
-        CloneTree(child->gameObject(), copy->transform_, ctx);
+    // Copies of this instantiation that sit inside the original (a copy placed under its own
+    // original or one of its children) are not part of the tree being copied.
+    const std::vector<Transform*> children = srcT->children_;
+    for (Transform* child : children) {
+        if (!CopiesInProgress().count(child->gameObject())) {
+            CloneTree(child->gameObject(), copy->transform_, ctx);
+        }
     }
     return copy;
 }
@@ -90,7 +107,10 @@ GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, Cl
 GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     CloneContext ctx;
     ++deferDepth_;
+    std::unordered_set<const GameObject*> outer;
+    outer.swap(CopiesInProgress());
     GameObject* copy = CloneTree(original, parent, ctx);
+    outer.swap(CopiesInProgress());
     ctx.Resolve();
     copy->name = original->name + "(Clone)";
     if (parent && worldPositionStays) {

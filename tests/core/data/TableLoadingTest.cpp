@@ -178,7 +178,7 @@ TEST_F(AllTables, TheSampleDataSetLoadsWholeInItsOrder) {
     // character gem table's instance, so the features add eight tables.
     EXPECT_EQ(IndexOf(order, "AgeFeaturesDataManager"), -1);
     EXPECT_NE(IndexOf(order, "RBEEventDataManager"), -1);
-    EXPECT_EQ(w.loading->totalLoadProgress(), 111 + 8);
+    EXPECT_EQ(w.loading->totalLoadProgress(), 112 + 8);
     EXPECT_EQ(IndexOf(order, "GXProto.GemDataManager") + 1, IndexOf(order, "GXProto.GemModifierDataManager"));
 }
 
@@ -245,7 +245,7 @@ TEST_F(AllTables, AStoreIdKeepsItsFirstRowAndAnUnlistedCurrencyUpsellsToTheSmall
 }
 
 TEST_F(AllTables, SortedListWithEveryGateOn) {
-    ASSERT_EQ(SortedCount({}), 112);
+    ASSERT_EQ(SortedCount({}), 113);
     const auto& list = w.loading->LoadableList;
     auto at = [&](const char* name) { return IndexOf(list, name); };
     EXPECT_EQ(at("FeatureGateDataManager"), 0);
@@ -294,7 +294,7 @@ TEST_F(AllTables, SortedListWithEveryGateOn) {
 // only as a dependency of a table registered before it, and only these are moved so. A new
 // dependency that would move another table ahead is reached from a table's PostLoad instead.
 TEST_F(AllTables, NoTableLoadsAheadOfItsPlaceButTheMovedDependencies) {
-    ASSERT_EQ(SortedCount({}), 112);
+    ASSERT_EQ(SortedCount({}), 113);
     const auto& list = w.loading->LoadableList;
     // The registration order, gated groups included.
     std::istringstream registered(
@@ -365,12 +365,12 @@ TEST_F(AllTables, GatesChooseTables) {
         std::set<std::string> off;
         int count;
     } cases[] = {
-        {{}, 112},
-        {{"gate_rbe"}, 105},
-        {{"gate_faction_wars"}, 105}, // five feud tables, the credits and the slot templates they need
-        {{"gate_hc_contract"}, 111},
-        {{"age_gate"}, 111},
-        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 96},
+        {{}, 113},
+        {{"gate_rbe"}, 106},
+        {{"gate_faction_wars"}, 106}, // five feud tables, the credits and the slot templates they need
+        {{"gate_hc_contract"}, 112},
+        {{"age_gate"}, 112},
+        {{"gate_rbe", "gate_faction_wars", "gate_hc_contract", "age_gate"}, 97},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SortedCount(c.off), c.count) << c.off.size();

@@ -86,6 +86,28 @@ TEST_F(ResourcesTest, InstantiateCopiesTheTreeAndRedirectsInnerReferences) {
     EXPECT_TRUE(ca->childExistedAtAwake) << "creation hooks run once the whole tree exists";
 }
 
+TEST_F(ResourcesTest, ACopyPlacedInsideItsOriginalCopiesTheTreeAsItWas) {
+    auto* root = GameObject::Create("Root");
+    auto* child = GameObject::Create("Child", root->transform());
+    GameObject::Create("Leaf", child->transform());
+    for (Transform* under : {root->transform(), child->transform()}) {
+        SCOPED_TRACE(under->gameObject()->name);
+        const int before = under->childCount();
+        GameObject* copy = Instantiate(root, under);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(under->childCount(), before + 1);
+        EXPECT_EQ(copy->transform()->parent(), under);
+        // The copy holds the original's tree as it was, not a copy of itself.
+        ASSERT_EQ(copy->transform()->childCount(), 1);
+        Transform* copiedChild = copy->transform()->GetChild(0);
+        EXPECT_EQ(copiedChild->gameObject()->name, "Child");
+        ASSERT_EQ(copiedChild->childCount(), 1);
+        EXPECT_EQ(copiedChild->GetChild(0)->gameObject()->name, "Leaf");
+        EXPECT_EQ(copiedChild->GetChild(0)->childCount(), 0);
+        Object::DestroyImmediate(copy);
+    }
+}
+
 TEST_F(ResourcesTest, InstantiateOfATemplateMakesALiveCopy) {
     Resources::RegisterTemplate("Thing", [] {
         auto* root = GameObject::Create("Thing");
