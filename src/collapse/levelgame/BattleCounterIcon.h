@@ -93,6 +93,8 @@ public:
     bool initialized = false;
     Engine::Vector3 origcompleteCheckmarkScale{1, 1, 1};
     Engine::Vector3 origQuantityScale{1, 1, 1};
+    // The goal's place on the goal panel; the journey names the icon by it (none: -1).
+    int goalIndex = -1;
     // How often the complete tween ran (its sound is played once per run).
     int completeTweenCount = 0;
 

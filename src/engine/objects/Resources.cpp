@@ -1,5 +1,7 @@
 #include "engine/objects/Resources.h"
 
+#include <vector>
+
 #include "engine/util/Log.h"
 #include "engine/objects/Runtime.h"
 
@@ -37,6 +39,9 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 }
 
 GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, CloneContext& ctx) {
+    // The children as they are before the copy: a copy made under its own original must not copy
+    // itself again.
+    const std::vector<Transform*> children = original->transform_->children_;
     // A copy made inside a template builder is part of the template.
     GameObject* copy = CreateObject(original->name, parent);
     copy->tag = original->tag;
@@ -81,7 +86,7 @@ GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, Cl
         ctx.Map(src, raw);
         copy->Attach(std::move(c), raw, hooks, cloner);
     }
-    for (Transform* child : srcT->children_) {
+    for (Transform* child : children) {
         CloneTree(child->gameObject(), copy->transform_, ctx);
     }
     return copy;
