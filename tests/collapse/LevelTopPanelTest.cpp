@@ -35,8 +35,8 @@ struct Panel {
         driver->SetHostHandler(game);
         game->inBattle = true;
         top = Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
-        Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
-        GXProto::BuildLevelHud(nullptr);
+        auto* goals = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
+        GXProto::BuildLevelHud(nullptr, top, goals);
     }
     Engine::Testing::World world;
     CollapseTest::Recorder recorder;

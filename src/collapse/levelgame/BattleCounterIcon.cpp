@@ -221,9 +221,8 @@ void BattleGoalIcon::SetQuantityText(bool inBattle, int count, int maxCount, con
     if (inBattle && shown == prevCount && maxCount == prevMaxCount) {
         return;
     }
-    if (maxCount - shown <= 0 && completeCheckmark && !completeCheckmark->activeSelf()) {
-        StartCompleteTween();
-    }
+    // The check mark pops once the label has stepped down to the end.
+    completePending = maxCount - shown <= 0 && completeCheckmark && !completeCheckmark->activeSelf();
     const int start = prevCount >= 0 && shown > prevCount && !immediate ? prevCount + 1 : shown;
     if (shown < prevCount) {
         prevCount = -1;
@@ -247,6 +246,10 @@ void BattleGoalIcon::SetQuantityText(bool inBattle, int count, int maxCount, con
     }
     prevCount = shown;
     prevMaxCount = maxCount;
+    if (completePending && bounceQueue.empty()) {
+        completePending = false;
+        StartCompleteTween();
+    }
 }
 
 bool BattleGoalIcon::Bounce() {
@@ -268,6 +271,10 @@ void BattleGoalIcon::Update() {
             SetLabel(text);
         }
         bounceQueue.erase(bounceQueue.begin());
+        if (bounceQueue.empty() && completePending) {
+            completePending = false;
+            StartCompleteTween();
+        }
     }
     if (!scaleRoot) {
         return;
@@ -310,6 +317,7 @@ void BattleGoalIcon::StartCompleteTween() {
 }
 
 void BattleGoalIcon::Reset() {
+    completePending = false;
     if (completeCheckmark) {
         completeCheckmark->SetActive(false);
         completeCheckmark->transform()->SetLocalScale(origcompleteCheckmarkScale);

@@ -81,14 +81,14 @@ void BuildTopPanel(BattleTopPanel& top, Engine::Transform* root) {
 }
 } // namespace
 
-void BuildLevelHud(Engine::Camera*) {
+void BuildLevelHud(Engine::Camera*, BattleTopPanel* top, BattleGoalPanel* panel) {
     // The panels' canvas lies over the board's; taps pass through to its cells.
     Engine::GameObject* hud = ScreenLayout::ScreenRoot(BattleTopPanel::kCanvasName, 20);
     Engine::GameObject* canvas = Engine::GameObject::Create("ParticleCanvas");
     auto* controller = canvas->AddComponent<ParticleCanvasController>();
     controller->VFXSpawnPoint = Engine::GameObject::Create("VFXSpawnPoint", canvas->transform())->transform();
 
-    if (BattleGoalPanel* panel = BattleGoalPanel::HasInstance() ? BattleGoalPanel::Instance() : nullptr) {
+    if (panel) {
         for (int i = 0; i < kGoalIcons; ++i) {
             Engine::GameObject* object =
                 ScreenLayout::Box("GoalIcon" + std::to_string(i), hud->transform(), {-180 + float(i) * 120, 720}, {100, 100});
@@ -111,7 +111,7 @@ void BuildLevelHud(Engine::Camera*) {
             panel->goalIcons.emplace_back(icon);
         }
     }
-    if (BattleTopPanel* top = BattleTopPanel::HasInstance() ? BattleTopPanel::Instance() : nullptr) {
+    if (top) {
         BuildTopPanel(*top, hud->transform());
         Engine::GameObject* counter = ScreenLayout::Box("ItemCounter", top->collectedItemRoot->transform(), {0, 0}, {44, 44});
         top->itemCounter = counter->AddComponent<BattleItemCounter>();
