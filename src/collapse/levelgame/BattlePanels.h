@@ -33,6 +33,8 @@ public:
     int GetBonusStageTurnCount() const { return bonusStageTurnCount; }
     void ShowTapToSkipPrompt(bool show);
 
+    // The drawn parts: shown only where a level game runs (a match hosting the board has its own HUD).
+    Engine::Ref<Engine::GameObject> partsRoot;
     Engine::Ref<Engine::TextLabel> level;
     Engine::Ref<Engine::TextLabel> score;
     Engine::Ref<Engine::TextLabel> movesLeft;

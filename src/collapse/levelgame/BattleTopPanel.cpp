@@ -72,6 +72,9 @@ void BattleTopPanel::UpdatePanel() {
     const GXGameBoard* board = GXGameBoard::Instance();
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     const bool inBattle = game && game->inBattle;
+    if (Engine::GameObject* parts = partsRoot.Get(); parts && parts->activeSelf() != (game != nullptr)) {
+        parts->SetActive(game != nullptr);
+    }
     for (const auto* label : {&level, &score, &movesLeft}) {
         if (Engine::TextLabel* text = label->Get()) {
             text->SetEnabled(inBattle);

@@ -40,8 +40,12 @@ Engine::Image* PanelPaint(Engine::GameObject* go, Engine::Color color) {
 
 // The top panel's counters along the top of the screen, its star bar with one marker per star,
 // the collected items and the low-moves warning under them.
-void BuildTopPanel(BattleTopPanel& top, Engine::Transform* root) {
-    top.transform()->SetParent(root, false);
+void BuildTopPanel(BattleTopPanel& top, Engine::Transform* canvas) {
+    top.transform()->SetParent(canvas, false);
+    Engine::GameObject* parts = ScreenLayout::Fill("TopPanel", canvas);
+    parts->SetActive(false);
+    top.partsRoot = parts;
+    Engine::Transform* root = parts->transform();
     PanelPaint(ScreenLayout::Box("TopPanelBackground", root, {0, 890}, {1080, 140}), {0.1f, 0.12f, 0.2f, 0.9f});
     top.level = PanelText("Level", root, {-380, 910}, {300, 70}, 48);
     top.score = PanelText("Score", root, {0, 910}, {300, 70}, 48);
