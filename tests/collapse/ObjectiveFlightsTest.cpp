@@ -161,6 +161,23 @@ TEST(ObjectiveFlights, AnExcessCoversTheFlyingPiecesAndAMetGoalShowsItsCheckOnce
     EXPECT_EQ(kit.label->text(), "ALL") << "a clear-all goal out of a level";
 }
 
+TEST(ObjectiveFlights, AMetGoalsCheckWaitsForItsLabelToStepDown) {
+    Engine::Testing::World world;
+    GoalIconKit kit;
+    CollapseTest::Recorder journey;
+    kit.icon->goalIndex = 0;
+    kit.icon->SetQuantityText(true, 4, 6, "{0}", false);
+    EXPECT_EQ(kit.label->text(), "2");
+    kit.icon->SetQuantityText(true, 6, 6, "{0}", false);
+    EXPECT_EQ(kit.label->text(), "1");
+    EXPECT_FALSE(kit.check->activeSelf()) << "the 0 is still waiting for its bounce";
+    world.StepSeconds(0.08f);
+    EXPECT_EQ(kit.label->text(), "0");
+    EXPECT_TRUE(kit.check->activeSelf());
+    EXPECT_EQ(kit.icon->completeTweenCount, 1);
+    EXPECT_EQ(journey.lines, (std::vector<std::string>{"hud goal 0 2", "hud goal 0 1", "hud goal 0 0", "hud goal 0 complete"}));
+}
+
 TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) {
     Engine::Testing::World world;
     GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");

@@ -4,13 +4,17 @@
 // its one move is used up; a player without health packs goes back to the front end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "JourneyRun.h"
+#include "PictureTexts.h"
 
 namespace {
 
@@ -59,6 +63,43 @@ TEST(LevelGameJourney, LevelElevenIsWonWithTwoStarsAndLevelTwelveIsLost) {
         EXPECT_NE(detail.find(part), std::string::npos) << part << " in " << detail;
     }
 
+    // The goal icon steps down one number at a time and pops its check mark; the warning plays
+    // once as the moves left step onto two.
+    std::vector<std::string> goalTexts;
+    for (const std::string& line : lines) {
+        if (line.rfind("hud goal 0 ", 0) == 0) {
+            goalTexts.push_back(line.substr(11));
+        }
+    }
+    EXPECT_EQ(goalTexts, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "0", "complete"})) << won.out;
+    EXPECT_EQ(CountOf(lines, "hud lowmoves "), 1u);
+    ExpectInOrder(lines, {"board level move 1 ", "hud lowmoves 2"}, won.out);
+    EXPECT_EQ(CountOf(lines, "hud stars 2"), 1u) << won.out;
+
+    // Pictured: the top panel over the board reads the level, the moves left and the score.
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult pictured =
+        run.Play(server.Url(), E2e::JourneyRun::Script("level-game.txt"),
+                 "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(pictured.status, 0) << pictured.out;
+    const auto has = [](const E2e::PictureRecord& record, const std::string& text) {
+        return std::find(record.texts.begin(), record.texts.end(), text) != record.texts.end();
+    };
+    bool turnShown = false, endShown = false;
+    for (const E2e::PictureRecord& record : E2e::ReadPictureRecordsFrom(log.string())) {
+        for (const std::string& text : record.texts) {
+            EXPECT_EQ(E2e::BrokenTextRule(text), std::nullopt) << record.picture << ": " << text;
+        }
+        if (record.picture.find("-board-turn-0") != std::string::npos) {
+            turnShown = has(record, "Level 12") && has(record, "3") && has(record, "0");
+        }
+        if (record.picture.find("-board-end-win") != std::string::npos) {
+            endShown = has(record, "Level 12") && has(record, "60");
+        }
+    }
+    EXPECT_TRUE(turnShown) << "the first turn's picture shows Level 12, 3 moves and score 0";
+    EXPECT_TRUE(endShown) << "the end's picture shows Level 12 and score 60";
+
     const E2e::RunResult lost = run.Play(server.Url(), E2e::JourneyRun::Script("level-game-lost.txt"), "--developer");
     ASSERT_EQ(lost.status, 0) << lost.out;
     const auto lostLines = Testing::SplitLines(lost.out);
@@ -68,6 +109,10 @@ TEST(LevelGameJourney, LevelElevenIsWonWithTwoStarsAndLevelTwelveIsLost) {
                    "level detail "},
                   lost.out);
     EXPECT_EQ(CountOf(lostLines, "level state Won"), 0u);
+    // The moves left go from 1 to 0, never onto the warning's 2; the goal stops short of its end.
+    EXPECT_EQ(CountOf(lostLines, "hud lowmoves "), 0u);
+    EXPECT_EQ(CountOf(lostLines, "hud goal 0 complete"), 0u);
+    ExpectInOrder(lostLines, {"hud goal 0 6", "hud goal 0 5"}, lost.out);
 }
 
 TEST(LevelGameJourney, APlayerWithoutHealthPacksGoesBackToTheFrontEnd) {

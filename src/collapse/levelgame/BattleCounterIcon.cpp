@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtils.h"
 #include "engine/components/Tween.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 
 namespace GXProto {
 
@@ -110,7 +113,15 @@ void BattleGoalIcon::Init() {
 }
 
 void BattleGoalIcon::SetLabel(const std::string& text) {
-    if (quantity) quantity->SetText(text);
+    if (!quantity || quantity->text() == text) {
+        return;
+    }
+    quantity->SetText(text);
+    if (goalIndex >= 0) {
+        std::string shown = text;
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        Engine::Journey::Log("hud goal " + std::to_string(goalIndex) + " " + shown);
+    }
 }
 
 void BattleGoalIcon::UpdateIcon(const GXGameGoal::GoalInfo& newGoal, bool inBattle) {
@@ -130,6 +141,9 @@ void BattleGoalIcon::UpdateIcon(const GXGameGoal::GoalInfo& newGoal, bool inBatt
         }
         if (!quantity) return;
         showLabel(true);
+        if (clearPiecesImage && SharedSpritesHolderGX::HasInstance()) {
+            clearPiecesImage->SetColor(SharedSpritesHolderGX::Instance()->GetGemColor(goal.gemType));
+        }
         const int done = inBattle && board ? board->GetDestroyedBlockCount(goal.gemType, goal.obstacleType) : 0;
         int target = goal.gemCount;
         if (target < 0) {
@@ -207,9 +221,8 @@ void BattleGoalIcon::SetQuantityText(bool inBattle, int count, int maxCount, con
     if (inBattle && shown == prevCount && maxCount == prevMaxCount) {
         return;
     }
-    if (maxCount - shown <= 0 && completeCheckmark && !completeCheckmark->activeSelf()) {
-        StartCompleteTween();
-    }
+    // The check mark pops once the label has stepped down to the end.
+    completePending = maxCount - shown <= 0 && completeCheckmark && !completeCheckmark->activeSelf();
     const int start = prevCount >= 0 && shown > prevCount && !immediate ? prevCount + 1 : shown;
     if (shown < prevCount) {
         prevCount = -1;
@@ -233,6 +246,10 @@ void BattleGoalIcon::SetQuantityText(bool inBattle, int count, int maxCount, con
     }
     prevCount = shown;
     prevMaxCount = maxCount;
+    if (completePending && bounceQueue.empty()) {
+        completePending = false;
+        StartCompleteTween();
+    }
 }
 
 bool BattleGoalIcon::Bounce() {
@@ -254,6 +271,10 @@ void BattleGoalIcon::Update() {
             SetLabel(text);
         }
         bounceQueue.erase(bounceQueue.begin());
+        if (bounceQueue.empty() && completePending) {
+            completePending = false;
+            StartCompleteTween();
+        }
     }
     if (!scaleRoot) {
         return;
@@ -275,6 +296,9 @@ void BattleGoalIcon::StartCompleteTween() {
     }
     completeCheckmark->SetActive(true);
     ++completeTweenCount;
+    if (goalIndex >= 0) {
+        Engine::Journey::Log("hud goal " + std::to_string(goalIndex) + " complete");
+    }
     if (goalCompleteSound) {
         OrvCore::OrvSoundPlayer::PlaySound(gameObject(), goalCompleteSound, true, false, false, 1.0f, 20, 1.0f);
     }
@@ -293,6 +317,7 @@ void BattleGoalIcon::StartCompleteTween() {
 }
 
 void BattleGoalIcon::Reset() {
+    completePending = false;
     if (completeCheckmark) {
         completeCheckmark->SetActive(false);
         completeCheckmark->transform()->SetLocalScale(origcompleteCheckmarkScale);

@@ -2,19 +2,63 @@
 // set itself up after reading a level, the top panel holds the item counter, and the goal panel
 // holds one goal icon per level goal and keeps them up to date every frame.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "core/Singleton.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace GXProto {
 
+// The level's top panel: every frame it shows the level number, the score, the moves left and the
+// collected items, fills the star bar from the score, and warns once each time the moves left
+// step onto the low-moves value.
 class BattleTopPanel : public OrvCore::Singleton<BattleTopPanel> {
 public:
-    void SetupPanel() {}
+    static constexpr float BOUNCE_SPRING_FORCE_X = 10;
+    static constexpr float BOUNCE_SPRING_FORCE_Y = 15;
+
+    void Awake() override;
+    void Update() override { UpdatePanel(); }
+    // Prepares the panel for a level: the star markers along the bar and the gauge shown.
+    void SetupPanel();
+    void UpdatePanel();
+    void AddBonusStageTurnCount(int count) { bonusStageTurnCount += count; }
+    int GetBonusStageTurnCount() const { return bonusStageTurnCount; }
+    void ShowTapToSkipPrompt(bool show);
+
+    // The drawn parts: shown only where a level game runs (a match hosting the board has its own HUD).
+    Engine::Ref<Engine::GameObject> partsRoot;
+    Engine::Ref<Engine::TextLabel> level;
+    Engine::Ref<Engine::TextLabel> score;
+    Engine::Ref<Engine::TextLabel> movesLeft;
+    Engine::Ref<Engine::Slider> starSlider;
+    std::vector<Engine::Ref<Engine::RectTransform>> starIcons;
+    std::vector<Engine::Ref<Engine::Image>> starEmptyImages;
+    std::vector<Engine::Ref<Engine::Image>> starFilledImages;
+    Engine::Ref<Engine::TextLabel> tapToSkipPrompt;
+    Engine::Ref<Engine::GameObject> powerChargeRoot;
+    Engine::Ref<Engine::TextLabel> collected;
+    Engine::Ref<Engine::GameObject> collectedItemRoot;
+    Engine::Ref<OrvCore::OrvSpring> xSpring;
+    Engine::Ref<OrvCore::OrvSpring> ySpring;
     Engine::Ref<BattleItemCounter> itemCounter;
+    Engine::Ref<Engine::TextLabel> lowMovesText;
+    std::vector<int> starScores;
+    int bonusStageTurnCount = 0;
+    int collectedItemCount = -1;
+    int lastMovesLeft = 0;
+    bool isInitDone = false;
+    // How often the low-moves warning played, and the filled stars last shown.
+    int lowMovesShowCount = 0;
+    int filledStarCount = 0;
+
     // The power's trigger button: shown while the level's power is charged; a press asks the
     // level game to use it (OnTriggerAbility).
     void ShowAbilityTriggerButton();
@@ -22,10 +66,16 @@ public:
     void OnTriggerAbility();
     bool IsAbilityTriggerButtonShown() const;
     static constexpr const char* kTriggerButtonName = "PowerTriggerButton";
+    static constexpr const char* kCanvasName = "BattleTopPanelCanvas";
 
 private:
+    void Init();
+    void TryLowMovesShow(int left);
+    void LowMovesShow();
+    void StartCollectedBounce();
     Engine::GameObject* TriggerButton();
     Engine::Ref<Engine::GameObject> triggerButton_;
+    float bounceStart_ = -1;
 };
 
 class BattleGoalPanel : public OrvCore::Singleton<BattleGoalPanel> {

@@ -15,7 +15,8 @@ Engine::GameObject* BattleTopPanel::TriggerButton() {
     }
     // The button sits above the board on a canvas of its own, so that taps elsewhere reach the
     // board's cells.
-    Engine::GameObject* root = ScreenLayout::ScreenRoot("BattleTopPanelCanvas", 20);
+    Engine::Transform* parent = transform()->parent();
+    Engine::GameObject* root = parent ? parent->gameObject() : ScreenLayout::ScreenRoot(kCanvasName, 20);
     std::string label;
     if (GXGame::HasInstance() && GXGame::Instance()->levelPowerState) {
         if (const PowerData* pd = GXGame::Instance()->levelPowerState->powerData()) {

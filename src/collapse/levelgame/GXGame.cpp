@@ -139,9 +139,9 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     BattleVFXController* effects = Engine::GameObject::Create("BattleVFXController")->AddComponent<BattleVFXController>();
     effects->puzzleCam = boardCamera;
     effects->uiParticleCam = boardCamera;
-    Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
-    Engine::GameObject::Create("BattleGoalPanel")->AddComponent<BattleGoalPanel>();
-    BuildLevelHud(boardCamera);
+    auto* top = Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
+    auto* goals = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<BattleGoalPanel>();
+    BuildLevelHud(boardCamera, top, goals);
     FillObstacleTables(*Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>());
     // The board's canvas: the board sits at the middle of the screen, its cells take the pointer.
     Engine::GameObject* canvasObject = Engine::GameObject::Create("BoardCanvas");

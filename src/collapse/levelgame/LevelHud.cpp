@@ -6,29 +6,101 @@
 #include "collapse/levelgame/BattlePanels.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/OrvSpring.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace GXProto {
 
 namespace {
 // A level names at most this many goals.
 constexpr int kGoalIcons = 4;
+constexpr int kStars = 3;
+constexpr float kStarBarWidth = 300;
+
+Engine::TextLabel* PanelText(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                             Engine::Vector2 size, int fontSize) {
+    Engine::TextLabel* text = ScreenLayout::BlankText(name, parent, center, size, fontSize);
+    text->raycastTarget = false;
+    return text;
+}
+
+Engine::Image* PanelPaint(Engine::GameObject* go, Engine::Color color) {
+    Engine::Image* image = ScreenLayout::Paint(go, color);
+    image->raycastTarget = false;
+    return image;
+}
+
+// The top panel's counters along the top of the screen, its star bar with one marker per star,
+// the collected items and the low-moves warning under them.
+void BuildTopPanel(BattleTopPanel& top, Engine::Transform* canvas) {
+    top.transform()->SetParent(canvas, false);
+    Engine::GameObject* parts = ScreenLayout::Fill("TopPanel", canvas);
+    parts->SetActive(false);
+    top.partsRoot = parts;
+    Engine::Transform* root = parts->transform();
+    PanelPaint(ScreenLayout::Box("TopPanelBackground", root, {0, 890}, {1080, 140}), {0.1f, 0.12f, 0.2f, 0.9f});
+    top.level = PanelText("Level", root, {-380, 910}, {300, 70}, 48);
+    top.score = PanelText("Score", root, {0, 910}, {300, 70}, 48);
+    top.movesLeft = PanelText("MovesLeft", root, {380, 910}, {300, 70}, 56);
+
+    Engine::GameObject* bar = ScreenLayout::Box("StarBar", root, {-380, 850}, {kStarBarWidth, 20});
+    PanelPaint(bar, {0.2f, 0.2f, 0.25f, 1});
+    Engine::GameObject* fill = ScreenLayout::Box("Fill", bar->transform(), {0, 0}, {kStarBarWidth, 20});
+    PanelPaint(fill, {0.95f, 0.8f, 0.2f, 1});
+    auto* slider = bar->AddComponent<Engine::Slider>();
+    slider->fillRect = fill->GetComponent<Engine::RectTransform>();
+    slider->SetMinValue(0);
+    slider->SetMaxValue(1);
+    slider->SetValueWithoutNotify(0);
+    top.starSlider = slider;
+    for (int i = 0; i < kStars; ++i) {
+        Engine::GameObject* marker = ScreenLayout::Box("Star" + std::to_string(i), bar->transform(), {0, 0}, {36, 36});
+        top.starIcons.emplace_back(marker->GetComponent<Engine::RectTransform>());
+        Engine::GameObject* empty = ScreenLayout::Fill("Empty", marker->transform());
+        top.starEmptyImages.emplace_back(PanelPaint(empty, {0.4f, 0.4f, 0.45f, 1}));
+        Engine::GameObject* filled = ScreenLayout::Fill("Filled", marker->transform());
+        top.starFilledImages.emplace_back(PanelPaint(filled, {1, 0.85f, 0.1f, 1}));
+        filled->SetActive(false);
+    }
+
+    Engine::GameObject* items = ScreenLayout::Box("CollectedItems", root, {380, 850}, {120, 44});
+    top.collectedItemRoot = items;
+    top.collected = PanelText("Collected", items->transform(), {0, 0}, {120, 44}, 36);
+    top.xSpring = items->AddComponent<OrvCore::OrvSpring>();
+    top.ySpring = items->AddComponent<OrvCore::OrvSpring>();
+
+    top.lowMovesText = PanelText("LowMovesWarning", root, {0, 560}, {800, 70}, 44);
+    top.lowMovesText->gameObject()->SetActive(false);
+    top.tapToSkipPrompt = PanelText("TapToSkip", root, {0, -860}, {800, 70}, 40);
+    top.tapToSkipPrompt->SetText(OrvCore::OrvLocalization::Get("!!TAP_TO_SKIP"));
+    top.tapToSkipPrompt->gameObject()->SetActive(false);
+}
 } // namespace
 
-void BuildLevelHud(Engine::Camera*) {
+void BuildLevelHud(Engine::Camera*, BattleTopPanel* top, BattleGoalPanel* panel) {
+    // The panels' canvas lies over the board's; taps pass through to its cells.
+    Engine::GameObject* hud = ScreenLayout::ScreenRoot(BattleTopPanel::kCanvasName, 20);
     Engine::GameObject* canvas = Engine::GameObject::Create("ParticleCanvas");
     auto* controller = canvas->AddComponent<ParticleCanvasController>();
     controller->VFXSpawnPoint = Engine::GameObject::Create("VFXSpawnPoint", canvas->transform())->transform();
 
-    if (BattleGoalPanel* panel = BattleGoalPanel::HasInstance() ? BattleGoalPanel::Instance() : nullptr) {
+    if (panel) {
         for (int i = 0; i < kGoalIcons; ++i) {
-            Engine::GameObject* object = Engine::GameObject::Create("GoalIcon" + std::to_string(i), panel->transform());
-            object->transform()->SetLocalPosition({float(i) * 120, 0, 0});
-            auto* label = Engine::GameObject::Create("Quantity", object->transform())->AddComponent<Engine::Text>();
-            Engine::GameObject* check = Engine::GameObject::Create("Check", object->transform());
+            Engine::GameObject* object =
+                ScreenLayout::Box("GoalIcon" + std::to_string(i), hud->transform(), {-180 + float(i) * 120, 720}, {100, 100});
+            PanelPaint(object, {0.1f, 0.12f, 0.2f, 0.9f});
+            Engine::Image* picture = PanelPaint(ScreenLayout::Box("Picture", object->transform(), {0, 10}, {70, 70}), Engine::Color::white());
+            auto* label = static_cast<Engine::Text*>(PanelText("Quantity", object->transform(), {0, -36}, {100, 40}, 36));
+            Engine::GameObject* check = ScreenLayout::Box("Check", object->transform(), {36, 36}, {32, 32});
+            PanelPaint(check, {0.2f, 0.85f, 0.3f, 1});
             check->SetActive(false);
             auto* xSpring = object->AddComponent<OrvCore::OrvSpring>();
             auto* ySpring = object->AddComponent<OrvCore::OrvSpring>();
@@ -37,12 +109,15 @@ void BuildLevelHud(Engine::Camera*) {
             icon->xSpring = xSpring;
             icon->ySpring = ySpring;
             icon->completeCheckmark = check;
+            icon->clearPiecesImage = picture;
+            icon->goalIndex = i;
             object->SetActive(false);
             panel->goalIcons.emplace_back(icon);
         }
     }
-    if (BattleTopPanel* top = BattleTopPanel::HasInstance() ? BattleTopPanel::Instance() : nullptr) {
-        Engine::GameObject* counter = Engine::GameObject::Create("ItemCounter", top->transform());
+    if (top) {
+        BuildTopPanel(*top, hud->transform());
+        Engine::GameObject* counter = ScreenLayout::Box("ItemCounter", top->collectedItemRoot->transform(), {0, 0}, {44, 44});
         top->itemCounter = counter->AddComponent<BattleItemCounter>();
     }
 }

@@ -1,0 +1,154 @@
+// The level's top panel as the level HUD builds it: the level number, the moves left with the
+// low-moves warning that plays once each time the count steps onto its value, the star markers
+// along the bar and the stars filled by the score, and the collected items less those in flight.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlayKit.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/LevelHud.h"
+#include "collapse/levelgame/MiscParams.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "session/CurrencyDataManager.h"
+#include "support/TableRows.h"
+
+namespace {
+
+using GXProto::BattleTopPanel;
+using GXProto::GXGame;
+using GXProto::GXGameBoard;
+
+struct Panel {
+    Panel() {
+        board = CollapseTest::BoardFromPicture<GXGameBoard>("RRG/GYP/BPY", ", \"maxMoves\": 20");
+        driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &recorder);
+        game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+        driver->SetHostHandler(game);
+        game->inBattle = true;
+        top = Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
+        auto* goals = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
+        GXProto::BuildLevelHud(nullptr, top, goals);
+    }
+    Engine::Testing::World world;
+    CollapseTest::Recorder recorder;
+    GXGameBoard* board = nullptr;
+    GXProto::PZGame* driver = nullptr;
+    GXGame* game = nullptr;
+    BattleTopPanel* top = nullptr;
+};
+
+TEST(LevelTopPanel, TheLevelNumberHasTwoDigitsAndThePanelIsDrawnOnItsCanvas) {
+    Panel p;
+    for (const auto& [index, shown] : std::vector<std::pair<int, std::string>>{{0, "Level 01"}, {11, "Level 12"}, {99, "Level 100"}}) {
+        p.driver->levelIndex = index;
+        p.top->UpdatePanel();
+        EXPECT_EQ(p.top->level->text(), shown);
+    }
+    ASSERT_NE(p.top->GetComponentInParent<Engine::Canvas>(), nullptr);
+    EXPECT_EQ(p.top->level->GetComponentInParent<Engine::Canvas>(), p.top->GetComponentInParent<Engine::Canvas>());
+    // The goal icons draw on the panel's canvas, where the collected pieces fly to.
+    for (const auto& icon : GXProto::BattleGoalPanel::Instance()->goalIcons) {
+        EXPECT_EQ(icon->canvas(), p.top->GetComponentInParent<Engine::Canvas>());
+    }
+    // Outside a level the counters are off and keep their text.
+    p.game->inBattle = false;
+    p.driver->levelIndex = 3;
+    p.top->UpdatePanel();
+    EXPECT_FALSE(p.top->level->enabled());
+    EXPECT_EQ(p.top->level->text(), "Level 100");
+}
+
+TEST(LevelTopPanel, MovesLeftWarnOnceEachTimeTheyStepOntoTheLowValue) {
+    Panel p;
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"},
+        {"CurrencyID": "HardCurrency"}, {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack"}])");
+    TableRows::Reload(GXProto::MiscParams::Instance(),
+                      R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.5},
+                          {"Parameter": "BattlePrepTalentWarning", "Value": 0.8}, {"Parameter": "LowMoveValue", "Value": 5}])");
+    p.game->AddExtraMoves(3);
+    const int low = GXProto::MiscParams::LowMoveValue();
+    ASSERT_EQ(low, 5);
+    struct Step {
+        int used;
+        const char* shown;
+        int warnings;
+    };
+    const int max = 23;
+    const Step steps[] = {{0, "23", 0},
+                          {max - low - 1, nullptr, 0},
+                          {max - low, nullptr, 1},
+                          {max - low, nullptr, 1}, // staying on the value warns no more
+                          {max - low + 1, nullptr, 1},
+                          {max - low, nullptr, 2}, // stepping back onto it warns again
+                          {23, "0", 2},
+                          {30, "0", 2}};
+    for (const Step& s : steps) {
+        p.driver->turnCount = s.used;
+        p.top->UpdatePanel();
+        EXPECT_EQ(p.top->movesLeft->text(), s.shown ? std::string(s.shown) : std::to_string(max - s.used)) << s.used;
+        EXPECT_EQ(p.recorder.Count("hud lowmoves " + std::to_string(low)), s.warnings) << s.used;
+    }
+    EXPECT_TRUE(p.top->lowMovesText->gameObject()->activeSelf());
+    EXPECT_NE(p.top->lowMovesText->text(), "");
+    // A negative turn count leaves the label empty and warns nothing.
+    p.driver->turnCount = -1;
+    p.top->UpdatePanel();
+    EXPECT_EQ(p.top->movesLeft->text(), "");
+    EXPECT_EQ(p.recorder.Count("hud lowmoves "), 2);
+    GXProto::MiscParams::Instance().Unload();
+    CurrencyDataManager::Instance().Unload();
+}
+
+TEST(LevelTopPanel, StarMarkersSitAlongTheBarAndTheScoreFillsThem) {
+    Panel p;
+    p.board->useOverrideStarScores = true;
+    p.board->overrideStarScores = {1000, 2000, 3000};
+    p.top->SetupPanel();
+    ASSERT_EQ(p.top->starIcons.size(), 3u);
+    ASSERT_FLOAT_EQ(p.top->starSlider->gameObject()->GetComponent<Engine::RectTransform>()->rect().width, 300);
+    const float expected[] = {-50, 50, 150};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(p.top->starIcons[i]->anchoredPosition().x, expected[i]) << i;
+    }
+    struct Case {
+        int score;
+        float fill;
+        int filled;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1500, 0.5f, 1}, Case{3000, 1, 3}, Case{1999, 1999.0f / 3000, 1}}) {
+        p.board->score = c.score;
+        p.top->UpdatePanel();
+        EXPECT_FLOAT_EQ(p.top->starSlider->value(), c.fill) << c.score;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p.top->starFilledImages[i]->gameObject()->activeSelf(), i < c.filled) << c.score << " " << i;
+            EXPECT_EQ(p.top->starEmptyImages[i]->gameObject()->activeSelf(), i >= c.filled) << c.score << " " << i;
+        }
+        EXPECT_EQ(p.top->score->text(), std::to_string(c.score));
+    }
+    // One line per change of the filled count: 1, 3, then 1 again.
+    EXPECT_EQ(p.recorder.Count("hud stars "), 3);
+}
+
+TEST(LevelTopPanel, CollectedItemsLeaveOutThoseStillFlying) {
+    Panel p;
+    p.game->collectedSpawnItemIndices = {0, 1, 2};
+    Engine::GameObject* flying = Engine::GameObject::Create("ItemTrail");
+    p.top->itemCounter->AddDelayedDestroyingObj(flying, true);
+    p.top->UpdatePanel();
+    EXPECT_EQ(p.top->collected->text(), "2");
+    Engine::Object::DestroyImmediate(flying);
+    p.top->UpdatePanel();
+    EXPECT_EQ(p.top->collected->text(), "3");
+    EXPECT_EQ(p.recorder.Count("hud items "), 2);
+}
+
+} // namespace
