@@ -15,11 +15,14 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/powers/ConvertGemsGXPowerScript.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 
@@ -157,6 +160,25 @@ TEST_F(ConversionRoutine, SkippedTargetsUseUpTheirPlaceAndTheirDelayIndex) {
     world.StepSeconds(1.0f);
     EXPECT_TRUE(called);
     EXPECT_EQ(At(0, 1), GemType::Black);
+}
+
+TEST_F(ConversionRoutine, AnObstacleReplacesTheBlockOnTheBoardOnlyWhenItHasATemplate) {
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    auto* obstacleTemplate =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Obstacle")->GetComponent<GXProto::PZGameBlock>();
+    sprites->ObstaclePrefabs = {Engine::Ref<GXProto::PZGameBlock>(), Engine::Ref<GXProto::PZGameBlock>(obstacleTemplate)};
+    GXProto::PZGameBlock* old = board->GetGridCell(0, 0)->block.Get();
+    GXProto::PZGameBlock* leaving = board->GetGridCell(2, 0)->block.Get();
+    leaving->isBeingDestroyed = true;
+    Run(Row(0), "Obstacle.CharacterGem_Basic:1,Obstacle.CharacterGem_Stuck:1,Obstacle.CharacterGem_Basic:1");
+    const GXProto::PZGameBlock* now = board->GetGridCell(0, 0)->block.Get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, old);
+    EXPECT_EQ(now->gemType, GemType::Obstacle);
+    EXPECT_EQ(std::count_if(board->blocks.begin(), board->blocks.end(), [&](const auto& b) { return b.Get() == old; }), 0)
+        << "the replaced block is off the board";
+    EXPECT_EQ(At(1, 0), GemType::Green) << "no template for that obstacle: the cell stays";
+    EXPECT_EQ(board->GetGridCell(2, 0)->block.Get(), leaving) << "a block on its way out is not replaced";
 }
 
 // The members' picks, by their parameters.
