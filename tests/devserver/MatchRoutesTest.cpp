@@ -184,17 +184,50 @@ TEST_F(MatchRoutes, TheTournamentAndConsumableRoutesAnswerTheirMessages) {
         {"/qf_match/match/resurrect_all/",
          {{"wrestler_ids", "[]"}, {"resurrect_count", "1"}, {"battle_id", "b"}},
          8006},
-        {"/qf_consumables/use_consumable/", {{"consumable_id", "C1"}}, 3200},
+        {"/qf_consumables/use_consumable/", {{"consumable_id", "Consumables_1"}}, 3200},
     };
     for (const auto& c : cases) {
         const auto reply = Post(c.path, c.form);
-        ASSERT_EQ(reply.size(), 1u) << c.path;
+        // A consumable's use also carries the balance it left.
+        ASSERT_EQ(reply.size(), c.type == 3200 ? 2u : 1u) << c.path;
         EXPECT_EQ(Type(reply), c.type) << c.path;
         EXPECT_EQ(Code(reply), 0) << c.path;
         EXPECT_EQ(Code(Post(c.path, {{"nothing", "x"}})) < 0, !c.form.empty()) << c.path;
     }
     EXPECT_EQ(Post("/qf_tournament/r6/get_pvp/", {}).at(0).as_array().at(2).as_object().at("player_name"),
               "P");
+}
+
+TEST_F(MatchRoutes, AConsumableUseSpendsOneHeldUnitOnceAndRefusesUnknownRowsAndEmptyBalances) {
+    const auto held = [this] { return Devserver::IntOf(Holdings().at("currency").as_object().if_contains("Consumable_Nitro")); };
+    const long long before = held();
+    ASSERT_EQ(before, 2);
+    const auto use = [this](const char* id, const char* nonce) {
+        return Post("/qf_consumables/use_consumable/", {{"consumable_id", id}, {"unique_nonce", nonce}});
+    };
+    const auto first = use("Consumables_1", "u-1");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first.at(0).as_array().at(0).as_int64(), 9000);
+    EXPECT_EQ(first.at(0).as_array().at(2).as_object().at("Currency").as_object().at("Consumable_Nitro").as_int64(), 1);
+    EXPECT_EQ(Type(first), 3200);
+    EXPECT_EQ(Code(first), 0);
+    // The same nonce again: the stored reply, nothing spent twice.
+    EXPECT_EQ(Engine::Json::Write(Engine::Json::Value(use("Consumables_1", "u-1"))),
+              Engine::Json::Write(Engine::Json::Value(first)));
+    EXPECT_EQ(held(), 1);
+    EXPECT_EQ(Code(use("Consumables_1", "u-2")), 0);
+    EXPECT_EQ(held(), 0);
+    const struct {
+        const char* id;
+        long long code;
+    } refusals[] = {{"Consumables_1", -2902}, {"Consumables_Nope", -2901}, {"", -2901}};
+    int n = 3;
+    for (const auto& r : refusals) {
+        const auto reply = use(r.id, ("u-" + std::to_string(n++)).c_str());
+        EXPECT_EQ(Type(reply), 3200) << r.id;
+        EXPECT_EQ(Code(reply), r.code) << r.id;
+    }
+    EXPECT_EQ(held(), 0) << "a refusal spends nothing";
 }
 
 // The player rank of every threshold of the client's XP table, and of one XP short of it.

@@ -158,6 +158,27 @@ namespace {
 
 // A power whose script data does not read ends with an error, and the level still refills and
 // opens the next turn instead of staying in UsingPower.
+TEST(LevelPowersJourney, APaintPowerConvertsAnAreaAndTheTurnGoesOn) {
+    E2e::JourneyRun run("quillfen-level-paint", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult paint =
+        run.Play(server.Url(), E2e::JourneyRun::Script("level-power-paint.txt"), "--developer");
+    ASSERT_EQ(paint.status, 0) << paint.out;
+    const auto lines = Testing::SplitLines(paint.out);
+    ExpectInOrder(lines,
+                  {"level state UsingPower", "power use Power_Paint script=ConvertAreaRandom targets=25",
+                   "power convert Green:25 converted=25", "power done Power_Paint hit=0 converted=25 score=40 moves_left=",
+                   "level state Turn"},
+                  paint.out);
+    const std::string done = lines[IndexOf(lines, "power done Power_Paint")];
+    const int movesLeft = std::stoi(done.substr(done.find("moves_left=") + 11));
+    EXPECT_LE(movesLeft, 5) << done;
+    EXPECT_GE(movesLeft, 4) << done;
+    EXPECT_EQ(CountOf(lines, "power error"), 0u) << paint.out;
+    EXPECT_EQ(CountOf(lines, "DATA ERROR"), 0u) << paint.out;
+}
+
 TEST(LevelPowersJourney, ScriptDataThatDoesNotReadEndsThePowerAndTheTurnGoesOn) {
     E2e::JourneyRun run("quillfen-level-powers-bad", 300);
     ASSERT_FALSE(run.scratch.path().empty());

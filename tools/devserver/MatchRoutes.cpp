@@ -3,6 +3,7 @@
 
 #include "devserver/AccountRoutes.h"
 #include "devserver/CampaignRecord.h"
+#include "devserver/EconomyPost.h"
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FeudRoutes.h"
@@ -1073,6 +1074,29 @@ std::string Acknowledge(KQMPMessageType type, JArray payload = {}) {
     return Reply(true, std::move(messages));
 }
 
+// One use of a consumable in a match: one unit of its row's currency, refused when the row is
+// unknown or none is held. The replay cache answers a repeated nonce, so a retry spends once.
+std::string UseConsumable(const ServerOptions& options, Store& store, const std::string& player, const Form& form) {
+    const std::string id = Field(form, "consumable_id");
+    const auto row = id.empty() ? std::nullopt : TableRow(options, "db_Consumables.json", "ID", id);
+    const std::string currencyId = row ? TextOf(*row, "CurrencyID") : std::string();
+    if (currencyId.empty()) {
+        throw Refused{QuillfenErrorCode::NOTFOUND};
+    }
+    std::lock_guard lock(HoldingsLock());
+    JObject holdings = LoadHoldings(store, options, player);
+    JObject& currency = Member(holdings, "currency");
+    const long long held = IntOf(currency.if_contains(currencyId));
+    if (held < 1) {
+        throw Refused{QuillfenErrorCode::NOTOWNED};
+    }
+    currency[currencyId] = held - 1;
+    SaveHoldings(store, player, holdings);
+    JArray payload;
+    payload.emplace_back(JObject{});
+    return UpdateThen("Currency", JObject{{currencyId, held - 1}}, T::USE_CONSUMABLE, std::move(payload));
+}
+
 } // namespace
 
 void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& store, ReplayCache& replay,
@@ -1106,9 +1130,8 @@ void AddMatchRoutes(httplib::Server& http, const ServerOptions& options, Store& 
                      return Acknowledge(T::RESURRECT_ALL);
                  });
     AddMatchPost(http, "/qf_consumables/use_consumable/", T::USE_CONSUMABLE, options, store, replay,
-                 [](const std::string&, const Form& form) {
-                     Field(form, "consumable_id");
-                     return Acknowledge(T::USE_CONSUMABLE);
+                 [&options, &store](const std::string& player, const Form& form) {
+                     return UseConsumable(options, store, player, form);
                  });
 }
 

@@ -2,6 +2,7 @@
 // and the carrying of a board position between them, the colouring of effects in a gem's colour,
 // small timed operations on effect objects, and the flights of trails across the particle canvas.
 #pragma once
+#include <cstddef>
 #include <map>
 
 #include <functional>
@@ -81,6 +82,12 @@ public:
     std::vector<int> LineIndexes;
     float BetweenLineClearDelay = 0.1f;
     float AbilityGemDestroyDelay = 0.0f;
+    // The wait before each target of a conversion, by its index; 0 past the table's end.
+    std::vector<float> BetweenConvertGemsDelay;
+    float ReturnConvertGemDelay(int index) const {
+        return index >= 0 && std::size_t(index) < BetweenConvertGemsDelay.size() ? BetweenConvertGemsDelay[std::size_t(index)]
+                                                                                : 0.0f;
+    }
 
     float gemGlowTimer = 0.1f;
     int doneTrailCount = 0;

@@ -140,6 +140,7 @@ public:
     void OnFinishGemCascade(int cascadeCount) override;
     void OnCreateGemMatch(GemMatch* match, bool clearList) override;
     void OnDestroyBlock(PZGameBlock* block, GemMatch* match, int matchIndex) override;
+    void OnConvertBlock(PZGameBlock* block) override;
     void OnDestroyMatch(GemMatch* match) override;
     void OnBeginTurn();
     // A new turn forgets the matches of the last one.
@@ -191,6 +192,8 @@ public:
     void AddExtraMoves(int count) { ExtraMoves += count; }
     // Blocks destroyed since the current power was used.
     int powerHitCount = 0;
+    // The blocks the power in use has turned into other gems.
+    int powerConvertCount = 0;
 
     // The level and board mode the next battle scene is built for.
     static std::optional<int>& Requested();

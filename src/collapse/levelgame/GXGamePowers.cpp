@@ -106,6 +106,7 @@ void GXGame::HoldBoard() {
 Engine::Routine GXGame::UsePowerCoroutine(PowerState* ps, GXPowerScript* triggerScript) {
     currentPowerState = ps;
     powerHitCount = 0;
+    powerConvertCount = 0;
     powerDoneStarted_ = false;
     HoldBoard();
     SetGameState(GameState::UsingPower);
@@ -198,7 +199,7 @@ Engine::Routine GXGame::UsePowerDoneCoroutine() {
     }
     const GXGameBoard* levelBoard = GXGameBoard::Instance();
     Engine::Journey::Log("power done " + PowerId(currentPowerState) + " hit=" + std::to_string(powerHitCount) +
-                         " converted=0 score=" + std::to_string(levelBoard ? levelBoard->score : 0) +
+                         " converted=" + std::to_string(powerConvertCount) + " score=" + std::to_string(levelBoard ? levelBoard->score : 0) +
                          " moves_left=" + std::to_string(GetMovesLeft()));
     currentPowerState = nullptr;
     if (!CheckForEndGame()) {

@@ -161,6 +161,12 @@ void GXGame::OnCreateGemMatch(GemMatch* match, bool clearList) {
     }
 }
 
+void GXGame::OnConvertBlock(PZGameBlock* block) {
+    if (block && currentPowerState) {
+        ++powerConvertCount;
+    }
+}
+
 void GXGame::OnDestroyBlock(PZGameBlock* block, GemMatch*, int) {
     ++destroyedThisMove;
     if (currentPowerState) {

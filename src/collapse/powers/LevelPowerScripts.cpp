@@ -22,6 +22,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/powers/AbilityHelp.h"
+#include "collapse/powers/ConvertGemsGXPowerScript.h"
 #include "engine/objects/Routine.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/GXPowerScript.h"
@@ -627,5 +628,6 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<DamagePrioritized>("DamagePrioritized");
     add.template operator()<TriggerPowerGems>("TriggerPowerGems");
     add.template operator()<DamageRandomGemsFromLine>("DamageRandomGemsFromLine");
+    GXConvertScripts::RegisterAll(names);
 }
 } // namespace GXPowerScripts
