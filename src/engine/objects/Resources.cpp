@@ -1,6 +1,6 @@
 #include "engine/objects/Resources.h"
 
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/util/Log.h"
@@ -32,10 +32,11 @@ void UnregisterAll() {
 } // namespace Resources
 
 namespace {
-// The objects made by the instantiation under way (instantiations do not nest across threads).
-std::unordered_set<const GameObject*>& CopiesInProgress() {
-    thread_local std::unordered_set<const GameObject*> copies;
-    return copies;
+// The top copy of the instantiation under way. Only it can stand among the original's children
+// (every other copy sits under a copy), when it is placed inside its own original.
+const GameObject*& TopCopy() {
+    thread_local const GameObject* top = nullptr;
+    return top;
 }
 } // namespace
 
@@ -50,7 +51,9 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, CloneContext& ctx) {
     // A copy made inside a template builder is part of the template.
     GameObject* copy = CreateObject(original->name, parent);
-    CopiesInProgress().insert(copy);
+    if (!TopCopy()) {
+        TopCopy() = copy;
+    }
     copy->tag = original->tag;
     copy->layer = original->layer;
     copy->activeSelf_ = original->activeSelf_;
@@ -93,11 +96,11 @@ GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, Cl
         ctx.Map(src, raw);
         copy->Attach(std::move(c), raw, hooks, cloner);
     }
-    // Copies of this instantiation that sit inside the original (a copy placed under its own
-    // original or one of its children) are not part of the tree being copied.
+    // The top copy, placed under its own original or one of its children, is not part of the
+    // tree being copied.
     const std::vector<Transform*> children = srcT->children_;
     for (Transform* child : children) {
-        if (!CopiesInProgress().count(child->gameObject())) {
+        if (child->gameObject() != TopCopy()) {
             CloneTree(child->gameObject(), copy->transform_, ctx);
         }
     }
@@ -107,10 +110,9 @@ GameObject* Runtime::CloneTree(const GameObject* original, Transform* parent, Cl
 GameObject* Runtime::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     CloneContext ctx;
     ++deferDepth_;
-    std::unordered_set<const GameObject*> outer;
-    outer.swap(CopiesInProgress());
+    const GameObject* outer = std::exchange(TopCopy(), nullptr);
     GameObject* copy = CloneTree(original, parent, ctx);
-    outer.swap(CopiesInProgress());
+    TopCopy() = outer;
     ctx.Resolve();
     copy->name = original->name + "(Clone)";
     if (parent && worldPositionStays) {
