@@ -4,12 +4,15 @@
 // falls back to a random gem cell; the picks go to the select callback 0.2 s apart, and a final
 // null cell confirms. The board is read only: every score leaves it as it was.
 #pragma once
+#include <any>
 #include <functional>
 #include <memory>
 #include <vector>
 #include <string>
 
+#include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
 class AbilityState;
@@ -36,11 +39,21 @@ public:
     static PZGameGridCell* ChooseByKind(AbilityState* ability, const std::string& kind, PZGameBoard& board,
                                         GemType matchGemType = GemType::None);
     static PZGameGridCell* RandomEligibleCell(PZGameBoard& board);
-    // The cell for an ability that puts a modifier on the gems it picks, by the kind of modifier;
+    // The cell for an ability that puts a modifier on the gems it picks, by the kind of modifier:
+    // the best move's gem for a multiplier, a swap gem of the other side's reply for an immobile
+    // one, the gem whose modifier makes the next move worth most for a directional or blast one,
+    // and for the others a score of each gem's place, damage and the moves that would break it;
     // the colour restriction limits a multiplier to gems of the match colour. Null when no gem
     // can take the modifier.
     static PZGameGridCell* ChooseCellForModify(AbilityState* ability, PZGameBoard& board, bool shouldMatchColor,
                                                GemType matchGemType);
+    // The other side's potential moves once the best move of the board's list is played (the
+    // picked gems carrying the modifier, the best move's gems gone), added to ret; the best move's
+    // gems are added to destroyedBlocks. The board and its list are as they were afterwards.
+    static void GetOpponentMatchList(GemModifier gemModifier, const std::any& gemModifierParam1,
+                                     const std::any& gemModifierParam2, AbilityState* ability, int playerIndex,
+                                     std::vector<std::vector<std::shared_ptr<GemMatch>>>& ret,
+                                     std::vector<Engine::Ref<PZGameBlock>>& destroyedBlocks);
     // The cached priority of the first match (lists, then matches, in order) that destroys the
     // block; 0 without one.
     static int GetMatchPriorityForGem(const PZGameBlock* block, const std::vector<std::vector<std::shared_ptr<GemMatch>>>* matches);
