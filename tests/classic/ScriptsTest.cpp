@@ -112,6 +112,8 @@ protected:
           {"ID": "T_AreaRecolour", "a0": "ChooseAreaAndSwapColor", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
           {"ID": "T_AreaRecolourWide", "a0": "ChooseAreaAndSwapColor", "b0": "9", "b1": "9", "b2": "1", "b3": "1", "b4": "Blue", "b5": "Blue"},
           {"ID": "T_AreaMod", "a0": "ChooseAreaAndModify", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
+          {"ID": "T_ModBlue", "a0": "SwapModifiedGemColor", "b2": "Multiplier", "b3": "Blue"},
+          {"ID": "T_ModBlue1", "a0": "SwapModifiedGemColor", "b0": "1", "b1": "1", "b2": "Multiplier", "b3": "Blue"},
           {"ID": "T_RedToBlue2", "a0": "SwapRandomGemsByColor", "b0": "2", "b1": "2", "b2": "Red", "b3": "Blue"},
           {"ID": "T_AreaBlue", "a0": "SwapColorRandomArea", "b0": "2", "b1": "2", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
           {"ID": "T_AreaBlueWide", "a0": "SwapColorRandomArea", "b0": "9", "b1": "9", "b2": "2", "b3": "2", "b4": "Blue", "b5": "Blue"},
@@ -123,7 +125,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5", "T_ModBlue", "T_ModBlue1"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -680,6 +682,28 @@ TEST_F(ClassicLineScripts, RandomRecolouringsTakeTheirCountOrOneSquareArea) {
     EXPECT_EQ(changed, 4);
     EXPECT_EQ(maxC - minC, 1);
     EXPECT_EQ(maxR - minR, 1);
+}
+
+TEST_F(ClassicLineScripts, ModifiedGemsTurnToTheColourTheirScoreRates) {
+    // Two Red multipliers at (1,0) and (6,0) of a board without Blue, for an owner whose Blue
+    // gems deal damage: turning them is worth something, and without a count both turn.
+    fighters[0]->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Blue), 7);
+    for (const char* trigger : {"T_ModBlue", "T_ModBlue1"}) {
+        BoardInPlay(kNoBlue);
+        AbilityState& ability = Give(0, trigger);
+        for (int c : {1, 6}) {
+            ASSERT_TRUE(board->GetGridCell(c, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, 2, &ability, 0, false, true));
+        }
+        EXPECT_GT(Score(ability), 0) << trigger;
+        EXPECT_EQ(board->Picture(), kNoBlue) << trigger;
+        Fire(ability, ScriptTriggerType::ActiveAbility);
+        ASSERT_TRUE(world.StepUntil([&] { return PZGame::Instance()->GetPuzzleState() != PS::UsingAbility && board->IsDoneMovingBlocks(); },
+                                    600));
+        const int blue = CountOf(board->Picture(), 'B');
+        EXPECT_EQ(blue, std::string(trigger) == "T_ModBlue" ? 2 : 1) << trigger;
+        Engine::Object::DestroyImmediate(board->gameObject());
+        Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
+    }
 }
 
 TEST_F(ClassicLineScripts, ARandomAreaScoresNothingWhenItCannotFitAndLeavesTheBoard) {

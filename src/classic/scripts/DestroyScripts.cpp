@@ -1,5 +1,6 @@
 // The scripts that destroy gems without a pick: random gems, gems of a colour or a modifier, an
 // area, a row, a column. Each hands its numbers to one board effect, which hands the board back.
+#include <any>
 #include <string>
 #include <vector>
 
@@ -178,21 +179,39 @@ public:
     }
 };
 
+// Gems carrying a modifier turn to a colour: value 2 holds the modifier and the colour, value 1 an
+// optional count (boosted), every such gem without one. The score reads the same keys, so the
+// computer rates the effect it would get.
 class SwapModifiedGemColor : public AbilityTriggerScript {
 public:
     void Trigger(ParameterMap& values) override {
         AbilityState* ability = Ability(values);
-        const GemModifier modifier = ReadValue<GemModifier>(values, "TriggerMinVal1");
-        const GemType to = ReadValue<GemType>(values, "TriggerMinVal2");
-        const int count = Val(values, 3);
+        const GemModifier modifier = ReadValue<GemModifier>(values, "TriggerMinVal2");
+        const GemType to = ReadValue<GemType>(values, "TriggerMaxVal2");
+        int count = -1;
+        if (HasCount(values)) {
+            count = Val(values, 1);
+            if (IsBoostableAbility(TriggerTypeOf(values))) {
+                count = Boosts().ApplyModGemCount(Owner(ability), float(count), Secondly(values), to, GemModifier::None);
+            }
+        }
         if (PZGameBoard* board = Board()) {
             board->SwapModifiedGemColor(ability, modifier, to, count);
         }
     }
     int CalcPriority(ParameterMap& values) override {
-        return ClassicPriority::CalcPriorityForChangeGemColor(Owner(Ability(values)), Val(values, 3),
-                                                              ReadValue<GemType>(values, "TriggerMinVal2"), GemType::None,
-                                                              ReadValue<GemModifier>(values, "TriggerMinVal1"));
+        return ClassicPriority::CalcPriorityForChangeGemColor(Owner(Ability(values)), -1,
+                                                              ReadValue<GemType>(values, "TriggerMaxVal2"), GemType::None,
+                                                              ReadValue<GemModifier>(values, "TriggerMinVal2"));
+    }
+
+private:
+    static bool HasCount(const ParameterMap& values) {
+        const auto whole = [&](const char* key) {
+            const auto at = values.find(key);
+            return at != values.end() && std::any_cast<int>(&at->second) != nullptr;
+        };
+        return whole("TriggerMinVal1") && whole("TriggerMaxVal1");
     }
 };
 
