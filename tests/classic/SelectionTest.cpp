@@ -11,7 +11,9 @@
 #include "classic/board/effects/AbilityHelp.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
+#include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -108,6 +110,57 @@ TEST_F(ClassicSelectionHelp, ConfirmWithTooLittlePickedIsAskedAboutAndCallsBackO
                                                "classic select prompt CONFIRM_NOT_ENOUGH_GEMS_SELECTED"}));
     // Without a popup controller the prompts fall through to the confirm.
     EXPECT_EQ(confirmed, 3);
+}
+
+TEST_F(ClassicSelectionHelp, TheBackKeyConfirmsWhileThePanelShowsInEitherMode) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    BackButtonManager* keys = Engine::GameObject::Create("Back")->AddComponent<BackButtonManager>();
+    AbilityHelp* help = Help();
+    int confirmed = 0;
+    help->Show(nullptr, "!!T", "m", 1, [&](AbilityState*) { ++confirmed; }, false, true, false);
+    help->AddSelectedRow(board->GetGridCell(0, 1));
+    ASSERT_EQ(keys->backCalls().size(), 1u);
+    EXPECT_TRUE(keys->ProcessBack());
+    EXPECT_EQ(confirmed, 1);
+    help->Hide();
+    EXPECT_TRUE(keys->backCalls().empty());
+    // In gem information mode the key only closes the information.
+    help->ShowGemInfo("", "A gem.", "");
+    ASSERT_EQ(keys->backCalls().size(), 1u);
+    EXPECT_TRUE(keys->ProcessBack());
+    EXPECT_FALSE(help->gemInfoShown);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(keys->backCalls().empty());
+    // A help destroyed while it shows leaves no action behind.
+    help->Show(nullptr, "!!T", "m", 1, nullptr, false, true, false);
+    Engine::Object::DestroyImmediate(help->gameObject());
+    EXPECT_TRUE(keys->backCalls().empty());
+}
+
+TEST_F(ClassicSelectionHelp, ACheckMarkGrowsInWhenTickedAndGoesOnceUnticked) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    help->Show(nullptr, "!!T", "m", 2, nullptr, false, true, false);
+    ASSERT_GE(help->showAbilityHelpTallyTweens.size(), 2u);
+    UITweenController* tick = help->showAbilityHelpTallyTweens[0].Get();
+    UITweenController* untick = help->hideAbilityHelpTallyTweens[0].Get();
+    ASSERT_TRUE(tick && untick);
+    help->AddSelectedRow(board->GetGridCell(0, 1));
+    EXPECT_EQ(tick->timesPlayed, 1);
+    EXPECT_TRUE(help->checkmarks[0]->activeSelf());
+    EXPECT_FALSE(help->checkmarks[1]->activeSelf());
+    help->RemoveSelectedRow(board->GetGridCell(0, 1));
+    EXPECT_EQ(untick->timesPlayed, 1);
+    ASSERT_TRUE(world.StepUntil([&] { return !help->checkmarks[0]->activeSelf(); }, 120));
+    // Ticked again while the untick plays, the mark stays.
+    help->AddSelectedRow(board->GetGridCell(0, 1));
+    help->RemoveSelectedRow(board->GetGridCell(0, 1));
+    help->AddSelectedRow(board->GetGridCell(0, 1));
+    for (int i = 0; i < 30; ++i) {
+        world.Step();
+    }
+    EXPECT_TRUE(help->checkmarks[0]->activeSelf());
+    EXPECT_EQ(help->TickedCount(), 1);
 }
 
 class ClassicCellChoice : public ClassicBoard {};

@@ -21,18 +21,39 @@
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 constexpr int kMarksPerGroup = 5;
 constexpr float kMarkSize = 44;
+constexpr float kTickSeconds = 0.15f;
+constexpr const char* kBackCall = "OnConfirmClicked";
 
 const IBattleGame* Game() {
     const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
     return registry ? registry->BattleGame() : nullptr;
 }
 
-// Five marks in a row, each with its check mark (hidden).
+// A check mark's tween: it grows in when ticked and shrinks away when unticked. No input lock: a
+// tap on the board ticks it while the person goes on picking.
+UITweenController* CheckTween(Engine::GameObject* check, const char* name, float from, float to) {
+    Engine::GameObject* holder = Engine::GameObject::Create(name, check->transform()->parent());
+    holder->SetActive(false); // the group collects its tweens when it wakes
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* scale = holder->AddComponent<TweenScale>();
+    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(check->transform()));
+    scale->duration = kTickSeconds;
+    scale->from = Engine::Vector3(from, from, 1);
+    scale->to = Engine::Vector3(to, to, 1);
+    holder->SetActive(true);
+    return group;
+}
+
+// Five marks in a row, each with its check mark (hidden) and its tick and untick tweens.
 Engine::GameObject* MakeTallyGroup(Engine::Transform* parent) {
     Engine::GameObject* group = Engine::GameObject::Create("TallyGroup", parent);
     AbilityTallyGroup* tally = group->AddComponent<AbilityTallyGroup>();
@@ -44,6 +65,8 @@ Engine::GameObject* MakeTallyGroup(Engine::Transform* parent) {
         check->SetActive(false);
         tally->tallyObjects.emplace_back(mark);
         tally->checkmarks.emplace_back(check);
+        tally->showTween.emplace_back(CheckTween(check, "Tick", 0.3f, 1));
+        tally->hideTween.emplace_back(CheckTween(check, "Untick", 1, 0.3f));
     }
     return group;
 }
@@ -103,6 +126,10 @@ void AbilityHelp::AddTallyGroup() {
         for (std::size_t k = 0; k < tally->tallyObjects.size(); ++k) {
             tallyObjects.push_back(tally->tallyObjects[k]);
             checkmarks.push_back(k < tally->checkmarks.size() ? tally->checkmarks[k] : Engine::Ref<Engine::GameObject>());
+            showAbilityHelpTallyTweens.push_back(k < tally->showTween.size() ? tally->showTween[k]
+                                                                             : Engine::Ref<UITweenController>());
+            hideAbilityHelpTallyTweens.push_back(k < tally->hideTween.size() ? tally->hideTween[k]
+                                                                             : Engine::Ref<UITweenController>());
         }
     }
 }
@@ -172,11 +199,29 @@ void AbilityHelp::CheckTally(int index, bool check) {
         return;
     }
     tallyShown[std::size_t(index)] = check;
-    if (index < int(checkmarks.size())) {
-        if (Engine::GameObject* mark = checkmarks[std::size_t(index)].Get()) {
-            mark->SetActive(check);
+    const std::size_t i = std::size_t(index);
+    Engine::GameObject* mark = i < checkmarks.size() ? checkmarks[i].Get() : nullptr;
+    const auto& tweens = check ? showAbilityHelpTallyTweens : hideAbilityHelpTallyTweens;
+    UITweenController* tween = i < tweens.size() ? tweens[i].Get() : nullptr;
+    if (check) {
+        if (mark) {
+            mark->SetActive(true);
         }
+        if (tween) {
+            tween->Play();
+        }
+        return;
     }
+    // The check mark shrinks away, and goes once the untick has played, unless ticked again.
+    Engine::Ref<Engine::GameObject> markRef(mark);
+    Engine::Ref<AbilityHelp> self(this);
+    UITweenController::PlayThen(tween, this, [self, markRef, i] {
+        AbilityHelp* help = self.Get();
+        Engine::GameObject* m = markRef.Get();
+        if (help && m && i < help->tallyShown.size() && !help->tallyShown[i]) {
+            m->SetActive(false);
+        }
+    });
 }
 
 void AbilityHelp::CheckTally(int count) {
@@ -215,6 +260,7 @@ void AbilityHelp::Show(AbilityState* ability, const std::string& titleKey, const
     if (Engine::GameObject* p = panel.Get()) {
         p->SetActive(true);
     }
+    PanelShown();
     if (Engine::TextLabel* label = title.Get()) {
         label->SetText(Engine::Unicode::ToUpper(OrvCore::OrvLocalization::Get(titleKey)));
     }
@@ -243,6 +289,9 @@ void AbilityHelp::Hide() {
     abilityHelpShown = false;
     if (Engine::GameObject* p = panel.Get(); p && !gemInfoShown) {
         p->SetActive(false);
+    }
+    if (!gemInfoShown) {
+        PanelHidden();
     }
     ClearSelectedGridCells();
     if (OnAbilityHelpShown) {
@@ -488,6 +537,7 @@ void AbilityHelp::ShowGemInfo(const std::string&, const std::string& desc, const
         if (Engine::GameObject* p = panel.Get()) {
             p->SetActive(true);
         }
+        PanelShown();
     }
     if (OnGemInfoShown) {
         OnGemInfoShown(true);
@@ -502,7 +552,40 @@ void AbilityHelp::HideGemInfo() {
     if (Engine::GameObject* p = panel.Get(); p && !abilityHelpShown) {
         p->SetActive(false);
     }
+    if (!abilityHelpShown) {
+        PanelHidden();
+    }
     if (OnGemInfoShown) {
         OnGemInfoShown(false);
     }
+}
+
+// ---- the back key ------------------------------------------------------------------------------------
+
+void AbilityHelp::PanelShown() {
+    if (backCallAdded_) {
+        return;
+    }
+    backCallAdded_ = true;
+    Engine::Ref<AbilityHelp> self(this);
+    BackButtonManager::AddBackCall({this, kBackCall, [self] {
+                                        if (AbilityHelp* help = self.Get()) {
+                                            help->OnConfirmClicked();
+                                        }
+                                    }});
+}
+
+void AbilityHelp::PanelHidden() {
+    if (!backCallAdded_) {
+        return;
+    }
+    backCallAdded_ = false;
+    BackButtonManager::RemoveBackCall(this, kBackCall);
+}
+
+void AbilityHelp::OnDestroy() {
+    if (BackButtonManager::HasInstance()) {
+        PanelHidden();
+    }
+    OrvCore::Singleton<AbilityHelp>::OnDestroy();
 }

@@ -20,12 +20,16 @@ class GameObject;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class UITweenController;
 
-// One group of tally marks made from the help's tally template: each mark and its check mark.
+// One group of tally marks made from the help's tally template: each mark, its check mark and the
+// tweens that tick and untick it.
 class AbilityTallyGroup : public Engine::Behaviour {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> tallyObjects;
     std::vector<Engine::Ref<Engine::GameObject>> checkmarks;
+    std::vector<Engine::Ref<UITweenController>> showTween;
+    std::vector<Engine::Ref<UITweenController>> hideTween;
 };
 
 class AbilityHelp : public OrvCore::Singleton<AbilityHelp> {
@@ -77,6 +81,11 @@ public:
     int TallyMarkCount() const { return int(tallyObjects.size()); }
     int TickedCount() const;
 
+    // While the panel shows (either mode) the device back key confirms.
+    bool BackKeyConfirms() const { return backCallAdded_; }
+
+    void OnDestroy() override;
+
     // Gem information mode: the description in the same panel, confirm only closes it.
     void ShowGemInfo(const std::string& title, const std::string& desc, const std::string& modDisplayName);
     void HideGemInfo();
@@ -96,6 +105,8 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> tallyObjects;
     std::vector<Engine::Ref<Engine::GameObject>> checkmarks;
     std::vector<Engine::Ref<Engine::GameObject>> tallyGroupRoot;
+    std::vector<Engine::Ref<UITweenController>> showAbilityHelpTallyTweens;
+    std::vector<Engine::Ref<UITweenController>> hideAbilityHelpTallyTweens;
     std::vector<bool> tallyShown;
     bool abilityHelpShown = false;
     bool gemInfoShown = false;
@@ -110,6 +121,9 @@ public:
     std::function<void(bool)> OnGemInfoShown;
 
 private:
+    void PanelShown();
+    void PanelHidden();
+    bool backCallAdded_ = false;
     void MakeHighlight(PZGameGridCell* anchor, const char* name);
     int DistinctLines(bool rows) const;
 };
