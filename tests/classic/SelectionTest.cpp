@@ -9,6 +9,7 @@
 #include "ClassicKit.h"
 #include "classic/ai/AIPuzzleGameController.h"
 #include "classic/board/effects/AbilityHelp.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "ui/screens/BackButtonManager.h"
@@ -64,6 +65,20 @@ TEST_F(ClassicSelectionHelp, RowsAreTakenUpToTheCountAndUnpickedWhole) {
     help->RemoveSelectedRow(board->GetGridCell(7, 3));
     EXPECT_TRUE(help->SelectedGridCells().empty());
     EXPECT_EQ(help->TickedCount(), 0);
+}
+
+TEST_F(ClassicSelectionHelp, EveryPickSoundsAlsoOneTheCountRefuses) {
+    PZGameBoard* board = BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    help->Show(nullptr, "!!T", "m", 1, nullptr, false, true, false);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    help->AddSelectedRow(board->GetGridCell(2, 3));
+    help->AddSelectedRow(board->GetGridCell(0, 5));  // refused: one row allowed
+    help->ClearSelectedGridCells();
+    help->AddSelectedGridCell(board->GetGridCell(1, 1), true, -1, false);
+    help->AddSelectedArea(board->GetGridCell(4, 4), 2, 2);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              std::vector<std::string>(4, help->GemHighlightSound->name));
 }
 
 TEST_F(ClassicSelectionHelp, AnAreaIsPulledInsideTheBoardAndASecondIsRefused) {

@@ -3,11 +3,17 @@
 // sequences off the board run their own effect once, also with the stamps switched off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ClassicKit.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/PlayerState.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/objects/Time.h"
 
@@ -63,6 +69,46 @@ TEST_F(ClassicStamps, ThreeFlightsLandInTurnAndTheSequenceEndsHalfASecondAfterTh
     }
     EXPECT_NEAR(ended, 1.85f, 2 * frame);
     EXPECT_EQ(stamps->StampCountOn(board->GetGridCell(0, 0)), 1) << "board stamps stay";
+}
+
+TEST_F(ClassicStamps, AShuffleWithAnAbilityShowsOneStampWithItsBurstBeforeAnyGemMoves) {
+    constexpr const char* kPicture = "RGBYP/GBRYP/BRGPY/YPKRG/PKYGR";
+    Engine::Object::DestroyImmediate(board->gameObject());
+    board = BoardFromPicture(kPicture, true);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    std::vector<float> sequence;
+    const float start = Engine::Time::time();
+    stamps->onSequence = [&](bool) { sequence.push_back(Engine::Time::time() - start); };
+    bool done = false;
+    // Any ability shows the stamp; the sequence only hands it on to the icon.
+    std::unique_ptr<PlayerState> owner = PlayerState::Create(0);
+    owner->Init(OrvCore::PlayerType::User(), nullptr);
+    std::unique_ptr<AbilityState> holder = AbilityState::Create(owner.get(), std::make_shared<AbilityItem>("A_None", false), false);
+    AbilityState* ability = holder.get();
+    board->StartRoutine(board->ShuffleCoroutine([&] { done = true; }, 1, 1, 3, 3, false, false, ability));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(board->Picture(), kPicture) << "nothing moves while the stamp shows";
+    int most = 0;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            most = std::max(most, Landed());
+            return done;
+        },
+        1200));
+    ASSERT_EQ(sequence.size(), 2u);
+    EXPECT_EQ(most, 1) << "one stamp, at the area's centre";
+    EXPECT_TRUE(stamps->stampedLists.empty()) << "it goes with its sequence";
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "SFX_Ability_StampBurst"), heard.end());
+    // Outside the area nothing moved.
+    const std::vector<std::string> before = Rows(kPicture), after = Rows(board->Picture());
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            if (c < 1 || c > 3 || r < 1 || r > 3) {
+                EXPECT_EQ(after[std::size_t(r)][std::size_t(c)], before[std::size_t(r)][std::size_t(c)]) << c << "," << r;
+            }
+        }
+    }
 }
 
 TEST_F(ClassicStamps, TwoStampsOnOneCellGoOldestFirstAndAnEmptyCellChangesNothing) {

@@ -373,7 +373,8 @@ Engine::Routine ShuffleArea(int width, int height, bool stamps, AbilityState* ab
         }
     }
     if ((board = Board()) != nullptr) {
-        co_await board->ShuffleCoroutine(nullptr, left, top, width, height, false, false);
+        // Without stamps of its own, the board's shuffle shows the ability's stamp on the area.
+        co_await board->ShuffleCoroutine(nullptr, left, top, width, height, false, false, stamps ? nullptr : ability);
     }
     if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
         driver->WaitAndDropBlocks();

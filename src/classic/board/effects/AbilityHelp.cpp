@@ -11,6 +11,7 @@
 #include "classic/board/presentation/BoardPresentation.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "battle/model/PlayerType.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -370,6 +371,7 @@ void AbilityHelp::AddSelectedGridCell(PZGameGridCell* gc, bool isSingleGridCell,
         selectedGridCells.push_back(gc);
         if (isSingleGridCell || forceHighlight) {
             MakeHighlight(gc, "GemHighlight");
+            OrvCore::OrvSoundPlayer::PlayOneShot(GemHighlightSound);
         }
         const IBattleGame* game = Game();
         if (isSingleGridCell && game && game->CurrentTeam().Index() == 0) {
@@ -398,6 +400,7 @@ void AbilityHelp::AddSelectedRow(PZGameGridCell* gc) {
         MakeHighlight(gc, "RowHighlight");
     }
     selectedCount = now;
+    OrvCore::OrvSoundPlayer::PlayOneShot(GemHighlightSound);
 }
 
 void AbilityHelp::AddSelectedColumn(PZGameGridCell* gc) {
@@ -415,6 +418,7 @@ void AbilityHelp::AddSelectedColumn(PZGameGridCell* gc) {
         MakeHighlight(gc, "ColumnHighlight");
     }
     selectedCount = now;
+    OrvCore::OrvSoundPlayer::PlayOneShot(GemHighlightSound);
 }
 
 void AbilityHelp::AddSelectedArea(PZGameGridCell* gc, int xSize, int ySize) {
@@ -439,6 +443,7 @@ void AbilityHelp::AddSelectedArea(PZGameGridCell* gc, int xSize, int ySize) {
         }
     }
     selectedCount = selectedGridCells.empty() ? 0 : 1;
+    OrvCore::OrvSoundPlayer::PlayOneShot(GemHighlightSound);
 }
 
 void AbilityHelp::RemoveSelectedGridCell(PZGameGridCell* gc, bool unchecktally) {

@@ -5,10 +5,12 @@
 // nothing.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 
@@ -117,6 +119,8 @@ public:
     std::function<void()> commonConfirmedCallback;
     ConfirmedCallback confirmedCallback;
     AbilityState* abilityState = nullptr;
+    // Heard on every pick the person makes (also one the count refuses).
+    std::shared_ptr<Engine::AudioClip> GemHighlightSound = Engine::AudioClip::Named("SFX_Ability_GemHighlight");
     std::function<void(bool)> OnAbilityHelpShown;
     std::function<void(bool)> OnGemInfoShown;
 

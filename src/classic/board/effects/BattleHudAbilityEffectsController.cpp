@@ -12,6 +12,7 @@
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
@@ -97,6 +98,7 @@ Engine::Routine BattleHudAbilityEffectsController::StampEffectSequenceCo(Ability
     Engine::Ref<Engine::GameObject> icon = spawn ? Visual("AbilityIconLarge", spawn, 360, abilityState) : nullptr;
     co_await Engine::WaitForSeconds{0.75f};
     DestroyObject(icon);
+    OrvCore::OrvSoundPlayer::PlayOneShot(BurstSound);
     for (std::size_t i = 0; i < pending->size(); ++i) {
         StartRoutine(Flight(pending, i, stamped, abilityState), "StampFlight");
         co_await Engine::WaitForSeconds{FlyInterval};

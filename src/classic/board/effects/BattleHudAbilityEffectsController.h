@@ -11,6 +11,7 @@
 
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "core/Singleton.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -67,6 +68,8 @@ public:
     int StampCountOn(const PZGameGridCell* cell) const;
 
     bool DisableStampEffect = false;
+    // Heard when the large icon bursts into its flights.
+    std::shared_ptr<Engine::AudioClip> BurstSound = Engine::AudioClip::Named("SFX_Ability_StampBurst");
     float MinimumFlyTime = 0.2f;
     float FlyInterval = 0.2f;
     float DestroyDelayAfterStamp = 0.5f;

@@ -213,10 +213,13 @@ public:
     // Trial swaps of random neighbour pairs in the area (-1: a random start, the whole width or
     // height), kept when they make no match (dontCreateMatches) or keep a move (ensurePotentialMatch);
     // an area where no pair may be swapped is reshuffled instead.
+    // With an ability its stamp shows on the area first (one stamp at the area's centre).
     void Shuffle(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow, int areaWidth,
-                 int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch);
+                 int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch,
+                 AbilityState* showStampAbility = nullptr);
     Engine::Routine ShuffleCoroutine(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow,
-                                     int areaWidth, int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch);
+                                     int areaWidth, int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch,
+                                     AbilityState* showStampAbility = nullptr);
     // Every gem falls off the bottom and the board fills anew (the respawn queue parked meanwhile).
     void Reshuffle(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);
     Engine::Routine ReshuffleCoroutine(bool makeSureThereAreNoMatches, std::function<void()> doneCallback);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/BattleHudAbilityEffectsController.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "content/OrvLODManager.h"
 #include "core/OrvCoroutineManager.h"
@@ -16,14 +18,15 @@ bool Yield(bool sliced) { return sliced && OrvCore::OrvCoroutineManager::Instanc
 } // namespace
 
 void PZGameBoard::Shuffle(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow, int areaWidth,
-                          int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch) {
+                          int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch,
+                          AbilityState* showStampAbility) {
     StartRoutine(ShuffleCoroutine(std::move(doneCallback), areaStartColumn, areaStartRow, areaWidth, areaHeight,
-                                  dontCreateMatches, ensurePotentialMatch));
+                                  dontCreateMatches, ensurePotentialMatch, showStampAbility));
 }
 
 Engine::Routine PZGameBoard::ShuffleCoroutine(std::function<void()> doneCallback, int areaStartColumn, int areaStartRow,
                                               int areaWidth, int areaHeight, bool dontCreateMatches,
-                                              bool ensurePotentialMatch) {
+                                              bool ensurePotentialMatch, AbilityState* showStampAbility) {
     if (areaWidth < 0) {
         areaWidth = gridWidth;
     }
@@ -41,6 +44,18 @@ Engine::Routine PZGameBoard::ShuffleCoroutine(std::function<void()> doneCallback
     const int maxTries = 2 * gridWidth * gridHeight;
     const int maxSwaps = gridWidth * gridHeight;
     std::set<std::string> used;
+    if (showStampAbility && BattleHudAbilityEffectsController::HasInstance()) {
+        std::vector<PZGameGridCell*> cells;
+        for (int c = areaStartColumn; c < areaStartColumn + areaWidth; ++c) {
+            for (int r = areaStartRow; r < areaStartRow + areaHeight; ++r) {
+                if (PZGameGridCell* cell = GetGridCell(c, r)) {
+                    cells.push_back(cell);
+                }
+            }
+        }
+        co_await BattleHudAbilityEffectsController::Instance()->StampEffectSequenceCo(showStampAbility, std::move(cells), true,
+                                                                                      false, true);
+    }
     const auto inArea = [&](int c, int r) {
         return c >= areaStartColumn && c < areaStartColumn + areaWidth && r >= areaStartRow && r < areaStartRow + areaHeight;
     };
