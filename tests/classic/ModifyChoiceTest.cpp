@@ -1,6 +1,7 @@
 // The computer's cell for an ability that puts a modifier on a gem: each kind of modifier takes
 // its own road (the best move, the other side's replies, the next move, each gem's worth), and
-// every road leaves the board, its gems and its list of potential moves as they were.
+// every road leaves the board, its gems and its list of potential moves as they were. Also the
+// traps such abilities leave: whichever side breaks one, it goes off with that side's script.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +22,7 @@
 #include "classic/ai/AIPuzzleGameController.h"
 #include "characters/model/CharacterStat.h"
 #include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/PZGame.h"
 #include "classic/scripts/ClassicScriptRules.h"
 #include "core/data/GemModifier.h"
 #include "engine/util/Enum.h"
@@ -34,7 +36,8 @@ class DuelGame : public IBattleGame {
 public:
     std::array<PlayerState*, 2> fighters{};
     int TeamCount() const override { return 2; }
-    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    int current = 0;
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::FromIndex(current); }
     bool isMatchOver() const override { return false; }
     AbilityState* usingAbilityState() const override { return nullptr; }
     int GetTeamSize(int) const override { return 1; }
@@ -278,6 +281,35 @@ TEST_F(ClassicModifyChoice, WithoutMovesTheNextMoveSearchFindsNothingAndTheRando
         ASSERT_NE(cell, nullptr) << kind;
         EXPECT_EQ(Snapshot(), before) << kind;
     }
+}
+
+using ClassicTraps = ClassicModifyChoice;
+
+TEST_F(ClassicTraps, ATrapGoesOffWithTheScriptOfTheSideThatBreaksIt) {
+    // The trap's row acts on its owner only; it goes off on either side's turn all the same.
+    board = BoardFromPicture("RGB/GBR/BRG", true);
+    AbilityState& ability = Give("Trap");
+    std::vector<std::string> fired;
+    PZGame::Instance()->onTrap = [&](PZGameBlock*, AbilityState* by, const TriggerScriptData* row, int) {
+        EXPECT_EQ(by, &ability);
+        fired.push_back(row ? row->ID() : std::string("none"));
+    };
+    for (const int side : {1, 0}) {
+        game.current = side;
+        PZGameBlock* gem = board->GetGridCell(1, 1)->block.Get();
+        ASSERT_TRUE(gem->SetGemModifier(GemModifier::Trap, std::string("T_Immobile"), std::string("T_Charge"), &ability, 0,
+                                        false, true));
+        PZGame::Instance()->ProcessGemModifierOnDestroyedGem(gem, false, nullptr, nullptr);
+        EXPECT_EQ(gem->gemModifier(), GemModifier::None) << side;
+    }
+    // The other side's turn names the first script, the owner's the second.
+    EXPECT_EQ(fired, (std::vector<std::string>{"T_Immobile", "T_Charge"}));
+    // A silent destruction takes the trap off without setting it off.
+    PZGameBlock* gem = board->GetGridCell(0, 0)->block.Get();
+    ASSERT_TRUE(gem->SetGemModifier(GemModifier::Trap, std::string("T_Immobile"), std::string("T_Charge"), &ability, 0, false, true));
+    PZGame::Instance()->ProcessGemModifierOnDestroyedGem(gem, true, nullptr, nullptr);
+    EXPECT_EQ(gem->gemModifier(), GemModifier::None);
+    EXPECT_EQ(fired.size(), 2u);
 }
 
 } // namespace

@@ -122,4 +122,50 @@ TEST(ClassicPowersJourney, AStunnedSideSkipsItsTurn) {
     EXPECT_EQ(IndexOf(lines, "classic ready turn=2 side=1"), lines.size()) << played.out;
 }
 
+// scripts/journeys/classic-traps.txt: the person's Snare traps the two bottom rows and its Time
+// Bomb goes off before the computer's next move; the computer's match along the bottom row then
+// sets off three traps, each hurting the computer's own fighter.
+TEST(ClassicPowersJourney, ACountdownGoesOffAndTrapsHurtTheSideThatBreaksThem) {
+    E2e::JourneyRun run("quillfen-classic-traps", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-traps.txt"), "--developer");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const std::vector<std::string> lines = MatchLines(played.out);
+    ExpectRun(lines,
+              {
+                  "classic ability side=0 id=Classic_Snare script=ModifyBottomRows trigger=ActiveAbility",
+                  "power charge Classic_Snare 0/5",
+                  "board classic move 1 cleared=0 score=0 moves_left=-1",
+              },
+              played.out);
+    std::string traps = "classic mods";
+    for (int row : {6, 7}) {
+        for (int col = 0; col < 8; ++col) {
+            traps += " " + std::to_string(col) + "," + std::to_string(row) + "=Trap:1:0";
+        }
+    }
+    EXPECT_LT(IndexOf(lines, traps), lines.size()) << played.out;
+    // The bomb's counter starts at 0: it goes off before the computer moves, its script dealing
+    // the damage.
+    ExpectRun(lines,
+              {
+                  "classic countdown 7,0 damage=0",
+                  "classic ability side=0 id=Classic_TimeBomb script=DealDamage trigger=Countdown",
+                  "classic damage side=0 source=ability target=Character_2 dealt=12 hp=188/200",
+                  "classic ready turn=4 side=1",
+              },
+              played.out);
+    std::vector<std::string> hits;
+    int hp = 188;
+    for (int col = 1; col <= 3; ++col) {
+        hp -= 6;
+        hits.push_back("classic trap " + std::to_string(col) + ",7 script=Classic_SnareHit_Trigger damage=0");
+        hits.push_back("classic ability side=0 id=Classic_Snare script=DealDamage trigger=Trap");
+        hits.push_back("classic damage side=0 source=ability target=Character_2 dealt=6 hp=" + std::to_string(hp) + "/200");
+    }
+    ExpectRun(lines, hits, played.out);
+    EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos) << played.out;
+}
+
 } // namespace

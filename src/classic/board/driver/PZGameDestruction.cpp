@@ -264,6 +264,16 @@ void PZGame::ProcessGemModifierOnDestroyedGem(PZGameBlock* gem, bool silent, con
     if (!gem) {
         return;
     }
+    // A trap goes off whichever side breaks it (its owner's turn and the other's name different
+    // scripts), so it is read from the gem itself, not as it acts on the side to move.
+    if (gem->gemModifier() == GemModifier::Trap) {
+        AbilityState* ability = gem->gemModifierAbilityState;
+        gem->ProcessTrapTrigger();
+        if (!silent && gem->lastTrapTrigger && onTrap) {
+            onTrap(gem, ability, gem->lastTrapTrigger, gem->lastTrapDamage);
+        }
+        return;
+    }
     switch (gem->GetGemModifier()) {
     case GemModifier::Directional_Horizontal:
     case GemModifier::Directional_Vertical:
@@ -273,15 +283,6 @@ void PZGame::ProcessGemModifierOnDestroyedGem(PZGameBlock* gem, bool silent, con
     case GemModifier::WildBlast:
         StartRoutine(TriggerDirectionalGemCoroutine(gem, silent, match, damageGroup), "TriggerDirectionalGemCoroutine");
         break;
-    case GemModifier::Trap: {
-        // A trap goes off: its row and damage reach the battle driver, which applies them.
-        AbilityState* ability = gem->gemModifierAbilityState;
-        gem->ProcessTrapTrigger();
-        if (!silent && gem->lastTrapTrigger && onTrap) {
-            onTrap(gem, ability, gem->lastTrapTrigger, gem->lastTrapDamage);
-        }
-        break;
-    }
     default: break;
     }
 }
