@@ -23,9 +23,11 @@
 #include "characters/model/CharacterStat.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/AbilityHelp.h"
 #include "classic/scripts/ClassicScriptRules.h"
 #include "core/data/GemModifier.h"
 #include "engine/util/Enum.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -195,6 +197,25 @@ TEST_F(ClassicModifyChoice, EveryKindChoosesAPlainGemAndLeavesTheBoardAndItsMove
             EXPECT_EQ(board->Picture(), kBoard) << kind;
             CheckBoardConsistent(*board);
         }
+    }
+}
+
+TEST_F(ClassicModifyChoice, AGemAlreadyPickedIsNeverChosenAndKeepsNoTrialModifier) {
+    board = BoardFromPicture(kBoard);
+    SearchMoves();
+    AbilityHelp* help = AbilityHelp::Build(ScreenLayout::ScreenRoot("Hud", 10)->transform());
+    help->SetupForAI(2);
+    PZGameGridCell* picked = board->GetGridCell(2, 7);  // a gem of the best move
+    help->AddSelectedGridCell(picked, true, -1, false);
+    ASSERT_TRUE(help->IsGridCellSelected(picked));
+    const std::vector<Gem> before = Snapshot();
+    for (const char* kind : kKinds) {
+        for (int i = 0; i < 3; ++i) {
+            PZGameGridCell* cell = Choose(kind);
+            ASSERT_NE(cell, nullptr) << kind;
+            EXPECT_NE(cell, picked) << kind;
+        }
+        EXPECT_EQ(Snapshot(), before) << kind;
     }
 }
 
