@@ -304,6 +304,29 @@ TEST_F(ClassicModifyChoice, WithoutMovesTheNextMoveSearchFindsNothingAndTheRando
     }
 }
 
+TEST_F(ClassicModifyChoice, TheComputersPicksComeApartAndEndWithAnEmptyPick) {
+    board = BoardFromPicture(kBoard);
+    SearchMoves();
+    AbilityHelp* help = AbilityHelp::Build(ScreenLayout::ScreenRoot("Hud", 10)->transform());
+    help->SetupForAI(2);
+    const std::vector<Gem> before = Snapshot();
+    std::vector<PZGameGridCell*> picks;
+    int done = 0;
+    board->StartRoutine(AIPuzzleGameController::SelectGridCell(
+        &Give("Trap"), 2,
+        [&](AbilityState*, PZGameGridCell* cell) {
+            picks.push_back(cell);
+            help->AddSelectedGridCell(cell, true, -1, false);
+        },
+        GemType::None, [&] { ++done; }));
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }, 120));
+    ASSERT_EQ(picks.size(), 3u);
+    EXPECT_TRUE(picks[0] && picks[1] && picks[0] != picks[1]);
+    EXPECT_EQ(picks[2], nullptr) << "the last pick is empty: the choice is done";
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
 using ClassicTraps = ClassicModifyChoice;
 
 TEST_F(ClassicTraps, ATrapGoesOffWithTheScriptOfTheSideThatBreaksIt) {

@@ -3,6 +3,7 @@
 // a candidate a random gem that can take it (a plain one first). Trials on the board are put back
 // before the cell is handed on.
 #include <any>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -529,6 +530,17 @@ PZGameGridCell* AIPuzzleGameController::ChooseCellForModify(AbilityState* abilit
         break;
     }
     return chosen ? chosen : Fallback(board, choice.side, modifier);
+}
+
+Engine::Routine AIPuzzleGameController::SelectGridCellForChooseAndModify(AbilityState* ability, bool, bool, bool, int, int,
+                                                                        bool shouldMatchColor, GemType matchGemType,
+                                                                        std::function<void(PZGameGridCell*)> returnSelectedGridCell) {
+    PZGameBoard* board = PZGameBoard::Instance();
+    PZGameGridCell* chosen = board ? ChooseCellForModify(ability, *board, shouldMatchColor, matchGemType) : nullptr;
+    if (returnSelectedGridCell) {
+        returnSelectedGridCell(chosen);
+    }
+    co_return;
 }
 
 int AIPuzzleGameController::GetMatchPriorityForGem(const PZGameBlock* block,

@@ -390,9 +390,22 @@ Engine::Routine AIPuzzleGameController::SelectGridCell(AbilityState* ability, in
     const AbilityItem* item = ability ? ability->Item.get() : nullptr;
     const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
     const std::string kind = row ? row->TriggerScript() : std::string();
+    const bool modify = kind == "ChooseColumnAndModify" || kind == "ChooseRowAndModify" || kind == "ChooseAreaAndModify" ||
+                        kind == "ChooseGemsAndModify" || kind == "ChooseGemsByColorAndModify";
     for (int loop = 0; loop < selectionCount; ++loop) {
         PZGameBoard* board = PZGameBoard::Instance();
-        PZGameGridCell* chosen = board ? ChooseCell(ability, kind, *board, matchGemType) : nullptr;
+        PZGameGridCell* chosen = nullptr;
+        if (modify) {
+            co_await SelectGridCellForChooseAndModify(ability, kind == "ChooseColumnAndModify", kind == "ChooseRowAndModify",
+                                                      kind == "ChooseAreaAndModify", 1, 1, matchGemType != GemType::None,
+                                                      matchGemType, [&chosen](PZGameGridCell* cell) { chosen = cell; });
+            board = PZGameBoard::Instance();
+            if (!chosen && board) {
+                chosen = RandomEligibleCell(*board);
+            }
+        } else {
+            chosen = board ? ChooseCell(ability, kind, *board, matchGemType) : nullptr;
+        }
         if (selectCallback && chosen) {
             selectCallback(ability, chosen);
             co_await Engine::WaitForSeconds{kPickPause};

@@ -47,6 +47,12 @@ public:
     // can take the modifier.
     static PZGameGridCell* ChooseCellForModify(AbilityState* ability, PZGameBoard& board, bool shouldMatchColor,
                                                GemType matchGemType);
+    // The same as a routine handing its one cell (or none) to the callback; the shape arguments
+    // are not used, the choice is always one cell.
+    static Engine::Routine SelectGridCellForChooseAndModify(AbilityState* ability, bool chooseColumn, bool chooseRow,
+                                                            bool chooseArea, int areaXSize, int areaYSize,
+                                                            bool shouldMatchColor, GemType matchGemType,
+                                                            std::function<void(PZGameGridCell*)> returnSelectedGridCell);
     // The other side's potential moves once the best move of the board's list is played (the
     // picked gems carrying the modifier, the best move's gems gone), added to ret; the best move's
     // gems are added to destroyedBlocks. The board and its list are as they were afterwards.
