@@ -304,6 +304,33 @@ TEST_F(ClassicModifyChoice, WithoutMovesTheNextMoveSearchFindsNothingAndTheRando
     }
 }
 
+TEST_F(ClassicModifyChoice, WithoutARoadOfItsOwnAPlainGemComesFirstThenOneWithoutTheModifierThenAny) {
+    board = BoardFromPicture("RG/BY");
+    AbilityState& ability = Give("WildBlast");
+    const auto put = [&](int c, int r, GemModifier m) {
+        ASSERT_TRUE(board->GetGridCell(c, r)->block->SetGemModifier(m, 2, 2, &ability, 0, false, true));
+    };
+    const auto chosen = [&] {
+        std::set<std::pair<int, int>> cells;
+        for (int i = 0; i < 40; ++i) {
+            PZGameGridCell* cell = Choose("WildBlast");
+            EXPECT_NE(cell, nullptr);
+            if (cell) {
+                cells.insert({cell->gridColumn, cell->gridRow});
+            }
+        }
+        return cells;
+    };
+    put(0, 0, GemModifier::Immobile);
+    put(1, 0, GemModifier::WildBlast);
+    put(0, 1, GemModifier::WildBlast);
+    EXPECT_EQ(chosen(), (std::set<std::pair<int, int>>{{1, 1}})) << "the plain gem";
+    put(1, 1, GemModifier::WildBlast);
+    EXPECT_EQ(chosen(), (std::set<std::pair<int, int>>{{0, 0}})) << "the one without this modifier";
+    put(0, 0, GemModifier::WildBlast);
+    EXPECT_EQ(chosen().size(), 4u) << "any, drawn over all four";
+}
+
 TEST_F(ClassicModifyChoice, TheComputersPicksComeApartAndEndWithAnEmptyPick) {
     board = BoardFromPicture(kBoard);
     SearchMoves();
