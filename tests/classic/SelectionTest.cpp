@@ -152,7 +152,7 @@ TEST_F(ClassicSelectionHelp, TheBackKeyConfirmsWhileThePanelShowsInEitherMode) {
     EXPECT_TRUE(keys->backCalls().empty());
 }
 
-TEST_F(ClassicSelectionHelp, ACheckMarkGrowsInWhenTickedAndGoesOnceUnticked) {
+TEST_F(ClassicSelectionHelp, ACheckMarkPopsInWhenTickedAndGoesOnceUnticked) {
     PZGameBoard* board = BoardFromPicture(kEight);
     AbilityHelp* help = Help();
     help->Show(nullptr, "!!T", "m", 2, nullptr, false, true, false);
@@ -164,6 +164,9 @@ TEST_F(ClassicSelectionHelp, ACheckMarkGrowsInWhenTickedAndGoesOnceUnticked) {
     EXPECT_EQ(tick->timesPlayed, 1);
     EXPECT_TRUE(help->checkmarks[0]->activeSelf());
     EXPECT_FALSE(help->checkmarks[1]->activeSelf());
+    // It pops in a little larger and settles at its own size.
+    EXPECT_GT(help->checkmarks[0]->transform()->localScale().x, 1.0f);
+    ASSERT_TRUE(world.StepUntil([&] { return help->checkmarks[0]->transform()->localScale().x < 1.001f; }, 60));
     help->RemoveSelectedRow(board->GetGridCell(0, 1));
     EXPECT_EQ(untick->timesPlayed, 1);
     ASSERT_TRUE(world.StepUntil([&] { return !help->checkmarks[0]->activeSelf(); }, 120));

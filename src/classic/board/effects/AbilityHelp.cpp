@@ -38,7 +38,8 @@ const IBattleGame* Game() {
     return registry ? registry->BattleGame() : nullptr;
 }
 
-// A check mark's tween: it grows in when ticked and shrinks away when unticked. No input lock: a
+// A check mark's tween: it pops in (from a little larger) when ticked and shrinks away when
+// unticked, so a ticked mark reads as ticked from its first frame. No input lock: a
 // tap on the board ticks it while the person goes on picking.
 UITweenController* CheckTween(Engine::GameObject* check, const char* name, float from, float to) {
     Engine::GameObject* holder = Engine::GameObject::Create(name, check->transform()->parent());
@@ -66,7 +67,7 @@ Engine::GameObject* MakeTallyGroup(Engine::Transform* parent) {
         check->SetActive(false);
         tally->tallyObjects.emplace_back(mark);
         tally->checkmarks.emplace_back(check);
-        tally->showTween.emplace_back(CheckTween(check, "Tick", 0.3f, 1));
+        tally->showTween.emplace_back(CheckTween(check, "Tick", 1.3f, 1));
         tally->hideTween.emplace_back(CheckTween(check, "Untick", 1, 0.3f));
     }
     return group;
