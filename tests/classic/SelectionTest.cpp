@@ -2,6 +2,8 @@
 // crafted boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "classic/board/effects/AbilityHelp.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/ScreenCapture.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/ScreenLayout.h"
@@ -179,6 +184,30 @@ TEST_F(ClassicSelectionHelp, ACheckMarkPopsInWhenTickedAndGoesOnceUnticked) {
     }
     EXPECT_TRUE(help->checkmarks[0]->activeSelf());
     EXPECT_EQ(help->TickedCount(), 1);
+}
+
+TEST_F(ClassicSelectionHelp, GemInformationShowsTheDescriptionAndOnlyTheConfirm) {
+    BoardFromPicture(kEight);
+    AbilityHelp* help = Help();
+    help->ShowGemInfo("", "Deals 5 damage.", "Multiplier");
+    const auto dir = std::filesystem::path(world.persistentPath()) / "pictures";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "classic-gem-information.png").string();
+    std::vector<std::string> texts;
+    ASSERT_TRUE(Engine::ScreenCapture::CaptureScreenshot(file, &texts));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    const auto drawn = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+    EXPECT_TRUE(drawn("Deals 5 damage."));
+    EXPECT_TRUE(drawn("Multiplier"));
+    EXPECT_TRUE(help->abilityHelpConfirmButton->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(help->abilityHelpClearButton->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(help->tallyRoot->activeInHierarchy());
+    // Without a modifier name its line is hidden; confirm only closes the information.
+    help->ShowGemInfo("", "Deals 5 damage.", "");
+    EXPECT_FALSE(help->val_GemTopTitle_GemMod->gameObject()->activeSelf());
+    help->OnConfirmClicked();
+    EXPECT_FALSE(help->gemInfoShown);
+    EXPECT_FALSE(help->panel->activeSelf());
 }
 
 class ClassicCellChoice : public ClassicBoard {};
