@@ -1,11 +1,16 @@
 // What the collapse board reports to the game that hosts it, one way. Every report has an empty
 // default so that a host answers only those it needs.
 #pragma once
+#include <functional>
+
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "collapse/board/tables/GemType.h"
 
 namespace GXProto {
 
 class GemMatch;
 class PZGameBlock;
+class PZGameGridCell;
 
 class IPZGameEventHandler {
 public:
@@ -30,6 +35,10 @@ public:
     virtual void OnDestroyMatch(GemMatch*) {}
     virtual void OnFinishDestroyBlocksEvent() {}
     virtual void OnSelectGridCell(int) {}
+    // The computer side's turn to pick a cell for a power: the host picks by calling callback
+    // itself (no cell when it has finished). A host that does not pick leaves the choice open.
+    virtual void OnSelectGridCellAI(AbilityTriggerScript::ParameterValues&, int, std::function<void(PZGameGridCell*)>,
+                                    std::function<void()>, GemType) {}
     virtual void OnSelectGridCellConfirm() {}
 };
 
