@@ -1,0 +1,413 @@
+// The board scripts shared by the basketball match and the level powers: drawn and chosen damage,
+// shuffles and swaps, gathering, gems turned into obstacles, multipliers and the registry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BoardKit.h"
+#include "PlayKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "classic/scripts/ClassicScriptRules.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/powers/AbilityHelp.h"
+#include "collapse/powers/GatherGems.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "collapse/powers/LevelPowerScripts.h"
+#include "collapse/powers/ObstacleAndTeamScripts.h"
+#include "core/OrvRandom.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+
+namespace {
+
+using GXProto::GemType;
+using GXProto::ObstacleType;
+using GXProto::PZGame;
+using GXProto::PZGameGridCell;
+using Values = AbilityTriggerScript::ParameterValues;
+using Places = std::vector<std::pair<int, int>>;
+
+// A host that plays the computer side: it records the ask and picks the cells it was given.
+struct ComputerHost : CollapseTest::Recorder {
+    std::vector<PZGameGridCell*> picks;
+    int asked = 0;
+    void OnSelectGridCellAI(AbilityTriggerScript::ParameterValues&, int, std::function<void(PZGameGridCell*)> callback,
+                            std::function<void()>, GemType) override {
+        ++asked;
+        for (PZGameGridCell* cell : picks) {
+            callback(cell);
+        }
+        callback(nullptr);
+    }
+};
+
+class BoardScripts : public ::testing::Test {
+protected:
+    Engine::Testing::World world;
+    GXProto::GXGameBoard* board = nullptr;
+    PZGame* driver = nullptr;
+    ComputerHost host;
+    std::unique_ptr<AbilityTriggerScript> script;
+
+    void SetUp() override {
+        GXPowerScripts::RegisterAll();
+        Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();
+    }
+    void Board(const std::string& picture) {
+        board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>(picture);
+        driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    }
+    GXPowerScript* Make(const char* name) {
+        script = AbilityTriggerScriptRegistry::Create(name);
+        auto* power = dynamic_cast<GXPowerScript*>(script.get());
+        EXPECT_NE(power, nullptr) << name;
+        return power;
+    }
+    Places Targets(const char* name, Values values) {
+        Places places;
+        if (GXPowerScript* power = Make(name)) {
+            for (const std::any& target : power->GetTargets(values)) {
+                const PZGameGridCell* cell = std::any_cast<PZGameGridCell*>(target);
+                places.emplace_back(cell->gridColumn, cell->gridRow);
+            }
+        }
+        return places;
+    }
+    static Values Vals(int v0, int v1 = 0, std::any min1 = {}) {
+        Values values;
+        values.vals[0] = v0;
+        values.vals[1] = v1;
+        values.minVals[1] = std::move(min1);
+        return values;
+    }
+    GemType At(int col, int row) const {
+        const PZGameGridCell* cell = board->GetGridCell(col, row);
+        return cell && cell->block ? cell->block->gemType : GemType::None;
+    }
+    std::string Row(int row) const {
+        std::string text;
+        for (int col = 0; col < board->gridWidth; ++col) {
+            text += Engine::EnumToString(At(col, row)) + " ";
+        }
+        return text;
+    }
+};
+
+TEST_F(BoardScripts, RandomDrawsNeverRepeatAndStayOnTheBoard) {
+    Board("RGBY/GBYR/BYRG");
+    struct Case {
+        const char* script;
+        Values values;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"DamageGemsRandom", Vals(99), 12},           // more than the candidates: each once
+        {"DamageGemsRandom", Vals(0), 0},             // a count of 0 draws nothing
+        {"DamageGemsRandom", Vals(-2), 0},            // nor does a negative one
+        {"DamageGemsByColor", Vals(9, 0, std::string("Red")), 3},
+        {"DamageGemsByColor", Vals(99, 0, std::string()), 12},  // no filter: every block
+        {"DamageRowRandom", Vals(9), 12},             // every row once
+        {"DamageColumnRandom", Vals(2), 6},
+        {"DamageAreaRandom", Vals(2, 2), 4},
+        {"DamageAreaRandom", Vals(9, 9), 12},          // larger than the board: only its part on it
+        {"DamagePowerGemsRandom", Vals(5), 0},
+    };
+    for (const Case& c : cases) {
+        for (int seed = 0; seed < 8; ++seed) {
+            Engine::Random::InitState(seed);
+            const Places places = Targets(c.script, c.values);
+            EXPECT_EQ(places.size(), c.count) << c.script << " seed " << seed;
+            EXPECT_EQ(std::set<std::pair<int, int>>(places.begin(), places.end()).size(), places.size())
+                << c.script << ": a cell twice";
+        }
+    }
+}
+
+TEST_F(BoardScripts, ADrawnLineWithoutTargetsStillUsesUpTheCount) {
+    // Row 0 holds nothing to hit; drawing all rows but one sometimes draws it.
+    Board("..../RGBY/GBYR");
+    std::set<std::size_t> sizes;
+    for (int seed = 0; seed < 24; ++seed) {
+        Engine::Random::InitState(seed);
+        sizes.insert(Targets("DamageRowRandom", Vals(2)).size());
+    }
+    EXPECT_EQ(sizes, (std::set<std::size_t>{4, 8}));
+}
+
+TEST_F(BoardScripts, DamageTargetsSkipsWhatIsNoLongerThereAndAlwaysDrops) {
+    Board("RGBY/GBYR");
+    PZGameGridCell* leaving = board->GetGridCell(1, 0);
+    leaving->block->isBeingDestroyed = true;
+    const int before = host.destroyedBlocks;
+    DamageGemsGXPowerScript::DamageTargets({std::any(std::string("A1")), std::any(board->GetGridCell(0, 0)),
+                                            std::any(leaving), std::any(board->GetGridCell(0, 0))});
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    EXPECT_EQ(host.createdMatches.size(), 1u) << "one hit: the text, the leaving block and the repeat are skipped";
+    world.StepUntil([&] { return driver->IsDoneDestroyingBlocks(0, 0); });
+    EXPECT_EQ(host.destroyedBlocks - before, 1);
+
+    // An empty list still hands the board to its destroy-and-drop.
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    DamageGemsGXPowerScript::DamageTargets({});
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+}
+
+TEST_F(BoardScripts, ChoosePicksLinesAndAreasAndHoldTheCallerUntilTheBoardSettles) {
+    struct Case {
+        const char* script;
+        Values values;
+        std::pair<int, int> tap;
+        std::size_t selected;
+    };
+    const Case cases[] = {
+        {"DamageColumnChoose", Vals(1), {2, 0}, 3},
+        {"DamageRowChoose", Vals(9), {1, 1}, 4},   // the count is clamped to the rows; one row picked
+        {"DamageAreaChoose", Vals(2, 2), {3, 2}, 4},  // one area, moved onto the board at the corner
+        {"DamageGemsChoose", Vals(2), {0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        Board("RGBY/GBYR/BYRG");
+        GXPowerScript* power = Make(c.script);
+        Values values = c.values;
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        power->TriggerWithCallback(values);
+        EXPECT_EQ(done, 0) << c.script << ": the caller waits for the choice";
+        ASSERT_TRUE(GXProto::AbilityHelp::Instance()->IsShown()) << c.script;
+        driver->OnGridCellClick(board->GetGridCell(c.tap.first, c.tap.second), 0);
+        EXPECT_EQ(GXProto::AbilityHelp::Instance()->SelectedGridCells().size(), c.selected) << c.script;
+        GXProto::AbilityHelp::Instance()->DoConfirm();
+        EXPECT_FALSE(GXProto::AbilityHelp::Instance()->IsShown()) << c.script << ": the user's help is hidden";
+        EXPECT_EQ(done, 0) << c.script << ": not before the board has settled";
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; })) << c.script;
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(done, 1) << c.script;
+    }
+}
+
+TEST_F(BoardScripts, AnEmptyConfirmStillDropsAndAPickCountBelowOneOpensNoChoice) {
+    Board("RGBY/GBYR");
+    GXPowerScript* power = Make("DamageGemsChoose");
+    Values values = Vals(2);
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    power->TriggerWithCallback(values);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+
+    GXProto::AbilityHelp::Instance()->Hide();
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    Values none = Vals(0);
+    none.callback = [&done] { ++done; };
+    Make("SwapColumnChoose")->TriggerWithCallback(none);
+    EXPECT_FALSE(GXProto::AbilityHelp::Instance()->IsShown());
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 1; })) << "the caller is still released once";
+}
+
+TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
+    Board("RGBY/GBYR");
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    auto ability = AbilityState::Create(&opponent, nullptr, false);
+    host.picks = {board->GetGridCell(0, 0), board->GetGridCell(3, 1)};
+    GXPowerScript* power = Make("DamageGemsChoose");
+    Values values = Vals(2);
+    values.abilityState = ability.get();
+    power->TriggerWithCallback(values);
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(host.createdMatches.size(), 2u) << "the computer's two cells were hit";
+    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->IsShown()) << "the opponent's help is not hidden";
+    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->SelectedGridCells().empty()) << "cleared after the confirm";
+}
+
+TEST_F(BoardScripts, SwapColumnRandomExchangesRowByRowAndOneColumnMovesNothing) {
+    Board("RG/BY/KP");
+    Values two = Vals(2);
+    Make("SwapColumnRandom")->TriggerWithCallback(two);
+    EXPECT_EQ(Row(0) + Row(1) + Row(2), "Green Red Yellow Blue Purple Black ");
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    EXPECT_EQ(host.Count("power shuffle SwapColumnRandom lines=2"), 1);
+
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    Values one = Vals(1);
+    Make("SwapColumnRandom")->TriggerWithCallback(one);
+    EXPECT_EQ(Row(0) + Row(1) + Row(2), "Green Red Yellow Blue Purple Black ");
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks) << "the state is set all the same";
+}
+
+TEST_F(BoardScripts, ABlockListShuffleOfNothingChangesNothing) {
+    Board("..../....");
+    Values values = Vals(2, 2);
+    Make("ShuffleAreaRandom")->TriggerWithCallback(values);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "no block: no shuffle and no state change";
+    EXPECT_EQ(host.Count("power shuffle"), 0);
+}
+
+TEST_F(BoardScripts, GatherWeightsAndOutcomesCallBackOnce) {
+    Board("RGR/GRG/RGR");
+    // Weight: squared distance from the centre (1.5, 1.5) + 10 x the group's size.
+    EXPECT_FLOAT_EQ(GXGather::DistFromCenter(board->GetGridCell(1, 1)), 0.5f);
+    EXPECT_FLOAT_EQ(GXGather::DistFromCenter(board->GetGridCell(0, 0)), 4.5f);
+    GXGather::Connections connections = {{board->GetGridCell(0, 0), {board->GetGridCell(0, 0), board->GetGridCell(1, 0)}},
+                                         {board->GetGridCell(1, 1), {board->GetGridCell(1, 1)}},
+                                         {board->GetGridCell(2, 2), {board->GetGridCell(2, 2), board->GetGridCell(2, 1), board->GetGridCell(1, 2)}}};
+    const auto sorted = GXGather::SortConnectionsDict(connections);
+    ASSERT_EQ(sorted.size(), 3u);
+    EXPECT_EQ(sorted[0].size(), 1u) << "10.5 before 24.5 and 34.5";
+    EXPECT_EQ(sorted[1].size(), 2u);
+    EXPECT_FLOAT_EQ(board->GetGridCell(2, 2)->sortValue, 2.5f + 30.0f);
+
+    struct Case {
+        const char* script;
+        Values values;
+    };
+    const Case cases[] = {
+        {"GatherGems", Vals(3, 0, std::string("Red"))},
+        {"GatherGems", Vals(3, 0, std::string())},     // None: no target
+        {"GatherGems", Vals(0, 0, std::string("Red"))}, // no count
+        {"GatherGems_OLD", Vals(0)},
+    };
+    for (const Case& c : cases) {
+        Values values = c.values;
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        Make(c.script)->TriggerWithCallback(values);
+        world.StepUntil([&] { return done > 0; });
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(done, 1) << c.script;
+    }
+}
+
+TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
+    std::string text;
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("CharacterGem_Stuck")), text),
+              ObstacleType::CharacterGem_Stuck);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("8")), text), ObstacleType::CharacterGem_Stuck);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(ObstacleType::CharacterGem_Basic), text),
+              ObstacleType::CharacterGem_Basic);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("Stuck")), text), std::nullopt);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("99")), text), std::nullopt);
+
+    Board("RGBY/GBYR");
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    auto* obstacleTemplate =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Obstacle")->GetComponent<GXProto::PZGameBlock>();
+    sprites->ObstaclePrefabs = {Engine::Ref<GXProto::PZGameBlock>(), Engine::Ref<GXProto::PZGameBlock>(obstacleTemplate)};
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    effects->BetweenConvertGemsDelay = {0.5f, 0.5f};
+    effects->AbilityGemDestroyDelay = 0.1f;
+
+    struct Case {
+        std::any kind;
+        const char* logged;
+    };
+    const Case bad[] = {{std::any(std::string("Stuck")), "Stuck is not a valid obstacle"},
+                        {std::any(std::string("None")), "missing obstacle prefab: None"}};
+    for (const Case& c : bad) {
+        Engine::LogCapture log;
+        Values values = Vals(2, 0, c.kind);
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        Make("ConvertGemsToObstacles")->TriggerWithCallback(values);
+        EXPECT_EQ(done, 1) << c.logged << ": the caller goes on at once";
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+
+    Values values = Vals(3, 0, std::any(ObstacleType::CharacterGem_Basic));
+    values.vals[2] = 0;
+    values.vals[3] = 2;
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("ConvertGemsToObstacles")->TriggerWithCallback(values);
+    // 0.6 s, then 0.6 s, then only the gem delay for the third.
+    world.StepSeconds(1.25f);
+    EXPECT_EQ(board->GetBlockCount(GemType::Obstacle, GXProto::PZGameBlock::BlockColorMatchType::ExactMatch, false, -1, ObstacleType::None, false), 2);
+    world.StepSeconds(0.1f);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    int obstacles = 0;
+    for (const auto& ref : board->gridCells) {
+        const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(ref->block.Get());
+        if (obstacle) {
+            ++obstacles;
+            EXPECT_EQ(obstacle->GetObstacleType(), ObstacleType::CharacterGem_Basic);
+            EXPECT_EQ(obstacle->decayRate, 2);
+            EXPECT_EQ(obstacle->Counter(), 1) << "a multiplier of at least 1";
+        }
+    }
+    EXPECT_EQ(obstacles, 3);
+}
+
+TEST_F(BoardScripts, MultipliersAreAddedToRandomBlocksOfAType) {
+    struct Case {
+        std::any guardMin;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {{std::any(std::string("1")), 2, 3}, {std::any(std::string("x")), 2, 2}, {std::any(std::string("1")), 0, 1}};
+    for (const Case& c : cases) {
+        Board("RRRR/GBYG");
+        Values values = Vals(3, 0, std::string("Red"));
+        values.vals[2] = c.amount;
+        values.minVals[4] = c.guardMin;
+        values.maxVals[4] = std::string("5");
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        Make("AddMultiplierToGems")->TriggerWithCallback(values);
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+        int raised = 0;
+        for (int col = 0; col < 4; ++col) {
+            const int counter = board->GetGridCell(col, 0)->block->Counter();
+            raised += counter == c.expected ? 1 : 0;
+        }
+        EXPECT_EQ(raised, c.expected == 1 ? 4 : 3) << "amount " << c.amount;
+        EXPECT_EQ(board->GetGridCell(0, 1)->block->Counter(), 1) << "other colours are left";
+    }
+}
+
+TEST_F(BoardScripts, EveryScriptIsRegisteredUnderItsOwnName) {
+    std::vector<std::string> names;
+    GXPowerScripts::RegisterAll(&names);
+    const std::set<std::string> unique(names.begin(), names.end());
+    EXPECT_EQ(unique.size(), names.size()) << "a name registered twice";
+    for (const char* name :
+         {"ConvertGemsChoose", "ConvertGemsToPowerGemsChoose", "ConvertGemsToPowerGemsByColorChoose", "ChooseAndConvertGems",
+          "ConvertAreaChoose", "AddMultiplierToGems", "RefillGemBoard", "DamageGemsChoose", "DamageRowChoose",
+          "DamageColumnChoose", "DamageAreaChoose", "DamageGemsByColorChoose", "DamagePowerGemsChoose",
+          "DamageCharacterGemsChoose", "DamageGemsRandom", "DamagePowerGemsRandom", "DamageCharacterGemsRandom",
+          "DamageGemsByColor", "DamageRowRandom", "DamageColumnRandom", "DamageAreaRandom", "ShuffleAreaChoose",
+          "ShuffleAreaRandom", "ShuffleBoard", "ShuffleColumnChoose", "ShuffleRowChoose", "ShuffleColumnRandom",
+          "ShuffleRowRandom", "SwapColumnChoose", "SwapRowChoose", "SwapColumnRandom", "SwapRowRandom", "GatherGems",
+          "GatherGems_OLD", "ConvertGemsToObstacles", "FillAbilityByColor", "GemDamageByColor"}) {
+        EXPECT_TRUE(unique.count(name)) << name;
+        EXPECT_NE(dynamic_cast<GXPowerScript*>(AbilityTriggerScriptRegistry::Create(name).get()), nullptr) << name;
+    }
+    ClassicScripts::RegisterAll();
+    for (const std::string& classic : ClassicScripts::Names()) {
+        EXPECT_FALSE(unique.count(classic)) << classic << " is the classic board's";
+    }
+}
+
+} // namespace
