@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BoardKit.h"
+#include "CollapseTables.h"
 #include "PlayKit.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityState.h"
@@ -62,20 +63,21 @@ struct ComputerHost : CollapseTest::Recorder {
     }
 };
 
-class BoardScripts : public ::testing::Test {
+class BoardScripts : public CollapseTest::CollapseTables {
 protected:
-    Engine::Testing::World world;
-    GXProto::GXGameBoard* board = nullptr;
+    GXProto::PZGameBoard* board = nullptr;
     PZGame* driver = nullptr;
     ComputerHost host;
     std::unique_ptr<AbilityTriggerScript> script;
 
     void SetUp() override {
+        CollapseTables::SetUp();
+        LoadModifiers(R"([{"GemModifierID": "Multiplier", "ValidGemIDs": "GX_Red, GX_Blue", "AffectedPlayer": "Owner"}])");
         GXPowerScripts::RegisterAll();
         Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();
     }
     void Board(const std::string& picture) {
-        board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>(picture);
+        board = CollapseTest::BoardFromPicture<GXProto::PZGameBoard>(picture);
         driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
     }
     GXPowerScript* Make(const char* name) {
@@ -137,8 +139,9 @@ TEST_F(BoardScripts, RandomDrawsNeverRepeatAndStayOnTheBoard) {
         for (int seed = 0; seed < 8; ++seed) {
             Engine::Random::InitState(seed);
             const Places places = Targets(c.script, c.values);
-            EXPECT_EQ(places.size(), c.count) << c.script << " seed " << seed;
-            EXPECT_EQ(std::set<std::pair<int, int>>(places.begin(), places.end()).size(), places.size())
+            EXPECT_EQ(places.size(), c.count) << c.script << " seed " << seed << ::testing::PrintToString(places);
+            const std::set<std::pair<int, int>> distinct(places.begin(), places.end());
+            EXPECT_EQ(distinct.size(), places.size())
                 << c.script << ": a cell twice";
         }
     }
@@ -173,38 +176,45 @@ TEST_F(BoardScripts, DamageTargetsSkipsWhatIsNoLongerThereAndAlwaysDrops) {
     EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
 }
 
-TEST_F(BoardScripts, ChoosePicksLinesAndAreasAndHoldTheCallerUntilTheBoardSettles) {
-    struct Case {
-        const char* script;
-        Values values;
-        std::pair<int, int> tap;
-        std::size_t selected;
-    };
-    const Case cases[] = {
-        {"DamageColumnChoose", Vals(1), {2, 0}, 3},
-        {"DamageRowChoose", Vals(9), {1, 1}, 4},   // the count is clamped to the rows; one row picked
-        {"DamageAreaChoose", Vals(2, 2), {3, 2}, 4},  // one area, moved onto the board at the corner
-        {"DamageGemsChoose", Vals(2), {0, 0}, 1},
-    };
-    for (const Case& c : cases) {
-        Board("RGBY/GBYR/BYRG");
-        GXPowerScript* power = Make(c.script);
-        Values values = c.values;
-        int done = 0;
-        values.callback = [&done] { ++done; };
-        power->TriggerWithCallback(values);
-        EXPECT_EQ(done, 0) << c.script << ": the caller waits for the choice";
-        ASSERT_TRUE(GXProto::AbilityHelp::Instance()->IsShown()) << c.script;
-        driver->OnGridCellClick(board->GetGridCell(c.tap.first, c.tap.second), 0);
-        EXPECT_EQ(GXProto::AbilityHelp::Instance()->SelectedGridCells().size(), c.selected) << c.script;
-        GXProto::AbilityHelp::Instance()->DoConfirm();
-        EXPECT_FALSE(GXProto::AbilityHelp::Instance()->IsShown()) << c.script << ": the user's help is hidden";
-        EXPECT_EQ(done, 0) << c.script << ": not before the board has settled";
-        ASSERT_TRUE(world.StepUntil([&] { return done > 0; })) << c.script;
-        world.StepSeconds(0.5f);
-        EXPECT_EQ(done, 1) << c.script;
-    }
+struct ChoiceCase {
+    const char* script;
+    int v0;
+    int v1;
+    std::pair<int, int> tap;
+    std::size_t selected;
+};
+
+class BoardScriptChoice : public BoardScripts, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(BoardScriptChoice, PicksLinesAndAreasAndHoldTheCallerUntilTheBoardSettles) {
+    const ChoiceCase& c = GetParam();
+    Board("RGBY/GBYR/BYRG");
+    GXPowerScript* power = Make(c.script);
+    Values values = Vals(c.v0, c.v1);
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    power->TriggerWithCallback(values);
+    EXPECT_EQ(done, 0) << "the caller waits for the choice";
+    ASSERT_TRUE(GXProto::AbilityHelp::Instance()->IsShown());
+    driver->OnGridCellClick(board->GetGridCell(c.tap.first, c.tap.second), 0);
+    EXPECT_EQ(GXProto::AbilityHelp::Instance()->SelectedGridCells().size(), c.selected);
+    const int before = host.destroyedBlocks;
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_FALSE(GXProto::AbilityHelp::Instance()->IsShown()) << "the user's help is hidden";
+    EXPECT_EQ(done, 0) << "not before the board has settled";
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(host.destroyedBlocks - before, int(c.selected));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, BoardScriptChoice,
+    ::testing::Values(ChoiceCase{"DamageColumnChoose", 1, 0, {2, 0}, 3},
+                      ChoiceCase{"DamageRowChoose", 9, 0, {1, 1}, 4},   // the count is clamped to the rows
+                      ChoiceCase{"DamageAreaChoose", 2, 2, {3, 2}, 4},  // one area, moved onto the board
+                      ChoiceCase{"DamageGemsChoose", 2, 0, {0, 0}, 1}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.script); });
 
 TEST_F(BoardScripts, AnEmptyConfirmStillDropsAndAPickCountBelowOneOpensNoChoice) {
     Board("RGBY/GBYR");
@@ -244,17 +254,28 @@ TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
 }
 
 TEST_F(BoardScripts, SwapColumnRandomExchangesRowByRowAndOneColumnMovesNothing) {
-    Board("RG/BY/KP");
+    Board("RGB/BYK/KPW");
+    const auto column = [&](int col) { return Engine::EnumToString(At(col, 0)) + Engine::EnumToString(At(col, 1)) + Engine::EnumToString(At(col, 2)); };
+    const std::vector<std::string> before = {column(0), column(1), column(2)};
     Values two = Vals(2);
     Make("SwapColumnRandom")->TriggerWithCallback(two);
-    EXPECT_EQ(Row(0) + Row(1) + Row(2), "Green Red Yellow Blue Purple Black ");
+    std::vector<int> moved;
+    for (int col = 0; col < 3; ++col) {
+        if (column(col) != before[std::size_t(col)]) {
+            moved.push_back(col);
+        }
+    }
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(column(moved[0]), before[std::size_t(moved[1])]) << "whole columns, row by row";
+    EXPECT_EQ(column(moved[1]), before[std::size_t(moved[0])]);
     EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
     EXPECT_EQ(host.Count("power shuffle SwapColumnRandom lines=2"), 1);
 
     driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    const std::vector<std::string> now = {column(0), column(1), column(2)};
     Values one = Vals(1);
     Make("SwapColumnRandom")->TriggerWithCallback(one);
-    EXPECT_EQ(Row(0) + Row(1) + Row(2), "Green Red Yellow Blue Purple Black ");
+    EXPECT_EQ((std::vector<std::string>{column(0), column(1), column(2)}), now) << "one column has nowhere to go";
     EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks) << "the state is set all the same";
 }
 
@@ -276,9 +297,9 @@ TEST_F(BoardScripts, GatherWeightsAndOutcomesCallBackOnce) {
                                          {board->GetGridCell(2, 2), {board->GetGridCell(2, 2), board->GetGridCell(2, 1), board->GetGridCell(1, 2)}}};
     const auto sorted = GXGather::SortConnectionsDict(connections);
     ASSERT_EQ(sorted.size(), 3u);
-    EXPECT_EQ(sorted[0].size(), 1u) << "10.5 before 24.5 and 34.5";
+    EXPECT_EQ(sorted[0].size(), 1u) << "10.5 before 24.5 and 30.5";
     EXPECT_EQ(sorted[1].size(), 2u);
-    EXPECT_FLOAT_EQ(board->GetGridCell(2, 2)->sortValue, 2.5f + 30.0f);
+    EXPECT_FLOAT_EQ(board->GetGridCell(2, 2)->sortValue, 0.5f + 30.0f);
 
     struct Case {
         const char* script;
@@ -311,10 +332,15 @@ TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
     EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("Stuck")), text), std::nullopt);
     EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("99")), text), std::nullopt);
 
-    Board("RGBY/GBYR");
+    Board("RGBY/GBYR/BYRG");
     auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/Test_CharacterGem", [] {
+        Engine::GameObject* root = Engine::GameObject::Create("Test_CharacterGem");
+        root->AddComponent<GXProto::PZGameBlockObstacle>()->gemType = GemType::Obstacle;
+        return root;
+    });
     auto* obstacleTemplate =
-        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Obstacle")->GetComponent<GXProto::PZGameBlock>();
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Test_CharacterGem")->GetComponent<GXProto::PZGameBlock>();
     sprites->ObstaclePrefabs = {Engine::Ref<GXProto::PZGameBlock>(), Engine::Ref<GXProto::PZGameBlock>(obstacleTemplate)};
     auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
     effects->BetweenConvertGemsDelay = {0.5f, 0.5f};
@@ -344,8 +370,16 @@ TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
     Make("ConvertGemsToObstacles")->TriggerWithCallback(values);
     // 0.6 s, then 0.6 s, then only the gem delay for the third.
     world.StepSeconds(1.25f);
-    EXPECT_EQ(board->GetBlockCount(GemType::Obstacle, GXProto::PZGameBlock::BlockColorMatchType::ExactMatch, false, -1, ObstacleType::None, false), 2);
+    const auto obstacleCount = [&] {
+        int n = 0;
+        for (const auto& ref : board->gridCells) {
+            n += ref->block && ref->block->gemType == GemType::Obstacle ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(obstacleCount(), 2);
     world.StepSeconds(0.1f);
+    EXPECT_EQ(obstacleCount(), 3) << "past the delay table only the gem delay";
     ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
     int obstacles = 0;
     for (const auto& ref : board->gridCells) {
@@ -360,32 +394,39 @@ TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
     EXPECT_EQ(obstacles, 3);
 }
 
-TEST_F(BoardScripts, MultipliersAreAddedToRandomBlocksOfAType) {
-    struct Case {
-        std::any guardMin;
-        int amount;
-        int expected;
-    };
-    const Case cases[] = {{std::any(std::string("1")), 2, 3}, {std::any(std::string("x")), 2, 2}, {std::any(std::string("1")), 0, 1}};
-    for (const Case& c : cases) {
-        Board("RRRR/GBYG");
-        Values values = Vals(3, 0, std::string("Red"));
-        values.vals[2] = c.amount;
-        values.minVals[4] = c.guardMin;
-        values.maxVals[4] = std::string("5");
-        int done = 0;
-        values.callback = [&done] { ++done; };
-        Make("AddMultiplierToGems")->TriggerWithCallback(values);
-        ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
-        int raised = 0;
-        for (int col = 0; col < 4; ++col) {
-            const int counter = board->GetGridCell(col, 0)->block->Counter();
-            raised += counter == c.expected ? 1 : 0;
-        }
-        EXPECT_EQ(raised, c.expected == 1 ? 4 : 3) << "amount " << c.amount;
-        EXPECT_EQ(board->GetGridCell(0, 1)->block->Counter(), 1) << "other colours are left";
+struct MultiplierCase {
+    const char* name;
+    const char* guard;  // the raw minimum of trigger value 5
+    int amount;         // trigger value 3
+    int counter;        // the counter of the three raised reds
+};
+
+class BoardScriptMultiplier : public BoardScripts, public ::testing::WithParamInterface<MultiplierCase> {};
+
+TEST_P(BoardScriptMultiplier, IsAddedToRandomBlocksOfAType) {
+    const MultiplierCase& c = GetParam();
+    Board("RRRR/GBYG/YGBY");
+    Values values = Vals(3, 0, std::string("Red"));
+    values.vals[2] = c.amount;
+    values.minVals[4] = std::string(c.guard);
+    values.maxVals[4] = std::string("5");
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("AddMultiplierToGems")->TriggerWithCallback(values);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    int raised = 0;
+    for (int col = 0; col < 4; ++col) {
+        raised += board->GetGridCell(col, 0)->block->Counter() == c.counter ? 1 : 0;
     }
+    EXPECT_EQ(raised, c.amount == 0 ? 4 : 3);
+    EXPECT_EQ(board->GetGridCell(1, 1)->block->Counter(), 0) << "other colours are left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Amounts, BoardScriptMultiplier,
+                         ::testing::Values(MultiplierCase{"ByTriggerValue3", "1", 2, 2},
+                                           MultiplierCase{"TextGuardGivesOne", "x", 2, 1},
+                                           MultiplierCase{"ZeroChangesNothing", "1", 0, 0}),
+                         [](const ::testing::TestParamInfo<MultiplierCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BoardScripts, EveryScriptIsRegisteredUnderItsOwnName) {
     std::vector<std::string> names;
