@@ -253,6 +253,28 @@ TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
     EXPECT_TRUE(GXProto::AbilityHelp::Instance()->SelectedGridCells().empty()) << "cleared after the confirm";
 }
 
+TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
+    Board("RGBY/GBYR/BYRG");
+    CollapseTest::Recorder plain;
+    driver->SetHostHandler(&plain);
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    auto ability = AbilityState::Create(&opponent, nullptr, false);
+    for (bool withHost : {true, false}) {
+        driver->SetHostHandler(withHost ? &plain : nullptr);
+        driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+        Values values = Vals(2);
+        values.abilityState = ability.get();
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        Make("ShuffleColumnChoose")->TriggerWithCallback(values);
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "nothing picked: no shuffle";
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; })) << (withHost ? "a host that does not pick" : "no host");
+        world.StepSeconds(0.2f);
+        EXPECT_EQ(done, 1);
+    }
+}
+
 TEST_F(BoardScripts, SwapColumnRandomExchangesRowByRowAndOneColumnMovesNothing) {
     Board("RGB/BYK/KPW");
     const auto column = [&](int col) { return Engine::EnumToString(At(col, 0)) + Engine::EnumToString(At(col, 1)) + Engine::EnumToString(At(col, 2)); };

@@ -76,9 +76,10 @@ protected:
 
     Targets _GetTargets(ParameterValues&) override { return {}; }
     void TriggerWithTargets(const Targets&, ParameterValues& use) override {
+        // A parameter that names nothing ends the use here, before the callback is taken.
+        setup_ = MakeSetup(use);
         done_ = use.TakeCallback();
         values_ = use;
-        setup_ = MakeSetup(use);
         areaXSize = setup_.width;
         areaYSize = setup_.height;
         if (!ChooseTargets(setup_.count, values_, [this](PZGameGridCell* gc) { SelectGridCellCallback(gc); },
@@ -295,7 +296,7 @@ protected:
             }
             return;
         }
-        board->ShuffleCoroutine(done, -1, -1, -1, -1, false, true, false, true, false);
+        board->ShuffleCoroutine(done, -1, -1, -1, -1, true, true, false, true, false);
     }
 };
 

@@ -161,8 +161,12 @@ void GXPowerScript::SelectGridCell(ParameterValues& values, int count, CellCallb
     const int side = SideIndex(values);
     GXProto::IPZGameEventHandler* handler = driver->EventHandler();
     if (!IsHumanSide(side)) {
+        // Without a host nobody picks for the computer: the choice ends with nothing picked
+        // rather than holding the power open.
         if (handler) {
             handler->OnSelectGridCellAI(values, count, std::move(callback), std::move(updateCallback), matchGemType);
+        } else if (callback) {
+            callback(nullptr);
         }
         return;
     }
@@ -205,11 +209,13 @@ void GXPowerScript::GridCellSelected(ParameterValues& values, PZGameGridCell* gc
         return;
     }
     if (!gc) {
-        if (confirmCallback) {
-            confirmCallback();
-        }
+        // Through the help, which holds this same confirm callback: it is taken there, so neither
+        // its button nor the back key can confirm the choice a second time.
         if (AbilityHelp::HasInstance()) {
+            AbilityHelp::Instance()->DoConfirm();
             AbilityHelp::Instance()->ClearSelectedGridCells();
+        } else if (confirmCallback) {
+            confirmCallback();
         }
     }
 }

@@ -156,11 +156,19 @@ BattleGameVRN::TeamInfo* UsersTeam(const AbilityTriggerScript::ParameterValues& 
     return game->Team(side);
 }
 
+// The collapse colours of an ability's cost, colour by colour (a cost may name several).
 GXProto::GemType CostColour(const AbilityState* ability) {
-    if (ability && ability->Item && ability->Item->Form()) {
-        return GXProto::GemTypeExtension::ToGXGemType(ability->Item->Form()->CostType());
+    if (!ability || !ability->Item || !ability->Item->Form()) {
+        return GXProto::GemType::None;
     }
-    return GXProto::GemType::None;
+    const int cost = int(ability->Item->Form()->CostType());
+    int colours = 0;
+    for (int bit = 1; bit <= cost && bit > 0; bit <<= 1) {
+        if (cost & bit) {
+            colours |= int(GXProto::GemTypeExtension::ToGXGemType(::GemType(bit)));
+        }
+    }
+    return GXProto::GemType(colours);
 }
 
 template <class Visit> void ForEachAbility(BattleGameVRN::TeamInfo* team, Visit&& visit) {

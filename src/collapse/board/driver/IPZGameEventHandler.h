@@ -36,9 +36,14 @@ public:
     virtual void OnFinishDestroyBlocksEvent() {}
     virtual void OnSelectGridCell(int) {}
     // The computer side's turn to pick a cell for a power: the host picks by calling callback
-    // itself (no cell when it has finished). A host that does not pick leaves the choice open.
-    virtual void OnSelectGridCellAI(AbilityTriggerScript::ParameterValues&, int, std::function<void(PZGameGridCell*)>,
-                                    std::function<void()>, GemType) {}
+    // itself, with no cell when it has finished. A host that does not pick finishes at once with
+    // nothing picked, so that the power still ends.
+    virtual void OnSelectGridCellAI(AbilityTriggerScript::ParameterValues&, int,
+                                    std::function<void(PZGameGridCell*)> callback, std::function<void()>, GemType) {
+        if (callback) {
+            callback(nullptr);
+        }
+    }
     virtual void OnSelectGridCellConfirm() {}
 };
 
