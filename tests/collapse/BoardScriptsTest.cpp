@@ -301,6 +301,30 @@ TEST_F(BoardScripts, SwapColumnRandomExchangesRowByRowAndOneColumnMovesNothing) 
     EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks) << "the state is set all the same";
 }
 
+TEST_F(BoardScripts, AnAreaShuffleHandsTheBoardItsBlocksAndOneBlockStaysPut) {
+    Board("RGBY/GBYR/BYRG");
+    Values one = Vals(1, 1);
+    std::vector<const GXProto::PZGameBlock*> before;
+    for (const auto& ref : board->gridCells) {
+        before.push_back(ref->block.Get());
+    }
+    Make("ShuffleAreaRandom")->TriggerWithCallback(one);
+    EXPECT_EQ(host.Count("power shuffle ShuffleAreaRandom blocks=1"), 1);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    std::vector<const GXProto::PZGameBlock*> after;
+    for (const auto& ref : board->gridCells) {
+        after.push_back(ref->block.Get());
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "a shuffle only moves blocks";
+
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    Values area = Vals(2, 2);
+    Make("ShuffleAreaRandom")->TriggerWithCallback(area);
+    EXPECT_EQ(host.Count("power shuffle ShuffleAreaRandom blocks=4"), 1);
+}
+
 TEST_F(BoardScripts, ABlockListShuffleOfNothingChangesNothing) {
     Board("..../....");
     Values values = Vals(2, 2);
@@ -414,6 +438,19 @@ TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
         }
     }
     EXPECT_EQ(obstacles, 3);
+
+    // A gem a match takes during the wait is left to the match.
+    for (const auto& ref : board->gridCells) {
+        if (ref->block && ref->block->gemType != GemType::Obstacle) {
+            ref->block->isBeingDestroyed = true;
+        }
+    }
+    Values late = Vals(9, 0, std::any(ObstacleType::CharacterGem_Basic));
+    done = 0;
+    late.callback = [&done] { ++done; };
+    Make("ConvertGemsToObstacles")->TriggerWithCallback(late);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    EXPECT_EQ(obstacleCount(), 3) << "no obstacle where a match is taking the gem";
 }
 
 struct MultiplierCase {

@@ -82,6 +82,8 @@ template <class T> void Add(std::vector<std::string>* names, const char* name) {
         auto script = std::make_unique<T>();
         if constexpr (requires { script->scriptName; }) {
             script->scriptName = name;
+        } else {
+            (void)name;
         }
         return std::unique_ptr<AbilityTriggerScript>(std::move(script));
     });
