@@ -27,6 +27,7 @@
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/ObstacleTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GatherGems.h"
@@ -451,6 +452,31 @@ TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
     Make("ConvertGemsToObstacles")->TriggerWithCallback(late);
     ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
     EXPECT_EQ(obstacleCount(), 3) << "no obstacle where a match is taking the gem";
+}
+
+TEST_F(BoardScripts, TheScenesObstacleTableHasATemplateForEachCharacterGem) {
+    GXProto::RegisterObstacleTemplates(68, 68);
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    GXProto::FillObstacleTables(*sprites);
+    EXPECT_NE(sprites->GetObstaclePrefab(ObstacleType::None), nullptr) << "the crate stays first";
+    for (ObstacleType type : {ObstacleType::CharacterGem_Basic, ObstacleType::CharacterGem_Stuck,
+                              ObstacleType::CharacterGem_ChangePlayBar}) {
+        const auto* gem = dynamic_cast<const GXProto::PZGameBlockObstacle*>(sprites->GetObstaclePrefab(type));
+        ASSERT_NE(gem, nullptr) << Engine::EnumToString(type);
+        EXPECT_EQ(gem->GetObstacleType(), type);
+    }
+    Board("RGBY/GBYR/BYRG");
+    Values values = Vals(2, 0, std::string("8"));
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("ConvertGemsToObstacles")->TriggerWithCallback(values);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    int stuck = 0;
+    for (const auto& ref : board->gridCells) {
+        const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(ref->block.Get());
+        stuck += obstacle && obstacle->GetObstacleType() == ObstacleType::CharacterGem_Stuck ? 1 : 0;
+    }
+    EXPECT_EQ(stuck, 2);
 }
 
 struct MultiplierCase {
