@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <any>
 #include <functional>
 #include <map>
@@ -76,6 +77,11 @@ protected:
         LoadModifiers(R"([{"GemModifierID": "Multiplier", "ValidGemIDs": "GX_Red, GX_Blue", "AffectedPlayer": "Owner"}])");
         GXPowerScripts::RegisterAll();
         Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();
+    }
+    // The level board converts gems (its picture sits in the top-left of a 9 x 9 board).
+    void LevelBoard(const std::string& picture) {
+        board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>(picture);
+        driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
     }
     void Board(const std::string& picture) {
         board = CollapseTest::BoardFromPicture<GXProto::PZGameBoard>(picture);
@@ -332,6 +338,44 @@ TEST_F(BoardScripts, ABlockListShuffleOfNothingChangesNothing) {
     Make("ShuffleAreaRandom")->TriggerWithCallback(values);
     EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "no block: no shuffle and no state change";
     EXPECT_EQ(host.Count("power shuffle"), 0);
+}
+
+TEST_F(BoardScripts, AChosenAreaIsConvertedAsOnePickAndTheCallerWaits) {
+    LevelBoard("RGBY/GBYR/BYRG");
+    Values values = Vals(3, 2);
+    values.minVals[2] = std::string("Green");
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("ConvertAreaChoose")->TriggerWithCallback(values);
+    driver->OnGridCellClick(board->GetGridCell(1, 1), 0);
+    EXPECT_EQ(GXProto::AbilityHelp::Instance()->SelectedGridCells().size(), 6u) << "one pick takes the whole area";
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    EXPECT_EQ(host.Count("power convert Green:6 converted=6"), 1) << "the count is width x height";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(BoardScripts, GatheringPullsTheDrawnGemsIntoOnePatch) {
+    Board("RGBY/GBYB/BYGR");
+    Values values = Vals(3, 0, std::string("Red"));
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("GatherGems")->TriggerWithCallback(values);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    std::vector<std::pair<int, int>> reds;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            if (At(col, row) == GemType::Red) {
+                reds.emplace_back(col, row);
+            }
+        }
+    }
+    ASSERT_EQ(reds.size(), 2u) << "both reds, nothing made or lost";
+    EXPECT_EQ(std::abs(reds[0].first - reds[1].first) + std::abs(reds[0].second - reds[1].second), 1)
+        << "side by side: " << ::testing::PrintToString(reds);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(BoardScripts, GatherWeightsAndOutcomesCallBackOnce) {
