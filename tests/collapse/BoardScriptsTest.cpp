@@ -35,6 +35,7 @@
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/ObstacleAndTeamScripts.h"
+#include "collapse/powers/VRNTriggerScript.h"
 #include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -152,6 +153,22 @@ TEST_F(BoardScripts, RandomDrawsNeverRepeatAndStayOnTheBoard) {
                 << c.script << ": a cell twice";
         }
     }
+}
+
+TEST_F(BoardScripts, WhileAPickIsAwaitedOnlyAnEmptySettledBoardIsReshuffled) {
+    Board("R.../..../....");
+    auto* script = dynamic_cast<VRNTriggerScript*>(Make("DamageGemsChoose"));
+    ASSERT_NE(script, nullptr);
+    script->UpdateCallback();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "one block left: nothing";
+    board->GetGridCell(0, 0)->block->isBeingDestroyed = true;
+    driver->IncrementDestroyBlockCount();
+    board->RemoveBlock(board->GetGridCell(0, 0)->block.Get());
+    script->UpdateCallback();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "still destroying: nothing";
+    driver->DecrementDestroyBlockCount();
+    script->UpdateCallback();
+    EXPECT_TRUE(driver->reshuffling || driver->GetPuzzleState() != PZGame::PuzzleState::Play) << "empty and settled";
 }
 
 TEST_F(BoardScripts, ADrawnLineWithoutTargetsStillUsesUpTheCount) {
