@@ -373,6 +373,33 @@ TEST_F(BoardScripts, AChosenAreaIsConvertedAsOnePickAndTheCallerWaits) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(BoardScripts, ChooseAndConvertDropsAtOnceAndNamesTheObstacle) {
+    GXProto::RegisterObstacleTemplates(68, 68);
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    GXProto::FillObstacleTables(*sprites);
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    effects->BetweenConvertGemsDelay = {0.3f, 0.3f};
+    Board("RGBY/GBYR/BYRG");
+    Values values = Vals(2, 0, std::string("Obstacle"));
+    values.maxVals[1] = std::string("CharacterGem_Stuck");
+    values.minVals[2] = std::string("Red,,x");
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("ChooseAndConvertGems")->TriggerWithCallback(values);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks) << "the drop does not wait for the conversion";
+    ASSERT_TRUE(world.StepUntil([&] { return host.Count("power convert ") > 0; }));
+    EXPECT_EQ(host.Count("power convert Obstacle.CharacterGem_Stuck:2 converted=2"), 1);
+    for (int col = 0; col < 2; ++col) {
+        const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(board->GetGridCell(col, 0)->block.Get());
+        ASSERT_NE(obstacle, nullptr) << col;
+        EXPECT_EQ(obstacle->GetObstacleType(), ObstacleType::CharacterGem_Stuck);
+    }
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+}
+
 TEST_F(BoardScripts, GatheringPullsTheDrawnGemsIntoOnePatch) {
     Board("RGBY/GBYB/BYGR");
     Values values = Vals(3, 0, std::string("Red"));
