@@ -7,6 +7,8 @@
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/cells/PZGameGridCellGroup.h"
+#include "battle/board/ObstacleType.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleBubbles.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleColourKeyed.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleGroups.h"
@@ -19,6 +21,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Enum.h"
 
 namespace GXProto {
 
@@ -82,6 +85,15 @@ void RegisterTile(const std::string& kind, float size, Engine::Color tint, const
 } // namespace
 
 void RegisterObstacleTemplates(float blockSize, float cellSize) {
+    // The character gems a basketball player places: a plain obstacle of its type that a match
+    // beside it clears.
+    for (int type = int(ObstacleType::CharacterGem_Basic); type < int(ObstacleType::Count); ++type) {
+        const ObstacleType kind = ObstacleType(type);
+        RegisterObstacle<PZGameBlockObstacle>(Engine::EnumToString(kind), blockSize, [kind](PZGameBlockObstacle& o) {
+            o.obstacleType = kind;
+            o.destroyedByAdjacentMatch_Orthogonal = true;
+        });
+    }
     RegisterObstacle<PZGameBlockObstacleCrate>("Crate", blockSize, [](PZGameBlockObstacleCrate& o) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
     });
@@ -272,6 +284,16 @@ void FillObstacleTables(SharedSpritesHolderGX& holder) {
     holder.ObstaclePrefabs.clear();
     if (Engine::GameObject* crate = Engine::Resources::Load(std::string(kBlocks) + "Obstacle_Crate")) {
         holder.ObstaclePrefabs.emplace_back(crate->GetComponent<PZGameBlock>());
+    }
+    // The character gems by their type.
+    holder.ObstaclePrefabs.resize(std::size_t(ObstacleType::Count));
+    for (int type = int(ObstacleType::CharacterGem_Basic); type < int(ObstacleType::Count); ++type) {
+        const std::string path = std::string(kBlocks) + "Obstacle_" + Engine::EnumToString(ObstacleType(type));
+        if (Engine::Resources::HasTemplate(path)) {
+            if (Engine::GameObject* gem = Engine::Resources::Load(path)) {
+                holder.ObstaclePrefabs[std::size_t(type)] = gem->GetComponent<PZGameBlock>();
+            }
+        }
     }
     holder.ObstacleVfx.assign(std::size_t(ObstacleType::Count), SharedSpritesHolderGX::VfxInfo{});
 }

@@ -17,6 +17,7 @@
 
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "engine/objects/Routine.h"
+#include "collapse/board/tables/GemType.h"
 #include "engine/util/Enum.h"
 
 namespace Engine {
@@ -24,6 +25,7 @@ class Behaviour;
 } // namespace Engine
 
 namespace GXProto {
+class PZGameBlock;
 class PZGameGridCell;
 } // namespace GXProto
 
@@ -91,6 +93,36 @@ public:
         std::vector<int>& lineIndexes);
     static std::vector<GXProto::PZGameGridCell*> SortTargetsBasedOnRowOrColumns(
         const std::vector<GXProto::PZGameGridCell*>& targets, bool sortbyColumn, bool descending);
+
+    // ---- cell choice (collapse/powers/GXPowerScriptChoose.cpp) ------------------------------------
+    using CellCallback = std::function<void(GXProto::PZGameGridCell*)>;
+    using BlockTest = std::function<bool(GXProto::PZGameBlock*)>;
+    // Opens a choice of gemCount picks (cells, or whole columns, rows or one area) through the
+    // selection help and arms the acting side's first pick. Below one pick no choice opens: the
+    // board destroys what is pending and drops, and the answer is false.
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              GXProto::GemType exclusiveColor, bool selectColumns, bool selectRows, bool selectArea,
+                              BlockTest isCandidateCallback);
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              BlockTest isCandidateCallback, bool selectColumns, bool selectRows, bool selectArea);
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              bool coloredGemsOnly, bool selectColumns, bool selectRows, bool selectArea);
+    // Arms one pick for the side that owns the power: the board's input for a person, the host's
+    // own picking for the computer.
+    static void SelectGridCell(ParameterValues& values, int count, CellCallback callback,
+                               std::function<void()> updateCallback, GXProto::GemType matchGemType);
+    // One pick: toggles the cell (or its row, column or area) in the help's selection; a person
+    // picks again until the confirm, the computer's pick of no cell confirms.
+    static void GridCellSelected(ParameterValues& values, GXProto::PZGameGridCell* gc, CellCallback selectedCallback,
+                                 std::function<void()> confirmCallback, bool row, bool col, bool area, int xSize,
+                                 int ySize);
+    // Whether a side's pick may take the block under the open choice's colour and test.
+    static bool IsPickable(GXProto::PZGameBlock* block);
+    // Runs done once the board has finished destroying and dropping (next frame at the earliest).
+    static void RunWhenBoardSettles(std::function<void()> done);
 
 protected:
     virtual void TriggerWithTargets(const Targets& targets, ParameterValues& values) = 0;

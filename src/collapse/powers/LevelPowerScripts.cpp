@@ -26,6 +26,7 @@
 #include "engine/objects/Routine.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "collapse/powers/VRNTriggerScript.h"
 #include "core/OrvRandom.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"
@@ -629,5 +630,6 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<TriggerPowerGems>("TriggerPowerGems");
     add.template operator()<DamageRandomGemsFromLine>("DamageRandomGemsFromLine");
     GXConvertScripts::RegisterAll(names);
+    GXBoardScripts::RegisterAll(names);
 }
 } // namespace GXPowerScripts

@@ -1,11 +1,16 @@
 // What the collapse board reports to the game that hosts it, one way. Every report has an empty
 // default so that a host answers only those it needs.
 #pragma once
+#include <functional>
+
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "collapse/board/tables/GemType.h"
 
 namespace GXProto {
 
 class GemMatch;
 class PZGameBlock;
+class PZGameGridCell;
 
 class IPZGameEventHandler {
 public:
@@ -30,6 +35,15 @@ public:
     virtual void OnDestroyMatch(GemMatch*) {}
     virtual void OnFinishDestroyBlocksEvent() {}
     virtual void OnSelectGridCell(int) {}
+    // The computer side's turn to pick a cell for a power: the host picks by calling callback
+    // itself, with no cell when it has finished. A host that does not pick finishes at once with
+    // nothing picked, so that the power still ends.
+    virtual void OnSelectGridCellAI(AbilityTriggerScript::ParameterValues&, int,
+                                    std::function<void(PZGameGridCell*)> callback, std::function<void()>, GemType) {
+        if (callback) {
+            callback(nullptr);
+        }
+    }
     virtual void OnSelectGridCellConfirm() {}
 };
 

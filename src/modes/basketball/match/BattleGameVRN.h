@@ -208,6 +208,9 @@ public:
     bool UseMomentum() const;
     // The team of a side; null before the teams are built.
     TeamInfo* Team(const OrvCore::PlayerType& side) const { return Teams[std::size_t(side.Index())].get(); }
+    // The object that stands for an ability on screen (its owner's character tile; none without the
+    // HUD) and the trigger it is used with.
+    std::pair<Engine::GameObject*, ScriptTriggerType> GetAbilitySource(const AbilityState* ability) const;
 
     // ---- IBattleGame ------------------------------------------------------------------------------
     int TeamCount() const override { return int(Teams.size()); }

@@ -1,0 +1,627 @@
+// The board scripts shared by the basketball match and the level powers: drawn and chosen damage,
+// shuffles and swaps, gathering, gems turned into obstacles, multipliers and the registry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BoardKit.h"
+#include "CollapseTables.h"
+#include "PlayKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "classic/scripts/ClassicScriptRules.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/ObstacleTemplates.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/powers/AbilityHelp.h"
+#include "collapse/powers/GatherGems.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "collapse/powers/LevelPowerScripts.h"
+#include "collapse/powers/ObstacleAndTeamScripts.h"
+#include "collapse/powers/VRNTriggerScript.h"
+#include "core/OrvRandom.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+
+namespace {
+
+using GXProto::GemType;
+using GXProto::ObstacleType;
+using GXProto::PZGame;
+using GXProto::PZGameGridCell;
+using Values = AbilityTriggerScript::ParameterValues;
+using Places = std::vector<std::pair<int, int>>;
+
+// A host that plays the computer side: it records the ask and picks the cells it was given.
+struct ComputerHost : CollapseTest::Recorder {
+    std::vector<PZGameGridCell*> picks;
+    int asked = 0;
+    void OnSelectGridCellAI(AbilityTriggerScript::ParameterValues&, int, std::function<void(PZGameGridCell*)> callback,
+                            std::function<void()>, GemType) override {
+        ++asked;
+        for (PZGameGridCell* cell : picks) {
+            callback(cell);
+        }
+        callback(nullptr);
+    }
+};
+
+class BoardScripts : public CollapseTest::CollapseTables {
+protected:
+    GXProto::PZGameBoard* board = nullptr;
+    PZGame* driver = nullptr;
+    ComputerHost host;
+    std::unique_ptr<AbilityTriggerScript> script;
+
+    void SetUp() override {
+        CollapseTables::SetUp();
+        LoadModifiers(R"([{"GemModifierID": "Multiplier", "ValidGemIDs": "GX_Red, GX_Blue", "AffectedPlayer": "Owner"}])");
+        GXPowerScripts::RegisterAll();
+        Engine::GameObject::Create("Registry")->AddComponent<BattleSceneRegistry>();
+    }
+    // The level board converts gems (its picture sits in the top-left of a 9 x 9 board).
+    void LevelBoard(const std::string& picture) {
+        board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>(picture);
+        driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    }
+    void Board(const std::string& picture) {
+        board = CollapseTest::BoardFromPicture<GXProto::PZGameBoard>(picture);
+        driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    }
+    GXPowerScript* Make(const char* name) {
+        script = AbilityTriggerScriptRegistry::Create(name);
+        auto* power = dynamic_cast<GXPowerScript*>(script.get());
+        EXPECT_NE(power, nullptr) << name;
+        return power;
+    }
+    Places Targets(const char* name, Values values) {
+        Places places;
+        if (GXPowerScript* power = Make(name)) {
+            for (const std::any& target : power->GetTargets(values)) {
+                const PZGameGridCell* cell = std::any_cast<PZGameGridCell*>(target);
+                places.emplace_back(cell->gridColumn, cell->gridRow);
+            }
+        }
+        return places;
+    }
+    static Values Vals(int v0, int v1 = 0, std::any min1 = {}) {
+        Values values;
+        values.vals[0] = v0;
+        values.vals[1] = v1;
+        values.minVals[1] = std::move(min1);
+        return values;
+    }
+    GemType At(int col, int row) const {
+        const PZGameGridCell* cell = board->GetGridCell(col, row);
+        return cell && cell->block ? cell->block->gemType : GemType::None;
+    }
+    std::string Row(int row) const {
+        std::string text;
+        for (int col = 0; col < board->gridWidth; ++col) {
+            text += Engine::EnumToString(At(col, row)) + " ";
+        }
+        return text;
+    }
+};
+
+TEST_F(BoardScripts, RandomDrawsNeverRepeatAndStayOnTheBoard) {
+    Board("RGBY/GBYR/BYRG");
+    struct Case {
+        const char* script;
+        Values values;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"DamageGemsRandom", Vals(99), 12},           // more than the candidates: each once
+        {"DamageGemsRandom", Vals(0), 0},             // a count of 0 draws nothing
+        {"DamageGemsRandom", Vals(-2), 0},            // nor does a negative one
+        {"DamageGemsByColor", Vals(9, 0, std::string("Red")), 3},
+        {"DamageGemsByColor", Vals(99, 0, std::string()), 12},  // no filter: every block
+        {"DamageRowRandom", Vals(9), 12},             // every row once
+        {"DamageColumnRandom", Vals(2), 6},
+        {"DamageAreaRandom", Vals(2, 2), 4},
+        {"DamageAreaRandom", Vals(9, 9), 12},          // larger than the board: only its part on it
+        {"DamagePowerGemsRandom", Vals(5), 0},
+    };
+    for (const Case& c : cases) {
+        for (int seed = 0; seed < 8; ++seed) {
+            Engine::Random::InitState(seed);
+            const Places places = Targets(c.script, c.values);
+            EXPECT_EQ(places.size(), c.count) << c.script << " seed " << seed << ::testing::PrintToString(places);
+            const std::set<std::pair<int, int>> distinct(places.begin(), places.end());
+            EXPECT_EQ(distinct.size(), places.size())
+                << c.script << ": a cell twice";
+        }
+    }
+}
+
+TEST_F(BoardScripts, WhileAPickIsAwaitedOnlyAnEmptySettledBoardIsReshuffled) {
+    Board("R.../..../....");
+    auto* script = dynamic_cast<VRNTriggerScript*>(Make("DamageGemsChoose"));
+    ASSERT_NE(script, nullptr);
+    script->UpdateCallback();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "one block left: nothing";
+    board->GetGridCell(0, 0)->block->isBeingDestroyed = true;
+    driver->IncrementDestroyBlockCount();
+    board->RemoveBlock(board->GetGridCell(0, 0)->block.Get());
+    script->UpdateCallback();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "still destroying: nothing";
+    driver->DecrementDestroyBlockCount();
+    script->UpdateCallback();
+    EXPECT_TRUE(driver->reshuffling || driver->GetPuzzleState() != PZGame::PuzzleState::Play) << "empty and settled";
+}
+
+TEST_F(BoardScripts, ADrawnLineWithoutTargetsStillUsesUpTheCount) {
+    // Row 0 holds nothing to hit; drawing all rows but one sometimes draws it.
+    Board("..../RGBY/GBYR");
+    std::set<std::size_t> sizes;
+    for (int seed = 0; seed < 24; ++seed) {
+        Engine::Random::InitState(seed);
+        sizes.insert(Targets("DamageRowRandom", Vals(2)).size());
+    }
+    EXPECT_EQ(sizes, (std::set<std::size_t>{4, 8}));
+}
+
+TEST_F(BoardScripts, DamageTargetsSkipsWhatIsNoLongerThereAndAlwaysDrops) {
+    Board("RGBY/GBYR");
+    PZGameGridCell* leaving = board->GetGridCell(1, 0);
+    leaving->block->isBeingDestroyed = true;
+    const int before = host.destroyedBlocks;
+    DamageGemsGXPowerScript::DamageTargets({std::any(std::string("A1")), std::any(board->GetGridCell(0, 0)),
+                                            std::any(leaving), std::any(board->GetGridCell(0, 0))});
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    EXPECT_EQ(host.createdMatches.size(), 1u) << "one hit: the text, the leaving block and the repeat are skipped";
+    world.StepUntil([&] { return driver->IsDoneDestroyingBlocks(0, 0); });
+    EXPECT_EQ(host.destroyedBlocks - before, 1);
+
+    // An empty list still hands the board to its destroy-and-drop.
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    DamageGemsGXPowerScript::DamageTargets({});
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+}
+
+struct ChoiceCase {
+    const char* script;
+    int v0;
+    int v1;
+    std::pair<int, int> tap;
+    std::size_t selected;
+};
+
+class BoardScriptChoice : public BoardScripts, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(BoardScriptChoice, PicksLinesAndAreasAndHoldTheCallerUntilTheBoardSettles) {
+    const ChoiceCase& c = GetParam();
+    Board("RGBY/GBYR/BYRG");
+    GXPowerScript* power = Make(c.script);
+    Values values = Vals(c.v0, c.v1);
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    power->TriggerWithCallback(values);
+    EXPECT_EQ(done, 0) << "the caller waits for the choice";
+    ASSERT_TRUE(GXProto::AbilityHelp::Instance()->IsShown());
+    driver->OnGridCellClick(board->GetGridCell(c.tap.first, c.tap.second), 0);
+    EXPECT_EQ(GXProto::AbilityHelp::Instance()->SelectedGridCells().size(), c.selected);
+    const int before = host.destroyedBlocks;
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_FALSE(GXProto::AbilityHelp::Instance()->IsShown()) << "the user's help is hidden";
+    EXPECT_EQ(done, 0) << "not before the board has settled";
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(host.destroyedBlocks - before, int(c.selected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, BoardScriptChoice,
+    ::testing::Values(ChoiceCase{"DamageColumnChoose", 1, 0, {2, 0}, 3},
+                      ChoiceCase{"DamageRowChoose", 9, 0, {1, 1}, 4},   // the count is clamped to the rows
+                      ChoiceCase{"DamageAreaChoose", 2, 2, {3, 2}, 4},  // one area, moved onto the board
+                      ChoiceCase{"DamageGemsChoose", 2, 0, {0, 0}, 1}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.script); });
+
+TEST_F(BoardScripts, AnEmptyConfirmStillDropsAndAPickCountBelowOneOpensNoChoice) {
+    Board("RGBY/GBYR");
+    GXPowerScript* power = Make("DamageGemsChoose");
+    Values values = Vals(2);
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    power->TriggerWithCallback(values);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+
+    GXProto::AbilityHelp::Instance()->Hide();
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    Values none = Vals(0);
+    none.callback = [&done] { ++done; };
+    Make("SwapColumnChoose")->TriggerWithCallback(none);
+    EXPECT_FALSE(GXProto::AbilityHelp::Instance()->IsShown());
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 1; })) << "the caller is still released once";
+}
+
+TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
+    Board("RGBY/GBYR");
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    auto ability = AbilityState::Create(&opponent, nullptr, false);
+    host.picks = {board->GetGridCell(0, 0), board->GetGridCell(3, 1)};
+    GXPowerScript* power = Make("DamageGemsChoose");
+    Values values = Vals(2);
+    values.abilityState = ability.get();
+    power->TriggerWithCallback(values);
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(host.createdMatches.size(), 2u) << "the computer's two cells were hit";
+    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->IsShown()) << "the opponent's help is not hidden";
+    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->SelectedGridCells().empty()) << "cleared after the confirm";
+}
+
+TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
+    Board("RGBY/GBYR/BYRG");
+    CollapseTest::Recorder plain;
+    driver->SetHostHandler(&plain);
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    auto ability = AbilityState::Create(&opponent, nullptr, false);
+    for (bool withHost : {true, false}) {
+        driver->SetHostHandler(withHost ? &plain : nullptr);
+        driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+        Values values = Vals(2);
+        values.abilityState = ability.get();
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        Make("ShuffleColumnChoose")->TriggerWithCallback(values);
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "nothing picked: no shuffle";
+        ASSERT_TRUE(world.StepUntil([&] { return done > 0; })) << (withHost ? "a host that does not pick" : "no host");
+        world.StepSeconds(0.2f);
+        EXPECT_EQ(done, 1);
+    }
+}
+
+TEST_F(BoardScripts, SwapColumnRandomExchangesRowByRowAndOneColumnMovesNothing) {
+    Board("RGB/BYK/KPW");
+    const auto column = [&](int col) { return Engine::EnumToString(At(col, 0)) + Engine::EnumToString(At(col, 1)) + Engine::EnumToString(At(col, 2)); };
+    const std::vector<std::string> before = {column(0), column(1), column(2)};
+    Values two = Vals(2);
+    Make("SwapColumnRandom")->TriggerWithCallback(two);
+    std::vector<int> moved;
+    for (int col = 0; col < 3; ++col) {
+        if (column(col) != before[std::size_t(col)]) {
+            moved.push_back(col);
+        }
+    }
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(column(moved[0]), before[std::size_t(moved[1])]) << "whole columns, row by row";
+    EXPECT_EQ(column(moved[1]), before[std::size_t(moved[0])]);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    EXPECT_EQ(host.Count("power shuffle SwapColumnRandom lines=2"), 1);
+
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    const std::vector<std::string> now = {column(0), column(1), column(2)};
+    Values one = Vals(1);
+    Make("SwapColumnRandom")->TriggerWithCallback(one);
+    EXPECT_EQ((std::vector<std::string>{column(0), column(1), column(2)}), now) << "one column has nowhere to go";
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks) << "the state is set all the same";
+}
+
+TEST_F(BoardScripts, AnAreaShuffleHandsTheBoardItsBlocksAndOneBlockStaysPut) {
+    Board("RGBY/GBYR/BYRG");
+    Values one = Vals(1, 1);
+    std::vector<const GXProto::PZGameBlock*> before;
+    for (const auto& ref : board->gridCells) {
+        before.push_back(ref->block.Get());
+    }
+    Make("ShuffleAreaRandom")->TriggerWithCallback(one);
+    EXPECT_EQ(host.Count("power shuffle ShuffleAreaRandom blocks=1"), 1);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks);
+    std::vector<const GXProto::PZGameBlock*> after;
+    for (const auto& ref : board->gridCells) {
+        after.push_back(ref->block.Get());
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "a shuffle only moves blocks";
+
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    Values area = Vals(2, 2);
+    Make("ShuffleAreaRandom")->TriggerWithCallback(area);
+    EXPECT_EQ(host.Count("power shuffle ShuffleAreaRandom blocks=4"), 1);
+}
+
+TEST_F(BoardScripts, ABlockListShuffleOfNothingChangesNothing) {
+    Board("..../....");
+    Values values = Vals(2, 2);
+    Make("ShuffleAreaRandom")->TriggerWithCallback(values);
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "no block: no shuffle and no state change";
+    EXPECT_EQ(host.Count("power shuffle"), 0);
+}
+
+TEST_F(BoardScripts, AChosenAreaIsConvertedAsOnePickAndTheCallerWaits) {
+    LevelBoard("RGBY/GBYR/BYRG");
+    Values values = Vals(3, 2);
+    values.minVals[2] = std::string("Green");
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("ConvertAreaChoose")->TriggerWithCallback(values);
+    driver->OnGridCellClick(board->GetGridCell(1, 1), 0);
+    EXPECT_EQ(GXProto::AbilityHelp::Instance()->SelectedGridCells().size(), 6u) << "one pick takes the whole area";
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    EXPECT_EQ(host.Count("power convert Green:6 converted=6"), 1) << "the count is width x height";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(BoardScripts, ChooseAndConvertDropsAtOnceAndNamesTheObstacle) {
+    GXProto::RegisterObstacleTemplates(68, 68);
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    GXProto::FillObstacleTables(*sprites);
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    effects->BetweenConvertGemsDelay = {0.3f, 0.3f};
+    Board("RGBY/GBYR/BYRG");
+    Values values = Vals(2, 0, std::string("Obstacle"));
+    values.maxVals[1] = std::string("CharacterGem_Stuck");
+    values.minVals[2] = std::string("Red,,x");
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("ChooseAndConvertGems")->TriggerWithCallback(values);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::DestroyBlocks) << "the drop does not wait for the conversion";
+    ASSERT_TRUE(world.StepUntil([&] { return host.Count("power convert ") > 0; }));
+    EXPECT_EQ(host.Count("power convert Obstacle.CharacterGem_Stuck:2 converted=2"), 1);
+    for (int col = 0; col < 2; ++col) {
+        const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(board->GetGridCell(col, 0)->block.Get());
+        ASSERT_NE(obstacle, nullptr) << col;
+        EXPECT_EQ(obstacle->GetObstacleType(), ObstacleType::CharacterGem_Stuck);
+    }
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+}
+
+TEST_F(BoardScripts, GatheringPullsTheDrawnGemsIntoOnePatch) {
+    Board("RGBY/GBYB/BYGR");
+    Values values = Vals(3, 0, std::string("Red"));
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("GatherGems")->TriggerWithCallback(values);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    std::vector<std::pair<int, int>> reds;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            if (At(col, row) == GemType::Red) {
+                reds.emplace_back(col, row);
+            }
+        }
+    }
+    ASSERT_EQ(reds.size(), 2u) << "both reds, nothing made or lost";
+    EXPECT_EQ(std::abs(reds[0].first - reds[1].first) + std::abs(reds[0].second - reds[1].second), 1)
+        << "side by side: " << ::testing::PrintToString(reds);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(BoardScripts, GatherWeightsAndOutcomesCallBackOnce) {
+    Board("RGR/GRG/RGR");
+    // Weight: squared distance from the centre (1.5, 1.5) + 10 x the group's size.
+    EXPECT_FLOAT_EQ(GXGather::DistFromCenter(board->GetGridCell(1, 1)), 0.5f);
+    EXPECT_FLOAT_EQ(GXGather::DistFromCenter(board->GetGridCell(0, 0)), 4.5f);
+    GXGather::Connections connections = {{board->GetGridCell(0, 0), {board->GetGridCell(0, 0), board->GetGridCell(1, 0)}},
+                                         {board->GetGridCell(1, 1), {board->GetGridCell(1, 1)}},
+                                         {board->GetGridCell(2, 2), {board->GetGridCell(2, 2), board->GetGridCell(2, 1), board->GetGridCell(1, 2)}}};
+    const auto sorted = GXGather::SortConnectionsDict(connections);
+    ASSERT_EQ(sorted.size(), 3u);
+    EXPECT_EQ(sorted[0].size(), 1u) << "10.5 before 24.5 and 30.5";
+    EXPECT_EQ(sorted[1].size(), 2u);
+    EXPECT_FLOAT_EQ(board->GetGridCell(2, 2)->sortValue, 0.5f + 30.0f);
+
+    struct Case {
+        const char* script;
+        Values values;
+    };
+    const Case cases[] = {
+        {"GatherGems", Vals(3, 0, std::string("Red"))},
+        {"GatherGems", Vals(3, 0, std::string())},     // None: no target
+        {"GatherGems", Vals(0, 0, std::string("Red"))}, // no count
+        {"GatherGems_OLD", Vals(0)},
+    };
+    for (const Case& c : cases) {
+        Values values = c.values;
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        Make(c.script)->TriggerWithCallback(values);
+        world.StepUntil([&] { return done > 0; });
+        world.StepSeconds(0.5f);
+        EXPECT_EQ(done, 1) << c.script;
+    }
+}
+
+TEST_F(BoardScripts, GemsBecomeObstaclesOfAKindNamedByNameOrNumber) {
+    std::string text;
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("CharacterGem_Stuck")), text),
+              ObstacleType::CharacterGem_Stuck);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("8")), text), ObstacleType::CharacterGem_Stuck);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(ObstacleType::CharacterGem_Basic), text),
+              ObstacleType::CharacterGem_Basic);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("Stuck")), text), std::nullopt);
+    EXPECT_EQ(ConvertGemsToObstacles::ParseObstacle(std::any(std::string("99")), text), std::nullopt);
+
+    Board("RGBY/GBYR/BYRG");
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/Blocks/Test_CharacterGem", [] {
+        Engine::GameObject* root = Engine::GameObject::Create("Test_CharacterGem");
+        root->AddComponent<GXProto::PZGameBlockObstacle>()->gemType = GemType::Obstacle;
+        return root;
+    });
+    auto* obstacleTemplate =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Test_CharacterGem")->GetComponent<GXProto::PZGameBlock>();
+    sprites->ObstaclePrefabs = {Engine::Ref<GXProto::PZGameBlock>(), Engine::Ref<GXProto::PZGameBlock>(obstacleTemplate)};
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    effects->BetweenConvertGemsDelay = {0.5f, 0.5f};
+    effects->AbilityGemDestroyDelay = 0.1f;
+
+    struct Case {
+        std::any kind;
+        const char* logged;
+    };
+    const Case bad[] = {{std::any(std::string("Stuck")), "Stuck is not a valid obstacle"},
+                        {std::any(std::string("None")), "missing obstacle prefab: None"}};
+    for (const Case& c : bad) {
+        Engine::LogCapture log;
+        Values values = Vals(2, 0, c.kind);
+        int done = 0;
+        values.callback = [&done] { ++done; };
+        Make("ConvertGemsToObstacles")->TriggerWithCallback(values);
+        EXPECT_EQ(done, 1) << c.logged << ": the caller goes on at once";
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
+
+    Values values = Vals(3, 0, std::any(ObstacleType::CharacterGem_Basic));
+    values.vals[2] = 0;
+    values.vals[3] = 2;
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("ConvertGemsToObstacles")->TriggerWithCallback(values);
+    // 0.6 s, then 0.6 s, then only the gem delay for the third.
+    world.StepSeconds(1.25f);
+    const auto obstacleCount = [&] {
+        int n = 0;
+        for (const auto& ref : board->gridCells) {
+            n += ref->block && ref->block->gemType == GemType::Obstacle ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(obstacleCount(), 2);
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(obstacleCount(), 3) << "past the delay table only the gem delay";
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    int obstacles = 0;
+    for (const auto& ref : board->gridCells) {
+        const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(ref->block.Get());
+        if (obstacle) {
+            ++obstacles;
+            EXPECT_EQ(obstacle->GetObstacleType(), ObstacleType::CharacterGem_Basic);
+            EXPECT_EQ(obstacle->decayRate, 2);
+            EXPECT_EQ(obstacle->Counter(), 1) << "a multiplier of at least 1";
+        }
+    }
+    EXPECT_EQ(obstacles, 3);
+
+    // A gem a match takes during the wait is left to the match.
+    for (const auto& ref : board->gridCells) {
+        if (ref->block && ref->block->gemType != GemType::Obstacle) {
+            ref->block->isBeingDestroyed = true;
+        }
+    }
+    Values late = Vals(9, 0, std::any(ObstacleType::CharacterGem_Basic));
+    done = 0;
+    late.callback = [&done] { ++done; };
+    Make("ConvertGemsToObstacles")->TriggerWithCallback(late);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    EXPECT_EQ(obstacleCount(), 3) << "no obstacle where a match is taking the gem";
+}
+
+TEST_F(BoardScripts, TheScenesObstacleTableHasATemplateForEachCharacterGem) {
+    GXProto::RegisterObstacleTemplates(68, 68);
+    auto* sprites = Engine::GameObject::Create("Sprites")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    GXProto::FillObstacleTables(*sprites);
+    EXPECT_NE(sprites->GetObstaclePrefab(ObstacleType::None), nullptr) << "the crate stays first";
+    for (ObstacleType type : {ObstacleType::CharacterGem_Basic, ObstacleType::CharacterGem_Stuck,
+                              ObstacleType::CharacterGem_ChangePlayBar}) {
+        const auto* gem = dynamic_cast<const GXProto::PZGameBlockObstacle*>(sprites->GetObstaclePrefab(type));
+        ASSERT_NE(gem, nullptr) << Engine::EnumToString(type);
+        EXPECT_EQ(gem->GetObstacleType(), type);
+    }
+    Board("RGBY/GBYR/BYRG");
+    Values values = Vals(2, 0, std::string("8"));
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("ConvertGemsToObstacles")->TriggerWithCallback(values);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    int stuck = 0;
+    for (const auto& ref : board->gridCells) {
+        const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(ref->block.Get());
+        stuck += obstacle && obstacle->GetObstacleType() == ObstacleType::CharacterGem_Stuck ? 1 : 0;
+    }
+    EXPECT_EQ(stuck, 2);
+}
+
+struct MultiplierCase {
+    const char* name;
+    const char* guard;  // the raw minimum of trigger value 5
+    int amount;         // trigger value 3
+    int counter;        // the counter of the three raised reds
+};
+
+class BoardScriptMultiplier : public BoardScripts, public ::testing::WithParamInterface<MultiplierCase> {};
+
+TEST_P(BoardScriptMultiplier, IsAddedToRandomBlocksOfAType) {
+    const MultiplierCase& c = GetParam();
+    Board("RRRR/GBYG/YGBY");
+    Values values = Vals(3, 0, std::string("Red"));
+    values.vals[2] = c.amount;
+    values.minVals[4] = std::string(c.guard);
+    values.maxVals[4] = std::string("5");
+    int done = 0;
+    values.callback = [&done] { ++done; };
+    Make("AddMultiplierToGems")->TriggerWithCallback(values);
+    ASSERT_TRUE(world.StepUntil([&] { return done > 0; }));
+    int raised = 0;
+    for (int col = 0; col < 4; ++col) {
+        raised += board->GetGridCell(col, 0)->block->Counter() == c.counter ? 1 : 0;
+    }
+    EXPECT_EQ(raised, c.amount == 0 ? 4 : 3);
+    EXPECT_EQ(board->GetGridCell(1, 1)->block->Counter(), 0) << "other colours are left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, BoardScriptMultiplier,
+                         ::testing::Values(MultiplierCase{"ByTriggerValue3", "1", 2, 2},
+                                           MultiplierCase{"TextGuardGivesOne", "x", 2, 1},
+                                           MultiplierCase{"ZeroChangesNothing", "1", 0, 0}),
+                         [](const ::testing::TestParamInfo<MultiplierCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BoardScripts, EveryScriptIsRegisteredUnderItsOwnName) {
+    std::vector<std::string> names;
+    GXPowerScripts::RegisterAll(&names);
+    const std::set<std::string> unique(names.begin(), names.end());
+    EXPECT_EQ(unique.size(), names.size()) << "a name registered twice";
+    for (const char* name :
+         {"ConvertGemsChoose", "ConvertGemsToPowerGemsChoose", "ConvertGemsToPowerGemsByColorChoose", "ChooseAndConvertGems",
+          "ConvertAreaChoose", "AddMultiplierToGems", "RefillGemBoard", "DamageGemsChoose", "DamageRowChoose",
+          "DamageColumnChoose", "DamageAreaChoose", "DamageGemsByColorChoose", "DamagePowerGemsChoose",
+          "DamageCharacterGemsChoose", "DamageGemsRandom", "DamagePowerGemsRandom", "DamageCharacterGemsRandom",
+          "DamageGemsByColor", "DamageRowRandom", "DamageColumnRandom", "DamageAreaRandom", "ShuffleAreaChoose",
+          "ShuffleAreaRandom", "ShuffleBoard", "ShuffleColumnChoose", "ShuffleRowChoose", "ShuffleColumnRandom",
+          "ShuffleRowRandom", "SwapColumnChoose", "SwapRowChoose", "SwapColumnRandom", "SwapRowRandom", "GatherGems",
+          "GatherGems_OLD", "ConvertGemsToObstacles", "FillAbilityByColor", "GemDamageByColor"}) {
+        EXPECT_TRUE(unique.count(name)) << name;
+        EXPECT_NE(dynamic_cast<GXPowerScript*>(AbilityTriggerScriptRegistry::Create(name).get()), nullptr) << name;
+    }
+    ClassicScripts::RegisterAll();
+    for (const std::string& classic : ClassicScripts::Names()) {
+        EXPECT_FALSE(unique.count(classic)) << classic << " is the classic board's";
+    }
+}
+
+} // namespace
