@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/PZGame.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -18,6 +25,32 @@ void TutorialChevron::Setup(const std::vector<Engine::GameObject*>& targets, boo
     onlyAllowTappingOnFirstGridCell = onlyFirst;
     targetIndex = 1;
     StartMove();
+}
+
+void TutorialChevron::SetupGridCells(const std::vector<PZGameGridCell*>& cells, bool onlyFirst) {
+    std::vector<Engine::GameObject*> targets;
+    tutorialGridCells.clear();
+    for (PZGameGridCell* cell : cells) {
+        tutorialGridCells.emplace_back(cell);
+        targets.push_back(cell ? cell->gameObject() : nullptr);
+    }
+    Setup(targets, onlyFirst);
+}
+
+Engine::Vector3 TutorialChevron::TargetPoint(const Engine::GameObject* target) {
+    const Engine::Vector3 world = target->transform()->position();
+    const bool onBoard = target->GetComponent<PZGameGridCell>() || target->GetComponent<PZGameBlock>();
+    const PZGameBoard* board = onBoard ? PZGameBoard::Instance() : nullptr;
+    const PZGameCamera* boardCamera = board ? board->gameCamera.Get() : nullptr;
+    const Engine::Camera* camera = boardCamera ? boardCamera->theCamera() : nullptr;
+    if (!camera) {
+        return world;
+    }
+    if (ParticleCanvasController::HasInstance()) {
+        return ParticleCanvasController::Instance()->GetProjectedGemUIPos(world, camera);
+    }
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    return {screen.x, screen.y, 0};
 }
 
 void TutorialChevron::StartMove() {
@@ -36,6 +69,12 @@ void TutorialChevron::StopMove() {
 }
 
 void TutorialChevron::SetVisible(bool v) {
+    const PZGame* game = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (v && game && !game->IsInPuzzleGameplay()) {
+        needToSetVisible = true;
+        visible = v;
+        return;
+    }
     DoSetVisible(v);
 }
 
@@ -55,7 +94,8 @@ void TutorialChevron::DoSetVisible(bool v) {
 }
 
 void TutorialChevron::Update() {
-    if (needToSetVisible) {
+    const PZGame* game = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (needToSetVisible && (!game || game->IsInPuzzleGameplay())) {
         DoSetVisible(visible);
     }
 }
@@ -97,8 +137,8 @@ Engine::Routine TutorialChevron::MoveRoutine() {
             }
             co_return;
         }
-        const Engine::Vector3 start = startTarget->transform()->position();
-        const Engine::Vector3 end = endTarget->transform()->position();
+        const Engine::Vector3 start = TargetPoint(startTarget);
+        const Engine::Vector3 end = TargetPoint(endTarget);
         const float angle = std::atan2(end.y - start.y, end.x - start.x) * (180.0f / 3.14159265f);
         Engine::Transform* hand = mainChevron ? mainChevron->transform() : transform();
         hand->SetLocalEulerAngles(Engine::Vector3(0, 0, angle));

@@ -510,6 +510,18 @@ void TutorialPanel::ShowChevron(const std::vector<Engine::GameObject*>& objects,
     chev->Setup(objects, move1Way);
 }
 
+void TutorialPanel::ShowChevronOnGridCells(const std::vector<PZGameGridCell*>& gridCells, bool onlyAllowTappingOnFirstGridCell) {
+    if (!chev) {
+        return;
+    }
+    if (gridCells.empty()) {
+        chev->SetVisible(false);
+        return;
+    }
+    chev->SetVisible(true);
+    chev->SetupGridCells(gridCells, onlyAllowTappingOnFirstGridCell);
+}
+
 void TutorialPanel::DarkenBackground(TutorialState* state) {
     if (!state) {
         return;

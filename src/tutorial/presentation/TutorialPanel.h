@@ -22,6 +22,7 @@
 #include "ui/tweens/UITweenController.h"
 
 class CharacterData;
+class PZGameGridCell;
 class TutorialState;
 
 class TutorialPanel : public Engine::Behaviour {
@@ -123,6 +124,7 @@ public:
     bool IsChevronVisible() const;
     // Shown over the objects (nothing to show hides it).
     void ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way);
+    void ShowChevronOnGridCells(const std::vector<PZGameGridCell*>& gridCells, bool onlyAllowTappingOnFirstGridCell);
 
     // ---- the popup layouts, one per PopupType (indexed by its value) ----
     std::array<Engine::Ref<Engine::Transform>, 4> PopupObjects;
