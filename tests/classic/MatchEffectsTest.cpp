@@ -1,0 +1,208 @@
+// The HUD's effects on the classic board: which effect a cleared or changed gem gets (its
+// modifier's trigger effects, else the effect of how it was destroyed), where a trigger effect
+// sits, and the floating numbers over cells.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "classic/board/presentation/GemIndicators.h"
+#include "content/OrvLODManager.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+using DT = PZGameBlock::DestroyType;
+constexpr int kCanvasLayer = 5;
+
+class ClassicMatchEffects : public ClassicBoard {
+protected:
+    void SetUp() override {
+        ClassicBoard::SetUp();
+        Engine::GameObject* canvasObject = Engine::GameObject::Create("ParticleCanvasController");
+        canvas = canvasObject->AddComponent<ParticleCanvasController>();
+        spawnPoint = Engine::GameObject::Create("VFXSpawnPoint", canvasObject->transform())->transform();
+        canvas->VFXSpawnPoint = spawnPoint;
+        effects = Engine::GameObject::Create("BattleHudVFXController")->AddComponent<BattleHudVFXController>();
+        for (const char* name : {"GemMatchFX", "Match5FX", "RowFX", "ColumnFX", "DiagonalFX", "RedOnlyFX"}) {
+            templates.push_back(Engine::GameObject::Create(name));
+            templates.back()->SetActive(false);
+            // Drawn by the canvas's camera, not the board's.
+            templates.back()->layer = kCanvasLayer;
+        }
+        effects->GemMatchFXPrefab = templates[0];
+        effects->Match5FXPrefab = templates[1];
+    }
+    void TearDown() override {
+        OrvCore::OrvLODManager::forceLowEndDevice = false;
+        ClassicBoard::TearDown();
+    }
+    // The names of what was spawned on the canvas, in order.
+    std::string Spawned() const {
+        std::string names;
+        for (Engine::Transform* child : spawnPoint->children()) {
+            names += (names.empty() ? "" : " ") + child->gameObject()->name;
+        }
+        return names;
+    }
+    void Clear() {
+        for (Engine::Transform* child : spawnPoint->children()) {
+            Engine::Object::DestroyImmediate(child->gameObject());
+        }
+    }
+    Engine::GameObject* Find(const std::string& name) const {
+        for (Engine::Transform* child : spawnPoint->children()) {
+            if (child->gameObject()->name.rfind(name, 0) == 0) {
+                return child->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    ParticleCanvasController* canvas = nullptr;
+    Engine::Transform* spawnPoint = nullptr;
+    BattleHudVFXController* effects = nullptr;
+    std::vector<Engine::GameObject*> templates;
+};
+
+TEST_F(ClassicMatchEffects, AGemWithoutTriggerEffectsShowsItsDestroyTypesEffectOnlyWhereItIsShown) {
+    struct Case {
+        DT type;
+        bool lowEnd;
+        const char* spawned;
+        const char* why;
+    };
+    const Case cases[] = {
+        {DT::ColorMatch, false, "", "an ordinary match on an ordinary device shows nothing"},
+        {DT::ColorMatch, true, "GemMatchFX(Clone)", "a low-end device shows the default effect"},
+        {DT::Match5, false, "Match5FX(Clone)", "a five has its own"},
+        {DT::Blast, false, "GemMatchFX(Clone)", "a blast without its template falls back to the default"},
+    };
+    PZGameBoard* board = BoardFromPicture("RGB/GBR/BRG");
+    for (const Case& c : cases) {
+        OrvCore::OrvLODManager::forceLowEndDevice = c.lowEnd;
+        effects->InstantiateGemMatchFX(board->GetGridCell(1, 1), c.type);
+        EXPECT_EQ(Spawned(), c.spawned) << c.why;
+        Clear();
+    }
+    effects->InstantiateGemMatchFX(board->GetGridCell(9, 9), DT::Match5);
+    EXPECT_EQ(Spawned(), "") << "no cell, no effect";
+}
+
+TEST_F(ClassicMatchEffects, AModifiersTriggerEffectsReplaceTheDefaultAndSitOnItsLines) {
+    PZGameBoard* board = BoardFromPicture("RGBY/GBRY/BRGY/YYGB");
+    board->transform()->SetPosition({10, 20, 0});
+    PZGameGridCell* cell = board->GetGridCell(1, 2);
+    ASSERT_TRUE(cell->block->SetGemModifier(GemModifier::Multiplier, 2, {}, nullptr, 0, false, true));
+    effects->GemModifierTriggerFXList.resize(std::size_t(GemModifier::WildBlast) + 1);
+    auto& infos = effects->GemModifierTriggerFXList[std::size_t(GemModifier::Multiplier)].prefabs;
+    GemModifierTriggerFXPrefabInfo row{{templates[2]}, PlacementType::OnRow, {0, 0, 90}};
+    GemModifierTriggerFXPrefabInfo column{{templates[3]}, PlacementType::OnColumn, {}};
+    // One template per gem colour, too few to reach the red's position (2): nothing from it.
+    GemModifierTriggerFXPrefabInfo perColour{{templates[5], templates[5]}, PlacementType::OnGem, {}};
+    infos = {row, column, perColour};
+    effects->InstantiateGemMatchFX(cell, DT::Match5);
+    EXPECT_EQ(Spawned(), "RowFX(Clone) ColumnFX(Clone)") << "both trigger effects and no default";
+    const Engine::Vector3 at = cell->transform()->position();
+    EXPECT_FLOAT_EQ(Find("RowFX")->transform()->position().x, 10);
+    EXPECT_FLOAT_EQ(Find("RowFX")->transform()->position().y, at.y);
+    EXPECT_FLOAT_EQ(Find("RowFX")->transform()->localEulerAngles().z, 90);
+    EXPECT_FLOAT_EQ(Find("ColumnFX")->transform()->position().x, at.x);
+    EXPECT_FLOAT_EQ(Find("ColumnFX")->transform()->position().y, 20);
+    Clear();
+
+    // Only the per-colour entry: it gives nothing, so the default of a five shows.
+    infos = {perColour};
+    effects->InstantiateGemMatchFX(cell, DT::Match5);
+    EXPECT_EQ(Spawned(), "Match5FX(Clone)");
+    Clear();
+
+    // A template drawn on the board's own layer goes under the board.
+    templates[2]->layer = board->gameObject()->layer;
+    infos = {row};
+    const int before = board->transform()->childCount();
+    effects->InstantiateGemMatchFX(cell, DT::ColorMatch);
+    EXPECT_EQ(Spawned(), "");
+    EXPECT_EQ(board->transform()->childCount(), before + 1);
+}
+
+TEST_F(ClassicMatchEffects, ADiagonalEffectSitsHalfwayAlongTheCellsDiagonal) {
+    PZGameBoard* board = BoardFromPicture("RGBY/GBRY/BRGY/YYGB");
+    effects->GemModifierTriggerFXList.resize(std::size_t(GemModifier::WildBlast) + 1);
+    auto& infos = effects->GemModifierTriggerFXList[std::size_t(GemModifier::Multiplier)].prefabs;
+    struct Case {
+        int col, row;
+        PlacementType placement;
+        int c1, r1, c2, r2;
+        const char* why;
+    };
+    const Case cases[] = {
+        // Down-left to up-right: from (0,3) ... the cell in column 0 is its own first end.
+        {0, 2, PlacementType::Diagonal1, 0, 2, 2, 0, "column 0 starts at the cell"},
+        {2, 2, PlacementType::Diagonal1, 1, 3, 3, 1, "both ways from the cell"},
+        {2, 0, PlacementType::Diagonal2, 2, 0, 3, 1, "row 0 starts at the cell"},
+        {1, 2, PlacementType::Diagonal2, 0, 1, 2, 3, "back to row or column 0, on to the edge"},
+        {3, 0, PlacementType::Diagonal1, 0, 3, 3, 0, "the long diagonal from its top end"},
+    };
+    for (const Case& c : cases) {
+        PZGameGridCell* cell = board->GetGridCell(c.col, c.row);
+        cell->block->SetGemModifier(GemModifier::Multiplier, 2, {}, nullptr, 0, false, true);
+        infos = {GemModifierTriggerFXPrefabInfo{{templates[4]}, c.placement, {}}};
+        effects->InstantiateGemMatchFX(cell, DT::ColorMatch);
+        Engine::GameObject* fx = Find("DiagonalFX");
+        ASSERT_NE(fx, nullptr) << c.why;
+        const Engine::Vector3 a = board->GetGridCell(c.c1, c.r1)->transform()->position();
+        const Engine::Vector3 b = board->GetGridCell(c.c2, c.r2)->transform()->position();
+        EXPECT_FLOAT_EQ(fx->transform()->position().x, (a.x + b.x) / 2) << c.why;
+        EXPECT_FLOAT_EQ(fx->transform()->position().y, (a.y + b.y) / 2) << c.why;
+        Clear();
+    }
+}
+
+TEST_F(ClassicMatchEffects, NumbersFloatOverCellsDamageInWhiteHealingInGreen) {
+    Engine::GameObject* indicatorTemplate = Engine::GameObject::Create("GemDamage");
+    indicatorTemplate->SetActive(false);
+    auto* indicator = indicatorTemplate->AddComponent<GemDamageIndicator>();
+    indicator->label = Engine::GameObject::Create("Amount", indicatorTemplate->transform())
+                           ->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    effects->GemDamagePrefab = indicatorTemplate;
+    PZGameBoard* board = BoardFromPicture("RGB/GBR/BRG");
+    PZGameGridCell* cell = board->GetGridCell(2, 1);
+    struct Case {
+        int change;
+        const char* name;
+        const char* text;
+        Engine::Color colour;
+    };
+    const Case cases[] = {
+        {5, "GemDamage_ heal", "5", {0, 1, 0, 1}},
+        {-5, "GemDamage_damage", "5", Engine::Color::white()},
+        {0, "GemDamage_damage", "0", Engine::Color::white()},
+    };
+    for (const Case& c : cases) {
+        effects->ShowDamageOrHeal(cell, c.change);
+        GemDamageIndicator* shown = cell->FindGemDamageIndicator(c.name);
+        ASSERT_NE(shown, nullptr) << c.change;
+        ASSERT_TRUE(shown->label);
+        EXPECT_EQ(shown->label->text(), c.text) << c.change;
+        EXPECT_EQ(shown->label->color().g, c.colour.g) << c.change;
+        EXPECT_EQ(shown->label->color().r, c.colour.r) << c.change;
+    }
+    effects->GemDamagePrefab = nullptr;
+    effects->gemDamageIndicator = nullptr;
+    effects->ShowDamageOrHeal(cell, -3);
+    EXPECT_EQ(cell->FindGemDamageIndicator("GemDamage_damage")->label->text(), "0") << "no template: nothing new";
+}
+
+TEST_F(ClassicMatchEffects, AStrikeWithoutDamageIsDoneAtItsFirstCheck) {
+    PZGameBoard* board = BoardFromPicture("RGB/GBR/BRG");
+    bool done = false;
+    effects->SpawnStrikeFX(nullptr, {{board->GetGridCell(0, 0)->block.Get(), 0}, {nullptr, -4}}, [&] { done = true; });
+    EXPECT_TRUE(done);
+}
+
+} // namespace
