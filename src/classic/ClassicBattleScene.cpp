@@ -101,6 +101,8 @@ void RegisterTemplates() {
             Engine::TextLabel* words = ScreenLayout::BlankText("Text", root->transform(), {0, 0}, {300, 80}, 44);
             words->SetText(OrvCore::OrvLocalization::Get("!!CLASSIC_NO_MATCH"));
             Engine::GameObject::Create("NoMatchTween", root->transform())->AddComponent<UITweenController>();
+            // It fades out on its own; the next refused swap makes a new one.
+            root->AddComponent<VFXSelfDestructScript>()->DestroyTime = 1.0f;
             return root;
         });
     }
