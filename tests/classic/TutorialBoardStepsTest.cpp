@@ -15,6 +15,9 @@
 #include "engine/ui/Canvas.h"
 #include "tutorial/presentation/TutorialChevron.h"
 #include "tutorial/presentation/TutorialHand.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "engine/ui/EventSystem.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/SceneFlowManager.h"
@@ -376,6 +379,53 @@ TEST_F(TutorialBoardSteps, TheHandOverCellsWaitsForPlay) {
     EXPECT_FALSE(image->enabled());
     Engine::Object::Destroy(root);
     world.Step();
+}
+
+// A step's mark on a board cell, or on the gem in it, hears the cell's tap as a button's mark
+// hears its click: the step passes when the object is one the step allows, never on a drag.
+TEST_F(TutorialBoardSteps, AMarkOnACellOrItsGemPassesTheStepOnATap) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "C1", "Block": "C", "PopupType": "Stay"},
+      {"State": "C2", "PopupType": "Stay", "EndState": true}
+    ])json");
+    TutorialPanel::GetController(nullptr);
+    PZGameBoard* board = BoardFromPicture("RGB/GBR/BRG");
+    PZGameGridCell* cell = board->GetGridCell(1, 1);
+    struct Case {
+        bool onGem;
+        const char* markState;
+        bool allowed;
+        bool dragging;
+        bool passes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {false, "C1", true, false, true, "the cell's mark"},
+        {true, "C1", true, false, true, "the gem's mark"},
+        {false, "C1", true, true, false, "a drag is no tap"},
+        {false, "C2", true, false, false, "a mark of another step"},
+        {false, "C1", false, false, false, "an object the step does not allow"},
+    };
+    for (const Case& c : cases) {
+        TutorialController::ResetForTests();
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("C", false)) << c.why;
+        TutorialController::mDisplayedState = TutorialDataManager::Instance().GetData("C1", true);
+        Engine::GameObject* marked = c.onGem ? cell->block->gameObject() : cell->gameObject();
+        for (TutorialObject* old : marked->GetComponents<TutorialObject>()) {
+            Engine::Object::DestroyImmediate(old);
+        }
+        TutorialObject::Attach(marked, c.markState);
+        if (c.allowed) {
+            TutorialController::ColliderRestrictionList.emplace_back(marked);
+        }
+        Engine::PointerEventData tap(nullptr);
+        tap.dragging = c.dragging;
+        cell->OnPointerClick(tap);
+        const TutorialState* active = TutorialController::GetActiveState();
+        EXPECT_EQ(active && active->ID() == "C2", c.passes) << c.why;
+    }
+    TutorialController::ResetForTests();
+    TutorialDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -563,6 +563,25 @@ TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::st
     return marker;
 }
 
+void TutorialObject::OnTapped(bool dragging) {
+    TutorialPanel* panel = TutorialPanel::Current();
+    const TutorialState* shown = TutorialController::mDisplayedState;
+    if (!dragging && panel && shown && shown->ID() == StateId) {
+        panel->OnEventEntered(gameObject());
+    }
+}
+
+void TutorialObject::OnObjectTapped(Engine::GameObject* object, bool dragging) {
+    if (!object) {
+        return;
+    }
+    for (TutorialObject* mark : object->GetComponents<TutorialObject>()) {
+        if (mark && !mark->listening) {
+            mark->OnTapped(dragging);
+        }
+    }
+}
+
 void TutorialObject::CheckInit() {
     if (mInitialized) {
         return;

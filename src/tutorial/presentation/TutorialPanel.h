@@ -192,6 +192,11 @@ public:
     bool mInitialized = false;
     // Registers with the controller once the tables are read and the player's state is up.
     void CheckInit();
+    // A tap on the marked object, which has no button to hear it (a board cell, the gem in it):
+    // ignored while dragging, else the panel hears it as it hears a button's click.
+    void OnTapped(bool dragging);
+    // Every mark on the object that no button's click reaches hears the tap.
+    static void OnObjectTapped(Engine::GameObject* object, bool dragging);
     void Start() override { CheckInit(); }
     void Update() override { CheckInit(); }
 
