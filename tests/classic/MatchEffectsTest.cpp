@@ -10,6 +10,9 @@
 #include "ClassicKit.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "content/OrvLODManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+#include "ui/tweens/UITweenController.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -203,6 +206,45 @@ TEST_F(ClassicMatchEffects, AStrikeWithoutDamageIsDoneAtItsFirstCheck) {
     bool done = false;
     effects->SpawnStrikeFX(nullptr, {{board->GetGridCell(0, 0)->block.Get(), 0}, {nullptr, -4}}, [&] { done = true; });
     EXPECT_TRUE(done);
+}
+
+// On a screen that draws the board itself the popup goes there, at the screen's point of the
+// clamped middle of the two cells; with its tween group found it sounds and plays. A swap sounds
+// its own clip.
+TEST_F(ClassicMatchEffects, TheNoMatchPopupShowsOnTheScreensBoardWithItsSoundAndTheSwapSounds) {
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    world.AddScene("FrontEndScene", nullptr);
+    Engine::GameObject* host = Engine::GameObject::Create("SoundPlayer");
+    host->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
+    world.Step();
+    PZGameBoard* board = BoardFromPicture("RGBR/GBRG/BRGB", true);
+    PZGame* driver = PZGame::Instance();
+    Engine::GameObject* shownBoard = Engine::GameObject::Create("ShownBoard");
+    Engine::GameObject* popupTemplate = Engine::GameObject::Create("NoMatchPopup");
+    popupTemplate->SetActive(false);
+    Engine::GameObject::Create("Tween", popupTemplate->transform())->AddComponent<UITweenController>();
+    driver->noMatchPopupPrefab = popupTemplate;
+    driver->noMatchPopupParent = shownBoard->transform();
+    driver->boardPointShown = [](Engine::Vector3 p) -> std::optional<Engine::Vector3> {
+        return Engine::Vector3(p.x * 10, p.y * 10, 0);
+    };
+    driver->noMatchSound = Engine::AudioClip::Register("ClassicTest/NoMatch", 1.0f);
+    driver->gemSwapSound = Engine::AudioClip::Register("ClassicTest/Swap", 1.0f);
+    PZGameGridCell* a = board->GetGridCell(1, 1);
+    PZGameGridCell* b = board->GetGridCell(2, 1);
+    driver->swappedGridCells = {a, b};
+    const int before = OrvCore::OrvSoundPlayer::playCount();
+    driver->ShowNoMatchPopup();
+    ASSERT_TRUE(driver->noMatchPopup);
+    EXPECT_EQ(driver->noMatchPopup->transform()->parent(), shownBoard->transform());
+    const Engine::Vector3 middle = (a->transform()->position() + b->transform()->position()) * 0.5f;
+    EXPECT_FLOAT_EQ(driver->noMatchPopup->transform()->position().x, middle.x * 10);
+    EXPECT_FLOAT_EQ(driver->noMatchPopup->transform()->position().y, middle.y * 10);
+    EXPECT_TRUE(driver->noMatchTween);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), before + 1) << "the popup's sound";
+    driver->SwapBlocks(a, b, PZGame::PuzzleState::InvalidMove_SwapBlocks);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), before + 2) << "the swap's sound";
+    OrvCore::OrvSoundPlayer::ResetCounts();
 }
 
 } // namespace
