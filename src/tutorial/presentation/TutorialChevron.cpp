@@ -15,6 +15,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Math.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
 #include "ui/tweens/UITweenController.h"
 
 void TutorialChevron::Setup(const std::vector<Engine::GameObject*>& targets, bool onlyFirst) {
@@ -39,7 +40,16 @@ void TutorialChevron::SetupGridCells(const std::vector<PZGameGridCell*>& cells, 
 
 Engine::Vector3 TutorialChevron::TargetPoint(const Engine::GameObject* target) {
     const Engine::Vector3 world = target->transform()->position();
-    const bool onBoard = target->GetComponent<PZGameGridCell>() || target->GetComponent<PZGameBlock>();
+    const PZGameGridCell* cell = target->GetComponent<PZGameGridCell>();
+    if (const PZGameBlock* block = cell ? nullptr : target->GetComponent<PZGameBlock>()) {
+        cell = block->gridCell.Get();
+    }
+    // Where the match's effects see the cell: a screen that draws the board itself has its own
+    // point for it.
+    if (cell && BattleHudVFXController::HasInstance()) {
+        return BattleHudVFXController::Instance()->CellPoint(cell);
+    }
+    const bool onBoard = cell || target->GetComponent<PZGameBlock>();
     const PZGameBoard* board = onBoard ? PZGameBoard::Instance() : nullptr;
     const PZGameCamera* boardCamera = board ? board->gameCamera.Get() : nullptr;
     const Engine::Camera* camera = boardCamera ? boardCamera->theCamera() : nullptr;
