@@ -1,8 +1,10 @@
 #include "game/ScreenPictures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
@@ -624,7 +626,19 @@ void Schedule::OnJourneyLine(const std::string& line) {
     } else if (StartsWith(line, "classic match move=", &rest) && rest.find(" wave=0 ") != std::string::npos) {
         // A move under way: its first match bursting, the damage of its gems over their cells.
         picture.what = "classic-move-" + rest.substr(0, rest.find(' '));
-        picture.settled = [] { return !Engine::FindObjectsOfType<GemDamageIndicator>().empty(); };
+        // Numbers of the move before may still float: the picture waits for one of this move.
+        std::vector<const GemDamageIndicator*> earlier;
+        for (const GemDamageIndicator* shown : Engine::FindObjectsOfType<GemDamageIndicator>()) {
+            earlier.push_back(shown);
+        }
+        picture.settled = [earlier] {
+            for (const GemDamageIndicator* shown : Engine::FindObjectsOfType<GemDamageIndicator>()) {
+                if (std::find(earlier.begin(), earlier.end(), shown) == earlier.end()) {
+                    return true;
+                }
+            }
+            return false;
+        };
         picture.patience = 1.0f;
     } else if (StartsWith(line, "board classic end ", &rest)) {
         // The match's end: the HUD tells who won.

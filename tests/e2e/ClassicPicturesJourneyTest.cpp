@@ -47,6 +47,8 @@ TEST(ClassicPicturesJourney, TheRefusedSwapTheMovesAndTheEndArePicturedWithReada
     EXPECT_TRUE(shows(first, "11"));
     // Move 2 is the computer's: its blues of 9.
     EXPECT_TRUE(shows(texts("-classic-move-2.png"), "9"));
+    // Move 3's purples of 13, not the blues of the move before, which may still float.
+    EXPECT_TRUE(shows(texts("-classic-move-3.png"), "13"));
     const std::vector<std::string>* end = texts("-classic-end-win.png");
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(shows(end, "You win!"));
