@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/IPZGameEventHandler.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "content/OrvLODManager.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -245,6 +249,78 @@ TEST_F(ClassicMatchEffects, TheNoMatchPopupShowsOnTheScreensBoardWithItsSoundAnd
     driver->SwapBlocks(a, b, PZGame::PuzzleState::InvalidMove_SwapBlocks);
     EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), before + 2) << "the swap's sound";
     OrvCore::OrvSoundPlayer::ResetCounts();
+}
+
+// A battle game that names one meter target per colour asked for and counts the extra effects.
+class TargetsGame : public IBattleGame, public IPZGameEventHandler {
+public:
+    Engine::Component* target = nullptr;
+    std::vector<std::pair<GemType, float>> landed;
+    std::vector<GemType> asked;
+    int extraEffects = 0;
+    // IBattleGame
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int) const override { return 0; }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int) const override { return {}; }
+    PlayerState* GetTeammate(int, int) const override { return nullptr; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int) const override { return {}; }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+    // IPZGameEventHandler
+    void OnSetupBoard() override {}
+    void UpdateDropRate(bool) override {}
+    void OnFinishGemCascade(int) override {}
+    void OnCreateGemMatch(GemMatch*, bool) override {}
+    void OnBreakReinforcedModifierEvent(PZGameBlock*) override {}
+    void OnDestroyBlock(PZGameBlock*, GemMatch*, int) override {}
+    void OnDestroyMatch(GemMatch*) override {}
+    void OnFinishDestroyBlocksEvent() override {}
+    std::vector<FlyFXTargetData> GetGemBreakTargets(GemType type) override {
+        asked.push_back(type);
+        return {FlyFXTargetData(target, [this, type](const OnFlyFXDoneCallbackData& data) {
+            landed.emplace_back(type, data.amount);
+        })};
+    }
+    void ProcessGemBreakExtraEffects(GemMatch*) override { ++extraEffects; }
+};
+
+// A match flies each colour's meter fill to the targets the battle game names, a Rainbow only on
+// behalf of another match, and hands the match to the game's extra effects at once.
+TEST_F(ClassicMatchEffects, AMatchFliesEachColoursFillToItsTargetsAndHandsItOn) {
+    TargetsGame game;
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    registry->Register(static_cast<IBattleGame*>(&game));
+    game.target = Engine::GameObject::Create("Meter")->transform();
+    PZGameBoard* board = BoardFromPicture("RRWB/GBRG/BRGB");
+    GemMatch match(false);
+    for (int c = 0; c < 3; ++c) {
+        match.Add(board->GetGridCell(c, 0));
+    }
+    effects->TriggerMatchEffect(&match, false, DT::ColorMatch, nullptr, true);
+    EXPECT_EQ(game.extraEffects, 1);
+    EXPECT_EQ(game.asked, std::vector<GemType>{GemType::Red}) << "the Rainbow is asked for only with an override";
+    EXPECT_FALSE(effects->isFlyDone());
+    world.StepSeconds(effects->FlyTime + 0.1f);
+    EXPECT_TRUE(effects->isFlyDone());
+    ASSERT_EQ(game.landed.size(), 1u);
+    EXPECT_EQ(game.landed[0].first, GemType::Red);
+    EXPECT_FLOAT_EQ(game.landed[0].second, float(match.CalcAbilityFillAmount(GemType::Red)));
+
+    game.asked.clear();
+    GemMatch other(false);
+    effects->TriggerMatchEffect(&match, false, DT::Ability, &other, true);
+    EXPECT_EQ(game.asked, (std::vector<GemType>{GemType::Red, GemType::Rainbow}));
+    world.StepSeconds(effects->FlyTime + 0.1f);
+    registry->Register(static_cast<IBattleGame*>(nullptr));
 }
 
 } // namespace
