@@ -1,4 +1,5 @@
 // The content of the classic battle scene, built for a "classic" mode step.
+#include <optional>
 #include <string>
 
 #include "battle/BattleSceneRegistry.h"
@@ -14,7 +15,14 @@
 #include "classic/board/grid/PZGameBoard.h"
 #include "classic/board/presentation/BoardPresentation.h"
 #include "collapse/board/driver/PZGameCamera.h"
+#include "classic/board/presentation/GemIndicators.h"
+#include "content/fx/EffectComponents.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/components/ParticleEffect.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/UITweenController.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -28,6 +36,7 @@
 namespace {
 constexpr const char* kGemTemplate = "Prefabs_Classic/Battle/Gem";
 constexpr float kCellPitch = 28.0f;
+constexpr int kEffectsLayer = 5;
 
 // The gem: its picture and counter label; the board's tween groups hang under it.
 void RegisterTemplates() {
@@ -54,6 +63,48 @@ void RegisterTemplates() {
         if (!Engine::Resources::HasTemplate(path)) {
             Engine::Resources::RegisterTemplate(path, [name] { return Engine::GameObject::Create(name); });
         }
+    }
+    // The effects of cleared gems: stand-ins that end themselves.
+    for (const char* name : {"GemMatchFX", "BlastMatchFX", "Match5FX", "WildGemFX", "FlyFX"}) {
+        const std::string path = std::string("Prefabs_Classic/Battle/") + name;
+        if (!Engine::Resources::HasTemplate(path)) {
+            Engine::Resources::RegisterTemplate(path, [name] {
+                Engine::GameObject* root = Engine::GameObject::Create(name);
+                // Drawn over the HUD, not on the board's layer.
+                root->layer = kEffectsLayer;
+                root->AddComponent<Engine::RectTransform>()->SetSizeDelta({40, 40});
+                root->AddComponent<Engine::ParticleEffect>();
+                root->AddComponent<VFXSelfDestructScript>()->DestroyTime = 1.0f;
+                return root;
+            });
+        }
+    }
+    // The floating number over a cell.
+    if (!Engine::Resources::HasTemplate("Prefabs_Classic/Battle/GemDamage")) {
+        Engine::Resources::RegisterTemplate("Prefabs_Classic/Battle/GemDamage", [] {
+            Engine::GameObject* root = Engine::GameObject::Create("GemDamage");
+            root->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 50});
+            Engine::GameObject* text = Engine::GameObject::Create("Amount", root->transform());
+            text->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 50});
+            GemDamageIndicator* indicator = root->AddComponent<GemDamageIndicator>();
+            indicator->label = text->AddComponent<RGlyph::OrvRichGlyphLabel>();
+            root->AddComponent<VFXSelfDestructScript>()->DestroyTime = 1.3f;
+            return root;
+        });
+    }
+    // The no-match popup over the two cells: its words, faded in and out by its tween group.
+    if (!Engine::Resources::HasTemplate("Prefabs_Classic/Battle/NoMatchPopup")) {
+        Engine::Resources::RegisterTemplate("Prefabs_Classic/Battle/NoMatchPopup", [] {
+            Engine::GameObject* root = Engine::GameObject::Create("NoMatchPopup");
+            root->AddComponent<Engine::RectTransform>()->SetSizeDelta({320, 90});
+            ScreenLayout::Paint(root, {0.1f, 0.1f, 0.15f, 0.85f})->raycastTarget = false;
+            Engine::TextLabel* words = ScreenLayout::BlankText("Text", root->transform(), {0, 0}, {300, 80}, 44);
+            words->SetText(OrvCore::OrvLocalization::Get("!!CLASSIC_NO_MATCH"));
+            Engine::GameObject::Create("NoMatchTween", root->transform())->AddComponent<UITweenController>();
+            // It fades out on its own; the next refused swap makes a new one.
+            root->AddComponent<VFXSelfDestructScript>()->DestroyTime = 1.0f;
+            return root;
+        });
     }
 }
 
@@ -110,6 +161,43 @@ void ClassicBattleGame::BuildScene() {
     }
     board->BounceTween = Template("BounceTween");
     board->ShakeTween = Template("ShakeTween");
-    Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    PZGame* game = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    // The no-match popup and the match effects show over the HUD's squares of the cells.
+    const Engine::Ref<ClassicBattleHud> hudRef(hud);
+    game->noMatchPopupPrefab = Template("NoMatchPopup");
+    game->noMatchPopupParent = hud->boardRect->transform();
+    game->boardPointShown = [hudRef](Engine::Vector3 point) -> std::optional<Engine::Vector3> {
+        const ClassicBattleHud* shown = hudRef.Get();
+        const PZGameBoard* b = PZGameBoard::Instance();
+        if (!shown || !b || b->gridWidth < 2 || b->gridHeight < 2) {
+            return std::nullopt;
+        }
+        const PZGameGridCell* first = b->GetGridCell(0, 0);
+        const PZGameGridCell* last = b->GetGridCell(b->gridWidth - 1, b->gridHeight - 1);
+        const std::optional<Engine::Vector3> from = shown->SquarePosition(0, 0);
+        const std::optional<Engine::Vector3> to = shown->SquarePosition(b->gridWidth - 1, b->gridHeight - 1);
+        if (!first || !last || !from || !to) {
+            return std::nullopt;
+        }
+        const Engine::Vector3 a = first->transform()->position();
+        const Engine::Vector3 c = last->transform()->position();
+        const auto along = [](float p, float p0, float p1, float q0, float q1) {
+            return p1 == p0 ? q0 : q0 + (p - p0) * (q1 - q0) / (p1 - p0);
+        };
+        return Engine::Vector3(along(point.x, a.x, c.x, from->x, to->x), along(point.y, a.y, c.y, from->y, to->y), from->z);
+    };
+    BattleHudVFXController* effects =
+        Engine::GameObject::Create("BattleHudVFXController")->AddComponent<BattleHudVFXController>();
+    effects->GemMatchFXPrefab = Template("GemMatchFX");
+    effects->BlastMatchFXPrefab = Template("BlastMatchFX");
+    effects->Match5FXPrefab = Template("Match5FX");
+    effects->WildGemFXPrefab = Template("WildGemFX");
+    effects->FlyFxPrefab = Template("FlyFX");
+    effects->GemDamagePrefab = Template("GemDamage");
+    effects->cellPoint = [hudRef](const PZGameGridCell* cell) -> std::optional<Engine::Vector3> {
+        const ClassicBattleHud* shown = hudRef.Get();
+        return shown && cell ? shown->SquarePosition(cell->gridColumn, cell->gridRow) : std::nullopt;
+    };
+    ParticleCanvasController::Instance()->VFXSpawnPoint = ScreenLayout::Fill("MatchEffects", hud->transform())->transform();
     Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
 }

@@ -1,8 +1,10 @@
 #include "game/ScreenPictures.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
@@ -10,7 +12,10 @@
 #include "city/views/BuildingMenuView.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/board/effects/BattleHudAbilityEffectsController.h"
+#include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "classic/board/presentation/GemIndicators.h"
+#include "engine/objects/Find.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
@@ -610,6 +615,34 @@ void Schedule::OnJourneyLine(const std::string& line) {
             return false;
         };
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "classic swap side=0 ", &rest) && rest.ends_with(" invalid")) {
+        // The person's swap that makes no match, with the no-match popup over its two gems.
+        picture.what = "classic-no-match";
+        picture.settled = [] {
+            const ::PZGame* game = ::PZGame::HasInstance() ? ::PZGame::Instance() : nullptr;
+            return !game || (game->noMatchPopup && game->noMatchPopup->activeInHierarchy());
+        };
+        picture.patience = kPushPatience;
+    } else if (StartsWith(line, "classic match move=", &rest) && rest.find(" wave=0 ") != std::string::npos) {
+        // A move under way: its first match bursting, the damage of its gems over their cells.
+        picture.what = "classic-move-" + rest.substr(0, rest.find(' '));
+        // Numbers of the move before may still float: the picture waits for one of this move.
+        std::vector<const GemDamageIndicator*> earlier;
+        for (const GemDamageIndicator* shown : Engine::FindObjectsOfType<GemDamageIndicator>()) {
+            earlier.push_back(shown);
+        }
+        picture.settled = [earlier] {
+            for (const GemDamageIndicator* shown : Engine::FindObjectsOfType<GemDamageIndicator>()) {
+                if (std::find(earlier.begin(), earlier.end(), shown) == earlier.end()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        picture.patience = 1.0f;
+    } else if (StartsWith(line, "board classic end ", &rest)) {
+        // The match's end: the HUD tells who won.
+        picture.what = "classic-end-" + rest.substr(0, rest.find(' '));
     } else if (StartsWith(line, "classic ready turn=", &rest) && rest.ends_with(" side=0") && ClassicAbilityCharged()) {
         // The person's move with a charged ability: its button lit on the HUD.
         picture.what = "classic-charged-" + rest.substr(0, rest.find(' '));

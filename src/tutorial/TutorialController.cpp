@@ -932,6 +932,13 @@ void TutorialController::ShowChevron(const std::vector<Engine::GameObject*>& obj
     }
 }
 
+void TutorialController::ShowChevronOnGridCells(const std::vector<PZGameGridCell*>& gridCells,
+                                     bool onlyAllowTappingOnFirstGridCell) {
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->ShowChevronOnGridCells(gridCells, onlyAllowTappingOnFirstGridCell);
+    }
+}
+
 void TutorialController::StopTutorial() {
     TutorialState* state = sActive;
     if (!state) {

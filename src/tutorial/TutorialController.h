@@ -24,6 +24,7 @@ class AbilityState;
 class CharacterItem;
 class ITutorialMatch;
 class MissionTileController;
+class PZGameGridCell;
 class TutorialObject;
 namespace OrvCore {
 class KQMultiplayer;
@@ -149,6 +150,7 @@ public:
     // The panel's swipe hint, while a state is active.
     static void SetHandVisible(bool visible);
     static void ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way);
+    static void ShowChevronOnGridCells(const std::vector<PZGameGridCell*>& gridCells, bool onlyAllowTappingOnFirstGridCell);
 
     // ---- calls by name ----
     // The step's call "Name(param)" into its name and parameter; none without brackets, and none
@@ -205,6 +207,9 @@ public:
     // The board tutorial's second fight: its ability's name and gem colour, for the texts' substitutions.
     static inline std::string Fight2AbilityName;
     static inline GemType Fight2GemType = GemType::None;
+    // That fight's ability and its non-finisher abilities; nothing sets them, so they stay empty.
+    static inline AbilityState* Fight2Ability = nullptr;
+    static inline std::vector<AbilityState*>* Fight2NonFinisherAbilities = nullptr;
     static inline std::string mTrainerSSName;
     // Set when the legal popup a step opened has closed; never cleared.
     static inline bool isLegalPopupDone = false;
@@ -266,6 +271,21 @@ public:
     // While set, the match's per-frame state update and its move input stop.
     static inline bool IsBattlePaused = false;
     static inline bool IsBattleUserInputDisabled = false;
+    // Operations on the registered match that no row names (they have no step prefix).
+    // "teamIndex, abilityId": whether the team's first active player can use that ability now;
+    // false, with a warning, when it lacks it, and false without an active player.
+    static bool IsAbilityReady(const Param& param);
+    // The ability popup is gone, so no ability counts as selected.
+    static bool IsAbilitySelected(const Param& param);
+    static bool IsAbilitySelectedByID(const std::string& abilityId);
+    // The match takes no simple move input (a tag or an ability is under way).
+    static bool IsTagging(const Param& param);
+    static void HideAbilityPopup(const Param&) {}
+    // Anything but "false" gives the input back two frames later; "false" takes it at once.
+    static void EnableAbilityPopup(const Param& param);
+    static void EnableAbilityPopup(bool enable);
+    // Frames left before EnableAbilityPopup gives the input back; -1 when none is pending.
+    static inline int sEnableInputFrames = -1;
     // Clears both match flags and gives time its normal scale (a step may have left them set).
     static void RestoreMatchFlags();
     // A step stopped time and no step has let it run again.

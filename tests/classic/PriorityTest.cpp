@@ -3,12 +3,14 @@
 // the AI level table with the targeting rule it drives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ClassicKit.h"
 #include "battle/model/PlayerState.h"
+#include "characters/CharacterItem.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ai/AILevelDataManager.h"
 #include "classic/board/driver/GemMatch.h"
@@ -131,6 +133,67 @@ TEST_F(ClassicPriority, TheComputersChoiceIsTheBestRankedMoveAndLeavesTheBoard) 
     EXPECT_EQ(ClassicBattleGame::ChooseComputerMoveNow(*stuck, *player), nullptr);
 }
 
+// A record built by hand over the cells named, scored in one go.
+int ScoreCells(PZGameBoard* board, const std::vector<std::array<int, 2>>& cells, int lookahead, bool pinned,
+               bool inSubmission, const PlayerState* player) {
+    GemMatch match(false);
+    for (const auto& at : cells) {
+        match.Add(board->GetGridCell(at[0], at[1]));
+    }
+    match.origMatchCount = int(cells.size());
+    return match.CacheAIPriority(false, lookahead, pinned, inSubmission, nullptr, nullptr, player);
+}
+
+TEST_F(ClassicPriority, APinnedSideKeepsABlastsReachButNotItsWeight) {
+    TableRows::Reload(GemModifierDataManager::Instance(), R"([
+      {"GemModifierID": "Blast", "AffectedPlayer": "Owner", "AIPriority_AffectsSelf": 40,
+       "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black"}])");
+    // RRR in row 0 with a Blast on (0,0): its square adds the green below it (1) and the yellow
+    // beside that (0); the reds it reaches are the match's own and count once.
+    const std::string picture = "RRRB/GYBY/YGYG";
+    PZGameBoard* board = BoardFromPicture(picture, true);
+    ASSERT_TRUE(board->GetGridCell(0, 0)->block->SetGemModifier(GemModifier::Blast, {}, {}, nullptr, 0, false, true));
+    const std::vector<std::array<int, 2>> reds = {{0, 0}, {1, 0}, {2, 0}};
+    EXPECT_EQ(ScoreCells(board, reds, -1, true, false, player.get()), 15 + 1) << "pinned: the reach alone";
+    EXPECT_EQ(ScoreCells(board, reds, -1, false, false, player.get()), 15 + 1 + 40) << "the weight when free";
+    EXPECT_EQ(board->Picture(), picture);
+    CheckBoardConsistent(*board);
+}
+
+TEST_F(ClassicPriority, ARainbowScoresEachColourOfItsMatch) {
+    // R W B: the Rainbow deals a red's 5 and a blue's 7, not a damage of its own.
+    PZGameBoard* board = BoardFromPicture("RWBG/GYGY/YGYG", true);
+    EXPECT_EQ(ScoreCells(board, {{0, 0}, {1, 0}, {2, 0}}, -1, false, false, player.get()), 5 + (5 + 7) + 7);
+    EXPECT_EQ(ScoreCells(board, {{0, 0}, {1, 0}}, -1, false, false, player.get()), 5 + 5) << "red alone";
+}
+
+TEST_F(ClassicPriority, ASubmissionRunsOneLookAheadCycleAtLevelZeroAndNoneBelow) {
+    // GGG at the bottom beside a Submission red at (1,1); a second red at (2,0). Each green
+    // scores 1, +100 for the green touching the Submission gem of another colour, and
+    // 18 - distance² to it (16, 17, 16). The look-ahead drops the board a row: the free red
+    // then lies at (2,1), distance² 2 from the Submission gem at (1,2): a board bonus of 16.
+    const std::string picture = "BYR/YRY/GGG";
+    PZGameBoard* board = BoardFromPicture(picture, true);
+    ASSERT_TRUE(board->GetGridCell(1, 1)->block->SetGemModifier(GemModifier::Submission, {}, {}, nullptr, 1, false, true));
+    const std::vector<std::array<int, 2>> greens = {{0, 2}, {1, 2}, {2, 2}};
+    struct Case {
+        int lookahead;
+        bool inSubmission;
+        int priority;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, false, 3, "no submission: the greens alone"},
+        {-1, true, 3 + 100 + 49, "a negative level: no cycle, no board bonus"},
+        {0, true, 3 + 100 + 49 + 16, "level 0 in a submission: one cycle and its bonus"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScoreCells(board, greens, c.lookahead, false, c.inSubmission, player.get()), c.priority) << c.why;
+        EXPECT_EQ(board->Picture(), picture) << c.why;
+    }
+    CheckBoardConsistent(*board);
+}
+
 class ClassicAILevels : public ::testing::Test {
 protected:
     void TearDown() override { AILevelDataManager::Instance().Unload(); }
@@ -185,6 +248,18 @@ TEST_F(ClassicAILevels, AFighterWithoutARowReadsZeros) {
     EXPECT_EQ(fighter->GetAIGemModifierPriority_AffectsSelf(GemModifier::Multiplier), 0);
     EXPECT_FLOAT_EQ(fighter->GetAIHighestDamageChancePercent(), 0.0f);
     EXPECT_EQ(AITargeting::GetAITargetingPriorityList(fighter.get()), nullptr);
+}
+
+TEST_F(ClassicAILevels, ANegativeLevelReadsItsLookAheadFromTheComplementAndNoRow) {
+    TableRows::Reload(AILevelDataManager::Instance(), R"([{"AILevel": "0", "LookaheadLevel": 1, "FiveMatchPriority": 4}])");
+    AILevelDataManager::ConnectToPlayers();
+    auto character = std::make_shared<CharacterItem>();
+    character->AILevel = -3;
+    auto fighter = PlayerState::Create(1);
+    fighter->Init(OrvCore::PlayerType::Opponent(), character);
+    EXPECT_EQ(fighter->GetAILookaheadLevel(), 2);
+    EXPECT_EQ(fighter->GetAILevelData(), nullptr);
+    EXPECT_EQ(fighter->GetAIFiveMatchPriority(), 0);
 }
 
 TEST(ClassicTargeting, WithoutARowTheLowestHealthIsChosenTiesInListOrderAndTheFallenPassedOver) {

@@ -2,10 +2,22 @@
 // the forced move reads its parameter, the first-run set-ups' queues and what a cancel clears.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "classic/board/driver/GemMatch.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
+#include "tutorial/presentation/TutorialChevron.h"
+#include "tutorial/presentation/TutorialHand.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/table/TutorialDataManager.h"
+#include "engine/ui/EventSystem.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/SceneFlowManager.h"
@@ -199,6 +211,221 @@ TEST_F(TutorialBoardSteps, TextsNameTheSecondFightsGemAndAbility) {
     TutorialController::Fight2AbilityName.clear();
     EXPECT_EQ(text, "green and green fill Green Burst");
     EXPECT_EQ(none, "[]");
+}
+
+// The second fight forces the move the board set up for it, both cells tappable.
+TEST_F(TutorialBoardSteps, TheSecondFightForcesTheBoardsSetUpMove) {
+    PZGameBoard* board = MakeBoard(8, 8);
+    TutorialController::RunActions({"ForcePlayFight2Move"});
+    TutorialController::TickBoardSteps();
+    EXPECT_FALSE(board->IsForcingMove()) << "no move set up: nothing is forced";
+
+    auto match = std::make_shared<GemMatch>(false);
+    match->SetSwappedGridCell(0, board->GetGridCell(2, 3));
+    match->SetSwappedGridCell(1, board->GetGridCell(2, 4));
+    board->forcedPotentialMatch = match;
+    board->onlyAllowTappingOnFirstGridCell = true;
+    TutorialController::ColliderRestrictionList.clear();
+    TutorialController::RunActions({"ForcePlayFight2Move"});
+    TutorialController::TickBoardSteps();
+    ASSERT_TRUE(board->IsForcingMove());
+    EXPECT_EQ(board->forcedPlayGridCell1.Get(), board->GetGridCell(2, 3));
+    EXPECT_FALSE(board->onlyAllowTappingOnFirstGridCell);
+    ASSERT_EQ(TutorialController::ColliderRestrictionList.size(), 2u);
+    EXPECT_EQ(TutorialController::ColliderRestrictionList[1].Get(), board->GetGridCell(2, 4)->gameObject());
+    board->forcedPotentialMatch.reset();
+    TutorialController::ColliderRestrictionList.clear();
+}
+
+// A match whose simple move input can be switched off, with one fighter on each side.
+class TaggingGame : public IBattleGame {
+public:
+    std::vector<PlayerState*> team;
+    bool acceptsMoves = true;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int) const override { return int(team.size()); }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int) const override { return team; }
+    PlayerState* GetTeammate(int, int i) const override { return team[std::size_t(i)]; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int) const override { return team; }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return acceptsMoves; }
+    bool OKToAcceptInputForMove() const override { return acceptsMoves; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
+
+// The match operations no row names: without a match they answer false; a fighter lacking the
+// ability is not ready; tagging is a match refusing simple moves.
+TEST_F(TutorialBoardSteps, TheUnnamedMatchOperationsReadTheRegisteredMatch) {
+    EXPECT_FALSE(TutorialController::IsAbilityReady(std::string("0, Classic_GreenBurst")));
+    EXPECT_FALSE(TutorialController::IsTagging(std::nullopt));
+
+    TaggingGame game;
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    registry->Register(&game);
+    std::unique_ptr<PlayerState> fighter = PlayerState::Create(0);
+    fighter->Init(OrvCore::PlayerType::User(), nullptr);
+    EXPECT_FALSE(TutorialController::IsAbilityReady(std::string("0, Classic_GreenBurst"))) << "no active player";
+    game.team = {fighter.get()};
+    EXPECT_FALSE(TutorialController::IsAbilityReady(std::string("0, Classic_GreenBurst"))) << "lacks the ability";
+    EXPECT_FALSE(TutorialController::IsAbilityReady(std::string("x"))) << "no team";
+    EXPECT_FALSE(TutorialController::IsTagging(std::nullopt));
+    game.acceptsMoves = false;
+    EXPECT_TRUE(TutorialController::IsTagging(std::nullopt));
+    EXPECT_FALSE(TutorialController::IsAbilitySelected(std::string("0")));
+    EXPECT_FALSE(TutorialController::IsAbilitySelectedByID("Classic_GreenBurst"));
+    registry->Register(static_cast<IBattleGame*>(nullptr));
+    Engine::Object::Destroy(registry->gameObject());
+    world.Step();
+}
+
+// Giving the input back waits two frames; taking it is at once and drops a pending give-back.
+TEST_F(TutorialBoardSteps, EnablingTheAbilityPopupGivesTheInputBackTwoFramesLater) {
+    struct Case {
+        const char* param;
+        bool afterOne;
+        bool afterTwo;
+    };
+    const Case cases[] = {
+        {"true", true, false},
+        {"", true, false},
+        {"anything", true, false},
+        {" FALSE ", true, true},
+    };
+    for (const Case& c : cases) {
+        TutorialController::IsBattleUserInputDisabled = true;
+        TutorialController::EnableAbilityPopup(std::string(c.param));
+        TutorialController::TickBoardSteps();
+        EXPECT_EQ(TutorialController::IsBattleUserInputDisabled, c.afterOne) << c.param;
+        TutorialController::TickBoardSteps();
+        EXPECT_EQ(TutorialController::IsBattleUserInputDisabled, c.afterTwo) << c.param;
+    }
+    TutorialController::IsBattleUserInputDisabled = false;
+    TutorialController::EnableAbilityPopup(true);
+    TutorialController::EnableAbilityPopup(false);
+    TutorialController::TickBoardSteps();
+    TutorialController::TickBoardSteps();
+    EXPECT_TRUE(TutorialController::IsBattleUserInputDisabled) << "the later refusal stands";
+    TutorialController::IsBattleUserInputDisabled = false;
+}
+
+// Over board cells the swipe hint runs between the cells' points as the board camera sees them,
+// and a show asked for while the board is between moves waits for its Play state.
+TEST_F(TutorialBoardSteps, TheChevronOverCellsWaitsForPlayAndRunsBetweenTheCells) {
+    PZGameBoard* board = MakeBoard(8, 8, true);
+    PZGame* driver = PZGame::Instance();
+    driver->puzzleState = PZGame::PuzzleState::Stopped;
+    Engine::GameObject* root = Engine::GameObject::Create("Chevron");
+    auto* chevron = root->AddComponent<TutorialChevron>();
+    Engine::GameObject* shown = Engine::GameObject::Create("Shown", root->transform());
+    chevron->visiblilityRoot.Reset(shown);
+    Engine::GameObject* hand = Engine::GameObject::Create("Hand", root->transform());
+    chevron->mainChevron.Reset(hand->AddComponent<Engine::CanvasGroup>());
+    shown->SetActive(false);
+
+    chevron->SetVisible(true);
+    world.Step();
+    EXPECT_FALSE(shown->activeSelf()) << "held while the board is not in Play";
+    driver->puzzleState = PZGame::PuzzleState::Play;
+    world.Step();
+    EXPECT_TRUE(shown->activeSelf());
+
+    PZGameGridCell* a = board->GetGridCell(1, 1);
+    PZGameGridCell* b = board->GetGridCell(2, 1);
+    chevron->SetupGridCells({a, b}, true);
+    ASSERT_EQ(chevron->tutorialHandSlideTargets.size(), 2u);
+    EXPECT_EQ(chevron->tutorialHandSlideTargets[0].Get(), a->gameObject());
+    EXPECT_EQ(chevron->tutorialGridCells.size(), 2u);
+    world.Step();
+    const Engine::Vector3 start = TutorialChevron::TargetPoint(a->gameObject());
+    const Engine::Vector3 at = hand->transform()->position();
+    EXPECT_NEAR(at.x, start.x, 1e-3);
+    EXPECT_NEAR(at.y, start.y, 1e-3);
+
+    driver->puzzleState = PZGame::PuzzleState::Stopped;
+    chevron->SetVisible(false);
+    EXPECT_FALSE(shown->activeSelf()) << "a hide applies at once";
+    Engine::Object::Destroy(root);
+    world.Step();
+}
+
+// The hand over cells moves at the board's speed, and a show waits for Play like the chevron's.
+TEST_F(TutorialBoardSteps, TheHandOverCellsWaitsForPlay) {
+    PZGameBoard* board = MakeBoard(4, 4, true);
+    PZGame* driver = PZGame::Instance();
+    driver->puzzleState = PZGame::PuzzleState::Stopped;
+    Engine::GameObject* root = Engine::GameObject::Create("Hand");
+    auto* image = root->AddComponent<Engine::Image>();
+    auto* hand = root->AddComponent<TutorialHand>();
+    hand->handImage.Reset(image);
+    hand->SetupGridCells({board->GetGridCell(0, 0), board->GetGridCell(1, 0)}, false);
+    EXPECT_EQ(hand->ACCELERATION, 200);
+    EXPECT_EQ(hand->MAX_VELOCITY, 200);
+    image->SetEnabled(false);
+    hand->SetVisible(true);
+    world.Step();
+    EXPECT_FALSE(image->enabled());
+    driver->puzzleState = PZGame::PuzzleState::Play;
+    world.Step();
+    EXPECT_TRUE(image->enabled());
+    driver->puzzleState = PZGame::PuzzleState::Stopped;
+    hand->SetVisible(false);
+    EXPECT_FALSE(image->enabled());
+    Engine::Object::Destroy(root);
+    world.Step();
+}
+
+// A step's mark on a board cell, or on the gem in it, hears the cell's tap as a button's mark
+// hears its click: the step passes when the object is one the step allows, never on a drag.
+TEST_F(TutorialBoardSteps, AMarkOnACellOrItsGemPassesTheStepOnATap) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "C1", "Block": "C", "PopupType": "Stay"},
+      {"State": "C2", "PopupType": "Stay", "EndState": true}
+    ])json");
+    TutorialPanel::GetController(nullptr);
+    PZGameBoard* board = BoardFromPicture("RGB/GBR/BRG");
+    PZGameGridCell* cell = board->GetGridCell(1, 1);
+    struct Case {
+        bool onGem;
+        const char* markState;
+        bool allowed;
+        bool dragging;
+        bool passes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {false, "C1", true, false, true, "the cell's mark"},
+        {true, "C1", true, false, true, "the gem's mark"},
+        {false, "C1", true, true, false, "a drag is no tap"},
+        {false, "C2", true, false, false, "a mark of another step"},
+        {false, "C1", false, false, false, "an object the step does not allow"},
+    };
+    for (const Case& c : cases) {
+        TutorialController::ResetForTests();
+        ASSERT_TRUE(TutorialController::StartTutorialBlock("C", false)) << c.why;
+        TutorialController::mDisplayedState = TutorialDataManager::Instance().GetData("C1", true);
+        Engine::GameObject* marked = c.onGem ? cell->block->gameObject() : cell->gameObject();
+        for (TutorialObject* old : marked->GetComponents<TutorialObject>()) {
+            Engine::Object::DestroyImmediate(old);
+        }
+        TutorialObject::Attach(marked, c.markState);
+        if (c.allowed) {
+            TutorialController::ColliderRestrictionList.emplace_back(marked);
+        }
+        Engine::PointerEventData tap(nullptr);
+        tap.dragging = c.dragging;
+        cell->OnPointerClick(tap);
+        const TutorialState* active = TutorialController::GetActiveState();
+        EXPECT_EQ(active && active->ID() == "C2", c.passes) << c.why;
+    }
+    TutorialController::ResetForTests();
+    TutorialDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/PZGame.h"
+#include "classic/board/grid/PZGameBoard.h"
+#include "collapse/board/driver/PZGameCamera.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Math.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
 #include "ui/tweens/UITweenController.h"
 
 void TutorialChevron::Setup(const std::vector<Engine::GameObject*>& targets, bool onlyFirst) {
@@ -18,6 +26,41 @@ void TutorialChevron::Setup(const std::vector<Engine::GameObject*>& targets, boo
     onlyAllowTappingOnFirstGridCell = onlyFirst;
     targetIndex = 1;
     StartMove();
+}
+
+void TutorialChevron::SetupGridCells(const std::vector<PZGameGridCell*>& cells, bool onlyFirst) {
+    std::vector<Engine::GameObject*> targets;
+    tutorialGridCells.clear();
+    for (PZGameGridCell* cell : cells) {
+        tutorialGridCells.emplace_back(cell);
+        targets.push_back(cell ? cell->gameObject() : nullptr);
+    }
+    Setup(targets, onlyFirst);
+}
+
+Engine::Vector3 TutorialChevron::TargetPoint(const Engine::GameObject* target) {
+    const Engine::Vector3 world = target->transform()->position();
+    const PZGameGridCell* cell = target->GetComponent<PZGameGridCell>();
+    if (const PZGameBlock* block = cell ? nullptr : target->GetComponent<PZGameBlock>()) {
+        cell = block->gridCell.Get();
+    }
+    // Where the match's effects see the cell: a screen that draws the board itself has its own
+    // point for it.
+    if (cell && BattleHudVFXController::HasInstance()) {
+        return BattleHudVFXController::Instance()->CellPoint(cell);
+    }
+    const bool onBoard = cell || target->GetComponent<PZGameBlock>();
+    const PZGameBoard* board = onBoard ? PZGameBoard::Instance() : nullptr;
+    const PZGameCamera* boardCamera = board ? board->gameCamera.Get() : nullptr;
+    const Engine::Camera* camera = boardCamera ? boardCamera->theCamera() : nullptr;
+    if (!camera) {
+        return world;
+    }
+    if (ParticleCanvasController::HasInstance()) {
+        return ParticleCanvasController::Instance()->GetProjectedGemUIPos(world, camera);
+    }
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    return {screen.x, screen.y, 0};
 }
 
 void TutorialChevron::StartMove() {
@@ -36,6 +79,12 @@ void TutorialChevron::StopMove() {
 }
 
 void TutorialChevron::SetVisible(bool v) {
+    const PZGame* game = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (v && game && !game->IsInPuzzleGameplay()) {
+        needToSetVisible = true;
+        visible = v;
+        return;
+    }
     DoSetVisible(v);
 }
 
@@ -55,7 +104,8 @@ void TutorialChevron::DoSetVisible(bool v) {
 }
 
 void TutorialChevron::Update() {
-    if (needToSetVisible) {
+    const PZGame* game = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (needToSetVisible && (!game || game->IsInPuzzleGameplay())) {
         DoSetVisible(visible);
     }
 }
@@ -97,8 +147,8 @@ Engine::Routine TutorialChevron::MoveRoutine() {
             }
             co_return;
         }
-        const Engine::Vector3 start = startTarget->transform()->position();
-        const Engine::Vector3 end = endTarget->transform()->position();
+        const Engine::Vector3 start = TargetPoint(startTarget);
+        const Engine::Vector3 end = TargetPoint(endTarget);
         const float angle = std::atan2(end.y - start.y, end.x - start.x) * (180.0f / 3.14159265f);
         Engine::Transform* hand = mainChevron ? mainChevron->transform() : transform();
         hand->SetLocalEulerAngles(Engine::Vector3(0, 0, angle));

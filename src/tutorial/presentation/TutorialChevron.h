@@ -11,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "ui/tweens/UITweenController.h"
 
+#include "classic/board/cells/PZGameGridCell.h"
+
 class TutorialChevron : public Engine::Behaviour {
 public:
     static constexpr float kFadeSeconds = 0.333f;
@@ -19,9 +21,15 @@ public:
 
     // The targets, in order (kept as given); with onlyFirst every pass runs from target 0 to 1.
     void Setup(const std::vector<Engine::GameObject*>& targets, bool onlyFirst);
+    // The same over board cells: their objects are the targets (a name of its own, since a pair
+    // of pointers in braces would also read as a range of either list).
+    void SetupGridCells(const std::vector<PZGameGridCell*>& cells, bool onlyFirst);
+    // Where a target is seen: a board cell or gem through the board camera onto the canvas, any
+    // other object where it stands.
+    static Engine::Vector3 TargetPoint(const Engine::GameObject* target);
     void StartMove();
     void StopMove();
-    // A show waits while a swap board is filling (none is built here, so it applies at once).
+    // A show waits while the classic board is between moves (not in Play); a hide applies at once.
     void SetVisible(bool v);
     void DoSetVisible(bool v);
     void Update() override;
@@ -35,6 +43,8 @@ public:
     Engine::Ref<UITweenController> HandSwipingLRTween, HandSwipingRLTween, HandSwipingUDTween,
         HandSwipingDUTween;
     std::vector<Engine::Ref<Engine::GameObject>> tutorialHandSlideTargets;
+    // Kept for the board form; the passes run over tutorialHandSlideTargets.
+    std::vector<Engine::Ref<PZGameGridCell>> tutorialGridCells;
     bool needToSetVisible = false;
     bool visible = false;
     bool onlyAllowTappingOnFirstGridCell = false;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/PZGame.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -28,7 +31,23 @@ void TutorialHand::Setup(const std::vector<Engine::GameObject*>& targets, bool p
     ApplyAlpha();
 }
 
+void TutorialHand::SetupGridCells(const std::vector<PZGameGridCell*>& cells, bool playForward) {
+    ACCELERATION = 200;
+    MAX_VELOCITY = 200;
+    std::vector<Engine::GameObject*> targets;
+    for (PZGameGridCell* cell : cells) {
+        targets.push_back(cell ? cell->gameObject() : nullptr);
+    }
+    Setup(targets, playForward);
+}
+
 void TutorialHand::SetVisible(bool show) {
+    const PZGame* game = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (show && game && !game->IsInPuzzleGameplay()) {
+        needToSetVisible = true;
+        visible = true;
+        return;
+    }
     needToSetVisible = false;
     if (handImage) {
         handImage->SetEnabled(show);
@@ -55,7 +74,8 @@ void TutorialHand::FixedUpdate() {
 }
 
 void TutorialHand::Update() {
-    if (needToSetVisible) {
+    const PZGame* game = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (needToSetVisible && (!game || game->IsInPuzzleGameplay())) {
         SetVisible(visible);
     }
     const int count = static_cast<int>(tutorialHandSlideTargets.size());
@@ -78,6 +98,12 @@ void TutorialHand::Update() {
         const bool arrived = Engine::Vector3::Dot(left, toDest) <= 0;
         transform()->SetPosition(arrived ? dest : moved);
         if (arrived) {
+            if (gcIndex >= 0 && gcIndex < int(tutorialGridCells.size())) {
+                const PZGameGridCell* cell = tutorialGridCells[std::size_t(gcIndex)].Get();
+                if (PZGameBlock* block = cell ? cell->block.Get() : nullptr) {
+                    block->PlayScale();
+                }
+            }
             gcIndex += currDir;
             ComputeDestination();
             if ((currDir == 1 && gcIndex >= count) || (currDir == -1 && gcIndex < 0)) {

@@ -11,6 +11,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
 
+#include "classic/board/cells/PZGameGridCell.h"
+
 class TutorialHand : public Engine::Behaviour {
 public:
     float ACCELERATION = 0.5f;
@@ -21,7 +23,9 @@ public:
 
     // The targets in order; with playForward every run starts again from the first.
     void Setup(const std::vector<Engine::GameObject*>& targets, bool playForward);
-    // A show waits while a swap board is filling (none is built here, so it applies at once).
+    // Over board cells the hand moves far faster: the board's units are large.
+    void SetupGridCells(const std::vector<PZGameGridCell*>& cells, bool playForward);
+    // A show waits while the classic board is between moves (not in Play); a hide applies at once.
     void SetVisible(bool show);
 
     void Awake() override;
@@ -29,6 +33,8 @@ public:
     void Update() override;
 
     std::vector<Engine::Ref<Engine::GameObject>> tutorialHandSlideTargets;
+    // Cells whose gem pulses when the hand reaches the target of the same index (set by a template).
+    std::vector<Engine::Ref<PZGameGridCell>> tutorialGridCells;
     int gcIndex = 0;
     int currDir = 1;
     float velocity = 0;

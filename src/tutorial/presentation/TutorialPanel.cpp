@@ -510,6 +510,18 @@ void TutorialPanel::ShowChevron(const std::vector<Engine::GameObject*>& objects,
     chev->Setup(objects, move1Way);
 }
 
+void TutorialPanel::ShowChevronOnGridCells(const std::vector<PZGameGridCell*>& gridCells, bool onlyAllowTappingOnFirstGridCell) {
+    if (!chev) {
+        return;
+    }
+    if (gridCells.empty()) {
+        chev->SetVisible(false);
+        return;
+    }
+    chev->SetVisible(true);
+    chev->SetupGridCells(gridCells, onlyAllowTappingOnFirstGridCell);
+}
+
 void TutorialPanel::DarkenBackground(TutorialState* state) {
     if (!state) {
         return;
@@ -549,6 +561,25 @@ TutorialObject* TutorialObject::Attach(Engine::GameObject* target, const std::st
     }
     marker->CheckInit();
     return marker;
+}
+
+void TutorialObject::OnTapped(bool dragging) {
+    TutorialPanel* panel = TutorialPanel::Current();
+    const TutorialState* shown = TutorialController::mDisplayedState;
+    if (!dragging && panel && shown && shown->ID() == StateId) {
+        panel->OnEventEntered(gameObject());
+    }
+}
+
+void TutorialObject::OnObjectTapped(Engine::GameObject* object, bool dragging) {
+    if (!object) {
+        return;
+    }
+    for (TutorialObject* mark : object->GetComponents<TutorialObject>()) {
+        if (mark && !mark->listening) {
+            mark->OnTapped(dragging);
+        }
+    }
 }
 
 void TutorialObject::CheckInit() {

@@ -22,6 +22,7 @@
 #include "ui/tweens/UITweenController.h"
 
 class CharacterData;
+class PZGameGridCell;
 class TutorialState;
 
 class TutorialPanel : public Engine::Behaviour {
@@ -123,6 +124,7 @@ public:
     bool IsChevronVisible() const;
     // Shown over the objects (nothing to show hides it).
     void ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way);
+    void ShowChevronOnGridCells(const std::vector<PZGameGridCell*>& gridCells, bool onlyAllowTappingOnFirstGridCell);
 
     // ---- the popup layouts, one per PopupType (indexed by its value) ----
     std::array<Engine::Ref<Engine::Transform>, 4> PopupObjects;
@@ -190,6 +192,11 @@ public:
     bool mInitialized = false;
     // Registers with the controller once the tables are read and the player's state is up.
     void CheckInit();
+    // A tap on the marked object, which has no button to hear it (a board cell, the gem in it):
+    // ignored while dragging, else the panel hears it as it hears a button's click.
+    void OnTapped(bool dragging);
+    // Every mark on the object that no button's click reaches hears the tap.
+    static void OnObjectTapped(Engine::GameObject* object, bool dragging);
     void Start() override { CheckInit(); }
     void Update() override { CheckInit(); }
 

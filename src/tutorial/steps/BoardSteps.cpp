@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
+#include "characters/CharacterItem.h"
+#include "classic/board/driver/GemMatch.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
@@ -137,7 +140,75 @@ void TutorialController::ClearBoardTutorial() {
     }
 }
 
+namespace {
+
+IBattleGame* RegisteredGame() {
+    BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    return registry ? registry->BattleGame() : nullptr;
+}
+
+} // namespace
+
+bool TutorialController::IsAbilityReady(const Param& param) {
+    const std::vector<std::string> pieces =
+        param ? OrvCore::DataTables::SplitList(*param, ',', true) : std::vector<std::string>();
+    const std::optional<int> team = pieces.empty() ? std::nullopt : WholeNumber(pieces[0]);
+    const std::string abilityId = pieces.size() > 1 ? std::string(Engine::Trim(pieces[1])) : std::string();
+    IBattleGame* game = RegisteredGame();
+    if (!game || !team || !game->TeamExists(*team)) {
+        return false;
+    }
+    const std::vector<PlayerState*> active = game->GetActivePlayers(*team);
+    PlayerState* player = active.empty() ? nullptr : active.front();
+    if (!player) {
+        return false;
+    }
+    AbilityState* ability = player->GetAbilityState(abilityId);
+    if (!ability) {
+        Engine::Debug::LogWarning("Invalid abilityID for IsAbilityReady (player " +
+                                  (player->Character() ? player->Character()->ID : std::string()) +
+                                  " doesn't have ability " + abilityId + ")");
+        return false;
+    }
+    return player->CanUseAbility(ability);
+}
+
+bool TutorialController::IsAbilitySelected(const Param&) {
+    return false;
+}
+
+bool TutorialController::IsAbilitySelectedByID(const std::string&) {
+    Engine::Debug::LogError("_IsAbilitySelected not implemented; AbilityPopupController no longer exists");
+    return false;
+}
+
+bool TutorialController::IsTagging(const Param&) {
+    const IBattleGame* game = RegisteredGame();
+    return game && !game->OKToAcceptInputForMoveSimple();
+}
+
+void TutorialController::EnableAbilityPopup(const Param& param) {
+    std::string lower(param ? Engine::Trim(*param) : std::string_view());
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    EnableAbilityPopup(lower != "false");
+}
+
+void TutorialController::EnableAbilityPopup(bool enable) {
+    if (enable) {
+        // Counted down once a frame and acted on when it passes 0: on the second frame.
+        sEnableInputFrames = 1;
+        return;
+    }
+    sEnableInputFrames = -1;
+    IsBattleUserInputDisabled = true;
+}
+
 void TutorialController::TickBoardSteps() {
+    if (sEnableInputFrames >= 0 && --sEnableInputFrames < 0) {
+        IsBattleUserInputDisabled = false;
+    }
     if (sFinisherFrames >= 0 && sFinisherFrames++ >= 0) {
         sFinisherFrames = -1;
         InputLock::Unlock();
@@ -271,6 +342,23 @@ void TutorialController::RegisterBoardSteps() {
             sFinisherFrames = 0;
         };
     }
+    // The second fight's move is the one the board set up to be forced; the text names the two
+    // cells the way a row would.
+    sActions["ForcePlayFight2Move"] = [](const Param&) {
+        PZGameBoard* board = PZGameBoard::Instance();
+        const std::shared_ptr<GemMatch> match = board ? board->forcedPotentialMatch : nullptr;
+        if (!match) {
+            return;
+        }
+        const PZGameGridCell* first = match->SwappedGridCells()[0].Get();
+        const PZGameGridCell* second = match->SwappedGridCells()[1].Get();
+        if (!first || !second) {
+            return;
+        }
+        const std::string text = At(first->gridColumn, first->gridRow) + ", " +
+                                 At(second->gridColumn, second->gridRow) + ", False";
+        sActions["ForcePlayMove"](Param(text));
+    };
     sActions["Fight2_PlayMove2_Enter"] = [](const Param&) {};
     sActions["Fight2_PlayMove2_Exit"] = [](const Param&) {};
 }

@@ -32,6 +32,7 @@ std::string Lower(std::string_view text) {
 void TutorialController::RestoreMatchFlags() {
     IsBattlePaused = false;
     IsBattleUserInputDisabled = false;
+    sEnableInputFrames = -1;
     sSteerWaitState = nullptr;
     sSteerWaitDirection = 0;
     if (sTimePausedByTutorial) {

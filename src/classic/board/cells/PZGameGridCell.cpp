@@ -7,6 +7,7 @@
 #include "classic/board/presentation/GemIndicators.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "tutorial/presentation/TutorialPanel.h"
 
 void PZGameGridCell::Awake() {
     if (PZGame::HasInstance()) {
@@ -38,6 +39,11 @@ void PZGameGridCell::OnPointerClick(Engine::PointerEventData& eventData) {
     cancelDrag = false;
     if (PZGame* driver = pzgame.Get()) {
         driver->OnGridCellClick(this, eventData.pointerId);
+    }
+    // A tutorial's marks on the cell or its gem hear the tap the cell's collider takes.
+    TutorialObject::OnObjectTapped(gameObject(), eventData.dragging);
+    if (PZGameBlock* gem = block.Get()) {
+        TutorialObject::OnObjectTapped(gem->gameObject(), eventData.dragging);
     }
 }
 void PZGameGridCell::OnBeginDrag(Engine::PointerEventData& eventData) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
@@ -188,6 +190,9 @@ void PZGame::UpdatePuzzleState() {
     case PuzzleState::SwapBlocks:
         if (!b || b->IsDoneMovingBlocks()) {
             SetPuzzleState(PuzzleState::DestroyExistingMatches, false);
+            if (matchSound) {
+                OrvCore::OrvSoundPlayer::PlaySound(matchSound, true, false, true, 1.0f, 20, 1.0f);
+            }
         }
         break;
     case PuzzleState::InvalidMove_SwapBlocks:
@@ -204,6 +209,10 @@ void PZGame::UpdatePuzzleState() {
     case PuzzleState::DestroyBlocks:
         if (IsDoneDestroyingBlocks()) {
             DropBlocks(false, false, false, false);
+            Engine::AudioSource* audio = GetComponent<Engine::AudioSource>();
+            if (audio && gemFallSound) {
+                audio->PlayOneShot(gemFallSound);
+            }
         }
         break;
     case PuzzleState::WaitForBlocksToDrop:
@@ -223,6 +232,9 @@ void PZGame::UpdatePuzzleState() {
         if (b->AreThereAnyMatches(nullptr, true)) {
             ++cascadeCount;
             SetPuzzleState(PuzzleState::DestroyExistingMatches, false);
+            if (matchCascadeSound) {
+                OrvCore::OrvSoundPlayer::PlaySound(matchCascadeSound, true, false, true, 1.0f, 20, 1.0f);
+            }
             break;
         }
         if (reshuffling) {
@@ -247,6 +259,9 @@ void PZGame::UpdatePuzzleState() {
 
 void PZGame::FillBoardDoneCallback() {
     SetPuzzleState(PuzzleState::WaitForBlocksToDrop, false);
+    if (GemsDropSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(GemsDropSound, false, 0.0f);
+    }
     if (IPZGameEventHandler* handler = EventHandler()) {
         handler->UpdateDropRate(false);
     }

@@ -16,11 +16,13 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/driver/IPZGameEventHandler.h"
 #include "collapse/board/driver/PZGameCamera.h"
+#include "engine/components/AudioSource.h"
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
+#include "ui/tweens/UITweenController.h"
 
 class AbilityState;
 class CalculatedDamageAndHealingGroups;
@@ -160,6 +162,17 @@ public:
     std::function<void(bool reshuffle)> onShuffle;
     Engine::Ref<Engine::GameObject> noMatchPopupPrefab;
     Engine::Ref<Engine::GameObject> noMatchPopup;
+    // Where the popup shows and where a point of the board is seen there: a screen that draws the
+    // board itself sets them; unset, the popup is the board's child over the cells.
+    Engine::Ref<Engine::Transform> noMatchPopupParent;
+    std::function<std::optional<Engine::Vector3>(Engine::Vector3 boardPoint)> boardPointShown;
+    // The popup's tween group, found in it the first time it shows.
+    Engine::Ref<UITweenController> noMatchTween;
+
+    // ---- sounds ---------------------------------------------------------------------------------------
+    std::shared_ptr<Engine::AudioClip> matchSound, matchCascadeSound, gemFallSound, GemsDropSound, BlastSound,
+        gemSwapSound, noMatchSound, RowClearSound;
+    void PlaySwapBlocksSound();
 
     // ---- destruction --------------------------------------------------------------------------------
     struct DestroyBlockArgs {

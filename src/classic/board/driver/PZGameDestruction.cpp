@@ -22,6 +22,7 @@
 #include "collapse/board/driver/PZGameCamera.h"
 #include "engine/components/Render.h"
 #include "battle/ui/PlayerControlTypeManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/Input.h"
@@ -32,6 +33,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/util/Log.h"
 #include "engine/util/Wildcard.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
 
@@ -119,6 +121,15 @@ void PZGame::OnDestroyMatch(const std::shared_ptr<GemMatch>& info, const std::ve
     }
     if (IPZGameEventHandler* handler = EventHandler()) {
         handler->OnDestroyMatch(info.get());
+    }
+    // The HUD's match effects end by handing the match to the battle game's extra effects;
+    // without a HUD the battle game is handed it here.
+    if (BattleHudVFXController::HasInstance()) {
+        BattleHudVFXController::Instance()->TriggerMatchEffect(
+            info.get(), false,
+            info->origMatchCount >= 5 ? PZGameBlock::DestroyType::Match5 : PZGameBlock::DestroyType::ColorMatch, nullptr,
+            false);
+    } else if (IPZGameEventHandler* handler = EventHandler()) {
         handler->ProcessGemBreakExtraEffects(info.get());
     }
     if (info->origMatchCount == 4) {
@@ -162,7 +173,7 @@ void PZGame::OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& in
         }
         previous = last = cell;
     }
-    // The row-clear sound and line effect are presentation the headless board leaves out.
+    // The line effect is presentation the headless board leaves out.
     if (direction == Open || !first || !last || !first->block || !last->block) {
         return;
     }
@@ -176,6 +187,9 @@ void PZGame::OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& in
               damageGroup);
     ClearGems(PZGameBlock::DestroyType::Match4, high->block.Get(), horizontal ? 1 : 0, horizontal ? 0 : 1, false, info,
               float(n + 1) * d, damageGroup);
+    if (RowClearSound) {
+        OrvCore::OrvSoundPlayer::PlayGUISound(RowClearSound, true, false, 1.0f, 20);
+    }
     (void)colour;
 }
 
@@ -245,6 +259,10 @@ bool PZGame::DestroyBlockDirectional(PZGameBlock::DestroyType destroyType, int c
     }
     if (match && !match->Contains(cell)) {
         match->Add(cell);
+    }
+    // The cell's own effect; its meter and the battle game's extra effects are the whole match's.
+    if (!silent && BattleHudVFXController::HasInstance()) {
+        BattleHudVFXController::Instance()->InstantiateGemMatchFX(cell, destroyType);
     }
     DestroyBlockArgs args;
     args.block = block;
@@ -317,6 +335,9 @@ Engine::Routine PZGame::TriggerDirectionalGemCoroutine(Engine::Ref<PZGameBlock> 
         left = right = above = below = diagonal = 0;
     }
     const int steps = std::max({left, right, above, below, diagonal});
+    if (BlastSound && (gem->GetGemModifier() == GemModifier::Blast || gem->GetGemModifier() == GemModifier::WildBlast)) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(BlastSound, false, 0.0f);
+    }
     const auto cellsAt = [&](int i) {
         std::vector<std::pair<int, int>> cells;
         if (i == 0) {
@@ -464,6 +485,8 @@ Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref
                                                     : std::vector<PlayerState*>{};
         const std::string name = Engine::EnumToString(CalculatedNumberType::GemGroup) + "_" +
                                  Engine::EnumToString(args.destroyType);
+        int shownDamage = 0;
+        int shownHealing = 0;
         for (int i = 0; i < int(team.size()) && i < 5 && match; ++i) {
             PlayerState* fighter = team[std::size_t(i)];
             if (!fighter || fighter->Eliminated()) {
@@ -473,12 +496,24 @@ Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref
             PZGameBlock::CalculateDamage(fighter, *match, matchIndex, nullptr, damage.get());
             auto healing = std::make_shared<CalculatedNumberComposite>(name);
             PZGameBlock::CalculateHealing(fighter, *match, matchIndex, nullptr, healing.get());
+            shownDamage += int(damage->Value());
+            shownHealing += int(healing->Value());
             if (args.damageGroup) {
                 totalGemDamage[std::size_t(i)]->Apply(args.damageGroup->damage.Apply(i, damage));
                 totalGemHealing[std::size_t(i)]->Apply(args.damageGroup->healing.Apply(i, healing));
             } else {
                 totalGemDamage[std::size_t(i)]->Apply(damage);
                 totalGemHealing[std::size_t(i)]->Apply(healing);
+            }
+        }
+        // What the gem deals and heals for the side to move floats over its cell.
+        if (b && b->gridCell && !args.silent && BattleHudVFXController::HasInstance()) {
+            BattleHudVFXController* hud = BattleHudVFXController::Instance();
+            if (shownDamage >= 1) {
+                hud->ShowDamageOrHeal(b->gridCell.Get(), -shownDamage);
+            }
+            if (shownHealing >= 1) {
+                hud->ShowDamageOrHeal(b->gridCell.Get(), shownHealing);
             }
         }
         if (b) {
@@ -500,6 +535,9 @@ Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref
                                                  origin.y + b->GetBlockY(cell->gridRow), std::nullopt, respawn, false)) {
             if (respawn == GemType::Rainbow) {
                 GiveWildModifier(spawned);
+                if (BattleHudVFXController::HasInstance()) {
+                    BattleHudVFXController::Instance()->InstantiateGemMatchFX(cell.Get(), PZGameBlock::DestroyType::WildGem);
+                }
             }
         }
     }
@@ -508,11 +546,18 @@ Engine::Routine PZGame::DestroyBlockCoroutine(DestroyBlockArgs args, Engine::Ref
 
 // ---- moves -----------------------------------------------------------------------------------------
 
+void PZGame::PlaySwapBlocksSound() {
+    if (gemSwapSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(gemSwapSound, false, 0.0f);
+    }
+}
+
 void PZGame::SwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2, PuzzleState nextState) {
     PZGameBoard* b = Board();
     if (!b || !gc1 || !gc2 || !gc1->block || !gc2->block) {
         return;
     }
+    PlaySwapBlocksSound();
     b->OnSwapBlocks(gc1, gc2);
     if (nextState != PuzzleState::InvalidMove_UndoSwap && onMoveSwap) {
         onMoveSwap(gc1, gc2, nextState == PuzzleState::SwapBlocks);
@@ -596,15 +641,24 @@ void PZGame::ShowNoMatchPopup() {
     PZGameBoard* b = Board();
     PZGameGridCell* first = swappedGridCells[0].Get();
     PZGameGridCell* second = swappedGridCells[1].Get();
-    if (!noMatchPopup && noMatchPopupPrefab && b) {
-        noMatchPopup = Engine::Instantiate(noMatchPopupPrefab.Get(), b->transform(), false);
+    Engine::Transform* parent = noMatchPopupParent ? noMatchPopupParent.Get() : (b ? b->transform() : nullptr);
+    if (!noMatchPopup && noMatchPopupPrefab && parent) {
+        noMatchPopup = Engine::Instantiate(noMatchPopupPrefab.Get(), parent, false);
     }
     if (Engine::GameObject* popup = noMatchPopup.Get(); popup && first && second) {
         const Engine::Vector3 a = first->transform()->position();
         const Engine::Vector3 c = second->transform()->position();
         Engine::Vector3 at = a + (c - a) * 0.5f;
         at.x = std::clamp(at.x, -110.0f, 110.0f);
-        popup->transform()->SetPosition(at);
+        const std::optional<Engine::Vector3> shown = boardPointShown ? boardPointShown(at) : std::nullopt;
+        popup->transform()->SetPosition(shown ? *shown : at);
+        if (!noMatchTween) {
+            noMatchTween = popup->GetComponentInChildren<UITweenController>(true);
+        }
+        if (UITweenController* tween = noMatchTween.Get()) {
+            OrvCore::OrvSoundPlayer::PlayGUISound(noMatchSound, true, false, 1.0f, 20);
+            tween->Play(true);
+        }
     }
     if (second) {
         second->Shake();

@@ -20,7 +20,7 @@ bool PZGameBoard::ForcePlayMove(int col1, int row1, int col2, int row2, bool onl
     TutorialController::ColliderRestrictionList.emplace_back(second->gameObject());
     forcedPlayGridCell1 = first;
     forcedPlayGridCell2 = second;
-    TutorialController::ShowChevron({first->gameObject(), second->gameObject()}, onlyallowTappingOnFirstGridCell);
+    TutorialController::ShowChevronOnGridCells({first, second}, onlyallowTappingOnFirstGridCell);
     return true;
 }
 

@@ -60,7 +60,7 @@ void BattleHudVFXController::Count(int delta) {
 }
 
 bool BattleHudVFXController::GenericFlyFX(PlayerState*, Engine::Vector3 startPosition, Engine::Transform* target,
-                                          GemType, FlyFXDoneCallback callback,
+                                          GemType tint, FlyFXDoneCallback callback,
                                           const OnFlyFXDoneCallbackData* callbackData,
                                           const Engine::GameObject* effectTemplate) {
     const Engine::GameObject* chosen = effectTemplate ? effectTemplate : FlyFxPrefab.Get();
@@ -69,6 +69,7 @@ bool BattleHudVFXController::GenericFlyFX(PlayerState*, Engine::Vector3 startPos
     }
     Engine::GameObject* fly = Engine::Instantiate(chosen, transform());
     fly->transform()->SetPosition(startPosition);
+    SetGemColor(fly, tint);
     StartRoutine(Flight(Engine::Ref<Engine::GameObject>(fly), startPosition, Engine::Ref<Engine::Transform>(target),
                         std::move(callback),
                         callbackData ? *callbackData : OnFlyFXDoneCallbackData(nullptr, 0, 0, {})),

@@ -6,6 +6,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
@@ -13,6 +17,8 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 #include "collapse/board/tables/GemType.h"
+#include "classic/board/blocks/PZGameBlock.h"
+#include "classic/board/presentation/GemIndicators.h"
 #include "ui/widgets/FlyFXTargetData.h"
 
 namespace Engine {
@@ -20,7 +26,25 @@ class GameObject;
 class Transform;
 } // namespace Engine
 class PlayerState;
+class GemMatch;
+
+class PZGameGridCell;
 enum class GemType;
+
+// Where a gem modifier's trigger effect is put: on the gem, along its row or column, or over one
+// of its two diagonals.
+enum class PlacementType { OnGem = 0, OnRow = 1, OnColumn = 2, Diagonal1 = 3, Diagonal2 = 4 };
+
+struct GemModifierTriggerFXPrefabInfo {
+    // One template for every gem, or one per classic gem type's position (None 0 ... Rainbow 8).
+    std::vector<Engine::Ref<Engine::GameObject>> prefabs;
+    PlacementType placement = PlacementType::OnGem;
+    Engine::Vector3 eulerAngles{};
+};
+
+struct GemModifierTriggerFXInfo {
+    std::vector<GemModifierTriggerFXPrefabInfo> prefabs;
+};
 
 class BattleHudVFXController : public OrvCore::Singleton<BattleHudVFXController> {
 public:
@@ -44,6 +68,40 @@ public:
     // The flight's middle point: halfway, its x a quarter of the way from the start.
     static Engine::Vector3 MiddlePoint(Engine::Vector3 start, Engine::Vector3 end);
     bool disableFX() const { return false; }
+    // ---- the classic board ----------------------------------------------------------------------
+    Engine::Ref<Engine::GameObject> GemMatchFXPrefab, BlastMatchFXPrefab, Match5FXPrefab, WildGemFXPrefab;
+    // Carries the GemDamageIndicator copied for each floating number.
+    Engine::Ref<Engine::GameObject> GemDamagePrefab;
+    Engine::Ref<GemDamageIndicator> gemDamageIndicator;
+    // Indexed by the modifier's position among GemModifier's values (None 0 ... WildBlast 21).
+    std::vector<GemModifierTriggerFXInfo> GemModifierTriggerFXList;
+    std::map<GemType, Engine::Color> gemColors;
+    // Where a cell is seen on the effects' canvas; unset, the board camera's view of it.
+    std::function<std::optional<Engine::Vector3>(const PZGameGridCell*)> cellPoint;
+
+    // The effect at every cell of the match, 0.05 s apart, then a flight of each colour's meter
+    // fill to each target the battle game names for it, then the battle game's extra effects.
+    void TriggerMatchEffect(GemMatch* gemMatch, bool effectsOnly, PZGameBlock::DestroyType destroyType,
+                            GemMatch* gemMatchOverride, bool noFlyFX);
+    // One gem's effect: its modifier's trigger effects when it has any, else the destroy type's.
+    void InstantiateGemMatchFX(PZGameGridCell* gridCell, PZGameBlock::DestroyType destroyType);
+    // A meter fill's flight from the match's first gem of that type to the target.
+    void SpawnMatchFX(GemMatch* gemMatch, GemType gemType, const FlyFXTargetData& target, bool noFlyFX,
+                      Engine::GameObject* originOverride = nullptr);
+    // The damage over each struck gem (0.05 s apart), then the done action once no flight flies.
+    void SpawnStrikeFX(PlayerState* target, std::vector<std::pair<PZGameBlock*, int>> strikes,
+                       std::function<void()> done);
+    // A floating number over the cell: damage (a change below 1) in white, healing in green.
+    void ShowDamageOrHeal(PZGameGridCell* gridCell, int healthChange);
+    void SetGemColor(Engine::GameObject* fx, GemType gemType) const;
+    Engine::Color GetGemColor(GemType gemType) const;
+    // The cell's point on the effects' canvas.
+    Engine::Vector3 CellPoint(const PZGameGridCell* gridCell) const;
+    // The tint of each gem colour from the shared sprites, Rainbow white; once the session is up.
+    void SetGemColors();
+    bool isInitDone = false;
+    void Update() override;
+
     // The ability's mark on a collapse-board gem: a pre-glow (in the new type's colour with
     // overrideColor, else white), with overrideColor the new type's picture, and a short shake.
     void AbilityGemTreatment(Engine::GameObject* gem, bool overrideColor, GXProto::GemType gemType);
@@ -55,5 +113,9 @@ private:
                            FlyFXDoneCallback callback, OnFlyFXDoneCallbackData data);
     void Count(int delta);
     Engine::Routine ShakeScale(Engine::Ref<Engine::GameObject> target);
+    Engine::Routine MatchCellsEffects(std::vector<Engine::Ref<PZGameGridCell>> cells, PZGameBlock::DestroyType type);
+    Engine::Routine StrikeRoutine(std::vector<std::pair<Engine::Ref<PZGameBlock>, int>> strikes,
+                                  std::function<void()> done);
+    Engine::GameObject* SpawnOnCanvas(const Engine::GameObject* effectTemplate, Engine::Transform* parent = nullptr);
     int mFlyCounter = 0;
 };

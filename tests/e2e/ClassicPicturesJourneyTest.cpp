@@ -1,0 +1,58 @@
+// The classic duel pictured (scripts/journeys/classic-duel.txt, --seed 7): the refused swap with
+// its popup, each move while its gems burst with their damage over the cells, and the end, every
+// text one a player may read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "JourneyRun.h"
+#include "PictureTexts.h"
+
+namespace {
+
+TEST(ClassicPicturesJourney, TheRefusedSwapTheMovesAndTheEndArePicturedWithReadableTexts) {
+    E2e::JourneyRun run("quillfen-classic-pictures", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const std::filesystem::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult played =
+        run.Play(server.Url(), E2e::JourneyRun::Script("classic-duel.txt"),
+                 "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    const auto texts = [&](const std::string& what) -> const std::vector<std::string>* {
+        for (const E2e::PictureRecord& record : records) {
+            if (record.picture.find(what) != std::string::npos) {
+                return &record.texts;
+            }
+        }
+        return nullptr;
+    };
+    const auto shows = [](const std::vector<std::string>* shown, const std::string& text) {
+        for (const std::string& t : shown ? *shown : std::vector<std::string>{}) {
+            if (t == text) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<std::string>* refused = texts("-classic-no-match.png");
+    ASSERT_NE(refused, nullptr) << played.out;
+    EXPECT_TRUE(shows(refused, "No match!"));
+    // Move 1: YYY of 11 each, the numbers over the bursting gems.
+    const std::vector<std::string>* first = texts("-classic-move-1.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(shows(first, "11"));
+    // Move 2 is the computer's: its blues of 9.
+    EXPECT_TRUE(shows(texts("-classic-move-2.png"), "9"));
+    // Move 3's purples of 13, not the blues of the move before, which may still float.
+    EXPECT_TRUE(shows(texts("-classic-move-3.png"), "13"));
+    const std::vector<std::string>* end = texts("-classic-end-win.png");
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(shows(end, "You win!"));
+    EXPECT_EQ(E2e::ForbiddenTexts(records), std::vector<std::string>{});
+}
+
+} // namespace
