@@ -285,6 +285,20 @@ public:
     // When periods were simulated and the set shows them: the period view, hooked to the match.
     // False when there is no view (the match then goes on at once).
     bool PresentPeriodView(BattleGameVRN& match, const std::vector<BattleGameVRNSimulation::Results>& results);
+    // Before an active ability plays: the user's character ability on the presentation (until
+    // its show ends, waitingOnAbilityText), or a scoring play's match-point text; then the user
+    // team's focused player.
+    void PresentAbilityText(const BattleGameVRN& match, const AbilityState* ability, bool isCharacterAbility,
+                            int pointsValue);
+    // After the play: a text still coming in is cut short; a play of no character's is never
+    // left on the presentation.
+    void EndAbilityText(bool isCharacterAbility);
+    bool waitingOnAbilityText = false;
+    // The switch-team shutters between possessions, when the match uses them: true when they
+    // started (the callback comes as they open), false when the match goes on at once.
+    bool PresentSwitchTeams(std::function<void()> then);
+    // Whether the shutters still cover the switch of possession.
+    bool IsSwitchingTeams() const;
 
     // Whether nothing of the turn's presentation still moves: the action bar is fully shown and
     // no period view is up (the turn's picture waits for it).

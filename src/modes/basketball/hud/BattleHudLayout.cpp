@@ -44,6 +44,7 @@ namespace {
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
     Engine::Methods::Register<VRNButtonAnimPlayer>("OnClickButton", &VRNButtonAnimPlayer::OnClickButton);
     Engine::Methods::Register<VRNMomentumMilestoneTile>("OnClick", &VRNMomentumMilestoneTile::OnClick);
+    Engine::Methods::Register<OpponentAbilityDisplay>("OnClick", &OpponentAbilityDisplay::OnClick);
     return true;
 }();
 
@@ -345,6 +346,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     hud->ShowStatFlyoutTween = FadeGroup(flyout, t, "ShowStatFlyoutTween", true, 0.2f);
     hud->HideStatFlyoutTween = FadeGroup(flyout, t, "HideStatFlyoutTween", false, 0.2f);
     flyout->SetActive(false);
+    Engine::Button* statsButton = ScreenLayout::MakeButton("StatFlyoutButton", r, {-400, -430}, {180, 80},
+                                                           OrvCore::OrvLocalization::Get("!!BUTTON_STATS", "Stats"));
+    statsButton->onClick.AddListener(hud, &BattleHudControllerVRN::OnClickStatFlyout);
 
     // Bottom: the action bar, the character tiles and the momentum bar.
     GameObject* barObject = Box("ActionBar", r, {0, -560}, {960, 100});
@@ -436,6 +440,8 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     auto* chargeBar = charge->AddComponent<ProgressBarTile>();
     chargeBar->img_BarFill = FillImage(charge, Color(0.9f, 0.35f, 0.35f));
     display->abilityProgressBar = chargeBar;
+    auto* threatTap = threat->AddComponent<Engine::Button>();
+    threatTap->onClick.AddPersistentListener(display, "OnClick");
     display->ShowTween = FadeGroup(threat, t, "ShowOpponentAbilityTween", true, 0.25f);
     display->HideTween = FadeGroup(threat, t, "HideOpponentAbilityTween", false, 0.25f);
     threat->SetActive(false);
