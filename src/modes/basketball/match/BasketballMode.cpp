@@ -25,6 +25,8 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
+#include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
@@ -258,11 +260,14 @@ std::optional<std::string> Refusal(const std::string& arguments) {
         return std::string("basketball takes one quest id");
     }
     const std::string& id = words[0];
-    if (id == "season" || id == "mockup") {
+    if (id == "mockup") {
         return "basketball " + id + " not built";
     }
     if (!OrvCore::HXSettings::BASKETBALL_MATCH || !Orv::GameFeatures::VarnelloPrototypeFeature::Instance()) {
         return std::string("basketball switched off");
+    }
+    if (id == "season") {
+        return std::nullopt;
     }
     const SportsQuestData* quest = Quest(id);
     if (!quest) {
@@ -274,7 +279,20 @@ std::optional<std::string> Refusal(const std::string& arguments) {
     return std::nullopt;
 }
 
+// The season screen the mode step asked for, pushed once the front end is up.
+bool& SeasonPending() {
+    static bool pending = false;
+    return pending;
+}
+
 void Register() {
+    // The play hub's play button starts its game the way the mode step does.
+    PlayPreMatchTabScreen::StartMatch = [](const std::string& questId) {
+        PendingStart start;
+        start.questId = questId;
+        Pending() = start;
+        StartMatch(questId);
+    };
     UIScript::RegisterModeStarter(
         "basketball", {[](const std::string& arguments) -> std::optional<std::string> {
                            if (std::optional<std::string> refusal = Refusal(arguments)) {
@@ -283,10 +301,22 @@ void Register() {
                            std::istringstream in(arguments);
                            PendingStart start;
                            in >> start.questId;
+                           if (start.questId == "season") {
+                               SeasonPending() = true;
+                               return std::nullopt;
+                           }
                            Pending() = start;
                            return std::nullopt;
                        },
                        [] {
+                           if (SeasonPending()) {
+                               if (!ReadyToStart()) {
+                                   return false;
+                               }
+                               SeasonPending() = false;
+                               PlaySeasonScreen::PushPlaySeason();
+                               return true;
+                           }
                            if (!Pending()) {
                                return true;
                            }
