@@ -1,7 +1,8 @@
 // scripts/journeys/basketball-season-screen.txt: after the season's first game (won) and second
 // game (lost), the season screen lists both results, the next game and the wins-required notice,
 // and the player's conference; the lost game's replay opens the play hub on it, the hub's play
-// starts its match, and back in the front end the hub replays the stored result and closes.
+// starts its match, and back in the front end the hub replays the stored result and closes; the
+// prototype's mock-up then opens on its menu and its map unlocks a level per tap.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,6 +93,10 @@ TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndARepl
     EXPECT_LT(start, swap);
     EXPECT_LT(swap, closes);
     EXPECT_EQ(lines[swap].rfind("basketball swap Q_BB_02 lose ", 0), 0u) << lines[swap];
+    // The mock-up's map: the first level open, one more after the unlock tap.
+    const std::size_t first = IndexOf(lines, "basketball mockup map unlocked=1");
+    EXPECT_LT(closes, first);
+    EXPECT_LT(first, IndexOf(lines, "basketball mockup map unlocked=2"));
     for (const std::string& forbidden : E2e::ForbiddenTexts(E2e::ReadPictureRecordsFrom(log.string()))) {
         ADD_FAILURE() << forbidden;
     }

@@ -25,6 +25,7 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/frontend/FrontEndFakeUI.h"
 #include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
@@ -260,13 +261,10 @@ std::optional<std::string> Refusal(const std::string& arguments) {
         return std::string("basketball takes one quest id");
     }
     const std::string& id = words[0];
-    if (id == "mockup") {
-        return "basketball " + id + " not built";
-    }
     if (!OrvCore::HXSettings::BASKETBALL_MATCH || !Orv::GameFeatures::VarnelloPrototypeFeature::Instance()) {
         return std::string("basketball switched off");
     }
-    if (id == "season") {
+    if (id == "season" || id == "mockup") {
         return std::nullopt;
     }
     const SportsQuestData* quest = Quest(id);
@@ -281,6 +279,12 @@ std::optional<std::string> Refusal(const std::string& arguments) {
 
 // The season screen the mode step asked for, pushed once the front end is up.
 bool& SeasonPending() {
+    static bool pending = false;
+    return pending;
+}
+
+// The mock-up the mode step asked for, loaded once the front end is up.
+bool& MockupPending() {
     static bool pending = false;
     return pending;
 }
@@ -305,10 +309,22 @@ void Register() {
                                SeasonPending() = true;
                                return std::nullopt;
                            }
+                           if (start.questId == "mockup") {
+                               MockupPending() = true;
+                               return std::nullopt;
+                           }
                            Pending() = start;
                            return std::nullopt;
                        },
                        [] {
+                           if (MockupPending()) {
+                               if (!ReadyToStart()) {
+                                   return false;
+                               }
+                               MockupPending() = false;
+                               FrontEnd_FakeUI::Load();
+                               return true;
+                           }
                            if (SeasonPending()) {
                                if (!ReadyToStart()) {
                                    return false;
