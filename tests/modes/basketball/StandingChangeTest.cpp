@@ -2,6 +2,8 @@
 // player's row starts and ends in its conference, and the row's moves one place at a time.
 #include <gtest/gtest.h>
 
+#include "ui/input/InputLock.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,21 +127,27 @@ TEST_F(StandingChange, AnOvertakeOfTwoPlacesStepsOnceEachFifthOfASecond) {
 // The continue button comes after the answer, and also when the answer is refused or never
 // comes: the player is never held in the match.
 TEST(GameEndView, TheButtonsWaitForTheAnswerButNotForever) {
+    // The intro (transition, title, scores, punch) takes 3.25 s; then the view waits for the
+    // answer. Input is locked from the start, but a refused end frees it at once.
     struct Case {
         const char* name;
         bool received;
         bool refused;
         float seconds;
         bool shown;
+        bool locked;
     };
     const Case cases[] = {
-        {"still waiting", false, false, 5.0f, false},
-        {"answered", true, false, 0.1f, true},
-        {"refused", false, true, 0.1f, true},
-        {"no answer for 30 s", false, false, 30.5f, true},
+        {"still waiting", false, false, 5.0f, false, true},
+        {"answered during the intro", true, false, 2.0f, false, true},
+        {"answered", true, false, 4.5f, true, false},
+        {"refused, in the intro", false, true, 0.1f, false, false},
+        {"refused", false, true, 4.0f, true, false},
+        {"no answer for 30 s", false, false, 34.0f, true, false},
     };
     for (const Case& c : cases) {
         Engine::Testing::World world;
+        InputLock::ForceUnlock();
         auto* go = Engine::GameObject::Create("End");
         auto* view = go->AddComponent<BattleHudGameEndView>();
         auto* button = Engine::GameObject::Create("Continue", go->transform());
@@ -157,8 +165,12 @@ TEST(GameEndView, TheButtonsWaitForTheAnswerButNotForever) {
         }
         world.StepSeconds(c.seconds);
         EXPECT_EQ(button->activeSelf(), c.shown) << c.name;
+        EXPECT_EQ(InputLock::IsLocked(), c.locked) << c.name;
         PostMatchUtils::resultReceived = false;
         PostMatchUtils::resultErrorCode.reset();
+        Engine::Object::Destroy(go);
+        world.Step();
+        InputLock::ForceUnlock();
     }
 }
 

@@ -189,7 +189,7 @@ Engine::GameObject* BuildStandingsTab() {
     tab->standingsScroller.Reset(scroll);
     tab->standingsGrid.Reset(column->transform());
     tab->conferenceObjs.emplace_back(scroll->gameObject());
-    Engine::GameObject* prefab = Row(at);
+    Engine::GameObject* prefab = StandingsRankTeamTile::BuildTemplate(at);
     tab->standingsPrefab.Reset(prefab->GetComponent<StandingsRankTeamTile>());
 
     Engine::GameObject* bracket = Box("Playoffs", at, {0, -40}, {1000, 1240});
@@ -402,6 +402,12 @@ PlayPreMatchTabScreen* PlayPreMatchTabScreen::Build(Engine::Transform* parent) {
     tab->SwapInWinReqTween.Reset(Fade(winReq, root->transform(), "SwapInWinReq", true, 0.3f, false));
     tab->SwapInPlayoffsReadyTween.Reset(Fade(playoffs, root->transform(), "SwapInPlayoffsReady", true, 0.3f, false));
     return tab;
+}
+
+Engine::GameObject* StandingsRankTeamTile::BuildTemplate(Engine::Transform* parent) {
+    Engine::GameObject* row = Row(parent);
+    row->SetActive(false);
+    return row;
 }
 
 // ---- the season screen ------------------------------------------------------------------------------------

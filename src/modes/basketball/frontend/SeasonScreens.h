@@ -48,6 +48,8 @@ public:
     void SwapPos(bool isReset, bool isUp, bool easeOut = false, bool easeIn = false);
     // wins / (wins + losses) as "0.000" (0 without games).
     static std::string WinLossText(int wins, int losses);
+    // A hidden row under the parent.
+    static Engine::GameObject* BuildTemplate(Engine::Transform* parent);
 };
 
 class StandingsMatchupTeamTile : public Engine::Behaviour {
