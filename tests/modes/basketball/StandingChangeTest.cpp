@@ -13,6 +13,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
+#include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/StandingChangeDisplay.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -122,6 +123,37 @@ TEST_F(StandingChange, AnOvertakeOfTwoPlacesStepsOnceEachFifthOfASecond) {
     Engine::Journey::lineLogged().Unsubscribe(token);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "basketball standing Me 3->1");
+}
+
+// With its rows, the table shows the conference before the game, the player's row with its new
+// record, and the row climbing one place per step with every row re-ranked after each.
+TEST_F(StandingChange, ThePlayersRowClimbsThroughTheRowsAndEveryRowIsReRanked) {
+    auto* go = Engine::GameObject::Create("Standings");
+    auto* display = go->AddComponent<StandingChangeDisplay>();
+    display->standingsGrid = Engine::GameObject::Create("Rows", go->transform())->transform();
+    display->standingsPrefab = StandingsRankTeamTile::BuildTemplate(go->transform());
+    const std::vector<Record> season = {{Team("Harbour"), 1, 2}, {Team("Fen"), 0, 1}, {Team("Me"), 0, 2}};
+    display->ShowChange(true, false, season, "Me", "Ember", {});
+    Engine::Transform* rows = display->standingsGrid.Get();
+    ASSERT_EQ(rows->childCount(), 3);
+    ASSERT_TRUE(display->playerTile);
+    EXPECT_EQ(rows->GetChild(2)->gameObject(), display->playerTile->gameObject()) << "the player starts third";
+    EXPECT_EQ(display->playerTile->val_Rank->text(), "3");
+    EXPECT_EQ(display->playerTile->val_Wins->text(), "1") << "its record as the game leaves it";
+    EXPECT_EQ(display->playerTile->val_Losses->text(), "1");
+    EXPECT_TRUE(display->playerTile->bg_Highlight->activeSelf());
+    world.StepSeconds(1.05f);
+    EXPECT_EQ(rows->GetChild(1)->gameObject(), display->playerTile->gameObject());
+    EXPECT_EQ(display->playerTile->val_Rank->text(), "2");
+    const auto* passed = rows->GetChild(2)->gameObject()->GetComponent<StandingsRankTeamTile>();
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(passed->val_Rank->text(), "3") << "the overtaken row is re-ranked";
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(rows->GetChild(0)->gameObject(), display->playerTile->gameObject());
+    for (int i = 0; i < rows->childCount(); ++i) {
+        EXPECT_EQ(rows->GetChild(i)->gameObject()->GetComponent<StandingsRankTeamTile>()->val_Rank->text(),
+                  std::to_string(i + 1));
+    }
 }
 
 // The continue button comes after the answer, and also when the answer is refused or never
