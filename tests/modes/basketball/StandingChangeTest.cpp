@@ -13,10 +13,12 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
+#include "engine/objects/Resources.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/StandingChangeDisplay.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchUtils.h"
 #include "support/TableRows.h"
 
@@ -154,6 +156,38 @@ TEST_F(StandingChange, ThePlayersRowClimbsThroughTheRowsAndEveryRowIsReRanked) {
         EXPECT_EQ(rows->GetChild(i)->gameObject()->GetComponent<StandingsRankTeamTile>()->val_Rank->text(),
                   std::to_string(i + 1));
     }
+}
+
+// The rewards come as tiles: the XP tile first (alone when the match gives nothing else), each
+// shrunk and hidden until it is revealed; a defeat (a tie is one) shows none.
+TEST(GameEndView, TheXPTileComesFirstAndADefeatShowsNoRewardTiles) {
+    Engine::Testing::World world;
+    if (!Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+            auto* tile = Engine::GameObject::Create("ItemTile");
+            auto* script = tile->AddComponent<ItemTileScript>();
+            script->mainRoot = Engine::GameObject::Create("Main", tile->transform());
+            return tile;
+        });
+    }
+    auto* go = Engine::GameObject::Create("End");
+    auto* view = go->AddComponent<BattleHudGameEndView>();
+    view->RewardGrid = Engine::GameObject::Create("Rewards", go->transform())->transform();
+    const auto tiles = view->BuildRewardTiles(15, {nullptr});
+    ASSERT_EQ(tiles.size(), 1u) << "an empty entry makes no tile";
+    const auto* xp = tiles[0]->GetComponent<ItemTileScript>();
+    ASSERT_NE(xp, nullptr);
+    EXPECT_EQ(xp->itemCount, 15);
+    EXPECT_FLOAT_EQ(tiles[0]->transform()->localScale().x, 0.8f);
+    EXPECT_FALSE(xp->mainRoot->activeSelf()) << "hidden until revealed";
+    Engine::Object::DestroyImmediate(tiles[0]);
+
+    PostMatchUtils::resultReceived = true;
+    view->Populate({80, "", "", "You", "Me"}, {80, "", "", "Them", "Harbour"});
+    world.StepSeconds(5.0f);
+    EXPECT_EQ(view->RewardGrid->childCount(), 0) << "a tie is a defeat: no reward tiles";
+    PostMatchUtils::resultReceived = false;
+    InputLock::ForceUnlock();
 }
 
 // The continue button comes after the answer, and also when the answer is refused or never
