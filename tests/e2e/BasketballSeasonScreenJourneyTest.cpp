@@ -49,12 +49,15 @@ TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndARepl
     fs::copy(home, match, fs::copy_options::recursive);
     PrepareMatchData(match);
     const std::string on = "--developer --settings '" + (match / "settings").string() + "'";
+    std::string player;
     {
         run.options.dataDir = home;
         Testing::TestDevserver server(run.options);
         const E2e::RunResult first = run.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"),
                                               "--settings '" + (match / "settings_off").string() + "'");
         ASSERT_EQ(first.status, 0) << first.out;
+        player = E2e::PlayerOf(Testing::SplitLines(first.out));
+        ASSERT_FALSE(player.empty());
     }
     run.options.dataDir = match;
     Testing::TestDevserver server(run.options);
@@ -70,6 +73,16 @@ TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndARepl
     const std::string score = result.substr(std::string("basketball result lose ").size(),
                                             result.find(' ', std::string("basketball result lose ").size()) -
                                                 std::string("basketball result lose ").size());
+
+    // The other teams' results of the season are drawn once and kept in the player's save.
+    const auto winnerBits = [&server, &player] {
+        const std::string saved = server.Store().Get("client_data:" + player).value_or("");
+        const std::size_t at = saved.find("\"BB_Season\":", saved.find("WinnerBits"));
+        return at == std::string::npos ? std::string() : saved.substr(at, saved.find_first_of(",}", at) - at);
+    };
+    const std::string bits = winnerBits();
+    ASSERT_FALSE(bits.empty());
+    EXPECT_NE(bits, "\"BB_Season\":0");
 
     const fs::path log = run.scratch.path() / "detailed.log";
     const E2e::RunResult screen =
@@ -93,6 +106,7 @@ TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndARepl
     EXPECT_LT(start, swap);
     EXPECT_LT(swap, closes);
     EXPECT_EQ(lines[swap].rfind("basketball swap Q_BB_02 lose ", 0), 0u) << lines[swap];
+    EXPECT_EQ(winnerBits(), bits) << "the same draw after the replay";
     // The mock-up's map: the first level open, one more after the unlock tap.
     const std::size_t first = IndexOf(lines, "basketball mockup map unlocked=1");
     EXPECT_LT(closes, first);
