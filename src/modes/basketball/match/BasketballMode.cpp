@@ -63,6 +63,8 @@ struct PendingStart {
     std::string questId;
     bool sent = false;
     bool answered = false;
+    // Started by the play hub's play button (the hub is shown again after the match).
+    bool fromHub = false;
 };
 std::optional<PendingStart>& Pending() {
     static std::optional<PendingStart> pending;
@@ -101,7 +103,10 @@ void OnStartReply(const std::string& questId, const StartFields& fields) {
         }
         SportsQuestData* quest = Quest(questId);
         PlayerInfoScript* info = PlayerInfoScript::Instance();
-        if (quest && quest->League() && quest->League()->QuestLine == QuestLineEnum::PVESimple) {
+        // Only the hub replays the result when it comes back: a match the mode step started leaves
+        // no result waiting for the next hub.
+        if (quest && quest->League() && quest->League()->QuestLine == QuestLineEnum::PVESimple && Pending() &&
+            Pending()->fromHub) {
             info->SaveData.PVEProgressionData.LastPVESimpleQuest = questId;
         }
         // Straight to the battle scene: the loading screen preloads a race's karts and drivers,
@@ -294,6 +299,7 @@ void Register() {
     PlayPreMatchTabScreen::StartMatch = [](const std::string& questId) {
         PendingStart start;
         start.questId = questId;
+        start.fromHub = true;
         Pending() = start;
         StartMatch(questId);
     };
