@@ -18,6 +18,8 @@
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardRace.h"
 #include "menus/redirects/Redirect.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "server/HXSettings.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
@@ -55,6 +57,8 @@ Engine::GameObject* BuildStandalone() {
     hub->lineupButton.Reset(KeyButton("LineupButton", at, {-250, -680}, {420, 130}, "!!FC_LINEUP", hub, "OnClickLineup"));
     hub->rewardsButton.Reset(KeyButton("RewardsButton", at, {250, -680}, {420, 130}, "!!FC_REWARDS", hub, "OnClickRewards"));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
+    hub->prematchTabScreen.Reset(PlayPreMatchTabScreen::Build(at));
+    hub->prematchTabScreen->gameObject()->SetActive(false);
     return root;
 }
 
@@ -67,7 +71,43 @@ void PlayHubStandaloneScreen::RegisterTemplate() {
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
 }
 
+void PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode matchMode, QuestData* quest,
+                                                    const std::shared_ptr<FightCard>& card,
+                                                    std::optional<PlayPreMatchTabScreen::PVPMode> pvpMode) {
+    if (matchMode == MatchMode::PVP && !pvpMode) {
+        Engine::Debug::LogError("pvpMode missing");
+        return;
+    }
+    if (matchMode == MatchMode::FC && !card) {
+        Engine::Debug::LogError("fightcard missing");
+        return;
+    }
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    RegisterTemplate();
+    auto info = std::make_shared<ScreenInfo>();
+    info->Set(PlayPreMatchTabScreen::INFO_MATCHMODE, matchMode);
+    info->Set(kModeKey, matchMode);
+    if (quest) {
+        info->Set(PlayPreMatchTabScreen::INFO_QUESTDATA, quest);
+    }
+    if (matchMode == MatchMode::PVP) {
+        info->Set(PlayPreMatchTabScreen::INFO_PVPMODE, *pvpMode);
+    }
+    if (matchMode == MatchMode::FC) {
+        info->Set(PlayPreMatchTabScreen::INFO_FIGHTCARD, card);
+        info->Set(kFightCardKey, card);
+    }
+    UIManager::Instance()->QueuePush(PREFAB_NAME, info);
+}
+
 void PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode matchMode, const std::shared_ptr<FightCard>& card) {
+    // With the basketball match on, a card's games are basketball games.
+    if (matchMode == MatchMode::FC && card && OrvCore::HXSettings::BASKETBALL_MATCH) {
+        PushPlayHubStandalone(matchMode, nullptr, card, std::nullopt);
+        return;
+    }
     if (matchMode != MatchMode::FC || !card) {
         Engine::Debug::LogError("the standalone play hub opens for a fight card only");
         return;
@@ -82,19 +122,67 @@ void PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode matchMode, const s
     UIManager::Instance()->QueuePush(PREFAB_NAME, info);
 }
 
-Engine::Routine PlayHubStandaloneScreen::PushRoutine(InfoPtr info) {
+Engine::Routine PlayHubStandaloneScreen::PushRoutine(InfoPtr pushInfo) {
+    info = pushInfo;
     if (info && info->KeyExists(kModeKey)) {
         mode = info->Get<MatchMode>(kModeKey);
     }
     fightCard = info && info->KeyExists(kFightCardKey) ? info->TryGet<std::shared_ptr<FightCard>>(kFightCardKey)
                                                        : nullptr;
-    Populate();
-    co_await UIScreen::PushRoutine(std::move(info));
+    questData = info && info->KeyExists(PlayPreMatchTabScreen::INFO_QUESTDATA)
+                    ? info->TryGet<QuestData*>(PlayPreMatchTabScreen::INFO_QUESTDATA)
+                    : nullptr;
+    hostsPreMatchTab = info && info->KeyExists(PlayPreMatchTabScreen::INFO_MATCHMODE) && prematchTabScreen;
+    for (const Engine::Ref<Engine::TextLabel>& label : {val_Timer, val_NextMatch, val_Opponents, val_Racer}) {
+        if (label) {
+            label->gameObject()->SetActive(!hostsPreMatchTab);
+        }
+    }
+    for (const Engine::Ref<Engine::Button>& button : {startButton, lineupButton, rewardsButton}) {
+        if (button) {
+            button->gameObject()->SetActive(!hostsPreMatchTab);
+        }
+    }
+    if (prematchTabScreen) {
+        prematchTabScreen->gameObject()->SetActive(hostsPreMatchTab);
+    }
+    if (!hostsPreMatchTab) {
+        Populate();
+    }
+    co_await UIScreen::PushRoutine(std::move(pushInfo));
+}
+
+void PlayHubStandaloneScreen::PostPush() {
+    UIScreen::PostPush();
+    if (hostsPreMatchTab && prematchTabScreen) {
+        prematchTabScreen->Populate(info);
+        SetTitle();
+    }
+}
+
+void PlayHubStandaloneScreen::SetTitle() {
+    const QuestData* quest = questData ? questData : prematchTabScreen ? prematchTabScreen->questData : nullptr;
+    const LeagueData* league = quest ? quest->League() : nullptr;
+    SetText(val_Title, league ? league->Name() : std::string());
 }
 
 void PlayHubStandaloneScreen::OnFocus() {
     UIScreen::OnFocus();
+    if (hostsPreMatchTab) {
+        if (prematchTabScreen) {
+            prematchTabScreen->OnFocus();
+        }
+        SetTitle();
+        return;
+    }
     Populate();
+}
+
+void PlayHubStandaloneScreen::OnLostFocus() {
+    UIScreen::OnLostFocus();
+    if (hostsPreMatchTab && prematchTabScreen) {
+        prematchTabScreen->OnLostFocus();
+    }
 }
 
 void PlayHubStandaloneScreen::Populate() {

@@ -1,13 +1,16 @@
 // The play hub of one mode on its own, "frontEnd_playHubStandalone": for a joined Fight Card it
 // shows the card's next match, its opponents' health and the racer, and "Start race" opens that
-// match's pre-race screen with the card's match context.
+// match's pre-race screen with the card's match context. With the basketball match switched on,
+// and for a season game, it hosts the basketball pre-match tab instead.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "battle/model/MatchMode.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
@@ -15,6 +18,7 @@ class Button;
 class TextLabel;
 } // namespace Engine
 class FightCard;
+class QuestData;
 
 class PlayHubStandaloneScreen : public UIScreen {
 public:
@@ -27,14 +31,25 @@ public:
     Engine::Ref<Engine::Button> startButton, lineupButton, rewardsButton;
     MatchMode mode = MatchMode::FC;
     std::shared_ptr<FightCard> fightCard;
+    Engine::Ref<PlayPreMatchTabScreen> prematchTabScreen;
+    InfoPtr info;
+    QuestData* questData = nullptr;
+    bool hostsPreMatchTab = false;
 
-    // Only the Fight Card has a standalone hub; another mode is logged and nothing is pushed.
+    // A fight card's hub: the race hub, or the basketball tab while the basketball match is on.
     static void PushPlayHubStandalone(MatchMode matchMode, const std::shared_ptr<FightCard>& card);
+    // The hub for a mode: a quest (optional), the card (FC only, required) and the tournament
+    // mode (PVP only, required); a missing one is an argument error and nothing is pushed.
+    static void PushPlayHubStandalone(MatchMode matchMode, QuestData* quest, const std::shared_ptr<FightCard>& card,
+                                      std::optional<PlayPreMatchTabScreen::PVPMode> pvpMode);
     static void RegisterTemplate();
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
     void OnFocus() override;
+    void OnLostFocus() override;
+    void SetTitle();
     void Populate();
     void OnClickStart();
     // The card's lineup screen (to look at it, quit it or see its results).

@@ -29,6 +29,7 @@
 #include "loot/gacha/screens/GachaLayouts.h"
 #include "loot/reveal/GachaRevealLayout.h"
 #include "loot/grabbags/screens/GrabBagLayout.h"
+#include "modes/basketball/frontend/SeasonScreens.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/CreditsScreen.h"
 #include "menus/MoreMenuController.h"
@@ -236,6 +237,7 @@ void RegisterTemplates() {
     PostMatchScreens::RegisterTemplates();
     SimulationPopupScreen::RegisterTemplate();
     PlayHubLayout::RegisterTemplates();
+    PlaySeasonScreen::RegisterTemplates();
     LootInfoController::RegisterTemplate();
     SurvivorStoriesController::RegisterTemplate();
     FightCardHubScreen::RegisterTemplate();

@@ -152,8 +152,9 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
         run.Play(server.Url(), off, "--developer --settings '" + (match / "settings_off").string() + "'");
     ASSERT_EQ(plain.status, 0) << plain.out;
     lines = Testing::SplitLines(plain.out);
-    EXPECT_LT(IndexOf(lines, "mode refused basketball switched off"), lines.size()) << plain.out;
-    EXPECT_LT(IndexOf(lines, "mode refused basketball season not built"), lines.size()) << plain.out;
+    // The season screen is switched off with the match.
+    EXPECT_EQ(CountOf(lines, "mode refused basketball switched off"), 2u) << plain.out;
+    EXPECT_EQ(CountOf(lines, "screen push frontEnd_playSeason"), 0u);
     EXPECT_EQ(CountOf(lines, "request qf_match/match/start_match/"), 0u);
 }
 

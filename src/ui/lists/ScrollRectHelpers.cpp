@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "engine/util/Log.h"
 #include "engine/objects/Time.h"
@@ -305,8 +306,10 @@ void PercentageAutoScroller::StartAutoScroll(ScrollRect* scrollView, bool isVert
 }
 
 Routine PercentageAutoScroller::Run(float target) {
+    // Held by the routine's frame: a scroll stopped, or ended with its screen, gives the input back.
+    std::optional<InputLock::Scope> lock;
     if (lockInput) {
-        InputLock::Lock();
+        lock.emplace();
         hasLockedInput = true;
     }
     FreezeScrollerIntertia();
@@ -329,10 +332,8 @@ Routine PercentageAutoScroller::Run(float target) {
         }
         co_await NextFrame{};
     } while (progress < 1);
-    if (lockInput) {
-        InputLock::Unlock();
-        hasLockedInput = false;
-    }
+    lock.reset();
+    hasLockedInput = false;
     co_await NextFrame{};
     if (Scrollbar* bar = Bar()) {
         bar->SetValue(target);
@@ -341,11 +342,9 @@ Routine PercentageAutoScroller::Run(float target) {
 }
 
 void PercentageAutoScroller::AbortAutoScroll() {
-    if (hasLockedInput) {
-        InputLock::Unlock();
-        hasLockedInput = false;
-    }
+    hasLockedInput = false;
     FreezeScrollerIntertia();
+    // The stopped routine's frame lets its input lock go.
     StopRoutine(autoScrollCo);
 }
 

@@ -355,9 +355,10 @@ TEST(BasketballQuests, AnUndefinedGameTypePlaysByCollapseWithADataError) {
     EXPECT_EQ(errors, 3);
     SportsQuestData race;
     EXPECT_FALSE(race.NamesGameType());
-    // The words kept for later forms, and a step with more than a quest id, are refused first.
-    EXPECT_EQ(BasketballMode::Refusal("season"), std::optional<std::string>("basketball season not built"));
-    EXPECT_EQ(BasketballMode::Refusal("mockup"), std::optional<std::string>("basketball mockup not built"));
+    // A step with more than a quest id is refused first; the season screen and the mock-up are
+    // switched off with the match.
+    EXPECT_EQ(BasketballMode::Refusal("season"), std::optional<std::string>("basketball switched off"));
+    EXPECT_EQ(BasketballMode::Refusal("mockup"), std::optional<std::string>("basketball switched off"));
     EXPECT_EQ(BasketballMode::Refusal("Q_BB_01 now"), std::optional<std::string>("basketball takes one quest id"));
     EXPECT_EQ(BasketballMode::Refusal("Q_BB_01"), std::optional<std::string>("basketball switched off"));
 }

@@ -2,6 +2,8 @@
 // player's row starts and ends in its conference, and the row's moves one place at a time.
 #include <gtest/gtest.h>
 
+#include "ui/input/InputLock.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,9 +13,12 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
+#include "engine/objects/Resources.h"
+#include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/StandingChangeDisplay.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchUtils.h"
 #include "support/TableRows.h"
 
@@ -122,24 +127,93 @@ TEST_F(StandingChange, AnOvertakeOfTwoPlacesStepsOnceEachFifthOfASecond) {
     EXPECT_EQ(lines.front(), "basketball standing Me 3->1");
 }
 
+// With its rows, the table shows the conference before the game, the player's row with its new
+// record, and the row climbing one place per step with every row re-ranked after each.
+TEST_F(StandingChange, ThePlayersRowClimbsThroughTheRowsAndEveryRowIsReRanked) {
+    auto* go = Engine::GameObject::Create("Standings");
+    auto* display = go->AddComponent<StandingChangeDisplay>();
+    display->standingsGrid = Engine::GameObject::Create("Rows", go->transform())->transform();
+    display->standingsPrefab = StandingsRankTeamTile::BuildTemplate(go->transform());
+    const std::vector<Record> season = {{Team("Harbour"), 1, 2}, {Team("Fen"), 0, 1}, {Team("Me"), 0, 2}};
+    display->ShowChange(true, false, season, "Me", "Ember", {});
+    Engine::Transform* rows = display->standingsGrid.Get();
+    ASSERT_EQ(rows->childCount(), 3);
+    ASSERT_TRUE(display->playerTile);
+    EXPECT_EQ(rows->GetChild(2)->gameObject(), display->playerTile->gameObject()) << "the player starts third";
+    EXPECT_EQ(display->playerTile->val_Rank->text(), "3");
+    EXPECT_EQ(display->playerTile->val_Wins->text(), "1") << "its record as the game leaves it";
+    EXPECT_EQ(display->playerTile->val_Losses->text(), "1");
+    EXPECT_TRUE(display->playerTile->bg_Highlight->activeSelf());
+    world.StepSeconds(1.05f);
+    EXPECT_EQ(rows->GetChild(1)->gameObject(), display->playerTile->gameObject());
+    EXPECT_EQ(display->playerTile->val_Rank->text(), "2");
+    const auto* passed = rows->GetChild(2)->gameObject()->GetComponent<StandingsRankTeamTile>();
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(passed->val_Rank->text(), "3") << "the overtaken row is re-ranked";
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(rows->GetChild(0)->gameObject(), display->playerTile->gameObject());
+    for (int i = 0; i < rows->childCount(); ++i) {
+        EXPECT_EQ(rows->GetChild(i)->gameObject()->GetComponent<StandingsRankTeamTile>()->val_Rank->text(),
+                  std::to_string(i + 1));
+    }
+}
+
+// The rewards come as tiles: the XP tile first (alone when the match gives nothing else), each
+// shrunk and hidden until it is revealed; a defeat (a tie is one) shows none.
+TEST(GameEndView, TheXPTileComesFirstAndADefeatShowsNoRewardTiles) {
+    Engine::Testing::World world;
+    if (!Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+            auto* tile = Engine::GameObject::Create("ItemTile");
+            auto* script = tile->AddComponent<ItemTileScript>();
+            script->mainRoot = Engine::GameObject::Create("Main", tile->transform());
+            return tile;
+        });
+    }
+    auto* go = Engine::GameObject::Create("End");
+    auto* view = go->AddComponent<BattleHudGameEndView>();
+    view->RewardGrid = Engine::GameObject::Create("Rewards", go->transform())->transform();
+    const auto tiles = view->BuildRewardTiles(15, {nullptr});
+    ASSERT_EQ(tiles.size(), 1u) << "an empty entry makes no tile";
+    const auto* xp = tiles[0]->GetComponent<ItemTileScript>();
+    ASSERT_NE(xp, nullptr);
+    EXPECT_EQ(xp->itemCount, 15);
+    EXPECT_FLOAT_EQ(tiles[0]->transform()->localScale().x, 0.8f);
+    EXPECT_FALSE(xp->mainRoot->activeSelf()) << "hidden until revealed";
+    Engine::Object::DestroyImmediate(tiles[0]);
+
+    PostMatchUtils::resultReceived = true;
+    view->Populate({80, "", "", "You", "Me"}, {80, "", "", "Them", "Harbour"});
+    world.StepSeconds(5.0f);
+    EXPECT_EQ(view->RewardGrid->childCount(), 0) << "a tie is a defeat: no reward tiles";
+    PostMatchUtils::resultReceived = false;
+    InputLock::ForceUnlock();
+}
+
 // The continue button comes after the answer, and also when the answer is refused or never
 // comes: the player is never held in the match.
 TEST(GameEndView, TheButtonsWaitForTheAnswerButNotForever) {
+    // The intro (transition, title, scores, punch) takes 3.25 s; then the view waits for the
+    // answer. Input is locked from the start, but a refused end frees it at once.
     struct Case {
         const char* name;
         bool received;
         bool refused;
         float seconds;
         bool shown;
+        bool locked;
     };
     const Case cases[] = {
-        {"still waiting", false, false, 5.0f, false},
-        {"answered", true, false, 0.1f, true},
-        {"refused", false, true, 0.1f, true},
-        {"no answer for 30 s", false, false, 30.5f, true},
+        {"still waiting", false, false, 5.0f, false, true},
+        {"answered during the intro", true, false, 2.0f, false, true},
+        {"answered", true, false, 4.5f, true, false},
+        {"refused, in the intro", false, true, 0.1f, false, false},
+        {"refused", false, true, 4.0f, true, false},
+        {"no answer for 30 s", false, false, 34.0f, true, false},
     };
     for (const Case& c : cases) {
         Engine::Testing::World world;
+        InputLock::ForceUnlock();
         auto* go = Engine::GameObject::Create("End");
         auto* view = go->AddComponent<BattleHudGameEndView>();
         auto* button = Engine::GameObject::Create("Continue", go->transform());
@@ -157,8 +231,12 @@ TEST(GameEndView, TheButtonsWaitForTheAnswerButNotForever) {
         }
         world.StepSeconds(c.seconds);
         EXPECT_EQ(button->activeSelf(), c.shown) << c.name;
+        EXPECT_EQ(InputLock::IsLocked(), c.locked) << c.name;
         PostMatchUtils::resultReceived = false;
         PostMatchUtils::resultErrorCode.reset();
+        Engine::Object::Destroy(go);
+        world.Step();
+        InputLock::ForceUnlock();
     }
 }
 

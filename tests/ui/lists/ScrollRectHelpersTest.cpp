@@ -151,6 +151,19 @@ TEST_F(Helpers, PercentageScrollEasesInAndOutAndHoldsTheInputLock) {
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
+TEST_F(Helpers, AScrollWhoseViewIsDestroyedMidwayGivesTheInputBack) {
+    auto* barObject = MakeBox("bar", view->transform(), {190, 0}, {20, 400});
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    scroll->SetVerticalScrollbar(bar);
+    ASSERT_NE(PercentageAutoScroller::CreateAutoScroll(scroll, true, 0, 1, 1, 0, true), nullptr);
+    Frame();
+    EXPECT_TRUE(InputLock::IsLocked());
+    // The screen holding the list goes (a popped hub) while its scroll runs.
+    Object::Destroy(view);
+    Frame();
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
 TEST(ScrollRectBubbleUpRule, StepsAlongTheOwnAxisStayAndStepsAcrossItGoOn) {
     struct Case {
         bool horizontal, vertical;

@@ -203,6 +203,7 @@ Engine::TimelineDirector* CinemaTLController::GetResultPkg(const std::string& na
         Engine::Debug::LogError("playableObj not found : " + name);
         return nullptr;
     }
+    SetAbilityBanner(found->second.package.Get());
     const std::string tag = endOfGame ? std::string() : success ? (couldTie ? "_Tie" : "_Suc") : "_Fail";
     std::vector<Engine::TimelineDirector*> candidates;
     for (const auto& player : found->second.players) {
@@ -433,6 +434,9 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     if (VFXManagerVRN::HasInstance()) {
         VFXManagerVRN::Instance()->EndAbilityEffects();
     }
+    if (bannerHooks.show) {
+        bannerHooks.show(false);
+    }
     // A jump cut short by the stop: the shooter is not left lifted under its temporary node.
     if (jump_.node) {
         EndJump(true);
@@ -440,6 +444,17 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     ReleaseCast(player);
     player->gameObject()->SetActive(false);
     RunTakenCallbacks();
+}
+
+void CinemaTLController::SetAbilityBanner(const Engine::GameObject* packageObject) {
+    if (!packageObject || !bannerHooks.place) {
+        return;
+    }
+    if (const auto* banner = packageObject->GetComponent<FX_AbilityBannerController>()) {
+        bannerHooks.place(banner->bannerDirection, banner->bannerPosition, banner->bannerAngle);
+    } else {
+        bannerHooks.place(BannerDirection::FromLeftToRight, {}, 0);
+    }
 }
 
 // ---- markers -------------------------------------------------------------------------------------
@@ -462,6 +477,12 @@ void CinemaTLController::OnTimelineMarkerReceived(const TimelineMarker& marker) 
         const auto type = marker.extra.find("type");
         VFXManagerVRN::Instance()->OnEffectMarker(type == marker.extra.end() ? std::string() : type->second,
                                                   marker.status == int(TLMarkerStatus::On));
+    }
+    if (marker.kind == TimelineMarkerKinds::VFX && marker.status == int(TLMarkerStatus::On) && bannerHooks.show) {
+        const auto type = marker.extra.find("type");
+        if (type != marker.extra.end() && type->second == "VFXBanner") {
+            bannerHooks.show(true);
+        }
     }
     if (marker.kind == TimelineMarkerKinds::Slowmo && BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->Slowmo(marker.status == int(TLMarkerStatus::On));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/fx/FXComponents.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
@@ -152,6 +153,15 @@ public:
     // models' layer cannot reach the teams); unset, the callback runs at once.
     using PlacementHook = std::function<void(int team, const std::function<void()>& onPlaced)>;
     PlacementHook placementHook;
+    // The HUD's points banner (the models' layer cannot reach the HUD): placed by each picked
+    // package, shown by a banner marker, hidden when a play's effects end.
+    struct BannerHooks {
+        std::function<void(BannerDirection direction, Engine::Vector3 position, float angle)> place;
+        std::function<void(bool show)> show;
+    };
+    static inline BannerHooks bannerHooks;
+    // The package's banner placement, or from the left at the centre, unturned, without one.
+    static void SetAbilityBanner(const Engine::GameObject* packageObject);
     void InterruptTimeline();
     void PlayTLOnMarker(Engine::TimelineDirector* player);
     void StopTLOnMarker(const TimelineMarker& marker);

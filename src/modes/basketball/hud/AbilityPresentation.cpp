@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "battle/abilities/AbilityItem.h"
@@ -10,6 +11,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/Delegate.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "modes/basketball/SportsCharacterItem.h"
@@ -37,7 +39,20 @@ std::string NameOf(const SportsPlayerState* player, bool full) {
 
 // ---- the opponent's panel -------------------------------------------------------------------------------
 
+void OpponentAbilityDisplay::ListenTo(AbilityState* shown) {
+    const auto filled = OrvCore::Delegate<>::Bind(this, &OpponentAbilityDisplay::OnAbilityFilled);
+    if (listened_) {
+        listened_->CostFilledEvent = OrvCore::Delegate<>::Remove(listened_->CostFilledEvent, filled);
+    }
+    listened_ = shown;
+    if (shown) {
+        shown->CostFilledEvent = OrvCore::Delegate<>::Remove(shown->CostFilledEvent, filled);
+        shown->CostFilledEvent = OrvCore::Delegate<>::Combine(shown->CostFilledEvent, filled);
+    }
+}
+
 void OpponentAbilityDisplay::Populate(const SportsPlayerState* sportsPlayer) {
+    ListenTo(nullptr);
     player = sportsPlayer;
     ability = nullptr;
     mainColor = Engine::Color(0.5f, 0.5f, 0.5f);
@@ -73,6 +88,7 @@ void OpponentAbilityDisplay::Populate(const SportsPlayerState* sportsPlayer) {
         if (phase) {
             progress = phase->GetFillPercent();
             ability = phase;
+            ListenTo(phase);
         }
     }
     // The gem mode's character gems are not on this board yet: the panel names the phase instead.
@@ -113,6 +129,35 @@ void OpponentAbilityDisplay::OnAbilityFilled() {
     if (ability && abilityProgressBar) {
         abilityProgressBar->SetProgress(ability->GetFillPercent(), true);
     }
+}
+
+std::string OpponentAbilityDisplay::ToolTipText() const {
+    if (!ability || !player) {
+        return {};
+    }
+    std::string text = "<size=120%><b>" + NameOf(player, true) + "</b><size=100%><br>";
+    if (ability->Item) {
+        if (const auto description = ability->Item->GetParsedDescription(ability); description) {
+            text += *description;
+        }
+    }
+    std::string charging = OrvCore::OrvLocalization::Get("!!BATTLE_ABILITY_CHARGING");
+    const auto put = [&charging](const std::string& key, const std::string& value) {
+        if (const auto at = charging.find(key); at != std::string::npos) {
+            charging.replace(at, key.size(), value);
+        }
+    };
+    put("<filled>", std::to_string(int(std::ceil(ability->CostFilled - 1e-4f))));
+    put("<total>", std::to_string(ability->GetMaxFillAmount()));
+    return text + "<br>" + charging;
+}
+
+void OpponentAbilityDisplay::OnClick() {
+    const std::string text = ToolTipText();
+    if (text.empty() || !UIToolTipController::HasInstance()) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig, text, -1);
 }
 
 void OpponentAbilityDisplay::ShowActivationStartTween() {

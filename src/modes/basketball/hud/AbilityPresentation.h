@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ColorizeImageAdjuster.h"
 #include "ui/widgets/ProgressBarTile.h"
@@ -40,15 +41,26 @@ public:
     const SportsPlayerState* player = nullptr;
     AbilityState* ability = nullptr;
     Engine::Color mainColor = Engine::Color(0.5f, 0.5f, 0.5f);
+    Engine::Ref<Engine::GameObject> toolTipRoot;
+    UIToolTipController::ConfigPtr toolTipConfig;
     bool isShowing = false;
 
     void Populate(const SportsPlayerState* sportsPlayer);
+    // A tap: the tip of the shown ability (its owner, description and charge); nothing without one.
+    void OnClick();
+    std::string ToolTipText() const;
     void Show(bool show, std::function<void()> callback);
     void OnAbilityFilled();
     void ShowActivationStartTween();
     void ShowActivationPulseTween();
     void ShowActivationDoneTween();
     bool IsTweening() const;
+
+private:
+    // The panel hears the charge of the ability it shows, and of no other (the binding is
+    // skipped once the panel is gone).
+    void ListenTo(AbilityState* shown);
+    AbilityState* listened_ = nullptr;
 };
 
 class PlayerAbilityPresentation : public Engine::Behaviour {

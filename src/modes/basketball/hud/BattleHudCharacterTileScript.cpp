@@ -8,6 +8,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/Delegate.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -66,8 +67,27 @@ void BattleHudCharacterTileScript::Start() {
     }
 }
 
+void BattleHudCharacterTileScript::ListenToCharge(SportsPlayerState* player, bool listen) {
+    if (!player) {
+        return;
+    }
+    const auto update = OrvCore::Delegate<>::Bind(this, &BattleHudCharacterTileScript::UpdateAbilityDisplay);
+    for (const auto& ability : player->AbilitySet) {
+        if (!ability) {
+            continue;
+        }
+        // Removed first, so that a player shown again is heard once.
+        ability->CostFilledEvent = OrvCore::Delegate<>::Remove(ability->CostFilledEvent, update);
+        if (listen) {
+            ability->CostFilledEvent = OrvCore::Delegate<>::Combine(ability->CostFilledEvent, update);
+        }
+    }
+}
+
 void BattleHudCharacterTileScript::Populate(SportsPlayerState* player) {
-    const SportsPlayerState* previous = playerState;
+    SportsPlayerState* previous = playerState;
+    ListenToCharge(previous, false);
+    ListenToCharge(player, true);
     playerState = player;
     if (!player) {
         // A tile for nobody shows nothing and cannot be used.

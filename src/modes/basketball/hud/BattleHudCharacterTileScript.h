@@ -80,5 +80,7 @@ public:
     static std::string AbilityLabel(const SportsPlayerState* player, bool userOnOffense);
 
 private:
+    // The tile follows the charge of every ability of the player it shows.
+    void ListenToCharge(SportsPlayerState* player, bool listen);
     bool dark_ = false;
 };

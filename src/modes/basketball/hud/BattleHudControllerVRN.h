@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 #include "engine/ui/Selectable.h"
@@ -23,6 +24,7 @@
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include <array>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +47,8 @@ class SportsPlayerState;
 
 // The end of the match: both teams' scores, the title, then (once the result came back) the
 // match's rewards and the season's standing change, then the continue button.
+class RewardEntry;
+
 class BattleHudGameEndView : public Engine::Behaviour {
 public:
     struct TeamEntry {
@@ -63,6 +67,20 @@ public:
     Engine::Ref<Engine::TextLabel> rewardsText;
     Engine::Ref<Engine::Button> continueButton;
     Engine::Ref<StandingChangeDisplay> standingChangeDisplay;
+    Engine::Ref<Engine::GameObject> TransitionRoot;
+    Engine::Ref<Engine::Image> img_TransitionLogo, img_ODLBackground, img_SimpleBackground, img_TransitionSlash,
+        img_LightSlash, img_DarkSlash;
+    Engine::Color TextColorVictory{1.0f, 0.78f, 0.2f};
+    Engine::Color TextColorDefeat{0.75f, 0.3f, 0.3f};
+    Engine::Ref<Engine::Transform> RewardGrid;
+    Engine::Ref<Engine::GameObject> WinLoss_Root;
+    Engine::Ref<Engine::TextLabel> val_PVPWin, val_PVPLoss;
+    bool isPVP = false;
+    Engine::Ref<UITweenController> ShowTransitionTween, ShowVictoryTween, ShowDefeatTween, ShowScoreTween,
+        ShowScorePunchAsWinnerTween, ShowScorePunchAsLoserTween, ShowRewardsTween, ShowAdviceTween,
+        ShowVictoryButtonsTween;
+    std::string transitionSound, showVictorySound, showScoreSound, showRewardsSound, scorePunchWinSound,
+        scorePunchLoseSound;
 
     bool isVictory = false;
     // Whether the game was the season's current game (a first play) rather than a replay.
@@ -70,21 +88,33 @@ public:
     std::vector<QuestTeamMatchupDataManager::TeamWinLossRecord> records;
     std::string playerTeamID;
     std::string opponentTeamID;
+    // The result's background, waited for before the transition (a failed or silent load goes on).
+    ViewTextureWait background;
+
+    static constexpr const char* kVictoryBackground = "UI/Backgrounds/BG_PostMatchVictory";
+    static constexpr const char* kDefeatBackground = "UI/Backgrounds/BG_PostMatchDefeat";
 
     void Populate(const TeamEntry& user, const TeamEntry& opponent);
     // The season table of the played game as it stands before the result is stored; empty
     // outside a season (a fight card's game).
     void RememberStoreStandings();
-    // Steps the sequence: rewards and standings once the server's answer is in; the continue
-    // button after them, or at once when the answer was refused.
-    void Update() override;
+    // The sequence alone, for that score difference (user minus opponent).
+    void ShowIntroAnimation(int scoreDelta);
     void OnClickContinue() { OnContinue.Invoke(); }
+    void OnPressContinue() { OnClickContinue(); }
+    // The reward tiles of the match: the XP tile, then one per reward entry; the tiles made.
+    std::vector<Engine::GameObject*> BuildRewardTiles(int xp, const std::vector<std::shared_ptr<RewardEntry>>& entries);
 
     static constexpr float kResultPatienceSeconds = 30.0f;
 
+    // A refused end frees the input at once, whatever the sequence is showing.
+    void Update() override;
+
 private:
-    int step_ = 0;
-    float waitedForResult_ = 0.0f;
+    Engine::Routine Sequence(int scoreDelta);
+    Engine::RoutineHandle sequence_;
+    // Held across the sequence (shared, so that the view is copied with its template).
+    std::shared_ptr<InputLock::Scope> lock_;
 };
 
 class BattleHudControllerVRN : public OrvCore::Singleton<BattleHudControllerVRN> {
@@ -285,6 +315,20 @@ public:
     // When periods were simulated and the set shows them: the period view, hooked to the match.
     // False when there is no view (the match then goes on at once).
     bool PresentPeriodView(BattleGameVRN& match, const std::vector<BattleGameVRNSimulation::Results>& results);
+    // Before an active ability plays: the user's character ability on the presentation (until
+    // its show ends, waitingOnAbilityText), or a scoring play's match-point text; then the user
+    // team's focused player.
+    void PresentAbilityText(const BattleGameVRN& match, const AbilityState* ability, bool isCharacterAbility,
+                            int pointsValue);
+    // After the play: a text still coming in is cut short; a play of no character's is never
+    // left on the presentation.
+    void EndAbilityText(bool isCharacterAbility);
+    bool waitingOnAbilityText = false;
+    // The switch-team shutters between possessions, when the match uses them: true when they
+    // started (the callback comes as they open), false when the match goes on at once.
+    bool PresentSwitchTeams(std::function<void()> then);
+    // Whether the shutters still cover the switch of possession.
+    bool IsSwitchingTeams() const;
 
     // Whether nothing of the turn's presentation still moves: the action bar is fully shown and
     // no period view is up (the turn's picture waits for it).

@@ -1,5 +1,7 @@
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 
+#include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
+#include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/input/InputLock.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
@@ -21,14 +27,32 @@
 
 namespace {
 
-enum Step { kWaitResult = 0, kStandings = 1, kButtons = 2, kDone = 3 };
-
 const QuestData* PlayedQuest() {
     if (const QuestData* quest = PostMatchUtils::MatchQuest()) {
         return quest;
     }
     const PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     return info ? info->StateData.CurrentActiveQuest() : nullptr;
+}
+
+Engine::Color Toward(Engine::Color from, Engine::Color to, float share) {
+    return Engine::Color(from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share,
+                         from.b + (to.b - from.b) * share, from.a);
+}
+
+void Tint(const Engine::Ref<Engine::Image>& image, Engine::Color color) {
+    if (image) {
+        image->SetColor(color);
+    }
+}
+
+void Play(const Engine::Ref<UITweenController>& tween, const std::string& sound) {
+    if (tween) {
+        tween->Play(true);
+    }
+    if (!sound.empty()) {
+        OrvCore::OrvSoundPlayer::PlayGUISound(sound, true, false, 1.0f);
+    }
 }
 
 } // namespace
@@ -39,19 +63,77 @@ void BattleHudGameEndView::Populate(const TeamEntry& user, const TeamEntry& oppo
     isVictory = user.score > opponent.score;
     playerTeamID = playerTeamID.empty() ? user.teamID : playerTeamID;
     opponentTeamID = opponent.teamID;
+    background.Reset();
+    background.Load(isVictory ? kVictoryBackground : kDefeatBackground, img_ODLBackground.Get(), this);
+    if (img_TransitionLogo) {
+        if (isVictory) {
+            if (!user.logoTexturePath.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+                OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                    user.logoTexturePath, img_TransitionLogo.Get(), {}, {}, false, true, {}, 0.01f);
+            }
+        } else if (Engine::Transform* parent = img_TransitionLogo->transform()->parent()) {
+            parent->gameObject()->SetActive(false);
+        }
+    }
+    const Engine::Color textColor = isVictory ? TextColorVictory : TextColorDefeat;
     if (titleText) {
         titleText->SetText(isVictory ? OrvCore::OrvLocalization::Get("!!BATTLE_VICTORY", "VICTORY")
                                      : OrvCore::OrvLocalization::Get("!!BATTLE_DEFEAT", "DEFEAT"));
+        titleText->SetColor(textColor);
     }
+    // Both scores take the outcome's colour: the opponent's tile has none of its own.
     if (userScoreText) {
         userScoreText->SetText(user.name + " " + std::to_string(user.score));
+        userScoreText->SetColor(textColor);
     }
     if (opponentScoreText) {
         opponentScoreText->SetText(opponent.name + " " + std::to_string(opponent.score));
+        opponentScoreText->SetColor(textColor);
     }
-    step_ = kWaitResult;
-    waitedForResult_ = 0.0f;
+    Tint(img_TransitionSlash, textColor);
+    Tint(img_LightSlash, Toward(textColor, Engine::Color::white(), 0.75f));
+    Tint(img_DarkSlash, Toward(textColor, Engine::Color::white(), 0.25f));
+    Tint(img_SimpleBackground, Toward(textColor, Engine::Color(0, 0, 0), 0.75f));
     Engine::Journey::Log("basketball end view " + std::to_string(user.score) + "-" + std::to_string(opponent.score));
+    ShowIntroAnimation(user.score - opponent.score);
+}
+
+void BattleHudGameEndView::Update() {
+    if (lock_ && PostMatchUtils::resultErrorCode) {
+        lock_.reset();
+    }
+}
+
+void BattleHudGameEndView::ShowIntroAnimation(int scoreDelta) {
+    StopRoutine(sequence_);
+    sequence_ = StartRoutine(Sequence(scoreDelta), "EndSequence");
+}
+
+std::vector<Engine::GameObject*> BattleHudGameEndView::BuildRewardTiles(
+    int xp, const std::vector<std::shared_ptr<RewardEntry>>& entries) {
+    std::vector<Engine::GameObject*> tiles;
+    if (!RewardGrid) {
+        return tiles;
+    }
+    const auto add = [&](const std::function<void(ItemTileScript&)>& fill) {
+        ItemTileScript* tile = ItemTileScript::CreateItemTile(RewardGrid.Get());
+        if (!tile) {
+            return;
+        }
+        fill(*tile);
+        tile->transform()->SetLocalScale({0.8f, 0.8f, 0.8f});
+        if (tile->mainRoot) {
+            tile->mainRoot->SetActive(false);
+        }
+        tiles.push_back(tile->gameObject());
+    };
+    add([xp](ItemTileScript& tile) { tile.Populate("PlayerRankXP", ItemNumberOrientation::RewardFrame, xp); });
+    for (const std::shared_ptr<RewardEntry>& entry : entries) {
+        if (entry) {
+            add([&entry](ItemTileScript& tile) { tile.Populate(entry, ItemNumberOrientation::RewardFrame); });
+        }
+    }
+    return tiles;
 }
 
 void BattleHudGameEndView::RememberStoreStandings() {
@@ -81,62 +163,113 @@ void BattleHudGameEndView::RememberStoreStandings() {
     isLeadingQuest = !current || current->ID() == quest->ID();
 }
 
-void BattleHudGameEndView::Update() {
-    switch (step_) {
-    case kWaitResult: {
-        if (PostMatchUtils::resultErrorCode) {
-            // A refused end: the way out must not wait on anything.
-            step_ = kButtons;
-            return;
+Engine::Routine BattleHudGameEndView::Sequence(int scoreDelta) {
+    // Input waits for the sequence, but never across the server's answer when that answer is a
+    // refusal or does not come: the way out must stay open.
+    lock_ = std::make_shared<InputLock::Scope>();
+    isVictory = scoreDelta > 0;
+    while (!background.Over()) {
+        co_await Engine::NextFrame{};
+    }
+    if (TransitionRoot) {
+        TransitionRoot->SetActive(true);
+    }
+    co_await Engine::WaitForSeconds{0.25f};
+    Play(ShowTransitionTween, transitionSound);
+    co_await Engine::WaitForSeconds{0.5f};
+    Play(isVictory ? ShowVictoryTween : ShowDefeatTween, showVictorySound);
+    co_await Engine::WaitForSeconds{1.0f};
+    Play(ShowScoreTween, showScoreSound);
+    co_await Engine::WaitForSeconds{1.0f};
+    Play(isVictory ? ShowScorePunchAsWinnerTween : ShowScorePunchAsLoserTween,
+         isVictory ? scorePunchWinSound : scorePunchLoseSound);
+    co_await Engine::WaitForSeconds{0.5f};
+    float waited = 0.0f;
+    bool answered = true;
+    while (!PostMatchUtils::resultReceived) {
+        if (PostMatchUtils::resultErrorCode || waited >= kResultPatienceSeconds) {
+            answered = false;
+            break;
         }
-        if (!PostMatchUtils::resultReceived) {
-            // An answer that never comes must not keep the player in the match.
-            waitedForResult_ += Engine::Time::unscaledDeltaTime();
-            if (waitedForResult_ >= kResultPatienceSeconds) {
-                step_ = kButtons;
-            }
-            return;
-        }
-        std::string line = "basketball end rewards";
-        std::string shown;
-        if (isVictory) {
-            if (const auto& rewards = RewardManager::CurrentQuestRewards()) {
-                line += " xp=" + std::to_string(rewards->XP);
-                shown = "XP " + std::to_string(rewards->XP);
-                std::string entries;
-                for (const std::shared_ptr<RewardEntry>& entry : rewards->GetAllRewards()) {
-                    if (!entry) {
-                        continue;
-                    }
-                    entries += (entries.empty() ? "" : ",") + entry->GetItemID() + ":" +
-                               std::to_string(entry->GetItemCount());
-                    shown += "   " + entry->GetItemName() + " " + std::to_string(entry->GetItemCount());
-                }
-                if (!entries.empty()) {
-                    line += " " + entries;
-                }
-                Engine::Journey::Log(line);
-            }
-        }
+        waited += Engine::Time::unscaledDeltaTime();
+        co_await Engine::NextFrame{};
+    }
+    if (!answered) {
+        lock_.reset();
+    } else if (!isVictory && !isPVP) {
+        Play(ShowAdviceTween, "");
+        co_await Engine::WaitForSeconds{0.5f};
         if (rewardsText) {
-            rewardsText->SetText(shown);
+            rewardsText->SetText("");
         }
-        step_ = kStandings;
-        if (standingChangeDisplay && !records.empty()) {
-            standingChangeDisplay->ShowChange(isVictory, isLeadingQuest, records, playerTeamID, opponentTeamID,
-                                              [this] { step_ = kButtons; });
-        } else {
-            step_ = kButtons;
+    } else {
+        Play(ShowRewardsTween, showRewardsSound);
+        co_await Engine::WaitForSeconds{0.2f};
+        if (isPVP && WinLoss_Root) {
+            WinLoss_Root->SetActive(true);
+            if (val_PVPWin) {
+                val_PVPWin->SetText("+10");
+            }
+            if (val_PVPLoss) {
+                val_PVPLoss->SetText("-10");
+            }
         }
-        return;
+        std::string shown;
+        std::vector<Engine::GameObject*> tiles;
+        if (const auto& rewards = RewardManager::CurrentQuestRewards()) {
+            std::string line = "basketball end rewards xp=" + std::to_string(rewards->XP);
+            shown = "XP " + std::to_string(rewards->XP);
+            std::string entries;
+            std::vector<std::shared_ptr<RewardEntry>> all;
+            for (const std::shared_ptr<RewardEntry>& entry : rewards->GetAllRewards()) {
+                if (!entry) {
+                    continue;
+                }
+                all.push_back(entry);
+                entries += (entries.empty() ? "" : ",") + entry->GetItemID() + ":" + std::to_string(entry->GetItemCount());
+                shown += "   " + entry->GetItemName() + " " + std::to_string(entry->GetItemCount());
+            }
+            if (!entries.empty()) {
+                line += " " + entries;
+            }
+            Engine::Journey::Log(line);
+            tiles = BuildRewardTiles(rewards->XP, all);
+        }
+        // Without tiles to show them the rewards are one line of text.
+        if (rewardsText) {
+            rewardsText->SetText(tiles.empty() ? shown : std::string());
+            rewardsText->gameObject()->SetActive(tiles.empty());
+        }
+        co_await Engine::WaitForSeconds{0.05f};
+        for (Engine::GameObject* tile : tiles) {
+            if (auto* item = tile ? tile->GetComponent<ItemTileScript>() : nullptr) {
+                if (item->mainRoot) {
+                    item->mainRoot->SetActive(true);
+                }
+                if (item->RevealRewardFrameTween) {
+                    item->RevealRewardFrameTween->Play(true);
+                }
+            }
+            co_await Engine::WaitForSeconds{0.1f};
+        }
+        if (!tiles.empty()) {
+            co_await Engine::WaitForSeconds{0.5f};
+        }
     }
-    case kButtons:
-        step_ = kDone;
-        if (continueButton) {
-            continueButton->gameObject()->SetActive(true);
+    if (answered && standingChangeDisplay && !records.empty()) {
+        auto shown = std::make_shared<bool>(false);
+        standingChangeDisplay->ShowChange(isVictory, isLeadingQuest, records, playerTeamID, opponentTeamID,
+                                          [shown] { *shown = true; });
+        while (!*shown) {
+            co_await Engine::NextFrame{};
         }
-        Engine::Journey::Log("basketball end buttons");
-        return;
-    default: return;
     }
+    Play(ShowVictoryButtonsTween, "");
+    if (continueButton) {
+        continueButton->gameObject()->SetActive(true);
+    }
+    lock_.reset();
+    Engine::Journey::Log("basketball end buttons");
 }
+
+static_assert(std::is_copy_constructible_v<BattleHudGameEndView>, "the end view is copied with the HUD's template");

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
@@ -44,6 +45,7 @@ namespace {
     Engine::Methods::Register<HUDConsumableFlyoutScript>("OnClickActivate", &HUDConsumableFlyoutScript::OnClickActivate);
     Engine::Methods::Register<VRNButtonAnimPlayer>("OnClickButton", &VRNButtonAnimPlayer::OnClickButton);
     Engine::Methods::Register<VRNMomentumMilestoneTile>("OnClick", &VRNMomentumMilestoneTile::OnClick);
+    Engine::Methods::Register<OpponentAbilityDisplay>("OnClick", &OpponentAbilityDisplay::OnClick);
     return true;
 }();
 
@@ -345,6 +347,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     hud->ShowStatFlyoutTween = FadeGroup(flyout, t, "ShowStatFlyoutTween", true, 0.2f);
     hud->HideStatFlyoutTween = FadeGroup(flyout, t, "HideStatFlyoutTween", false, 0.2f);
     flyout->SetActive(false);
+    Engine::Button* statsButton = ScreenLayout::MakeButton("StatFlyoutButton", r, {-400, -430}, {180, 80},
+                                                           OrvCore::OrvLocalization::Get("!!BUTTON_STATS", "Stats"));
+    statsButton->onClick.AddListener(hud, &BattleHudControllerVRN::OnClickStatFlyout);
 
     // Bottom: the action bar, the character tiles and the momentum bar.
     GameObject* barObject = Box("ActionBar", r, {0, -560}, {960, 100});
@@ -436,6 +441,8 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     auto* chargeBar = charge->AddComponent<ProgressBarTile>();
     chargeBar->img_BarFill = FillImage(charge, Color(0.9f, 0.35f, 0.35f));
     display->abilityProgressBar = chargeBar;
+    auto* threatTap = threat->AddComponent<Engine::Button>();
+    threatTap->onClick.AddPersistentListener(display, "OnClick");
     display->ShowTween = FadeGroup(threat, t, "ShowOpponentAbilityTween", true, 0.25f);
     display->HideTween = FadeGroup(threat, t, "HideOpponentAbilityTween", false, 0.25f);
     threat->SetActive(false);
@@ -538,8 +545,30 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     view->opponentScoreText = ScreenLayout::BlankText("OpponentScore", end->transform(), {0, 60}, {900, 140}, 64);
     view->titleText = ScreenLayout::BlankText("Title", end->transform(), {0, 450}, {900, 160}, 96);
     view->rewardsText = ScreenLayout::BlankText("Rewards", end->transform(), {0, -120}, {1000, 100}, 44);
-    view->standingChangeDisplay = end->AddComponent<StandingChangeDisplay>();
-    Engine::Button* button = ScreenLayout::MakeButton("ButtonContinue", end->transform(), {0, -400}, {420, 140},
+    GameObject* rewards = Box("RewardGrid", end->transform(), {0, -120}, {1000, 160});
+    auto* rewardRow = rewards->AddComponent<Engine::HorizontalLayoutGroup>();
+    rewardRow->SetSpacing(12);
+    rewardRow->SetChildForceExpandWidth(false);
+    rewardRow->SetChildForceExpandHeight(false);
+    rewardRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    view->RewardGrid = rewards->transform();
+    auto* standing = end->AddComponent<StandingChangeDisplay>();
+    // Three rows show, the player's in the middle.
+    GameObject* table = Box("Standings", end->transform(), {0, -420}, {1000, 310});
+    table->AddComponent<Engine::RectMask2D>();
+    GameObject* grid = Box("Rows", table->transform(), {0, 0}, {1000, 310});
+    auto* column = grid->AddComponent<Engine::VerticalLayoutGroup>();
+    column->SetChildControlWidth(false);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandHeight(false);
+    column->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    column->SetSpacing(6);
+    standing->standingsGrid = grid->transform();
+    standing->standingsPrefab = StandingsRankTeamTile::BuildTemplate(templates->transform());
+    standing->showStandingsTween = FadeGroup(table, t, "ShowStandingsTween", true, 0.25f);
+    standing->hideStandingsTween = FadeGroup(table, t, "HideStandingsTween", false, 0.25f, 0, false);
+    view->standingChangeDisplay = standing;
+    Engine::Button* button = ScreenLayout::MakeButton("ButtonContinue", end->transform(), {0, -720}, {420, 140},
                                                       OrvCore::OrvLocalization::Get("!!BUTTON_CONTINUE", "Continue"));
     button->onClick.AddListener(view, &BattleHudGameEndView::OnClickContinue);
     button->gameObject()->SetActive(false);

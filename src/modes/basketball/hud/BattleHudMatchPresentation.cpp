@@ -6,12 +6,15 @@
 
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/util/Log.h"
 #include "engine/objects/GameObject.h"
 #include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
 #include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/PhaseShutters.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 
 void BattleHudControllerVRN::InitializeFor(const BattleGameVRN& match) {
@@ -139,4 +142,53 @@ bool BattleHudControllerVRN::PresentPeriodView(BattleGameVRN& match,
         quick->ShowBlackout(match.LastGamePeriodActivePlay < 1);
     }
     return true;
+}
+
+void BattleHudControllerVRN::PresentAbilityText(const BattleGameVRN& match, const AbilityState* ability,
+                                                bool isCharacterAbility, int pointsValue) {
+    waitingOnAbilityText = false;
+    PlayerAbilityPresentation* presentation = playerAbilityPresentation.Get();
+    if (ability && presentation) {
+        if (ability->Owner().Index() == 0 && isCharacterAbility) {
+            waitingOnAbilityText = true;
+            Engine::Ref<BattleHudControllerVRN> self(this);
+            presentation->SetAndShowAbility(ability, [self] {
+                if (self) {
+                    self->waitingOnAbilityText = false;
+                }
+            }, "");
+        } else if (pointsValue >= 1 && match.CurrentMatchMoment == BattleGameVRN::MatchMoment::playerCouldWinGame) {
+            presentation->SetAndShowAbility(ability, {}, "!!MATCH_MOMENT_FOR_THE_WIN");
+        } else if (pointsValue >= 1 && match.CurrentMatchMoment == BattleGameVRN::MatchMoment::opponentCouldWinGame) {
+            presentation->SetAndShowAbility(ability, {}, "!!MATCH_MOMENT_DEFEND_TO_WIN");
+        }
+    }
+    const BattleGameVRN::TeamInfo* user = match.Teams[0].get();
+    SetFocusedTeammate(user ? user->FocusedTeammate() : nullptr);
+}
+
+void BattleHudControllerVRN::EndAbilityText(bool isCharacterAbility) {
+    PlayerAbilityPresentation* presentation = playerAbilityPresentation.Get();
+    if (waitingOnAbilityText) {
+        Engine::Debug::Log("Ability text banner will be cut short because the score marker is quick.");
+        if (presentation) {
+            presentation->HideAbilityTween();
+        }
+        waitingOnAbilityText = false;
+    }
+    if (!isCharacterAbility && presentation) {
+        presentation->HideAbilityTween();
+    }
+}
+
+bool BattleHudControllerVRN::PresentSwitchTeams(std::function<void()> then) {
+    if (!BattleGameVRN::UsePhaseShutters || !phaseShutters || phaseShutters->IsShowingOrTweeningSwitchTeamEffect()) {
+        return false;
+    }
+    phaseShutters->ShowSwitchTeamEffect(true, std::move(then));
+    return true;
+}
+
+bool BattleHudControllerVRN::IsSwitchingTeams() const {
+    return phaseShutters && phaseShutters->IsShowingOrTweeningSwitchTeamEffect();
 }

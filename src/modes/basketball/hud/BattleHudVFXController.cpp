@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "core/OrvUtils.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/objects/Resources.h"
@@ -54,6 +57,32 @@ Engine::Vector3 BattleHudVFXController::MiddlePoint(Engine::Vector3 start, Engin
     return middle;
 }
 
+Engine::Vector3 BattleHudVFXController::CarryToFlyCamera(Engine::Vector3 point, const Engine::Transform* target,
+                                                         const Engine::GameObject* fly) {
+    if (!target || !fly) {
+        return point;
+    }
+    if (activeCameras.empty()) {
+        for (Engine::Camera* camera : Engine::Camera::allCameras()) {
+            activeCameras.emplace_back(camera);
+        }
+    }
+    std::vector<Engine::Object*> cameras;
+    for (const auto& camera : activeCameras) {
+        if (camera) {
+            cameras.push_back(camera.Get());
+        }
+    }
+    const Engine::Camera* from = OrvCore::OrvUtils::FindCameraForLayer(target->gameObject()->layer, &cameras);
+    const Engine::Camera* to = OrvCore::OrvUtils::FindCameraForLayer(fly->layer, &cameras);
+    // A target drawn by another camera than the flight (the court's HUD over the board) is aimed
+    // at where it shows on screen.
+    if (!from || !to || from == to) {
+        return point;
+    }
+    return to->ScreenToWorldPoint(from->WorldToScreenPoint(point));
+}
+
 void BattleHudVFXController::Count(int delta) {
     mFlyCounter += delta;
     Engine::Journey::Log("basketball fly " + std::to_string(mFlyCounter));
@@ -94,7 +123,7 @@ Engine::Routine BattleHudVFXController::Flight(Engine::Ref<Engine::GameObject> f
         if (fly) {
             fly->SetActive(true);
         }
-        const Engine::Vector3 end = target ? TargetPosition(target.Get()) : start;
+        const Engine::Vector3 end = target ? CarryToFlyCamera(TargetPosition(target.Get()), target.Get(), fly.Get()) : start;
         const Engine::Vector3 middle = MiddlePoint(start, end);
         for (float elapsed = 0; elapsed < FlyTime; elapsed += Engine::Time::deltaTime()) {
             const float t = Eased(FlyInterpolation, std::min(1.0f, elapsed / std::max(FlyTime, 1e-4f)));

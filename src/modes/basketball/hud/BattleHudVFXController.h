@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/components/Camera.h"
+
 #include "core/Singleton.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -65,6 +67,12 @@ public:
     int FlyCount() const { return mFlyCounter; }
     // The point a flight aims at: the centre of a rectangle, else the transform's position.
     static Engine::Vector3 TargetPosition(const Engine::Transform* target);
+    // The point as the flight's camera shows it: carried from the target's camera to the flying
+    // object's through the screen when the two differ.
+    Engine::Vector3 CarryToFlyCamera(Engine::Vector3 point, const Engine::Transform* target,
+                                     const Engine::GameObject* fly);
+    // Every camera of the scene, gathered on the first flight that needs them.
+    std::vector<Engine::Ref<Engine::Camera>> activeCameras;
     // The flight's middle point: halfway, its x a quarter of the way from the start.
     static Engine::Vector3 MiddlePoint(Engine::Vector3 start, Engine::Vector3 end);
     bool disableFX() const { return false; }

@@ -7,6 +7,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "characters/CharacterItem.h"
+#include "characters/visuals/components/CinemaTLController.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
@@ -247,6 +248,23 @@ Engine::Routine PhaseShutters::Sequence(bool better, bool tied, bool flyStats, s
 }
 
 // ---- points banner -------------------------------------------------------------------------------------------
+
+void BattleBannerControllerVRN::Awake() {
+    OrvCore::Singleton<BattleBannerControllerVRN>::Awake();
+    CinemaTLController::bannerHooks.place = [](::BannerDirection direction, Engine::Vector3 position, float angle) {
+        if (HasInstance()) {
+            BattleBannerControllerVRN* banner = Instance();
+            banner->currentBannerDir = BannerDirection(int(direction));
+            banner->currentBannerPos = position;
+            banner->currentBannerAngle = angle;
+        }
+    };
+    CinemaTLController::bannerHooks.show = [](bool show) {
+        if (HasInstance()) {
+            Instance()->PlayVFXPointBanner(show);
+        }
+    };
+}
 
 void BattleBannerControllerVRN::PlayVFXPointBanner(bool show) {
     int points = 0;

@@ -89,6 +89,8 @@ public:
     Engine::Ref<Engine::RectTransform> Banner3PointerObj;
     Engine::Ref<Engine::RectTransform> Banner2PointerObj;
 
+    // Registers with the timeline director, which places and shows the banner.
+    void Awake() override;
     // The banner of the ability the match is using.
     void PlayVFXPointBanner(bool show);
     // The banner for a play of that many points (3 the 3-point banner, anything else the 2-point).

@@ -1,5 +1,7 @@
 #include "modes/basketball/hud/StandingChangeDisplay.h"
 
+#include "engine/objects/Resources.h"
+
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
@@ -12,6 +14,7 @@ constexpr const char* kConferenceType = "Conference";
 constexpr float kShowPause = 1.0f;
 constexpr float kStepPause = 0.2f;
 constexpr float kHidePause = 2.0f;
+constexpr float kHideTweenSeconds = 0.3f;
 
 std::string TeamID(const StandingChangeDisplay::Record& r) {
     return r.team ? r.team->ID() : std::string();
@@ -100,6 +103,10 @@ void StandingChangeDisplay::ShowChange(bool victory, bool leadingQuest, const st
     startingRankIndex = change.startingRankIndex;
     endingRankIndex = change.endingRankIndex;
     currentRankIndex = startingRankIndex;
+    BuildRows(change, playerTeamID);
+    if (showStandingsTween) {
+        showStandingsTween->Play(true);
+    }
     if (startingRankIndex >= 0) {
         Engine::Journey::Log("basketball standing " + playerTeamID + " " + std::to_string(startingRankIndex + 1) +
                              "->" + std::to_string(endingRankIndex + 1));
@@ -109,23 +116,88 @@ void StandingChangeDisplay::ShowChange(bool victory, bool leadingQuest, const st
     stepTimer_ = kShowPause;
 }
 
+void StandingChangeDisplay::ReRankAllTiles() {
+    if (!standingsGrid) {
+        return;
+    }
+    for (int i = 0; i < standingsGrid->childCount(); ++i) {
+        if (auto* row = standingsGrid->GetChild(i)->gameObject()->GetComponent<StandingsRankTeamTile>()) {
+            row->UpdateRecord(i + 1, -1, -1);
+        }
+    }
+}
+
+void StandingChangeDisplay::BuildRows(const Change& change, const std::string& playerTeamID) {
+    playerTile.Reset();
+    if (!standingsGrid || !standingsPrefab) {
+        return;
+    }
+    while (standingsGrid->childCount() > 0) {
+        Engine::Object::DestroyImmediate(standingsGrid->GetChild(0)->gameObject());
+    }
+    for (std::size_t i = 0; i < change.before.size(); ++i) {
+        const Record& record = change.before[i];
+        Engine::GameObject* copy = Engine::Instantiate(standingsPrefab.Get(), standingsGrid.Get());
+        copy->SetActive(true);
+        auto* row = copy->GetComponent<StandingsRankTeamTile>();
+        if (!row) {
+            continue;
+        }
+        const bool mine = TeamID(record) == playerTeamID;
+        row->Populate(int(i) + 1, record.team ? record.team->Name() : std::string(),
+                      record.team ? record.team->LogoTexture() : std::string(), record.wins, record.losses, mine);
+        if (mine) {
+            playerTile.Reset(row);
+        }
+    }
+    ReRankAllTiles();
+    // The player's record as the game leaves it; its rank follows the row's moves.
+    if (playerTile && change.endingRankIndex >= 0 && change.endingRankIndex < int(change.after.size())) {
+        const Record& after = change.after[std::size_t(change.endingRankIndex)];
+        playerTile->UpdateRecord(-1, after.wins, after.losses);
+    }
+}
+
 void StandingChangeDisplay::Update() {
     if (!isSequencePlaying) {
         return;
+    }
+    // The player's row stays in the middle of the view.
+    if (playerTile && standingsGrid) {
+        const float rowY = playerTile->transform()->localPosition().y;
+        const float animY = playerTile->animRoot ? playerTile->animRoot->transform()->localPosition().y : 0.0f;
+        standingsGrid->SetLocalPosition({0, -(rowY + animY), 0});
     }
     stepTimer_ -= Engine::Time::deltaTime();
     if (stepTimer_ > 0.0f) {
         return;
     }
     if (phase_ == 0 && currentRankIndex != endingRankIndex && currentRankIndex >= 0) {
-        // One place per step, in the direction of travel.
-        currentRankIndex += endingRankIndex < currentRankIndex ? -1 : 1;
+        // One place per step, in the direction of travel: the rows swap, then the ranks follow.
+        const bool up = endingRankIndex < currentRankIndex;
+        currentRankIndex += up ? -1 : 1;
+        if (playerTile && standingsGrid && currentRankIndex < standingsGrid->childCount()) {
+            if (auto* other = standingsGrid->GetChild(currentRankIndex)->gameObject()->GetComponent<StandingsRankTeamTile>()) {
+                other->SwapPos(false, !up);
+                other->SwapPos(true, false);
+            }
+            playerTile->SwapPos(false, up);
+            playerTile->transform()->SetSiblingIndex(currentRankIndex);
+            playerTile->SwapPos(true, false);
+            ReRankAllTiles();
+        }
         stepTimer_ = kStepPause;
         return;
     }
     if (phase_ == 0) {
         phase_ = 1;
         stepTimer_ = kHidePause;
+        return;
+    }
+    if (phase_ == 1 && hideStandingsTween) {
+        phase_ = 2;
+        hideStandingsTween->Play(true);
+        stepTimer_ = kHideTweenSeconds;
         return;
     }
     isSequencePlaying = false;

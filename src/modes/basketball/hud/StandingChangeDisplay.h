@@ -4,7 +4,11 @@
 #pragma once
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "modes/basketball/frontend/SeasonScreens.h"
 #include "teams/matchups/QuestTeamMatchupDataManager.h"
+#include "ui/tweens/UITweenController.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +34,13 @@ public:
     // The player's favourite team's conference id, or empty.
     static std::string PlayerConferenceID(const std::vector<Record>& records, const std::string& playerTeamID);
 
+    // The table's rows: a row template (a standings row), their parent (kept centred on the
+    // player's row while the sequence plays) and the player's row.
+    Engine::Ref<Engine::GameObject> standingsPrefab;
+    Engine::Ref<Engine::Transform> standingsGrid;
+    Engine::Ref<StandingsRankTeamTile> playerTile;
+    Engine::Ref<UITweenController> showStandingsTween, hideStandingsTween;
+
     bool isVictory = false;
     bool isLeadingQuest = true;
     bool isSequencePlaying = false;
@@ -43,8 +54,11 @@ public:
                     const std::string& playerTeamID, const std::string& opponentTeamID,
                     std::function<void()> callback);
     void Update() override;
+    // Every row of the grid takes its position + 1 as its rank.
+    void ReRankAllTiles();
 
 private:
+    void BuildRows(const Change& change, const std::string& playerTeamID);
     std::function<void()> callback_;
     float stepTimer_ = 0.0f;
     int phase_ = 0;

@@ -25,6 +25,9 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/frontend/FrontEndFakeUI.h"
+#include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
+#include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "teams/prematch/ConsumableSelectionManager.h"
@@ -60,6 +63,8 @@ struct PendingStart {
     std::string questId;
     bool sent = false;
     bool answered = false;
+    // Started by the play hub's play button (the hub is shown again after the match).
+    bool fromHub = false;
 };
 std::optional<PendingStart>& Pending() {
     static std::optional<PendingStart> pending;
@@ -98,7 +103,10 @@ void OnStartReply(const std::string& questId, const StartFields& fields) {
         }
         SportsQuestData* quest = Quest(questId);
         PlayerInfoScript* info = PlayerInfoScript::Instance();
-        if (quest && quest->League() && quest->League()->QuestLine == QuestLineEnum::PVESimple) {
+        // Only the hub replays the result when it comes back: a match the mode step started leaves
+        // no result waiting for the next hub.
+        if (quest && quest->League() && quest->League()->QuestLine == QuestLineEnum::PVESimple && Pending() &&
+            Pending()->fromHub) {
             info->SaveData.PVEProgressionData.LastPVESimpleQuest = questId;
         }
         // Straight to the battle scene: the loading screen preloads a race's karts and drivers,
@@ -258,11 +266,11 @@ std::optional<std::string> Refusal(const std::string& arguments) {
         return std::string("basketball takes one quest id");
     }
     const std::string& id = words[0];
-    if (id == "season" || id == "mockup") {
-        return "basketball " + id + " not built";
-    }
     if (!OrvCore::HXSettings::BASKETBALL_MATCH || !Orv::GameFeatures::VarnelloPrototypeFeature::Instance()) {
         return std::string("basketball switched off");
+    }
+    if (id == "season" || id == "mockup") {
+        return std::nullopt;
     }
     const SportsQuestData* quest = Quest(id);
     if (!quest) {
@@ -274,7 +282,27 @@ std::optional<std::string> Refusal(const std::string& arguments) {
     return std::nullopt;
 }
 
+// The season screen the mode step asked for, pushed once the front end is up.
+bool& SeasonPending() {
+    static bool pending = false;
+    return pending;
+}
+
+// The mock-up the mode step asked for, loaded once the front end is up.
+bool& MockupPending() {
+    static bool pending = false;
+    return pending;
+}
+
 void Register() {
+    // The play hub's play button starts its game the way the mode step does.
+    PlayPreMatchTabScreen::StartMatch = [](const std::string& questId) {
+        PendingStart start;
+        start.questId = questId;
+        start.fromHub = true;
+        Pending() = start;
+        StartMatch(questId);
+    };
     UIScript::RegisterModeStarter(
         "basketball", {[](const std::string& arguments) -> std::optional<std::string> {
                            if (std::optional<std::string> refusal = Refusal(arguments)) {
@@ -283,10 +311,34 @@ void Register() {
                            std::istringstream in(arguments);
                            PendingStart start;
                            in >> start.questId;
+                           if (start.questId == "season") {
+                               SeasonPending() = true;
+                               return std::nullopt;
+                           }
+                           if (start.questId == "mockup") {
+                               MockupPending() = true;
+                               return std::nullopt;
+                           }
                            Pending() = start;
                            return std::nullopt;
                        },
                        [] {
+                           if (MockupPending()) {
+                               if (!ReadyToStart()) {
+                                   return false;
+                               }
+                               MockupPending() = false;
+                               FrontEnd_FakeUI::Load();
+                               return true;
+                           }
+                           if (SeasonPending()) {
+                               if (!ReadyToStart()) {
+                                   return false;
+                               }
+                               SeasonPending() = false;
+                               PlaySeasonScreen::PushPlaySeason();
+                               return true;
+                           }
                            if (!Pending()) {
                                return true;
                            }

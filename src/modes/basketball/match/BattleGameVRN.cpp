@@ -322,9 +322,15 @@ Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
     co_await Engine::NextFrame{};
     SetGameState(GameState::Idle);
     const ParamSet* set = GetParamSet();
+    BattleHudControllerVRN* hud = shouldSwitchTeams ? Present<BattleHudControllerVRN>() : nullptr;
+    Engine::Ref<BattleGameVRN> game(this);
     if (set && set->UseSinglePossessionGamePlay) {
         SetGameState(GameState::RunSimulation);
-    } else {
+    } else if (!hud || !hud->PresentSwitchTeams([game] {
+                   if (game) {
+                       game->SwitchTeams_FadeIn();
+                   }
+               })) {
         SwitchTeams_FadeIn();
     }
 }

@@ -21,6 +21,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
@@ -124,6 +125,10 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         }
     }
     ConsumeSecondsForAction(seconds);
+    BattleHudControllerVRN* hud = isActiveAbility ? Present<BattleHudControllerVRN>() : nullptr;
+    if (hud) {
+        hud->PresentAbilityText(*this, ability, isCharacterAbility, pointsValue);
+    }
     // The ball pass and the ability flash are the court's and the HUD's, which call back at once.
     co_await Engine::NextFrame{};
     int scored = pointsValue;
@@ -217,6 +222,9 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
             co_await Engine::WaitForSeconds{0.3f};
             tl->PlayShotResolution(result, [game] { game->OnShotResolutionFinished(); });
         }(this, director, outcome));
+    }
+    if (hud) {
+        hud->EndAbilityText(isCharacterAbility);
     }
     // The home crowd's success sound for its own character's ability.
     if (isActiveAbility && isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {

@@ -14,6 +14,8 @@
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 std::vector<BattleGameVRN::ScoringRunEntry>
@@ -108,6 +110,13 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
     SetGameState(GameState::ProcessingAbility);
     if (GXProto::PZGame* board = CollapseGame()) {
         board->StopPuzzleGameplay();
+    }
+    if (BattleHudControllerVRN::HasInstance()) {
+        BattleHudControllerVRN* hud = BattleHudControllerVRN::Instance();
+        hud->UpdateConsumableButtonInteractability(0);
+        if (hud->playerStatsDisplay) {
+            hud->playerStatsDisplay->ShowStats(false, {});
+        }
     }
     // The plays' result scenes call back at once until the court's timelines exist.
     for (const ScoringRunEntry& entry : entries) {

@@ -28,6 +28,8 @@
 #include "session/PlayerInfoScript.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "tutorial/PopupTipsController.h"
+#include "tutorial/UIGeneralPopupTipScreen.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -183,6 +185,12 @@ void BattleGameVRN::PlayerTurnStart() {
     gridLogged_ = false;
     if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
         hud->PresentTurnStart(*this, points, full, ObjectiveBarFill);
+        // While the shutters cover the switch, the bar shows the side's plain starting share.
+        if (set && set->UseActionBarStartingPercentFromStats && !(set->UseScoringRunsV2 && !userBall) &&
+            hud->IsSwitchingTeams()) {
+            const float start = userBall ? set->OffenseBarStartingPercent : set->DefenseBarStartingPercent;
+            hud->PresentActionBarFill(std::clamp(start, 0.0f, 1.0f) * float(full), false);
+        }
     }
     Engine::Journey::Log("basketball turn " + std::to_string(turnCount + 1) + " " + (userBall ? "offense" : "defense") +
                          " shooter=" + SideName(*currentTeam) + ":" + std::to_string(team ? team->FocusedTeammateIndex : -1) +
@@ -516,7 +524,17 @@ void BattleGameVRN::UpdatePlayedState() {
         SendTurnTip();
         SetGameState(GameState::Tutorial);
         break;
-    case GameState::Tutorial: SetGameState(GameState::PassiveAbilityTurnStart); break;
+    case GameState::Tutorial:
+        // A tip on screen, or screens still coming or going, hold the turn.
+        if (UIManager::HasInstance()) {
+            const UIManager* ui = UIManager::Instance();
+            if (dynamic_cast<const UIGeneralPopupTipScreen*>(ui->GetScreen(0)) || ui->isScreenBusy() ||
+                ui->QueueCount() > 0) {
+                break;
+            }
+        }
+        SetGameState(GameState::PassiveAbilityTurnStart);
+        break;
     case GameState::PassiveAbilityTurnStart:
         if (!board || !board->IsReady()) {
             break;

@@ -1,0 +1,616 @@
+#include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "battle/model/BattleBackgroundDataManager.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "city/CityUpsellPopup.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/util/Json.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardHubScreen.h"
+#include "fightcard/FightClubResultsScript.h"
+#include "fightcard/PlayHubStandaloneScreen.h"
+#include "modes/basketball/SportsCharacterTeam.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
+#include "teams/FormationDataManager.h"
+#include "teams/LoadoutsFeature.h"
+#include "teams/QuestTeamMatchupFeature.h"
+#include "teams/formations/FormationLoadoutItem.h"
+#include "teams/matchups/QuestTeamMatchupDataManager.h"
+#include "teams/prematch/PreMatchTeamTile.h"
+#include "teams/screens/FormationTile.h"
+#include "teams/screens/LineupsPopup.h"
+#include "teams/screens/TeamsController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+void Show(const Engine::Ref<Engine::GameObject>& part, bool show) {
+    if (part) {
+        part->SetActive(show);
+    }
+}
+
+PlayerInfoScript* Info() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+}
+
+Engine::Color Toward(Engine::Color from, Engine::Color to, float share) {
+    return Engine::Color(from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share,
+                         from.b + (to.b - from.b) * share, from.a + (to.a - from.a) * share);
+}
+
+std::vector<std::string> NormalFormations() {
+    std::vector<std::string> ids;
+    if (FormationDataManager::HasInstance()) {
+        for (const FormationData* row : FormationDataManager::Instance().GetFormationsByType(FormationType::Normal)) {
+            ids.push_back(row->ID());
+        }
+    }
+    return ids;
+}
+
+const char* ModeName(MatchMode mode) {
+    return mode == MatchMode::FC ? "FC" : mode == MatchMode::PVP ? "PVP" : "PVE";
+}
+
+// The stored result of a quest: -1 for a score that is not there.
+int StoredScore(const Engine::Json::Object* stats, const char* key) {
+    const Engine::Json::Value* v = stats ? stats->if_contains(key) : nullptr;
+    if (v && v->is_int64()) {
+        return int(v->get_int64());
+    }
+    return v && v->is_double() ? int(v->get_double()) : -1;
+}
+
+} // namespace
+
+// The loadout set may be gone before the tab (at shutdown): its handler checks the tab instead.
+PlayPreMatchTabScreen::~PlayPreMatchTabScreen() = default;
+
+void PlayPreMatchTabScreen::SetOriginalLoadoutSet(FormationLoadoutItemSet* set) {
+    if (originalLoadoutSet_) {
+        originalLoadoutSet_->OnSelectedIndexChanged = nullptr;
+    }
+    originalLoadoutSet_ = set;
+    if (set) {
+        Engine::Ref<PlayPreMatchTabScreen> self(this);
+        set->OnSelectedIndexChanged = [self] {
+            if (self) {
+                self->RefreshTeamTiles();
+            }
+        };
+    }
+}
+
+SportsQuestData* PlayPreMatchTabScreen::prevQuestData() {
+    const PlayerInfoScript* info = Info();
+    const auto& last = info ? info->SaveData.PVEProgressionData.LastPVESimpleQuest : std::nullopt;
+    if (!last || last->empty() || !QuestDataManager::Instance().IsLoaded()) {
+        return nullptr;
+    }
+    return dynamic_cast<SportsQuestData*>(QuestDataManager::Instance().GetData(*last, true));
+}
+
+const SportsQuestData* PlayPreMatchTabScreen::ShownQuest(bool usePrev) const {
+    const SportsQuestData* previous = usePrev ? prevQuestData() : nullptr;
+    return previous ? previous : questData;
+}
+
+// ---- population ------------------------------------------------------------------------------------------
+
+void PlayPreMatchTabScreen::Populate(UIScreen::InfoPtr info) {
+    if (!info || !info->KeyExists(INFO_MATCHMODE)) {
+        Engine::Debug::LogError(std::string("screen info is missing ") + INFO_MATCHMODE);
+        return;
+    }
+    matchMode = info->Get<MatchMode>(INFO_MATCHMODE);
+    questData = nullptr;
+    if (info->KeyExists(INFO_QUESTDATA)) {
+        questData = dynamic_cast<SportsQuestData*>(info->TryGet<QuestData*>(INFO_QUESTDATA));
+    }
+    if (matchMode == MatchMode::FC) {
+        PopulateFC(info);
+    } else if (matchMode == MatchMode::PVP) {
+        PopulatePVP(info);
+    } else {
+        PopulatePVE(info);
+    }
+    if (changeFormationButton) {
+        changeFormationButton->gameObject()->SetActive(formationSelection.size() > 1);
+    }
+    if (!questData) {
+        Engine::Debug::LogError("missing quest data");
+        return;
+    }
+    if (!usePrevQuest) {
+        const char* state = showWinReq ? "winreq" : playCostDict.empty() ? "play" : "cost";
+        Engine::Journey::Log(std::string("basketball hub ") + ModeName(matchMode) + " " + questData->ID() + " " + state);
+    }
+}
+
+void PlayPreMatchTabScreen::PopulatePVE(const UIScreen::InfoPtr&) {
+    if (!questData) {
+        questData = SportsQuestDataManager::Instance().GetCurrentSeasonData();
+    }
+    auto* formations = Orv::GameFeatures::FormationsFeature::Instance();
+    SetOriginalLoadoutSet(formations ? formations->FormationLoadouts() : nullptr);
+    loadoutServerController = formations ? formations->Server() : nullptr;
+    formationSelection = NormalFormations();
+    validateFormationOwnership = true;
+    if (PlayerInfoScript* info = Info(); info && questData) {
+        info->StateData.SetMatchMode(MatchMode::PVE);
+        info->StateData.SetActiveQuest(questData, questData->League());
+    }
+    Show(infoButton, false);
+    usePrevQuest = CheckForPreviousQuest();
+    showWinReq = questData && CheckAndPopulateWinReq();
+    showPlayoffsReady = false;
+    PopulateMatchInfo(usePrevQuest);
+    if (usePrevQuest) {
+        Show(MainContent, true);
+        Show(WinReqContent, false);
+        Show(PlayoffsReadyContent, false);
+        SwapFromPrevGame();
+        return;
+    }
+    Show(MainContent, !showWinReq && !showPlayoffsReady);
+    Show(WinReqContent, showWinReq);
+    Show(PlayoffsReadyContent, showPlayoffsReady);
+}
+
+void PlayPreMatchTabScreen::PopulateFC(const UIScreen::InfoPtr& info) {
+    fightCard_ = info->KeyExists(INFO_FIGHTCARD) ? info->TryGet<std::shared_ptr<FightCard>>(INFO_FIGHTCARD) : nullptr;
+    if (!fightCard_ || !fightCard_->League) {
+        return;
+    }
+    const std::vector<QuestData*>& quests = fightCard_->League->Quests;
+    const int index = fightCard_->GetNextUnlockedQuestIndex();
+    if (!questData && !quests.empty()) {
+        questData = dynamic_cast<SportsQuestData*>(quests[std::size_t(std::clamp(index, 0, int(quests.size()) - 1))]);
+    }
+    if (index >= int(quests.size())) {
+        FightClubResultsScript::WaitAndShow(fightCard_, false);
+    }
+    auto* loadouts = Orv::GameFeatures::FormationsFeature::Instance();
+    SetOriginalLoadoutSet(loadouts ? loadouts->FormationLoadouts() : nullptr);
+    loadoutServerController = loadouts ? loadouts->Server() : nullptr;
+    formationSelection.clear();
+    if (!NormalFormations().empty()) {
+        formationSelection.push_back(NormalFormations().front());
+    }
+    validateFormationOwnership = false;
+    if (questData) {
+        if (auto state = fightCard_->BuildGameStateData(questData); state && Info()) {
+            Info()->StateData = *state;
+        }
+    }
+    Show(infoButton, true);
+    usePrevQuest = false;
+    showWinReq = false;
+    PopulateMatchInfo(false);
+    Show(MainContent, true);
+    Show(WinReqContent, false);
+    Show(PlayoffsReadyContent, false);
+}
+
+void PlayPreMatchTabScreen::PopulatePVP(const UIScreen::InfoPtr&) {
+    // No road pushes the hub for a tournament: the tab shows the season's game in its place.
+    Engine::Debug::LogWarning("the play hub's tournament mode has no tournament to show");
+    PopulatePVE(nullptr);
+    Show(WinLoss_Root, true);
+    SetText(val_PVPWin, "+10");
+    SetText(val_PVPLoss, "-10");
+}
+
+void PlayPreMatchTabScreen::PopulateMatchInfo(bool usePrev) {
+    PopulateArenaInfo(usePrev);
+    PopulateTeamTiles(usePrev);
+    PopulateRewards(usePrev);
+    PopulatePlayCost(usePrev);
+}
+
+bool PlayPreMatchTabScreen::CheckAndPopulateWinReq() {
+    PlayerInfoScript* info = Info();
+    const int needed = info && questData ? info->SaveData.PVEProgressionData.GetQuestStarRequirementsNeeded(questData) : 0;
+    Show(WinReqContent, needed > 0);
+    Show(MainContent, needed < 1);
+    std::string text = OrvCore::OrvLocalization::Get("!!CALENDAR_WINS_REQUIRED_TO_CONTINUE");
+    if (const auto at = text.find("<val1>"); at != std::string::npos) {
+        text.replace(at, 6, std::to_string(needed));
+    }
+    SetText(val_WinReq, text);
+    return needed > 0;
+}
+
+void PlayPreMatchTabScreen::PopulateArenaInfo(bool usePrev) {
+    const SportsQuestData* quest = ShownQuest(usePrev);
+    if (!quest) {
+        return;
+    }
+    const BattleBackgroundData* arena = quest->BattleBG();
+    if (Orv::GameFeatures::QuestTeamMatchupFeature::HasInstance() && matchMode == MatchMode::PVE) {
+        const auto matchup = QuestTeamMatchupDataManager::Instance().GetPlayerMatchup(*quest, "");
+        const CharacterCategoryData* home = matchup ? matchup->homeTeam() : nullptr;
+        if (home && home->BattleBG) {
+            arena = home->BattleBG;
+        } else {
+            Engine::Debug::LogError("DATA ERROR: quest matchups home team background not found for quest '" +
+                                    quest->ID() + "'");
+        }
+    }
+    SetText(val_GameName, OrvCore::OrvLocalization::Get(quest->LevelName()));
+    SetText(val_ArenaName, arena ? OrvCore::OrvLocalization::Get(arena->nm) : std::string());
+    if (img_Overlay && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+            arena && !arena->img.empty() ? arena->img : std::string(DEFAULT_IMG_OVERLAY), img_Overlay.Get());
+    }
+}
+
+void PlayPreMatchTabScreen::PopulateTeamTiles(bool usePrev) {
+    const SportsQuestData* quest = ShownQuest(usePrev);
+    PlayerInfoScript* info = Info();
+    if (!quest || !info) {
+        return;
+    }
+    const std::string favourite =
+        info->SaveData.PlayerData ? info->SaveData.PlayerData->FavoriteCharacterCategoryId.value_or("") : std::string();
+    const CharacterCategoryData* team =
+        favourite.empty() ? nullptr : CharacterCategoryDataManager::Instance().GetData(favourite, true);
+    std::vector<std::shared_ptr<CharacterItem>> characters;
+    const FormationData* formation = nullptr;
+    if (originalLoadoutSet_) {
+        if (const FormationLoadoutItem* selected = originalLoadoutSet_->SelectedLoadoutItem()) {
+            characters = selected->GetCharacterItems(false);
+            formation = selected->GetFormationData();
+        }
+    }
+    const std::string owner = info->SaveData.PlayerData ? info->SaveData.PlayerData->PlayerName : std::string();
+    playerTeam = std::make_shared<SportsCharacterTeam>(owner, team, OrvCore::PlayerType::User(), characters, formation,
+                                                       nullptr);
+    opponentTeam = std::make_shared<SportsCharacterTeam>(SportsCharacterTeam::Create(*quest));
+    SportsCharacterTeam::PopulateBoosts(playerTeam.get(), opponentTeam.get());
+    const std::string name = info->SaveData.PlayerData ? info->SaveData.PlayerData->MultiplayerPlayerName : std::string();
+    if (playerTeamTile) {
+        playerTeamTile->Populate(*playerTeam, false, 0, 0,
+                                 name.empty() ? OrvCore::OrvLocalization::Get("!!PLAYER_TEAM") : name);
+        playerTeamTile->SetFormationComparison(opponentTeam->Formation ? opponentTeam->Formation->ID() : std::string());
+    }
+    if (opponentTeamTile) {
+        opponentTeamTile->Populate(*opponentTeam, false, 0, 0, OrvCore::OrvLocalization::Get("!!OPPONENT_TEAM"));
+        opponentTeamTile->SetFormationComparison(formation ? formation->ID() : std::string());
+    }
+    const Engine::Color mine = playerTeam->TeamData ? playerTeam->TeamData->GetColor(0) : Engine::Color::white();
+    const Engine::Color theirs = opponentTeam->TeamData ? opponentTeam->TeamData->GetColor(0) : Engine::Color::white();
+    for (const auto& image : colorize_PlayerTeam) {
+        if (image) {
+            image->SetColor(mine);
+        }
+    }
+    for (const auto& image : colorize_OpponentTeam) {
+        if (image) {
+            image->SetColor(theirs);
+        }
+    }
+    const Engine::Color flareMine = Toward(mine, Engine::Color::white(), 0.333f);
+    const Engine::Color flareTheirs = Toward(theirs, Engine::Color::white(), 0.333f);
+    if (lensFlarePlayer) {
+        lensFlarePlayer->SetColor(flareMine);
+    }
+    if (lensFlareOpponent) {
+        lensFlareOpponent->SetColor(flareTheirs);
+    }
+    if (colorize_Blend) {
+        colorize_Blend->SetColor(Toward(flareMine, flareTheirs, 0.5f));
+    }
+}
+
+void PlayPreMatchTabScreen::PopulateRewards(bool usePrev) {
+    const SportsQuestData* quest = ShownQuest(usePrev);
+    if (!Rewards_Grid) {
+        return;
+    }
+    while (Rewards_Grid->childCount() > 0) {
+        Engine::Object::DestroyImmediate(Rewards_Grid->GetChild(0)->gameObject());
+    }
+    const auto* drops = quest ? quest->GuaranteedDrops() : nullptr;
+    if (!drops) {
+        return;
+    }
+    for (const auto& reward : *drops) {
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(Rewards_Grid.Get())) {
+            tile->Populate(reward, ItemNumberOrientation::RewardFrame);
+            tile->transform()->SetLocalScale({0.8f, 0.8f, 1});
+        }
+    }
+}
+
+void PlayPreMatchTabScreen::PopulatePlayCost(bool usePrev) {
+    playCostDict.clear();
+    if (usePrev) {
+        if (playButton) {
+            playButton->gameObject()->SetActive(false);
+        }
+        if (playCostButton) {
+            playCostButton->gameObject()->SetActive(false);
+        }
+        return;
+    }
+    std::vector<std::string> currencies;
+    std::vector<int> amounts;
+    if (questData) {
+        QuestDataManager::GetRequiredItems(questData, questData->Difficulty(), currencies, amounts);
+    }
+    std::string cost;
+    for (std::size_t i = 0; i < currencies.size() && i < amounts.size(); ++i) {
+        playCostDict[currencies[i]] += amounts[i];
+        const auto entry = QuestData::CreateRewardEntry(currencies[i] + ":" + std::to_string(amounts[i]));
+        cost += (cost.empty() ? "" : "  ") + std::to_string(amounts[i]) + " " + (entry ? entry->GetItemName() : "");
+    }
+    if (playButton) {
+        playButton->gameObject()->SetActive(playCostDict.empty());
+    }
+    if (playCostButton) {
+        playCostButton->gameObject()->SetActive(!playCostDict.empty());
+    }
+    SetText(val_PlayCost, cost);
+}
+
+void PlayPreMatchTabScreen::OnLostFocus() {
+    OnClickSelectFormation();
+}
+
+// ---- buttons ------------------------------------------------------------------------------------------
+
+void PlayPreMatchTabScreen::OnClickPlay() {
+    OnPlay();
+}
+
+void PlayPreMatchTabScreen::OnPlay() {
+    if (!questData) {
+        return;
+    }
+    Engine::Journey::Log("basketball hub play " + questData->ID());
+    if (StartMatch) {
+        StartMatch(questData->ID());
+    }
+}
+
+void PlayPreMatchTabScreen::OnClickPlayCost() {
+    Engine::Ref<PlayPreMatchTabScreen> self(this);
+    CityUpsellPopup::CostMap costs;
+    for (const auto& [currency, amount] : playCostDict) {
+        costs[currency] = amount;
+    }
+    CityUpsellPopup::AttemptPurchase(
+        [self] {
+            if (self) {
+                self->OnPlay();
+            }
+        },
+        costs, false, 0, false);
+}
+
+void PlayPreMatchTabScreen::OnClickViewLineups() {
+    LineupsPopup::RaiseLineupsPopup(questData);
+}
+
+void PlayPreMatchTabScreen::OnClickInfoButton() {
+    const LeagueData* league = questData ? questData->League() : nullptr;
+    auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
+    if (!league || !feature || !feature->Manager) {
+        return;
+    }
+    for (const auto& card : feature->Manager->GetCurrentFightCards(false)) {
+        if (card && card->League && card->League->ID() == league->ID()) {
+            FightCardRewardsScreen::RaiseFightCardRewards(card);
+            return;
+        }
+    }
+}
+
+void PlayPreMatchTabScreen::OnClickEditTeams() {
+    formationSelection = NormalFormations();
+    auto* formations = Orv::GameFeatures::FormationsFeature::Instance();
+    FormationLoadoutItemSet* set = formations ? formations->FormationLoadouts() : nullptr;
+    if (set) {
+        TeamsController::PushTeams(set, formations->Server(), formationSelection, set->SelectedLoadoutIndex());
+    }
+}
+
+void PlayPreMatchTabScreen::OnClickChangeFormation() {
+    if (isFlyoutOpen) {
+        return;
+    }
+    PopulateFormationFlyout();
+    if (ShowFlyoutTween) {
+        ShowFlyoutTween->Play(true);
+    }
+    isFlyoutOpen = true;
+}
+
+void PlayPreMatchTabScreen::OnClickSelectFormation() {
+    if (!isFlyoutOpen) {
+        return;
+    }
+    if (HideFlyoutTween) {
+        HideFlyoutTween->Play(true);
+    }
+    isFlyoutOpen = false;
+}
+
+void PlayPreMatchTabScreen::PopulateFormationFlyout() {
+    if (!originalLoadoutSet_ || !FormationTilePrefab || !FormationFlyoutGrid) {
+        return;
+    }
+    flyoutSet_ = std::make_shared<FormationLoadoutItemSet>(*originalLoadoutSet_, formationSelection);
+    if (FormationSelectTiles.empty()) {
+        for (std::size_t i = 0; i < formationSelection.size(); ++i) {
+            Engine::GameObject* copy = Engine::Instantiate(FormationTilePrefab.Get(), FormationFlyoutGrid.Get());
+            copy->SetActive(true);
+            FormationSelectTiles.emplace_back(copy->GetComponent<FormationTile>());
+        }
+    }
+    const FormationLoadoutItem* selected = originalLoadoutSet_->SelectedLoadoutItem();
+    Engine::Ref<PlayPreMatchTabScreen> self(this);
+    for (std::size_t i = 0; i < formationSelection.size() && i < FormationSelectTiles.size(); ++i) {
+        FormationTile* tile = FormationSelectTiles[i].Get();
+        if (!tile || !FormationDataManager::HasInstance()) {
+            continue;
+        }
+        const FormationData* row = FormationDataManager::Instance().GetData(formationSelection[i], true);
+        const FormationLoadoutItem* loadout =
+            int(i) < flyoutSet_->Count() ? &flyoutSet_->Items()[i] : nullptr;
+        tile->Populate(row, row ? row->GetLayout() : nullptr, originalLoadoutSet_->FormationParams().LoadoutSlotMax(), loadout,
+                       selected && selected->FormationID == formationSelection[i], false);
+        const bool valid = int(i) < flyoutSet_->Count() && flyoutSet_->IsValid(int(i));
+        tile->OnActionChangeFormation = [self, valid](const std::string& id) {
+            if (!self) {
+                return;
+            }
+            if (valid) {
+                self->OnChangeFormation(id);
+            } else {
+                self->OnSetupFormation(id);
+            }
+        };
+    }
+}
+
+void PlayPreMatchTabScreen::SwitchTeam(const std::string& formationID) {
+    if (!originalLoadoutSet_) {
+        return;
+    }
+    int index = -1;
+    for (int i = 0; i < originalLoadoutSet_->Count(); ++i) {
+        if (originalLoadoutSet_->Items()[std::size_t(i)].FormationID == formationID) {
+            index = i;
+            break;
+        }
+    }
+    originalLoadoutSet_->SetSelectedLoadoutIndex(index);
+    PopulateFormationFlyout();
+    PopulateTeamTiles(false);
+}
+
+void PlayPreMatchTabScreen::OnSetupFormation(const std::string& formationID) {
+    SwitchTeam(formationID);
+    const auto at = std::find(formationSelection.begin(), formationSelection.end(), formationID);
+    if (originalLoadoutSet_) {
+        TeamsController::PushTeams(originalLoadoutSet_, loadoutServerController, formationSelection,
+                                   int(at - formationSelection.begin()));
+    }
+}
+
+// ---- the result swap ----------------------------------------------------------------------------------
+
+void PlayPreMatchTabScreen::SwapFromPrevGame() {
+    const SportsQuestData* previous = prevQuestData();
+    PlayerInfoScript* info = Info();
+    bool victory = false;
+    std::string scores = "-";
+    if (previous && info) {
+        auto* entry = info->SaveData.PVEProgressionData.GetQuestDictObject(questData ? questData->Difficulty() : 0,
+                                                                            previous);
+        if (entry) {
+            victory = QFPVEProgressionData::GetQuestStarCount(entry) > 0;
+            const auto* stats = QFPVEProgressionData::GetBattleStats(entry);
+            const int mine = StoredScore(stats, "playerScore");
+            const int theirs = StoredScore(stats, "opponentScore");
+            if (mine >= 0 && theirs >= 0) {
+                SetText(val_PlayerScore, std::to_string(mine));
+                SetText(val_OpponentScore, std::to_string(theirs));
+                scores = std::to_string(mine) + "-" + std::to_string(theirs);
+            }
+        }
+    }
+    Engine::Journey::Log("basketball swap " + (previous ? previous->ID() : std::string("-")) + " " +
+                         (victory ? "win" : "lose") + " " + scores);
+    StopRoutine(swapCo_);
+    swapCo_ = StartRoutine(SwapSeq(victory), "SwapSeq");
+}
+
+Engine::Routine PlayPreMatchTabScreen::SwapSeq(bool isVictory) {
+    // Held for the routine's life: a stopped swap or a closed hub gives the input back.
+    InputLock::Scope lock;
+    co_await Engine::WaitForSeconds{0.5f};
+    if (isVictory) {
+        if (PrevGameVictoryTween) {
+            PrevGameVictoryTween->Play(true);
+        }
+        co_await Engine::WaitForSeconds{1.0f};
+        if (Rewards_Grid) {
+            for (int i = 0; i < Rewards_Grid->childCount(); ++i) {
+                co_await Engine::WaitForSeconds{0.1f};
+            }
+        }
+        co_await Engine::WaitForSeconds{2.0f};
+    } else {
+        if (PrevGameDefeatTween) {
+            PrevGameDefeatTween->Play(true);
+        }
+        co_await Engine::WaitForSeconds{2.0f};
+    }
+    UITweenController* out = showWinReq || showPlayoffsReady ? SwapOutGameTween.Get() : SwapOutOppTween.Get();
+    if (out) {
+        out->Play(true);
+        while (out && out->AnyTweenPlaying()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (PlayerInfoScript* info = Info()) {
+        info->SaveData.PVEProgressionData.LastPVESimpleQuest.reset();
+    }
+    usePrevQuest = false;
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    UIScreen* top = ui ? ui->TopScreen() : nullptr;
+    if (dynamic_cast<PlayHubStandaloneScreen*>(top)) {
+        lock.Release();
+        Engine::Journey::Log("basketball hub closes");
+        top->CloseScreen();
+        co_return;
+    }
+    PopulateMatchInfo(false);
+    if (showWinReq) {
+        Show(MainContent, false);
+        if (SwapInWinReqTween) {
+            SwapInWinReqTween->Play(true);
+        }
+    } else if (showPlayoffsReady) {
+        Show(MainContent, false);
+        if (SwapInPlayoffsReadyTween) {
+            SwapInPlayoffsReadyTween->Play(true);
+        }
+    } else if (SwapInOppTween) {
+        SwapInOppTween->Play(true);
+    }
+    co_await Engine::WaitForSeconds{0.5f};
+}
+
+static_assert(std::is_copy_constructible_v<PlayPreMatchTabScreen>, "the tab is copied with the hub's template");
