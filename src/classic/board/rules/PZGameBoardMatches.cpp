@@ -160,6 +160,8 @@ std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, Ma
     if (!startingGc || !startingGc->block) {
         return run;
     }
+    // The longest run fits the board's side: one allocation, not one per doubling.
+    run.reserve(std::size_t(dir == MatchDirection::None ? 1 : std::max(gridWidth, gridHeight)));
     run.push_back(startingGc);
     if (dir == MatchDirection::None) {
         return run;
@@ -228,7 +230,10 @@ void PZGameBoard::FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGri
 
 std::vector<PZGameGridCell*> PZGameBoard::FindMatch(PZGameGridCell* gc, int matchCount) {
     std::vector<PZGameGridCell*> connecting;
-    std::vector<PZGameGridCell*> processed{gc};
+    std::vector<PZGameGridCell*> processed;
+    connecting.reserve(16);
+    processed.reserve(16);
+    processed.push_back(gc);
     FindConnectingBlocks(gc, connecting, MatchDirection::Horizontal, matchCount, processed);
     FindConnectingBlocks(gc, connecting, MatchDirection::Vertical, matchCount, processed);
     return connecting;
@@ -275,6 +280,8 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
                 continue;
             }
             auto match = std::make_shared<GemMatch>(true);
+            match->matches.reserve(cells.size());
+            match->gems.reserve(cells.size());
             for (PZGameGridCell* c : cells) {
                 match->Add(c);
             }
