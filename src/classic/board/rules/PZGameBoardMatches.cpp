@@ -26,6 +26,13 @@ void StableSortByPriority(PZGameBoard::MatchList& list) {
     });
 }
 
+// GetGridCell without the call: the runs below step through cells one at a time.
+inline PZGameGridCell* CellAt(const PZGameBoard& board, int col, int row) {
+    const auto& cells = board.GetGridCells();
+    const std::size_t index = std::size_t(board.GetGridCellIndex(col, row));
+    return index < cells.size() ? cells[index].Get() : nullptr;
+}
+
 // The length of the run FindRun gives from the cell in that direction, without building it.
 int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard::MatchDirection dir) {
     if (!start || !start->block) {
@@ -39,7 +46,7 @@ int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard
         int col = start->gridColumn + dc * step;
         int row = start->gridRow + dr * step;
         while (col >= 0 && col < board.gridWidth && row >= 0 && row < board.gridHeight) {
-            const PZGameGridCell* cell = board.GetGridCell(col, row);
+            const PZGameGridCell* cell = CellAt(board, col, row);
             const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
             if (!block || !Shares(block->gemType, t)) {
                 break;
@@ -173,7 +180,7 @@ std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, Ma
         int col = startingGc->gridColumn + dc * step;
         int row = startingGc->gridRow + dr * step;
         while (col >= 0 && col < gridWidth && row >= 0 && row < gridHeight) {
-            PZGameGridCell* cell = GetGridCell(col, row);
+            PZGameGridCell* cell = CellAt(*this, col, row);
             const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
             if (!block || !Shares(block->gemType, t)) {
                 break;
