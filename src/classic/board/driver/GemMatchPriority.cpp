@@ -129,6 +129,8 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
                                                    BlockList* ignored, BlockList* destroyed, bool pinned,
                                                    bool inSubmission) {
     destroyedGems.clear();
+    // At least the match's own gems: grown once, not a gem at a time.
+    destroyedGems.reserve(matches.size());
     int p = 0;
     if (!player) {
         if (const IBattleGame* game = Battle()) {
