@@ -4,7 +4,9 @@
 // again on the board it left, and give each move the priority its match scores alone.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -130,7 +132,7 @@ protected:
 };
 
 TEST_F(ClassicSearchRestore, EveryGemIsPutBackAndEachMoveRanksAsItsMatchScoresAlone) {
-    int withMoves = 0;
+    int withMoves = 0, calmBoards = 0;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         PZGameBoard* board = RandomBoard(seed);
         const std::string before = State(*board);
@@ -149,11 +151,45 @@ TEST_F(ClassicSearchRestore, EveryGemIsPutBackAndEachMoveRanksAsItsMatchScoresAl
             }
             withMoves += first.find(" p") != std::string::npos;
         }
+        // On a board without a line, the moves listed are the swaps of two movable side
+        // neighbours after which the board holds a line, each in both directions.
+        if (board->FindMatches().empty()) {
+            std::set<std::array<int, 4>> expected, listed;
+            for (int r = 0; r < 8; ++r) {
+                for (int c = 0; c < 8; ++c) {
+                    for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                        const PZGameGridCell* a = board->GetGridCell(c, r);
+                        const PZGameGridCell* b = board->GetGridCell(c + dc, r + dr);
+                        if (!a || !b || !a->CanBeSwapped(0) || !b->CanBeSwapped(0)) {
+                            continue;
+                        }
+                        board->SwapBlocks(c, r, c + dc, r + dr);
+                        const bool line = !board->FindMatches().empty();
+                        board->SwapBlocks(c, r, c + dc, r + dr);
+                        if (line) {
+                            expected.insert({c, r, c + dc, r + dr});
+                            expected.insert({c + dc, r + dr, c, r});
+                        }
+                    }
+                }
+            }
+            Search(board, 0);
+            for (const auto& move : board->GetPossibleMatchList()) {
+                const PZGameGridCell* a = move.front()->swappedGridCells[0].Get();
+                const PZGameGridCell* b = move.front()->swappedGridCells[1].Get();
+                ASSERT_TRUE(a && b);
+                listed.insert({a->gridColumn, a->gridRow, b->gridColumn, b->gridRow});
+            }
+            EXPECT_EQ(listed, expected) << "seed " << seed;
+            ASSERT_EQ(State(*board), before) << "seed " << seed;
+            ++calmBoards;
+        }
         CheckBoardConsistent(*board);
         Engine::Object::DestroyImmediate(board->gameObject());
         Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
     }
     EXPECT_GT(withMoves, 18) << "most boards hold moves to rank";
+    EXPECT_GT(calmBoards, 0);
 }
 
 } // namespace

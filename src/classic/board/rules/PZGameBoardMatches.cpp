@@ -71,11 +71,14 @@ public:
         width_ = board.gridWidth;
         height_ = board.gridHeight;
         types_.assign(std::size_t(width_ * height_), GemType::None);
+        singleColours_ = true;
         for (int row = 0; row < height_; ++row) {
             for (int col = 0; col < width_; ++col) {
                 const PZGameGridCell* cell = board.GetGridCell(col, row);
                 const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-                types_[std::size_t(col + row * width_)] = block ? block->gemType : GemType::None;
+                const GemType type = block ? block->gemType : GemType::None;
+                types_[std::size_t(col + row * width_)] = type;
+                singleColours_ = singleColours_ && (int(type) & (int(type) - 1)) == 0;
             }
         }
     }
@@ -88,6 +91,9 @@ public:
     bool LineAfterSwap(const PZGameBoard& board, const std::array<int, 4>& swapped) const {
         const int first = board.topRow;
         const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        if (singleColours_) {
+            return LineThroughSwapped(first, last, swapped);
+        }
         for (int row : {swapped[1], swapped[3]}) {
             if (row < first || row >= last) {
                 continue;
@@ -109,6 +115,45 @@ public:
     }
 
 private:
+    // LineAfterSwap on a board of single colours (no rainbow, no type of several bits), where a
+    // run is the stretch of one type and every cell of it gives the same length. The board had
+    // no line in the rows searched before the swap, so a line after it holds a swapped cell:
+    // across, in a searched row; down, reaching a searched row.
+    bool LineThroughSwapped(int first, int last, const std::array<int, 4>& swapped) const {
+        for (int i : {0, 2}) {
+            const int col = swapped[std::size_t(i)];
+            const int row = swapped[std::size_t(i + 1)];
+            const GemType t = At(col, row);
+            if (t == GemType::None) {
+                continue;
+            }
+            if (row >= first && row < last) {
+                int left = col, right = col;
+                while (left > 0 && At(left - 1, row) == t) {
+                    --left;
+                }
+                while (right + 1 < width_ && At(right + 1, row) == t) {
+                    ++right;
+                }
+                if (right - left + 1 >= 3) {
+                    return true;
+                }
+            }
+            int top = row, bottom = row;
+            while (top > 0 && At(col, top - 1) == t) {
+                --top;
+            }
+            while (bottom + 1 < height_ && At(col, bottom + 1) == t) {
+                ++bottom;
+            }
+            if (bottom - top + 1 >= 3 && bottom >= std::max(first, 0) && top < last) {
+                return true;
+            }
+        }
+        return false;
+    }
+    GemType At(int col, int row) const { return types_[std::size_t(col + row * width_)]; }
+
     int Run(int col0, int row0, int dc, int dr) const {
         GemType t = types_[std::size_t(col0 + row0 * width_)];
         if (t == GemType::None) {
@@ -136,6 +181,7 @@ private:
 
     int width_ = 0, height_ = 0;
     std::vector<GemType> types_;
+    bool singleColours_ = true;
 };
 
 // Restores the board saved at a search's start when the search ends, also when it is stopped
