@@ -62,6 +62,72 @@ int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard
     return length;
 }
 
+// After a swap on a board that held no line in the rows searched, when the swapped rows and
+// columns hold single colours only (no rainbow, no type of several bits), a cell of them starts a
+// run of three or more only inside the stretch of one colour through a swapped cell: a stretch
+// that holds no swapped cell was there before the swap (the swap keeps those lines' colours).
+// Marks those cells (index col + row * width); false when a rainbow or a type of several bits
+// lies on those lines, and every cell's runs are measured.
+bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>& swapped, std::vector<char>& marks) {
+    const int width = board.gridWidth, height = board.gridHeight;
+    const auto type = [&board](int col, int row) {
+        const PZGameGridCell* cell = CellAt(board, col, row);
+        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        return block ? block->gemType : GemType::None;
+    };
+    const auto single = [](GemType t) { return (int(t) & (int(t) - 1)) == 0; };
+    for (int i : {0, 2}) {
+        const int col = swapped[std::size_t(i)];
+        const int row = swapped[std::size_t(i + 1)];
+        for (int c = 0; row >= 0 && row < height && c < width; ++c) {
+            if (!single(type(c, row))) {
+                return false;
+            }
+        }
+        for (int r = 0; col >= 0 && col < width && r < height; ++r) {
+            if (!single(type(col, r))) {
+                return false;
+            }
+        }
+    }
+    marks.assign(std::size_t(width * height), 0);
+    for (int i : {0, 2}) {
+        const int col = swapped[std::size_t(i)];
+        const int row = swapped[std::size_t(i + 1)];
+        if (col < 0 || col >= width || row < 0 || row >= height) {
+            continue;
+        }
+        const GemType t = type(col, row);
+        if (t == GemType::None) {
+            continue;
+        }
+        int left = col, right = col, top = row, bottom = row;
+        while (left > 0 && type(left - 1, row) == t) {
+            --left;
+        }
+        while (right + 1 < width && type(right + 1, row) == t) {
+            ++right;
+        }
+        while (top > 0 && type(col, top - 1) == t) {
+            --top;
+        }
+        while (bottom + 1 < height && type(col, bottom + 1) == t) {
+            ++bottom;
+        }
+        if (right - left + 1 >= 3) {
+            for (int c = left; c <= right; ++c) {
+                marks[std::size_t(c + row * width)] = 1;
+            }
+        }
+        if (bottom - top + 1 >= 3) {
+            for (int r = top; r <= bottom; ++r) {
+                marks[std::size_t(col + r * width)] = 1;
+            }
+        }
+    }
+    return true;
+}
+
 // The board's gem types on a plain array (None where a cell or its block is missing), so that a
 // trial swap that makes no line is told apart without touching the cells. RunLength's rule, on
 // the array: the same answer for every cell.
@@ -310,6 +376,8 @@ bool PZGameBoard::FillListWithMatchesAfterSwap(MatchList* match_list, bool retur
 bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount, bool returnAfterFirstMatch,
                                           int lookaheadlevel, const std::array<int, 4>* swapped) {
     MatchList found;
+    std::vector<char> marks;
+    const bool marked = swapped && matchCount == 3 && MarkStretchesThroughSwap(*this, *swapped, marks);
     for (int i = 0; i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
         const int row = topRow + i;
         const bool swappedRow = !swapped || row == (*swapped)[1] || row == (*swapped)[3];
@@ -324,8 +392,12 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
             }
             // A cell starts a match only from a run of matchCount or more in one direction; after
             // a swap on a board without a match, only a run along a swapped row or column can be.
-            if ((!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
-                (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
+            if (marked) {
+                if (!marks[std::size_t(GetGridCellIndex(col, row))]) {
+                    continue;
+                }
+            } else if ((!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
+                       (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
                 continue;
             }
             const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
