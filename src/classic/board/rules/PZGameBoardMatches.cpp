@@ -386,18 +386,15 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
             if (!swappedRow && !swappedColumn) {
                 continue;
             }
-            PZGameGridCell* cell = GetGridCell(col, row);
-            if (!cell || MatchListContainsGridCell(found, cell)) {
+            PZGameGridCell* cell = row >= 0 && row < gridHeight ? CellAt(*this, col, row) : nullptr;
+            if (!cell || (marked && !marks[std::size_t(GetGridCellIndex(col, row))]) ||
+                MatchListContainsGridCell(found, cell)) {
                 continue;
             }
             // A cell starts a match only from a run of matchCount or more in one direction; after
             // a swap on a board without a match, only a run along a swapped row or column can be.
-            if (marked) {
-                if (!marks[std::size_t(GetGridCellIndex(col, row))]) {
-                    continue;
-                }
-            } else if ((!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
-                       (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
+            if (!marked && (!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
+                (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
                 continue;
             }
             const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
