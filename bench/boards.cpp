@@ -13,13 +13,14 @@
 // searched and ranked, the first taken) over the floor of ClassicFloor.h (every swap tried on a
 // plain array with a three-in-a-row test); the median of a few rounds. Target: 10 or less.
 //
-// A classic match the computer plays on both sides (match_realtime_classic) is not measured yet:
-// see the end of this file.
+// match_realtime_classic: the developer classic match with the computer on both sides ("auto") in
+// the classic battle scene, simulated match seconds per CPU second. Target: 1,000 or more.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "classic/ClassicKit.h"
+#include "classic/ClassicBattleGame.h"
+#include "classic/ai/AILevelDataManager.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/effects/StatusEffectDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "classic/board/GemDataManager.h"
+#include "classic/board/GemModifierDataManager.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/TextAssets.h"
 #include "classic/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
@@ -345,11 +356,76 @@ void BM_ClassicComputer(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassicComputer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A classic match the computer plays on both sides ("auto") as simulated seconds per CPU second
-// (match_realtime_classic) is not measured yet: the match is set up only through the classic
-// battle scene from the sample data set (a map file, the character and ability tables), which no
-// headless harness builds yet. Its place is here, as BM_ClassicMatch, timed like
-// BM_BasketballMatch: the match's board time until its end over the thread's CPU time.
+// ---- the classic match -----------------------------------------------------------------------------
+
+// The developer classic match "classic_duel" with the computer on both sides, in the classic battle
+// scene as a run builds it: the map from the sample resources, the fighters' character, ability,
+// AI level, gem and modifier tables from the sample blueprints.
+class ClassicMatch {
+public:
+    ClassicMatch() {
+        const std::string data = std::string(QUILLFEN_SOURCE_DIR) + "/data/";
+        Engine::TextAssets::SetFolder(data + "resources");
+        const auto table = [&data](const char* name) { return Engine::Files::ReadAllText(data + "blueprints/" + name); };
+        CharacterDataManager::Instance().Load(table("db_Character.json"));
+        AbilityDataManager::Instance().Load(table("db_Ability.json"));
+        TriggerScriptDataManager::Instance().Load(table("db_AbilityTriggerScript.json"));
+        StatusEffectDataManager::Instance().Load(table("db_StatusEffects.json"));
+        AILevelDataManager::Instance().Load(table("db_AILevels.json"));
+        GemDataManager::Instance().Load(table("db_Gem.json"));
+        GemModifierDataManager::Instance().Load(table("db_GemModifier.json"));
+        Engine::SceneManager::RegisterScene(ClassicBattleGame::kSceneName,
+                                            [](Engine::Scene&) { ClassicBattleGame::BuildScene(); });
+        token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            ended_ = ended_ || line.rfind("board classic end", 0) == 0;
+            moves_ += line.rfind("classic computer move ", 0) == 0 ? 1 : 0;
+        });
+    }
+    ~ClassicMatch() { Engine::Journey::lineLogged().Unsubscribe(token_); }
+    // The computer's moves over every match played.
+    int moves() const { return moves_; }
+
+    // Plays the match from its request to its end; the simulated seconds (frames of 1/60 s), or 0
+    // when it did not end.
+    double Play(std::string& refusal) {
+        ended_ = false;
+        if (std::optional<std::string> refused = ClassicBattleGame::RequestMatch("classic_duel auto")) {
+            refusal = *refused;
+            return 0;
+        }
+        int frames = 0;
+        const bool ended = world_.StepUntil([this, &frames] { return ++frames, ended_; }, 60 * 60 * 30);
+        return ended ? frames * double(Engine::Testing::World::kFrame) : 0;
+    }
+
+private:
+    Engine::Testing::World world_;
+    Engine::SubscriptionToken token_ = 0;
+    bool ended_ = false;
+    int moves_ = 0;
+};
+
+void BM_ClassicMatch(benchmark::State& state) {
+    Engine::Debug::defaultLogger().logEnabled = false;
+    ClassicMatch match;
+    double simulated = 0, cpu = 0;
+    for (auto _ : state) {
+        std::string refusal;
+        const double start = ThreadCpuSeconds();
+        const double seconds = match.Play(refusal);
+        cpu += ThreadCpuSeconds() - start;
+        if (seconds <= 0) {
+            state.SkipWithError(refusal.empty() ? "the match did not end" : refusal.c_str());
+            break;
+        }
+        simulated += seconds;
+    }
+    state.counters["match_realtime_classic"] = cpu > 0 ? simulated / cpu : 0;
+    state.counters["simulated_s"] = state.iterations() ? simulated / double(state.iterations()) : 0;
+    state.counters["moves"] = state.iterations() ? match.moves() / double(state.iterations()) : 0;
+    Engine::Debug::defaultLogger().logEnabled = true;
+}
+BENCHMARK(BM_ClassicMatch)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

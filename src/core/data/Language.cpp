@@ -7,6 +7,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/GameHost.h"
 #include "core/data/LanguageFont.h"
@@ -41,7 +44,9 @@ struct State {
 std::mutex gReportedMutex;
 
 State& S() {
-    static State s;
+    // Left to the operating system at exit: tearing down every text costs a short run more than
+    // its first frame's texts.
+    static State& s = *new State;
     return s;
 }
 
@@ -68,6 +73,209 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(pos, from.size(), to);
         pos += to.size();
     }
+}
+
+// A sheet's entries in document order: the first attribute's value (none when the entry has no
+// attribute) and the text as written, its entities still in it.
+struct SheetEntry {
+    std::optional<std::string_view> key;
+    std::string_view text;
+};
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+bool NameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
+
+bool NameChar(char c) { return NameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+constexpr std::pair<std::string_view, char> kNamedEntities[] = {
+    {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+
+// The length of the named entity at the start of text, 0 for anything else.
+std::size_t NamedEntity(std::string_view text, char* decoded = nullptr) {
+    for (const auto& [name, c] : kNamedEntities) {
+        if (text.starts_with(name)) {
+            if (decoded) {
+                *decoded = c;
+            }
+            return name.size();
+        }
+    }
+    return 0;
+}
+
+// True when every '&' of the text starts one of the five named entities.
+bool OnlyNamedEntities(std::string_view text) {
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        if (NamedEntity(text.substr(at)) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The text with its named entities decoded, as the XML reader gives it.
+std::string Decoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t amp = text.find('&', i);
+        out.append(text.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        char c = 0;
+        i = amp + NamedEntity(text.substr(amp), &c);
+        out += c;
+    }
+    return out;
+}
+
+// Reads a sheet in the plain form this game's sheets are written in: an XML declaration, one root
+// element, elements with attributes in double or single quotes and only blanks between them, and
+// entries whose text holds no markup. False for anything else (comments, CDATA, processing
+// instructions, character references and other entities, a carriage return, a tab or line feed
+// in an attribute, an entity in one, mixed text, an end tag that does not match, ...): the XML
+// reader then reads the sheet, and it gives the same entries for every sheet this accepts.
+bool ReadPlainSheet(std::string_view doc, std::vector<SheetEntry>& entries) {
+    if (doc.find('\r') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t pos = 0;
+    if (doc.starts_with("<?xml") && doc.size() > 5 && Blank(doc[5])) {
+        const std::size_t end = doc.find("?>");
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        pos = end + 2;
+    }
+    std::vector<std::string_view> open;
+    int roots = 0;
+    const auto skipBlanks = [&] {
+        while (pos < doc.size() && Blank(doc[pos])) {
+            ++pos;
+        }
+    };
+    const auto readName = [&](std::string_view& name) {
+        const std::size_t start = pos;
+        if (pos >= doc.size() || !NameStart(doc[pos])) {
+            return false;
+        }
+        while (pos < doc.size() && NameChar(doc[pos])) {
+            ++pos;
+        }
+        name = doc.substr(start, pos - start);
+        return true;
+    };
+    while (true) {
+        skipBlanks();
+        if (pos >= doc.size()) {
+            break;
+        }
+        if (doc[pos] != '<' || pos + 1 >= doc.size()) {
+            return false;
+        }
+        ++pos;
+        if (doc[pos] == '/') {
+            ++pos;
+            std::string_view name;
+            if (!readName(name)) {
+                return false;
+            }
+            skipBlanks();
+            if (pos >= doc.size() || doc[pos] != '>' || open.empty() || open.back() != name) {
+                return false;
+            }
+            ++pos;
+            open.pop_back();
+            continue;
+        }
+        std::string_view name;
+        if (!readName(name)) {
+            return false;
+        }
+        if (open.empty() && ++roots > 1) {
+            return false;
+        }
+        std::optional<std::string_view> first;
+        bool closed = false;
+        while (true) {
+            const std::size_t before = pos;
+            skipBlanks();
+            if (pos >= doc.size()) {
+                return false;
+            }
+            if (doc[pos] == '>') {
+                ++pos;
+                break;
+            }
+            if (doc[pos] == '/') {
+                if (pos + 1 >= doc.size() || doc[pos + 1] != '>') {
+                    return false;
+                }
+                pos += 2;
+                closed = true;
+                break;
+            }
+            std::string_view attribute;
+            if (pos == before || !readName(attribute)) {
+                return false;
+            }
+            skipBlanks();
+            if (pos >= doc.size() || doc[pos] != '=') {
+                return false;
+            }
+            ++pos;
+            skipBlanks();
+            if (pos >= doc.size() || (doc[pos] != '"' && doc[pos] != '\'')) {
+                return false;
+            }
+            const char quote = doc[pos++];
+            const std::size_t end = doc.find(quote, pos);
+            if (end == std::string_view::npos) {
+                return false;
+            }
+            const std::string_view value = doc.substr(pos, end - pos);
+            for (const char c : value) {
+                if (c == '<' || c == '&' || c == '\t' || c == '\n') {
+                    return false;
+                }
+            }
+            if (!first) {
+                first = value;
+            }
+            pos = end + 1;
+        }
+        if (name != "entry") {
+            if (!closed) {
+                open.push_back(name);
+            }
+            continue;
+        }
+        SheetEntry entry{first, std::string_view()};
+        if (!closed) {
+            const std::size_t end = doc.find('<', pos);
+            if (end == std::string_view::npos) {
+                return false;
+            }
+            entry.text = doc.substr(pos, end - pos);
+            if (!OnlyNamedEntities(entry.text)) {
+                return false;
+            }
+            pos = end;
+            if (!doc.substr(pos).starts_with("</entry")) {
+                return false;
+            }
+            pos += 7;
+            skipBlanks();
+            if (pos >= doc.size() || doc[pos] != '>') {
+                return false;
+            }
+            ++pos;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return open.empty() && roots == 1;
 }
 
 LocalizationSettings LoadSettings() {
@@ -334,22 +542,41 @@ void Language::Switch(LanguageCode code) {
 }
 
 void Language::ReadSheet(const std::string& document) {
+    // Most sheets are read without building the XML reader's tree.
+    std::vector<SheetEntry> plain;
     Engine::Xml::Document doc;
-    std::string error;
-    if (!doc.Load(document, &error)) {
-        // A broken sheet must not take the others with it.
-        Engine::Debug::LogError("Could not read a language sheet: " + error);
-        return;
+    std::vector<Engine::Xml::Node> nodes;
+    if (!ReadPlainSheet(document, plain)) {
+        plain.clear();
+        std::string error;
+        if (!doc.Load(document, &error)) {
+            // A broken sheet must not take the others with it.
+            Engine::Debug::LogError("Could not read a language sheet: " + error);
+            return;
+        }
+        nodes = doc.ElementsByName("entry");
     }
+    const bool fromTree = !nodes.empty();
+    const std::size_t count = fromTree ? nodes.size() : plain.size();
     auto& map = S().allEntrySheets;
-    const std::vector<Engine::Xml::Node> entries = doc.ElementsByName("entry");
-    map.reserve(map.size() + entries.size());
-    for (const Engine::Xml::Node& entry : entries) {
-        std::optional<std::string> key = entry.FirstAttributeValue();
+    map.reserve(map.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::optional<std::string> key;
+        std::string text;
+        if (fromTree) {
+            key = nodes[i].FirstAttributeValue();
+            if (key) {
+                text = std::string(TrimBlanks(nodes[i].InnerText()));
+            }
+        } else if (plain[i].key) {
+            key = std::string(*plain[i].key);
+            const std::string_view raw = plain[i].text;
+            text = raw.find('&') == std::string_view::npos ? std::string(TrimBlanks(raw))
+                                                            : std::string(TrimBlanks(Decoded(raw)));
+        }
         if (!key) {
             continue;
         }
-        std::string text(TrimBlanks(entry.InnerText()));
         // An entry without a text leaves the key missing rather than showing nothing.
         if (text.empty()) {
             continue;

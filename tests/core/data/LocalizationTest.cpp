@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
+#include "engine/util/Text.h"
+#include "engine/util/Xml.h"
 
 using OrvCore::OrvLocalization;
 using OrvCore::OrvLocalizedString;
@@ -169,6 +175,79 @@ TEST_F(LocalizationTest, ABrokenSheetIsReportedAndSkipped) {
     EXPECT_EQ(OrvLocalization::Get("!!EXTRA"), "More");
     EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "!!HELLO");
     EXPECT_TRUE(capture.Contains("Could not read a language sheet"));
+}
+
+// Sheets are mostly read without the XML reader's tree; whatever the form of a sheet, the texts
+// are the ones its tree gives: each entry's first attribute as the key, its whole text trimmed and
+// unescaped once more, the last non-empty text of a key kept.
+TEST_F(LocalizationTest, EverySheetReadsAsItsXmlTreeGivesIt) {
+    const auto fromTree = [](const std::string& sheet) {
+        std::map<std::string, std::string> texts;
+        Engine::Xml::Document doc;
+        if (!doc.Load(sheet, nullptr)) {
+            return texts;
+        }
+        for (const Engine::Xml::Node& entry : doc.ElementsByName("entry")) {
+            const std::optional<std::string> key = entry.FirstAttributeValue();
+            std::string text(Engine::Trim(entry.InnerText()));
+            if (!key || text.empty()) {
+                continue;
+            }
+            for (const auto& [from, to] : {std::pair{"&apos;", "'"}, {"&quot;", "\""}, {"&gt;", ">"}, {"&lt;", "<"},
+                                           {"&amp;", "&"}}) {
+                for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += std::strlen(to)) {
+                    text.replace(at, std::strlen(from), to);
+                }
+            }
+            texts[*key] = text;
+        }
+        return texts;
+    };
+    std::ifstream file(std::string(QUILLFEN_SOURCE_DIR) + "/data/resources/Languages/EN_General.xml");
+    std::stringstream sample;
+    sample << file.rdbuf();
+    ASSERT_GT(sample.str().size(), 1000u);
+    const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    const std::vector<std::pair<const char*, std::string>> sheets = {
+        {"the sample sheet", sample.str()},
+        {"the plain form", head + "<sheet name='General'>\n <entry name=\"!!A\">a &lt;b&gt; &amp;amp;lt;c&amp;amp;gt; &quot;q&apos;"
+                                  "</entry>\n <entry name='!!B' >  padded\t</entry >\n <entry name=\"!!EMPTY\"></entry>"
+                                  "<entry name=\"!!SELF\"/><entry name=\"!!BLANK\"> \n </entry><entry>no key</entry>"
+                                  "<entry id=\"!!FIRST\" name=\"!!SECOND\">first attribute</entry>"
+                                  "<entry name=\"!!A\"></entry><entry name=\"!!B\">again</entry>\n"
+                                  "<group><entry name=\"!!DEEP\">deep</entry></group></sheet>\n"},
+        {"no declaration", "<sheet><entry name=\"!!A\">x</entry></sheet>"},
+        {"a comment", head + "<sheet><!-- <entry name=\"!!A\">no</entry> --><entry name=\"!!B\">b</entry></sheet>"},
+        {"CDATA", head + "<sheet><entry name=\"!!A\"><![CDATA[<raw> &amp;]]></entry></sheet>"},
+        {"character references", head + "<sheet><entry name=\"!!A\">&#65;&#x42;</entry></sheet>"},
+        {"an unknown entity", head + "<sheet><entry name=\"!!A\">&nbsp;x</entry></sheet>"},
+        {"line ends", head + "<sheet>\r\n<entry name=\"!!A\">one\r\ntwo\rthree</entry>\r\n</sheet>"},
+        {"blanks in an attribute", head + "<sheet><entry name=\"!!A\tB\nC\">x</entry></sheet>"},
+        {"an entity in an attribute", head + "<sheet><entry name=\"!!A&amp;B\">x</entry></sheet>"},
+        {"mixed text", head + "<sheet><entry name=\"!!A\">one <b>two</b> three</entry></sheet>"},
+        {"text between entries", head + "<sheet>loose<entry name=\"!!A\">x</entry></sheet>"},
+        {"a processing instruction", head + "<sheet><?pi x?><entry name=\"!!A\">x</entry></sheet>"},
+        {"two roots", head + "<a><entry name=\"!!A\">x</entry></a><b><entry name=\"!!B\">y</entry></b>"},
+        {"a mismatched end tag", head + "<sheet><entry name=\"!!A\">x</entry></shet>"},
+        {"an unclosed root", head + "<sheet><entry name=\"!!A\">x</entry>"},
+        {"an unclosed entry", head + "<sheet><entry name=\"!!A\">x</sheet>"},
+        {"attributes run together", head + "<sheet><entry a=\"1\"name=\"!!A\">x</entry></sheet>"},
+        {"nothing", ""},
+    };
+    for (const auto& [what, sheet] : sheets) {
+        Language::Reset();
+        BuiltIn("EN", sheet);
+        const std::map<std::string, std::string> expected = fromTree(sheet);
+        for (const auto& [key, text] : expected) {
+            EXPECT_EQ(Language::Find(key), std::optional<std::string>(text)) << what << ": " << key;
+        }
+        for (const char* key : {"!!A", "!!B", "!!EMPTY", "!!SELF", "!!BLANK", "!!FIRST", "!!SECOND", "!!DEEP", "!!A\tB\nC",
+                                "!!A B C", "!!A&B", "!!A&amp;B", "id", "name"}) {
+            if (!expected.count(key)) {
+                EXPECT_EQ(Language::Find(key), std::nullopt) << what << ": " << key;
+            }
+        }
+    }
 }
 
 TEST_F(LocalizationTest, NumbersAndOrdinalsByLanguage) {

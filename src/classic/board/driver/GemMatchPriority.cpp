@@ -67,10 +67,17 @@ std::vector<PZGameBlock*> SubmissionGems(const PZGameBoard& board) {
 }
 
 // Puts the board and the record's swapped cells back when the computation ends, also when its
-// routine is stopped from outside and its frame destroyed.
+// routine is stopped from outside and its frame destroyed. A computation that only swaps (no
+// destruction pending, no look-ahead) is undone by swapping back, without a copy of the board:
+// that is most of a search's scoring.
 class SimulationGuard {
 public:
-    SimulationGuard(PZGameBoard* board, GemMatch* match) : board_(board), saved_(board->SaveBlocks()), match_(match) {}
+    SimulationGuard(PZGameBoard* board, GemMatch* match, bool swapOnly)
+        : board_(board), match_(match), swapOnly_(swapOnly) {
+        if (!swapOnly_) {
+            saved_ = board->SaveBlocks();
+        }
+    }
     SimulationGuard(const SimulationGuard&) = delete;
     SimulationGuard& operator=(const SimulationGuard&) = delete;
     ~SimulationGuard() { Undo(); }
@@ -87,7 +94,11 @@ public:
             PZGameBoard::SwapGridCells(*match_, at_[0], at_[1], at_[2], at_[3]);
         }
         if (PZGameBoard* board = board_.Get()) {
-            board->RestoreBlocks(saved_);
+            if (!swapOnly_) {
+                board->RestoreBlocks(saved_);
+            } else if (swapped_) {
+                board->SwapBlocks(at_[0], at_[1], at_[2], at_[3]);
+            }
         }
     }
 
@@ -95,6 +106,7 @@ private:
     Engine::Ref<PZGameBoard> board_;
     PZGameBoard::SavedBlocks saved_;
     GemMatch* match_ = nullptr;
+    bool swapOnly_ = false;
     bool swapped_ = false;
     bool done_ = false;
     std::array<int, 4> at_{};
@@ -117,6 +129,8 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
                                                    BlockList* ignored, BlockList* destroyed, bool pinned,
                                                    bool inSubmission) {
     destroyedGems.clear();
+    // At least the match's own gems: grown once, not a gem at a time.
+    destroyedGems.reserve(matches.size());
     int p = 0;
     if (!player) {
         if (const IBattleGame* game = Battle()) {
@@ -129,7 +143,7 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
         CachedAIPriority = 0;
         co_return;
     }
-    SimulationGuard guard(board, this);
+    SimulationGuard guard(board, this, (!destroyed || destroyed->empty()) && lookaheadLevel <= 0 && !inSubmission);
     BlockList ownDestroyed;
     BlockList ownIgnored;
     if (!destroyed) {

@@ -26,6 +26,13 @@ void StableSortByPriority(PZGameBoard::MatchList& list) {
     });
 }
 
+// GetGridCell without the call: the runs below step through cells one at a time.
+inline PZGameGridCell* CellAt(const PZGameBoard& board, int col, int row) {
+    const auto& cells = board.GetGridCells();
+    const std::size_t index = std::size_t(board.GetGridCellIndex(col, row));
+    return index < cells.size() ? cells[index].Get() : nullptr;
+}
+
 // The length of the run FindRun gives from the cell in that direction, without building it.
 int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard::MatchDirection dir) {
     if (!start || !start->block) {
@@ -39,7 +46,7 @@ int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard
         int col = start->gridColumn + dc * step;
         int row = start->gridRow + dr * step;
         while (col >= 0 && col < board.gridWidth && row >= 0 && row < board.gridHeight) {
-            const PZGameGridCell* cell = board.GetGridCell(col, row);
+            const PZGameGridCell* cell = CellAt(board, col, row);
             const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
             if (!block || !Shares(block->gemType, t)) {
                 break;
@@ -55,6 +62,72 @@ int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard
     return length;
 }
 
+// After a swap on a board that held no line in the rows searched, when the swapped rows and
+// columns hold single colours only (no rainbow, no type of several bits), a cell of them starts a
+// run of three or more only inside the stretch of one colour through a swapped cell: a stretch
+// that holds no swapped cell was there before the swap (the swap keeps those lines' colours).
+// Marks those cells (index col + row * width); false when a rainbow or a type of several bits
+// lies on those lines, and every cell's runs are measured.
+bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>& swapped, std::vector<char>& marks) {
+    const int width = board.gridWidth, height = board.gridHeight;
+    const auto type = [&board](int col, int row) {
+        const PZGameGridCell* cell = CellAt(board, col, row);
+        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        return block ? block->gemType : GemType::None;
+    };
+    const auto single = [](GemType t) { return (int(t) & (int(t) - 1)) == 0; };
+    for (int i : {0, 2}) {
+        const int col = swapped[std::size_t(i)];
+        const int row = swapped[std::size_t(i + 1)];
+        for (int c = 0; row >= 0 && row < height && c < width; ++c) {
+            if (!single(type(c, row))) {
+                return false;
+            }
+        }
+        for (int r = 0; col >= 0 && col < width && r < height; ++r) {
+            if (!single(type(col, r))) {
+                return false;
+            }
+        }
+    }
+    marks.assign(std::size_t(width * height), 0);
+    for (int i : {0, 2}) {
+        const int col = swapped[std::size_t(i)];
+        const int row = swapped[std::size_t(i + 1)];
+        if (col < 0 || col >= width || row < 0 || row >= height) {
+            continue;
+        }
+        const GemType t = type(col, row);
+        if (t == GemType::None) {
+            continue;
+        }
+        int left = col, right = col, top = row, bottom = row;
+        while (left > 0 && type(left - 1, row) == t) {
+            --left;
+        }
+        while (right + 1 < width && type(right + 1, row) == t) {
+            ++right;
+        }
+        while (top > 0 && type(col, top - 1) == t) {
+            --top;
+        }
+        while (bottom + 1 < height && type(col, bottom + 1) == t) {
+            ++bottom;
+        }
+        if (right - left + 1 >= 3) {
+            for (int c = left; c <= right; ++c) {
+                marks[std::size_t(c + row * width)] = 1;
+            }
+        }
+        if (bottom - top + 1 >= 3) {
+            for (int r = top; r <= bottom; ++r) {
+                marks[std::size_t(col + r * width)] = 1;
+            }
+        }
+    }
+    return true;
+}
+
 // The board's gem types on a plain array (None where a cell or its block is missing), so that a
 // trial swap that makes no line is told apart without touching the cells. RunLength's rule, on
 // the array: the same answer for every cell.
@@ -64,11 +137,14 @@ public:
         width_ = board.gridWidth;
         height_ = board.gridHeight;
         types_.assign(std::size_t(width_ * height_), GemType::None);
+        singleColours_ = true;
         for (int row = 0; row < height_; ++row) {
             for (int col = 0; col < width_; ++col) {
                 const PZGameGridCell* cell = board.GetGridCell(col, row);
                 const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-                types_[std::size_t(col + row * width_)] = block ? block->gemType : GemType::None;
+                const GemType type = block ? block->gemType : GemType::None;
+                types_[std::size_t(col + row * width_)] = type;
+                singleColours_ = singleColours_ && (int(type) & (int(type) - 1)) == 0;
             }
         }
     }
@@ -81,6 +157,9 @@ public:
     bool LineAfterSwap(const PZGameBoard& board, const std::array<int, 4>& swapped) const {
         const int first = board.topRow;
         const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        if (singleColours_) {
+            return LineThroughSwapped(first, last, swapped);
+        }
         for (int row : {swapped[1], swapped[3]}) {
             if (row < first || row >= last) {
                 continue;
@@ -102,6 +181,45 @@ public:
     }
 
 private:
+    // LineAfterSwap on a board of single colours (no rainbow, no type of several bits), where a
+    // run is the stretch of one type and every cell of it gives the same length. The board had
+    // no line in the rows searched before the swap, so a line after it holds a swapped cell:
+    // across, in a searched row; down, reaching a searched row.
+    bool LineThroughSwapped(int first, int last, const std::array<int, 4>& swapped) const {
+        for (int i : {0, 2}) {
+            const int col = swapped[std::size_t(i)];
+            const int row = swapped[std::size_t(i + 1)];
+            const GemType t = At(col, row);
+            if (t == GemType::None) {
+                continue;
+            }
+            if (row >= first && row < last) {
+                int left = col, right = col;
+                while (left > 0 && At(left - 1, row) == t) {
+                    --left;
+                }
+                while (right + 1 < width_ && At(right + 1, row) == t) {
+                    ++right;
+                }
+                if (right - left + 1 >= 3) {
+                    return true;
+                }
+            }
+            int top = row, bottom = row;
+            while (top > 0 && At(col, top - 1) == t) {
+                --top;
+            }
+            while (bottom + 1 < height_ && At(col, bottom + 1) == t) {
+                ++bottom;
+            }
+            if (bottom - top + 1 >= 3 && bottom >= std::max(first, 0) && top < last) {
+                return true;
+            }
+        }
+        return false;
+    }
+    GemType At(int col, int row) const { return types_[std::size_t(col + row * width_)]; }
+
     int Run(int col0, int row0, int dc, int dr) const {
         GemType t = types_[std::size_t(col0 + row0 * width_)];
         if (t == GemType::None) {
@@ -129,6 +247,7 @@ private:
 
     int width_ = 0, height_ = 0;
     std::vector<GemType> types_;
+    bool singleColours_ = true;
 };
 
 // Restores the board saved at a search's start when the search ends, also when it is stopped
@@ -160,6 +279,8 @@ std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, Ma
     if (!startingGc || !startingGc->block) {
         return run;
     }
+    // The longest run fits the board's side: one allocation, not one per doubling.
+    run.reserve(std::size_t(dir == MatchDirection::None ? 1 : std::max(gridWidth, gridHeight)));
     run.push_back(startingGc);
     if (dir == MatchDirection::None) {
         return run;
@@ -171,7 +292,7 @@ std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, Ma
         int col = startingGc->gridColumn + dc * step;
         int row = startingGc->gridRow + dr * step;
         while (col >= 0 && col < gridWidth && row >= 0 && row < gridHeight) {
-            PZGameGridCell* cell = GetGridCell(col, row);
+            PZGameGridCell* cell = CellAt(*this, col, row);
             const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
             if (!block || !Shares(block->gemType, t)) {
                 break;
@@ -228,7 +349,10 @@ void PZGameBoard::FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGri
 
 std::vector<PZGameGridCell*> PZGameBoard::FindMatch(PZGameGridCell* gc, int matchCount) {
     std::vector<PZGameGridCell*> connecting;
-    std::vector<PZGameGridCell*> processed{gc};
+    std::vector<PZGameGridCell*> processed;
+    connecting.reserve(16);
+    processed.reserve(16);
+    processed.push_back(gc);
     FindConnectingBlocks(gc, connecting, MatchDirection::Horizontal, matchCount, processed);
     FindConnectingBlocks(gc, connecting, MatchDirection::Vertical, matchCount, processed);
     return connecting;
@@ -252,6 +376,8 @@ bool PZGameBoard::FillListWithMatchesAfterSwap(MatchList* match_list, bool retur
 bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount, bool returnAfterFirstMatch,
                                           int lookaheadlevel, const std::array<int, 4>* swapped) {
     MatchList found;
+    std::vector<char> marks;
+    const bool marked = swapped && matchCount == 3 && MarkStretchesThroughSwap(*this, *swapped, marks);
     for (int i = 0; i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
         const int row = topRow + i;
         const bool swappedRow = !swapped || row == (*swapped)[1] || row == (*swapped)[3];
@@ -260,13 +386,14 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
             if (!swappedRow && !swappedColumn) {
                 continue;
             }
-            PZGameGridCell* cell = GetGridCell(col, row);
-            if (!cell || MatchListContainsGridCell(found, cell)) {
+            PZGameGridCell* cell = row >= 0 && row < gridHeight ? CellAt(*this, col, row) : nullptr;
+            if (!cell || (marked && !marks[std::size_t(GetGridCellIndex(col, row))]) ||
+                MatchListContainsGridCell(found, cell)) {
                 continue;
             }
             // A cell starts a match only from a run of matchCount or more in one direction; after
             // a swap on a board without a match, only a run along a swapped row or column can be.
-            if ((!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
+            if (!marked && (!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
                 (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
                 continue;
             }
@@ -275,6 +402,8 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
                 continue;
             }
             auto match = std::make_shared<GemMatch>(true);
+            match->matches.reserve(cells.size());
+            match->gems.reserve(cells.size());
             for (PZGameGridCell* c : cells) {
                 match->Add(c);
             }
