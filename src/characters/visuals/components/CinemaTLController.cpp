@@ -297,11 +297,21 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
     StartPlay(player, animTrigger, success, usePlayMarker);
 }
 
+void CinemaTLController::PlayResultTL(const PlayerState* player, const std::string& animTrigger, bool success,
+                                      bool isBestAbility, bool dramatic, ResultTLType timelineType,
+                                      const PlayerState* secondaryPlayer, bool couldTie, int camVar,
+                                      bool usePlayMarker, const std::function<void()>& callback) {
+    SetResultCast(player, isBestAbility, dramatic, timelineType, secondaryPlayer);
+    PlayResultTL(animTrigger, success, couldTie, camVar, usePlayMarker, callback);
+}
+
 void CinemaTLController::PlayShotResolution(int outcome, const std::function<void()>& callback) {
     if (!HasShotResolutionAnimTrigger(outcome)) {
         Engine::Debug::LogError(std::string("missing shot resolution TL name for: ") + (outcome == ShotMake ? "Make" : "Miss"));
         return;
     }
+    // Always a best-ability presentation, on the rebounder, picked as a success.
+    SetResultCast(resultSecondaryPlayer ? resultSecondaryPlayer : resultPlayer, true, false, ResultTLType::other, nullptr);
     PlayResultTL(shotResTLNames[outcome], true, false, 0, false, callback);
 }
 

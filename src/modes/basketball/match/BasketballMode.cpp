@@ -22,6 +22,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/MainMenuController.h"
+#include "modes/basketball/BasketballSubZone.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
@@ -38,6 +39,8 @@
 #include "teams/BattlePauseController.h"
 #include "teams/BattleServerController.h"
 #include "teams/LoadoutsFeature.h"
+#include "teams/FormationDataManager.h"
+#include "teams/formations/FormationLayoutDataManager.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/script/ScriptRunner.h"
@@ -231,6 +234,21 @@ void BuildScene() {
         } else if (onPlaced) {
             onPlaced();
         }
+    };
+    // A rebound cast reads each side's layout slot zones off the match's formations.
+    director->layoutSlotZones = [](int side) {
+        std::vector<BasketballZoneEnum> zones;
+        const BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+        const BattleGameVRN::TeamInfo* team =
+            match && side >= 0 && side < 2 ? match->Teams[std::size_t(side)].get() : nullptr;
+        const FormationLayoutData* layout = team && team->Formation ? team->Formation->GetLayout() : nullptr;
+        if (layout) {
+            for (const FormationSlotData* slot : layout->GetSlots()) {
+                zones.push_back(slot ? BasketballSubZoneEnumExtensions::GetParentZone(slot->SubZone())
+                                     : BasketballZoneEnum::None);
+            }
+        }
+        return zones;
     };
     court->AddComponent<BattleCourtMatch>();
     BattleHudControllerVRN::Build();

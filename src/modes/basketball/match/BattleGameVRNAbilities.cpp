@@ -10,6 +10,7 @@
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "modes/basketball/BasketballSubZone.h"
+#include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -133,8 +134,16 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     Engine::SubscriptionToken fadeoutMarker = 0;
     if (director) {
         director->CurrentTeam = currentTeam->Index();
-        // The result plays cast the ability's user and its defender.
-        director->resultPlayer = owner;
+        // The result plays cast the ability's user and its defender; the last one passes to the
+        // rebound (a scoring defence is a fast break).
+        const bool dramatic = BattleGameVRNExtensions::IsLastPlayDramatic(CurrentMatchMoment);
+        using TLType = CinemaTLController::ResultTLType;
+        const TLType timelineType = pointsValue >= 1 && &side != currentTeam ? TLType::fastBreak : TLType::other;
+        const PlayerState* reboundPlayer = putbackPlayer;
+        if (!reboundPlayer && BattleWorldController::HasInstance()) {
+            reboundPlayer = BattleWorldController::Instance()->GetReboundPlayer();
+        }
+        director->SetResultCast(owner, isCharacterAbility, dramatic, TLType::other, nullptr);
         const bool couldTie = BattleGameVRNExtensions::IsLastPlayCouldTie(CurrentMatchMoment);
         const auto* row = dynamic_cast<const SportsAbilityData*>(ability->Item->Form());
         std::vector<std::string> triggers;
@@ -156,6 +165,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                     co_await Engine::NextFrame{};
                 }
             }
+            director->SetResultCast(owner, isCharacterAbility, dramatic, timelineType, reboundPlayer);
             co_await PlayScoringTimeline(*director, triggers.back(), isSuccessful, couldTie, scoreMarker);
         }
         if (putbackPlayer) {
@@ -172,6 +182,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                 if (TeamInfo* other = Team(!*currentTeam)) {
                     other->SetFocusedTeammate(GetDefender(putbackPlayer));
                 }
+                director->SetResultCast(putbackPlayer, isCharacterAbility, dramatic, TLType::putback, nullptr);
                 co_await PlayScoringTimeline(*director, pick, true, false, scoreMarker);
             }
         }
