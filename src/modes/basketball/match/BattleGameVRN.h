@@ -417,6 +417,8 @@ private:
     void UpdatePlayedState();
     // The season game's tip for the turn about to start, sent to the tips with the game's number.
     void SendTurnTip() const;
+    // The tip popup on top, or the screens still moving: the Tutorial state waits.
+    static bool TipScreenHolds();
     bool InertBesideRace() const;
     // The side's scoreboard tile shows its score, without animation.
     void UpdateScoreDisplayNow(int side);

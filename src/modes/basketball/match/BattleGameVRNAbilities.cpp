@@ -18,10 +18,13 @@
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "collapse/board/driver/PZGame.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
@@ -129,6 +132,20 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     co_await Engine::NextFrame{};
     int scored = pointsValue;
     PlayerState* scorer = owner;
+    const float abilityUseStartTime = Engine::Time::time();
+    BattleHudControllerVRN* matchHud = isActiveAbility ? Present<BattleHudControllerVRN>() : nullptr;
+    // The action-bar shot waits for the bar and the move counter to settle, then a moment more.
+    if (matchHud && ability == OffensiveAbility && matchHud->actionBar && matchHud->actionBar->isShowing) {
+        float settled = abilityUseStartTime;
+        while (matchHud && matchHud->actionBar &&
+               (matchHud->actionBar->IsTweening() || matchHud->IsMoveLimitTweening())) {
+            co_await Engine::NextFrame{};
+            settled = Engine::Time::time();
+        }
+        while (Engine::Time::time() - settled < 0.2f) {
+            co_await Engine::NextFrame{};
+        }
+    }
     CinemaTLController* director = isActiveAbility ? Present<CinemaTLController>() : nullptr;
     Engine::SubscriptionToken scoreMarker = 0;
     Engine::SubscriptionToken fadeoutMarker = 0;

@@ -28,6 +28,8 @@
 #include "session/PlayerInfoScript.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "tutorial/PopupTipsController.h"
+#include "tutorial/UIGeneralPopupTipScreen.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -508,6 +510,15 @@ const char* BattleGameVRN::TurnTipCode(int turnsEnded) {
     }
 }
 
+bool BattleGameVRN::TipScreenHolds() {
+    const UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!ui || !UIManager::InitDone()) {
+        return false;
+    }
+    return dynamic_cast<const UIGeneralPopupTipScreen*>(ui->GetScreen(0)) || ui->isScreenBusy() ||
+           ui->HasUnprocesssedScreens();
+}
+
 void BattleGameVRN::UpdatePlayedState() {
     PZGame* board = CollapseGame();
     switch (gameState) {
@@ -516,7 +527,12 @@ void BattleGameVRN::UpdatePlayedState() {
         SendTurnTip();
         SetGameState(GameState::Tutorial);
         break;
-    case GameState::Tutorial: SetGameState(GameState::PassiveAbilityTurnStart); break;
+    case GameState::Tutorial:
+        // A tip the turn raised is read before play goes on.
+        if (!TipScreenHolds()) {
+            SetGameState(GameState::PassiveAbilityTurnStart);
+        }
+        break;
     case GameState::PassiveAbilityTurnStart:
         if (!board || !board->IsReady()) {
             break;
