@@ -1,6 +1,7 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
+#include "modes/basketball/gems/VRNCharacterGems.h"
 #include "modes/basketball/match/BasketballMode.h"
 
 #include <functional>
@@ -221,6 +222,7 @@ bool IsBasketballMatch() {
 void BuildScene() {
     GXProto::GXGame::BuildBoardScene(0, false);
     BasketballCourtContent::RegisterTemplates();
+    VRNCharacterGems::RegisterTemplates();
     Engine::GameObject* court = Engine::GameObject::Create("BattleCourt");
     court->AddComponent<BattleWorldController>();
     court->AddComponent<BattleCharacterController>();

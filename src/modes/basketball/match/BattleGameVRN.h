@@ -25,6 +25,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Math.h"
 #include "engine/components/Timeline.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsPlayerState.h"
@@ -346,6 +347,16 @@ public:
     // Places the player's gems of that trigger; false, with done called at once, when there are
     // none (or the opponent plays its own abilities).
     bool SpawnCharacterGem(PlayerState* player, CharacterGemData::PlacementTrigger trigger, std::function<void()> done);
+    // The tip popup on top, or the screens still moving: the Tutorial state waits.
+    static bool TipScreenHolds();
+    // One decay step at a turn's end: each decaying gem loses its rate of hit points, or goes
+    // when the rate reaches them; the board then drops. Only run when some gem decays.
+    static bool HasDecayingGems();
+    Engine::Routine ProcessCharacterGemDecay();
+    // Every block grey while its colour is locked, else white.
+    static constexpr Engine::Color kLockedTint{0.3f, 0.3f, 0.3f, 1.0f};
+    static void UpdateLockedGems();
+    static void UpdateLockedGem(GXProto::PZGameBlock* block, const std::map<GXProto::GemType, bool>& locks);
     Engine::Routine SpawnCharacterGemAsync(PlayerState* player, std::vector<const CharacterGemData*> gems,
                                            std::function<void()> done);
 
@@ -417,8 +428,6 @@ private:
     void UpdatePlayedState();
     // The season game's tip for the turn about to start, sent to the tips with the game's number.
     void SendTurnTip() const;
-    // The tip popup on top, or the screens still moving: the Tutorial state waits.
-    static bool TipScreenHolds();
     bool InertBesideRace() const;
     // The side's scoreboard tile shows its score, without animation.
     void UpdateScoreDisplayNow(int side);
