@@ -103,7 +103,10 @@ bool BallShooterController::IsSideShot(int side) const {
 
 PlayerState* BattleCourtMatch::GetFocusedTeammate(int teamIndex) const {
     const auto it = focusedTeammates.find(teamIndex);
-    return it == focusedTeammates.end() ? nullptr : it->second;
+    if (it != focusedTeammates.end()) {
+        return it->second;
+    }
+    return focusedTeammateOf ? focusedTeammateOf(teamIndex) : nullptr;
 }
 
 std::vector<CharacterModelScript*> BattleCharacterController::OffenseModels(int offense) const {

@@ -40,6 +40,8 @@ public:
     std::map<const PlayerState*, int> formationSlotNumbers;
     // Each side's focused player, by side index.
     std::map<int, PlayerState*> focusedTeammates;
+    // The match's own answer for a side with no entry above (filled by the match).
+    std::function<PlayerState*(int teamIndex)> focusedTeammateOf;
     PlayerState* GetFocusedTeammate(int teamIndex) const;
     // The slot number of the player, -1 when it stands in none of its layout's slots.
     int SlotNumberOf(const PlayerState* player) const;

@@ -252,7 +252,10 @@ void BuildScene() {
         }
         return zones;
     };
-    court->AddComponent<BattleCourtMatch>();
+    // The court's plays read the match's focused players.
+    court->AddComponent<BattleCourtMatch>()->focusedTeammateOf = [](int side) -> PlayerState* {
+        return BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->GetFocusedTeammate(side) : nullptr;
+    };
     BattleHudControllerVRN::Build();
     BattlePauseController::Build();
     Engine::GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
