@@ -22,8 +22,11 @@
 #include "engine/components/Timeline.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
+#include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
+#include "battle/ui/ScenarioController.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/BasketballScenarioCourt.h"
 
 namespace {
 
@@ -387,6 +390,13 @@ TEST(CourtGoal, TheArenaGetsColliderFreeGoalMarkersUnderTheFarHoopAndTheOrientPa
     EXPECT_EQ(courtWorld->ReOrientParent->position(), courtWorld->CharacterSpawnPoint->position());
     EXPECT_EQ(courtWorld->backboardMeshes.size(), 2u);
     EXPECT_EQ(courtWorld->GetOpponentBackboardMesh(0)->name, "M_Backboard_Frame_Mesh");
+    // The orientation reads them through the court it is given.
+    ScenarioCourt::Install(&BasketballScenarioCourt::Shared());
+    EXPECT_EQ(ScenarioCourt::Current().GoalCenter(), courtWorld->GoalCenter.Get());
+    EXPECT_EQ(ScenarioCourt::Current().GuideObject(), courtWorld->GuideObject.Get());
+    EXPECT_EQ(ScenarioCourt::Current().ReOrientParent(), courtWorld->ReOrientParent.Get());
+    EXPECT_EQ(ScenarioCourt::Current().CharacterSpawnPoint(), courtWorld->CharacterSpawnPoint.Get());
+    ScenarioCourt::Install(nullptr);
     Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
 }
 

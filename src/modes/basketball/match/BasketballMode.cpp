@@ -1,4 +1,5 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/BasketballScenarioCourt.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
+#include "battle/ui/ScenarioController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -228,6 +230,9 @@ void BuildScene() {
     court->AddComponent<BattleCharacterController>();
     auto* director = court->AddComponent<CinemaTLController>();
     auto* layout = court->AddComponent<FormationLayoutController>();
+    // The plays are oriented on this court.
+    court->AddComponent<ScenarioController>();
+    ScenarioCourt::Install(&BasketballScenarioCourt::Shared());
     court->AddComponent<CrowdController>();
     Engine::Ref<FormationLayoutController> placement(layout);
     director->placementHook = [placement](int team, const std::function<void()>& onPlaced) {
