@@ -401,3 +401,35 @@ TEST(CourtGoal, TheArenaGetsColliderFreeGoalMarkersUnderTheFarHoopAndTheOrientPa
 }
 
 } // namespace
+
+namespace {
+
+class EndOfGameCast : public CourtPresentation {};
+
+TEST_F(EndOfGameCast, TheWinnersFocusedPlayerActsAloneAtItsOwnSizeWithoutItsHeight) {
+    BasketballCourtContent::RegisterTemplates();
+    director->LoadResultPackages({}, {{CinemaTLController::VictoryNormal, "Victory_N"},
+                                      {CinemaTLController::VictoryHighEnergy, "Victory_HE"}},
+                                 {});
+    director->CurrentTeam = 0;
+    match->focusedTeammates[0] = &players[0][2];
+    model[0][2]->sizeScale = 1.3f;
+    model[0][2]->offsetY = 0.2f;
+    int ended = 0;
+    director->PlayPostAbilityTL(true, true, [&ended] { ++ended; });
+    ASSERT_TRUE(director->activePlayer);
+    EXPECT_EQ(director->activeTL, "Victory_HE_v0");
+    ASSERT_EQ(director->atList.size(), 1u) << "one offense track: the focused player alone";
+    EXPECT_EQ(director->atList[0].Get(), model[0][2]);
+    EXPECT_EQ(ActiveModels(), 1);
+    EXPECT_EQ(model[0][2]->sizeScale, 1.0f);
+    for (const auto& output : director->activePlayer->outputs) {
+        if (output.sourceObject && output.sourceObject->animationTrack) {
+            EXPECT_EQ(output.sourceObject->positionOffset.y, 0.0f) << output.streamName;
+        }
+    }
+    ASSERT_TRUE(world.StepUntil([this] { return !director->activePlayer; }, 600));
+    EXPECT_EQ(ended, 1);
+}
+
+} // namespace
