@@ -198,4 +198,13 @@ TEST_F(GemsOnTheMatchBoard, ALockedColourIsTintedGreyAndFreedWhite) {
     EXPECT_EQ(red->spriteColorOverride.r, 1.0f);
 }
 
+TEST_F(GemsOnTheMatchBoard, AReducingGemLowersItsColoursValueOnItsPhasesPossession) {
+    auto* gem = CollapseTest::PlaceObstacle<VRNCharacterGemReduceGemDamage>(board, 2, 1, 1);
+    ASSERT_NE(gem, nullptr);
+    gem->ProcessSpawnParams("Red,30,Offense");
+    EXPECT_EQ(game->GetGemDamageAdjustmentPercentage(::GemType::Red, true), -30);
+    EXPECT_EQ(game->GetGemDamageAdjustmentPercentage(::GemType::Red, false), 0);
+    EXPECT_EQ(game->GetGemDamageAdjustmentPercentage(::GemType::Blue, true), 0);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "battle/abilities/AbilityState.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -310,11 +311,21 @@ void BattleGameVRN::OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatc
     }
 }
 
-int BattleGameVRN::GetGemDamageAdjustmentPercentage(GemType gemType, bool) const {
+int BattleGameVRN::GetGemDamageAdjustmentPercentage(GemType gemType, bool offence) const {
     const TeamInfo* user = Team(OrvCore::PlayerType::User());
     const SportsPlayerState* player = user ? user->FocusedTeammate() : nullptr;
-    // The reductions of the opponent's character gems come with those gems.
-    return player ? player->CalculateDamageBoostPercent(gemType, DamageBoostInfo::DamageType::Gem) : 0;
+    int percent = player ? player->CalculateDamageBoostPercent(gemType, DamageBoostInfo::DamageType::Gem) : 0;
+    // Less for every reducing character gem on the board.
+    if (const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+        board && GemTypeExtensions::IsColoredGem(gemType)) {
+        const GXProto::GemType boardColour = GXProto::GemTypeExtension::ToGXGemType(gemType);
+        for (const auto& block : board->blocks) {
+            if (const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(block.Get())) {
+                percent -= obstacle->GetGemDamageReductionPercentage(boardColour, offence);
+            }
+        }
+    }
+    return percent;
 }
 
 float BattleGameVRN::GetGemValue(const GXProto::PZGameBlock* block) const {
