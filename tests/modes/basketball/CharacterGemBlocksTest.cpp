@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 namespace {
@@ -148,6 +149,16 @@ TEST(CharacterGemBlocks, HealsReachEveryOtherObstacleButNoHealGem) {
     EXPECT_EQ(plain->gemModifier(), GemModifier::Multiplier);
     EXPECT_NE(otherHealer->gemModifier(), GemModifier::Multiplier);
     EXPECT_EQ(healer->turnsLeft, 1) << "the countdown starts again";
+
+    // With the HUD's flights each heal lands when its flight does.
+    auto* fx = Engine::GameObject::Create("HudFx")->AddComponent<BattleHudVFXController>();
+    fx->FlyFxPrefab = Engine::Ref<Engine::GameObject>(Engine::GameObject::Create("Fly"));
+    const int before = plain->Counter();
+    healer->CountdownAction();
+    EXPECT_EQ(plain->Counter(), before) << "still in flight";
+    EXPECT_FALSE(fx->isFlyDone());
+    ASSERT_TRUE(world.StepUntil([fx] { return fx->isFlyDone(); }, 300));
+    EXPECT_EQ(plain->Counter(), before + 3) << "a multiplier gains the heal";
 }
 
 class GemsOnTheMatchBoard : public ::testing::Test {

@@ -23,7 +23,9 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "ui/widgets/FlyFXTargetData.h"
 
 using GXGem = GXProto::GemType;
 using GXProto::PZGameBlock;
@@ -215,15 +217,19 @@ void VRNCharacterGemHealCharacterGems::ProcessSpawnParams(const std::string& par
     healAmount = IntAt(values, 2, "heal amount");
 }
 
-void VRNCharacterGemHealCharacterGems::Heal(PZGameBlock* block) const {
+void VRNCharacterGemHealCharacterGems::HealBlock(PZGameBlock* block, int amount, int owner) {
     if (!block) {
         return;
     }
     if (block->gemModifier() == GemModifier::Multiplier) {
-        block->SetCounter(block->Counter() + healAmount);
+        block->SetCounter(block->Counter() + amount);
     } else {
-        block->SetGemModifier(GemModifier::Multiplier, healAmount + 1, std::any(), ownerPlayerIndex(), true);
+        block->SetGemModifier(GemModifier::Multiplier, amount + 1, std::any(), owner, true);
     }
+}
+
+void VRNCharacterGemHealCharacterGems::Heal(PZGameBlock* block) const {
+    HealBlock(block, healAmount, ownerPlayerIndex());
 }
 
 void VRNCharacterGemHealCharacterGems::CountdownAction() {
@@ -236,8 +242,22 @@ void VRNCharacterGemHealCharacterGems::CountdownAction() {
                 targets.push_back(block);
             }
         }
+        // Each heal flies from this gem and lands on its block; without the HUD's flights it lands
+        // at once.
+        BattleHudVFXController* fx = BattleHudVFXController::HasInstance() ? BattleHudVFXController::Instance() : nullptr;
+        const int amount = healAmount;
+        const int owner = ownerPlayerIndex();
         for (const auto& block : targets) {
-            Heal(block.Get());
+            Engine::Ref<PZGameBlock> target = block;
+            const auto land = [target, amount, owner](const OnFlyFXDoneCallbackData&) {
+                if (target) {
+                    HealBlock(target.Get(), amount, owner);
+                }
+            };
+            if (!fx || !fx->GenericFlyFX(nullptr, transform()->position(), target->transform(), ::GemType::None, land,
+                                         nullptr)) {
+                Heal(target.Get());
+            }
         }
     }
     ResetCountdown();

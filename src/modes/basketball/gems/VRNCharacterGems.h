@@ -68,6 +68,7 @@ public:
     // One heal landing on a block: a multiplier gains the amount, any other block becomes one
     // worth the amount + 1.
     void Heal(GXProto::PZGameBlock* block) const;
+    static void HealBlock(GXProto::PZGameBlock* block, int amount, int owner);
 };
 
 class VRNCharacterGemPositionChange : public VRNCharacterGemCountdown {
