@@ -283,7 +283,12 @@ public:
     std::string ProcessDestroyedBlockCountMessaging();
     void OnSelectGridCell(int) override { gameState = GameState::AbilityUserInput; }
     void OnSelectGridCellConfirm() override { gameState = GameState::UseAbility; }
-    void OnCreateBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
+    void OnCreateBlock(GXProto::PZGameBlock* block) override {
+        updateLockedGems = true;
+        RefreshAbilityLockedTiles(block);
+    }
+    // An ability-locking gem came or went: the user's tiles of its colour show it.
+    void RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block) const;
     void OnConvertBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
     void OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) override;
 

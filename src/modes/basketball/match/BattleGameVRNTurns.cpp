@@ -21,6 +21,7 @@
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
@@ -308,6 +309,30 @@ float BattleGameVRN::GetSecondsToConsumeForAbility(bool finalActionOfTurn) const
 void BattleGameVRN::OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) {
     if (block && block->IsObstacleBlock() && block->GetDamageLockedColor() != GXProto::GemType::None) {
         updateLockedGems = true;
+    }
+    RefreshAbilityLockedTiles(block);
+}
+
+void BattleGameVRN::RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block) const {
+    if (!block || !block->IsObstacleBlock() || block->GetAbilityLockedColor() == GXProto::GemType::None) {
+        return;
+    }
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    const TeamInfo* user = Team(OrvCore::PlayerType::User());
+    if (!hud || !user) {
+        return;
+    }
+    for (const auto& player : user->Players) {
+        const ::GemType colour = ClassColour(player.get());
+        if (!GemTypeExtensions::IsColoredGem(colour) ||
+            !GXProto::PZGameBlock::DoGemTypesMatch(GXProto::GemTypeExtension::ToGXGemType(colour),
+                                                   block->GetAbilityLockedColor(),
+                                                   GXProto::PZGameBlock::BlockColorMatchType::MatchAny)) {
+            continue;
+        }
+        if (BattleHudCharacterTileScript* tile = hud->GetCharacterTileScript(player.get())) {
+            tile->UpdateAbilityDisplay();
+        }
     }
 }
 
