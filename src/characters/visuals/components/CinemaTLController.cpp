@@ -315,6 +315,12 @@ void CinemaTLController::PlayResultTL(const PlayerState* player, const std::stri
     PlayResultTL(animTrigger, success, couldTie, camVar, usePlayMarker, callback);
 }
 
+void CinemaTLController::PlayShotResolution(const PlayerState* reboundPlayer, int outcome,
+                                            const std::function<void()>& callback) {
+    resultSecondaryPlayer = reboundPlayer;
+    PlayShotResolution(outcome, callback);
+}
+
 void CinemaTLController::PlayShotResolution(int outcome, const std::function<void()>& callback) {
     if (!HasShotResolutionAnimTrigger(outcome)) {
         Engine::Debug::LogError(std::string("missing shot resolution TL name for: ") + (outcome == ShotMake ? "Make" : "Miss"));

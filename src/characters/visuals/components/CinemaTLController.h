@@ -151,6 +151,7 @@ public:
     // casts the last result's rebounder (its second player), else its player.
 
     void PlayShotResolution(int outcome, const std::function<void()>& callback);
+    void PlayShotResolution(const PlayerState* reboundPlayer, int outcome, const std::function<void()>& callback);
     // The end-of-game scene: the high-energy package on a moment the player could win the game on,
     // else the normal one. Without a package the callbacks run at once.
     void PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWinGame, const std::function<void()>& callback);

@@ -149,6 +149,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     CinemaTLController* director = isActiveAbility ? Present<CinemaTLController>() : nullptr;
     Engine::SubscriptionToken scoreMarker = 0;
     Engine::SubscriptionToken fadeoutMarker = 0;
+    const PlayerState* reboundPlayer = nullptr;
     if (director) {
         director->CurrentTeam = currentTeam->Index();
         // The result plays cast the ability's user and its defender; the last one passes to the
@@ -156,7 +157,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         const bool dramatic = BattleGameVRNExtensions::IsLastPlayDramatic(CurrentMatchMoment);
         using TLType = CinemaTLController::ResultTLType;
         const TLType timelineType = pointsValue >= 1 && &side != currentTeam ? TLType::fastBreak : TLType::other;
-        const PlayerState* reboundPlayer = putbackPlayer;
+        reboundPlayer = putbackPlayer;
         if (!reboundPlayer && BattleWorldController::HasInstance()) {
             reboundPlayer = BattleWorldController::Instance()->GetReboundPlayer();
         }
@@ -241,10 +242,11 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (shotResolutionPending) {
         // The resolution starts 0.3 s after the score moment.
         const int outcome = isSuccessful ? CinemaTLController::ShotMake : CinemaTLController::ShotMiss;
-        StartRoutine([](BattleGameVRN* game, CinemaTLController* tl, int result) -> Engine::Routine {
+        StartRoutine([](BattleGameVRN* game, CinemaTLController* tl, const PlayerState* rebound,
+                        int result) -> Engine::Routine {
             co_await Engine::WaitForSeconds{0.3f};
-            tl->PlayShotResolution(result, [game] { game->OnShotResolutionFinished(); });
-        }(this, director, outcome));
+            tl->PlayShotResolution(rebound, result, [game] { game->OnShotResolutionFinished(); });
+        }(this, director, reboundPlayer, outcome));
     }
     // The home crowd's success sound for its own character's ability.
     if (isActiveAbility && isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {
