@@ -21,6 +21,7 @@
 namespace {
 
 using GXProto::GemType;
+using GXProto::PZGameGridCell;
 
 TEST(CharacterGemBlocks, SpawnValuesAreReadByPositionAndABadOneIsADataError) {
     EXPECT_EQ(SplitCharacterGemParams("Red,,x"), (std::vector<std::string>{"Red", "", "x"}));
@@ -159,6 +160,42 @@ TEST(CharacterGemBlocks, HealsReachEveryOtherObstacleButNoHealGem) {
     EXPECT_FALSE(fx->isFlyDone());
     ASSERT_TRUE(world.StepUntil([fx] { return fx->isFlyDone(); }, 300));
     EXPECT_EQ(plain->Counter(), before + 3) << "a multiplier gains the heal";
+}
+
+TEST(CharacterGemBlocks, AMovingGemActsOnlyPastItsFirstTurns) {
+    Engine::Testing::World world;
+    VRNCharacterGems::RegisterTemplates();
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".RR/RRR");
+    // Placed with one turn on a board past its first turn: it first moves at the third end of turn.
+    auto* mover = CollapseTest::PlaceObstacle<VRNCharacterGemPositionChange>(board, 0, 0, 1);
+    ASSERT_NE(mover, nullptr);
+    mover->ProcessSpawnParams("1");
+    std::vector<bool> moved;
+    for (int end = 0; end < 3; ++end) {
+        PZGameGridCell* before = mover->gridCell.Get();
+        mover->OnEndTurn(true);
+        moved.push_back(board->GetGridCell(before->gridColumn, before->gridRow)->block.Get() != mover);
+    }
+    EXPECT_EQ(moved, (std::vector<bool>{false, false, true}));
+}
+
+TEST(CharacterGemBlocks, ASpreaderWithoutRoomOnlyCountsAgain) {
+    Engine::Testing::World world;
+    VRNCharacterGems::RegisterTemplates();
+    // Hemmed in by obstacles beside it and cells that hold nothing below.
+    GXProto::PZGameBoard* tight = CollapseTest::BoardFromPicture(".../###");
+    auto* spreader = CollapseTest::PlaceObstacle<VRNCharacterGemSpreader>(tight, 1, 0, 1);
+    CollapseTest::PlaceObstacle<GXProto::PZGameBlockObstacle>(tight, 0, 0, 1);
+    CollapseTest::PlaceObstacle<GXProto::PZGameBlockObstacle>(tight, 2, 0, 1);
+    ASSERT_NE(spreader, nullptr);
+    spreader->ProcessSpawnParams("1");
+    spreader->skipFirstTurn = false;
+    EXPECT_FALSE(spreader->IsCandidate(tight->GetGridCell(0, 0)));
+    EXPECT_FALSE(spreader->IsCandidate(tight->GetGridCell(1, 1))) << "a cell that holds nothing";
+    EXPECT_FALSE(spreader->IsCandidate(nullptr));
+    spreader->OnEndTurn(true);
+    EXPECT_EQ(tight->GetGridCell(1, 0)->block.Get(), spreader);
+    EXPECT_EQ(spreader->turnsLeft, 1);
 }
 
 class GemsOnTheMatchBoard : public ::testing::Test {
