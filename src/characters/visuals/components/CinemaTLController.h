@@ -148,8 +148,7 @@ public:
                       bool dramatic, ResultTLType timelineType, const PlayerState* secondaryPlayer, bool couldTie,
                       int camVar, bool usePlayMarker, const std::function<void()>& callback);
     // Nothing plays (and the callback is not run) without a package for the outcome. The play
-    // casts the last result's rebounder (its second player), else its player.
-
+    // casts the rebounder given (else the last result's second player, else its player).
     void PlayShotResolution(int outcome, const std::function<void()>& callback);
     void PlayShotResolution(const PlayerState* reboundPlayer, int outcome, const std::function<void()>& callback);
     // The end-of-game scene: the high-energy package on a moment the player could win the game on,
@@ -248,8 +247,8 @@ public:
     // ---- the focus layer --------------------------------------------------------------------------
     static constexpr const char* kFocusLayer = "FocusCamera";
     static constexpr const char* kSceneLayer = "BattleSceneAssets";
-    // The play's home-side actors (all of a best ability's) and, for a best ability, the ball rig,
-    // the attacked backboard and net and the arena lights go on the focus layer.
+    // For a best ability the current team's actors, the ball rig, the attacked backboard and net
+    // and the arena lights go on the focus layer; every actor's hands go on the hand layer.
     void SetupAbilityVFX(Engine::TimelineDirector* player, bool bestAbility);
     // Everything back on the scene layer; the ghosts go and every ability effect is switched off.
     void DisableAbilityVFX();

@@ -133,7 +133,8 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     int scored = pointsValue;
     PlayerState* scorer = owner;
     const float abilityUseStartTime = Engine::Time::time();
-    BattleHudControllerVRN* matchHud = isActiveAbility ? Present<BattleHudControllerVRN>() : nullptr;
+    // Held by reference: the HUD may go while the routine waits.
+    Engine::Ref<BattleHudControllerVRN> matchHud(isActiveAbility ? Present<BattleHudControllerVRN>() : nullptr);
     // The action-bar shot waits for the bar and the move counter to settle, then a moment more.
     if (matchHud && ability == OffensiveAbility && matchHud->actionBar && matchHud->actionBar->isShowing) {
         float settled = abilityUseStartTime;
