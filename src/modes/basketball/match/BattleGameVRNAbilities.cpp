@@ -1,6 +1,7 @@
 // Ability use in a basketball match: the request check and the routine that rolls, empties the
 // meters, takes the clock, scores and ends or continues the turn.
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -147,6 +148,11 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
             co_await Engine::NextFrame{};
         }
     }
+    // A scoring play is watched without the scoreboard.
+    bool waitingOnScoreBoard = false;
+    if (matchHud && pointsValue >= 1) {
+        matchHud->ShowScoreboard(false, true);
+    }
     CinemaTLController* director = isActiveAbility ? Present<CinemaTLController>() : nullptr;
     Engine::SubscriptionToken scoreMarker = 0;
     Engine::SubscriptionToken fadeoutMarker = 0;
@@ -253,6 +259,13 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (isActiveAbility && isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {
         OrvCore::OrvSoundPlayer::PlaySound(crowdReactSuccessSound, true, false, false, 1.0f, 20, 1.0f);
     }
+    // The scoreboard comes back after the play; the score waits for it.
+    auto scoreboardBack = std::make_shared<bool>(true);
+    if (matchHud && !matchHud->isShowingScoreboard) {
+        waitingOnScoreBoard = true;
+        *scoreboardBack = false;
+        matchHud->ShowScoreboard(true, true, [scoreboardBack] { *scoreboardBack = true; });
+    }
     // The effects run while the clock goes on, or when the clock is out only if the game does.
     bool runEffects = GameSecondsRemaining > 0;
     if (!runEffects) {
@@ -275,6 +288,9 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         }
     }
     if (isSuccessful && scored >= 1) {
+        while (waitingOnScoreBoard && !*scoreboardBack && matchHud) {
+            co_await Engine::NextFrame{};
+        }
         AddScore(scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side, scored);
         if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
             sports->PointsEarned += scored;
