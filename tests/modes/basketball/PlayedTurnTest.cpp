@@ -27,6 +27,7 @@
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
@@ -617,6 +618,29 @@ TEST_F(CharacterGems, TheOpponentsDefenderPlacesItsGemsOnceATurn) {
         world.Step();
     }
     EXPECT_EQ(RecordsConversion::runs.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayedOnCourt, AScoringPlayIsWatchedWithoutTheScoreboardAndItsScoreWaitsForItsReturn) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    ASSERT_NE(hud, nullptr);
+    row.SetDebugAnimTrigger("Shot2");
+    ASSERT_TRUE(game->TryAutoUseAbility());
+    bool hiddenDuringPlay = false;
+    int frames = 0;
+    while (game->turnCount == 0 && frames++ < 600) {
+        world.Step();
+        if (director->activePlayer && !hud->isShowingScoreboard) {
+            hiddenDuringPlay = true;
+        }
+    }
+    ASSERT_EQ(game->turnCount, 1);
+    EXPECT_TRUE(hiddenDuringPlay);
+    EXPECT_TRUE(hud->isShowingScoreboard) << "back before the score";
+    EXPECT_EQ(Count("basketball score "), 1u);
 }
 
 } // namespace
