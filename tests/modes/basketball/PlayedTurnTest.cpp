@@ -644,3 +644,33 @@ TEST_F(PlayedOnCourt, AScoringPlayIsWatchedWithoutTheScoreboardAndItsScoreWaitsF
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayedOnCourt, ARunShowsEachOfItsPlaysOneAfterTheOtherThenEndsTheTurn) {
+    row.SetDebugAnimTrigger("Shot2");
+    SportsAbilityData silent;
+    PlayerState* shooter = game->Teams[0] ? game->Teams[0]->FocusedTeammate() : nullptr;
+    std::vector<BattleGameVRN::ScoringRunEntry> entries{{shooter, &row, false}, {shooter, &silent, false},
+                                                        {shooter, &row, false}};
+    {
+        Engine::LogCapture log;
+        game->StartRoutine(game->ProcessScoringRunAsync(PlayerType::User(), entries, 8, {5, 0}));
+        PlayToTurnEnd();
+        EXPECT_TRUE(log.Contains("scoring run ability has no animation! "));
+    }
+    ASSERT_EQ(game->turnCount, 1);
+    std::vector<std::string> sequence;
+    for (const auto& line : lines) {
+        if (line.starts_with("basketball play ")) {
+            sequence.push_back(line.substr(0, line.find(" t=")).substr(0, line.find(" success=")));
+        }
+    }
+    EXPECT_EQ(sequence, (std::vector<std::string>{"basketball play Shot2 Shot2_Suc_Off_v0",
+                                                  "basketball play stop Shot2_Suc_Off_v0",
+                                                  "basketball play Shot2 Shot2_Suc_Off_v0",
+                                                  "basketball play stop Shot2_Suc_Off_v0"}))
+        << "each play runs to its stop before the next";
+}
+
+} // namespace
