@@ -13,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
@@ -83,6 +84,12 @@ TEST(CharacterGemBlocks, ACountdownActsOnEveryNthMoveAndItsLabelCountsDownAndBac
     EXPECT_EQ(gem->turnCountText->text(), "2");
     std::vector<std::string> shown;
     std::vector<int> actions;
+    std::vector<std::string> acted;
+    const Engine::SubscriptionToken token = Engine::Journey::lineLogged().Subscribe([&acted](const std::string& line) {
+        if (line.starts_with("basketball gem ")) {
+            acted.push_back(line);
+        }
+    });
     for (int move = 0; move < 4; ++move) {
         gem->OnEndTurn(true);
         shown.push_back(gem->turnCountText->text());
@@ -90,7 +97,9 @@ TEST(CharacterGemBlocks, ACountdownActsOnEveryNthMoveAndItsLabelCountsDownAndBac
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "1", "2"}));
     EXPECT_EQ(actions, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(acted, (std::vector<std::string>{"basketball gem acted None 0,0 hp=1", "basketball gem acted None 0,0 hp=1"}));
     EXPECT_EQ(gem->turnCount, 4) << "the obstacle's own step still counts its turns";
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST(CharacterGemBlocks, AReductionCountsOnlyOnItsPhasesPossessionForItsColour) {

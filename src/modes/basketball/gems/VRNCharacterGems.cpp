@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -148,6 +149,9 @@ void VRNCharacterGemCountdown::OnEndTurn(bool matched) {
     --turnsLeft;
     if (turnsLeft <= 0) {
         turnsLeft = 0;
+        Engine::Journey::Log("basketball gem acted " + Engine::EnumToString(obstacleType) + " " +
+                             std::to_string(gridCell ? gridCell->gridColumn : -1) + "," +
+                             std::to_string(gridCell ? gridCell->gridRow : -1) + " hp=" + std::to_string(Counter()));
         CountdownAction();
     }
     UpdateTurnCount();
