@@ -24,10 +24,17 @@ int PZGameBoard::StandardMatchCount() const {
 }
 
 PZGameBoard::ColorLocks PZGameBoard::GetColorLockedArray() const {
-    // The base obstacle locks no colour; the obstacles that do come with the basketball match.
+    // A colour is locked while a block in play locks it (the base obstacle locks none).
     ColorLocks locks;
     for (const auto& member : Engine::EnumTraits<GemType>::members) {
         locks[member.value] = false;
+    }
+    for (const auto& block : blocks) {
+        if (block && block->IsInPlay()) {
+            if (const GemType locked = block->GetDamageLockedColor(); locked != GemType::None) {
+                locks[locked] = true;
+            }
+        }
     }
     return locks;
 }
