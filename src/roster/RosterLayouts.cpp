@@ -190,8 +190,8 @@ Engine::GameObject* BuildInventoryPage() {
     page->teamStack.Reset(teamBang);
     KeyButton("Moves", root->transform(), {380, -650}, {240, 64}, "!!BUTTON_MOVES", page, "OnMoveClicked");
 
-    // The list under them, with the selector on it.
-    auto* selector = RosterLayouts::BuildCharacterSelectList(root->transform(), {0, -90}, {1000, 1060});
+    // The list under them, with the selector on it, ending above the chat strip.
+    auto* selector = RosterLayouts::BuildCharacterSelectList(root->transform(), {0, 15}, {1000, 850});
     selector->rosterSortBar.Reset(sortBar);
     page->selector.Reset(selector);
     return root;

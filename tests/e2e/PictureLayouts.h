@@ -83,15 +83,10 @@ inline const PictureLayout* FirstLayoutOf(const RunLayouts& run, const std::stri
 inline const std::vector<std::string>& UnmendedLayouts() {
     static const std::vector<std::string> known = {
         // Art the sample bundles give no colour yet: portraits, item, reward and currency icons.
-        "white",
         // The chat strip over screens whose content reaches down to it (a screen's content area
         // does not yet end above the strip).
-        "overlap \"*\" \"Chat\"",
-        // Lists and tiles laid out under the bottom bar: the roster hub's racers and level badge,
-        // the campaign's chapter tile.
-        "overlap \"YOUR RACERS\" \"*\"",
+        // Rows of the roster hub's list drawn past its end (a list does not clip its rows yet).
         "overlap \"1\" \"*\"",
-        "overlap \"Night Docks\" \"*\"",
         // Popup close buttons over their content's first row (chat, events).
         "overlap \"X\" \"*\"",
         // The moves page's upgrade price over its tabs.

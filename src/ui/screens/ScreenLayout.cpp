@@ -37,7 +37,11 @@ Engine::Image* Paint(Engine::GameObject* go, Engine::Color color, const std::str
     auto* image = go->AddComponent<Engine::Image>();
     image->SetColor(color);
     if (!spriteName.empty()) {
-        image->SetSprite(Engine::Sprite::Create(spriteName, {64, 64}));
+        // A shape painted in a colour the layout chose is an honest stand-in for its art; one left
+        // plain white is not.
+        auto sprite = Engine::Sprite::Create(spriteName, {64, 64});
+        sprite->colorGiven = color.r != 1.0f || color.g != 1.0f || color.b != 1.0f;
+        image->SetSprite(std::move(sprite));
     }
     return image;
 }
