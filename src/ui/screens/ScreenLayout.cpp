@@ -95,7 +95,12 @@ Engine::Button* KeyButton(const std::string& name, Engine::Transform* parent, En
     Engine::GameObject* go = Box(name, parent, center, size);
     Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
     auto* button = go->AddComponent<Engine::Button>();
-    KeyLabel(Fill(name + "Label", go->transform()), key, 44);
+    // A caption that does not fit its button at the full size shrinks until it does, breaking
+    // only at spaces.
+    RGlyph::OrvRichGlyphLabel* caption = KeyLabel(Fill(name + "Label", go->transform()), key, 44);
+    caption->enableAutoSizing = true;
+    caption->fontSizeMax = 44;
+    caption->fontSizeMin = 20;
     button->onClick.AddPersistentListener(target, method);
     return button;
 }
