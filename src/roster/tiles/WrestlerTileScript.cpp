@@ -323,6 +323,14 @@ void WrestlerTileScript::AddSkinListeners() {
     }
 }
 
+// The dark silhouette of a racer not yet shown: its picture is a near-black shape.
+std::shared_ptr<Engine::Sprite> WrestlerTileScript::SilhouetteSprite() const {
+    auto sprite = Engine::Sprite::Create(BlackWrestlerIcon, {256, 256});
+    sprite->color = Engine::Color(0.08f, 0.08f, 0.1f);
+    sprite->colorGiven = true;
+    return sprite;
+}
+
 void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& previous) {
     if (!WrestlerPortrait) {
         return;
@@ -335,7 +343,7 @@ void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& prev
             sprite = SharedSpritesHolder::Instance()->GetWrestlerPortrait(textureName);
         }
     } else {
-        sprite = Engine::Sprite::Create(BlackWrestlerIcon, {256, 256});
+        sprite = SilhouetteSprite();
     }
     if (sprite) {
         WrestlerPortrait->SetSprite(sprite);
@@ -628,7 +636,7 @@ void WrestlerTileScript::UpdateStatusDisplay() {
     case S::Empty:
     case S::AddInventory:
         if (WrestlerPortrait) {
-            WrestlerPortrait->SetSprite(Engine::Sprite::Create(BlackWrestlerIcon, {256, 256}));
+            WrestlerPortrait->SetSprite(SilhouetteSprite());
         }
         break;
     case S::InFightCardOrFactionFeud:
