@@ -5,9 +5,11 @@
 #include "modes/basketball/gems/VRNCharacterGems.h"
 #include "modes/basketball/match/BasketballMode.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
@@ -18,10 +20,12 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/MainMenuController.h"
@@ -233,6 +237,21 @@ void BuildScene() {
     GXProto::GXGame::BuildBoardScene(0, false);
     BasketballCourtContent::RegisterTemplates();
     VRNCharacterGems::RegisterTemplates();
+    // The board's obstacle table takes the character gems' own blocks, which the conversion script
+    // places when a player's gems come onto the board.
+    if (GXProto::SharedSpritesHolderGX::HasInstance()) {
+        auto& prefabs = GXProto::SharedSpritesHolderGX::Instance()->ObstaclePrefabs;
+        prefabs.resize(std::max(prefabs.size(), std::size_t(GXProto::ObstacleType::Count)));
+        for (int type = int(GXProto::ObstacleType::CharacterGem_Basic); type < int(GXProto::ObstacleType::Count); ++type) {
+            const std::string path = VRNCharacterGems::TemplatePath(GXProto::ObstacleType(type));
+            if (!Engine::Resources::HasTemplate(path)) {
+                continue;
+            }
+            if (Engine::GameObject* gem = Engine::Resources::Load(path)) {
+                prefabs[std::size_t(type)] = gem->GetComponent<GXProto::PZGameBlock>();
+            }
+        }
+    }
     Engine::GameObject* court = Engine::GameObject::Create("BattleCourt");
     court->AddComponent<BattleWorldController>();
     court->AddComponent<BattleCharacterController>();
