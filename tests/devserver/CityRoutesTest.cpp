@@ -29,7 +29,8 @@ constexpr const char* kSlotter = "slotter-p1";
 class CityRoutes : public DevserverTest::SignedSession {
 protected:
     CityRoutes() {
-        options.clock = std::make_shared<Devserver::Clock>(*Devserver::ParseUtcTime("2030-03-06T12:00:00Z"));
+        options.clock = std::make_shared<Devserver::Clock>(*Devserver::ParseUtcTime("2030-03-06T12:00:00Z"),
+                                                         Devserver::Clock::Stopped{});
         Serve();
     }
 
@@ -723,7 +724,8 @@ protected:
     void ServeWithBoost(const DevserverTest::ScratchDir& dir, const std::string& buff, const std::string& value,
                         const std::string& keys, long long start, long long duration) {
         options.dataDir = original;
-        options.clock = std::make_shared<Devserver::Clock>(*Devserver::ParseUtcTime("2030-03-06T12:00:00Z"));
+        options.clock = std::make_shared<Devserver::Clock>(*Devserver::ParseUtcTime("2030-03-06T12:00:00Z"),
+                                                         Devserver::Clock::Stopped{});
         ServeDataCopy(dir, [&](const std::filesystem::path& data) {
             DevserverTest::EditRows(data / "blueprints" / "db_Boost_Berrit.json", [&](JArray& rows) {
                 JObject row;

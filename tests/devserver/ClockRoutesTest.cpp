@@ -62,6 +62,18 @@ TEST(DevserverClock, AStartedClockRunsOnAndMovesOnlyWhenStarted) {
     EXPECT_LT(abs(machine.Now() - system_clock::now()), 60s);
 }
 
+TEST(DevserverClock, AStoppedClockReadsExactlyWhereItWasSetOrMoved) {
+    const sys_seconds start = sys_days(2030y / March / 6) + 12h;
+    Devserver::Clock clock(start, Devserver::Clock::Stopped{});
+    EXPECT_TRUE(clock.Movable());
+    EXPECT_EQ(clock.Now(), start);
+    ASSERT_TRUE(clock.Advance(599s));
+    EXPECT_EQ(clock.Now(), start + 599s);
+    ASSERT_TRUE(clock.Set(start - 24h));
+    EXPECT_EQ(clock.Now(), start - 24h);
+    EXPECT_EQ(clock.StartUnixSeconds(), duration_cast<seconds>(start.time_since_epoch()).count());
+}
+
 class ClockRoutes : public ::testing::Test {
 protected:
     void Serve(std::optional<sys_seconds> start) {

@@ -9,13 +9,15 @@ Clock::Clock() : start_(std::chrono::system_clock::now()) {}
 
 Clock::Clock(TimePoint start) : offset_(start - std::chrono::system_clock::now()), start_(start), movable_(true) {}
 
+Clock::Clock(TimePoint start, Stopped) : start_(start), movable_(true), stopped_(true) {}
+
 std::int64_t Clock::StartUnixSeconds() const {
     return std::chrono::duration_cast<std::chrono::seconds>(start_.time_since_epoch()).count();
 }
 
 Clock::TimePoint Clock::Now() const {
     std::lock_guard lock(mutex_);
-    return std::chrono::system_clock::now() + offset_;
+    return stopped_ ? start_ + offset_ : std::chrono::system_clock::now() + offset_;
 }
 
 std::int64_t Clock::NowUnixSeconds() const {
@@ -27,7 +29,7 @@ bool Clock::Set(TimePoint when) {
         return false;
     }
     std::lock_guard lock(mutex_);
-    offset_ = when - std::chrono::system_clock::now();
+    offset_ = when - (stopped_ ? start_ : std::chrono::system_clock::now());
     return true;
 }
 

@@ -18,6 +18,10 @@ public:
     Clock();
     // A clock that reads `start` now and runs on from it.
     explicit Clock(TimePoint start);
+    // A clock that reads `start` and moves only when set or moved forward: the tests that decide
+    // by whole seconds read the same time however slowly they run.
+    struct Stopped {};
+    Clock(TimePoint start, Stopped);
 
     TimePoint Now() const;
     std::int64_t NowUnixSeconds() const;
@@ -35,6 +39,7 @@ private:
     std::chrono::system_clock::duration offset_{0};
     TimePoint start_;
     bool movable_ = false;
+    bool stopped_ = false;
 };
 
 // "2026-12-29T10:00:00Z" (the "Z" and the seconds may be left out; a space may stand for the
