@@ -29,9 +29,6 @@
 #include "ui/widgets/FlyFXTargetData.h"
 
 using GXGem = GXProto::GemType;
-using GXProto::PZGameBlock;
-using GXProto::PZGameBoard;
-using GXProto::PZGameGridCell;
 
 std::vector<std::string> SplitCharacterGemParams(const std::string& params) {
     std::vector<std::string> values;
@@ -221,7 +218,7 @@ void VRNCharacterGemHealCharacterGems::ProcessSpawnParams(const std::string& par
     healAmount = IntAt(values, 2, "heal amount");
 }
 
-void VRNCharacterGemHealCharacterGems::HealBlock(PZGameBlock* block, int amount, int owner) {
+void VRNCharacterGemHealCharacterGems::HealBlock(GXProto::PZGameBlock* block, int amount, int owner) {
     if (!block) {
         return;
     }
@@ -232,14 +229,14 @@ void VRNCharacterGemHealCharacterGems::HealBlock(PZGameBlock* block, int amount,
     }
 }
 
-void VRNCharacterGemHealCharacterGems::Heal(PZGameBlock* block) const {
+void VRNCharacterGemHealCharacterGems::Heal(GXProto::PZGameBlock* block) const {
     HealBlock(block, healAmount, ownerPlayerIndex());
 }
 
 void VRNCharacterGemHealCharacterGems::CountdownAction() {
     // Every other obstacle is healed; heal gems never heal each other.
-    if (PZGameBoard* board = PZGameBoard::Instance()) {
-        std::vector<Engine::Ref<PZGameBlock>> targets;
+    if (GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance()) {
+        std::vector<Engine::Ref<GXProto::PZGameBlock>> targets;
         for (const auto& block : board->blocks) {
             if (block && block.Get() != this && block->IsObstacleBlock() &&
                 !dynamic_cast<VRNCharacterGemHealCharacterGems*>(block.Get())) {
@@ -252,7 +249,7 @@ void VRNCharacterGemHealCharacterGems::CountdownAction() {
         const int amount = healAmount;
         const int owner = ownerPlayerIndex();
         for (const auto& block : targets) {
-            Engine::Ref<PZGameBlock> target = block;
+            Engine::Ref<GXProto::PZGameBlock> target = block;
             const auto land = [target, amount, owner](const OnFlyFXDoneCallbackData&) {
                 if (target) {
                     HealBlock(target.Get(), amount, owner);
@@ -268,16 +265,16 @@ void VRNCharacterGemHealCharacterGems::CountdownAction() {
 }
 
 void VRNCharacterGemPositionChange::CountdownAction() {
-    PZGameBoard* board = PZGameBoard::Instance();
+    GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
     if (board && gridCell && MayAct()) {
-        std::vector<PZGameGridCell*> others;
+        std::vector<GXProto::PZGameGridCell*> others;
         for (const auto& cell : board->gridCells) {
             if (cell && cell.Get() != gridCell.Get()) {
                 others.push_back(cell.Get());
             }
         }
         if (!others.empty()) {
-            PZGameGridCell* to = others[std::size_t(RuleIndex(int(others.size())))];
+            GXProto::PZGameGridCell* to = others[std::size_t(RuleIndex(int(others.size())))];
             board->SwapBlocks(gridCell->gridColumn, gridCell->gridRow, to->gridColumn, to->gridRow);
         }
     }
@@ -343,29 +340,29 @@ void VRNCharacterGemShuffle::OnDestroy() {
     PZGameBlockObstacle::OnDestroy();
 }
 
-bool VRNCharacterGemSpreader::IsCandidate(PZGameGridCell* cell) const {
+bool VRNCharacterGemSpreader::IsCandidate(GXProto::PZGameGridCell* cell) const {
     if (!cell || !cell->CanContainBlock(this)) {
         return false;
     }
-    const PZGameBlock* block = cell->block.Get();
+    const GXProto::PZGameBlock* block = cell->block.Get();
     return !block || block->IsEmptyBlock() || GXProto::GemTypeExtension::IsColoredGem(block->gemType) ||
            GXProto::GemTypeExtension::IsPowerGem(block->gemType);
 }
 
 void VRNCharacterGemSpreader::CountdownAction() {
-    PZGameBoard* board = PZGameBoard::Instance();
+    GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
     if (board && gridCell && MayAct()) {
         const int col = gridCell->gridColumn;
         const int row = gridCell->gridRow;
-        std::vector<PZGameGridCell*> candidates;
+        std::vector<GXProto::PZGameGridCell*> candidates;
         for (auto [c, r] : {std::pair{col - 1, row}, std::pair{col + 1, row}, std::pair{col, row - 1}, std::pair{col, row + 1}}) {
-            if (PZGameGridCell* cell = board->GetGridCell(c, r); IsCandidate(cell)) {
+            if (GXProto::PZGameGridCell* cell = board->GetGridCell(c, r); IsCandidate(cell)) {
                 candidates.push_back(cell);
             }
         }
         if (!candidates.empty()) {
-            PZGameGridCell* to = candidates[std::size_t(RuleIndex(int(candidates.size())))];
-            if (PZGameBlock* taken = to->block.Get()) {
+            GXProto::PZGameGridCell* to = candidates[std::size_t(RuleIndex(int(candidates.size())))];
+            if (GXProto::PZGameBlock* taken = to->block.Get()) {
                 board->RemoveBlock(taken);
                 to->block = {};
                 Engine::Object::Destroy(taken->gameObject());
@@ -374,7 +371,7 @@ void VRNCharacterGemSpreader::CountdownAction() {
             // The cell it left gets a new basic gem.
             const std::string basic = VRNCharacterGems::TemplatePath(GXProto::ObstacleType::CharacterGem_Basic);
             auto* prefab = Engine::Resources::Load(basic);
-            PZGameBlock* block = prefab ? prefab->GetComponent<PZGameBlock>() : nullptr;
+            GXProto::PZGameBlock* block = prefab ? prefab->GetComponent<GXProto::PZGameBlock>() : nullptr;
             if (block) {
                 board->SpawnBlock(col, row, 0, 0, std::string(), GXGem::Obstacle, true, block, std::string(), false,
                                   false);
@@ -455,7 +452,7 @@ void VRNCharacterGemReduceGemDamage::ProcessSpawnParams(const std::string& param
 }
 
 int VRNCharacterGemReduceGemDamage::GetGemDamageReductionPercentage(GXGem gemType, bool offense) const {
-    const bool colour = PZGameBlock::DoGemTypesMatch(gemType, colorToAffect, BlockColorMatchType::MatchAny);
+    const bool colour = GXProto::PZGameBlock::DoGemTypesMatch(gemType, colorToAffect, BlockColorMatchType::MatchAny);
     const bool side = offense ? phase == VRNCharacterGemPhase::Offense : phase == VRNCharacterGemPhase::Defense;
     return colour && side ? percentage : 0;
 }
@@ -482,7 +479,7 @@ template <class T> void Register(GXProto::ObstacleType kind) {
         T* gem = root->AddComponent<T>();
         gem->obstacleType = kind;
         gem->gemType = GXGem::Obstacle;
-        gem->blockType = PZGameBlock::BlockType::Obstacle;
+        gem->blockType = GXProto::PZGameBlock::BlockType::Obstacle;
         gem->startingCounter = 1;
         gem->_SetCounter(1, false);
         if constexpr (std::is_base_of_v<VRNCharacterGemCountdown, T>) {
