@@ -18,6 +18,7 @@
 #include "engine/util/JsonFwd.h"
 #include "engine/objects/Routine.h"
 
+class AbilityState;
 class PlayerState;
 class RewardEntry;
 class GXPowerScript;
@@ -190,6 +191,13 @@ public:
     // act; true then.
     bool CheckForPowerUsage();
     void AddExtraMoves(int count) { ExtraMoves += count; }
+    // ---- power-ups (GXGamePowerups.cpp) ----
+    // Counts the power-up's use and runs its script on the board, holding the board's own turn
+    // until the power-up-done routine ends it. A script that is no power-up's is counted only.
+    void UsePowerup(AbilityState* abilityState);
+    void UsePowerupDoneCallback();
+    // The consumable in use, for the journey.
+    std::string currentPowerupId;
     // Blocks destroyed since the current power was used.
     int powerHitCount = 0;
     // The blocks the power in use has turned into other gems.
@@ -225,6 +233,8 @@ private:
     Engine::Routine UsePowerCoroutine(PowerState* ps, GXPowerScript* triggerScript);
     Engine::Routine UsePowerDoneCoroutine();
     Engine::Routine WaitForDriverToRest();
+    Engine::Routine UsePowerupDoneCoroutine();
+    bool powerupDoneStarted_ = false;
     bool powerDoneStarted_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/powers/AbilityHelp.h"
+#include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/ConvertGemsGXPowerScript.h"
 #include "engine/objects/Routine.h"
 #include "collapse/levelgame/GXGame.h"
@@ -635,5 +636,6 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<DamageRandomGemsFromLine>("DamageRandomGemsFromLine");
     add.template operator()<Scramble>("Scramble");
     GXConvertScripts::RegisterAll(names);
+    GXPowerupScripts::RegisterAll(names);
 }
 } // namespace GXPowerScripts

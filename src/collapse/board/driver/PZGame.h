@@ -263,6 +263,8 @@ public:
     // ---- fields -----------------------------------------------------------------------------------
     GameMode gameMode = GameMode::Tap1ToMatch2;
     InputMode inputMode = InputMode::SwapBlocks;
+    // The consumable of the power-up button pressed last.
+    std::string CurrentSelectedConsumableID;
     PuzzleState puzzleState = PuzzleState::None;
     Engine::Ref<PZGameBoard> board;
     Engine::Ref<PZGameCamera> gameCamera;
