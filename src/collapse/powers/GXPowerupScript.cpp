@@ -92,6 +92,8 @@ bool GXPowerupScript::UseConsumable(ReplyCallback useConsumableCallback) {
     }
     if (GXProto::BattleTopPanel::HasInstance()) {
         GXProto::BattleTopPanel::Instance()->HideAbilityHelp();
+    } else if (GXProto::TempAbilityHelp::HasInstance()) {
+        GXProto::TempAbilityHelp::Instance()->Hide();
     }
     constexpr int kMessage = int(OrvCore::KQMPMessageType::USE_CONSUMABLE);
     if (SpendOverride()) {

@@ -26,6 +26,7 @@
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/GXPowerupScript.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
@@ -55,12 +56,22 @@ void UpdateBoosts() {
 void HideBanner() {
     if (GXProto::BattleTopPanel::HasInstance()) {
         GXProto::BattleTopPanel::Instance()->HideAbilityHelp();
+    } else if (GXProto::TempAbilityHelp::HasInstance()) {
+        GXProto::TempAbilityHelp::Instance()->Hide();
     }
 }
 
+// On the battle scene's registry, else on the board's driver; with neither the routine is dropped
+// and the use ends at once.
 void Start(Engine::Routine routine) {
-    if (Engine::Behaviour* runner = GXPowerupScript::CoroutineRunner()) {
+    Engine::Behaviour* runner = GXPowerupScript::CoroutineRunner();
+    if (!runner) {
+        runner = Driver();
+    }
+    if (runner) {
         runner->StartRoutine(std::move(routine));
+    } else {
+        GXPowerupScript::Finish();
     }
 }
 
