@@ -24,6 +24,8 @@
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -181,6 +183,34 @@ TEST_F(PowerUps, ATapPowerupCancelledBesideTheBoardSendsNothing) {
     EXPECT_FALSE(GXProto::TempAbilityHelp::Instance()->IsShown());
     world.Step();
     EXPECT_EQ(done, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The power-up banner: one pick at most, the icon hidden without a name, the message kept when
+// no instructions are given, and one board announcement at a time.
+TEST(PowerUpBanner, ShowsOnePickAndKeepsItsMessageAndAnnouncesOneAtATime) {
+    Engine::Testing::World world;
+    CollapseTest::BoardFromPicture("RB/GY");
+    GXProto::TempAbilityHelp* banner = GXProto::TempAbilityHelp::Get();
+    banner->Show("!!SOME_INSTRUCTIONS", "UI/Icons/Consumable_DestroyTile", 3, nullptr, false, false, true);
+    EXPECT_EQ(banner->SelectCount(), 1) << "an area pick: one";
+    EXPECT_TRUE(banner->IsShown());
+    const std::string message = banner->abilityHelpMessage->text();
+    EXPECT_TRUE(banner->abilityImage->gameObject()->activeSelf());
+    banner->Show("", "", 1, nullptr, false, false, true);
+    EXPECT_EQ(banner->abilityHelpMessage->text(), message) << "no instructions: the message stays";
+    EXPECT_FALSE(banner->abilityImage->gameObject()->activeSelf()) << "no icon: hidden";
+    banner->Hide();
+    EXPECT_FALSE(banner->IsShown());
+
+    banner->StartBoardHelpSequence("Shuffle!", "No moves left", 0.8f);
+    EXPECT_TRUE(banner->IsBoardHelpShowing());
+    banner->StartBoardHelpSequence("Second", "dropped", 0.8f);
+    EXPECT_EQ(banner->boardHelpTitle->text(), "Shuffle!") << "a request while one shows is dropped";
+    ASSERT_TRUE(world.StepUntil([banner] { return !banner->IsBoardHelpShowing(); }));
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace GXProto {
 
 namespace {
 
-constexpr float kButtonWidth = 230;
+constexpr float kButtonWidth = 210;
 
 // Whether the consumable's ability runs a power-up script of the level game.
 bool IsPowerupConsumable(const ConsumableData* row) {
@@ -73,13 +73,13 @@ void BattleTopPanel::SetupPowerupButtons() {
         const CurrencyData* currency = row->ConsumableCurrency();
         const std::string name = currency ? currency->CurrencyName() : std::string();
         Engine::Button* pressed = ScreenLayout::MakeButton(PowerupButtonName(row->ID()), root->transform(),
-                                                           {first + kButtonWidth * float(slot), 900}, {220, 100}, name);
+                                                           {first + kButtonWidth * float(slot), 900}, {200, 100}, name);
         Engine::GameObject* object = pressed->gameObject();
         auto* button = object->AddComponent<BattlePowerupButton>();
         button->counterLabel = ScreenLayout::BlankText("Count", object->transform(), {80, -30}, {60, 40}, 30);
         button->counterLabelZero = ScreenLayout::BlankText("CountZero", object->transform(), {80, -30}, {60, 40}, 30);
         button->counterLabelZero->SetText("0");
-        Engine::GameObject* backing = ScreenLayout::Box("Locked", object->transform(), {0, 0}, {220, 100});
+        Engine::GameObject* backing = ScreenLayout::Box("Locked", object->transform(), {0, 0}, {200, 100});
         ScreenLayout::Paint(backing, {0, 0, 0, 0.4f})->raycastTarget = false;
         button->powerLockedBacking = backing;
         button->Awake();

@@ -18,6 +18,11 @@
 #include "engine/objects/Find.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/screens/ScreenLayout.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -30,6 +35,67 @@ constexpr int kEndPopupOrder = 40;
 
 PZGame* OutcomeDriver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
 
+void Place(Engine::GameObject* go, Engine::Vector2 center, Engine::Vector2 size) {
+    if (auto* rect = go ? dynamic_cast<Engine::RectTransform*>(go->transform()) : nullptr) {
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(center);
+    }
+}
+
+// The plain popup as a modal panel over the board: a backdrop that takes the taps beside it, the
+// text large in a panel, the buttons in a row below it.
+void DressEndPopup(TempPopup* popup) {
+    Engine::GameObject* root = popup->gameObject();
+    if (auto* canvas = root->GetComponent<Engine::Canvas>()) {
+        canvas->sortingOrder = kEndPopupOrder;
+    }
+    if (!root->GetComponent<Engine::GraphicRaycaster>()) {
+        root->AddComponent<Engine::GraphicRaycaster>();
+    }
+    if (!root->GetComponent<Engine::CanvasScaler>()) {
+        auto* scaler = root->AddComponent<Engine::CanvasScaler>();
+        scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1080, 1920};
+    }
+    if (!root->transform()->Find("EndBackdrop")) {
+        Engine::GameObject* backdrop = ScreenLayout::Fill("EndBackdrop", root->transform());
+        ScreenLayout::Paint(backdrop, {0, 0, 0, 0.6f});
+        backdrop->transform()->SetSiblingIndex(0);
+        Engine::GameObject* panel = ScreenLayout::Box("EndPanel", root->transform(), {0, 0}, {940, 520});
+        ScreenLayout::Paint(panel, {0.12f, 0.13f, 0.18f, 1})->raycastTarget = false;
+        panel->transform()->SetSiblingIndex(1);
+    }
+    if (auto* text = dynamic_cast<Engine::Text*>(popup->text)) {
+        Place(text->gameObject(), {0, 110}, {880, 160});
+        text->SetFontSize(56);
+        text->alignment = Engine::TextAnchor::MiddleCenter;
+        text->raycastTarget = false;
+    }
+    std::vector<Engine::Button*> shown;
+    for (Engine::Button* button : popup->usedButtons) {
+        if (button && button->gameObject()->activeSelf()) {
+            shown.push_back(button);
+        }
+    }
+    const float width = 280, gap = 20;
+    const float first = -(width + gap) * float(shown.size() - 1) / 2;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        Engine::GameObject* go = shown[i]->gameObject();
+        Place(go, {first + (width + gap) * float(i), -130}, {width, 110});
+        if (!go->GetComponent<Engine::Image>()) {
+            ScreenLayout::Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+        }
+        if (auto* label = go->GetComponentInChildren<Engine::Text>()) {
+            Place(label->gameObject(), {0, 0}, {width, 110});
+            label->SetFontSize(40);
+            label->alignment = Engine::TextAnchor::MiddleCenter;
+            label->raycastTarget = false;
+        }
+    }
+}
+
 // The end-of-level prompt: the text and its buttons, told to the journey by their labels.
 void ShowEndPopup(const char* kind, const std::string& textKey, const char* b1, const char* b2, const char* b3,
                   std::function<void(int)> callback) {
@@ -37,15 +103,8 @@ void ShowEndPopup(const char* kind, const std::string& textKey, const char* b1, 
                       l3 = OrvCore::OrvLocalization::Get(b3);
     Engine::Journey::Log(std::string("level popup ") + kind + " " + l1 + "|" + l2 + "|" + l3);
     TempPopup::ShowPopup(OrvCore::OrvLocalization::Get(textKey), l1, l2, l3, std::move(callback));
-    // Over the board, which draws above the default order.
     if (TempPopup::HasInstance()) {
-        Engine::GameObject* popup = TempPopup::Instance()->gameObject();
-        if (auto* canvas = popup->GetComponent<Engine::Canvas>()) {
-            canvas->sortingOrder = kEndPopupOrder;
-        }
-        if (!popup->GetComponent<Engine::GraphicRaycaster>()) {
-            popup->AddComponent<Engine::GraphicRaycaster>();
-        }
+        DressEndPopup(TempPopup::Instance());
     }
 }
 

@@ -165,11 +165,16 @@ Engine::Routine AbilityHelp::StartUp() {
             graphic->raycastTarget = false;
         }
     }
-    if (Engine::Button* close = frame->buttonClose.Get()) {
-        close->gameObject()->SetActive(false);
+    // No title bar and no close button: the panel's own title and buttons stand for them.
+    for (const Engine::Ref<Engine::Button>* close : {&frame->buttonClose, &frame->buttonCloseAlt}) {
+        if (Engine::Button* button = close->Get()) {
+            button->gameObject()->SetActive(false);
+        }
     }
-    if (Engine::GameObject* bar = frame->bottomBar.Get()) {
-        bar->SetActive(false);
+    for (const Engine::Ref<Engine::GameObject>* bar : {&frame->bottomBar, &frame->topBar}) {
+        if (Engine::GameObject* object = bar->Get()) {
+            object->SetActive(false);
+        }
     }
     if (Engine::GameObject* content = contentRoot.Get()) {
         content->SetActive(true);
