@@ -3,11 +3,14 @@
 // beside the board sends nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "BoardKit.h"
+#include "PlayKit.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "support/TableRows.h"
@@ -165,6 +168,32 @@ TEST_F(PowerUps, APiecePowerupReplacesAFreeCellsContent) {
     EXPECT_EQ(pieces(), 3);
     EXPECT_EQ(colourClears, 1) << "the clear of a colour the board's spawners use";
     EXPECT_EQ(done, 3);
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+TEST_F(PowerUps, ARowPowerupClearsTheTappedRowFromItsFirstCellOnceSpent) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_Blue", "BlockColor": "Blue"},
+      {"GemID": "GX_Green", "BlockColor": "Green"}, {"GemID": "GX_Yellow", "BlockColor": "Yellow"}])");
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB/YRG", ", \"maxMoves\": -1");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    std::vector<std::pair<int, int>> destroyed;
+    driver->onBlockDestroyed.Subscribe([&destroyed](GXProto::PZGameBlock* b, GXProto::PZGame::DestroyType, bool) {
+        if (b->gridCell) {
+            destroyed.emplace_back(b->gridCell->gridColumn, b->gridCell->gridRow);
+        }
+    });
+    replyCode = 0;
+    Use("DestroyRow", {}, &state);
+    ASSERT_EQ(driver->inputMode, GXProto::PZGame::InputMode::SelectGridCell);
+    EXPECT_TRUE(spent.empty()) << "nothing is spent before the tap";
+    driver->OnGridCellClick(board->GetGridCell(2, 1), 0);
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    EXPECT_EQ(spent.size(), 1u);
+    std::sort(destroyed.begin(), destroyed.end());
+    EXPECT_EQ(destroyed, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 1}})) << "the whole row, whichever cell";
+    EXPECT_EQ(done, 1);
     GXProto::GemDataManager::Instance().Unload();
 }
 

@@ -218,7 +218,9 @@ protected:
     Engine::Routine Act(PZGameGridCell* cell, bool) override {
         GXProto::GXGameBoard* board = GXProto::GXGameBoard::Instance();
         if (cell && board) {
-            // The clear runs one way from the line's first cell, whichever cell was tapped.
+            // The clear starts at the line's first cell, whichever cell was tapped. It runs as a
+            // two-way clear: from the first cell that crosses the whole line all the same, where
+            // the board's one-way sweep hits nothing without a moving sweep effect in the scene.
             PZGameGridCell* first = row_ ? board->GetGridCell(0, cell->gridRow) : board->GetGridCell(cell->gridColumn, 0);
             if (first) {
                 const auto match = AnnouncedMatch(first);
@@ -226,7 +228,7 @@ protected:
                     Engine::Ref<PZGameGridCell>(first), false, match, 0, nullptr, DestroyType::Ability,
                     row_ ? GXProto::GXGameBlock::PowerEffectType::ClearHorizontal
                          : GXProto::GXGameBlock::PowerEffectType::ClearVertical,
-                    true);
+                    false);
             }
         }
         co_await SettleAndFinish();
