@@ -197,6 +197,23 @@ TEST_F(PowerUps, ARowPowerupClearsTheTappedRowFromItsFirstCellOnceSpent) {
     GXProto::GemDataManager::Instance().Unload();
 }
 
+TEST_F(PowerUps, AShardPowerupWithNothingToDropStillCapturesAndGivesItsDropsTurnBack) {
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB", ", \"maxMoves\": -1");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    driver->turnCount = 3;
+    Use("AddShard", {"2"}, &state);
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    EXPECT_EQ(spent.size(), 1u);
+    EXPECT_LE(driver->turnCount, 3) << "a turn is taken back for the drop: the use costs none";
+    EXPECT_GE(driver->turnCount, 2);
+    const auto& effects = GXProto::GXBattleEffectManager::Instance().GetBattleEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0]->Kind(), "ShardCapture");
+    EXPECT_EQ(effects[0]->turnCount, -1);
+}
+
 TEST_F(PowerUps, ATapPowerupCancelledBesideTheBoardSendsNothing) {
     CollapseTest::BoardFromPicture("RB/GY");
     GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();

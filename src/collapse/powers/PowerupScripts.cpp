@@ -428,6 +428,73 @@ protected:
     }
 };
 
+// Character-shard items now on the board.
+int CharacterShardBlockCount() {
+    int count = 0;
+    if (const PZGameBoard* board = PZGameBoard::Instance()) {
+        for (const auto& ref : board->gridCells) {
+            const PZGameGridCell* cell = ref.Get();
+            const auto* item = cell ? dynamic_cast<const GXProto::GXGameBlockItem*>(cell->block.Get()) : nullptr;
+            count += item && GXProto::GXGame::IsCharacterShard(item->spawnItemIndex());
+        }
+    }
+    return count;
+}
+
+// Drops character-shard items on random free cells while the level may still drop items. It
+// takes one turn back before its drop, so the drop's turn costs the player none.
+class AddShard : public GXPowerupScript {
+public:
+    void Trigger(ParameterValues& values) override {
+        abilityState = values.abilityState;
+        const int shards = GXPowerScript::ParamToInt(values.minVals[0], 0);
+        doneCallback = values.TakeCallback();
+        if (!UseConsumable([shards](int) {
+                UpdateBoosts();
+                if (ReplyCode() < 0 || CharacterShardBlockCount() > 0) {
+                    Finish();
+                } else {
+                    Start(ShardRoutine(shards));
+                }
+                return true;
+            })) {
+            Finish();
+        }
+    }
+
+    static Engine::Routine ShardRoutine(int shards) {
+        GXProto::GXBattleEffectManager::Instance().AddBattleEffect(std::make_shared<GXProto::GXBattleEffectShardCapture>(), -1);
+        std::vector<PZGameGridCell*> cells = FreeCells();
+        GXProto::GXGame* game = GXProto::GXGame::HasInstance() ? GXProto::GXGame::Instance() : nullptr;
+        PZGameBoard* board = PZGameBoard::Instance();
+        int placed = 0;
+        while (game && board && game->GetRemainingItemDropCount() >= 1 && placed < shards && !cells.empty()) {
+            const std::size_t at = std::size_t(OrvCore::OrvRandom::GetRandomIndex(int(cells.size())));
+            PZGameGridCell* cell = cells[at];
+            cells.erase(cells.begin() + long(at));
+            GXProto::SpawnItemsData* item = nullptr;
+            PZGameBlock* prefab = nullptr;
+            const int drop = game->CheckForItemDrop(item, prefab, true, false, false, true);
+            if (drop < 0) {
+                break;
+            }
+            ClearCell(cell);
+            board->SpawnBlock(cell->gridColumn, cell->gridRow, board->GetWorldBlockX(cell->gridColumn),
+                              board->GetWorldBlockY(cell->gridRow), "", std::nullopt, false, prefab,
+                              std::to_string(drop), true, false);
+            ++placed;
+        }
+        if (PZGame* driver = Driver()) {
+            driver->turnCount -= 1;
+            driver->DropBlocks(false, false, false, false, false);
+        }
+        while (PZGameBoard::Instance() && !PZGameBoard::Instance()->IsDoneDroppingBlocks(true, false)) {
+            co_await Engine::NextFrame{};
+        }
+        Finish();
+    }
+};
+
 } // namespace
 
 namespace GXPowerupScripts {
@@ -448,5 +515,6 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<AddMoves2>("AddMoves2");
     add.template operator()<AddPowerBoost>("AddPowerBoost");
     add.template operator()<AddStarBoost>("AddStarBoost");
+    add.template operator()<AddShard>("AddShard");
 }
 } // namespace GXPowerupScripts
