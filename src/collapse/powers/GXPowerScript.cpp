@@ -299,7 +299,11 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
     }
     if (lineclear && effects && effects->LineClearVFX) {
         // The sweep stays a moment after the last hit, then goes.
-        if (Engine::Behaviour* runner = CoroutineRunner()) {
+        Engine::Behaviour* runner = CoroutineRunner();
+        if (!runner) {
+            runner = driver;
+        }
+        if (runner) {
             runner->StartRoutine(GXProto::BattleVFXController::DelayActivate(1.5f, effects->LineClearVFX, true));
         }
     }
