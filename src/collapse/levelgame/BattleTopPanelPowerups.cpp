@@ -26,6 +26,7 @@ namespace GXProto {
 namespace {
 
 constexpr float kButtonWidth = 210;
+constexpr float kRowY = -420;
 
 // Whether the consumable's ability runs a power-up script of the level game.
 bool IsPowerupConsumable(const ConsumableData* row) {
@@ -64,7 +65,8 @@ void BattleTopPanel::SetupPowerupButtons() {
             rows.push_back(row);
         }
     }
-    // The row sits at the top of the screen, on the trigger button's canvas, clear of the board.
+    // The row sits below the board, on the trigger button's canvas, clear of the top panel, the
+    // board and the help panels further down.
     Engine::Transform* parent = transform()->parent();
     Engine::GameObject* root = parent ? parent->gameObject() : ScreenLayout::ScreenRoot(kCanvasName, 20);
     const float first = -kButtonWidth * float(rows.size() - 1) / 2;
@@ -73,7 +75,7 @@ void BattleTopPanel::SetupPowerupButtons() {
         const CurrencyData* currency = row->ConsumableCurrency();
         const std::string name = currency ? currency->CurrencyName() : std::string();
         Engine::Button* pressed = ScreenLayout::MakeButton(PowerupButtonName(row->ID()), root->transform(),
-                                                           {first + kButtonWidth * float(slot), 900}, {200, 100}, name);
+                                                           {first + kButtonWidth * float(slot), kRowY}, {200, 100}, name);
         Engine::GameObject* object = pressed->gameObject();
         auto* button = object->AddComponent<BattlePowerupButton>();
         button->counterLabel = ScreenLayout::BlankText("Count", object->transform(), {80, -30}, {60, 40}, 30);
