@@ -22,7 +22,7 @@ enum class GemType : int;
 class GXPowerupScript : public AbilityTriggerScript {
 public:
     using CellCallback = std::function<void(GXProto::PZGameGridCell*)>;
-    using SelectionCallback = std::function<void(GXProto::PZGameGridCell*, const std::vector<GXProto::PZGameGridCell*>&)>;
+    using SelectionCallback = std::function<void(GXProto::PZGameGridCell*, std::vector<GXProto::PZGameGridCell*>&)>;
     // The reply's handler: the message type; true lets the UI block end.
     using ReplyCallback = std::function<bool(int messageType)>;
 

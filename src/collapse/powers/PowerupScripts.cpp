@@ -142,10 +142,7 @@ protected:
 private:
     void Arm(const TriggerScriptData* row) {
         SelectGridCell(row, row ? 1 : -1, [this](PZGameGridCell* cell) { Tapped(cell); }, nullptr, nullptr,
-                       [this](PZGameGridCell* cell, const std::vector<PZGameGridCell*>& list) {
-                           auto& cells = const_cast<std::vector<PZGameGridCell*>&>(list);
-                           Highlight(cell, cells);
-                       },
+                       [this](PZGameGridCell* cell, std::vector<PZGameGridCell*>& cells) { Highlight(cell, cells); },
                        GemType::None);
     }
     void Tapped(PZGameGridCell* cell) {
