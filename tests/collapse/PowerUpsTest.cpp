@@ -11,7 +11,12 @@
 
 #include "BoardKit.h"
 #include "PlayKit.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/abilities/ConsumableAbilityState.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/BattlePowerupButton.h"
+#include "session/CurrencyDataManager.h"
+#include "ui/screens/ScreenLayout.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "support/TableRows.h"
 #include "battle/scripts/AbilityTriggerScript.h"
@@ -257,6 +262,52 @@ TEST(PowerUpBanner, ShowsOnePickAndKeepsItsMessageAndAnnouncesOneAtATime) {
     banner->StartBoardHelpSequence("Second", "dropped", 0.8f);
     EXPECT_EQ(banner->boardHelpTitle->text(), "Shuffle!") << "a request while one shows is dropped";
     ASSERT_TRUE(world.StepUntil([banner] { return !banner->IsBoardHelpShowing(); }));
+}
+
+} // namespace
+
+namespace {
+
+// A power-up button's count: a number above 0, the empty look at 0 and the locked look below it,
+// each with its icon texture; at 0 a press refuses before anything starts.
+TEST(PowerUpButton, ShowsItsCountEmptyOrLockedAndRefusesAtNone) {
+    Engine::Testing::World world;
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "CA_Hammer"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"}])");
+    Engine::GameObject* object = Engine::GameObject::Create("Button");
+    auto* button = object->AddComponent<GXProto::BattlePowerupButton>();
+    button->counterLabel = ScreenLayout::BlankText("Count", object->transform(), {0, 0}, {60, 40}, 30);
+    button->counterLabelZero = ScreenLayout::BlankText("CountZero", object->transform(), {0, 0}, {60, 40}, 30);
+    button->powerLockedBacking = Engine::GameObject::Create("Locked", object->transform());
+    button->Init("K_Hammer", 2, 0);
+    ASSERT_NE(button->abilityState(), nullptr);
+    struct Case {
+        int count;
+        const char* texture;
+        bool label, zero, locked;
+    };
+    const Case cases[] = {{2, "UI/Icons/Hammer", true, false, false},
+                          {0, "UI/Icons/Hammer_Empty", false, true, true},
+                          {-1, "UI/Icons/Hammer_Locked", false, false, true}};
+    for (const Case& c : cases) {
+        button->UpdateCounterLabel(c.count);
+        EXPECT_EQ(button->IconTexture(), c.texture) << c.count;
+        EXPECT_EQ(button->counterLabel->gameObject()->activeSelf(), c.label) << c.count;
+        EXPECT_EQ(button->counterLabelZero->gameObject()->activeSelf(), c.zero) << c.count;
+        EXPECT_EQ(button->powerLockedBacking->activeSelf(), c.locked) << c.count;
+    }
+    button->UpdateCounterLabel(0);
+    auto* panel = Engine::GameObject::Create("TopPanel")->AddComponent<GXProto::BattleTopPanel>();
+    Lines lines;
+    panel->OnPowerupButtonClick(button);
+    EXPECT_EQ(lines.Count("powerup refused K_Hammer count=0"), 1);
+    EXPECT_EQ(lines.Count("powerup use"), 0);
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Unload();
 }
 
 } // namespace
