@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "BoardKit.h"
+#include "PlayKit.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "collapse/powers/AbilityHelp.h"
@@ -248,6 +250,37 @@ TEST(PowerScripts, ScrambleShufflesTheWholeBoardAndCallsBack) {
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before) << "the same blocks";
+}
+
+} // namespace
+
+namespace {
+
+// A person's taps during a choice: a cell toggles in the help, a tap on no cell keeps the choice
+// open, and each tap arms the next one.
+TEST(PowerScripts, APersonsTapsToggleCellsAndNoCellKeepsTheChoiceOpen) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RBG");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    AbilityTriggerScript::ParameterValues values;
+    int confirmed = 0;
+    GXPowerScript::CellCallback again = [](PZGameGridCell*) {};
+    ASSERT_TRUE(GXPowerScript::ChooseTargets(2, values, again, nullptr, [&confirmed] { ++confirmed; }, false, false,
+                                             false, false));
+    AbilityHelp* help = AbilityHelp::Instance();
+    EXPECT_EQ(driver->inputMode, GXProto::PZGame::InputMode::SelectGridCell);
+    PZGameGridCell* red = board->GetGridCell(0, 0);
+    GXPowerScript::GridCellSelected(values, red, again, nullptr, false, false, false, 0, 0);
+    EXPECT_TRUE(help->IsGridCellSelected(red));
+    driver->inputMode = GXProto::PZGame::InputMode::SwapBlocks;
+    GXPowerScript::GridCellSelected(values, nullptr, again, nullptr, false, false, false, 0, 0);
+    EXPECT_EQ(driver->inputMode, GXProto::PZGame::InputMode::SelectGridCell) << "re-armed";
+    EXPECT_EQ(confirmed, 0) << "a person's choice ends only on confirm";
+    GXPowerScript::GridCellSelected(values, red, again, nullptr, false, false, false, 0, 0);
+    EXPECT_FALSE(help->IsGridCellSelected(red)) << "a second tap takes it back";
+    // No pick asked for: no help, and the board finishes its destroy and drop.
+    EXPECT_FALSE(GXPowerScript::ChooseTargets(0, values, again, nullptr, nullptr, false, false, false, false));
 }
 
 } // namespace
