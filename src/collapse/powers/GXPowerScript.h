@@ -27,6 +27,7 @@ class Behaviour;
 namespace GXProto {
 class PZGameBlock;
 class PZGameGridCell;
+enum class GemType : int;
 } // namespace GXProto
 
 class GXPowerScript : public AbilityTriggerScript {
@@ -71,6 +72,34 @@ public:
     // removed from candidates.
     static std::vector<GXProto::PZGameGridCell*> GetTargetFromCandidates(int targetCount,
                                                                           std::vector<GXProto::PZGameGridCell*>& candidates);
+
+    // ---- the player's (or the computer's) choice of cells ----------------------------------------
+    using CellCallback = std::function<void(GXProto::PZGameGridCell*)>;
+    using CandidateCallback = std::function<bool(GXProto::PZGameBlock*)>;
+    // Opens the selection help for gemCount picks (capped for columns, rows and an area there) and
+    // arms the first pick; with gemCount below 1 the board only finishes its destroy and drop and
+    // the answer is false.
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              GXProto::GemType exclusiveColor, bool selectColumns, bool selectRows, bool selectArea,
+                              CandidateCallback isCandidateCallback);
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              CandidateCallback isCandidateCallback, bool selectColumns, bool selectRows,
+                              bool selectArea);
+    // coloredGemsOnly: only blocks of some colour may be picked.
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              bool coloredGemsOnly, bool selectColumns, bool selectRows, bool selectArea);
+    // Arms the next pick of the side that owns the use: the board's cell input for a person, the
+    // host's computer pick otherwise.
+    static void SelectGridCell(ParameterValues& values, int count, CellCallback callback,
+                               std::function<void()> updateCallback, GXProto::GemType matchGemType);
+    // One picked cell: toggles it (or its area, row or column) in the help, then re-arms the pick
+    // for a person; for the computer a null cell ends the choice (confirm, then clear).
+    static void GridCellSelected(ParameterValues& values, GXProto::PZGameGridCell* gc, CellCallback selectedCallback,
+                                 const std::function<void()>& confirmCallback, bool row, bool col, bool area,
+                                 int xSize, int ySize);
 
     // The four neighbours as (column, row) offsets: left, right, the row above, the row below.
     static constexpr std::array<std::array<int, 2>, 4> offsets = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
