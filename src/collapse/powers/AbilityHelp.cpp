@@ -206,6 +206,8 @@ void AbilityHelp::Show(int team, const std::string& title, const std::string& me
                        std::function<void()> callback, bool selectColumns, bool selectRows, bool selectArea,
                        GemType colour, CandidateCallback isCandidate) {
     if (MatchOver()) {
+        // No choice opens, and none left from before may be confirmed in its place.
+        confirmedCallback = nullptr;
         return;
     }
     teamIndex = team;
@@ -261,6 +263,8 @@ void AbilityHelp::SetupForAI(int count) {
 }
 
 void AbilityHelp::Hide() {
+    // A hidden choice can no longer be confirmed.
+    confirmedCallback = nullptr;
     if (!abilityHelpShown) {
         return;
     }
@@ -396,14 +400,8 @@ void AbilityHelp::AddSelectedGridCell(PZGameGridCell* cell, bool isSingleGridCel
         }
         return;
     }
-    if (PZGameBlock* block = cell->block.Get()) {
-        if (exclusiveColor != GemType::None &&
-            !PZGameBlock::DoBlockColorsMatch(block->gemType, exclusiveColor, PZGameBlock::BlockColorMatchType::MatchAny)) {
-            return;
-        }
-        if (isCandidateCallback && !isCandidateCallback(block)) {
-            return;
-        }
+    if (PZGameBlock* block = cell->block.Get(); block && !IsCandidate(block)) {
+        return;
     }
     selectedGridCells.push_back(cell);
     if ((isSingleGridCell || forceHighlight) && gemHighlightPrefab) {
@@ -548,6 +546,17 @@ void AbilityHelp::ClearSelectedGridCells() {
         CheckTally(i, false);
     }
     selectedCount = 0;
+}
+
+bool AbilityHelp::IsCandidate(PZGameBlock* block) const {
+    if (!block) {
+        return false;
+    }
+    if (exclusiveColor != GemType::None &&
+        !PZGameBlock::DoBlockColorsMatch(block->gemType, exclusiveColor, PZGameBlock::BlockColorMatchType::MatchAny)) {
+        return false;
+    }
+    return !isCandidateCallback || isCandidateCallback(block);
 }
 
 bool AbilityHelp::IsGridCellSelected(const PZGameGridCell* cell) const {

@@ -66,6 +66,8 @@ public:
     void OnConfirmClicked();
     void OnClearClicked() { ClearSelectedGridCells(); }
     void DoConfirm();
+    // Whether a confirm callback is waiting (it is taken by the first confirm).
+    bool HasConfirm() const { return bool(confirmedCallback); }
 
     // Picks. A negative count means the number of picked cells; a cell is taken while count is
     // below the asked number. A row (column) takes every cell of the line and counts as one pick;
@@ -80,6 +82,8 @@ public:
     void RemoveSelectedColumn(PZGameGridCell* cell);
     void ClearSelectedGridCells();
     bool IsGridCellSelected(const PZGameGridCell* cell) const;
+    // Whether the open choice's colour and candidate test admit the block.
+    bool IsCandidate(PZGameBlock* block) const;
     const std::vector<PZGameGridCell*>& SelectedGridCells() const { return selectedGridCells; }
     // One cell per distinct row (column) of the picks, the first picked of each, in pick order.
     std::vector<PZGameGridCell*> SelectedRows() const;
