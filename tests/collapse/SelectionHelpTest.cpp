@@ -106,12 +106,17 @@ TEST_F(SelectionHelp, OnlyBlocksOfTheAllowedColourArePicked) {
     EXPECT_EQ(help->SelectedCount(), 0) << "a refused pick changes nothing";
     help->AddSelectedGridCell(At(1, 0), true, -1, false);
     EXPECT_TRUE(help->IsGridCellSelected(At(1, 0)));
+    // A host picking for the computer asks the same question of the open choice.
+    EXPECT_FALSE(GXPowerScript::IsPickable(At(0, 0)->block.Get()));
+    EXPECT_TRUE(GXPowerScript::IsPickable(At(1, 0)->block.Get()));
+    EXPECT_FALSE(GXPowerScript::IsPickable(nullptr));
     help->Show(0, "T", "M", 4, nullptr, false, false, false, GemType::None,
                [](GXProto::PZGameBlock* block) { return block->gemType == GemType::Green; });
     help->AddSelectedGridCell(At(0, 1), true, -1, false);
     help->AddSelectedGridCell(At(1, 1), true, -1, false);
     EXPECT_FALSE(help->IsGridCellSelected(At(0, 1)));
     EXPECT_TRUE(help->IsGridCellSelected(At(1, 1)));
+    EXPECT_FALSE(GXPowerScript::IsPickable(At(0, 1)->block.Get())) << "the candidate test counts too";
 }
 
 TEST_F(SelectionHelp, ARowIsOnePickWithOneHighlight) {
@@ -173,6 +178,11 @@ TEST_F(SelectionHelp, HideClearsTheChoiceAndTheBackKeyConfirms) {
     EXPECT_FALSE(help->IsShown());
     EXPECT_TRUE(help->SelectedGridCells().empty());
     EXPECT_FALSE(back->ProcessBack()) << "hidden, the key is no longer the help's";
+    // A choice hidden before its confirm is over: a later confirm does not run it.
+    Show(1);
+    help->Hide();
+    help->DoConfirm();
+    EXPECT_EQ(confirmed, 1);
 }
 
 TEST_F(SelectionHelp, TooFewPicksAskFirst) {
