@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/BattlePowerupButton.h"
 #include "core/Singleton.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -67,6 +68,23 @@ public:
     bool IsAbilityTriggerButtonShown() const;
     static constexpr const char* kTriggerButtonName = "PowerTriggerButton";
     static constexpr const char* kCanvasName = "BattleTopPanelCanvas";
+
+    // ---- power-up buttons (BattleTopPanelPowerups.cpp) ----
+    // One button per consumable whose ability runs a power-up script, in table order, each with
+    // the player's balance of its currency.
+    void SetupPowerupButtons();
+    // The counts again from the balances (after a spend).
+    void UpdateBoosts();
+    // A press: a button holding none refuses; else the power-up starts when the board waits for
+    // the player's move.
+    void OnPowerupButtonClick(BattlePowerupButton* button);
+    void EnablePowerupButtonRaycast(bool enable);
+    // Takes the power-up banner down.
+    void HideAbilityHelp();
+    BattlePowerupButton* FindPowerupButton(const std::string& consumableId) const;
+    static std::string PowerupButtonName(const std::string& consumableId) { return "PowerupButton_" + consumableId; }
+    std::vector<Engine::Ref<BattlePowerupButton>> powerupButtons;
+    std::vector<Engine::Ref<Engine::Graphic>> powerButtonGraphics;
 
 private:
     void Init();

@@ -18,6 +18,7 @@
 #include "engine/util/JsonFwd.h"
 #include "engine/objects/Routine.h"
 
+class AbilityState;
 class PlayerState;
 class RewardEntry;
 class GXPowerScript;
@@ -26,6 +27,8 @@ namespace GXProto {
 
 class GemMatch;
 class GXBattleEffect;
+class BuyMoveBonusEntry;
+class PowerData;
 class PowerState;
 class PZGame;
 class PZGameBlock;
@@ -190,6 +193,37 @@ public:
     // act; true then.
     bool CheckForPowerUsage();
     void AddExtraMoves(int count) { ExtraMoves += count; }
+    // ---- power-ups (GXGamePowerups.cpp) ----
+    // Counts the power-up's use and runs its script on the board, holding the board's own turn
+    // until the power-up-done routine ends it. A script that is no power-up's is counted only.
+    void UsePowerup(AbilityState* abilityState);
+    void UsePowerupDoneCallback();
+    // ---- outcomes and leaving (GXGameOutcomes.cpp) ----
+    // More moves (free, with no limit per level); with bonus items they drop through the bonus
+    // power before the next turn, else the turn loop goes on.
+    void ContinueGame(int extraMovesToGive, const BuyMoveBonusEntry* buyMoveBonusEntry);
+    void DropBonuses(const BuyMoveBonusEntry& bonusItems);
+    void WinGame();
+    void LoseGame();
+    void RestartGame();
+    // The scene flow when the start-up scenes ran, else the front end scene directly.
+    void LoadFrontEndScene();
+    void ExitToFrontEndScene() { LoadFrontEndScene(); }
+    // Leaves after a black fade; nothing while a fade plays.
+    void OnExitCallback();
+    // The end-of-level prompt: lost "Retry", "Leave", "Continue"; won "OK", "Retry", "Leave".
+    void ShowEndOfLevelPopup(bool win);
+    // The prompts' results: 0 nothing, 1 restart, 2 leave, 3 continue with 5 moves, 4 lose.
+    enum class PopupKind { Win, Win2, Lose, Lose2, LoseNoLife, Pay };
+    static int PopupAction(PopupKind kind, int result);
+    void WinPopupCallback(int result);
+    void WinPopupCallback2(int result);
+    void LosePopupCallback(int result);
+    void LosePopupCallback2(int result);
+    void LoseNoLifePopupCallback(int result);
+    void PayPopupCallback(int result);
+    // The consumable in use, for the journey.
+    std::string currentPowerupId;
     // Blocks destroyed since the current power was used.
     int powerHitCount = 0;
     // The blocks the power in use has turned into other gems.
@@ -225,6 +259,11 @@ private:
     Engine::Routine UsePowerCoroutine(PowerState* ps, GXPowerScript* triggerScript);
     Engine::Routine UsePowerDoneCoroutine();
     Engine::Routine WaitForDriverToRest();
+    Engine::Routine UsePowerupDoneCoroutine();
+    bool powerupDoneStarted_ = false;
+    void RunPopupAction(int action);
+    std::shared_ptr<PowerData> bonusPowerData_;
+    std::shared_ptr<PowerState> bonusPowerState_;
     bool powerDoneStarted_ = false;
 };
 

@@ -284,6 +284,9 @@ void GXGame::Setup(bool) {
     // The powers' effects of an earlier level or match do not carry into this one.
     GXBattleEffectManager::Instance().Reset();
     SetupLevelPower();
+    if (BattleTopPanel::HasInstance()) {
+        BattleTopPanel::Instance()->SetupPowerupButtons();
+    }
 }
 
 bool GXGame::CanAcceptUserInput(bool ignoreAbility, bool, bool) const {

@@ -26,6 +26,7 @@ PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; 
 
 void GXGame::SetGameState(GameState state) {
     const double previousStart = gameStateStartTime;
+    const GameState previous = gameState;
     gameState = state;
     gameStateStartTime = Engine::Time::time();
     LogState();
@@ -81,9 +82,16 @@ void GXGame::SetGameState(GameState state) {
         }
         LogEnd(true);
         Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
+        ShowEndOfLevelPopup(true);
         break;
     case GameState::Lost: LogEnd(false); break;
-    case GameState::GameOver: Engine::Journey::Log("level detail " + GetPlayDetailDictJson()); break;
+    case GameState::GameOver:
+        Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
+        // Out of moves: the player may continue; a board without a move ends the level.
+        if (previous == GameState::Lost) {
+            ShowEndOfLevelPopup(false);
+        }
+        break;
     default: break;
     }
 }
