@@ -230,6 +230,8 @@ bool PZGameBoard::FillListWithMatches(std::vector<std::shared_ptr<GemMatch>>* li
     found.reserve(groups->size());
     for (const auto& group : *groups) {
         auto match = std::make_shared<GemMatch>(true);
+        match->matches.reserve(group.size());
+        match->gems.reserve(group.size());
         for (PZGameGridCell* member : group) {
             match->Add(member);
         }
