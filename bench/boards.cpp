@@ -13,12 +13,14 @@
 // searched and ranked, the first taken) over the floor of ClassicFloor.h (every swap tried on a
 // plain array with a three-in-a-row test); the median of a few rounds. Target: 10 or less.
 //
-// A classic match the computer plays on both sides (match_realtime_classic) is not measured yet:
-// see the end of this file.
+// match_realtime_classic: a classic match the computer plays on both sides ("auto") on the duel
+// map, in the client started in this process against the in-process development server:
+// simulated match seconds (its frames at 60 a second) per CPU second. Target: 1,000 or more.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,20 +30,34 @@
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "classic/ClassicBattleGame.h"
 #include "classic/ClassicKit.h"
 #include "classic/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/LevelMode.h"
+#include "content/AssetLoaderScene.h"
+#include "core/StartupSceneController.h"
 #include "core/data/TableInstance.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "session/SessionManager.h"
+#include "startup/ConnectScreenController.h"
+#include "support/TestDevserver.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -345,11 +361,126 @@ void BM_ClassicComputer(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassicComputer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A classic match the computer plays on both sides ("auto") as simulated seconds per CPU second
-// (match_realtime_classic) is not measured yet: the match is set up only through the classic
-// battle scene from the sample data set (a map file, the character and ability tables), which no
-// headless harness builds yet. Its place is here, as BM_ClassicMatch, timed like
-// BM_BasketballMatch: the match's board time until its end over the thread's CPU time.
+// ---- the classic match ----------------------------------------------------------------------------
+
+// The client in this process against the in-process development server, started to "session READY"
+// (the start-up's scenes as the start-up bench has them; the front end empty), with the classic
+// battle scene the game builds for a "classic" mode step.
+class ClassicMatchClient {
+public:
+    ClassicMatchClient() : server_(ServerOptions()) {
+        home_ = std::filesystem::temp_directory_path() / ("quillfen-bench-classic-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+        // A developer run's seed: the match plays as the "auto" journey run with --seed 7 plays it.
+        Engine::Random::InitState(7);
+        Testing::PrepareClientRun(home_.string(), server_.Url());
+        Engine::TextAssets::SetFolder(Testing::TestDevserver::DataDir() + "/resources");
+        world_ = std::make_unique<Engine::Testing::World>();
+        Engine::Application::SetPersistentDataPath(home_.string());
+        Engine::SettingsStore::Reload();
+        for (const char* name : {"LoadingScreen", "FrontEndScene", "BattleScene", "AppReloadScene"}) {
+            world_->AddScene(name, [](Engine::Scene&) {});
+        }
+        world_->AddScene("AssetLoaderScene", [](Engine::Scene&) { AssetLoaderScene::Build("StartUpScene"); });
+        world_->AddScene("StartUpScene", [](Engine::Scene&) {
+            Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
+        });
+        world_->AddScene("ConnectScene", &ConnectScreenController::BuildScene);
+        world_->AddScene(ClassicBattleGame::kSceneName, [](Engine::Scene&) { ClassicBattleGame::BuildScene(); });
+        world_->LoadSceneNow("AssetLoaderScene");
+        // Each frame waits for the transfers under way (as the start-up bench does), so that a
+        // loaded machine's slow replies do not run out the client's timeouts on the virtual clock.
+        for (int frame = 0; frame < 20000 && !ready_; ++frame) {
+            if (Engine::Http::PendingCount() > 0) {
+                Engine::Http::WaitForCompletion(0.01);
+            }
+            world_->Step();
+            ready_ = SessionManager::HasInstance() && SessionManager::Instance()->IsReady();
+        }
+        token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.rfind("board classic end ", 0) == 0) {
+                ended_ = true;
+            }
+            ++lines_;
+        });
+    }
+    ~ClassicMatchClient() {
+        Engine::Journey::lineLogged().Unsubscribe(token_);
+        world_.reset();
+        Engine::Http::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
+
+    bool ready() const { return ready_; }
+
+    // Plays the map with the computer on both sides from the mode step to the match's end; the
+    // frames it took (0 when it did not end), the thread's CPU time for them in cpu.
+    int Play(const std::string& map, double& cpu) {
+        ended_ = false;
+        lines_ = 0;
+        const double start = ThreadCpuSeconds();
+        if (ClassicBattleGame::RequestMatch(map + " auto")) {
+            return 0;
+        }
+        int frames = 0;
+        while (!ended_ && frames < kMaxFrames) {
+            world_->Step();
+            ++frames;
+        }
+        cpu = ThreadCpuSeconds() - start;
+        return ended_ ? frames : 0;
+    }
+    int lines() const { return lines_; }
+
+private:
+    static constexpr int kMaxFrames = 60 * 60 * 30;
+
+    static Devserver::ServerOptions ServerOptions() {
+        Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+        options.logRequests = false;
+        return options;
+    }
+
+    Testing::TestDevserver server_;
+    std::filesystem::path home_;
+    std::unique_ptr<Engine::Testing::World> world_;
+    Engine::SubscriptionToken token_ = 0;
+    bool ready_ = false;
+    bool ended_ = false;
+    int lines_ = 0;
+};
+
+// A classic match the computer plays on both sides ("auto") on the duel map, from the mode step to
+// "board classic end": the match's frames at 60 a second over the thread's CPU time for them.
+void BM_ClassicMatch(benchmark::State& state) {
+    Engine::Debug::SetLogFile("/dev/null");
+    Engine::Debug::defaultLogger().logEnabled = false;
+    ClassicMatchClient client;
+    if (!client.ready()) {
+        state.SkipWithError("the client did not come to READY");
+        return;
+    }
+    double simulated = 0, cpu = 0;
+    int lines = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        const int frames = client.Play("classic_duel", seconds);
+        if (frames == 0) {
+            state.SkipWithError("the match did not end");
+            break;
+        }
+        simulated += frames * double(Engine::Testing::World::kFrame);
+        cpu += seconds;
+        lines = client.lines();
+    }
+    state.counters["match_realtime_classic"] = cpu > 0 ? simulated / cpu : 0;
+    state.counters["simulated_s"] = state.iterations() ? simulated / double(state.iterations()) : 0;
+    state.counters["journey_lines"] = lines;
+    Engine::Debug::defaultLogger().logEnabled = true;
+}
+BENCHMARK(BM_ClassicMatch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
