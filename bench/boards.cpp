@@ -40,7 +40,9 @@
 #include "content/AssetLoaderScene.h"
 #include "core/StartupSceneController.h"
 #include "core/data/TableInstance.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SettingsStore.h"
@@ -50,6 +52,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "menus/SlideShowController.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -363,9 +367,10 @@ BENCHMARK(BM_ClassicComputer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- the classic match ----------------------------------------------------------------------------
 
-// The client in this process against the in-process development server, started to "session READY"
-// (the start-up's scenes as the start-up bench has them; the front end empty), with the classic
-// battle scene the game builds for a "classic" mode step.
+// The client in this process against the in-process development server, a new player started to
+// "session READY" and on to the game's first scene (the start-up's and the loading screen's scenes
+// as the game builds them; the front end and the race empty), with the classic battle scene the
+// game builds for a "classic" mode step.
 class ClassicMatchClient {
 public:
     ClassicMatchClient() : server_(ServerOptions()) {
@@ -379,8 +384,21 @@ public:
         world_ = std::make_unique<Engine::Testing::World>();
         Engine::Application::SetPersistentDataPath(home_.string());
         Engine::SettingsStore::Reload();
-        for (const char* name : {"LoadingScreen", "FrontEndScene", "BattleScene", "AppReloadScene"}) {
+        for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
             world_->AddScene(name, [](Engine::Scene&) {});
+        }
+        // The loading screen as the game has it, which takes the start-up on to the first scene.
+        world_->AddScene("LoadingScreen", [](Engine::Scene&) {
+            auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
+            auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+            screen->LoadingCamera.Reset(camera);
+        });
+        if (!Engine::Resources::HasTemplate(LoadingScreenController::kLogoPanelPath)) {
+            Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
+                                                &LoadingScreenController::BuildLogoPanel);
+        }
+        if (!Engine::Resources::HasTemplate(SlideShowController::kTemplatePath)) {
+            Engine::Resources::RegisterTemplate(SlideShowController::kTemplatePath, &SlideShowController::BuildPanel);
         }
         world_->AddScene("AssetLoaderScene", [](Engine::Scene&) { AssetLoaderScene::Build("StartUpScene"); });
         world_->AddScene("StartUpScene", [](Engine::Scene&) {
@@ -398,11 +416,27 @@ public:
             world_->Step();
             ready_ = SessionManager::HasInstance() && SessionManager::Instance()->IsReady();
         }
+        // After READY the start-up hands over to the game's first scene (a new player's first
+        // race, here an empty scene); the match is asked for once it has, and a few frames on.
+        const auto handedOver = [] {
+            const Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+            return active && (active->name() == "BattleScene" || active->name() == "FrontEndScene");
+        };
+        for (int frame = 0, after = 0; ready_ && frame < 20000 && after < kSettleFrames; ++frame) {
+            if (Engine::Http::PendingCount() > 0) {
+                Engine::Http::WaitForCompletion(0.01);
+            }
+            world_->Step();
+            after += handedOver() ? 1 : 0;
+        }
+        ready_ = ready_ && handedOver();
         token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
             if (line.rfind("board classic end ", 0) == 0) {
                 ended_ = true;
             }
-            ++lines_;
+            if (line.rfind("classic ", 0) == 0 || line.rfind("board classic ", 0) == 0 || line.rfind("power ", 0) == 0) {
+                lines_.push_back(line);
+            }
         });
     }
     ~ClassicMatchClient() {
@@ -417,9 +451,10 @@ public:
 
     // Plays the map with the computer on both sides from the mode step to the match's end; the
     // frames it took (0 when it did not end), the thread's CPU time for them in cpu.
-    int Play(const std::string& map, double& cpu) {
+    // Not inlined, so that a profiler can count this call alone.
+    [[gnu::noinline]] int Play(const std::string& map, double& cpu) {
         ended_ = false;
-        lines_ = 0;
+        lines_.clear();
         const double start = ThreadCpuSeconds();
         if (ClassicBattleGame::RequestMatch(map + " auto")) {
             return 0;
@@ -432,10 +467,12 @@ public:
         cpu = ThreadCpuSeconds() - start;
         return ended_ ? frames : 0;
     }
-    int lines() const { return lines_; }
+    // The match's own journey lines of the last play.
+    const std::vector<std::string>& lines() const { return lines_; }
 
 private:
     static constexpr int kMaxFrames = 60 * 60 * 30;
+    static constexpr int kSettleFrames = 60;
 
     static Devserver::ServerOptions ServerOptions() {
         Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
@@ -449,7 +486,7 @@ private:
     Engine::SubscriptionToken token_ = 0;
     bool ready_ = false;
     bool ended_ = false;
-    int lines_ = 0;
+    std::vector<std::string> lines_;
 };
 
 // A classic match the computer plays on both sides ("auto") on the duel map, from the mode step to
@@ -459,11 +496,11 @@ void BM_ClassicMatch(benchmark::State& state) {
     Engine::Debug::defaultLogger().logEnabled = false;
     ClassicMatchClient client;
     if (!client.ready()) {
-        state.SkipWithError("the client did not come to READY");
+        state.SkipWithError("the client did not come through READY to its first scene");
         return;
     }
     double simulated = 0, cpu = 0;
-    int lines = 0;
+    std::vector<std::string> lines;
     for (auto _ : state) {
         double seconds = 0;
         const int frames = client.Play("classic_duel", seconds);
@@ -471,13 +508,19 @@ void BM_ClassicMatch(benchmark::State& state) {
             state.SkipWithError("the match did not end");
             break;
         }
+        // Under one seed every match is the same one.
+        if (lines.empty()) {
+            lines = client.lines();
+        } else if (client.lines() != lines) {
+            state.SkipWithError("a match played otherwise than the first");
+            break;
+        }
         simulated += frames * double(Engine::Testing::World::kFrame);
         cpu += seconds;
-        lines = client.lines();
     }
     state.counters["match_realtime_classic"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["simulated_s"] = state.iterations() ? simulated / double(state.iterations()) : 0;
-    state.counters["journey_lines"] = lines;
+    state.counters["journey_lines"] = double(lines.size());
     Engine::Debug::defaultLogger().logEnabled = true;
 }
 BENCHMARK(BM_ClassicMatch)->Unit(benchmark::kMillisecond);
