@@ -272,16 +272,30 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
-// Whether a shown label of the image's tile (its parent's or grandparent's tree) already names
-// what the image shows: the picture then writes the name once, where the tile put it.
+// Whether a shown label of the image's tile already names what the image shows: the picture then
+// writes the name once, where the tile put it. The tile is the widest of the image's nearer
+// ancestors that holds no other named image (a list of tiles is not one tile).
 bool NamedBeside(const Image& image) {
+    const auto holdsOtherNamedImage = [&image](const Transform* t) {
+        for (const Image* other : t->gameObject()->GetComponentsInChildren<Image>()) {
+            if (other != &image && !other->standInName.empty()) {
+                return true;
+            }
+        }
+        return false;
+    };
     const Transform* tile = image.transform()->parent();
-    for (int level = 0; tile && level < 2; ++level, tile = tile->parent()) {
+    for (int level = 0; tile && level < 5; ++level) {
         for (const TextLabel* label : tile->gameObject()->GetComponentsInChildren<TextLabel>()) {
             if (label->isActiveAndEnabled() && SameName(label->VisibleText(), image.standInName)) {
                 return true;
             }
         }
+        const Transform* wider = tile->parent();
+        if (!wider || holdsOtherNamedImage(wider)) {
+            break;
+        }
+        tile = wider;
     }
     return false;
 }

@@ -360,13 +360,15 @@ TEST_F(UiPictures, WorldSpritesShowTheirColourNearerOnesOverFartherOnes) {
 
 // An image that names what it shows gets the name written across it, and listed, unless a shown
 // label of its tile already reads that name (in any case); an unnamed or invisible image writes
-// nothing.
+// nothing. The tile ends below the list that holds several named images.
 TEST_F(UiPictures, AnImageNamesWhatItShowsWhereItsTileHasNoSuchLabel) {
     namespace fs = std::filesystem;
     const auto tile = [&](const char* name, Vector2 at) {
         GameObject* box = MakeBox(name, root(), at, {300, 300});
+        // The icon sits three levels under its tile, as a reward inside a day's tile does.
         GameObject* frame = MakeBox("Frame", box->transform(), {0, 0}, {280, 280});
-        Image* icon = AddImage(MakeBox("Icon", frame->transform(), {0, 20}, {200, 200}), Color(0.3f, 0.7f, 0.3f));
+        GameObject* holder = MakeBox("Holder", frame->transform(), {0, 20}, {220, 220});
+        Image* icon = AddImage(MakeBox("Icon", holder->transform(), {0, 0}, {200, 200}), Color(0.3f, 0.7f, 0.3f));
         icon->SetSprite(Sprite::Create("UI_Icon_Gems", {64, 64}));
         return std::make_pair(box, icon);
     };
