@@ -326,7 +326,9 @@ void DrawStandInName(Painter& p, const Image& image, const Camera* camera, Color
         p.texts->push_back(name);
     }
     const float light = 0.3f * fill.r + 0.59f * fill.g + 0.11f * fill.b;
-    p.SetColor(light > 0.5f && fill.a >= 0.3f ? Color{0.1f, 0.1f, 0.1f, 1.0f} : Color{0.95f, 0.95f, 0.95f, 1.0f});
+    // The name fades with its image (a tile fading in or out).
+    const float alpha = std::clamp(fill.a, 0.0f, 1.0f);
+    p.SetColor(light > 0.5f && fill.a >= 0.3f ? Color{0.1f, 0.1f, 0.1f, alpha} : Color{0.95f, 0.95f, 0.95f, alpha});
     const Vector2 centre = (quad[0] + quad[2]) * 0.5f;
     p.api->move_to(p.cr, centre.x - ext.x_advance * 0.5, p.height - centre.y + size * 0.35);
     p.api->show_text(p.cr, name.c_str());
