@@ -731,10 +731,13 @@ void WrestlerTileScript::UpdateShardUI() {
     const bool isOwned = resources && resources->GetCharacter(Wrestler->ID) != nullptr;
     const int needed = isOwned ? form->PromotionShardCost : form->UnlockShardCost;
     const bool canPromote = Wrestler->CanPromote();
-    SetText(ShardText, canPromote ? std::to_string(owned) + " / " + std::to_string(needed)
-                                  : OrvCore::OrvLocalization::Get("!!MAX"));
+    // A racer whose data gives no shard count (one still to come) shows no count and an empty bar.
+    const bool counted = needed > 0;
+    SetText(ShardText, !canPromote             ? OrvCore::OrvLocalization::Get("!!MAX")
+                       : counted               ? std::to_string(owned) + " / " + std::to_string(needed)
+                                               : std::string());
     if (img_ShardBarFill) {
-        const float fill = needed <= 0 ? 1.0f : std::clamp(float(owned) / float(needed), 0.0f, 1.0f);
+        const float fill = counted ? std::clamp(float(owned) / float(needed), 0.0f, 1.0f) : canPromote ? 0.0f : 1.0f;
         img_ShardBarFill->SetFillAmount(fill);
     }
     if (isOwned) {
