@@ -10,18 +10,3 @@ Engine::Vector3 BattleVFXController::GetUIParticleCamPos(Engine::Vector3 worldPo
 }
 
 } // namespace GXProto
-
-namespace GXProto {
-
-void BattleVFXController::TargetGemPreglow(const PZGameGridCell* cell, Engine::Color color) {
-    if (cell) {
-        preglows_[cell] = color;
-    }
-}
-
-const Engine::Color* BattleVFXController::PreglowColor(const PZGameGridCell* cell) const {
-    const auto found = preglows_.find(cell);
-    return found == preglows_.end() ? nullptr : &found->second;
-}
-
-} // namespace GXProto

@@ -17,6 +17,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
+#include "engine/util/Random.h"
 
 namespace GXProto {
 class PZGameGridCell;
@@ -92,15 +93,46 @@ public:
     float gemGlowTimer = 0.1f;
     int doneTrailCount = 0;
 
-    // Marks the cell with a pre-glow of that colour (the glow's art comes with the level game's
-    // presentation: the colour is kept for it); a second glow on the cell replaces the first.
-    void TargetGemPreglow(const PZGameGridCell* cell, Engine::Color color);
-    // The cell's pre-glow colour, or none.
+    // ---- pre-glows and targeting lines (BattleVFXPreGlow.cpp) ----
+    // A glow on the cell, on the particle canvas over it: white without a block, else the forced
+    // colour when asked, else the block's gem colour; with addAutoDestory it removes itself 1 s
+    // after it starts. While the cell's earlier glow still shows, the new one is refused (logged).
+    void TargetGemPreglow(const PZGameGridCell* gc, bool useforceColor, Engine::Color forceColor, bool addAutoDestory);
+    // A glow in a forced colour that stays until it is removed.
+    void TargetGemPreglow(const PZGameGridCell* cell, Engine::Color color) { TargetGemPreglow(cell, true, color, false); }
+    // After a pulse the cell's glow goes once delay has passed; its entry stays.
+    Engine::Routine PreGlowGemsDestroy(Engine::Ref<PZGameGridCell> gc, float delay);
+    void PreGlowGemsDestroyAll();
+    // A wave of glows in list order, spread over duration when one step each would take longer;
+    // each with a laser line from lineStartPos unless that is the zero position.
+    Engine::Routine TargetGemsPreglowCo(std::vector<Engine::Ref<PZGameGridCell>> list, float duration,
+                                        Engine::Vector3 lineStartPos);
+    // A laser line on the particle canvas from startPos to the cell; none without its template.
+    Engine::GameObject* LineToTargetGem(Engine::Vector3 startPos, const PZGameGridCell* gc);
+    // Laser lines from startPos to up to 21 distinct cells of the list drawn at random (fewer on a
+    // smaller board), nearest first, 0.07 s apart.
+    Engine::Routine LineVFXToRandomTargetsForBoardClear(std::vector<Engine::Ref<PZGameGridCell>> list,
+                                                        Engine::Vector3 startPos);
+    // A burst of the ability's destroy effect over each cell or block that still exists.
+    void EndofAbilityVFX(const std::vector<Engine::Ref<Engine::Object>>& targets);
+
+    // The cell's glow colour, or none.
     const Engine::Color* PreglowColor(const PZGameGridCell* cell) const;
-    void ClearPreglow(const PZGameGridCell* cell) { preglows_.erase(cell); }
+    // The cell's glow object while it shows, or none.
+    Engine::GameObject* PreglowObject(const PZGameGridCell* cell) const;
+    std::size_t PreglowCount() const { return preGlowVFXs.size(); }
+    void ClearPreglow(const PZGameGridCell* cell) { preGlowVFXs.erase(cell); }
 
 private:
-    std::map<const PZGameGridCell*, Engine::Color> preglows_;
+    struct PreGlow {
+        Engine::Ref<Engine::GameObject> glow;
+        Engine::Color color;
+    };
+    // Entries outlive their glows: a wave or the clean-up empties the table.
+    std::map<const PZGameGridCell*, PreGlow> preGlowVFXs;
+    // The board-clear lines' own draws: they change no rule draw and no other presentation draw
+    // (the board's hints keep theirs).
+    Engine::RandomStream linesStream_{Engine::Random::RunSeed() ^ 0x9107};
 };
 
 } // namespace GXProto

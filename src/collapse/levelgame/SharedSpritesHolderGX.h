@@ -41,6 +41,8 @@ public:
     // Indexed by obstacle type; the level scene fills them.
     std::vector<Engine::Ref<PZGameBlock>> ObstaclePrefabs;
     std::vector<VfxInfo> ObstacleVfx;
+    // The effects of a gem an ability hits (the burst at its end is destroyVfx).
+    VfxInfo AbilityGems;
 
     // A power piece's looping preview: its template and where it sits off the piece.
     struct VfxPrefabAndOffsetInfo {

@@ -37,6 +37,8 @@ public:
     Engine::Ref<Engine::GameObject> BallTrailVFXObj, ShootVFXObj, SpotLightVFXObj, AfterShootTrailVFXObj;
     // The lens flare over the attacked hoop, on the particle canvas (its template and its copy).
     Engine::Ref<Engine::GameObject> ShootLensFlareFX, ShootLensFlareFXObj;
+    // The glow over a cell an ability or a clear will hit, and the laser line shot to it.
+    Engine::Ref<Engine::GameObject> preGlowVFX, preGlowLaserLineVFX;
     Engine::Color ColorTo{0.3f, 0.5f, 1, 1};
     float BoardColorAnimTime = 0.5f;
     Engine::EaseType BoardColorEaseType = Engine::EaseType::linear;
