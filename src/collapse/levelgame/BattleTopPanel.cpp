@@ -33,6 +33,8 @@ void SetShown(const Engine::Ref<Engine::Image>& image, bool shown) {
 void BattleTopPanel::Awake() {
     OrvCore::Singleton<BattleTopPanel>::Awake();
     Init();
+    EnableBackgroundClickDetector(false, {}, 0.75f);
+    EnableFullScreenClickDetector(false, {}, 0.75f);
     ShowTapToSkipPrompt(false);
 }
 

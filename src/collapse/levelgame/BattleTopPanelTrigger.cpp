@@ -1,5 +1,6 @@
 #include <string>
 
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/PowerData.h"
@@ -50,8 +51,17 @@ bool BattleTopPanel::IsAbilityTriggerButtonShown() const {
 }
 
 void BattleTopPanel::OnTriggerAbility() {
-    if (GXGame::HasInstance()) {
-        GXGame::Instance()->CheckForPowerUsage();
+    GXGame* game = GXGame::HasInstance() ? GXGame::Instance() : nullptr;
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!game || !driver || driver->GetPuzzleState() != PZGame::PuzzleState::Play ||
+        !game->CanAcceptUserInput(true, true, false)) {
+        return;
+    }
+    // Not usable now: the button tells what the power does instead.
+    if (game->CheckForPowerUsage()) {
+        HideAbilityTriggerButton();
+    } else {
+        OnClickOpenAbilityDialoge();
     }
 }
 
