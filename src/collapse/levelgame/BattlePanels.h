@@ -48,6 +48,9 @@ public:
     std::vector<Engine::Ref<Engine::Image>> starFilledImages;
     Engine::Ref<Engine::TextLabel> tapToSkipPrompt;
     Engine::Ref<Engine::GameObject> powerChargeRoot;
+    // The current character's name by the power gauge, and the charge counter it flies to.
+    Engine::Ref<Engine::TextLabel> powerCharacterName;
+    Engine::Ref<BattlePowerChargeMeter> powerChargeMeter;
     Engine::Ref<Engine::TextLabel> collected;
     Engine::Ref<Engine::GameObject> collectedItemRoot;
     Engine::Ref<OrvCore::OrvSpring> xSpring;
