@@ -74,8 +74,15 @@ public:
     // ---- line clears of the powers (BattleVFXLineClear.cpp) ----
     enum class LineClearDir { None = 0, ToUp = 1, ToDown = 2, ToLeft = 3, ToRight = 4 };
     LineClearDir GetAbilityLineClearDirection() const { return AbilityLineClearDir; }
-    // Shows the line effect at start moving along direction; nothing without a line effect.
-    void PlayLineClearVFX(Engine::Vector3 start, Engine::Vector3 direction, bool show);
+    // The sign pattern callers multiply into positions, and whether a line clear has a direction.
+    Engine::Vector3 GetAbilityLineClearDirection(bool& lineclear) const;
+    // Shows the sweep at the board position carried to the particle canvas and, unless it stays
+    // in place, sends it to the canvas's side edge (a row) or its top or bottom (a column).
+    void PlayLineClearVFX(Engine::Vector3 start, Engine::Vector3 direction, bool forRow);
+    // Flies the power-up item to the cell over duration; at arrival its prop plays its impact.
+    Engine::Routine MovePowerUpItemtoGemPo(Engine::Vector3 endPos, Engine::Ref<Engine::GameObject> obj, float duration);
+    // Where the last pressed power-up button sits on the particle canvas.
+    Engine::Vector3 currentPowerUpItemPos{0, 0, 0};
     LineClearDir AbilityLineClearDir = LineClearDir::None;
     bool ZigZag = false;
     bool LineClearInPlace = false;
@@ -92,6 +99,8 @@ public:
 
     float gemGlowTimer = 0.1f;
     int doneTrailCount = 0;
+    std::vector<Engine::Ref<Engine::GameObject>> abilityTrailTargets;
+    bool allTrailsSpawned = false;
 
     // ---- pre-glows and targeting lines (BattleVFXPreGlow.cpp) ----
     // A glow on the cell, on the particle canvas over it: white without a block, else the forced

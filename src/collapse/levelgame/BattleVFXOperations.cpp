@@ -1,6 +1,7 @@
 // The effect controller's colouring and timed operations, and the flights of trails.
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "battle/ui/BattleStageComponents.h"
 #include "collapse/board/blocks/PZGameBlock.h"
@@ -14,6 +15,7 @@
 #include "engine/components/Animator.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Tween.h"
+#include "engine/util/Gradient.h"
 #include "engine/objects/Transform.h"
 
 namespace GXProto {
@@ -32,9 +34,19 @@ void BattleVFXController::ColorizeVFX(Engine::GameObject* obj, Engine::Color col
     if (!obj) {
         return;
     }
+    const std::vector<Engine::GradientColorKey> keys{{color, 0}, {color, 1}};
     for (Engine::ParticleEffect* system : obj->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
         system->startColor = {color.r, color.g, color.b, system->startColor.a};
+        if (system->trails.enabled) {
+            Engine::Gradient gradient;
+            gradient.SetKeys(keys, system->trails.colorOverLifetime.alphaKeys);
+            system->trails.colorOverTrail = gradient;
+            system->trails.colorOverLifetime = gradient;
+        }
         if (playParticleSystems) system->Play();
+    }
+    for (Engine::TrailEmitter* trail : obj->GetComponentsInChildren<Engine::TrailEmitter>(false)) {
+        trail->colorGradient.SetKeys(keys, trail->colorGradient.alphaKeys);
     }
 }
 
@@ -217,7 +229,7 @@ Engine::GameObject* BattleVFXController::SpawnBlenderSpinPrefab(PZGameBlock* blo
                                          ? holder->rainbowSpinVfx.Get()
                                          : holder->GetColorClearSpinVfx(dominantGemType);
     Engine::GameObject* shown =
-        spin ? ParticleCanvasControllerExtensions::SpawnVFX(Canvas(), spin, static_cast<Engine::Transform*>(nullptr))
+        spin ? ParticleCanvasControllerExtensions::SpawnVFX(Canvas(), spin, static_cast<Engine::Transform*>(nullptr), true)
              : nullptr;
     if (!shown) {
         return nullptr;

@@ -4,6 +4,7 @@
 // the level when its goals are met or its moves are used up. It keeps the level's play detail,
 // its timed effects and collected items. Powers, power-ups and the level's screens come later.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include "collapse/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGameState.h"
 #include "core/Singleton.h"
 #include "engine/util/JsonFwd.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
 class PlayerState;
@@ -29,6 +32,9 @@ class GXBattleEffect;
 class PowerState;
 class PZGame;
 class PZGameBlock;
+class PZGameGridCell;
+class GemMatch;
+class ObjectiveTrailScript;
 class SpawnItemsData;
 
 class GXGame : public OrvCore::Singleton<GXGame>, public IPZGameEventHandler {
@@ -198,6 +204,26 @@ public:
     // The level and board mode the next battle scene is built for.
     static std::optional<int>& Requested();
     static bool& RequestedSwap();
+
+    // ---- the bonus stage's pieces (GXGameBonusStage.cpp); nothing enters the stage yet ----
+    static constexpr float BONUS_STAGE_DELAY1 = 0.1f;
+    static constexpr float BONUS_STAGE_DELAY2 = 0.1f;
+    static constexpr const char* kBoardCloneName = "PuzzleBoardClone";
+    Engine::Routine BonusStageCoroutine();
+    // The tap that skips the stage: the rest plays silently.
+    void BackgroundClicked();
+    // True once per skip, for the first caller that sees it.
+    bool CheckForSkip(bool& wasCancelled, bool& skipped) const;
+    // Once the board has settled, leaves a still copy of it in place and moves the board away.
+    Engine::Routine DoSkip(int saveDirectionalGemCount);
+    // Flies the trail to the cell, then turns the cell's block into gt and adds it to the match.
+    static Engine::Routine PlayTrailVFX(Engine::Ref<ObjectiveTrailScript> objectiveTrail, Engine::Ref<PZGameGridCell> gc,
+                                        GemType gt, std::shared_ptr<std::vector<Engine::Ref<PZGameBlock>>> newPowerGems,
+                                        std::shared_ptr<GemMatch> match, std::function<void()> callback);
+    void OnTrailVFXFinished() { --bonusStageTrailCount; }
+    bool bonusStageCanceled = false;
+    int bonusStageTrailCount = 0;
+    Engine::Ref<Engine::GameObject> bonusStageTrailPrefab, colorClearLinePrefab;
 
 private:
     void UpdateGameState();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/util/Gradient.h"
 #include "engine/util/Math.h"
 
 namespace Engine {
@@ -39,6 +40,14 @@ public:
     };
     std::vector<Particle> particles;
     int maxParticles = 1000;
+    // The trails the particles leave, as data: whether they are drawn and their colours along a
+    // trail and over a particle's life.
+    struct TrailModule {
+        bool enabled = false;
+        Gradient colorOverTrail;
+        Gradient colorOverLifetime;
+    };
+    TrailModule trails;
     bool simulateInLocalSpace = false;
     bool isStopped() const { return !playing_; }
     // Copies up to out.size() live particles from index offset into out; how many were copied.
@@ -70,6 +79,8 @@ public:
     bool emitting = false;
     // How long, in seconds, a point of the trail lasts: its length.
     float time = 5.0f;
+    // The trail's colour from its head to its end.
+    Gradient colorGradient;
 };
 
 } // namespace Engine
