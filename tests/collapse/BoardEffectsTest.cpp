@@ -24,6 +24,8 @@
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
+#include "engine/components/Render.h"
+#include "collapse/levelgame/TrailVFXSet.h"
 #include "engine/objects/LevelTime.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
@@ -174,6 +176,54 @@ TEST(EffectsController, APowerUpItemFliesToItsCellAndItsPropStrikesOnArrival) {
     c.effects->StartRoutine(c.effects->MovePowerUpItemtoGemPo({5, 5, 0}, plain, 0.2f));
     c.world.StepSeconds(0.3f);
     ExpectNear(plain->transform()->position(), {5, 5, 0}, "moved, nothing more");
+}
+
+TEST(EffectsController, AMaterialFadesItsTintAndAClearTintCountsAsHalf) {
+    struct Case {
+        float alpha;
+        bool fadeIn;
+        float first, last;
+    };
+    for (const Case& k : {Case{0, false, 0.5f, 0}, Case{0.8f, true, 0, 0.8f}}) {
+        Engine::Testing::World world;
+        auto* host = Engine::GameObject::Create("Effects")->AddComponent<BattleVFXController>();
+        auto material = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+        material->SetColor("_TintColor", {0.2f, 0.3f, 0.4f, k.alpha});
+        auto fade = host->StartRoutine(BattleVFXController::FadeInOutMaterial(material, 1, k.fadeIn));
+        EXPECT_NEAR(material->GetColor("_TintColor").a, k.first, 0.05f) << "from the start";
+        world.StepSeconds(0.5f);
+        EXPECT_NEAR(material->GetColor("_TintColor").a, (k.first + k.last) / 2, 0.05f) << "half way";
+        world.StepSeconds(0.6f);
+        EXPECT_FALSE(fade.IsRunning());
+        EXPECT_FLOAT_EQ(material->GetColor("_TintColor").a, k.last) << "ends on the end alpha";
+        EXPECT_FLOAT_EQ(material->GetColor("_TintColor").r, 0.2f);
+    }
+    Engine::Testing::World world;
+    auto* host = Engine::GameObject::Create("Effects")->AddComponent<BattleVFXController>();
+    auto plain = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+    EXPECT_FALSE(host->StartRoutine(BattleVFXController::FadeInOutMaterial(plain, 1, true)).IsRunning())
+        << "no tint: nothing to fade";
+}
+
+TEST(EffectsController, AbilityTrailsFlyToTheirTargetsAndCountUntilTheyLand) {
+    Canvas c;
+    c.effects->SetupAbilityTrailTargets({});
+    EXPECT_FALSE(c.effects->isTrailDone()) << "not all spawned yet";
+    auto set = std::make_shared<GXProto::TrailVFXSet>();
+    set->TrailVFX = Engine::GameObject::Create("AbilityTrail");
+    set->FlyTime = 0.5f;
+    Engine::GameObject* target = Engine::GameObject::Create("Target");
+    target->transform()->SetPosition({40, 80, 0});
+    auto* component = target->AddComponent<Engine::ParticleEffect>();
+    c.effects->StartRoutine(c.effects->TrailAbilityTargetSetup(Engine::Ref<Engine::Object>(component), set, 0, 0));
+    EXPECT_EQ(c.effects->doneTrailCount, 1);
+    c.effects->allTrailsSpawned = true;
+    EXPECT_FALSE(c.effects->isTrailDone());
+    c.world.StepSeconds(0.6f);
+    EXPECT_TRUE(c.effects->isTrailDone()) << "the landing counts it down";
+    ExpectNear(set->DestPos, {40, 80, 0}, "aimed at the target");
+    c.effects->StartRoutine(c.effects->TrailAbilityTargetSetup(Engine::Ref<Engine::Object>(target), set, 0, 0));
+    EXPECT_EQ(c.effects->doneTrailCount, 0) << "an object that is not a component flies nothing";
 }
 
 struct Bomb {

@@ -19,6 +19,10 @@
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
 
+namespace Engine {
+class Material;
+}
+
 namespace GXProto {
 class PZGameGridCell;
 
@@ -59,6 +63,19 @@ public:
     Engine::Routine PlayObjectiveTrailVFX(Engine::Ref<ObjectiveTrailScript> trailScript,
                                           std::function<void(Engine::GameObject*)> doneCallback,
                                           Engine::Ref<Engine::GameObject> doneCallbackParam, Engine::Vector3 offset);
+
+    // Fades the material's "_TintColor" alpha in from 0 or out to 0 over duration (a clear tint
+    // counts as 0.5); nothing for a material without that colour.
+    static Engine::Routine FadeInOutMaterial(std::shared_ptr<Engine::Material> material, float duration, bool fadeIn);
+
+    // ---- ability trails: one trail to each target, counted until they land ----
+    void SetupAbilityTrailTargets(std::vector<Engine::Ref<Engine::GameObject>> targets);
+    // Flies a trail of the set to the target (a cell's block, a cell's picture, or the object);
+    // the first of a volley counts as one in flight; waits interval before it ends.
+    Engine::Routine TrailAbilityTargetSetup(Engine::Ref<Engine::Object> obj, std::shared_ptr<TrailVFXSet> set,
+                                            float interval, int index);
+    static Engine::Routine PlayAbilityTrailVFXs(int, float) { co_return; }
+    bool isTrailDone() const { return allTrailsSpawned && doneTrailCount < 1; }
 
     // The spin effect of an area, colour or board clear on the particle canvas: over the block, or
     // at height 40 of the spawn point; none without a block or a template.

@@ -1,4 +1,5 @@
 // The effect controller's colouring and timed operations, and the flights of trails.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -16,7 +17,13 @@
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Tween.h"
 #include "engine/util/Gradient.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "core/OrvUtils.h"
+#include "engine/components/Render.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 
 namespace GXProto {
 
@@ -112,7 +119,7 @@ Engine::GameObject* BattleVFXController::PlaySingleTrail(const std::shared_ptr<T
     Engine::GameObject* trail = nullptr;
     if (set->TrailVFX) {
         trail = ParticleCanvasControllerExtensions::SpawnVFX(canvas, set->TrailVFX.Get(),
-                                                             static_cast<Engine::Transform*>(nullptr));
+                                                             static_cast<Engine::Transform*>(nullptr), true);
     } else if (!attachObj) {
         return nullptr;
     }
@@ -183,7 +190,7 @@ Engine::Routine BattleVFXController::DelayVFXDestroy(Engine::Ref<Engine::GameObj
     }
     if (set && set->DestVFX) {
         Engine::GameObject* landing = ParticleCanvasControllerExtensions::SpawnVFX(
-            Canvas(), set->DestVFX.Get(), static_cast<Engine::Transform*>(nullptr));
+            Canvas(), set->DestVFX.Get(), static_cast<Engine::Transform*>(nullptr), true);
         if (landing) {
             if (obj) landing->transform()->SetPosition(obj->transform()->position());
             if (set->useTrailColor) ColorizeVFX(landing, set->TrailColor, false);
@@ -212,6 +219,62 @@ Engine::Routine BattleVFXController::PlayObjectiveTrailVFX(Engine::Ref<Objective
     }
     if (doneCallback) {
         doneCallback(doneCallbackParam.Get());
+    }
+}
+
+Engine::Routine BattleVFXController::FadeInOutMaterial(std::shared_ptr<Engine::Material> material, float duration,
+                                                       bool fadeIn) {
+    static constexpr const char* kTint = "_TintColor";
+    if (!material || !material->HasProperty(kTint)) {
+        co_return;
+    }
+    const Engine::Color c = material->GetColor(kTint);
+    const float a = c.a == 0 ? 0.5f : c.a;
+    const float from = fadeIn ? 0.0f : a;
+    const float to = fadeIn ? a : 0.0f;
+    float elapsed = 0;
+    for (;;) {
+        elapsed += Engine::Time::deltaTime();
+        const float r = duration > 0 ? elapsed / duration : 1.0f;
+        material->SetColor(kTint, {c.r, c.g, c.b, from + (to - from) * std::clamp(r, 0.0f, 1.0f)});
+        co_await Engine::NextFrame{};
+        if (r >= 1) {
+            co_return;
+        }
+    }
+}
+
+void BattleVFXController::SetupAbilityTrailTargets(std::vector<Engine::Ref<Engine::GameObject>> targets) {
+    abilityTrailTargets = std::move(targets);
+    doneTrailCount = 0;
+    allTrailsSpawned = false;
+}
+
+Engine::Routine BattleVFXController::TrailAbilityTargetSetup(Engine::Ref<Engine::Object> obj,
+                                                            std::shared_ptr<TrailVFXSet> set, float interval, int index) {
+    const auto* component = dynamic_cast<const Engine::Component*>(obj.Get());
+    if (!component || !set) {
+        co_return;
+    }
+    Engine::Vector3 point = component->transform()->position();
+    if (const auto* cell = dynamic_cast<const PZGameGridCell*>(component)) {
+        if (cell->block) {
+            point = cell->block->transform()->position();
+        } else if (const Engine::Image* image = cell->centerSprite ? cell->centerSprite.Get() : cell->tileImage.Get()) {
+            const Engine::RectTransform* rect = image->rectTransform();
+            point = rect ? rect->TransformPoint(Engine::Vector3{rect->rect().center().x, rect->rect().center().y, 0})
+                         : image->transform()->position();
+        }
+    }
+    const Engine::Camera* seen = OrvCore::OrvUtils::FindCameraForLayer(component->gameObject()->layer);
+    const ParticleCanvasController* canvas = Canvas();
+    const Engine::Vector3 dest = ParticleCanvasControllerExtensions::GetProjectedUIPos(canvas, point, seen, uiParticleCam.Get());
+    set->SetTrailParam({0, 0, 0}, dest, 0.5f, -0.2f, Engine::Color::white(), false);
+    if (PlaySingleTrail(set, nullptr, true, false, {0, 0, 0}) && index == 0) {
+        ++doneTrailCount;
+    }
+    if (interval > 0) {
+        co_await Engine::WaitForSeconds{interval};
     }
 }
 
