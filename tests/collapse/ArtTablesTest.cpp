@@ -15,6 +15,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -187,6 +188,19 @@ TEST(GoalIcons, ThePowerChargeMeterFliesToItsIconAndLeavesShownChargeOut) {
     }
     meter->AddDisplayOnlyCharge(2);
     EXPECT_EQ(meter->GetDelayCount(0, 0, true), 1);
+}
+
+TEST(GoalIcons, WithoutATopPanelAnIconTakesTheCanvasAboveIt) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = Engine::GameObject::Create("HudCanvas");
+    root->AddComponent<Engine::RectTransform>();
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    Engine::GameObject* object = Engine::GameObject::Create("GoalIcon", root->transform());
+    object->AddComponent<Engine::RectTransform>();
+    auto* icon = object->AddComponent<BattleGoalIcon>();
+    EXPECT_EQ(icon->canvas(), canvas);
+    icon->Init();
+    EXPECT_EQ(icon->canvas(), canvas) << "set up again, still its own canvas";
 }
 
 } // namespace

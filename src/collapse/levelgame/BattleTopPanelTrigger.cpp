@@ -36,11 +36,18 @@ Engine::GameObject* BattleTopPanel::TriggerButton() {
 }
 
 void BattleTopPanel::ShowAbilityTriggerButton() {
-    TriggerButton()->SetActive(true);
+    Engine::GameObject* button = TriggerButton();
+    if (!button->activeInHierarchy()) {
+        if (showAbilityTrigger) showAbilityTrigger->Play();
+        if (readyVFX) readyVFX->SetActive(true);
+        if (hideAbilityGauge) hideAbilityGauge->Play();
+    }
+    button->SetActive(true);
 }
 
 void BattleTopPanel::HideAbilityTriggerButton() {
     if (Engine::GameObject* made = triggerButton_.Get()) {
+        if (made->activeInHierarchy() && hideAbilityTrigger) hideAbilityTrigger->Play();
         made->SetActive(false);
     }
 }
