@@ -3,6 +3,7 @@
 // shader values, and the pieces of the bonus stage (the skip and the trail that converts a cell).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,37 @@ TEST(EffectsController, AbilityTrailsFlyToTheirTargetsAndCountUntilTheyLand) {
     ExpectNear(set->DestPos, {40, 80, 0}, "aimed at the target");
     c.effects->StartRoutine(c.effects->TrailAbilityTargetSetup(Engine::Ref<Engine::Object>(target), set, 0, 0));
     EXPECT_EQ(c.effects->doneTrailCount, 0) << "an object that is not a component flies nothing";
+}
+
+TEST(TrailCurves, ATrailFliesItsTimeSpinsStepsItsScaleAndKeepsItsOffset) {
+    Canvas c;
+    auto set = std::make_shared<GXProto::TrailVFXSet>();
+    set->TrailVFX = Engine::GameObject::Create("Trail");
+    set->curveType = static_cast<GXProto::TrailVFXSet::CurveType>(7);  // straight
+    set->DestPos = {300, 0, 0};
+    set->FlySpeed = 200;
+    EXPECT_NEAR(set->CalculateFlyTime(nullptr), 1.5f, 1e-5f);
+    set->FlySpeed = 0;
+    set->DestPos = {100, 0, 0};
+    set->FlyTime = 1;
+    set->SpinSpeed = 90;
+    set->scaleValues = std::vector<float>{1, 2, 0.5f};
+    Engine::Ref<Engine::GameObject> trail = c.effects->PlaySingleTrail(set, nullptr, false, false, {0, 10, 0});
+    ASSERT_TRUE(trail);
+    ExpectNear(trail->transform()->position(), {0, 10, 0}, "the start moved by the offset");
+    EXPECT_FLOAT_EQ(trail->transform()->localScale().x, 1) << "the first step at once";
+    c.world.StepSeconds(0.5f);
+    EXPECT_GT(trail->transform()->localScale().x, 1.2f) << "growing toward 2";
+    c.world.StepSeconds(0.44f);
+    EXPECT_LT(trail->transform()->localScale().x, 1.0f) << "the last step takes over and shrinks it";
+    EXPECT_NEAR(trail->transform()->position().x, 100, 0.5f) << "landed at 0.95 of its time";
+    c.world.StepSeconds(0.1f);
+    EXPECT_NEAR(trail->transform()->localScale().x, 0.5f, 1e-3f);
+    EXPECT_NEAR(std::abs(trail->transform()->localEulerAngles().z), 90, 0.5f) << "90 degrees a second for 1 s";
+    Engine::Ref<Engine::GameObject> second = c.effects->PlaySingleTrail(set, nullptr, false, false, {0, 10, 0});
+    EXPECT_FLOAT_EQ(second->transform()->position().y, 20) << "the offset adds up in the set";
+    c.world.StepSeconds(2.1f);
+    EXPECT_FALSE(trail) << "removed 1 s after landing";
 }
 
 struct Bomb {
