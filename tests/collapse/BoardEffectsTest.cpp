@@ -22,6 +22,7 @@
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/levelgame/LevelHud.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Camera.h"
 #include "engine/components/ParticleEffect.h"
@@ -258,6 +259,62 @@ TEST(TrailCurves, ATrailFliesItsTimeSpinsStepsItsScaleAndKeepsItsOffset) {
     EXPECT_FALSE(trail) << "removed 1 s after landing";
 }
 
+TEST(TrailCurves, TheBeamStretchesItsEdgesOverTheDistanceAndHidesThemWhenShort) {
+    struct Case {
+        Vector3 dest;
+        float radius;
+        bool edgeShown;
+    };
+    for (const Case& k : {Case{{200, 0, 0}, 80, true}, Case{{40, 0, 0}, 0, false}}) {
+        Canvas c;
+        auto set = std::make_shared<GXProto::TrailVFXSet>();
+        Engine::GameObject* beam = Engine::GameObject::Create("Beam");
+        Engine::GameObject* edgeObject = Engine::GameObject::Create("Edge", beam->transform());
+        edgeObject->AddComponent<Engine::ParticleEffect>()->shape.shapeType =
+            Engine::ParticleEffect::ShapeModule::Shape::SingleSidedEdge;
+        Engine::GameObject::Create("End", beam->transform())->AddComponent<Engine::ParticleEffect>();
+        set->ConstantFlowVFX = beam;
+        set->StartPos = {0, 0, 0};
+        set->DestPos = k.dest;
+        auto flow = c.effects->StartRoutine(c.effects->ElectricityFlowSetup(set));
+        Engine::GameObject* shown = Engine::GameObject::Find("Beam(Clone)");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->activeSelf());
+        EXPECT_TRUE(flow.IsRunning()) << "it ends a frame later";
+        Engine::Transform* edge = shown->transform()->Find("Edge");
+        auto* edgeSystem = edge->GetComponent<Engine::ParticleEffect>();
+        EXPECT_FLOAT_EQ(edgeSystem->shape.radius, k.radius) << "half the distance less 20";
+        EXPECT_FLOAT_EQ(edgeSystem->shape.radiusSpeedMax, k.dest.x / 2 / 100 * 150);
+        EXPECT_EQ(edge->gameObject()->activeSelf(), k.edgeShown);
+        EXPECT_FLOAT_EQ(shown->transform()->position().z, 300) << "moved in front by 300";
+        EXPECT_FLOAT_EQ(shown->transform()->Find("End")->localPosition().x, 20);
+        c.world.Step();
+        EXPECT_FALSE(flow.IsRunning());
+    }
+}
+
+TEST(TrailCurves, ALandedTrailFadesItsOwnMaterialCopyBeforeItGoes) {
+    Canvas c;
+    auto set = std::make_shared<GXProto::TrailVFXSet>();
+    set->TrailVFX = Engine::GameObject::Create("TrailTemplate");
+    Engine::GameObject* trail = Engine::GameObject::Create("Trail");
+    auto* emitter = trail->AddComponent<Engine::TrailEmitter>();
+    auto shared = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+    shared->SetColor("_TintColor", {1, 1, 1, 1});
+    emitter->sharedMaterial = shared;
+    Engine::Ref<Engine::GameObject> kept = trail;
+    c.effects->StartRoutine(c.effects->DelayVFXDestroy(kept, 1, set, false, false));
+    EXPECT_NE(emitter->sharedMaterial, shared) << "its own copy";
+    c.world.StepSeconds(0.75f);
+    EXPECT_LT(emitter->sharedMaterial->GetColor("_TintColor").a, 0.8f) << "fading in its second half second";
+    c.world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(emitter->sharedMaterial->GetColor("_TintColor").a, 0);
+    EXPECT_FLOAT_EQ(shared->GetColor("_TintColor").a, 1) << "the shared material is left";
+    EXPECT_TRUE(kept);
+    c.world.StepSeconds(1.05f);
+    EXPECT_FALSE(kept) << "gone after the fade and one more delay";
+}
+
 struct Bomb {
     Bomb() {
         Engine::ShaderValues::Clear();
@@ -324,6 +381,29 @@ struct Level {
     GXProto::GXGame* game = nullptr;
     BattleVFXController* effects = nullptr;
 };
+
+TEST(TrailCurves, TheBlenderTrailStopsFollowingWhenItsBlockGoesAndCallsBackLater) {
+    Level l;
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject* canvasObject = Engine::GameObject::Create("ParticleCanvas");
+    canvasObject->AddComponent<ParticleCanvasController>();
+    holder->BlenderTrailSet = std::make_shared<GXProto::TrailVFXSet>();
+    holder->BlenderTrailSet->TrailVFX = Engine::GameObject::Create("BlenderTrail");
+    l.effects->BlenderTrailFlyTime = 5;
+    int called = 0;
+    GXProto::PZGameGridCell* dest = l.board->GetGridCell(2, 2);
+    const GXProto::GemType destGem = dest->block->gemType;
+    l.effects->StartRoutine(l.effects->PlayBlenderTrailVFX(l.board->GetGridCell(0, 0), dest, [&] { ++called; }));
+    EXPECT_EQ(holder->BlenderTrailSet->TrailColor, holder->GetGemColor(destGem)) << "in the destination's colour";
+    EXPECT_FLOAT_EQ(holder->BlenderTrailSet->FlyTime, 1);
+    l.world.StepSeconds(0.3f);
+    Engine::Object::DestroyImmediate(dest->block->gameObject());
+    dest->block = nullptr;
+    l.world.StepSeconds(0.6f);
+    EXPECT_EQ(called, 0);
+    l.world.StepSeconds(0.2f);
+    EXPECT_EQ(called, 1) << "0.7 s after it stopped following, not after its 5 s";
+}
 
 TEST(BonusStage, ASkipIsSeenOnceAndSilencesTheBoard) {
     Level l;

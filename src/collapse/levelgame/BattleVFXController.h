@@ -68,6 +68,14 @@ public:
     // counts as 0.5); nothing for a material without that colour.
     static Engine::Routine FadeInOutMaterial(std::shared_ptr<Engine::Material> material, float duration, bool fadeIn);
 
+    // The electric beam of a set from its start towards its destination, with its end piece on
+    // the destination; ends a frame after the beam shows.
+    Engine::Routine ElectricityFlowSetup(std::shared_ptr<TrailVFXSet> set);
+    // A beam and a trail from one cell to the other; follows while the destination's block lasts
+    // (at most BlenderTrailFlyTime), then calls back 0.7 s later.
+    Engine::Routine PlayBlenderTrailVFX(Engine::Ref<PZGameGridCell> start, Engine::Ref<PZGameGridCell> dest,
+                                        std::function<void()> stretchDoneCallback);
+
     // ---- ability trails: one trail to each target, counted until they land ----
     void SetupAbilityTrailTargets(std::vector<Engine::Ref<Engine::GameObject>> targets);
     // Flies a trail of the set to the target (a cell's block, a cell's picture, or the object);

@@ -1,6 +1,8 @@
 // The effect controller's colouring and timed operations, and the flights of trails.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -182,7 +184,7 @@ Engine::GameObject* BattleVFXController::PlaySingleTrail(const std::shared_ptr<T
 }
 
 Engine::Routine BattleVFXController::DelayVFXDestroy(Engine::Ref<Engine::GameObject> obj, float delay,
-                                                     std::shared_ptr<TrailVFXSet> set, bool,
+                                                     std::shared_ptr<TrailVFXSet> set, bool isCharacterTrail,
                                                      bool hideObjectImmediately) {
     --doneTrailCount;
     if (hideObjectImmediately && obj) {
@@ -195,6 +197,19 @@ Engine::Routine BattleVFXController::DelayVFXDestroy(Engine::Ref<Engine::GameObj
             if (obj) landing->transform()->SetPosition(obj->transform()->position());
             if (set->useTrailColor) ColorizeVFX(landing, set->TrailColor, false);
         }
+    }
+    // A trail that is not a character's fades its own material copy out before it goes.
+    Engine::TrailEmitter* emitter =
+        set && set->TrailVFX && !isCharacterTrail && obj ? obj->GetComponentInChildren<Engine::TrailEmitter>(false) : nullptr;
+    if (emitter && emitter->sharedMaterial) {
+        Engine::Ref<Engine::TrailEmitter> kept = emitter;
+        auto copy = std::make_shared<Engine::Material>(*emitter->sharedMaterial);
+        emitter->sharedMaterial = copy;
+        co_await Engine::WaitForSeconds{delay * 0.5f};
+        if (kept && kept->sharedMaterial == copy) {
+            StartRoutine(FadeInOutMaterial(copy, delay * 0.5f, false));
+        }
+        co_await Engine::WaitForSeconds{delay * 0.5f};
     }
     co_await Engine::WaitForSeconds{delay};
     if (obj) Destroy(obj.Get());
@@ -241,6 +256,75 @@ Engine::Routine BattleVFXController::FadeInOutMaterial(std::shared_ptr<Engine::M
         if (r >= 1) {
             co_return;
         }
+    }
+}
+
+Engine::Routine BattleVFXController::ElectricityFlowSetup(std::shared_ptr<TrailVFXSet> set) {
+    ParticleCanvasController* canvas = Canvas();
+    Engine::GameObject* beam = set && set->ConstantFlowVFX && canvas ? canvas->SpawnVFX(set->ConstantFlowVFX.Get()) : nullptr;
+    if (beam) {
+        beam->SetActive(false);
+        beam->transform()->SetPosition(set->StartPos);
+        ColorizeVFX(beam, set->TrailColor, false);
+        const float dx = set->DestPos.x - set->StartPos.x, dy = set->DestPos.y - set->StartPos.y;
+        const float h = std::sqrt(dx * dx + dy * dy) / 2;
+        // The beam's edge pieces stretch over the distance; its other system sits at the end.
+        Engine::ParticleEffect* endPiece = nullptr;
+        for (Engine::ParticleEffect* system : beam->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+            if (system->shape.shapeType != Engine::ParticleEffect::ShapeModule::Shape::SingleSidedEdge) {
+                endPiece = system;
+                continue;
+            }
+            system->shape.radiusSpeedMin = 0;
+            system->shape.radiusSpeedMax = h / 100 * 150;
+            system->shape.radius = h - 20;
+            Engine::Vector3 local = system->transform()->localPosition();
+            local.z = 2 * h - 10;
+            system->transform()->SetLocalPosition(local);
+            if (system->shape.radius < 5) {
+                system->gameObject()->SetActive(false);
+            }
+        }
+        const Engine::Vector3 from = beam->transform()->position();
+        const Engine::Vector3 toward{set->DestPos.x - from.x, set->DestPos.y - from.y, set->DestPos.z - from.z};
+        beam->transform()->SetRotation(Engine::Quaternion::LookRotation(toward, Engine::Vector3{-1, 0, 0}));
+        beam->transform()->SetPosition({from.x, from.y, from.z + 300});
+        if (endPiece) {
+            endPiece->transform()->SetPosition(set->DestPos);
+            Engine::Vector3 local = endPiece->transform()->localPosition();
+            local.x = 20;
+            endPiece->transform()->SetLocalPosition(local);
+        }
+        beam->SetActive(true);
+    }
+    co_await Engine::NextFrame{};
+}
+
+Engine::Routine BattleVFXController::PlayBlenderTrailVFX(Engine::Ref<PZGameGridCell> start, Engine::Ref<PZGameGridCell> dest,
+                                                        std::function<void()> stretchDoneCallback) {
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    std::shared_ptr<TrailVFXSet> set = holder ? holder->BlenderTrailSet : nullptr;
+    if (start && dest && set) {
+        const ParticleCanvasController* canvas = Canvas();
+        const Engine::Vector3 from = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+            canvas, start->transform()->position(), puzzleCam.Get(), uiParticleCam.Get());
+        const Engine::Vector3 to = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+            canvas, dest->transform()->position(), puzzleCam.Get(), uiParticleCam.Get());
+        const Engine::Color color = holder->GetGemColor(dest->block ? dest->block->gemType : GemType::None);
+        set->SetTrailParam(from, to, 1.0f, -0.2f, color, true);
+        Engine::RoutineHandle beam = StartRoutine(ElectricityFlowSetup(set));
+        while (beam.IsRunning()) {
+            co_await Engine::NextFrame{};
+        }
+        PlaySingleTrail(set, nullptr, false, false, {0, 0, 0});
+        const float began = Engine::Time::time();
+        while (Engine::Time::time() - began < BlenderTrailFlyTime && dest && dest->block && !BoardSilenced()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (stretchDoneCallback) {
+        co_await Engine::WaitForSeconds{0.7f};
+        stretchDoneCallback();
     }
 }
 
