@@ -205,11 +205,15 @@ public:
     static std::optional<int>& Requested();
     static bool& RequestedSwap();
 
-    // ---- the bonus stage's pieces (GXGameBonusStage.cpp); nothing enters the stage yet ----
+    // ---- the bonus stage (GXGameBonusStage.cpp): a won level's moves left become bonus pieces ----
     static constexpr float BONUS_STAGE_DELAY1 = 0.1f;
     static constexpr float BONUS_STAGE_DELAY2 = 0.1f;
     static constexpr const char* kBoardCloneName = "PuzzleBoardClone";
+    // One trail per move left flies from the moves counter to a colour gem and turns it into a
+    // line clear; once every trail has landed the pieces go off one by one, then the level ends.
     Engine::Routine BonusStageCoroutine();
+    // Won with moves left and the board and goal icons at rest: the stage begins.
+    void UpdateBonusStage();
     // The tap that skips the stage: the rest plays silently.
     void BackgroundClicked();
     // True once per skip, for the first caller that sees it.
@@ -224,6 +228,9 @@ public:
     bool bonusStageCanceled = false;
     int bonusStageTrailCount = 0;
     Engine::Ref<Engine::GameObject> bonusStageTrailPrefab, colorClearLinePrefab;
+    // Whether this level's stage has begun; the bonus pieces the stage has made.
+    bool bonusStageStarted = false;
+    int bonusStageGemCount = 0;
 
 private:
     void UpdateGameState();
@@ -252,6 +259,8 @@ private:
     Engine::Routine UsePowerDoneCoroutine();
     Engine::Routine WaitForDriverToRest();
     bool powerDoneStarted_ = false;
+    // The trail of one bonus piece, from the moves counter to the cell; none without a canvas.
+    ObjectiveTrailScript* SpawnBonusStageTrail(PZGameGridCell* cell);
 };
 
 } // namespace GXProto

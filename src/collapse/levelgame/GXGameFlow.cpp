@@ -274,6 +274,10 @@ void GXGame::Reset() {
     blastedBlockDict.clear();
     blastedComboDict.clear();
     lastPowerUseTurn = -1;
+    bonusStageCanceled = false;
+    bonusStageStarted = false;
+    bonusStageTrailCount = 0;
+    bonusStageGemCount = 0;
     availableSpawnItemIndices.clear();
     availableSpawnItemWeights.clear();
     availableSpawnItemBlockPrefabs.clear();

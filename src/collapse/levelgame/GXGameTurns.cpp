@@ -10,6 +10,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/PowerState.h"
@@ -83,7 +84,20 @@ void GXGame::SetGameState(GameState state) {
         Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
         break;
     case GameState::Lost: LogEnd(false); break;
-    case GameState::GameOver: Engine::Journey::Log("level detail " + GetPlayDetailDictJson()); break;
+    case GameState::BonusStage_Init:
+        // The player may tap anywhere to skip the stage.
+        if (BattleTopPanel::HasInstance()) {
+            BattleTopPanel* top = BattleTopPanel::Instance();
+            top->EnableFullScreenClickDetector(true, [this] { BackgroundClicked(); }, 0.0f);
+            top->ShowTapToSkipPrompt(true);
+        }
+        break;
+    case GameState::GameOver:
+        // A won level told its detail when it was won.
+        if (!won) {
+            Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
+        }
+        break;
     default: break;
     }
 }
@@ -402,6 +416,8 @@ void GXGame::UpdateGameState() {
             SetGameState(GameState::TurnContinue);
         }
         break;
+    case GameState::Won:
+    case GameState::BonusStage_Init: UpdateBonusStage(); break;
     case GameState::Lost:
         if (driver && driver->IsDoneDestroyingBlocks(0, 0) && (!board || board->IsDoneDroppingBlocks(false, false))) {
             SetGameState(GameState::GameOver);
