@@ -225,6 +225,8 @@ public:
                                         GemType gt, std::shared_ptr<std::vector<Engine::Ref<PZGameBlock>>> newPowerGems,
                                         std::shared_ptr<GemMatch> match, std::function<void()> callback);
     void OnTrailVFXFinished() { --bonusStageTrailCount; }
+    // The level scene's stand-in for the stage's trail: a spark that leaves a trail.
+    static Engine::GameObject* BonusStageTrailTemplate();
     bool bonusStageCanceled = false;
     int bonusStageTrailCount = 0;
     Engine::Ref<Engine::GameObject> bonusStageTrailPrefab, colorClearLinePrefab;

@@ -22,7 +22,9 @@
 #include "collapse/levelgame/TrailVFXSet.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/OrvUtils.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -85,6 +87,20 @@ std::string CellName(const PZGameGridCell* cell) {
 constexpr Engine::Color kBonusTrailColor{1.0f, 0.85f, 0.2f, 1.0f};
 
 } // namespace
+
+Engine::GameObject* GXGame::BonusStageTrailTemplate() {
+    static constexpr const char* kPath = "Prefabs_GX/Battle/VFX/BonusStageTrail";
+    if (!Engine::Resources::HasTemplate(kPath)) {
+        Engine::Resources::RegisterTemplate(kPath, [] {
+            Engine::GameObject* root = Engine::GameObject::Create("BonusStageTrail");
+            auto* spark = root->AddComponent<Engine::ParticleEffect>();
+            spark->trails.enabled = true;
+            spark->Play();
+            return root;
+        });
+    }
+    return Engine::Resources::Load(kPath);
+}
 
 void GXGame::UpdateBonusStage() {
     if (gameState == GameState::Won) {

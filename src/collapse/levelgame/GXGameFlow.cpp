@@ -121,6 +121,7 @@ void GXGame::Awake() {
 }
 
 void GXGame::BuildLevelSceneHost(GXGame* game, int level) {
+    game->bonusStageTrailPrefab = BonusStageTrailTemplate();
     // Without the loader routine the scene's builder hands the level over itself.
     if (!LoaderRunning()) {
         game->levelToLoad = level;
