@@ -31,6 +31,7 @@ struct WonLevel {
         world.Step(1);
         driver->turnCount = turnsUsed;
         game->won = true;
+        game->gameEndType = GXGame::GameEndType::Win;
         game->SetGameState(GXGame::GameState::Won);
     }
     // Steps until the level is over (or the frames run out).
@@ -101,6 +102,14 @@ TEST(BonusStage, ALevelWonOnItsLastMoveHasNoStage) {
     l.PlayOut(200);
     EXPECT_EQ(l.game->gameState, GXGame::GameState::Won) << "no move left: it stays won";
     EXPECT_EQ(l.recorder.Count("level bonus "), 0);
+}
+
+TEST(BonusStage, ABoardLeftWithoutAMoveDoesNotTurnTheWonLevelIntoALoss) {
+    WonLevel l(2);
+    l.driver->SetPuzzleState(GXProto::PZGame::PuzzleState::GameOver, false);
+    l.world.Step(3);
+    EXPECT_EQ(l.game->gameEndType, GXGame::GameEndType::Win);
+    EXPECT_EQ(l.recorder.Count("board level end lose"), 0);
 }
 
 } // namespace

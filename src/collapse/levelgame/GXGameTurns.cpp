@@ -308,8 +308,10 @@ void GXGame::Update() {
     }
     UpdateGameState();
     PZGame* driver = Driver();
-    // A board that cannot go on (a shuffle found no move) ends the level as a loss.
-    if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::GameOver && gameState != GameState::GameOver) {
+    // A board that cannot go on (a shuffle found no move) ends the level as a loss; a won level
+    // stays won (its bonus stage may leave the board without a move).
+    if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::GameOver && gameState != GameState::GameOver &&
+        !won) {
         driver->StopGame();
         gameEndType = GameEndType::Lose;
         LogEnd(false);
