@@ -4,6 +4,7 @@
 // the level when its goals are met or its moves are used up. It keeps the level's play detail,
 // its timed effects and collected items. Powers, power-ups and the level's screens come later.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include "collapse/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGameState.h"
 #include "core/Singleton.h"
 #include "engine/util/JsonFwd.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
 class AbilityState;
@@ -32,6 +35,9 @@ class PowerData;
 class PowerState;
 class PZGame;
 class PZGameBlock;
+class PZGameGridCell;
+class GemMatch;
+class ObjectiveTrailScript;
 class SpawnItemsData;
 
 class GXGame : public OrvCore::Singleton<GXGame>, public IPZGameEventHandler {
@@ -233,6 +239,35 @@ public:
     static std::optional<int>& Requested();
     static bool& RequestedSwap();
 
+    // ---- the bonus stage (GXGameBonusStage.cpp): a won level's moves left become bonus pieces ----
+    static constexpr float BONUS_STAGE_DELAY1 = 0.1f;
+    static constexpr float BONUS_STAGE_DELAY2 = 0.1f;
+    static constexpr const char* kBoardCloneName = "PuzzleBoardClone";
+    // One trail per move left flies from the moves counter to a colour gem and turns it into a
+    // line clear; once every trail has landed the pieces go off one by one, then the level ends.
+    Engine::Routine BonusStageCoroutine();
+    // Won with moves left and the board and goal icons at rest: the stage begins.
+    void UpdateBonusStage();
+    // The tap that skips the stage: the rest plays silently.
+    void BackgroundClicked();
+    // True once per skip, for the first caller that sees it.
+    bool CheckForSkip(bool& wasCancelled, bool& skipped) const;
+    // Once the board has settled, leaves a still copy of it in place and moves the board away.
+    Engine::Routine DoSkip(int saveDirectionalGemCount);
+    // Flies the trail to the cell, then turns the cell's block into gt and adds it to the match.
+    static Engine::Routine PlayTrailVFX(Engine::Ref<ObjectiveTrailScript> objectiveTrail, Engine::Ref<PZGameGridCell> gc,
+                                        GemType gt, std::shared_ptr<std::vector<Engine::Ref<PZGameBlock>>> newPowerGems,
+                                        std::shared_ptr<GemMatch> match, std::function<void()> callback);
+    void OnTrailVFXFinished() { --bonusStageTrailCount; }
+    // The level scene's stand-in for the stage's trail: a spark that leaves a trail.
+    static Engine::GameObject* BonusStageTrailTemplate();
+    bool bonusStageCanceled = false;
+    int bonusStageTrailCount = 0;
+    Engine::Ref<Engine::GameObject> bonusStageTrailPrefab, colorClearLinePrefab;
+    // Whether this level's stage has begun; the bonus pieces the stage has made.
+    bool bonusStageStarted = false;
+    int bonusStageGemCount = 0;
+
 private:
     void UpdateGameState();
     // The host's undo of an invalid swap, told in the journey.
@@ -265,6 +300,8 @@ private:
     std::shared_ptr<PowerData> bonusPowerData_;
     std::shared_ptr<PowerState> bonusPowerState_;
     bool powerDoneStarted_ = false;
+    // The trail of one bonus piece, from the moves counter to the cell; none without a canvas.
+    ObjectiveTrailScript* SpawnBonusStageTrail(PZGameGridCell* cell);
 };
 
 } // namespace GXProto

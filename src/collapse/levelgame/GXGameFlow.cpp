@@ -121,6 +121,7 @@ void GXGame::Awake() {
 }
 
 void GXGame::BuildLevelSceneHost(GXGame* game, int level) {
+    game->bonusStageTrailPrefab = BonusStageTrailTemplate();
     // Without the loader routine the scene's builder hands the level over itself.
     if (!LoaderRunning()) {
         game->levelToLoad = level;
@@ -274,6 +275,10 @@ void GXGame::Reset() {
     blastedBlockDict.clear();
     blastedComboDict.clear();
     lastPowerUseTurn = -1;
+    bonusStageCanceled = false;
+    bonusStageStarted = false;
+    bonusStageTrailCount = 0;
+    bonusStageGemCount = 0;
     availableSpawnItemIndices.clear();
     availableSpawnItemWeights.clear();
     availableSpawnItemBlockPrefabs.clear();

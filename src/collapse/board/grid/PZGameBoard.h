@@ -551,6 +551,10 @@ public:
     Engine::Vector2 gridCellOffset{0, 0};
     bool allowDiagonalDropping = false;
     float gridCellScale = 1;
+    // The board's local scale against its scale at set-up, per axis (0 where that was not positive):
+    // effects spawned for the board grow and shrink with it.
+    Engine::Vector3 GetBoardScale() const;
+    Engine::Vector3 setupScale{1, 1, 1};
     int hiddenRowCount = 0;
     int topRow = 0;
     int scrollDir = 0;
