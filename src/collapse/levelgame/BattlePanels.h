@@ -94,7 +94,6 @@ public:
     void StartBoostTween(int index);
     // Loads a loose texture into the image on demand, faded in over 0.5 s; the load's id.
     int LoadODLImage(Engine::Image* image, const std::string& fileName);
-    void UpdateBoosts() {}
     void UpdateActiveBoosts() {}
 
     Engine::Ref<Engine::Button> settingsButton;

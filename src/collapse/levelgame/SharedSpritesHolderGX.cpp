@@ -1,6 +1,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 
 #include <string>
+#include <utility>
 
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -107,6 +108,20 @@ void SharedSpritesHolderGX::FillStandInArt() {
     gemObjectiveSprites = sprites("GX_Objective_", kGemRows);
     obstacleObjectiveSprites = sprites("GX_ObstacleObjective_", obstacles);
     tileObjectiveSprites = sprites("GX_TileObjective_", 8);
+    // The goal pictures of obstacles and tiles show a colour of their own (stone, slate); a
+    // coloured gem's goal picture takes its gem's tint where it is shown.
+    for (const auto& [table, colour] : {std::pair{&obstacleObjectiveSprites, Engine::Color(0.55f, 0.47f, 0.38f)},
+                                        std::pair{&tileObjectiveSprites, Engine::Color(0.35f, 0.48f, 0.58f)}}) {
+        for (const SpritePtr& sprite : *table) {
+            sprite->color = colour;
+            sprite->colorGiven = true;
+        }
+    }
+    // Goals of pieces that are no coloured gem (power pieces, items) show grey.
+    for (std::size_t row = 6; row < gemObjectiveSprites.size(); ++row) {
+        gemObjectiveSprites[row]->color = Engine::Color(0.6f, 0.6f, 0.64f);
+        gemObjectiveSprites[row]->colorGiven = true;
+    }
     GemFXColors = gemColors;
     GemVfx.assign(std::size_t(kGemRows), VfxInfo{});
     if (ObstacleVfx.size() < std::size_t(obstacles)) ObstacleVfx.resize(std::size_t(obstacles));
