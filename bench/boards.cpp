@@ -13,12 +13,14 @@
 // searched and ranked, the first taken) over the floor of ClassicFloor.h (every swap tried on a
 // plain array with a three-in-a-row test); the median of a few rounds. Target: 10 or less.
 //
-// match_realtime_classic: the developer classic match with the computer on both sides ("auto") in
-// the classic battle scene, simulated match seconds per CPU second. Target: 1,000 or more.
+// match_realtime_classic: a classic match the computer plays on both sides ("auto") on the duel
+// map, in the client started in this process against the in-process development server:
+// simulated match seconds (its frames at 60 a second) per CPU second. Target: 1,000 or more.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "classic/ClassicBattleGame.h"
 #include "classic/ClassicKit.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ai/AILevelDataManager.h"
@@ -45,14 +48,31 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/LevelMode.h"
+#include "content/AssetLoaderScene.h"
+#include "core/StartupSceneController.h"
 #include "core/data/TableInstance.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "menus/SlideShowController.h"
+#include "menus/loading/LoadingScreenController.h"
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "session/SessionManager.h"
+#include "startup/ConnectScreenController.h"
+#include "support/TestDevserver.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -356,76 +376,165 @@ void BM_ClassicComputer(benchmark::State& state) {
 }
 BENCHMARK(BM_ClassicComputer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// ---- the classic match -----------------------------------------------------------------------------
+// ---- the classic match ----------------------------------------------------------------------------
 
-// The developer classic match "classic_duel" with the computer on both sides, in the classic battle
-// scene as a run builds it: the map from the sample resources, the fighters' character, ability,
-// AI level, gem and modifier tables from the sample blueprints.
-class ClassicMatch {
+// The client in this process against the in-process development server, a new player started to
+// "session READY" and on to the game's first scene (the start-up's and the loading screen's scenes
+// as the game builds them; the front end and the race empty), with the classic battle scene the
+// game builds for a "classic" mode step.
+class ClassicMatchClient {
 public:
-    ClassicMatch() {
-        const std::string data = std::string(QUILLFEN_SOURCE_DIR) + "/data/";
-        Engine::TextAssets::SetFolder(data + "resources");
-        const auto table = [&data](const char* name) { return Engine::Files::ReadAllText(data + "blueprints/" + name); };
-        CharacterDataManager::Instance().Load(table("db_Character.json"));
-        AbilityDataManager::Instance().Load(table("db_Ability.json"));
-        TriggerScriptDataManager::Instance().Load(table("db_AbilityTriggerScript.json"));
-        StatusEffectDataManager::Instance().Load(table("db_StatusEffects.json"));
-        AILevelDataManager::Instance().Load(table("db_AILevels.json"));
-        GemDataManager::Instance().Load(table("db_Gem.json"));
-        GemModifierDataManager::Instance().Load(table("db_GemModifier.json"));
-        Engine::SceneManager::RegisterScene(ClassicBattleGame::kSceneName,
-                                            [](Engine::Scene&) { ClassicBattleGame::BuildScene(); });
+    ClassicMatchClient() : server_(ServerOptions()) {
+        home_ = std::filesystem::temp_directory_path() / ("quillfen-bench-classic-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+        // A developer run's seed: the match plays as the "auto" journey run with --seed 7 plays it.
+        Engine::Random::InitState(7);
+        Testing::PrepareClientRun(home_.string(), server_.Url());
+        Engine::TextAssets::SetFolder(Testing::TestDevserver::DataDir() + "/resources");
+        world_ = std::make_unique<Engine::Testing::World>();
+        Engine::Application::SetPersistentDataPath(home_.string());
+        Engine::SettingsStore::Reload();
+        for (const char* name : {"FrontEndScene", "BattleScene", "AppReloadScene"}) {
+            world_->AddScene(name, [](Engine::Scene&) {});
+        }
+        // The loading screen as the game has it, which takes the start-up on to the first scene.
+        world_->AddScene("LoadingScreen", [](Engine::Scene&) {
+            auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
+            auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
+            screen->LoadingCamera.Reset(camera);
+        });
+        if (!Engine::Resources::HasTemplate(LoadingScreenController::kLogoPanelPath)) {
+            Engine::Resources::RegisterTemplate(LoadingScreenController::kLogoPanelPath,
+                                                &LoadingScreenController::BuildLogoPanel);
+        }
+        if (!Engine::Resources::HasTemplate(SlideShowController::kTemplatePath)) {
+            Engine::Resources::RegisterTemplate(SlideShowController::kTemplatePath, &SlideShowController::BuildPanel);
+        }
+        world_->AddScene("AssetLoaderScene", [](Engine::Scene&) { AssetLoaderScene::Build("StartUpScene"); });
+        world_->AddScene("StartUpScene", [](Engine::Scene&) {
+            Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
+        });
+        world_->AddScene("ConnectScene", &ConnectScreenController::BuildScene);
+        world_->AddScene(ClassicBattleGame::kSceneName, [](Engine::Scene&) { ClassicBattleGame::BuildScene(); });
+        world_->LoadSceneNow("AssetLoaderScene");
+        // Each frame waits for the transfers under way (as the start-up bench does), so that a
+        // loaded machine's slow replies do not run out the client's timeouts on the virtual clock.
+        for (int frame = 0; frame < 20000 && !ready_; ++frame) {
+            if (Engine::Http::PendingCount() > 0) {
+                Engine::Http::WaitForCompletion(0.01);
+            }
+            world_->Step();
+            ready_ = SessionManager::HasInstance() && SessionManager::Instance()->IsReady();
+        }
+        // After READY the start-up hands over to the game's first scene (a new player's first
+        // race, here an empty scene); the match is asked for once it has, and a few frames on.
+        const auto handedOver = [] {
+            const Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+            return active && (active->name() == "BattleScene" || active->name() == "FrontEndScene");
+        };
+        for (int frame = 0, after = 0; ready_ && frame < 20000 && after < kSettleFrames; ++frame) {
+            if (Engine::Http::PendingCount() > 0) {
+                Engine::Http::WaitForCompletion(0.01);
+            }
+            world_->Step();
+            after += handedOver() ? 1 : 0;
+        }
+        ready_ = ready_ && handedOver();
         token_ = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
-            ended_ = ended_ || line.rfind("board classic end", 0) == 0;
-            moves_ += line.rfind("classic computer move ", 0) == 0 ? 1 : 0;
+            if (line.rfind("board classic end ", 0) == 0) {
+                ended_ = true;
+            }
+            if (line.rfind("classic ", 0) == 0 || line.rfind("board classic ", 0) == 0 || line.rfind("power ", 0) == 0) {
+                lines_.push_back(line);
+            }
         });
     }
-    ~ClassicMatch() { Engine::Journey::lineLogged().Unsubscribe(token_); }
-    // The computer's moves over every match played.
-    int moves() const { return moves_; }
+    ~ClassicMatchClient() {
+        Engine::Journey::lineLogged().Unsubscribe(token_);
+        world_.reset();
+        Engine::Http::Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(home_, ec);
+    }
 
-    // Plays the match from its request to its end; the simulated seconds (frames of 1/60 s), or 0
-    // when it did not end.
-    double Play(std::string& refusal) {
+    bool ready() const { return ready_; }
+
+    // Plays the map with the computer on both sides from the mode step to the match's end; the
+    // frames it took (0 when it did not end), the thread's CPU time for them in cpu.
+    // Not inlined, so that a profiler can count this call alone.
+    [[gnu::noinline]] int Play(const std::string& map, double& cpu) {
         ended_ = false;
-        if (std::optional<std::string> refused = ClassicBattleGame::RequestMatch("classic_duel auto")) {
-            refusal = *refused;
+        lines_.clear();
+        const double start = ThreadCpuSeconds();
+        if (ClassicBattleGame::RequestMatch(map + " auto")) {
             return 0;
         }
         int frames = 0;
-        const bool ended = world_.StepUntil([this, &frames] { return ++frames, ended_; }, 60 * 60 * 30);
-        return ended ? frames * double(Engine::Testing::World::kFrame) : 0;
+        while (!ended_ && frames < kMaxFrames) {
+            world_->Step();
+            ++frames;
+        }
+        cpu = ThreadCpuSeconds() - start;
+        return ended_ ? frames : 0;
     }
+    // The match's own journey lines of the last play.
+    const std::vector<std::string>& lines() const { return lines_; }
 
 private:
-    Engine::Testing::World world_;
+    static constexpr int kMaxFrames = 60 * 60 * 30;
+    static constexpr int kSettleFrames = 60;
+
+    static Devserver::ServerOptions ServerOptions() {
+        Devserver::ServerOptions options = Testing::TestDevserver::DefaultOptions();
+        options.logRequests = false;
+        return options;
+    }
+
+    Testing::TestDevserver server_;
+    std::filesystem::path home_;
+    std::unique_ptr<Engine::Testing::World> world_;
     Engine::SubscriptionToken token_ = 0;
+    bool ready_ = false;
     bool ended_ = false;
-    int moves_ = 0;
+    std::vector<std::string> lines_;
 };
 
+// A classic match the computer plays on both sides ("auto") on the duel map, from the mode step to
+// "board classic end": the match's frames at 60 a second over the thread's CPU time for them.
 void BM_ClassicMatch(benchmark::State& state) {
+    Engine::Debug::SetLogFile("/dev/null");
     Engine::Debug::defaultLogger().logEnabled = false;
-    ClassicMatch match;
+    ClassicMatchClient client;
+    if (!client.ready()) {
+        state.SkipWithError("the client did not come through READY to its first scene");
+        return;
+    }
     double simulated = 0, cpu = 0;
+    std::vector<std::string> lines;
     for (auto _ : state) {
-        std::string refusal;
-        const double start = ThreadCpuSeconds();
-        const double seconds = match.Play(refusal);
-        cpu += ThreadCpuSeconds() - start;
-        if (seconds <= 0) {
-            state.SkipWithError(refusal.empty() ? "the match did not end" : refusal.c_str());
+        double seconds = 0;
+        const int frames = client.Play("classic_duel", seconds);
+        if (frames == 0) {
+            state.SkipWithError("the match did not end");
             break;
         }
-        simulated += seconds;
+        // Under one seed every match is the same one.
+        if (lines.empty()) {
+            lines = client.lines();
+        } else if (client.lines() != lines) {
+            state.SkipWithError("a match played otherwise than the first");
+            break;
+        }
+        simulated += frames * double(Engine::Testing::World::kFrame);
+        cpu += seconds;
     }
     state.counters["match_realtime_classic"] = cpu > 0 ? simulated / cpu : 0;
     state.counters["simulated_s"] = state.iterations() ? simulated / double(state.iterations()) : 0;
-    state.counters["moves"] = state.iterations() ? match.moves() / double(state.iterations()) : 0;
+    state.counters["journey_lines"] = double(lines.size());
     Engine::Debug::defaultLogger().logEnabled = true;
 }
-BENCHMARK(BM_ClassicMatch)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicMatch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

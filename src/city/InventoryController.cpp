@@ -107,7 +107,8 @@ Engine::GameObject* Build() {
     tile->button.Reset(button);
     tile->clickSound = screen->clickSound;
     tile->ItemImage.Reset(ArtImage("ItemImage", cell->transform(), {0, 30}, {140, 140}));
-    tile->ItemName.Reset(BlankText("ItemName", cell->transform(), {0, -60}, {210, 40}, 24));
+    // Two lines of a long name fit under the picture.
+    tile->ItemName.Reset(BlankText("ItemName", cell->transform(), {0, -62}, {210, 50}, 22));
     Engine::GameObject* stack = Box("StackObjectBlack", cell->transform(), {60, -95}, {100, 44});
     Paint(stack, Engine::Color(0, 0, 0, 0.7f));
     tile->StackObjectBlack.Reset(stack);

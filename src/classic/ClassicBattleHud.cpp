@@ -45,6 +45,43 @@ ClassicBattleHud::FighterPanel MakePanel(Engine::Transform* root, const std::str
 }
 } // namespace
 
+bool ClassicBattleHud::FormattedText::Same(const std::string& pattern, int places, const std::string* name, int a,
+                                           int b) const {
+    return places_ == places && a_ == a && b_ == b && pattern_ == pattern && (!name || name_ == *name);
+}
+
+void ClassicBattleHud::FormattedText::Keep(std::string pattern, int places, const std::string* name, int a, int b) {
+    pattern_ = std::move(pattern);
+    name_ = name ? *name : std::string();
+    places_ = places;
+    a_ = a;
+    b_ = b;
+}
+
+const std::string& ClassicBattleHud::FormattedText::For(std::string pattern, int a) {
+    if (!Same(pattern, 1, nullptr, a, 0)) {
+        text_ = Engine::Format(pattern, a);
+        Keep(std::move(pattern), 1, nullptr, a, 0);
+    }
+    return text_;
+}
+
+const std::string& ClassicBattleHud::FormattedText::For(std::string pattern, int a, int b) {
+    if (!Same(pattern, 2, nullptr, a, b)) {
+        text_ = Engine::Format(pattern, a, b);
+        Keep(std::move(pattern), 2, nullptr, a, b);
+    }
+    return text_;
+}
+
+const std::string& ClassicBattleHud::FormattedText::For(std::string pattern, const std::string& name, int a, int b) {
+    if (!Same(pattern, 3, &name, a, b)) {
+        text_ = Engine::Format(pattern, name, a, b);
+        Keep(std::move(pattern), 3, &name, a, b);
+    }
+    return text_;
+}
+
 ClassicBattleHud* ClassicBattleHud::Build() {
     Engine::GameObject* root = ScreenLayout::ScreenRoot("ClassicBattleHud", 10);
     // The HUD shows the board and lets every tap through to the board's cells.
@@ -83,7 +120,7 @@ void ClassicBattleHud::LateUpdate() {
                     }
                 }
             });
-            abilityButtons.push_back({ability, button, button->GetComponent<Engine::Image>(), label});
+            abilityButtons.push_back({ability, button, button->GetComponent<Engine::Image>(), label, {}});
         }
     }
     for (AbilityButton& entry : abilityButtons) {
@@ -93,7 +130,7 @@ void ClassicBattleHud::LateUpdate() {
                            game->FindPersonAbility(entry.ability->Item->AbilityID, reason, waiting) && reason.empty();
         if (Engine::TextLabel* label = entry.label.Get(); label && entry.ability && entry.ability->Item &&
                                                           entry.ability->Item->Form()) {
-            label->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_METER"),
+            label->SetText(entry.text.For(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_METER"),
                                           entry.ability->Item->Form()->Name(), int(entry.ability->CostFilled),
                                           entry.ability->GetMaxFillAmount()));
         }
@@ -112,21 +149,28 @@ void ClassicBattleHud::LateUpdate() {
             name->SetText(f->Character() ? f->Character()->Name() : std::string());
         }
         if (Engine::TextLabel* hp = panel.hp.Get()) {
-            hp->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_HP"), f->HP(), f->MaxHP()));
+            hp->SetText(panel.hpText.For(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_HP"), f->HP(), f->MaxHP()));
         }
         if (Engine::RectTransform* fill = panel.hpFill.Get()) {
             const float share = f->MaxHP() > 0 ? std::clamp(float(f->HP()) / float(f->MaxHP()), 0.0f, 1.0f) : 0.0f;
-            fill->SetSizeDelta({kBarWidth * share, 40});
-            fill->SetAnchoredPosition({-kBarWidth * (1 - share) / 2, 0});
+            if (share != panel.shownShare) {
+                panel.shownShare = share;
+                fill->SetSizeDelta({kBarWidth * share, 40});
+                fill->SetAnchoredPosition({-kBarWidth * (1 - share) / 2, 0});
+            }
         }
         std::string meters;
+        std::size_t shown = 0;
         for (const std::unique_ptr<AbilityState>& a : f->AbilitySet) {
             if (!a || !a->Item || !a->Item->Form()) {
                 continue;
             }
+            if (panel.meterTexts.size() <= shown) {
+                panel.meterTexts.resize(shown + 1);
+            }
             meters += (meters.empty() ? "" : "   ") +
-                      Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_METER"), a->Item->Form()->Name(),
-                                     int(a->CostFilled), a->GetMaxFillAmount());
+                      panel.meterTexts[shown++].For(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_METER"),
+                                                    a->Item->Form()->Name(), int(a->CostFilled), a->GetMaxFillAmount());
         }
         if (Engine::TextLabel* label = panel.meters.Get()) {
             // The person's meters show on its ability buttons.
@@ -139,7 +183,7 @@ void ClassicBattleHud::LateUpdate() {
             const bool won = game->GetActivePlayers(1).empty();
             label->SetText(OrvCore::OrvLocalization::Get(won ? "!!CLASSIC_HUD_WIN" : "!!CLASSIC_HUD_LOSE"));
         } else {
-            label->SetText(Engine::Format(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_TURN"), driver->GetTurnCount()));
+            label->SetText(turnText.For(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_TURN"), driver->GetTurnCount()));
         }
     }
     const PZGameBoard* board = PZGameBoard::Instance();
@@ -154,6 +198,7 @@ void ClassicBattleHud::LateUpdate() {
             }
         }
         squares.clear();
+        squaresShown.clear();
         squaresWidth = board->gridWidth;
         squaresHeight = board->gridHeight;
         const float pitch = kBoardSize / float(std::max(squaresWidth, squaresHeight));
@@ -168,21 +213,35 @@ void ClassicBattleHud::LateUpdate() {
             }
         }
     }
+    squaresShown.resize(squares.size(), kNoSquareShown);
+    const AbilityHelp* help = AbilityHelp::HasInstance() ? AbilityHelp::Instance() : nullptr;
+    const bool picking = help && !help->SelectedGridCells().empty();
     for (int row = 0; row < squaresHeight; ++row) {
         for (int col = 0; col < squaresWidth; ++col) {
-            Engine::Image* image = squares[std::size_t(row * squaresWidth + col)].Get();
+            const std::size_t index = std::size_t(row * squaresWidth + col);
+            Engine::Image* image = squares[index].Get();
             const PZGameGridCell* cell = board->GetGridCell(col, row);
             const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
             if (!image) {
                 continue;
             }
-            if (!block || !block->gameObject()->activeInHierarchy()) {
+            // The square's colour follows from the gem's type and its two highlights alone.
+            const bool empty = !block || !block->gameObject()->activeInHierarchy();
+            const bool selected = !empty && picking && help->IsGridCellSelected(cell);
+            const long long what =
+                empty ? -1
+                      : (static_cast<long long>(static_cast<unsigned>(block->gemType)) << 2) | (selected ? 2 : 0) |
+                            (block->selectedByAI ? 1 : 0);
+            if (what == squaresShown[index]) {
+                continue;
+            }
+            squaresShown[index] = what;
+            if (empty) {
                 image->SetColor({0, 0, 0, 0});
             } else {
                 Engine::Color colour = block->gemType == GemType::Black ? Engine::Color{0.2f, 0.2f, 0.2f, 1}
                                                                          : PZGameBlock::GetBlockColor(block->gemType);
-                const AbilityHelp* help = AbilityHelp::HasInstance() ? AbilityHelp::Instance() : nullptr;
-                if (help && help->IsGridCellSelected(cell)) {
+                if (selected) {
                     // A pick of an ability shows nearly white until it is confirmed.
                     colour = {colour.r + (1 - colour.r) * 0.75f, colour.g + (1 - colour.g) * 0.75f,
                               colour.b + (1 - colour.b) * 0.75f, 1};

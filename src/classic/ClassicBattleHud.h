@@ -28,11 +28,34 @@ public:
     // Where the board's square of that cell lies (world position), once the squares are made.
     std::optional<Engine::Vector3> SquarePosition(int col, int row) const;
 
+    // A label's text made from a text sheet's pattern and whole numbers, remade only when the
+    // pattern or a number changed (the HUD redraws every frame, its numbers seldom change).
+    struct FormattedText {
+        // The pattern with one number, with two, or with a name and two numbers.
+        const std::string& For(std::string pattern, int a);
+        const std::string& For(std::string pattern, int a, int b);
+        const std::string& For(std::string pattern, const std::string& name, int a, int b);
+
+    private:
+        bool Same(const std::string& pattern, int places, const std::string* name, int a, int b) const;
+        void Keep(std::string pattern, int places, const std::string* name, int a, int b);
+        std::string pattern_;
+        std::string name_;
+        int places_ = 0; // 0 before the first text
+        int a_ = 0;
+        int b_ = 0;
+        std::string text_;
+    };
+
     struct FighterPanel {
         Engine::Ref<Engine::TextLabel> name;
         Engine::Ref<Engine::RectTransform> hpFill;
         Engine::Ref<Engine::TextLabel> hp;
         Engine::Ref<Engine::TextLabel> meters;
+        FormattedText hpText;
+        std::vector<FormattedText> meterTexts;
+        // The hit-point share the bar last showed (below 0 before the first).
+        float shownShare = -1;
     };
     FighterPanel panels[2];
     Engine::Ref<Engine::TextLabel> turn;
@@ -44,6 +67,7 @@ public:
         Engine::Ref<Engine::Button> button;
         Engine::Ref<Engine::Image> face;
         Engine::Ref<Engine::TextLabel> label;
+        FormattedText text;
     };
     std::vector<AbilityButton> abilityButtons;
     bool abilityButtonsMade = false;
@@ -53,4 +77,9 @@ public:
     std::vector<Engine::Ref<Engine::Image>> squares;
     int squaresWidth = 0;
     int squaresHeight = 0;
+    // What each square last showed: its gem's type and highlights, or none (kNoSquareShown
+    // before the first frame), so that a square is painted again only when that changed.
+    static constexpr long long kNoSquareShown = -2;
+    std::vector<long long> squaresShown;
+    FormattedText turnText;
 };

@@ -144,7 +144,9 @@ Engine::GameObject* BuildRewards() {
 void FightCardTierTile::Populate(const FightCardTierData* tierData) {
     Data = tierData;
     SetText(val_Name, tierData ? OrvCore::OrvLocalization::Get(tierData->Name) : std::string());
-    SetText(val_MaxTalent, tierData ? std::to_string(tierData->MaxTalent) : std::string());
+    SetText(val_MaxTalent, tierData && !FightCardTiersDataManager::IsTopTier(*tierData)
+                               ? std::to_string(tierData->MaxTalent)
+                               : std::string());
     Shown(checkMark.Get(), false);
 }
 

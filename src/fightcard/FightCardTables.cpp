@@ -269,6 +269,18 @@ std::vector<FightCardTierData*> FightCardTiersDataManager::GetTiersForID(std::st
     return tiers;
 }
 
+bool FightCardTiersDataManager::IsTopTier(const FightCardTierData& row) {
+    if (!HasInstance()) {
+        return false;
+    }
+    for (const FightCardTierData* other : Instance().GetTiersForID(row.RewardTierID)) {
+        if (other != &row && other->MinTalent > row.MaxTalent) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- loot ------------------------------------------------------------------------------------
 
 void FightCardLootData::Populate(const Engine::Json::Object* row) {

@@ -103,6 +103,9 @@ class FightCardTiersDataManager : public OrvCore::DataManager<FightCardTiersData
 public:
     FightCardTiersDataManager();
     std::vector<FightCardTierData*> GetTiersForID(std::string_view id) const;
+    // Whether no tier of the row's own set starts above it: its upper bound then only stands for
+    // "no limit" and is not shown.
+    static bool IsTopTier(const FightCardTierData& row);
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_FightCardTiers.json"); }

@@ -707,9 +707,11 @@ void FightClubController::UpdateBuckets() {
                 talentMarker->SetAnchoredPosition(at);
             }
         }
-        UIUtils::SetText(val_NextTier, row ? Replace(OrvCore::OrvLocalization::Get("!!FC_NEXT_RWEARD_TIER_AT"), "<val1>",
-                                            std::to_string(row->MaxTalent + 1))
-                                  : std::string());
+        // The top tier has no next one to reach.
+        UIUtils::SetText(val_NextTier, row && !FightCardTiersDataManager::IsTopTier(*row)
+                                           ? Replace(OrvCore::OrvLocalization::Get("!!FC_NEXT_RWEARD_TIER_AT"), "<val1>",
+                                                     std::to_string(row->MaxTalent + 1))
+                                           : std::string());
     }
     if (total > 0) {
         changesMade = true;
@@ -746,7 +748,8 @@ void FightClubController::UpdateTierCount(const FightCardTierData* row) {
         UpdateFreePlays();
         if (row) {
             UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row->Tier));
-            UIUtils::SetText(val_MaxTalent, std::to_string(row->MaxTalent));
+            UIUtils::SetText(val_MaxTalent,
+                             FightCardTiersDataManager::IsTopTier(*row) ? std::string() : std::to_string(row->MaxTalent));
             UIUtils::SetText(val_MinTalent, std::to_string(row->MinTalent));
         } else {
             UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " ???");

@@ -245,9 +245,11 @@ void FightClubResultsScript::ShowArt() {
         resources->LoadOnDemandLooseTextureToImage(logo, logoImage.Get());
     }
     std::vector<std::string> names;
+    std::vector<std::string> racers;
     for (const auto& c : card ? card->Characters() : std::vector<std::shared_ptr<CharacterItem>>{}) {
         if (c) {
             names.push_back(c->Form ? c->Form->PortraitTextureBig() : std::string());
+            racers.push_back(c->Form ? c->Form->Name() : std::string());
         }
     }
     for (std::size_t i = 0; i < portraits.size(); ++i) {
@@ -257,6 +259,8 @@ void FightClubResultsScript::ShowArt() {
         }
         const bool shown = i < names.size();
         image->transform()->parent()->gameObject()->SetActive(shown);
+        // Pictures write the racer's name across the portrait, which has no label of its own.
+        image->standInName = shown ? racers[i] : std::string();
         if (shown && !names[i].empty() && resources) {
             resources->LoadOnDemandLooseTextureToImage(names[i], image);
         }

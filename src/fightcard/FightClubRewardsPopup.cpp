@@ -133,8 +133,11 @@ void FightCardRewardsScreen::PopulateTiles(int rowIndex) {
         return;
     }
     const FightCardTierData& row = *card->Tiers[std::size_t(rowIndex)];
-    UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier) + "  " +
-                                       std::to_string(row.MinTalent) + "-" + std::to_string(row.MaxTalent));
+    // The top tier's range is open: "1000+", not up to the data's stand-in bound.
+    const std::string range = FightCardTiersDataManager::IsTopTier(row)
+                                  ? std::to_string(row.MinTalent) + "+"
+                                  : std::to_string(row.MinTalent) + "-" + std::to_string(row.MaxTalent);
+    UIUtils::SetText(val_TierName, OrvCore::OrvLocalization::Get("!!FC_TIER") + " " + std::to_string(row.Tier) + "  " + range);
     const int rowTier = card->Tiers[std::size_t(mCurrentRewardsDataIndex)] ? card->Tiers[std::size_t(mCurrentRewardsDataIndex)]->Tier
                                                                           : row.Tier;
     FillMatchColumn(nodeGrid.Get(), 610.0f, *card, row,

@@ -573,6 +573,12 @@ void Schedule::OnJourneyLine(const std::string& line) {
         }
         picture.settled = BoardSettled;
         picture.patience = kPushPatience;
+    } else if (StartsWith(line, "level bonus end ", &rest)) {
+        // The level once its bonus stage is over: the final score and no moves left (a skipped
+        // stage shows the board's still copy).
+        picture.what = "board-bonus-end";
+        picture.settled = BoardSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "classic ability side=0 id=", &rest)) {
         // A person's ability on the classic board: the first of its stamps has landed.
         picture.what = "classic-stamps-" + rest.substr(0, rest.find(' '));

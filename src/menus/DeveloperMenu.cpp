@@ -179,7 +179,8 @@ void BuildDevButton(Engine::Transform* parent) {
             screenshots->takeScreenShot = true;
         }
     });
-    Engine::Button* dev = MakeButton("DEV", parent, {-420, -260}, {220, 100}, "DEV");
+    // Below the home's campaign tile, clear of it.
+    Engine::Button* dev = MakeButton("DEV", parent, {-420, -330}, {220, 100}, "DEV");
     dev->onClick.AddListener([menu] {
         std::vector<std::string> options{kConsole, kViewers};
         for (const ViewerScenes::Entry& entry : ViewerScenes::Entries()) {

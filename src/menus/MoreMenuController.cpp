@@ -131,9 +131,9 @@ Engine::GameObject* BuildScreen() {
     screen->mSliderMusic.Reset(VolumeSlider(c, "MusicSlider", "!!PAUSE_MUSIC", 530));
     screen->mSliderSFX.Reset(VolumeSlider(c, "SFXSlider", "!!PAUSE_SFX", 430));
 
-    // Two columns of buttons.
+    // Two columns of buttons, the last row above the chat strip.
     const Engine::Vector2 size{400, 100};
-    auto at = [](int row, int column) { return Engine::Vector2{column == 0 ? -215.0f : 215.0f, 310.0f - row * 120.0f}; };
+    auto at = [](int row, int column) { return Engine::Vector2{column == 0 ? -215.0f : 215.0f, 310.0f - row * 110.0f}; };
     Engine::TextLabel* gpLabel = nullptr;
     screen->googlePlayLoginButton.Reset(
         MakeButton("GooglePlay", c, at(0, 0), size, OrvCore::OrvLocalization::Get("!!GOOGLE_PLAY"), &gpLabel));

@@ -179,7 +179,9 @@ void CharacterDetailsPopup::OnClickRole(int index) {
                                      ? RoleToolTipRoots[std::size_t(index)].Get()
                                      : gameObject();
     if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(anchor, toolTipConfig, text);
+        // Wide enough that the role's description reads in a few lines.
+        constexpr float kRoleTipWidth = 520;
+        UIToolTipController::Instance()->Show(anchor, toolTipConfig, text, kRoleTipWidth);
     }
 }
 

@@ -145,7 +145,8 @@ Engine::GameObject* BuildFilterButton() {
     Engine::GameObject* selected = Fill("Selected", root->transform());
     Paint(selected, Engine::Color(0.85f, 0.65f, 0.1f, 0.6f));
     script->SelectedRoot.Reset(selected);
-    script->val_ButtonName.Reset(Label(Fill("Name", root->transform()), "", 20));
+    // Small enough that a two-word name breaks only at its space in the bar's narrowed buttons.
+    script->val_ButtonName.Reset(Label(Fill("Name", root->transform()), "", 16));
     root->AddComponent<Engine::Button>()->onClick.AddPersistentListener(script, "OnClickButton");
     root->SetActive(false);
     return root;
@@ -190,8 +191,8 @@ Engine::GameObject* BuildInventoryPage() {
     page->teamStack.Reset(teamBang);
     KeyButton("Moves", root->transform(), {380, -650}, {240, 64}, "!!BUTTON_MOVES", page, "OnMoveClicked");
 
-    // The list under them, with the selector on it.
-    auto* selector = RosterLayouts::BuildCharacterSelectList(root->transform(), {0, -90}, {1000, 1060});
+    // The list under them, with the selector on it, ending above the chat strip.
+    auto* selector = RosterLayouts::BuildCharacterSelectList(root->transform(), {0, 15}, {1000, 850});
     selector->rosterSortBar.Reset(sortBar);
     page->selector.Reset(selector);
     return root;

@@ -96,9 +96,10 @@ Engine::GameObject* BuildChat() {
     screen->showCloseButton = true;
     auto* chat = content->AddComponent<QLUIChatController>();
 
-    Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 120}, {960, 880});
+    // The list starts under the frame's close button.
+    Engine::GameObject* global = Box("GlobalScrollObject", content->transform(), {0, 85}, {960, 810});
     Paint(global, Engine::Color(0.1f, 0.12f, 0.18f));
-    Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 860});
+    Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 790});
     auto* list = rows->AddComponent<Engine::ListView>();
     auto* scroller = rows->AddComponent<ChatScrollerController>();
 

@@ -275,6 +275,10 @@ TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
     EXPECT_EQ(host.createdMatches.size(), 2u) << "the computer's two cells were hit";
     EXPECT_TRUE(GXProto::AbilityHelp::Instance()->IsShown()) << "the opponent's help is not hidden";
     EXPECT_TRUE(GXProto::AbilityHelp::Instance()->SelectedGridCells().empty()) << "cleared after the confirm";
+    // The help still shows the opponent's power, but its confirm was spent on the computer's choice.
+    EXPECT_FALSE(GXProto::AbilityHelp::Instance()->HasConfirm());
+    GXProto::AbilityHelp::Instance()->DoConfirm();
+    EXPECT_EQ(host.createdMatches.size(), 2u) << "no second use from the button";
 }
 
 TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {

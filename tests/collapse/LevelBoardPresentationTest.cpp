@@ -80,6 +80,10 @@ TEST(LevelBoardPresentation, ThePreRenderDrawsTheBackgroundOnceInThreeFramesAndS
 
 TEST(LevelBoardPresentation, WithoutAPuzzleLayerThePreRenderIsLeftOutAndTheScalerComesBack) {
     Engine::Testing::World world;
+    // The layer table is the process's: an earlier test's first look at the device may have named it.
+    if (const int puzzle = Engine::LayerMask::NameToLayer("Puzzle"); puzzle >= 0) {
+        Engine::LayerMask::RegisterLayer(puzzle, "");
+    }
     Scene scene({10, 20});
     auto* scaler = scene.driver->gameObject()->AddComponent<Engine::CanvasScaler>();
     Engine::LogCapture log;

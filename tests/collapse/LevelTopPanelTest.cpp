@@ -14,7 +14,9 @@
 #include "collapse/levelgame/LevelHud.h"
 #include "collapse/levelgame/MiscParams.h"
 #include "engine/objects/GameObject.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -37,6 +39,7 @@ struct Panel {
         top = Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
         auto* goals = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
         GXProto::BuildLevelHud(nullptr, top, goals);
+        Engine::Testing::EnsureEventSystem();
     }
     Engine::Testing::World world;
     CollapseTest::Recorder recorder;
@@ -149,6 +152,87 @@ TEST(LevelTopPanel, CollectedItemsLeaveOutThoseStillFlying) {
     p.top->UpdatePanel();
     EXPECT_EQ(p.top->collected->text(), "3");
     EXPECT_EQ(p.recorder.Count("hud items "), 2);
+}
+
+TEST(LevelTopPanel, TheItemDialogShowsTheItemsOrANoteAndClosesByItselfAfterFiveSeconds) {
+    Panel p;
+    p.world.Step(2);
+    ASSERT_TRUE(Engine::Testing::Tap(p.top->collectedItemRoot.Get()));
+    p.world.Step();
+    ASSERT_TRUE(p.top->IsItemDialogOpen());
+    EXPECT_TRUE(p.top->itemNoItemRoot->activeSelf()) << "nothing collected: the note";
+    EXPECT_FALSE(p.top->itemTitleText->activeSelf());
+    EXPECT_FALSE(p.top->itemScrollerRoot->activeSelf());
+    p.world.StepSeconds(3);
+    p.top->OnClickCollectedItemButton();  // while open: the first close stands
+    p.world.StepSeconds(2.3f);
+    EXPECT_FALSE(p.top->IsItemDialogOpen()) << "closed 5 s after it opened";
+
+    p.game->collectedSpawnItemIndices = {0, 1};
+    p.top->OnClickCollectedItemButton();
+    p.world.Step();
+    ASSERT_TRUE(p.top->IsItemDialogOpen());
+    EXPECT_TRUE(p.top->itemScrollerRoot->activeSelf()) << "the items";
+    EXPECT_TRUE(p.top->itemTitleText->activeSelf());
+    EXPECT_FALSE(p.top->itemNoItemRoot->activeSelf());
+    ASSERT_TRUE(Engine::Testing::Tap(Engine::GameObject::Find("CollectedItemDialogClose")));
+    p.world.StepSeconds(0.3f);
+    EXPECT_FALSE(p.top->IsItemDialogOpen());
+    p.world.StepSeconds(5);
+    p.top->OnClickCollectedItemButton();
+    p.world.Step();
+    EXPECT_TRUE(p.top->IsItemDialogOpen()) << "a stopped close lets it open again";
+}
+
+TEST(LevelTopPanel, ClickCatchersRunTheSharedCallbackAtTheirAlpha) {
+    Panel p;
+    p.world.Step(2);
+    Engine::Image* background = p.top->backgroundClickDetector.Get();
+    Engine::Image* fullscreen = p.top->fullscreenClickDetector.Get();
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(fullscreen, nullptr);
+    EXPECT_FALSE(background->gameObject()->activeSelf()) << "both start off";
+    EXPECT_FALSE(fullscreen->gameObject()->activeSelf());
+    int first = 0, second = 0;
+    const Engine::Color before = background->color();
+    p.top->EnableBackgroundClickDetector(true, [&] { ++first; }, 0.5f);
+    EXPECT_FLOAT_EQ(background->color().a, 0.5f);
+    EXPECT_EQ(background->color().r, before.r) << "the colour is kept";
+    ASSERT_TRUE(Engine::Testing::Tap(background->gameObject()));
+    EXPECT_EQ(first, 1);
+    p.top->EnableFullScreenClickDetector(true, [&] { ++second; }, 0.75f);
+    ASSERT_TRUE(Engine::Testing::Tap(fullscreen->gameObject()));
+    const auto point = Engine::Testing::ScreenPointOf(background->gameObject());
+    ASSERT_TRUE(point.has_value());
+    Engine::Testing::TapAt(*point);  // covered: the tap lands on the full-screen catcher
+    p.world.Step();
+    EXPECT_EQ(first, 1) << "one callback field: the second replaced the first";
+    EXPECT_EQ(second, 2);
+    p.top->EnableFullScreenClickDetector(false, {}, 0.75f);
+    p.top->EnableBackgroundClickDetector(false, {}, 0.75f);
+    EXPECT_FALSE(fullscreen->gameObject()->activeSelf());
+    p.top->ShowTapToSkipPrompt(true);
+    EXPECT_TRUE(p.top->tapToSkipPrompt->gameObject()->activeSelf());
+}
+
+TEST(LevelTopPanel, TheTriggerButtonActsOnlyInPlayAndAnUnusablePowerTellsWhatItDoes) {
+    Panel p;
+    p.world.Step(2);
+    p.driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Ready);
+    p.top->OnTriggerAbility();
+    EXPECT_FALSE(p.top->IsAbilityDialogOpen()) << "outside Play nothing happens";
+    p.driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play);
+    p.game->gameState = GXGame::GameState::TurnLose;
+    p.top->OnTriggerAbility();
+    EXPECT_FALSE(p.top->IsAbilityDialogOpen()) << "nor while the level takes no input";
+    p.game->gameState = GXGame::GameState::Turn;
+    p.top->OnTriggerAbility();
+    EXPECT_TRUE(p.top->IsAbilityDialogOpen()) << "no charged power: its dialog instead";
+    ASSERT_TRUE(Engine::Testing::Tap(Engine::GameObject::Find("AbilityDialogClose")));
+    EXPECT_FALSE(p.top->IsAbilityDialogOpen());
+    // Out of range or empty boost tweens are skipped.
+    p.top->StartBoostTween(-1);
+    p.top->StartBoostTween(3);
 }
 
 } // namespace

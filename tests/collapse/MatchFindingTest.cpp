@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "BoardKit.h"
@@ -67,6 +68,37 @@ TEST(MatchFinding, OnlyTheShownRowsStartAMatch) {
     board->hiddenRowCount = 1;
     board->topRow = 1;
     EXPECT_TRUE(Groups(*board, 3).empty()) << "a line in a hidden row is not found";
+}
+
+TEST(MatchFinding, AScanAfterAnyChangeAnswersForTheBoardAsItIsNow) {
+    Engine::Testing::World world;
+    // Each step changes the board (or the question) by another road, scans it right after the
+    // scan before, and must see the change.
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYB/GYY");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int matchCount;
+        std::vector<std::string> groups;
+    };
+    const Step steps[] = {
+        {"the board as set", [] {}, 2, {"A1 B1", "A2 A3", "B2 B3 C3", "C1 C2"}},
+        {"asked again", [] {}, 2, {"A1 B1", "A2 A3", "B2 B3 C3", "C1 C2"}},
+        {"a block's colour written in place", [&] { board->GetGridCell(0, 0)->block->gemType = GemType::Blue; }, 2,
+         {"A2 A3", "B2 B3 C3", "C1 C2"}},
+        {"two blocks exchanged in the data", [&] { board->SwapBlocks(0, 0, 1, 0); }, 2,
+         {"A2 A3", "B1 C1 C2", "B2 B3 C3"}},
+        {"a cell emptied", [&] { board->ClearGridCell(board->GetGridCell(1, 1), true); }, 2,
+         {"A2 A3", "B1 C1 C2", "B3 C3"}},
+        {"a block made an obstacle", [&] { board->GetGridCell(2, 2)->block->gemType = GemType::Obstacle; }, 2,
+         {"A2 A3", "B1 C1 C2"}},
+        {"a longer match asked", [] {}, 3, {}},
+        {"the pair asked again", [] {}, 2, {"A2 A3", "B1 C1 C2"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Groups(*board, step.matchCount), step.groups) << step.what << " " << board->Picture();
+    }
 }
 
 TEST(GemMatches, TheRecordKeepsWhatItsBlocksWereWhenTheyJoined) {

@@ -2,6 +2,7 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -29,6 +30,39 @@ TEST(PotentialMoves, ATapGroupIsFoundFromEveryNeighbourOfItsCells) {
     GXProto::PZGameBoard* none = CollapseTest::BoardFromPicture("GYG/YGY/GYG");
     EXPECT_FALSE(none->AreThereAnyPotentialMatches(true, true, -1, kTap));
     EXPECT_TRUE(none->GetPossibleMatchList().empty());
+}
+
+TEST(PotentialMoves, EveryTapMoveNamesTheGroupOfItsNeighbour) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
+        GXProto::PZGame::GameMode::Tap1ToMatch2;
+    // Four groups cover the board; a group is named once from each neighbour of each of its cells.
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYB/GYY");
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    std::map<std::string, int> named;
+    for (const auto& move : board->GetPossibleMatchList()) {
+        ASSERT_EQ(move.size(), 1u);
+        std::set<std::string> cells;
+        for (const auto& cell : move[0]->matches) {
+            cells.insert(cell->GetGridCellString());
+        }
+        std::string joined;
+        for (const auto& c : cells) {
+            joined += (joined.empty() ? "" : " ") + c;
+        }
+        ++named[joined];
+    }
+    EXPECT_EQ(named, (std::map<std::string, int>{{"A1 B1", 5}, {"A2 A3", 5}, {"B2 B3 C3", 9}, {"C1 C2", 5}}));
+    // The first move alone, and after a colour changes in place the search sees the new groups.
+    EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, true, -1, kTap));
+    EXPECT_EQ(board->GetPossibleMatchList().size(), 1u);
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            board->GetGridCell(c, r)->block->gemType = (c + r) % 2 ? GXProto::GemType::Red : GXProto::GemType::Blue;
+        }
+    }
+    EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    EXPECT_TRUE(board->GetPossibleMatchList().empty());
 }
 
 TEST(PotentialMoves, TheOnlySwapIsFoundFromBothOfItsCells) {

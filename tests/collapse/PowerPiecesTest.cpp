@@ -13,6 +13,8 @@
 #include "CollapseTables.h"
 #include "PlayKit.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
+#include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Animator.h"
@@ -447,6 +449,31 @@ TEST(ClearSequences, AColourClearSpinsItsColoursEffectOverThePieceUntilItsGlowEn
     EXPECT_FALSE(spin) << "finished a second after the glow";
 }
 
+TEST(ClearSequences, AColourClearGlowsItsColoursCellsAndPutsTheGlowsOutAtItsEnd) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GRY/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    GXProto::FillEffectTemplates(*holder, *Engine::GameObject::Create("VFXManagerVRN")->AddComponent<VFXManagerVRN>());
+    auto* effects = Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    At(board, 0, 0)->ChangeGemType(GemType::Power_ClearRed);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    std::size_t most = 0;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            most = std::max(most, effects->PreglowCount());
+            return driver->GetPuzzleState() == State::Ready;
+        },
+        3000, 0.01f));
+    EXPECT_EQ(most, 2u) << "each red gem glowed";
+    EXPECT_EQ(effects->PreglowCount(), 0u) << "and the clear put them out";
+    world.Step();
+    EXPECT_EQ(Engine::GameObject::Find("PreGlow(Clone)"), nullptr);
+}
+
 TEST(ClearSequences, AColourClearWithoutItsColourStillTakesItsPieceAndEnds) {
     GemRows rows;
     Engine::Testing::World world;
@@ -613,6 +640,37 @@ TEST(ClearSequences, TheBoardClearsRainbowSpinStaysThroughTheWaveAndGoesASecondA
     EXPECT_FALSE(spinVfxChild(spin, "FadeBG")) << "its fade goes at the end of the wave";
     world.StepSeconds(0.3f);
     EXPECT_FALSE(spin) << "a second after the wave";
+}
+
+TEST(ClearSequences, TheBoardClearGlowsEveryCellAndAimsALineAtEachOfASmallBoard) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GBR/BRG");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    GXProto::FillEffectTemplates(*holder, *Engine::GameObject::Create("VFXManagerVRN")->AddComponent<VFXManagerVRN>());
+    auto* effects = Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    auto match = MatchOf(board, {{1, 1}});
+    driver->StartRoutine(board->TriggerBoardClearCoroutine(At(board, 1, 1), false, match, 0, nullptr,
+                                                           GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearBoard));
+    std::size_t most = 0;
+    int lines = 0;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            most = std::max(most, effects->PreglowCount());
+            for (Engine::GameObject* go : Engine::FindAllGameObjects()) {
+                if (go->name == "PreGlowLaserLine(Clone)") {
+                    go->name = "counted";
+                    ++lines;
+                }
+            }
+            return driver->directionalGemCount == 0 && effects->PreglowCount() == 0 && most > 0;
+        },
+        600));
+    EXPECT_EQ(most, 9u) << "every cell glowed";
+    EXPECT_EQ(lines, 9) << "a board of nine cells gives nine lines";
 }
 
 TEST(ClearSequences, TheBoardClearsPieceSpinsAndGrowsUntilItGoes) {

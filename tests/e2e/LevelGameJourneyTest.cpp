@@ -55,7 +55,11 @@ TEST(LevelGameJourney, LevelElevenIsWonWithTwoStarsAndLevelTwelveIsLost) {
                    "board level end win score=60 stars=2", "level detail "},
                   won.out);
     EXPECT_EQ(CountOf(lines, "board level end "), 1u);
-    EXPECT_EQ(CountOf(lines, "level state GameOver"), 0u) << "a won level stays in Won";
+    // The move left becomes a bonus piece: the won level is over only once its bonus stage ends.
+    if (const std::size_t over = IndexOf(lines, "level state GameOver"); over < lines.size()) {
+        EXPECT_LT(IndexOf(lines, "level bonus end "), over) << won.out;
+    }
+    EXPECT_EQ(CountOf(lines, "board level end lose"), 0u);
     EXPECT_EQ(CountOf(lines, "DATA ERROR"), 0u) << won.out;
     const std::string detail = LineStarting(lines, "level detail ");
     for (const char* part : {"\"Red\":6", "\"moves_left\":1", "\"power_used\":0",

@@ -179,6 +179,27 @@ TEST(LevelPowersJourney, APaintPowerConvertsAnAreaAndTheTurnGoesOn) {
     EXPECT_EQ(CountOf(lines, "DATA ERROR"), 0u) << paint.out;
 }
 
+TEST(LevelPowersJourney, ABonusPowerDropsLineClearsAndAColourClearOfAnotherColour) {
+    E2e::JourneyRun run("quillfen-level-bonus", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const auto script = run.scratch.path() / "bonus.txt";
+    std::ofstream(script) << PowerScript("Power_Bonus", "until \"level state Turn\" 30\n");
+    const E2e::RunResult bonus = run.Play(server.Url(), script, "--developer");
+    ASSERT_EQ(bonus.status, 0) << bonus.out;
+    const auto lines = Testing::SplitLines(bonus.out);
+    ExpectInOrder(lines, {"power use Power_Bonus script=ConvertGemsOrColorClear targets=3",
+                          "power convert Power_ClearVertical:2,Power_Clear", "power done Power_Bonus"},
+                  bonus.out);
+    const std::string convert = lines[IndexOf(lines, "power convert ")];
+    bool named = false;
+    for (const char* colour : {"Black", "Blue", "Green", "Yellow", "Purple", "White"}) {
+        named = named || convert == std::string("power convert Power_ClearVertical:2,Power_Clear") + colour + ":1 converted=3";
+    }
+    EXPECT_TRUE(named) << convert << ": a colour clear of a colour other than the charge colour";
+    EXPECT_EQ(CountOf(lines, "power error"), 0u) << bonus.out;
+}
+
 TEST(LevelPowersJourney, ScriptDataThatDoesNotReadEndsThePowerAndTheTurnGoesOn) {
     E2e::JourneyRun run("quillfen-level-powers-bad", 300);
     ASSERT_FALSE(run.scratch.path().empty());

@@ -82,36 +82,11 @@ inline const PictureLayout* FirstLayoutOf(const RunLayouts& run, const std::stri
 // pattern stands for any text.
 inline const std::vector<std::string>& UnmendedLayouts() {
     static const std::vector<std::string> known = {
-        // Art the sample bundles give no colour yet: portraits, item, reward and currency icons.
-        "white",
-        // The chat strip over screens whose content reaches down to it (a screen's content area
-        // does not yet end above the strip).
-        "overlap \"*\" \"Chat\"",
-        // Lists and tiles laid out under the bottom bar: the roster hub's racers and level badge,
-        // the campaign's chapter tile.
-        "overlap \"YOUR RACERS\" \"*\"",
+        // Rows of the roster hub's list drawn past its end (a list does not clip its rows yet).
         "overlap \"1\" \"*\"",
-        "overlap \"Night Docks\" \"*\"",
-        // Popup close buttons over their content's first row (chat, events).
-        "overlap \"X\" \"*\"",
-        // The moves page's upgrade price over its tabs.
+        // The moves page's upgrade price under the racer page's tab bar, which stands across the
+        // page.
         "overlap \"300\" \"*\"",
-        // The developer tools' entry over the home's campaign tile.
-        "overlap \"Dockside Dash\" \"DEV\"",
-        // Words broken mid-word for want of a wider line (labels do not yet shrink to fit a word).
-        "cut \"Lighthouse Loop\"",
-        "cut \"Simulate\"",
-        // Numbers and names in boxes too small for them.
-        "cut \"0\"",
-        "cut \"1\"",
-        "cut \"Class advantage\"",
-        "cut \"Quick race tickets\"",
-        "cut \"Top players\"",
-        "cut \"Workshop: *\"",
-        "cut \"Headquarters: *\"",
-        "cut \"No loot holds shards of *\"",
-        // The racer details' role tip, taller than its box.
-        "cut \"Role:*\"",
     };
     return known;
 }

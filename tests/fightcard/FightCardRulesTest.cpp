@@ -231,6 +231,25 @@ struct CardWorld {
 
 } // namespace
 
+// The highest tier's upper bound is the data's way of saying "no limit": only a tier with one
+// above it has a bound (and a next tier) to show. A tier of another set does not count.
+TEST(FightCardTiers, OnlyTheHighestTierOfItsSetIsOpenEnded) {
+    CardWorld world(At(2026, 1, 7, 12));
+    auto& tiers = FightCardTiersDataManager::Instance();
+    tiers.Unload();
+    tiers.Load(std::optional<std::string>(
+        R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999},
+            {"id": "T2", "RewardTierID": "G", "Tier": 2, "MinTalent": 1000, "MaxTalent": 99999},
+            {"id": "H1", "RewardTierID": "H", "Tier": 1, "MinTalent": 5000, "MaxTalent": 9999}])"));
+    const auto g = tiers.GetTiersForID("G");
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_FALSE(FightCardTiersDataManager::IsTopTier(*g[0]));
+    EXPECT_TRUE(FightCardTiersDataManager::IsTopTier(*g[1]));
+    const auto h = tiers.GetTiersForID("H");
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_TRUE(FightCardTiersDataManager::IsTopTier(*h[0]));
+}
+
 TEST(FightCardManagerRuns, ListOpenCardsAndKeepEndedOnesAsExpired) {
     CardWorld world(At(2026, 1, 7, 12)); // a Wednesday inside the week's window
     std::vector<std::string> expired;

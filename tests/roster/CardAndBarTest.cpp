@@ -375,3 +375,19 @@ TEST_F(Card, ACardOfACharacterWithoutARowIsADataErrorAndStaysUsable) {
     card->Update();
     card->OnClickPortrait();
 }
+
+// A racer whose row gives no shard cost (one still to come) shows no "0 / 0" and an empty bar;
+// a racer with a cost keeps its count.
+TEST_F(Card, ARacerWithoutAShardCostShowsNoCountAndAnEmptyBar) {
+    // Both can still be promoted (their top rarity is above their own).
+    LoadCharacters(R"([{"ID": "H_1", "a0": "1", "e8": "H", "f1": "S", "f2": "5", "e5": "3"},
+                       {"ID": "K_1", "a0": "1", "e8": "H", "e5": "3"}])");
+    card->TileMode = M::RosterInventoryNewSS;
+    card->Populate(Of("K_1"), false);
+    EXPECT_EQ(card->ShardText->text(), "");
+    EXPECT_FLOAT_EQ(card->img_ShardBarFill->fillAmount(), 0.0f);
+    Shards(4);
+    card->Populate(Of("H_1"), false);
+    EXPECT_EQ(card->ShardText->text(), "4 / 5");
+    EXPECT_FLOAT_EQ(card->img_ShardBarFill->fillAmount(), 0.8f);
+}

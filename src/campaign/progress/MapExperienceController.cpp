@@ -8,6 +8,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
@@ -38,6 +39,12 @@ void MapExperienceController::Populate(float wait, int amount, RewardType type, 
     if (imageItem) {
         if (const auto& sprite = hard ? HardCurrencySprite : FactionXPSprite) {
             imageItem->SetSprite(sprite);
+        } else {
+            // Without the reward's art, a shape in the reward's own colour stands in for it.
+            auto standIn = Engine::Sprite::Create(TypeName(rewardType), {60, 60});
+            standIn->color = colour;
+            standIn->colorGiven = true;
+            imageItem->SetSprite(std::move(standIn));
         }
     }
     if (textAmount) {

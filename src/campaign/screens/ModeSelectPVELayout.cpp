@@ -102,8 +102,11 @@ Engine::GameObject* Build() {
     screen->twoQuestDecorations.emplace_back(pair);
     pair->SetActive(false);
 
-    // The limited-time list under the carousel, with the template its league tiles are copied from.
-    Engine::GameObject* list = Box("LimitedTime", root->transform(), {0, -760}, {1000, 300});
+    // The limited-time list under the carousel, above the chat strip, with the template its league
+    // tiles are copied from.
+    // It stands left of the side bar's links, drawn smaller to fit beside them.
+    Engine::GameObject* list = Box("LimitedTime", root->transform(), {-110, -455}, {1000, 300});
+    list->transform()->SetLocalScale({0.78f, 0.78f, 1.0f});
     ModeSelectPVELayout::BuildLeagueList(*screen, list->transform(), root->transform());
     // Here the tiles stack from the top, so a growing league tile pushes the ones below it down.
     auto* stack = screen->scrollContent->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();

@@ -8,6 +8,10 @@
 
 void RegisterCharacterVisualComponentTypes() {
     Engine::LayerMask::RegisterLayer(kHandLayer, "Hand");
+    Engine::LayerMask::RegisterLayer(kFocusCameraLayer, "FocusCamera");
+    Engine::LayerMask::RegisterLayer(kBallLayer, "Ball");
+    Engine::LayerMask::RegisterLayer(kOneOnOneOffenseLayer, "1v1_Offense");
+    Engine::LayerMask::RegisterLayer(kOneOnOneDefenseLayer, "1v1_Defense");
     CharacterModelScript::RegisterOperations();
     CharacterClipEventReceiver::RegisterEvents();
     using Engine::ComponentFactory;

@@ -194,9 +194,10 @@ Engine::GameObject* BuildHub() {
     hub->val_Title.Reset(BlankText("Title", at, {0, 860}, {700, 90}, 48));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     hub->tabGrid.Reset(Row("TabGrid", at, {0, 500}, {900, 130}, false, 12));
-    // The recipes scroll under a fixed window; the list grows downward from its top.
-    Engine::GameObject* viewport = Box("RecipeViewport", at, {0, -300}, {940, 1100});
-    Engine::Transform* grid = Row("RecipeGrid", viewport->transform(), {0, 0}, {940, 1100}, true, 16);
+    // The recipes scroll under a fixed window, which ends above the chat strip; the list grows
+    // downward from its top.
+    Engine::GameObject* viewport = Box("RecipeViewport", at, {0, -180}, {940, 860});
+    Engine::Transform* grid = Row("RecipeGrid", viewport->transform(), {0, 0}, {940, 860}, true, 16);
     auto* gridRect = grid->gameObject()->GetComponent<Engine::RectTransform>();
     gridRect->SetAnchorMin({0.5f, 1.0f});
     gridRect->SetAnchorMax({0.5f, 1.0f});

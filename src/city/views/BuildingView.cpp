@@ -1,4 +1,5 @@
 #include "city/views/BuildingView.h"
+#include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "store/ads/QFAdsManager.h"
 
@@ -159,6 +160,10 @@ void BuildingView::Setup(const OrvCore::JobHouseEventArgs& args) {
         IsBoostBuilding = house->HasUnlockableJobType("Boost");
     }
     LoadBaseSprite(row->a);
+    if (BaseSpriteRenderer) {
+        // The picture writes the building's name across its sprite, as it shows no pixels.
+        BaseSpriteRenderer->gameObject()->name = OrvCore::OrvLocalization::Get(row->nm, "");
+    }
     BaseTint = IsLocked() ? kLockedTint : Engine::Color::white();
     if (BaseSpriteRenderer) {
         BaseSpriteRenderer->color = BaseTint;

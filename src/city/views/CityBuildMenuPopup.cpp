@@ -70,7 +70,7 @@ Engine::GameObject* BuildPopup() {
     Paint(tile, Engine::Color(0.18f, 0.2f, 0.3f), "UI_Button");
     auto* script = tile->AddComponent<CityBuildMenuTile>();
     script->val_BuildingName.Reset(Label(Box("Name", tile->transform(), {-180, 60}, {480, 60}), "", 40));
-    script->val_Desc.Reset(Label(Box("Desc", tile->transform(), {-180, 0}, {480, 50}), "", 26));
+    script->val_Desc.Reset(Label(Box("Desc", tile->transform(), {-180, 0}, {480, 50}), "", 24));
     Engine::GameObject* level = Box("Level_Root", tile->transform(), {-180, -60}, {480, 50});
     script->Level_Root.Reset(level);
     script->val_Level.Reset(Label(Box("Level", level->transform(), {0, 0}, {480, 50}), "", 30));

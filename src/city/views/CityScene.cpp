@@ -16,6 +16,7 @@
 #include "city/views/CityWalkers.h"
 #include "city/views/CityZones.h"
 #include "city/views/SlotView.h"
+#include "core/data/OrvLocalization.h"
 #include "ui/tweens/UITweenController.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
@@ -145,6 +146,8 @@ void BuildParallaxLayers() {
     };
     for (const Layer& layer : {Layer{"City_BG_Far", 9.0f, {0.6f, 0.5f}}, Layer{"City_BG_Near", 6.0f, {0.2f, 0.1f}}}) {
         Engine::SpriteQuad* quad = FlatSprite(layer.name, layers->transform(), {48, 32});
+        // A backdrop names nothing a player could read on it.
+        quad->gameObject()->name.clear();
         quad->transform()->SetPosition({0, 0, layer.depth});
         auto* scroller = quad->gameObject()->AddComponent<CityParallaxScroller>();
         scroller->relativeSpeedX = layer.speed.x;
@@ -192,7 +195,8 @@ void BuildZone(const std::string& groupId, float y, Engine::Transform* parent, C
     zone->transform()->SetPosition({0, y, -1});
     auto* collider = zone->AddComponent<Engine::BoxCollider>();
     collider->size = {3 * kColumnStep, kRowStep - 0.2f, 0.5f};
-    Engine::SpriteQuad* cover = FlatSprite("ZoneCover", zone->transform(), {3 * kColumnStep, kRowStep - 0.2f});
+    // The zone's requirement is written on the city's canvas; its cover names nothing.
+    Engine::SpriteQuad* cover = FlatSprite("", zone->transform(), {3 * kColumnStep, kRowStep - 0.2f});
     if (CityODBManager* art = CityODBManager::Instance()) {
         art->LoadBuildingSprite("City_Zone_Locked", cover, CityView::kSlotTypeFallbackSprite, nullptr);
     }
@@ -215,7 +219,7 @@ void BuildWalkers(Engine::Transform* templates, float top, float bottom) {
     Engine::GameObject* worldView = Engine::GameObject::Create("NPCWorldView");
     auto* pictures = worldView->AddComponent<NPCWorldView>();
     Engine::GameObject* picture = Template("CityWalker", templates);
-    FlatSprite("CityWalkerPicture", picture->transform(), {1.2f, 1.2f});
+    FlatSprite("", picture->transform(), {1.2f, 1.2f});
     pictures->TankViewRTPrefab.Reset(picture);
 
     Engine::GameObject* space = Engine::GameObject::Create("NPCCameraSpace");
@@ -304,6 +308,8 @@ void CityView::BuildScene() {
         const OrvCore::SlotTypeData* type = city->city.slotTypeDataManager
                                                 ? city->city.slotTypeDataManager->GetSlotTypeRow(slotRow->InitialSlotType())
                                                 : nullptr;
+        // The plot is named by its slot type's text (none without one).
+        base->gameObject()->name = type ? OrvCore::OrvLocalization::Get(type->nm, "") : std::string();
         if (CityODBManager* art = CityODBManager::Instance()) {
             art->LoadBuildingSprite(type && !type->a.empty() ? type->a : std::string(kSlotTypeFallbackSprite), base,
                                     kSlotTypeFallbackSprite, nullptr);
@@ -322,10 +328,11 @@ void CityView::BuildScene() {
     shop->transform()->SetPosition({0, 3.0f - float(row + 1) * kRowStep, 0});
     // The shop's touch area follows the picture it shows (its view refits it on every change).
     auto* shopView = shop->AddComponent<CustomBuildingViewVRN>();
-    shopView->BaseSpriteRenderer.Reset(FlatSprite("Base", shop->transform(), {2.5f, 2.5f}));
+    shopView->BaseSpriteRenderer.Reset(
+        FlatSprite(OrvCore::OrvLocalization::Get("!!CITY_SHOP_BUILDING"), shop->transform(), {2.5f, 2.5f}));
     Engine::GameObject* marker = Engine::GameObject::Create("CollectMarker", shop->transform());
     marker->transform()->SetLocalPosition({0, 1.5f, -0.1f});
-    FlatSprite("Marker", marker->transform(), {0.8f, 0.8f});
+    FlatSprite("", marker->transform(), {0.8f, 0.8f});
     marker->SetActive(false);
     shopView->CollectNotificationSprite.Reset(marker);
     BuildWalkers(templates, 3.0f + kRowStep * 0.5f, 3.0f - float(row + 1) * kRowStep - kRowStep * 0.5f);

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/OrvUtils.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "core/RJUtils.h"
 #include "engine/components/Tween.h"
 #include "engine/objects/Time.h"
@@ -94,6 +100,10 @@ void BattleCounterIcon::RemoveDelayedDestroyingObj(Engine::GameObject* obj) {
     }
 }
 
+Engine::Transform* BattlePowerChargeMeter::GetIconTransform() const {
+    return icon ? icon->transform() : nullptr;
+}
+
 // ---- goal icon --------------------------------------------------------------------------------------
 
 void BattleGoalIcon::Awake() {
@@ -108,8 +118,36 @@ void BattleGoalIcon::Init() {
     TakeCanvas();
     if (!scaleRoot) scaleRoot = transform();
     origScale = scaleRoot->localScale();
-    if (clearPiecesImage) clearPiecesImage->SetSprite(nullptr);
+    origAssembledPiecesIconsPos.clear();
+    for (const auto& icon : assembledPiecesIcons) {
+        origAssembledPiecesIconsPos.push_back(icon ? icon->transform()->localPosition() : Engine::Vector3{0, 0, 0});
+        if (icon) icon->gameObject()->SetActive(false);
+    }
+    if (clearPiecesImage) {
+        origImageRect = clearPiecesImage->rectTransform()->rect();
+        clearPiecesImage->SetSprite(nullptr);
+    }
+    for (const auto* image : {&lineClearImage, &duckImage, &colorClearImage, &crateImage}) {
+        if (Engine::Image* i = image->Get()) i->gameObject()->SetActive(false);
+    }
     if (quantity) quantity->SetText("");
+    for (const auto* marks : {&assembledPiecesArrows, &assembledPiecesChecks}) {
+        for (const auto& mark : *marks) {
+            if (mark) mark->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void BattleGoalIcon::FitPicture(const std::shared_ptr<Engine::Sprite>& sprite) {
+    Engine::Image* image = clearPiecesImage.Get();
+    if (!image) {
+        return;
+    }
+    image->SetSprite(sprite);
+    if (sprite) {
+        OrvCore::OrvUtils::FixImageAspect(image, sprite, origImageRect, std::nullopt);
+    }
+    image->gameObject()->SetActive(sprite != nullptr);
 }
 
 void BattleGoalIcon::SetLabel(const std::string& text) {
@@ -132,18 +170,26 @@ void BattleGoalIcon::UpdateIcon(const GXGameGoal::GoalInfo& newGoal, bool inBatt
     auto showLabel = [this](bool on) {
         if (quantity) quantity->gameObject()->SetActive(on);
     };
+    auto showPicture = [this](bool on) {
+        if (clearPiecesImage) clearPiecesImage->gameObject()->SetActive(on);
+    };
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
     if (assembledPiecesPlate) assembledPiecesPlate->gameObject()->SetActive(false);
     switch (goal.goalType) {
     case GXGameGoal::GoalType::ClearPieces: {
         if (goal.gemType == GemType::None || goal.gemCount == 0) {
+            showPicture(false);
             showLabel(false);
             return;
         }
+        if (clearPiecesImage && !clearPiecesImage->sprite() && holder) {
+            FitPicture(goal.gemType == GemType::Obstacle ? holder->GetObjectiveSprite(goal.obstacleType)
+                                                         : holder->GetObjectiveSprite(goal.gemType));
+            // The stand-in pictures are plain: the gem's colour tells them apart.
+            clearPiecesImage->SetColor(holder->GetGemColor(goal.gemType));
+        }
         if (!quantity) return;
         showLabel(true);
-        if (clearPiecesImage && SharedSpritesHolderGX::HasInstance()) {
-            clearPiecesImage->SetColor(SharedSpritesHolderGX::Instance()->GetGemColor(goal.gemType));
-        }
         const int done = inBattle && board ? board->GetDestroyedBlockCount(goal.gemType, goal.obstacleType) : 0;
         int target = goal.gemCount;
         if (target < 0) {
@@ -169,6 +215,7 @@ void BattleGoalIcon::UpdateIcon(const GXGameGoal::GoalInfo& newGoal, bool inBatt
         return;
     }
     case GXGameGoal::GoalType::ScorePoints:
+        showPicture(false);
         if (goal.scoreType == GXGameGoal::ScoreType::None || goal.score < 1) {
             showLabel(false);
         } else if (quantity) {
@@ -182,8 +229,15 @@ void BattleGoalIcon::UpdateIcon(const GXGameGoal::GoalInfo& newGoal, bool inBatt
         return;
     case GXGameGoal::GoalType::UsePowerPieces:
         if (goal.powerPieceType == GXGameGoal::PowerPieceType::None || goal.powerPieceCount < 1) {
+            showPicture(false);
             showLabel(false);
             return;
+        }
+        if (clearPiecesImage) {
+            const bool pictured = goal.powerPieceType == GXGameGoal::PowerPieceType::LineClear ||
+                                  goal.powerPieceType == GXGameGoal::PowerPieceType::AreaClear ||
+                                  goal.powerPieceType == GXGameGoal::PowerPieceType::ColorClear;
+            FitPicture(pictured && holder ? holder->GetObjectiveSprite(goal.gemType) : nullptr);
         }
         if (!quantity) return;
         showLabel(true);
@@ -196,20 +250,111 @@ void BattleGoalIcon::UpdateIcon(const GXGameGoal::GoalInfo& newGoal, bool inBatt
         return;
     case GXGameGoal::GoalType::ClearTiles:
         if (!goal.tileName || goal.tileName->empty() || goal.tileCount == 0) {
+            showPicture(false);
             showLabel(false);
             return;
         }
+        if (clearPiecesImage && !clearPiecesImage->sprite()) {
+            std::shared_ptr<Engine::Sprite> sprite = holder ? holder->GetObjectiveSpriteForTile(*goal.tileName) : nullptr;
+            if (!sprite && inBattle && board) {
+                const PZGameGridCell* found = lastFoundTile ? lastFoundTile->GetComponent<PZGameGridCell>() : nullptr;
+                if (!found || !found->gridCellPrefab || found->gridCellPrefab->name != *goal.tileName) {
+                    found = board->FindTile(*goal.tileName);
+                    lastFoundTile = found ? found->gameObject() : nullptr;
+                }
+                const Engine::Image* main = found ? (found->tileImage ? found->tileImage.Get() : found->centerSprite.Get()) : nullptr;
+                sprite = main ? main->sprite() : nullptr;
+            }
+            FitPicture(sprite);
+        }
         if (!quantity) return;
         showLabel(true);
-        if (inBattle && board) {
-            const int done = board->GetDestroyedTileCount(*goal.tileName);
-            SetQuantityText(true, done, goal.tileCount, "{0}", false);
-        } else {
-            SetQuantityText(inBattle, 0, goal.tileCount, "{0}", true);
+        {
+            const int done = inBattle && board ? board->GetDestroyedTileCount(*goal.tileName) : 0;
+            int target = goal.tileCount;
+            if (target < 0) {
+                if (!inBattle) {
+                    target = -1;
+                } else if (LevelOver()) {
+                    target = savedTileCount;
+                } else {
+                    target = board ? board->GetTileCount(*goal.tileName) : 0;
+                    savedTileCount = target;
+                }
+                if (target >= 0) target += done;
+            }
+            if (inBattle && board) {
+                SetQuantityText(true, done, target, "{0}", false);
+            } else {
+                SetQuantityText(inBattle, 0, target, "{0}", true);
+            }
         }
         return;
-    case GXGameGoal::GoalType::AssemblePieces: showLabel(false); return;
+    case GXGameGoal::GoalType::AssemblePieces:
+        showPicture(false);
+        showLabel(false);
+        UpdateAssembledPieces(board, inBattle);
+        return;
     }
+}
+
+void BattleGoalIcon::UpdateAssembledPieces(GXGameBoard* board, bool inBattle) {
+    const std::size_t pieces = goal.assembledPieces ? goal.assembledPieces->size() : 0;
+    auto showAll = [](const std::vector<Engine::Ref<Engine::Image>>& images, bool on) {
+        for (const auto& image : images) {
+            if (image) image->gameObject()->SetActive(on);
+        }
+    };
+    if (pieces == 0) {
+        showAll(assembledPiecesIcons, false);
+        showAll(assembledPiecesArrows, false);
+        showAll(assembledPiecesChecks, false);
+        if (assembledPiecesPlate) assembledPiecesPlate->gameObject()->SetActive(false);
+        return;
+    }
+    // Which sequence the board waits on now decides how this one's pieces stand.
+    const GXGameGoal::GoalInfo* active = inBattle ? (board ? board->GetCurrentActiveAssemblePiecesGoal() : &goal) : &goal;
+    const bool activeIsThis = active && active->goalIndex == goal.goalIndex;
+    // A later sequence waits with its pieces raised; an earlier one shows them all checked.
+    const bool activePrecedes = active && active->goalIndex < goal.goalIndex;
+    const bool activeFollows = active && goal.goalIndex < active->goalIndex;
+    const int current = inBattle && board ? goal.GetCurrentAssembledPieceIndex() : int(pieces);
+    for (std::size_t i = 0; i < assembledPiecesIcons.size(); ++i) {
+        Engine::Image* icon = assembledPiecesIcons[i].Get();
+        if (!icon) continue;
+        const Engine::Image* art = nullptr;
+        if (i < pieces) {
+            const auto& path = (*goal.assembledPieces)[i].blockPrefab;
+            if (const Engine::GameObject* prefab = path ? Engine::Resources::Load(*path) : nullptr) {
+                art = prefab->GetComponentInChildren<Engine::Image>(true);
+            }
+        }
+        if (!art) {
+            icon->gameObject()->SetActive(false);
+            continue;
+        }
+        icon->gameObject()->SetActive(true);
+        icon->SetSprite(art->sprite());
+        Engine::Color color = icon->color();
+        color.a = 1;
+        icon->SetColor(color);
+        float up = 0;
+        if (activePrecedes) {
+            up = iconYOffset + iconYAdditionalOffsetPerIcon * float(i);
+        } else if (activeIsThis && int(i) > current) {
+            up = iconYOffset + iconYAdditionalOffsetPerIcon * float(int(i) - current - 1);
+        }
+        const Engine::Vector3 at = i < origAssembledPiecesIconsPos.size() ? origAssembledPiecesIconsPos[i] : Engine::Vector3{0, 0, 0};
+        icon->transform()->SetLocalPosition({at.x, at.y + up, at.z});
+    }
+    for (std::size_t k = 0; k < assembledPiecesArrows.size(); ++k) {
+        if (assembledPiecesArrows[k]) assembledPiecesArrows[k]->gameObject()->SetActive(activeIsThis && int(k) == current);
+    }
+    for (std::size_t k = 0; k < assembledPiecesChecks.size(); ++k) {
+        const bool shown = activeIsThis ? int(k) < current : (activeFollows && k < pieces);
+        if (assembledPiecesChecks[k]) assembledPiecesChecks[k]->gameObject()->SetActive(shown);
+    }
+    if (assembledPiecesPlate) assembledPiecesPlate->gameObject()->SetActive(true);
 }
 
 void BattleGoalIcon::SetQuantityText(bool inBattle, int count, int maxCount, const std::string& format,

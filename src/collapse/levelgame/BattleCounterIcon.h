@@ -3,6 +3,7 @@
 // lands. A goal icon shows what is left of one goal, steps through every number with a springy
 // bounce and pops a check mark when the goal is met.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,14 @@
 namespace Engine {
 class Canvas;
 class Image;
+class Sprite;
 class Text;
 struct AudioClip;
 } // namespace Engine
 
 namespace GXProto {
+
+class GXGameBoard;
 
 class BattleCounterIcon : public Engine::Behaviour {
 public:
@@ -51,6 +55,20 @@ public:
     bool DisableDelayAfterWinning() const override { return false; }
 };
 
+// The power's charge as a counter: charge effects fly to its icon; a charge shown ahead of its
+// effects (displayOnlyCharge) is left out of the count of those still flying.
+class BattlePowerChargeMeter : public BattleCounterIcon {
+public:
+    Engine::Transform* GetIconTransform() const override;
+    int GetDelayCount(int count, int maxCount, bool inBattle) override {
+        return BattleCounterIcon::GetDelayCount(count, maxCount, inBattle) - displayOnlyCharge;
+    }
+    void AddDisplayOnlyCharge(int amount) { displayOnlyCharge += amount; }
+
+    Engine::Ref<Engine::Image> icon;
+    int displayOnlyCharge = 0;
+};
+
 class BattleGoalIcon : public BattleCounterIcon {
 public:
     static constexpr float BOUNCE_SPRING_FORCE_X = 100;
@@ -78,6 +96,16 @@ public:
     Engine::Ref<OrvCore::OrvSpring> ySpring;
     Engine::Ref<Engine::Transform> scaleRoot;
     Engine::Ref<Engine::Image> assembledPiecesPlate;
+    // Pictures of other goal kinds, hidden: the goal's own picture is clearPiecesImage.
+    Engine::Ref<Engine::Image> lineClearImage, duckImage, colorClearImage, crateImage;
+    // One per piece of a sequence goal: its picture, the arrow at the piece it waits for, the
+    // checks of those done.
+    std::vector<Engine::Ref<Engine::Image>> assembledPiecesIcons, assembledPiecesArrows, assembledPiecesChecks;
+    std::vector<Engine::Vector3> origAssembledPiecesIconsPos;
+    Engine::Rect origImageRect;
+    // The object of the board cell last found with the goal's tile.
+    Engine::Ref<Engine::GameObject> lastFoundTile;
+    int savedTileCount = 0;
     Engine::Ref<Engine::GameObject> completeCheckmark;
     std::shared_ptr<Engine::AudioClip> goalCompleteSound;
 
@@ -102,6 +130,9 @@ public:
 
 private:
     void SetLabel(const std::string& text);
+    // The sprite on the goal's picture, fitted into its first rectangle; shown only with a sprite.
+    void FitPicture(const std::shared_ptr<Engine::Sprite>& sprite);
+    void UpdateAssembledPieces(GXGameBoard* board, bool inBattle);
 };
 
 } // namespace GXProto

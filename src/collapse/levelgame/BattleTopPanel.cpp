@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "session/PlayerInfoScript.h"
 
 namespace GXProto {
 
@@ -33,6 +37,8 @@ void SetShown(const Engine::Ref<Engine::Image>& image, bool shown) {
 void BattleTopPanel::Awake() {
     OrvCore::Singleton<BattleTopPanel>::Awake();
     Init();
+    EnableBackgroundClickDetector(false, {}, 0.75f);
+    EnableFullScreenClickDetector(false, {}, 0.75f);
     ShowTapToSkipPrompt(false);
 }
 
@@ -59,6 +65,13 @@ void BattleTopPanel::SetupPanel() {
                 const Engine::Vector2 at = marker->anchoredPosition();
                 marker->SetAnchoredPosition({float(starScores[i]) / last * width - width / 2, at.y});
             }
+        }
+    }
+    if (Engine::TextLabel* name = powerCharacterName.Get(); name && PlayerInfoScript::HasInstance()) {
+        const std::shared_ptr<CharacterItem> character =
+            PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrentCharacter();
+        if (character && character->Form) {
+            name->SetText(OrvCore::OrvLocalization::Get(character->Form->Name()));
         }
     }
     if (Engine::GameObject* root = powerChargeRoot.Get()) {

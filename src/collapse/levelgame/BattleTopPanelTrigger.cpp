@@ -1,5 +1,6 @@
 #include <string>
 
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/PowerData.h"
@@ -35,11 +36,18 @@ Engine::GameObject* BattleTopPanel::TriggerButton() {
 }
 
 void BattleTopPanel::ShowAbilityTriggerButton() {
-    TriggerButton()->SetActive(true);
+    Engine::GameObject* button = TriggerButton();
+    if (!button->activeInHierarchy()) {
+        if (showAbilityTrigger) showAbilityTrigger->Play();
+        if (readyVFX) readyVFX->SetActive(true);
+        if (hideAbilityGauge) hideAbilityGauge->Play();
+    }
+    button->SetActive(true);
 }
 
 void BattleTopPanel::HideAbilityTriggerButton() {
     if (Engine::GameObject* made = triggerButton_.Get()) {
+        if (made->activeInHierarchy() && hideAbilityTrigger) hideAbilityTrigger->Play();
         made->SetActive(false);
     }
 }
@@ -50,8 +58,17 @@ bool BattleTopPanel::IsAbilityTriggerButtonShown() const {
 }
 
 void BattleTopPanel::OnTriggerAbility() {
-    if (GXGame::HasInstance()) {
-        GXGame::Instance()->CheckForPowerUsage();
+    GXGame* game = GXGame::HasInstance() ? GXGame::Instance() : nullptr;
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    if (!game || !driver || driver->GetPuzzleState() != PZGame::PuzzleState::Play ||
+        !game->CanAcceptUserInput(true, true, false)) {
+        return;
+    }
+    // Not usable now: the button tells what the power does instead.
+    if (game->CheckForPowerUsage()) {
+        HideAbilityTriggerButton();
+    } else {
+        OnClickOpenAbilityDialoge();
     }
 }
 

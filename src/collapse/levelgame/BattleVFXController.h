@@ -17,6 +17,11 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
+#include "engine/util/Random.h"
+
+namespace Engine {
+class Material;
+}
 
 namespace GXProto {
 class PZGameGridCell;
@@ -59,6 +64,27 @@ public:
                                           std::function<void(Engine::GameObject*)> doneCallback,
                                           Engine::Ref<Engine::GameObject> doneCallbackParam, Engine::Vector3 offset);
 
+    // Fades the material's "_TintColor" alpha in from 0 or out to 0 over duration (a clear tint
+    // counts as 0.5); nothing for a material without that colour.
+    static Engine::Routine FadeInOutMaterial(std::shared_ptr<Engine::Material> material, float duration, bool fadeIn);
+
+    // The electric beam of a set from its start towards its destination, with its end piece on
+    // the destination; ends a frame after the beam shows.
+    Engine::Routine ElectricityFlowSetup(std::shared_ptr<TrailVFXSet> set);
+    // A beam and a trail from one cell to the other; follows while the destination's block lasts
+    // (at most BlenderTrailFlyTime), then calls back 0.7 s later.
+    Engine::Routine PlayBlenderTrailVFX(Engine::Ref<PZGameGridCell> start, Engine::Ref<PZGameGridCell> dest,
+                                        std::function<void()> stretchDoneCallback);
+
+    // ---- ability trails: one trail to each target, counted until they land ----
+    void SetupAbilityTrailTargets(std::vector<Engine::Ref<Engine::GameObject>> targets);
+    // Flies a trail of the set to the target (a cell's block, a cell's picture, or the object);
+    // the first of a volley counts as one in flight; waits interval before it ends.
+    Engine::Routine TrailAbilityTargetSetup(Engine::Ref<Engine::Object> obj, std::shared_ptr<TrailVFXSet> set,
+                                            float interval, int index);
+    static Engine::Routine PlayAbilityTrailVFXs(int, float) { co_return; }
+    bool isTrailDone() const { return allTrailsSpawned && doneTrailCount < 1; }
+
     // The spin effect of an area, colour or board clear on the particle canvas: over the block, or
     // at height 40 of the spawn point; none without a block or a template.
     Engine::GameObject* SpawnBlenderSpinPrefab(PZGameBlock* block, GemType dominantGemType, int powerEffectType,
@@ -73,8 +99,15 @@ public:
     // ---- line clears of the powers (BattleVFXLineClear.cpp) ----
     enum class LineClearDir { None = 0, ToUp = 1, ToDown = 2, ToLeft = 3, ToRight = 4 };
     LineClearDir GetAbilityLineClearDirection() const { return AbilityLineClearDir; }
-    // Shows the line effect at start moving along direction; nothing without a line effect.
-    void PlayLineClearVFX(Engine::Vector3 start, Engine::Vector3 direction, bool show);
+    // The sign pattern callers multiply into positions, and whether a line clear has a direction.
+    Engine::Vector3 GetAbilityLineClearDirection(bool& lineclear) const;
+    // Shows the sweep at the board position carried to the particle canvas and, unless it stays
+    // in place, sends it to the canvas's side edge (a row) or its top or bottom (a column).
+    void PlayLineClearVFX(Engine::Vector3 start, Engine::Vector3 direction, bool forRow);
+    // Flies the power-up item to the cell over duration; at arrival its prop plays its impact.
+    Engine::Routine MovePowerUpItemtoGemPo(Engine::Vector3 endPos, Engine::Ref<Engine::GameObject> obj, float duration);
+    // Where the last pressed power-up button sits on the particle canvas.
+    Engine::Vector3 currentPowerUpItemPos{0, 0, 0};
     LineClearDir AbilityLineClearDir = LineClearDir::None;
     bool ZigZag = false;
     bool LineClearInPlace = false;
@@ -91,16 +124,49 @@ public:
 
     float gemGlowTimer = 0.1f;
     int doneTrailCount = 0;
+    std::vector<Engine::Ref<Engine::GameObject>> abilityTrailTargets;
+    bool allTrailsSpawned = false;
 
-    // Marks the cell with a pre-glow of that colour (the glow's art comes with the level game's
-    // presentation: the colour is kept for it); a second glow on the cell replaces the first.
-    void TargetGemPreglow(const PZGameGridCell* cell, Engine::Color color);
-    // The cell's pre-glow colour, or none.
+    // ---- pre-glows and targeting lines (BattleVFXPreGlow.cpp) ----
+    // A glow on the cell, on the particle canvas over it: white without a block, else the forced
+    // colour when asked, else the block's gem colour; with addAutoDestory it removes itself 1 s
+    // after it starts. While the cell's earlier glow still shows, the new one is refused (logged).
+    void TargetGemPreglow(const PZGameGridCell* gc, bool useforceColor, Engine::Color forceColor, bool addAutoDestory);
+    // A glow in a forced colour that stays until it is removed.
+    void TargetGemPreglow(const PZGameGridCell* cell, Engine::Color color) { TargetGemPreglow(cell, true, color, false); }
+    // After a pulse the cell's glow goes once delay has passed; its entry stays.
+    Engine::Routine PreGlowGemsDestroy(Engine::Ref<PZGameGridCell> gc, float delay);
+    void PreGlowGemsDestroyAll();
+    // A wave of glows in list order, spread over duration when one step each would take longer;
+    // each with a laser line from lineStartPos unless that is the zero position.
+    Engine::Routine TargetGemsPreglowCo(std::vector<Engine::Ref<PZGameGridCell>> list, float duration,
+                                        Engine::Vector3 lineStartPos);
+    // A laser line on the particle canvas from startPos to the cell; none without its template.
+    Engine::GameObject* LineToTargetGem(Engine::Vector3 startPos, const PZGameGridCell* gc);
+    // Laser lines from startPos to up to 21 distinct cells of the list drawn at random (fewer on a
+    // smaller board), nearest first, 0.07 s apart.
+    Engine::Routine LineVFXToRandomTargetsForBoardClear(std::vector<Engine::Ref<PZGameGridCell>> list,
+                                                        Engine::Vector3 startPos);
+    // A burst of the ability's destroy effect over each cell or block that still exists.
+    void EndofAbilityVFX(const std::vector<Engine::Ref<Engine::Object>>& targets);
+
+    // The cell's glow colour, or none.
     const Engine::Color* PreglowColor(const PZGameGridCell* cell) const;
-    void ClearPreglow(const PZGameGridCell* cell) { preglows_.erase(cell); }
+    // The cell's glow object while it shows, or none.
+    Engine::GameObject* PreglowObject(const PZGameGridCell* cell) const;
+    std::size_t PreglowCount() const { return preGlowVFXs.size(); }
+    void ClearPreglow(const PZGameGridCell* cell) { preGlowVFXs.erase(cell); }
 
 private:
-    std::map<const PZGameGridCell*, Engine::Color> preglows_;
+    struct PreGlow {
+        Engine::Ref<Engine::GameObject> glow;
+        Engine::Color color;
+    };
+    // Entries outlive their glows: a wave or the clean-up empties the table.
+    std::map<const PZGameGridCell*, PreGlow> preGlowVFXs;
+    // The board-clear lines' own draws: they change no rule draw and no other presentation draw
+    // (the board's hints keep theirs).
+    Engine::RandomStream linesStream_{Engine::Random::RunSeed() ^ 0x9107};
 };
 
 } // namespace GXProto

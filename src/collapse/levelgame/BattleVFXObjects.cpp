@@ -1,5 +1,6 @@
 #include "collapse/levelgame/BattleVFXObjects.h"
 
+#include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/TrailVFXSet.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/OrvUtils.h"
@@ -51,7 +52,7 @@ Engine::Vector3 ParticleCanvasControllerExtensions::GetProjectedUIPos(const Part
 
 Engine::GameObject* ParticleCanvasControllerExtensions::SpawnVFX(ParticleCanvasController* controller,
                                                                  const Engine::GameObject* vfxPrefab,
-                                                                 Engine::Transform* spawnPoint) {
+                                                                 Engine::Transform* spawnPoint, bool applyBoardScale) {
     if (!controller || !vfxPrefab) {
         return nullptr;
     }
@@ -63,14 +64,22 @@ Engine::GameObject* ParticleCanvasControllerExtensions::SpawnVFX(ParticleCanvasC
     if (controller->VFXSpawnPoint) at.z = controller->VFXSpawnPoint->position().z;
     instance->transform()->SetPosition(at);
     OrvCore::OrvUtils::SetLayerRecursive(instance, controller->gameObject()->layer);
+    if (applyBoardScale) {
+        if (const PZGameBoard* board = PZGameBoard::Instance()) {
+            const Engine::Vector3 by = board->GetBoardScale();
+            const Engine::Vector3 own = instance->transform()->localScale();
+            instance->transform()->SetLocalScale({own.x * by.x, own.y * by.y, own.z * by.z});
+        }
+    }
     instance->SetActive(!controller->ForceDisableVFX);
     return instance;
 }
 
 Engine::GameObject* ParticleCanvasControllerExtensions::SpawnVFX(ParticleCanvasController* controller,
                                                                  const Engine::GameObject* vfxPrefab,
-                                                                 Engine::Vector3 spawnPosition) {
-    Engine::GameObject* instance = SpawnVFX(controller, vfxPrefab, static_cast<Engine::Transform*>(nullptr));
+                                                                 Engine::Vector3 spawnPosition, bool applyBoardScale) {
+    Engine::GameObject* instance =
+        SpawnVFX(controller, vfxPrefab, static_cast<Engine::Transform*>(nullptr), applyBoardScale);
     if (instance) instance->transform()->SetPosition(spawnPosition);
     return instance;
 }

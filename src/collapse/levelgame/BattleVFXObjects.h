@@ -52,12 +52,12 @@ struct ParticleCanvasControllerExtensions {
     // the camera that draws the canvas's layer); unchanged when a camera is missing or both are one.
     static Engine::Vector3 GetProjectedUIPos(const ParticleCanvasController* controller, Engine::Vector3 objPos,
                                              const Engine::Camera* cam1, const Engine::Camera* cam2);
-    // A copy of the template on the canvas at the spawn point's pose, on the canvas's layer, active
-    // unless the canvas switches effects off.
+    // A copy of the template on the canvas at the spawn point's pose, on the canvas's layer, scaled
+    // by the board's scale when asked, active unless the canvas switches effects off.
     static Engine::GameObject* SpawnVFX(ParticleCanvasController* controller, const Engine::GameObject* vfxPrefab,
-                                        Engine::Transform* spawnPoint);
+                                        Engine::Transform* spawnPoint, bool applyBoardScale = false);
     static Engine::GameObject* SpawnVFX(ParticleCanvasController* controller, const Engine::GameObject* vfxPrefab,
-                                        Engine::Vector3 spawnPosition);
+                                        Engine::Vector3 spawnPosition, bool applyBoardScale = false);
 };
 
 } // namespace GXProto

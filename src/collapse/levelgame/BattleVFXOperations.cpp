@@ -1,6 +1,10 @@
 // The effect controller's colouring and timed operations, and the flights of trails.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "battle/ui/BattleStageComponents.h"
 #include "collapse/board/blocks/PZGameBlock.h"
@@ -14,7 +18,14 @@
 #include "engine/components/Animator.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Tween.h"
+#include "engine/util/Gradient.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "core/OrvUtils.h"
+#include "engine/components/Render.h"
+#include "collapse/board/cells/PZGameGridCell.h"
 
 namespace GXProto {
 
@@ -32,9 +43,19 @@ void BattleVFXController::ColorizeVFX(Engine::GameObject* obj, Engine::Color col
     if (!obj) {
         return;
     }
+    const std::vector<Engine::GradientColorKey> keys{{color, 0}, {color, 1}};
     for (Engine::ParticleEffect* system : obj->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
         system->startColor = {color.r, color.g, color.b, system->startColor.a};
+        if (system->trails.enabled) {
+            Engine::Gradient gradient;
+            gradient.SetKeys(keys, system->trails.colorOverLifetime.alphaKeys);
+            system->trails.colorOverTrail = gradient;
+            system->trails.colorOverLifetime = gradient;
+        }
         if (playParticleSystems) system->Play();
+    }
+    for (Engine::TrailEmitter* trail : obj->GetComponentsInChildren<Engine::TrailEmitter>(false)) {
+        trail->colorGradient.SetKeys(keys, trail->colorGradient.alphaKeys);
     }
 }
 
@@ -100,7 +121,7 @@ Engine::GameObject* BattleVFXController::PlaySingleTrail(const std::shared_ptr<T
     Engine::GameObject* trail = nullptr;
     if (set->TrailVFX) {
         trail = ParticleCanvasControllerExtensions::SpawnVFX(canvas, set->TrailVFX.Get(),
-                                                             static_cast<Engine::Transform*>(nullptr));
+                                                             static_cast<Engine::Transform*>(nullptr), true);
     } else if (!attachObj) {
         return nullptr;
     }
@@ -163,7 +184,7 @@ Engine::GameObject* BattleVFXController::PlaySingleTrail(const std::shared_ptr<T
 }
 
 Engine::Routine BattleVFXController::DelayVFXDestroy(Engine::Ref<Engine::GameObject> obj, float delay,
-                                                     std::shared_ptr<TrailVFXSet> set, bool,
+                                                     std::shared_ptr<TrailVFXSet> set, bool isCharacterTrail,
                                                      bool hideObjectImmediately) {
     --doneTrailCount;
     if (hideObjectImmediately && obj) {
@@ -171,11 +192,24 @@ Engine::Routine BattleVFXController::DelayVFXDestroy(Engine::Ref<Engine::GameObj
     }
     if (set && set->DestVFX) {
         Engine::GameObject* landing = ParticleCanvasControllerExtensions::SpawnVFX(
-            Canvas(), set->DestVFX.Get(), static_cast<Engine::Transform*>(nullptr));
+            Canvas(), set->DestVFX.Get(), static_cast<Engine::Transform*>(nullptr), true);
         if (landing) {
             if (obj) landing->transform()->SetPosition(obj->transform()->position());
             if (set->useTrailColor) ColorizeVFX(landing, set->TrailColor, false);
         }
+    }
+    // A trail that is not a character's fades its own material copy out before it goes.
+    Engine::TrailEmitter* emitter =
+        set && set->TrailVFX && !isCharacterTrail && obj ? obj->GetComponentInChildren<Engine::TrailEmitter>(false) : nullptr;
+    if (emitter && emitter->sharedMaterial) {
+        Engine::Ref<Engine::TrailEmitter> kept = emitter;
+        auto copy = std::make_shared<Engine::Material>(*emitter->sharedMaterial);
+        emitter->sharedMaterial = copy;
+        co_await Engine::WaitForSeconds{delay * 0.5f};
+        if (kept && kept->sharedMaterial == copy) {
+            StartRoutine(FadeInOutMaterial(copy, delay * 0.5f, false));
+        }
+        co_await Engine::WaitForSeconds{delay * 0.5f};
     }
     co_await Engine::WaitForSeconds{delay};
     if (obj) Destroy(obj.Get());
@@ -203,6 +237,131 @@ Engine::Routine BattleVFXController::PlayObjectiveTrailVFX(Engine::Ref<Objective
     }
 }
 
+Engine::Routine BattleVFXController::FadeInOutMaterial(std::shared_ptr<Engine::Material> material, float duration,
+                                                       bool fadeIn) {
+    static constexpr const char* kTint = "_TintColor";
+    if (!material || !material->HasProperty(kTint)) {
+        co_return;
+    }
+    const Engine::Color c = material->GetColor(kTint);
+    const float a = c.a == 0 ? 0.5f : c.a;
+    const float from = fadeIn ? 0.0f : a;
+    const float to = fadeIn ? a : 0.0f;
+    float elapsed = 0;
+    for (;;) {
+        elapsed += Engine::Time::deltaTime();
+        const float r = duration > 0 ? elapsed / duration : 1.0f;
+        material->SetColor(kTint, {c.r, c.g, c.b, from + (to - from) * std::clamp(r, 0.0f, 1.0f)});
+        co_await Engine::NextFrame{};
+        if (r >= 1) {
+            co_return;
+        }
+    }
+}
+
+Engine::Routine BattleVFXController::ElectricityFlowSetup(std::shared_ptr<TrailVFXSet> set) {
+    ParticleCanvasController* canvas = Canvas();
+    Engine::GameObject* beam = set && set->ConstantFlowVFX && canvas ? canvas->SpawnVFX(set->ConstantFlowVFX.Get()) : nullptr;
+    if (beam) {
+        beam->SetActive(false);
+        beam->transform()->SetPosition(set->StartPos);
+        ColorizeVFX(beam, set->TrailColor, false);
+        const float dx = set->DestPos.x - set->StartPos.x, dy = set->DestPos.y - set->StartPos.y;
+        const float h = std::sqrt(dx * dx + dy * dy) / 2;
+        // The beam's edge pieces stretch over the distance; its other system sits at the end.
+        Engine::ParticleEffect* endPiece = nullptr;
+        for (Engine::ParticleEffect* system : beam->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+            if (system->shape.shapeType != Engine::ParticleEffect::ShapeModule::Shape::SingleSidedEdge) {
+                endPiece = system;
+                continue;
+            }
+            system->shape.radiusSpeedMin = 0;
+            system->shape.radiusSpeedMax = h / 100 * 150;
+            system->shape.radius = h - 20;
+            Engine::Vector3 local = system->transform()->localPosition();
+            local.z = 2 * h - 10;
+            system->transform()->SetLocalPosition(local);
+            if (system->shape.radius < 5) {
+                system->gameObject()->SetActive(false);
+            }
+        }
+        const Engine::Vector3 from = beam->transform()->position();
+        const Engine::Vector3 toward{set->DestPos.x - from.x, set->DestPos.y - from.y, set->DestPos.z - from.z};
+        beam->transform()->SetRotation(Engine::Quaternion::LookRotation(toward, Engine::Vector3{-1, 0, 0}));
+        beam->transform()->SetPosition({from.x, from.y, from.z + 300});
+        if (endPiece) {
+            endPiece->transform()->SetPosition(set->DestPos);
+            Engine::Vector3 local = endPiece->transform()->localPosition();
+            local.x = 20;
+            endPiece->transform()->SetLocalPosition(local);
+        }
+        beam->SetActive(true);
+    }
+    co_await Engine::NextFrame{};
+}
+
+Engine::Routine BattleVFXController::PlayBlenderTrailVFX(Engine::Ref<PZGameGridCell> start, Engine::Ref<PZGameGridCell> dest,
+                                                        std::function<void()> stretchDoneCallback) {
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    std::shared_ptr<TrailVFXSet> set = holder ? holder->BlenderTrailSet : nullptr;
+    if (start && dest && set) {
+        const ParticleCanvasController* canvas = Canvas();
+        const Engine::Vector3 from = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+            canvas, start->transform()->position(), puzzleCam.Get(), uiParticleCam.Get());
+        const Engine::Vector3 to = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+            canvas, dest->transform()->position(), puzzleCam.Get(), uiParticleCam.Get());
+        const Engine::Color color = holder->GetGemColor(dest->block ? dest->block->gemType : GemType::None);
+        set->SetTrailParam(from, to, 1.0f, -0.2f, color, true);
+        Engine::RoutineHandle beam = StartRoutine(ElectricityFlowSetup(set));
+        while (beam.IsRunning()) {
+            co_await Engine::NextFrame{};
+        }
+        PlaySingleTrail(set, nullptr, false, false, {0, 0, 0});
+        const float began = Engine::Time::time();
+        while (Engine::Time::time() - began < BlenderTrailFlyTime && dest && dest->block && !BoardSilenced()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    if (stretchDoneCallback) {
+        co_await Engine::WaitForSeconds{0.7f};
+        stretchDoneCallback();
+    }
+}
+
+void BattleVFXController::SetupAbilityTrailTargets(std::vector<Engine::Ref<Engine::GameObject>> targets) {
+    abilityTrailTargets = std::move(targets);
+    doneTrailCount = 0;
+    allTrailsSpawned = false;
+}
+
+Engine::Routine BattleVFXController::TrailAbilityTargetSetup(Engine::Ref<Engine::Object> obj,
+                                                            std::shared_ptr<TrailVFXSet> set, float interval, int index) {
+    const auto* component = dynamic_cast<const Engine::Component*>(obj.Get());
+    if (!component || !set) {
+        co_return;
+    }
+    Engine::Vector3 point = component->transform()->position();
+    if (const auto* cell = dynamic_cast<const PZGameGridCell*>(component)) {
+        if (cell->block) {
+            point = cell->block->transform()->position();
+        } else if (const Engine::Image* image = cell->centerSprite ? cell->centerSprite.Get() : cell->tileImage.Get()) {
+            const Engine::RectTransform* rect = image->rectTransform();
+            point = rect ? rect->TransformPoint(Engine::Vector3{rect->rect().center().x, rect->rect().center().y, 0})
+                         : image->transform()->position();
+        }
+    }
+    const Engine::Camera* seen = OrvCore::OrvUtils::FindCameraForLayer(component->gameObject()->layer);
+    const ParticleCanvasController* canvas = Canvas();
+    const Engine::Vector3 dest = ParticleCanvasControllerExtensions::GetProjectedUIPos(canvas, point, seen, uiParticleCam.Get());
+    set->SetTrailParam({0, 0, 0}, dest, 0.5f, -0.2f, Engine::Color::white(), false);
+    if (PlaySingleTrail(set, nullptr, true, false, {0, 0, 0}) && index == 0) {
+        ++doneTrailCount;
+    }
+    if (interval > 0) {
+        co_await Engine::WaitForSeconds{interval};
+    }
+}
+
 Engine::GameObject* BattleVFXController::SpawnBlenderSpinPrefab(PZGameBlock* block, GemType dominantGemType,
                                                                 int powerEffectType, bool useBlockPosition) const {
     if (!block) {
@@ -217,7 +376,7 @@ Engine::GameObject* BattleVFXController::SpawnBlenderSpinPrefab(PZGameBlock* blo
                                          ? holder->rainbowSpinVfx.Get()
                                          : holder->GetColorClearSpinVfx(dominantGemType);
     Engine::GameObject* shown =
-        spin ? ParticleCanvasControllerExtensions::SpawnVFX(Canvas(), spin, static_cast<Engine::Transform*>(nullptr))
+        spin ? ParticleCanvasControllerExtensions::SpawnVFX(Canvas(), spin, static_cast<Engine::Transform*>(nullptr), true)
              : nullptr;
     if (!shown) {
         return nullptr;

@@ -1,5 +1,8 @@
 #include "collapse/levelgame/GXGame.h"
 
+#include "characters/visuals/components/VFXManagerVRN.h"
+#include "collapse/levelgame/EffectTemplates.h"
+
 #include "collapse/board/blocks/GXGameBlock.h"
 
 #include <string>
@@ -142,7 +145,9 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     auto* top = Engine::GameObject::Create("BattleTopPanel")->AddComponent<BattleTopPanel>();
     auto* goals = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<BattleGoalPanel>();
     BuildLevelHud(boardCamera, top, goals);
-    FillObstacleTables(*Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>());
+    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<SharedSpritesHolderGX>();
+    FillObstacleTables(*holder);
+    FillEffectTemplates(*holder, *Engine::GameObject::Create("VFXManagerVRN")->AddComponent<VFXManagerVRN>());
     // The board's canvas: the board sits at the middle of the screen, its cells take the pointer.
     Engine::GameObject* canvasObject = Engine::GameObject::Create("BoardCanvas");
     canvasObject->AddComponent<Engine::RectTransform>();

@@ -4,6 +4,7 @@
 // the level when its goals are met or its moves are used up. It keeps the level's play detail,
 // its timed effects and collected items. Powers, power-ups and the level's screens come later.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,12 +13,15 @@
 #include <vector>
 
 #include "collapse/board/driver/IPZGameEventHandler.h"
+#include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGameState.h"
 #include "core/Singleton.h"
 #include "engine/util/JsonFwd.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
+class AbilityState;
 class PlayerState;
 class RewardEntry;
 class GXPowerScript;
@@ -26,9 +30,14 @@ namespace GXProto {
 
 class GemMatch;
 class GXBattleEffect;
+class BuyMoveBonusEntry;
+class PowerData;
 class PowerState;
 class PZGame;
 class PZGameBlock;
+class PZGameGridCell;
+class GemMatch;
+class ObjectiveTrailScript;
 class SpawnItemsData;
 
 class GXGame : public OrvCore::Singleton<GXGame>, public IPZGameEventHandler {
@@ -190,6 +199,37 @@ public:
     // act; true then.
     bool CheckForPowerUsage();
     void AddExtraMoves(int count) { ExtraMoves += count; }
+    // ---- power-ups (GXGamePowerups.cpp) ----
+    // Counts the power-up's use and runs its script on the board, holding the board's own turn
+    // until the power-up-done routine ends it. A script that is no power-up's is counted only.
+    void UsePowerup(AbilityState* abilityState);
+    void UsePowerupDoneCallback();
+    // ---- outcomes and leaving (GXGameOutcomes.cpp) ----
+    // More moves (free, with no limit per level); with bonus items they drop through the bonus
+    // power before the next turn, else the turn loop goes on.
+    void ContinueGame(int extraMovesToGive, const BuyMoveBonusEntry* buyMoveBonusEntry);
+    void DropBonuses(const BuyMoveBonusEntry& bonusItems);
+    void WinGame();
+    void LoseGame();
+    void RestartGame();
+    // The scene flow when the start-up scenes ran, else the front end scene directly.
+    void LoadFrontEndScene();
+    void ExitToFrontEndScene() { LoadFrontEndScene(); }
+    // Leaves after a black fade; nothing while a fade plays.
+    void OnExitCallback();
+    // The end-of-level prompt: lost "Retry", "Leave", "Continue"; won "OK", "Retry", "Leave".
+    void ShowEndOfLevelPopup(bool win);
+    // The prompts' results: 0 nothing, 1 restart, 2 leave, 3 continue with 5 moves, 4 lose.
+    enum class PopupKind { Win, Win2, Lose, Lose2, LoseNoLife, Pay };
+    static int PopupAction(PopupKind kind, int result);
+    void WinPopupCallback(int result);
+    void WinPopupCallback2(int result);
+    void LosePopupCallback(int result);
+    void LosePopupCallback2(int result);
+    void LoseNoLifePopupCallback(int result);
+    void PayPopupCallback(int result);
+    // The consumable in use, for the journey.
+    std::string currentPowerupId;
     // Blocks destroyed since the current power was used.
     int powerHitCount = 0;
     // The blocks the power in use has turned into other gems.
@@ -198,6 +238,35 @@ public:
     // The level and board mode the next battle scene is built for.
     static std::optional<int>& Requested();
     static bool& RequestedSwap();
+
+    // ---- the bonus stage (GXGameBonusStage.cpp): a won level's moves left become bonus pieces ----
+    static constexpr float BONUS_STAGE_DELAY1 = 0.1f;
+    static constexpr float BONUS_STAGE_DELAY2 = 0.1f;
+    static constexpr const char* kBoardCloneName = "PuzzleBoardClone";
+    // One trail per move left flies from the moves counter to a colour gem and turns it into a
+    // line clear; once every trail has landed the pieces go off one by one, then the level ends.
+    Engine::Routine BonusStageCoroutine();
+    // Won with moves left and the board and goal icons at rest: the stage begins.
+    void UpdateBonusStage();
+    // The tap that skips the stage: the rest plays silently.
+    void BackgroundClicked();
+    // True once per skip, for the first caller that sees it.
+    bool CheckForSkip(bool& wasCancelled, bool& skipped) const;
+    // Once the board has settled, leaves a still copy of it in place and moves the board away.
+    Engine::Routine DoSkip(int saveDirectionalGemCount);
+    // Flies the trail to the cell, then turns the cell's block into gt and adds it to the match.
+    static Engine::Routine PlayTrailVFX(Engine::Ref<ObjectiveTrailScript> objectiveTrail, Engine::Ref<PZGameGridCell> gc,
+                                        GemType gt, std::shared_ptr<std::vector<Engine::Ref<PZGameBlock>>> newPowerGems,
+                                        std::shared_ptr<GemMatch> match, std::function<void()> callback);
+    void OnTrailVFXFinished() { --bonusStageTrailCount; }
+    // The level scene's stand-in for the stage's trail: a spark that leaves a trail.
+    static Engine::GameObject* BonusStageTrailTemplate();
+    bool bonusStageCanceled = false;
+    int bonusStageTrailCount = 0;
+    Engine::Ref<Engine::GameObject> bonusStageTrailPrefab, colorClearLinePrefab;
+    // Whether this level's stage has begun; the bonus pieces the stage has made.
+    bool bonusStageStarted = false;
+    int bonusStageGemCount = 0;
 
 private:
     void UpdateGameState();
@@ -225,7 +294,14 @@ private:
     Engine::Routine UsePowerCoroutine(PowerState* ps, GXPowerScript* triggerScript);
     Engine::Routine UsePowerDoneCoroutine();
     Engine::Routine WaitForDriverToRest();
+    Engine::Routine UsePowerupDoneCoroutine();
+    bool powerupDoneStarted_ = false;
+    void RunPopupAction(int action);
+    std::shared_ptr<PowerData> bonusPowerData_;
+    std::shared_ptr<PowerState> bonusPowerState_;
     bool powerDoneStarted_ = false;
+    // The trail of one bonus piece, from the moves counter to the cell; none without a canvas.
+    ObjectiveTrailScript* SpawnBonusStageTrail(PZGameGridCell* cell);
 };
 
 } // namespace GXProto

@@ -121,6 +121,7 @@ void GXGame::Awake() {
 }
 
 void GXGame::BuildLevelSceneHost(GXGame* game, int level) {
+    game->bonusStageTrailPrefab = BonusStageTrailTemplate();
     // Without the loader routine the scene's builder hands the level over itself.
     if (!LoaderRunning()) {
         game->levelToLoad = level;
@@ -274,6 +275,10 @@ void GXGame::Reset() {
     blastedBlockDict.clear();
     blastedComboDict.clear();
     lastPowerUseTurn = -1;
+    bonusStageCanceled = false;
+    bonusStageStarted = false;
+    bonusStageTrailCount = 0;
+    bonusStageGemCount = 0;
     availableSpawnItemIndices.clear();
     availableSpawnItemWeights.clear();
     availableSpawnItemBlockPrefabs.clear();
@@ -284,6 +289,9 @@ void GXGame::Setup(bool) {
     // The powers' effects of an earlier level or match do not carry into this one.
     GXBattleEffectManager::Instance().Reset();
     SetupLevelPower();
+    if (BattleTopPanel::HasInstance()) {
+        BattleTopPanel::Instance()->SetupPowerupButtons();
+    }
 }
 
 bool GXGame::CanAcceptUserInput(bool ignoreAbility, bool, bool) const {

@@ -10,6 +10,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/PowerState.h"
@@ -26,6 +27,7 @@ PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; 
 
 void GXGame::SetGameState(GameState state) {
     const double previousStart = gameStateStartTime;
+    const GameState previous = gameState;
     gameState = state;
     gameStateStartTime = Engine::Time::time();
     LogState();
@@ -81,9 +83,33 @@ void GXGame::SetGameState(GameState state) {
         }
         LogEnd(true);
         Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
+        // With moves left the bonus stage plays first; its end offers the level's end.
+        if (GetMovesLeft() <= 0) {
+            ShowEndOfLevelPopup(true);
+        }
         break;
     case GameState::Lost: LogEnd(false); break;
-    case GameState::GameOver: Engine::Journey::Log("level detail " + GetPlayDetailDictJson()); break;
+    case GameState::BonusStage_Init:
+        // The player may tap anywhere to skip the stage.
+        if (BattleTopPanel::HasInstance()) {
+            BattleTopPanel* top = BattleTopPanel::Instance();
+            top->EnableFullScreenClickDetector(true, [this] { BackgroundClicked(); }, 0.0f);
+            top->ShowTapToSkipPrompt(true);
+        }
+        break;
+    case GameState::GameOver:
+        if (!won) {
+            // A won level told its detail when it was won.
+            Engine::Journey::Log("level detail " + GetPlayDetailDictJson());
+            // Out of moves: the player may continue; a board without a move ends the level.
+            if (previous == GameState::Lost) {
+                ShowEndOfLevelPopup(false);
+            }
+        } else if (bonusStageStarted) {
+            // The bonus stage is over: the level's end is offered now.
+            ShowEndOfLevelPopup(true);
+        }
+        break;
     default: break;
     }
 }
@@ -294,8 +320,10 @@ void GXGame::Update() {
     }
     UpdateGameState();
     PZGame* driver = Driver();
-    // A board that cannot go on (a shuffle found no move) ends the level as a loss.
-    if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::GameOver && gameState != GameState::GameOver) {
+    // A board that cannot go on (a shuffle found no move) ends the level as a loss; a won level
+    // stays won (its bonus stage may leave the board without a move).
+    if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::GameOver && gameState != GameState::GameOver &&
+        !won) {
         driver->StopGame();
         gameEndType = GameEndType::Lose;
         LogEnd(false);
@@ -402,6 +430,8 @@ void GXGame::UpdateGameState() {
             SetGameState(GameState::TurnContinue);
         }
         break;
+    case GameState::Won:
+    case GameState::BonusStage_Init: UpdateBonusStage(); break;
     case GameState::Lost:
         if (driver && driver->IsDoneDestroyingBlocks(0, 0) && (!board || board->IsDoneDroppingBlocks(false, false))) {
             SetGameState(GameState::GameOver);

@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace GXProto {
 
@@ -38,11 +39,70 @@ Engine::Image* PanelPaint(Engine::GameObject* go, Engine::Color color) {
     return image;
 }
 
+// A dialog box over the board with a title and a close button calling method on the panel.
+Engine::GameObject* DialogBox(const std::string& name, Engine::Transform* parent, void (BattleTopPanel::*close)()) {
+    Engine::GameObject* box = ScreenLayout::Box(name, parent, {0, 200}, {760, 460});
+    ScreenLayout::Paint(box, {0.1f, 0.12f, 0.2f, 0.97f});
+    Engine::Button* button = ScreenLayout::MakeButton(name + "Close", box->transform(), {0, -170}, {260, 80},
+                                                      OrvCore::OrvLocalization::Get("!!CLOSE"));
+    button->onClick.AddListener([close] {
+        if (BattleTopPanel::HasInstance()) {
+            (BattleTopPanel::Instance()->*close)();
+        }
+    });
+    box->SetActive(false);
+    return box;
+}
+
+// The power's information dialog, and the collected-items dialog that the item counter opens.
+void BuildPanelDialogs(BattleTopPanel& top, Engine::Transform* root) {
+    Engine::GameObject* power = DialogBox("AbilityDialog", root, &BattleTopPanel::OnClickCloseAbilityDialoge);
+    top.abilityDialogRoot = power;
+    top.AbilityNameText = PanelText("AbilityName", power->transform(), {0, 150}, {700, 70}, 48);
+    top.AbilityDescriptionText = PanelText("AbilityDescription", power->transform(), {0, 20}, {700, 160}, 36);
+
+    Engine::GameObject* items = DialogBox("CollectedItemDialog", root, &BattleTopPanel::OnClickCloseItemDialoge);
+    top.itemDialogeRoot = items;
+    Engine::TextLabel* title = PanelText("Title", items->transform(), {0, 150}, {700, 70}, 44);
+    title->SetText(OrvCore::OrvLocalization::Get("!!COLLECTED_ITEMS"));
+    top.itemTitleText = title->gameObject();
+    Engine::GameObject* none = ScreenLayout::Box("NoItems", items->transform(), {0, 30}, {700, 120});
+    Engine::TextLabel* noneText = PanelText("Text", none->transform(), {0, 0}, {700, 70}, 40);
+    noneText->SetText(OrvCore::OrvLocalization::Get("!!NO_COLLECTED_ITEMS"));
+    top.itemNoItemRoot = none;
+    Engine::GameObject* scroller = ScreenLayout::Box("Items", items->transform(), {0, 30}, {700, 160});
+    top.itemScrollerRoot = scroller;
+    top.itemBoosterRoot = ScreenLayout::Box("Booster", items->transform(), {0, 30}, {700, 160});
+    top.itemBoosterRoot->SetActive(false);
+    top.showCollectedItem = ScreenLayout::Fade(items, root, "ShowCollectedItems", true, 0.2f, false);
+    top.hideCollectedItem = ScreenLayout::Fade(items, root, "HideCollectedItems", false, 0.2f, true);
+
+    // The item counter opens the dialog.
+    if (Engine::GameObject* counter = top.collectedItemRoot.Get()) {
+        ScreenLayout::Paint(counter, {0.15f, 0.17f, 0.27f, 1})->raycastTarget = true;
+        Engine::Button* button = counter->AddComponent<Engine::Button>();
+        button->onClick.AddListener([] {
+            if (BattleTopPanel::HasInstance()) {
+                BattleTopPanel::Instance()->OnClickCollectedItemButton();
+            }
+        });
+    }
+}
+
 // The top panel's counters along the top of the screen, its star bar with one marker per star,
 // the collected items and the low-moves warning under them.
 void BuildTopPanel(BattleTopPanel& top, Engine::Transform* canvas) {
+    // The panel fills the screen: its catchers lie below and above its parts, and a click on
+    // either reaches the panel.
+    auto* panelRect = top.gameObject()->AddComponent<Engine::RectTransform>();
     top.transform()->SetParent(canvas, false);
-    Engine::GameObject* parts = ScreenLayout::Fill("TopPanel", canvas);
+    panelRect->SetAnchorMin({0, 0});
+    panelRect->SetAnchorMax({1, 1});
+    panelRect->SetSizeDelta({0, 0});
+    Engine::GameObject* background = ScreenLayout::Fill("BackgroundClickDetector", top.transform());
+    top.backgroundClickDetector = ScreenLayout::Paint(background, {0, 0, 0, 0.75f});
+    background->SetActive(false);
+    Engine::GameObject* parts = ScreenLayout::Fill("TopPanel", top.transform());
     parts->SetActive(false);
     top.partsRoot = parts;
     Engine::Transform* root = parts->transform();
@@ -82,6 +142,10 @@ void BuildTopPanel(BattleTopPanel& top, Engine::Transform* canvas) {
     top.tapToSkipPrompt = PanelText("TapToSkip", root, {0, -860}, {800, 70}, 40);
     top.tapToSkipPrompt->SetText(OrvCore::OrvLocalization::Get("!!TAP_TO_SKIP"));
     top.tapToSkipPrompt->gameObject()->SetActive(false);
+    BuildPanelDialogs(top, root);
+    Engine::GameObject* fullscreen = ScreenLayout::Fill("FullscreenClickDetector", top.transform());
+    top.fullscreenClickDetector = ScreenLayout::Paint(fullscreen, {0, 0, 0, 0.75f});
+    fullscreen->SetActive(false);
 }
 } // namespace
 

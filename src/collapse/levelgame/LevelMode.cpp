@@ -94,6 +94,15 @@ void RegisterLevelMode() {
 
 UIScript::BoardTarget::PowerButton LevelPowerButton(const std::string& name) {
     UIScript::BoardTarget::PowerButton button;
+    // A power-up's button is pressed whatever its count: a button holding none refuses itself.
+    if (BattleTopPanel::HasInstance() && BattleTopPanel::Instance()->FindPowerupButton(name)) {
+        button.object = BattleTopPanel::PowerupButtonName(name);
+        if (const std::string busy = CollapseBoardBusy(); !busy.empty()) {
+            button.refusal = busy;
+            button.waiting = true;
+        }
+        return button;
+    }
     button.object = BattleTopPanel::kTriggerButtonName;
     const GXGame* game = GXGame::HasInstance() ? GXGame::Instance() : nullptr;
     const PowerState* power = game ? game->levelPowerState.get() : nullptr;

@@ -1,8 +1,12 @@
-// The art tables of the collapse board, in their least form: the row of each gem type in every
-// table indexed by gem type, the gem colours and the block templates by gem type. The sprite
-// sets and effect tables come with the level game's presentation.
+// The art tables of the collapse board: the row of each gem type in every table indexed by gem
+// type, the gem sprites in their styles, the gem colours, the block templates, the effect
+// templates of gems, obstacles and power pieces, the goal pictures and the power-up effects.
+// Every look-up is bounds-checked: a table too short for a row gives none and is reported once.
 #pragma once
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "battle/board/ObstacleType.h"
@@ -26,6 +30,13 @@ class PZGameBlock;
 
 class SharedSpritesHolderGX : public OrvCore::Singleton<SharedSpritesHolderGX> {
 public:
+    using SpritePtr = std::shared_ptr<Engine::Sprite>;
+    // A holder placed without art gets the code-built stand-in art (FillStandInArt).
+    void Awake() override;
+    // One named sprite per row of every sprite table, one empty effect row per gem type, obstacle
+    // and power effect.
+    void FillStandInArt();
+
     // Black 0 … Purple 5, White and Loot 6, the pieces 7 … 16, Item 17, Chest 18, Rainbow 19,
     // Power_ClearLine 20, Power_ClearColor 21; any other type -1 when asked, else 6.
     static int GetGemTypeIndex(GemType gem, bool returnNegativeIfInvalid);
@@ -41,6 +52,8 @@ public:
     // Indexed by obstacle type; the level scene fills them.
     std::vector<Engine::Ref<PZGameBlock>> ObstaclePrefabs;
     std::vector<VfxInfo> ObstacleVfx;
+    // The effects of a gem an ability hits (the burst at its end is destroyVfx).
+    VfxInfo AbilityGems;
 
     // A power piece's looping preview: its template and where it sits off the piece.
     struct VfxPrefabAndOffsetInfo {
@@ -77,6 +90,45 @@ public:
     // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none.
     PZGameBlock* GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const;
 
+    // ---- sprites by gem type and the goal pictures ----
+    SpritePtr GetBlankGemSprite(GemType gemType) const { return Row(GemSpritesBlank, Index(gemType), "GemSpritesBlank"); }
+    SpritePtr GetIconGemSprite(GemType gemType) const { return Row(GemSpritesIcon, Index(gemType), "GemSpritesIcon"); }
+    // The style's table at the gem's row, else the plain icon, else none.
+    SpritePtr GetIconGemSprite(GemType gemType, PZGameBlock::IconGemSpriteType style) const;
+    SpritePtr GetGemOutlineIconSprite(GemType gemType) const {
+        return Row(GemSpritesOutline, Index(gemType), "GemSpritesOutline");
+    }
+    SpritePtr GetGemFillIconSprite(GemType gemType) const { return Row(GemSpritesFill, Index(gemType), "GemSpritesFill"); }
+    SpritePtr GetGemFXMaskSprite(GemType gemType) const { return Row(GemSpritesFXMask, Index(gemType), "GemSpritesFXMask"); }
+    VfxInfo GetGemVfx(GemType gemType) const;
+    // None for a negative type or one past the table.
+    const VfxInfo* GetPowerEffectVfx(int powerEffectType) const;
+    const VfxPrefabAndOffsetInfo* GetPowerEffectCombineVfxPrefab(int powerEffectType) const;
+    // The goal pictures: none past the end of their tables (no report).
+    SpritePtr GetObjectiveSprite(GemType gemType) const;
+    SpritePtr GetObjectiveSprite(ObstacleType obstacleType) const;
+    // By the tile's row position in the tile table; none for a tile the table does not hold.
+    SpritePtr GetObjectiveSpriteForTile(const std::string& tileName) const;
+    // The effect of the first power-up entry whose trigger script id is exactly the id.
+    Engine::GameObject* GetPowerupVfxPrefab(const std::string& powerupID) const;
+    SpritePtr GetPowerupIcon(const std::string& powerupID) const;
+
+    std::vector<SpritePtr> GemIcons, GemSpritesBlank, GemSpritesIcon, GemSpritesIcon_LineClear, GemSpritesIcon_AreaClear,
+        GemSpritesIcon_ColorClear, GemSpritesOutline, GemSpritesFill, GemSpritesFXMask;
+    std::vector<SpritePtr> gemObjectiveSprites, obstacleObjectiveSprites, tileObjectiveSprites;
+    std::vector<Engine::Color> GemFXColors;
+    std::vector<VfxInfo> GemVfx, PowerEffectVfx;
+    std::vector<VfxPrefabAndOffsetInfo> powerEffectCombineVfx;
+    Engine::Ref<Engine::GameObject> rainbowDestroyVfx;
+    std::shared_ptr<TrailVFXSet> BlenderTrailSet;
+    SpritePtr rainbowBlenderSprite;
+    std::map<std::string, SpritePtr> powerupIconImages;
+    struct BoostVfx {
+        std::string ConsumableTriggerScriptID;
+        Engine::Ref<Engine::GameObject> Vfx;
+    };
+    std::vector<BoostVfx> BoostVfxs;
+
     std::vector<Engine::Color> gemColors = {{0.2f, 0.2f, 0.2f}, {0.9f, 0.1f, 0.1f}, {0.1f, 0.4f, 0.95f},
                                             {0.1f, 0.8f, 0.2f}, {0.95f, 0.85f, 0.1f}, {0.6f, 0.2f, 0.8f}};
     Engine::Color lootColor{1.0f, 0.75f, 0.2f};
@@ -84,6 +136,19 @@ public:
     std::vector<GXGameGoal::GoalInfo> defaultGoals;
     // The flight every collected piece's copy takes to its goal icon unless it brings its own.
     std::shared_ptr<TrailVFXSet> defaultTrailVFXSet;
+
+private:
+    static int Index(GemType gemType) { return GetGemTypeIndex(gemType, false); }
+    // The row, or none (reported once per table) when the table is too short.
+    template <class T> T Row(const std::vector<T>& table, int index, const char* tableName) const {
+        if (index >= 0 && index < int(table.size())) {
+            return table[std::size_t(index)];
+        }
+        ReportMissingRow(tableName, index);
+        return T{};
+    }
+    void ReportMissingRow(const char* tableName, int index) const;
+    mutable std::set<std::string> reportedTables_;
 };
 
 } // namespace GXProto

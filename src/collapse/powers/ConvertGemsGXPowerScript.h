@@ -59,6 +59,16 @@ protected:
                                 std::optional<std::string> spawnParams, int multiplier, CandidateTest isCandidate);
 };
 
+namespace GXColourClearScripts {
+// Registers the colour-clear conversions (ConvertToColorClear, ConvertGemsOrColorClear).
+void RegisterAll(std::vector<std::string>* names = nullptr);
+// The conversion text of a continue's bonus drops ("Power_ClearVertical:2,Power_ClearColor:1")
+// over these targets: a colour clear takes the colour of its own target.
+std::string BonusConversionText(std::string_view dropStr, const GXPowerScript::Targets& targets);
+// The targets the drop text asks for, and the positions of its colour clears.
+int GetNumberOfDrops(std::string_view dropStr, std::vector<int>& colorDropPositions);
+} // namespace GXColourClearScripts
+
 namespace GXConvertScripts {
 // Registers the conversion scripts under their class names; names collects them when given.
 void RegisterAll(std::vector<std::string>* names = nullptr);

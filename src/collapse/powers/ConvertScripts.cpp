@@ -276,5 +276,6 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<ConvertColorGems>("ConvertColorGems");
     add.template operator()<ConvertAreaRandom>("ConvertAreaRandom");
     add.template operator()<ConvertGemsNextTo>("ConvertGemsNextTo");
+    GXColourClearScripts::RegisterAll(names);
 }
 } // namespace GXConvertScripts

@@ -10,11 +10,14 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/IPZGameEventHandler.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "core/OrvRandom.h"
 #include "core/RJUtilsRecords.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Enum.h"
 #include "core/TextSplit.h"
 #include "engine/util/Text.h"
@@ -171,6 +174,8 @@ std::vector<PZGameGridCell*> GXPowerScript::SortTargetsBasedOnRowOrColumns(const
 }
 
 namespace {
+// A row sweep crosses the board in this long (the line effect's move).
+constexpr float kSweepSeconds = 0.5f;
 
 using GXProto::PZGame;
 using GXProto::PZGameBoard;
@@ -198,6 +203,9 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
     const float dirX = dir == Dir::ToLeft ? -1.0f : 1.0f;
     const float dirY = dir == Dir::ToUp ? -1.0f : 1.0f;
     const float destroyDelay = effects ? effects->AbilityGemDestroyDelay : 0.0f;
+    // The side the sweep travels to, and when its move began.
+    bool movingToNegative = true;
+    float sweepStart = Engine::Time::time();
 
     std::vector<PZGameGridCell*> cells;
     for (const std::any& target : targets) {
@@ -216,9 +224,18 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
         if (!gc) {
             continue;
         }
-        if (k == 0 && lineclear && effects && !forColumn) {
+        if (k == 0 && lineclear && effects) {
             const Engine::Vector3 at = gc->transform()->position();
-            effects->PlayLineClearVFX({160, at.y, at.z}, {-1, 1, 1}, true);
+            if (!forColumn) {
+                movingToNegative = true;
+                effects->PlayLineClearVFX({160, at.y, at.z}, {-1, 1, 1}, true);
+                sweepStart = Engine::Time::time();
+            }
+            if (effects->LineClearInPlace) {
+                movingToNegative = true;
+                effects->PlayLineClearVFX(at, forColumn ? Engine::Vector3{1, 1, 1} : Engine::Vector3{-1, 1, 1}, true);
+                sweepStart = Engine::Time::time();
+            }
         }
         auto match = std::make_shared<GXProto::GemMatch>(false);
         match->Add(gc);
@@ -247,17 +264,43 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
                     if (at != lines->end()) {
                         co_await Engine::WaitForSeconds{effects->BetweenLineClearDelay};
                         const Engine::Vector3 pos = gc->transform()->position();
+                        movingToNegative = false;
                         effects->PlayLineClearVFX({-260, pos.y, pos.z}, {1, 1, 1}, true);
+                        sweepStart = Engine::Time::time();
                         lines->erase(std::find(lines->begin(), lines->end(), gc->gridRow));
                     }
                 }
-                // The sweep's line effect only paces the hits; every target is hit whether or
-                // not one is shown, so a sweep never skips an obstacle nor waits without end.
+                // The hit waits until the sweep has passed the cell's column. An in-place sweep
+                // stands where it is, and every sweep has crossed the board once its 0.5 s move
+                // is over, so the wait ends then at the latest.
+                const PZGameBoard* board = PZGameBoard::Instance();
+                while (effects && board && effects->LineClearVFX && gc->block && !effects->LineClearInPlace &&
+                       Engine::Time::time() - sweepStart < kSweepSeconds) {
+                    const float sweepX = effects->LineClearVFX->transform()->position().x;
+                    const Engine::Vector2 column = board->GetWorldBlockPosition(gc->gridColumn, 0);
+                    const float cellX = effects->GetUIParticleCamPos({column.x, column.y, 0}).x;
+                    if (movingToNegative ? sweepX <= cellX : sweepX >= cellX) {
+                        break;
+                    }
+                    co_await Engine::NextFrame{};
+                }
+                // Every target is hit whether or not a sweep is shown, so a sweep never skips an
+                // obstacle.
                 HitCell(driver, gc, match, 0);
                 if (!gc->block) {
                     co_await Engine::NextFrame{};
                 }
             }
+        }
+    }
+    if (lineclear && effects && effects->LineClearVFX) {
+        // The sweep stays a moment after the last hit, then goes.
+        Engine::Behaviour* runner = CoroutineRunner();
+        if (!runner) {
+            runner = driver;
+        }
+        if (runner) {
+            runner->StartRoutine(GXProto::BattleVFXController::DelayActivate(1.5f, effects->LineClearVFX, true));
         }
     }
     while (driver && !driver->IsDoneDestroyingBlocks(0, 0)) {
@@ -276,3 +319,4 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
         doneCallback();
     }
 }
+

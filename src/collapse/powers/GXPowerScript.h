@@ -27,6 +27,7 @@ class Behaviour;
 namespace GXProto {
 class PZGameBlock;
 class PZGameGridCell;
+enum class GemType : int;
 } // namespace GXProto
 
 class GXPowerScript : public AbilityTriggerScript {
@@ -72,6 +73,39 @@ public:
     static std::vector<GXProto::PZGameGridCell*> GetTargetFromCandidates(int targetCount,
                                                                           std::vector<GXProto::PZGameGridCell*>& candidates);
 
+    // ---- the choice of cells (collapse/powers/GXPowerScriptChoose.cpp) ----------------------------
+    using CellCallback = std::function<void(GXProto::PZGameGridCell*)>;
+    using CandidateCallback = std::function<bool(GXProto::PZGameBlock*)>;
+    // Opens the selection help for gemCount picks (the help caps columns, rows and areas at what the
+    // board has) and arms the acting side's first pick. Below one pick, or with no board, no choice
+    // opens: the board destroys what is pending and drops, and the answer is false.
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              GXProto::GemType exclusiveColor, bool selectColumns, bool selectRows, bool selectArea,
+                              CandidateCallback isCandidateCallback);
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              CandidateCallback isCandidateCallback, bool selectColumns, bool selectRows,
+                              bool selectArea);
+    // coloredGemsOnly: only blocks of some colour may be picked.
+    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
+                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
+                              bool coloredGemsOnly, bool selectColumns, bool selectRows, bool selectArea);
+    // Arms the next pick of the side that owns the use: the board's cell input for a person; for
+    // the computer its host picks (IPZGameEventHandler::OnSelectGridCellAI), and with no host the
+    // choice ends with nothing picked.
+    static void SelectGridCell(ParameterValues& values, int count, CellCallback callback,
+                               std::function<void()> updateCallback, GXProto::GemType matchGemType);
+    // One picked cell: toggles it (or its area, row or column) in the help, then re-arms the pick
+    // for a person; for the computer a null cell ends the choice (confirm, then clear).
+    static void GridCellSelected(ParameterValues& values, GXProto::PZGameGridCell* gc, CellCallback selectedCallback,
+                                 const std::function<void()>& confirmCallback, bool row, bool col, bool area,
+                                 int xSize, int ySize);
+    // Whether a pick may take the block under the open choice's colour and test.
+    static bool IsPickable(GXProto::PZGameBlock* block);
+    // Runs done once the board has finished destroying and dropping (next frame at the earliest).
+    static void RunWhenBoardSettles(std::function<void()> done);
+
     // The four neighbours as (column, row) offsets: left, right, the row above, the row below.
     static constexpr std::array<std::array<int, 2>, 4> offsets = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
     // The object the scripts start their routines on (the battle scene's registry).
@@ -93,36 +127,6 @@ public:
         std::vector<int>& lineIndexes);
     static std::vector<GXProto::PZGameGridCell*> SortTargetsBasedOnRowOrColumns(
         const std::vector<GXProto::PZGameGridCell*>& targets, bool sortbyColumn, bool descending);
-
-    // ---- cell choice (collapse/powers/GXPowerScriptChoose.cpp) ------------------------------------
-    using CellCallback = std::function<void(GXProto::PZGameGridCell*)>;
-    using BlockTest = std::function<bool(GXProto::PZGameBlock*)>;
-    // Opens a choice of gemCount picks (cells, or whole columns, rows or one area) through the
-    // selection help and arms the acting side's first pick. Below one pick no choice opens: the
-    // board destroys what is pending and drops, and the answer is false.
-    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
-                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
-                              GXProto::GemType exclusiveColor, bool selectColumns, bool selectRows, bool selectArea,
-                              BlockTest isCandidateCallback);
-    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
-                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
-                              BlockTest isCandidateCallback, bool selectColumns, bool selectRows, bool selectArea);
-    static bool ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
-                              std::function<void()> updateCallback, std::function<void()> confirmedCallback,
-                              bool coloredGemsOnly, bool selectColumns, bool selectRows, bool selectArea);
-    // Arms one pick for the side that owns the power: the board's input for a person, the host's
-    // own picking for the computer.
-    static void SelectGridCell(ParameterValues& values, int count, CellCallback callback,
-                               std::function<void()> updateCallback, GXProto::GemType matchGemType);
-    // One pick: toggles the cell (or its row, column or area) in the help's selection; a person
-    // picks again until the confirm, the computer's pick of no cell confirms.
-    static void GridCellSelected(ParameterValues& values, GXProto::PZGameGridCell* gc, CellCallback selectedCallback,
-                                 std::function<void()> confirmCallback, bool row, bool col, bool area, int xSize,
-                                 int ySize);
-    // Whether a side's pick may take the block under the open choice's colour and test.
-    static bool IsPickable(GXProto::PZGameBlock* block);
-    // Runs done once the board has finished destroying and dropping (next frame at the earliest).
-    static void RunWhenBoardSettles(std::function<void()> done);
 
 protected:
     virtual void TriggerWithTargets(const Targets& targets, ParameterValues& values) = 0;

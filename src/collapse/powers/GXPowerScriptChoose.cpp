@@ -1,10 +1,8 @@
 // The cell choice of the power scripts: the selection help shows the power and keeps the picks, the
 // board's input (or the computer side's host) hands each pick to the script, and the script's
 // confirm callback runs when the choice is confirmed.
-#include <algorithm>
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerType.h"
@@ -13,7 +11,6 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "collapse/board/driver/PZGame.h"
-#include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "engine/objects/Routine.h"
@@ -21,26 +18,21 @@
 using GXProto::AbilityHelp;
 using GXProto::PZGame;
 using GXProto::PZGameBlock;
-using GXProto::PZGameBoard;
 using GXProto::PZGameGridCell;
 
 namespace {
-
-// What the open choice admits; one choice is open at a time.
-struct OpenChoice {
-    GXProto::GemType exclusiveColor = GXProto::GemType::None;
-    GXPowerScript::BlockTest isCandidate;
-};
-
-OpenChoice& Choice() {
-    static OpenChoice choice;
-    return choice;
-}
 
 PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
 
 int SideIndex(const AbilityTriggerScript::ParameterValues& values) {
     return values.abilityState && values.abilityState->Owner() == OrvCore::PlayerType::Opponent() ? 1 : 0;
+}
+
+bool IsComputerSide(int side) {
+    if (PlayerControlTypeManager::HasInstance()) {
+        return PlayerControlTypeManager::Instance()->IsCPU(side);
+    }
+    return side != 0;
 }
 
 bool IsHumanSide(int side) {
@@ -50,87 +42,30 @@ bool IsHumanSide(int side) {
     return side == 0;
 }
 
-bool IsSelected(const PZGameGridCell* cell) {
-    if (!AbilityHelp::HasInstance()) {
-        return false;
-    }
-    const auto& selected = AbilityHelp::Instance()->SelectedGridCells();
-    return std::find(selected.begin(), selected.end(), cell) != selected.end();
-}
-
-// The cells a pick at gc covers: the cell, its row, its column, or the area moved onto the board.
-std::vector<PZGameGridCell*> PickCells(PZGameGridCell* gc, bool row, bool col, bool area, int xSize, int ySize) {
-    const PZGameBoard* board = PZGameBoard::Instance();
-    if (!board || !(row || col || area)) {
-        return {gc};
-    }
-    std::vector<PZGameGridCell*> cells;
-    const auto add = [&](int c, int r) {
-        if (PZGameGridCell* cell = board->GetGridCell(c, r)) {
-            cells.push_back(cell);
-        }
-    };
-    if (area) {
-        const int left = std::max(0, std::min(gc->gridColumn, board->gridWidth - xSize));
-        const int top = std::max(0, std::min(gc->gridRow, board->gridHeight - ySize));
-        for (int r = top; r < top + ySize; ++r) {
-            for (int c = left; c < left + xSize; ++c) {
-                add(c, r);
-            }
-        }
-    } else if (row) {
-        for (int c = 0; c < board->gridWidth; ++c) {
-            add(c, gc->gridRow);
-        }
-    } else {
-        for (int r = 0; r < board->gridHeight; ++r) {
-            add(gc->gridColumn, r);
-        }
-    }
-    return cells;
-}
-
 } // namespace
 
 bool GXPowerScript::IsPickable(PZGameBlock* block) {
     if (!block) {
         return false;
     }
-    const OpenChoice& choice = Choice();
-    if (choice.exclusiveColor != GXProto::GemType::None &&
-        !PZGameBlock::DoGemTypesMatch(block->gemType, choice.exclusiveColor, PZGameBlock::BlockColorMatchType::MatchAny)) {
-        return false;
-    }
-    return !choice.isCandidate || choice.isCandidate(block);
+    return !AbilityHelp::HasInstance() || AbilityHelp::Instance()->IsCandidate(block);
 }
 
 bool GXPowerScript::ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
                                   std::function<void()> updateCallback, std::function<void()> confirmedCallback,
                                   GXProto::GemType exclusiveColor, bool selectColumns, bool selectRows, bool selectArea,
-                                  BlockTest isCandidateCallback) {
+                                  CandidateCallback isCandidateCallback) {
     PZGame* driver = Driver();
+    // With no board there is nothing to choose from: the use ends rather than waiting for picks.
     if (gemCount < 1 || !driver) {
         if (driver) {
             driver->WaitAndDropBlocks();
         }
         return false;
     }
-    // The help keeps cells: a line or an area counts as all its cells, and the count is capped at
-    // the lines the board has (one area at most).
-    const PZGameBoard* board = PZGameBoard::Instance();
-    const int width = board ? board->gridWidth : 0;
-    const int height = board ? board->gridHeight : 0;
-    int cellCount = gemCount;
-    if (selectArea) {
-        cellCount = std::max(1, std::min(areaXSize, width) * std::min(areaYSize, height));
-    } else if (selectColumns) {
-        cellCount = std::min(gemCount, width) * height;
-    } else if (selectRows) {
-        cellCount = std::min(gemCount, height) * width;
-    }
-    Choice() = OpenChoice{exclusiveColor, std::move(isCandidateCallback)};
-    AbilityHelp::Get()->Show(values.abilityName.value_or(std::string()), values.instructions.value_or(std::string()),
-                             std::max(cellCount, 1), std::move(confirmedCallback));
+    AbilityHelp::Get()->Show(0, values.abilityName.value_or(std::string()), values.instructions.value_or(std::string()),
+                             gemCount, std::move(confirmedCallback), selectColumns, selectRows, selectArea,
+                             exclusiveColor, std::move(isCandidateCallback));
     driver->SetPuzzleState(PZGame::PuzzleState::Play, true);
     SelectGridCell(values, gemCount, std::move(selectGridCellCallback), std::move(updateCallback), GXProto::GemType::None);
     return true;
@@ -138,7 +73,8 @@ bool GXPowerScript::ChooseTargets(int gemCount, ParameterValues& values, CellCal
 
 bool GXPowerScript::ChooseTargets(int gemCount, ParameterValues& values, CellCallback selectGridCellCallback,
                                   std::function<void()> updateCallback, std::function<void()> confirmedCallback,
-                                  BlockTest isCandidateCallback, bool selectColumns, bool selectRows, bool selectArea) {
+                                  CandidateCallback isCandidateCallback, bool selectColumns, bool selectRows,
+                                  bool selectArea) {
     return ChooseTargets(gemCount, values, std::move(selectGridCellCallback), std::move(updateCallback),
                          std::move(confirmedCallback), GXProto::GemType::None, selectColumns, selectRows, selectArea,
                          std::move(isCandidateCallback));
@@ -155,12 +91,9 @@ bool GXPowerScript::ChooseTargets(int gemCount, ParameterValues& values, CellCal
 void GXPowerScript::SelectGridCell(ParameterValues& values, int count, CellCallback callback,
                                    std::function<void()> updateCallback, GXProto::GemType matchGemType) {
     PZGame* driver = Driver();
-    if (!driver) {
-        return;
-    }
     const int side = SideIndex(values);
-    GXProto::IPZGameEventHandler* handler = driver->EventHandler();
-    if (!IsHumanSide(side)) {
+    GXProto::IPZGameEventHandler* handler = driver ? driver->EventHandler() : nullptr;
+    if (IsComputerSide(side)) {
         // Without a host nobody picks for the computer: the choice ends with nothing picked
         // rather than holding the power open.
         if (handler) {
@@ -170,6 +103,9 @@ void GXPowerScript::SelectGridCell(ParameterValues& values, int count, CellCallb
         }
         return;
     }
+    if (!driver) {
+        return;
+    }
     if (handler) {
         handler->OnSelectGridCell(side);
     }
@@ -177,31 +113,28 @@ void GXPowerScript::SelectGridCell(ParameterValues& values, int count, CellCallb
 }
 
 void GXPowerScript::GridCellSelected(ParameterValues& values, PZGameGridCell* gc, CellCallback selectedCallback,
-                                     std::function<void()> confirmCallback, bool row, bool col, bool area, int xSize,
-                                     int ySize) {
-    AbilityHelp* help = AbilityHelp::HasInstance() ? AbilityHelp::Instance() : nullptr;
-    if (gc && gc->block && help && IsPickable(gc->block.Get())) {
-        const std::vector<PZGameGridCell*> cells = PickCells(gc, row, col, area, xSize, ySize);
-        if (IsSelected(gc)) {
+                                     const std::function<void()>& confirmCallback, bool row, bool col, bool area,
+                                     int xSize, int ySize) {
+    AbilityHelp* help = AbilityHelp::Get();
+    if (gc && gc->block) {
+        if (help->IsGridCellSelected(gc)) {
             if (area) {
                 help->ClearSelectedGridCells();
+            } else if (row) {
+                help->RemoveSelectedRow(gc);
+            } else if (col) {
+                help->RemoveSelectedColumn(gc);
             } else {
-                for (PZGameGridCell* cell : cells) {
-                    if (IsSelected(cell)) {
-                        help->ToggleGridCell(cell);
-                    }
-                }
+                help->RemoveSelectedGridCell(gc, true);
             }
+        } else if (area) {
+            help->AddSelectedArea(gc, xSize, ySize);
+        } else if (row) {
+            help->AddSelectedRow(gc);
+        } else if (col) {
+            help->AddSelectedColumn(gc);
         } else {
-            // One area at a time: a pick elsewhere moves it.
-            if (area) {
-                help->ClearSelectedGridCells();
-            }
-            for (PZGameGridCell* cell : cells) {
-                if (!IsSelected(cell)) {
-                    help->ToggleGridCell(cell);
-                }
-            }
+            help->AddSelectedGridCell(gc, true, -1, false);
         }
     }
     if (IsHumanSide(SideIndex(values))) {
@@ -209,14 +142,15 @@ void GXPowerScript::GridCellSelected(ParameterValues& values, PZGameGridCell* gc
         return;
     }
     if (!gc) {
-        // Through the help, which holds this same confirm callback: it is taken there, so neither
-        // its button nor the back key can confirm the choice a second time.
-        if (AbilityHelp::HasInstance()) {
-            AbilityHelp::Instance()->DoConfirm();
-            AbilityHelp::Instance()->ClearSelectedGridCells();
+        // The computer has finished. The confirm is taken from the help, which holds this same
+        // callback, so neither its button nor the back key can confirm the choice a second time;
+        // the picks are read before they are cleared.
+        if (help->HasConfirm()) {
+            help->DoConfirm();
         } else if (confirmCallback) {
             confirmCallback();
         }
+        help->ClearSelectedGridCells();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/powers/AbilityHelp.h"
+#include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/ConvertGemsGXPowerScript.h"
 #include "engine/objects/Routine.h"
 #include "collapse/levelgame/GXGame.h"
@@ -363,32 +364,17 @@ protected:
     Targets _GetTargets(ParameterValues&) override { return {}; }
     void TriggerWithTargets(const Targets&, ParameterValues& values) override {
         done_ = values.TakeCallback();
-        count_ = values.vals[0];
-        GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
-        if (count_ < 1 || !driver) {
-            if (driver) {
-                driver->WaitAndDropBlocks();
-            }
+        values_ = values;
+        if (!ChooseTargets(values.vals[0], values, [this](PZGameGridCell* cell) { Selected(cell); }, nullptr,
+                           [this] { Confirmed(); }, false, false, false, false)) {
             StartSettle();
-            return;
         }
-        GXProto::AbilityHelp::Get()->Show(values.abilityName.value_or(std::string()), values.instructions.value_or(std::string()),
-                                          count_, [this] { Confirmed(); });
-        driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play, true);
-        Arm();
     }
 
 private:
-    void Arm() {
-        if (GXProto::PZGame::HasInstance()) {
-            GXProto::PZGame::Instance()->SelectGridCell([this](PZGameGridCell* cell) { Selected(cell); }, nullptr, nullptr);
-        }
-    }
     void Selected(PZGameGridCell* cell) {
-        if (cell && cell->block && GXProto::AbilityHelp::HasInstance()) {
-            GXProto::AbilityHelp::Instance()->ToggleGridCell(cell);
-        }
-        Arm();
+        GridCellSelected(values_, cell, [this](PZGameGridCell* c) { Selected(c); }, [this] { Confirmed(); }, false,
+                         false, false, 0, 0);
     }
     void Confirmed() {
         GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
@@ -446,7 +432,7 @@ private:
         });
     }
     std::function<void()> done_;
-    int count_ = 0;
+    ParameterValues values_;
 };
 
 // Blocks by how much they help the open goals: the goals' pieces and tiles first, then colour
@@ -553,6 +539,26 @@ protected:
     }
 };
 
+// Reshuffles the whole board without ready-made matches and with a move left; done when the
+// shuffle calls back.
+class Scramble : public GXPowerScript {
+protected:
+    Targets _GetTargets(ParameterValues&) override {
+        return AsTargets(BoardCells([](const PZGameGridCell* c) { return c->CanBeShuffled(); }));
+    }
+    void TriggerWithTargets(const Targets&, ParameterValues& values) override {
+        std::function<void()> done = values.TakeCallback();
+        PZGameBoard* board = PZGameBoard::Instance();
+        if (!board) {
+            if (done) {
+                done();
+            }
+            return;
+        }
+        board->ShuffleCoroutine(done ? done : [] {}, -1, -1, -1, -1, true, true, false, true, false);
+    }
+};
+
 // Random gems from a random band of rows or columns.
 class DamageRandomGemsFromLine : public DamageScript {
 protected:
@@ -629,7 +635,9 @@ void RegisterAll(std::vector<std::string>* names) {
     add.template operator()<DamagePrioritized>("DamagePrioritized");
     add.template operator()<TriggerPowerGems>("TriggerPowerGems");
     add.template operator()<DamageRandomGemsFromLine>("DamageRandomGemsFromLine");
+    add.template operator()<Scramble>("Scramble");
     GXConvertScripts::RegisterAll(names);
     GXBoardScripts::RegisterAll(names);
+    GXPowerupScripts::RegisterAll(names);
 }
 } // namespace GXPowerScripts

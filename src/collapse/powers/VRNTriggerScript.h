@@ -38,7 +38,7 @@ protected:
         int width = 0;
         int height = 0;
         GXProto::GemType exclusiveColor = GXProto::GemType::None;
-        BlockTest isCandidate;
+        CandidateCallback isCandidate;
     };
     // Opens the choice. The use's done callback is kept until the confirm's board has settled, so
     // the caller does not go on while the side is still choosing.

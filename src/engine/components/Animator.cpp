@@ -59,6 +59,7 @@ Animator::Animator(const Animator& other)
     playingClips = other.playingClips;
     runtimeController = other.runtimeController;
     inTransition = other.inTransition;
+    stepMode = other.stepMode;
     triggers_ = other.triggers_;
     triggerTransitions_ = other.triggerTransitions_;
     triggersTaken_ = other.triggersTaken_;

@@ -143,6 +143,11 @@ public:
     const std::vector<std::string>& firedTriggers() const { return triggers_; }
     // The controller the animator runs; none until one is given.
     Ref<Animator> runtimeController;
+    // When the animator steps: with each frame, or in step with the physics so that what it moves
+    // meets bodies moved by the fixed step. Headless both step in the animation stage; the mode is
+    // kept for the code that switches it and for tests.
+    enum class StepMode { WithFrame = 0, WithPhysics = 1 };
+    StepMode stepMode = StepMode::WithFrame;
     // Whether the base layer is blending between two states; set by whoever drives the states.
     bool inTransition = false;
     bool IsInTransition(int layerIndex) const { return layerIndex == 0 && inTransition; }

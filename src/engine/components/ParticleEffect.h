@@ -1,12 +1,16 @@
 // A particle effect and a trail, as data: whether they play or emit, and how often they were
 // started. Nothing is simulated; game code switches them and tests read them back.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/util/Gradient.h"
 #include "engine/util/Math.h"
 
 namespace Engine {
+
+class Material;
 
 class ParticleEffect : public Behaviour {
 public:
@@ -39,6 +43,24 @@ public:
     };
     std::vector<Particle> particles;
     int maxParticles = 1000;
+    // The trails the particles leave, as data: whether they are drawn and their colours along a
+    // trail and over a particle's life.
+    struct TrailModule {
+        bool enabled = false;
+        Gradient colorOverTrail;
+        Gradient colorOverLifetime;
+    };
+    TrailModule trails;
+    // Where new particles start, as data: the emitter's shape, its radius and the range of the
+    // speed at which particles move along it.
+    struct ShapeModule {
+        enum class Shape { Sphere = 0, Hemisphere = 1, Cone = 4, Box = 5, Circle = 10, SingleSidedEdge = 12 };
+        Shape shapeType = Shape::Cone;
+        float radius = 1.0f;
+        float radiusSpeedMin = 0.0f;
+        float radiusSpeedMax = 0.0f;
+    };
+    ShapeModule shape;
     bool simulateInLocalSpace = false;
     bool isStopped() const { return !playing_; }
     // Copies up to out.size() live particles from index offset into out; how many were copied.
@@ -70,6 +92,9 @@ public:
     bool emitting = false;
     // How long, in seconds, a point of the trail lasts: its length.
     float time = 5.0f;
+    // The trail's colour from its head to its end, and the material it is drawn with.
+    Gradient colorGradient;
+    std::shared_ptr<Material> sharedMaterial;
 };
 
 } // namespace Engine

@@ -10,12 +10,26 @@ namespace Engine {
 
 void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
 
+namespace detail {
+// A search of every object asks each about a type most of them never hear of again: it reads the
+// components directly (as GetComponent answers) and leaves no look-up record behind on any of them.
+template <class T>
+T* FirstComponentOf(const GameObject& go) {
+    for (const auto& component : go.components()) {
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyPending()) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+} // namespace detail
+
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     T* found = nullptr;
     ForEachSceneObject(
         [&](GameObject& go) {
-            found = go.GetComponent<T>();
+            found = detail::FirstComponentOf<T>(go);
             return found == nullptr;
         },
         includeInactive);
@@ -27,8 +41,10 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     ForEachSceneObject(
         [&](GameObject& go) {
-            for (T* t : go.GetComponents<T>()) {
-                out.push_back(t);
+            for (const auto& component : go.components()) {
+                if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyPending()) {
+                    out.push_back(typed);
+                }
             }
             return true;
         },

@@ -20,6 +20,10 @@ std::map<std::string, float, std::less<>>& Values() {
     static std::map<std::string, float, std::less<>> values;
     return values;
 }
+std::map<std::string, Vector4, std::less<>>& Vectors() {
+    static std::map<std::string, Vector4, std::less<>> values;
+    return values;
+}
 } // namespace
 
 float Time::timeSinceLevelLoad() {
@@ -48,6 +52,23 @@ float ShaderValues::Get(std::string_view name) {
     return it == Values().end() ? 0.0f : it->second;
 }
 
-void ShaderValues::Clear() { Values().clear(); }
+void ShaderValues::SetVector(std::string_view name, Vector4 value) {
+    auto it = Vectors().find(name);
+    if (it == Vectors().end()) {
+        Vectors().emplace(std::string(name), value);
+    } else {
+        it->second = value;
+    }
+}
+
+Vector4 ShaderValues::GetVector(std::string_view name) {
+    const auto it = Vectors().find(name);
+    return it == Vectors().end() ? Vector4{0, 0, 0, 0} : it->second;
+}
+
+void ShaderValues::Clear() {
+    Values().clear();
+    Vectors().clear();
+}
 
 } // namespace Engine

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/util/Math.h"
+
 namespace Engine {
 
 namespace Time {
@@ -13,11 +15,16 @@ float timeSinceLevelLoad();
 void MarkLevelLoaded();
 } // namespace Time
 
-// Named float values every material reads alike (a shine's phase, say).
+// Named float and vector values every material reads alike (a shine's phase, a distortion's
+// source).
 namespace ShaderValues {
 void Set(std::string_view name, float value);
 // 0 for a name never set.
 float Get(std::string_view name);
+void SetVector(std::string_view name, Vector4 value);
+// Zero for a name never set.
+Vector4 GetVector(std::string_view name);
+// Forgets floats and vectors.
 void Clear();
 } // namespace ShaderValues
 

@@ -1024,7 +1024,9 @@ void HookCurrentRuntime() {
         }
         h.hooked = rt;
     }
-    auto sentinel = std::make_shared<HookSentinel>(HookSentinel{rt});
+    // Made in place: a temporary sentinel's end would undo the hook at once, and every later
+    // request would add another frame-begin delivery to the runtime.
+    auto sentinel = std::make_shared<HookSentinel>(rt);
     rt->frameBegin().Subscribe([sentinel] { DeliverCompletions(); });
 }
 

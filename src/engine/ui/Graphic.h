@@ -131,6 +131,10 @@ public:
     void SetOverrideSprite(std::shared_ptr<Sprite> value);
     std::shared_ptr<Sprite> activeSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
 
+    // The name of what the image shows (an item's display name), written across it where a
+    // picture cannot show its pixels and no label beside it already names it; empty for none.
+    std::string standInName;
+
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -264,6 +266,74 @@ void DrawLabel(Painter& p, const TextLabel& label, const Camera* camera, Color c
     p.api->restore(p.cr);
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether a shown label of the image's tile already names what the image shows: the picture then
+// writes the name once, where the tile put it. The tile is the widest of the image's nearer
+// ancestors that holds no other named image (a list of tiles is not one tile).
+bool NamedBeside(const Image& image) {
+    const auto holdsOtherNamedImage = [&image](const Transform* t) {
+        for (const Image* other : t->gameObject()->GetComponentsInChildren<Image>()) {
+            if (other != &image && !other->standInName.empty()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const Transform* tile = image.transform()->parent();
+    for (int level = 0; tile && level < 5; ++level) {
+        for (const TextLabel* label : tile->gameObject()->GetComponentsInChildren<TextLabel>()) {
+            if (label->isActiveAndEnabled() && SameName(label->VisibleText(), image.standInName)) {
+                return true;
+            }
+        }
+        const Transform* wider = tile->parent();
+        if (!wider || holdsOtherNamedImage(wider)) {
+            break;
+        }
+        tile = wider;
+    }
+    return false;
+}
+
+// The name of what an image shows written across it, as its pixels cannot be: centred, in a
+// size that fits the image's width, dark on a light fill and light on a dark one.
+void DrawStandInName(Painter& p, const Image& image, const Camera* camera, Color fill) {
+    if (image.standInName.empty() || NamedBeside(image)) {
+        return;
+    }
+    const auto quad = ScreenQuad(image.rectTransform(), camera, image.rectTransform()->rect());
+    const float width = std::fabs(quad[2].x - quad[0].x), height = std::fabs(quad[2].y - quad[0].y);
+    if (width < 8 || height < 8) {
+        return;
+    }
+    const std::string& name = image.standInName;
+    p.api->select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    double size = std::min(28.0, height * 0.3);
+    p.api->set_font_size(p.cr, size);
+    cairo_text_extents_t ext;
+    p.api->text_extents(p.cr, name.c_str(), &ext);
+    if (ext.x_advance > width * 0.9 && ext.x_advance > 0) {
+        size *= width * 0.9 / ext.x_advance;
+        p.api->set_font_size(p.cr, size);
+        p.api->text_extents(p.cr, name.c_str(), &ext);
+    }
+    if (p.texts) {
+        p.texts->push_back(name);
+    }
+    const float light = 0.3f * fill.r + 0.59f * fill.g + 0.11f * fill.b;
+    // The name fades with its image (a tile fading in or out).
+    const float alpha = std::clamp(fill.a, 0.0f, 1.0f);
+    p.SetColor(light > 0.5f && fill.a >= 0.3f ? Color{0.1f, 0.1f, 0.1f, alpha} : Color{0.95f, 0.95f, 0.95f, alpha});
+    const Vector2 centre = (quad[0] + quad[2]) * 0.5f;
+    p.api->move_to(p.cr, centre.x - ext.x_advance * 0.5, p.height - centre.y + size * 0.35);
+    p.api->show_text(p.cr, name.c_str());
+}
+
 void DrawCanvas(Painter& p, const Canvas* canvas) {
     const Camera* camera = canvas->EventCamera();
     for (const DrawItem& item : CollectGraphics(canvas)) {
@@ -286,6 +356,7 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
                 color = color * sprite->color;
             }
             DrawImage(p, *image, camera, color);
+            DrawStandInName(p, *image, camera, color);
         } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
             auto quad = ScreenQuad(raw->rectTransform(), camera, raw->rectTransform()->rect());
             p.SetColor(color);
@@ -320,7 +391,8 @@ Color SurfaceColor(const Renderer& renderer) {
 }
 
 // Flat sprites over the meshes, farthest first: the sprite's colour in the quad's tint, with the
-// sprite's name written across it, as pictures have no pixels of their own.
+// object's name (what the sprite shows, as its view names it) written across it, as pictures have
+// no pixels of their own; an object without a name writes nothing.
 void DrawSprites(Painter& p, const Camera& camera) {
     struct Shown {
         float depth;
@@ -338,7 +410,7 @@ void DrawSprites(Painter& p, const Camera& camera) {
         const Vector3 lo = b.min(), hi = b.max();
         const std::array<Vector3, 4> world = {Vector3{lo.x, lo.y, b.center.z}, Vector3{lo.x, hi.y, b.center.z},
                                               Vector3{hi.x, hi.y, b.center.z}, Vector3{hi.x, lo.y, b.center.z}};
-        Shown s{0, {}, quad->sprite->color * quad->color, quad->sprite->name};
+        Shown s{0, {}, quad->sprite->color * quad->color, go->name};
         bool visible = true;
         for (std::size_t k = 0; k < 4; ++k) {
             const Vector3 at = camera.WorldToScreenPoint(world[k]);
@@ -357,6 +429,12 @@ void DrawSprites(Painter& p, const Camera& camera) {
         p.SetColor(s.color);
         p.Polygon(s.corners);
         p.api->fill(p.cr);
+        if (s.name.empty()) {
+            continue;
+        }
+        if (p.texts) {
+            p.texts->push_back(s.name);
+        }
         cairo_text_extents_t ext;
         p.api->text_extents(p.cr, s.name.c_str(), &ext);
         const Vector2 centre = (s.corners[0] + s.corners[2]) * 0.5f;

@@ -136,6 +136,12 @@ std::string StripTags(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '<') {
             if (std::size_t close = TagEnd(text, i); close != std::string_view::npos) {
+                // A line-break tag breaks the line; other tags take no room.
+                std::string tag(text.substr(i + 1, close - i - 1));
+                std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+                if (tag == "br" || tag == "br/" || tag == "br /") {
+                    out.push_back('\n');
+                }
                 i = close + 1;
                 continue;
             }
@@ -349,9 +355,32 @@ float RichLabel::RenderedLineHeight() const {
     return fontSize() * (1.0f + lineSpacing_ / 100.0f);
 }
 
+namespace {
+// Glyphs of the text's longest word (words part at spaces and line breaks).
+int LongestWordGlyphs(std::string_view text) {
+    int longest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find_first_of(" \n", start);
+        const std::string_view word = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        longest = std::max(longest, TextMetrics::GlyphCount(word));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return longest;
+}
+} // namespace
+
 bool RichLabel::FitsAt(float size) const {
     Rect r = RectOf(*this);
-    auto lines = TextMetrics::Layout(VisibleText(), size, enableWordWrapping ? r.width : 0);
+    const std::string visible = VisibleText();
+    // A size at which a word must be broken mid-word does not fit: wrapping breaks at spaces.
+    if (enableWordWrapping && float(LongestWordGlyphs(visible)) * TextMetrics::Advance(size) > r.width + kEpsilon) {
+        return false;
+    }
+    auto lines = TextMetrics::Layout(visible, size, enableWordWrapping ? r.width : 0);
     if (MaxLineWidth(lines, size) > r.width + kEpsilon) {
         return false;
     }
@@ -359,12 +388,22 @@ bool RichLabel::FitsAt(float size) const {
 }
 
 float RichLabel::AutoSize() const {
+    // Asked for at every draw and measure: the answer holds while the text, box and limits do.
+    const Rect r = RectOf(*this);
+    AutoSizeCache& c = autoSized_;
+    if (c.valid && c.text == text_ && c.width == r.width && c.height == r.height && c.min == fontSizeMin &&
+        c.max == fontSizeMax && c.spacing == lineSpacing_ && c.wrap == enableWordWrapping && c.rich == richText) {
+        return c.size;
+    }
+    float size = fontSizeMin;
     for (float s = fontSizeMax; s > fontSizeMin; s -= 1.0f) {
         if (FitsAt(s)) {
-            return s;
+            size = s;
+            break;
         }
     }
-    return fontSizeMin;
+    c = {true, text_, r.width, r.height, fontSizeMin, fontSizeMax, lineSpacing_, enableWordWrapping, richText, size};
+    return size;
 }
 
 float RichLabel::preferredWidth() const {

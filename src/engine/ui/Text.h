@@ -5,7 +5,8 @@
 // line is fontSize x line spacing high (RichLabel: fontSize x (1 + lineSpacing / 100), its line
 // spacing being an offset in hundredths of the size, 0 = normal), and rich-text tags ("<b>",
 // "<color=#fc5659>", "</color>", "<size=80%>", "<nobr>"...) are kept in the text as written but
-// take no width. Text wraps at spaces; a word longer than a line is broken.
+// take no width, but for "<br>", which breaks the line. Text wraps at spaces; a word longer than a
+// line is broken (a label that sizes itself shrinks until none is).
 #pragma once
 #include <functional>
 #include <string>
@@ -280,6 +281,14 @@ protected:
 private:
     float AutoSize() const;
     bool FitsAt(float size) const;
+    struct AutoSizeCache {
+        bool valid = false;
+        std::string text;
+        float width = 0, height = 0, min = 0, max = 0, spacing = 0;
+        bool wrap = false, rich = false;
+        float size = 0;
+    };
+    mutable AutoSizeCache autoSized_;
     float fontSize_ = 36.0f;
     float lineSpacing_ = 0.0f;
     TextInfo textInfo_;

@@ -107,10 +107,10 @@ Engine::GameObject* BuildRBETab() {
     return root;
 }
 
-// A large tile: a picture, its title and a tap.
+// A large tile: a picture, its title and a tap. The three stand above the chat strip.
 Engine::Button* Tile(const char* name, Engine::Transform* parent, float y, const char* key, Engine::Object* target,
                      const char* method, Engine::Image** art) {
-    Engine::Button* button = KeyButton(name, parent, {0, y}, {900, 360}, key, target, method);
+    Engine::Button* button = KeyButton(name, parent, {0, y}, {900, 340}, key, target, method);
     Paint(button->gameObject(), kTile);
     *art = ArtImage("Art", button->transform(), {-300, 0}, {260, 260});
     return button;
@@ -120,7 +120,7 @@ Engine::GameObject* BuildWorldTab() {
     Engine::GameObject* root = Box("PlayWorldTab", nullptr, {0, 0}, {1040, 1400});
     auto* tab = root->AddComponent<PlayWorldTabScreen>();
     Engine::Image* art = nullptr;
-    Engine::Transform* pvp = Tile("PVPTile", root->transform(), 460, "!!BUTTON_PVP", tab, "OnClickPVP", &art)->transform();
+    Engine::Transform* pvp = Tile("PVPTile", root->transform(), 500, "!!BUTTON_PVP", tab, "OnClickPVP", &art)->transform();
     tab->PvPTournamentArt.Reset(art);
     tab->PvPTournamentName.Reset(BlankText("Name", pvp, {150, 120}, {500, 60}, 34));
     Engine::GameObject* blade = Box("TimerBlade", pvp, {150, -110}, {500, 60});
@@ -135,11 +135,11 @@ Engine::GameObject* BuildWorldTab() {
     tab->LockedOverlayObj.Reset(locked);
 
     Engine::Transform* pve =
-        Tile("CampaignTile", root->transform(), 40, "!!PLAYHUB_CAMPAIGN", tab, "OnClickPVE", &art)->transform();
+        Tile("CampaignTile", root->transform(), 140, "!!PLAYHUB_CAMPAIGN", tab, "OnClickPVE", &art)->transform();
     tab->PVETileImage.Reset(art);
     tab->CompRateRoadStarsText.Reset(BlankText("Progress", pve, {250, -120}, {300, 60}, 30));
 
-    Engine::Transform* stories = Tile("StoriesTile", root->transform(), -380, "!!PLAYHUB_STORIES", tab,
+    Engine::Transform* stories = Tile("StoriesTile", root->transform(), -220, "!!PLAYHUB_STORIES", tab,
                                       "OnClickSurvivorStories", &art)
                                      ->transform();
     tab->SurvivorTileImage.Reset(art);

@@ -336,7 +336,7 @@ Engine::GameObject* BuildLeaderboard() {
     screen->SeasonTimeLeft.Reset(Text("SeasonTimeLeft", root->transform(), {0, 330}, {700, 40}, 28));
     Engine::GameObject* body = Box("Board", root->transform(), {0, -180}, {1000, 1100});
     BoardButtons buttons;
-    screen->list.Reset(BuildBoardList(body, {0, 450}, 740, &buttons));
+    screen->list.Reset(BuildBoardList(body, {0, 450}, 670, &buttons));
     screen->BottomMenuObject.Reset(buttons.bar);
     screen->findMeButtonRoot.Reset(buttons.findMe);
     screen->topButtonRoot.Reset(buttons.top);
@@ -351,8 +351,8 @@ Engine::GameObject* BuildLeaderboard() {
               "OnClickFeudMembers");
     feudBar->SetActive(false);
     screen->FeudMenuObject.Reset(feudBar);
-    // The tab bar under the board: the tournament's boards, then the feud's.
-    Engine::GameObject* tabBar = Box("TabBar", root->transform(), {0, -640}, {1000, 80});
+    // The tab bar under the board, above the chat strip: the tournament's boards, then the feud's.
+    Engine::GameObject* tabBar = Box("TabBar", root->transform(), {0, -570}, {1000, 80});
     auto* tabs = tabBar->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
     // The screen opens on the tournament's boards: the first tab comes on without its show event.

@@ -147,13 +147,14 @@ Engine::GameObject* BuildScreen() {
     KeyButton("ViewAllRewards", milestones->transform(), {380, -210}, {300, 80}, "!!RBE_VIEW_ALL_REWARDS", screen,
               "OnClickViewAllRewards");
 
-    Engine::GameObject* listObject = Box("LeaderboardList", board->transform(), {0, 50}, {1000, 700});
+    // The board and its rewards button stand between the tabs and the chat strip.
+    Engine::GameObject* listObject = Box("LeaderboardList", board->transform(), {0, 215}, {1000, 370});
     listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
     auto* list = listObject->AddComponent<Engine::ListView>();
     auto* scroller = listObject->AddComponent<ScrollerController>();
     scroller->myScroller.Reset(list);
     screen->lbScrollers.Reset(scroller);
-    KeyButton("RankRewards", board->transform(), {0, -360}, {420, 80}, "!!RBE_LEADERBOARD_REWARDS_TITLE", screen,
+    KeyButton("RankRewards", board->transform(), {0, -20}, {420, 80}, "!!RBE_LEADERBOARD_REWARDS_TITLE", screen,
               "OnClickLeaderBoardRewards");
     screen->lbTilePlayerPrefab.Reset(BuildRow(root->transform(), "PlayerRow"));
     screen->lbTileFactionPrefab.Reset(BuildRow(root->transform(), "FactionRow"));

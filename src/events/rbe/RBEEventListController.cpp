@@ -130,7 +130,8 @@ Engine::GameObject* BuildPopup() {
     auto* screen = root->AddComponent<RBEEventListController>();
     screen->NoTitleBarTrigger = true;
     screen->showCloseButton = true;
-    Engine::GameObject* list = RBEEventListController::BuildTileColumn(content->transform(), {0, 0}, {860, 1000});
+    // The tiles start under the frame's close button.
+    Engine::GameObject* list = RBEEventListController::BuildTileColumn(content->transform(), {0, -15}, {860, 970});
     Engine::GameObject* tile = BuildTile(content->transform());
     tile->SetActive(false);
     Engine::GameObject* status = Box("ListStatus", content->transform(), {0, 300}, {860, 80});

@@ -401,6 +401,10 @@ Engine::Routine FactionFeudWarAnimsScript::RewardsSequence() {
     const Place place = PlaceOf(row, rank);
     if (rank >= 1 && rank <= 3) {
         LoadArt(TophyArt, place.trophyArt);
+        if (TophyArt) {
+            // Pictures name the trophy where no label beside it does.
+            TophyArt->standInName = place.title;
+        }
     }
     for (auto* root : {&TitleBlockRoot, &RewardsBlockRoot, &CongratsRoot}) {
         UIUtils::SetShown(*root, true);

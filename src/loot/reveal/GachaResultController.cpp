@@ -157,13 +157,13 @@ Engine::GameObject* BuildScreen() {
     Engine::Transform* c = content->transform();
     screen->GachaCount.Reset(Label(Box("GachaCount", c, {0, 520}, {900, 60}), "", 38));
     // The tiles scroll in a clipped window above the buttons; the list grows from its top.
-    Engine::GameObject* window = Box("Viewport", c, {0, 0}, {980, 900});
+    Engine::GameObject* window = Box("Viewport", c, {0, 50}, {980, 820});
     Paint(window, Engine::Color(0, 0, 0, 0.01f))->raycastTarget = true;
     window->AddComponent<Engine::Mask>()->showMaskGraphic = false;
     auto* scroll = window->AddComponent<Engine::ScrollRect>();
     scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
     scroll->horizontal = false;
-    Engine::GameObject* list = Box("Container", window->transform(), {0, 0}, {980, 900});
+    Engine::GameObject* list = Box("Container", window->transform(), {0, 0}, {980, 820});
     auto* listRect = dynamic_cast<Engine::RectTransform*>(list->transform());
     listRect->SetAnchorMin({0.5f, 1});
     listRect->SetAnchorMax({0.5f, 1});
@@ -180,8 +180,8 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* tile = BuildTile(c);
     tile->SetActive(false);
     screen->GachaResultTilePrefab.Reset(tile);
-    KeyButton("RosterButton", c, {-220, -560}, {360, 120}, "!!BUTTON_GACHA_ROSTER", screen, "OnClickRosterButton");
-    KeyButton("LootButton", c, {220, -560}, {360, 120}, "!!BUTTON_GACHA_LOOT", screen, "OnClickLootButton");
+    KeyButton("RosterButton", c, {-220, -440}, {360, 120}, "!!BUTTON_GACHA_ROSTER", screen, "OnClickRosterButton");
+    KeyButton("LootButton", c, {220, -440}, {360, 120}, "!!BUTTON_GACHA_LOOT", screen, "OnClickLootButton");
     return root;
 }
 

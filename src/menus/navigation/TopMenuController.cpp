@@ -14,6 +14,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
@@ -184,6 +186,39 @@ void TopMenuController::UpdateCurrencies() {
     }
     SetActive(PlayerXP_Root, !isTopBarInHiddenMode);
     SetActive(PlayerXPHiddenSpacer, isTopBarInHiddenMode);
+    FitCounterRow();
+}
+
+void TopMenuController::FitCounterRow() {
+    // More counters than the row holds at their own width: the row is drawn smaller so that every
+    // one stays inside the bar.
+    Engine::Transform* row = ResourceBars[0] ? ResourceBars[0]->transform()->parent() : nullptr;
+    auto* rect = row ? dynamic_cast<Engine::RectTransform*>(row) : nullptr;
+    if (!rect) {
+        return;
+    }
+    float needed = 0;
+    int shown = 0;
+    for (int i = 0; i < row->childCount(); ++i) {
+        auto* child = dynamic_cast<Engine::RectTransform*>(row->GetChild(i));
+        if (child && child->gameObject()->activeSelf()) {
+            needed += child->sizeDelta().x;
+            ++shown;
+        }
+    }
+    auto* layout = row->gameObject()->GetComponent<Engine::HorizontalLayoutGroup>();
+    needed += (layout ? layout->spacing() : 0.0f) * float(std::max(0, shown - 1));
+    const float width = rect->rect().width;
+    const float scale = needed > width ? width / needed : 1.0f;
+    if (rect->localScale().x == scale) {
+        return;
+    }
+    // The row lays its counters out from its left edge, which stays where it was.
+    if (std::isnan(counterRowX_)) {
+        counterRowX_ = rect->anchoredPosition().x;
+    }
+    rect->SetLocalScale({scale, scale, 1.0f});
+    rect->SetAnchoredPosition({counterRowX_ - width * (1.0f - scale) / 2, rect->anchoredPosition().y});
 }
 
 void TopMenuController::UpdateRankRing() {

@@ -7,6 +7,7 @@
 //
 // A scene-placed singleton; main thread only.
 #pragma once
+#include <limits>
 #include <array>
 #include <string>
 #include <vector>
@@ -119,6 +120,8 @@ public:
 
     // The bars' visibility and the rank ring, as the per-frame refresh sets them.
     void UpdateCurrencies();
+    void FitCounterRow();
+    float counterRowX_ = std::numeric_limits<float>::quiet_NaN();
     void UpdateRankRing();
 
     void Update() override;

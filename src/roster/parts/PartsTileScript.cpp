@@ -208,8 +208,9 @@ void PartsTileScript::BasePopulate() {
         return;
     }
     const bool stock = weaponItem && weaponItem->IsStockWeapon;
-    UIUtils::SetText(levelText, OrvCore::OrvLocalization::Get("!!LVL") +
-                                    (stock || !row ? std::string("--") : std::to_string(row->Tier)));
+    // A stock part has no tier to show: its level is left out, not written as dashes.
+    UIUtils::SetText(levelText, stock || !row ? std::string()
+                                              : OrvCore::OrvLocalization::Get("!!LVL") + std::to_string(row->Tier));
     if (row && !row->OverlayPath.empty() && rarityBG) {
         UIUtils::SetShown(rarityBG, true);
         rarityBG->SetColor(Engine::Color::white());

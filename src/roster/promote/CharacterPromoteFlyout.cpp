@@ -244,7 +244,7 @@ void CharacterPromoteFlyout::FillTemplate(CharacterPromoteFlyout& flyout) {
     flyout.val_TitleText.Reset(label("Title", {-200, 70}, {560, 50}, 34));
     flyout.val_Shards.Reset(label("Shards", {-250, 10}, {400, 50}, 32));
     flyout.val_GoToGacha.Reset(label("GoToGacha", {-250, -60}, {460, 50}, 26));
-    flyout.val_NoGacha.Reset(label("NoGacha", {-250, -110}, {460, 50}, 26));
+    flyout.val_NoGacha.Reset(label("NoGacha", {-250, -110}, {460, 50}, 24));
     flyout.FX_PromoteBarReady.Reset(part("BarReady", {-250, 10}, {420, 60}));
     flyout.PromoteVFX.Reset(part("PromoteVFX", {250, -60}, {340, 140}));
     flyout.CannotPromoteRoot.Reset(part("CannotPromote", {250, 40}, {340, 50}));

@@ -116,6 +116,11 @@ Engine::Routine SkinUnlockPresentationController::FireworkBurstAfterDelay(float 
 bool SkinUnlockPresentationController::LoadSkinIcon(const std::string& skinID, std::function<void()> arrived) {
     const SkinData* skin = SkinRow(skinID);
     const std::string path = skin ? IconPath(*skin) : std::string();
+    if (skinIcon) {
+        // Pictures write the look's name across its icon, as they show no pixels.
+        const SkinVisualData* look = skin ? skin->FindSkinVisual() : nullptr;
+        skinIcon->standInName = look ? look->SkinName() : std::string();
+    }
     if (path.empty() || !skinIcon) {
         if (skin && path.empty()) {
             Engine::Debug::LogError("DATA ERROR: db_SkinVisuals has no SkinIcon for the look of skin " + skinID);

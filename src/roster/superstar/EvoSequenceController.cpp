@@ -13,9 +13,11 @@
 #include "content/audio/OrvMusicController.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/PersistentObject.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -28,6 +30,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -245,6 +248,26 @@ void EvoSequenceController::Init() {
     }
 }
 
+// The presentation's own words over its backdrop: the racer's name, and its new stars for a
+// promotion or that it joined the roster for an activation.
+void EvoSequenceController::ShowTitles() {
+    BuildTemplate();
+    const CharacterData* form = mNewWrestler ? mNewWrestler->Form : nullptr;
+    if (titleText) {
+        titleText->SetText(form ? form->Name() : std::string());
+    }
+    if (levelText) {
+        std::string level;
+        if (mCurrentEvoMode == EvoSequenceMode::Promote && form && form->Rarity() > 0) {
+            level = OrvCore::OrvLocalization::Get("!!ROSTER_ENHANCE_RARITY_INFO");
+            Engine::ReplaceAll(level, "<star_count>", std::to_string(form->Rarity()));
+        } else if (mCurrentEvoMode == EvoSequenceMode::Activate) {
+            level = OrvCore::OrvLocalization::Get("!!UNLOCKED");
+        }
+        levelText->SetText(level);
+    }
+}
+
 bool EvoSequenceController::StartEvoEnhanceSequence(std::shared_ptr<CharacterItem> wrestler, EvoSequenceMode mode,
                                                     std::function<void()> onFinished) {
     if (mEvoSequenceActive || isFinishingEvoSequence || EvoEnhanceCo.IsRunning()) {
@@ -280,6 +303,7 @@ bool EvoSequenceController::StartEvoEnhanceSequence(std::shared_ptr<CharacterIte
     if (mode == EvoSequenceMode::Activate) {
         RemoveActivate(mNewWrestler->SSGroupID);
     }
+    ShowTitles();
     LockBottomMenu();
     Init();
     ClearTokens();

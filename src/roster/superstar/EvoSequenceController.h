@@ -21,6 +21,7 @@
 
 class CharacterItem;
 namespace Engine {
+class TextLabel;
 class Button;
 class GameObject;
 class Image;
@@ -113,6 +114,8 @@ public:
     Engine::Ref<Engine::GameObject> RarityStarRoot;
     Engine::Ref<Engine::GameObject> SlotParent;
     Engine::Ref<Engine::GameObject> tapToContinue;
+    // The racer's name and what the presentation gives it (its new stars, or that it joined).
+    Engine::Ref<Engine::TextLabel> titleText, levelText;
     Engine::Ref<UITweenController> StarGridEnterTween, GrowStarGridTween;
     Engine::Ref<UITweenController> ShowTapToContinueTween, HideTapToContinueTween;
     // Where the first token starts when there is no hub shard tile to copy.
@@ -182,6 +185,7 @@ public:
         }
     }
     void Init();
+    void ShowTitles();
     void HideUnhideRosterBG(bool hide) { (void)hide; }
     // The back action registered while the bottom menu is locked.
     void DoNothing() {}

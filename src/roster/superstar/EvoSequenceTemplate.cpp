@@ -95,6 +95,8 @@ void EvoSequenceController::BuildTemplate() {
     FlyingTokenParent.Reset(Fill("FlyingTokenParent", t));
     defaultTokenSource.Reset(Box("TokenSource", t, {0, -520}, {140, 140}));
     PosterBurnTarget.Reset(Box("PosterBurnTarget", t, {0, 120}, {140, 140}));
+    titleText.Reset(Label(Box("EvoTitle", t, {0, 720}, {960, 110}), "", 64));
+    levelText.Reset(Label(Box("EvoLevel", t, {0, 380}, {960, 80}), "", 44));
     Engine::GameObject* stars = Box("RarityStarRoot", t, {0, 520}, {640, 110});
     auto* row = stars->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetSpacing(12);

@@ -112,7 +112,9 @@ template <class Flyout>
 Flyout* MakeFlyout(const std::string& name, const std::string& caption, Engine::Transform* parent,
                    RosterSuperstarHubController* hub, const char* closeMethod,
                    Engine::Ref<UITweenController>& show, Engine::Ref<UITweenController>& hide) {
-    Engine::GameObject* panel = Box(name, parent, {0, -560}, {1000, 360});
+    // Drawn smaller so that the panel ends above the chat strip, under the panel buttons.
+    Engine::GameObject* panel = Box(name, parent, {0, -493}, {1000, 360});
+    panel->transform()->SetLocalScale({0.65f, 0.65f, 1.0f});
     Paint(panel, kPanel);
     LabelAt("Caption", panel->transform(), {-200, 130}, {560, 70}, 40)->SetText(caption);
     ButtonAt("Close", panel->transform(), {400, 130}, {140, 80}, "X", hub, closeMethod);

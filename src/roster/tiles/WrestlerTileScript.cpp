@@ -323,6 +323,14 @@ void WrestlerTileScript::AddSkinListeners() {
     }
 }
 
+// The dark silhouette of a racer not yet shown: its picture is a near-black shape.
+std::shared_ptr<Engine::Sprite> WrestlerTileScript::SilhouetteSprite() const {
+    auto sprite = Engine::Sprite::Create(BlackWrestlerIcon, {256, 256});
+    sprite->color = Engine::Color(0.08f, 0.08f, 0.1f);
+    sprite->colorGiven = true;
+    return sprite;
+}
+
 void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& previous) {
     if (!WrestlerPortrait) {
         return;
@@ -335,7 +343,7 @@ void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& prev
             sprite = SharedSpritesHolder::Instance()->GetWrestlerPortrait(textureName);
         }
     } else {
-        sprite = Engine::Sprite::Create(BlackWrestlerIcon, {256, 256});
+        sprite = SilhouetteSprite();
     }
     if (sprite) {
         WrestlerPortrait->SetSprite(sprite);
@@ -628,7 +636,7 @@ void WrestlerTileScript::UpdateStatusDisplay() {
     case S::Empty:
     case S::AddInventory:
         if (WrestlerPortrait) {
-            WrestlerPortrait->SetSprite(Engine::Sprite::Create(BlackWrestlerIcon, {256, 256}));
+            WrestlerPortrait->SetSprite(SilhouetteSprite());
         }
         break;
     case S::InFightCardOrFactionFeud:
@@ -723,10 +731,13 @@ void WrestlerTileScript::UpdateShardUI() {
     const bool isOwned = resources && resources->GetCharacter(Wrestler->ID) != nullptr;
     const int needed = isOwned ? form->PromotionShardCost : form->UnlockShardCost;
     const bool canPromote = Wrestler->CanPromote();
-    SetText(ShardText, canPromote ? std::to_string(owned) + " / " + std::to_string(needed)
-                                  : OrvCore::OrvLocalization::Get("!!MAX"));
+    // A racer whose data gives no shard count (one still to come) shows no count and an empty bar.
+    const bool counted = needed > 0;
+    SetText(ShardText, !canPromote             ? OrvCore::OrvLocalization::Get("!!MAX")
+                       : counted               ? std::to_string(owned) + " / " + std::to_string(needed)
+                                               : std::string());
     if (img_ShardBarFill) {
-        const float fill = needed <= 0 ? 1.0f : std::clamp(float(owned) / float(needed), 0.0f, 1.0f);
+        const float fill = counted ? std::clamp(float(owned) / float(needed), 0.0f, 1.0f) : canPromote ? 0.0f : 1.0f;
         img_ShardBarFill->SetFillAmount(fill);
     }
     if (isOwned) {

@@ -106,6 +106,7 @@ public:
     Engine::Ref<Engine::Image> WrestlerPortrait;
     Engine::Ref<Engine::Image> WrestlerPortraitSmall;
     std::string BlackWrestlerIcon = "UI_BlackWrestler";
+    std::shared_ptr<Engine::Sprite> SilhouetteSprite() const;
     std::vector<Engine::Ref<Engine::Image>> ClassColorize;
     Engine::Ref<Engine::Image> classIcon;
     Engine::Ref<Engine::Image> img_TierIcon;

@@ -513,8 +513,8 @@ Engine::GameObject* BuildScreen() {
     screen->trsSortOrder.Reset(arrow);
     Engine::Button* back = MakeButton("Back", content->transform(), {370, 580}, {180, 90}, "Back");
     back->onClick.AddPersistentListener(screen, "OnClickBack");
-    // The candidates in a recycling list: only the rows on screen exist.
-    Engine::GameObject* list = Box("TrainerList", content->transform(), {0, -90}, {920, 1020});
+    // The candidates in a recycling list (only the rows on screen exist), above the chat strip.
+    Engine::GameObject* list = Box("TrainerList", content->transform(), {0, -30}, {920, 900});
     list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
     auto* view = list->AddComponent<Engine::ListView>();
     auto* scroller = list->AddComponent<ScrollerController>();

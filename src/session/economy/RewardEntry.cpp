@@ -7,6 +7,7 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ReaderErrors.h"
+#include "core/data/OrvLocalization.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
@@ -232,6 +233,8 @@ void InventoryItem::LoadItemTextureToImage(Engine::Image* image, ItemTextureCall
         }
         inProgress.erase(it);
     }
+    // Pictures write the item's name across its icon, as they show no pixels.
+    image->standInName = OrvCore::OrvLocalization::Get(GetItemName());
     const std::optional<std::string> path = GetIconPath();
     if (!path || path->empty() || !resources) {
         if (callback) {
@@ -392,6 +395,7 @@ void RewardEntry::LoadItemTextureToImage(Engine::Image* image, ItemTextureCallba
             OrvCore::OrvResourceManager::LoadResource(iconOverride_, Engine::AssetKind::Texture));
         if (asset && asset->sprite) {
             image->SetSprite(asset->sprite);
+            image->standInName = OrvCore::OrvLocalization::Get(GetItemName());
             image->gameObject()->SetActive(true);
             image->SetEnabled(true);
             if (callback) {

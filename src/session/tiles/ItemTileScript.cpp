@@ -113,6 +113,7 @@ void ItemTileScript::Populate(std::shared_ptr<RewardEntry> entry, ItemNumberOrie
             if (spriteOverride) {
                 const Engine::Vector2 box = img_Item->rectTransform()->rect().size();
                 img_Item->SetSprite(std::move(spriteOverride));
+                img_Item->standInName = item ? OrvCore::OrvLocalization::Get(item->GetItemName()) : std::string();
                 FitIcon(box);
             } else {
                 LoadIcon(reloadImage, extraAmount);
@@ -157,6 +158,7 @@ void ItemTileScript::LoadIcon(bool reloadImage, int extraAmount) {
     if (!item || item->ItemType == InventoryItemType::Empty) {
         // Nothing to show: the last item's icon must not stay on a refilled tile.
         img_Item->SetSprite(nullptr);
+        img_Item->standInName.clear();
         lastItemID.clear();
         return;
     }

@@ -57,6 +57,11 @@ Engine::GameObject* BuildFrame() {
 
     Engine::GameObject* panel = Box("FramePanel", root->transform(), {0, 0}, {940, 1000});
     frame->edge.Reset(Paint(panel, Engine::Color::white(), "UI_PopupFrame"));
+    // The frame's edge is a pale steel line (the edge colour tints it for warnings).
+    if (const auto& edgeSprite = frame->edge->activeSprite()) {
+        edgeSprite->color = Engine::Color(0.62f, 0.68f, 0.8f);
+        edgeSprite->colorGiven = true;
+    }
     frame->framePanel.Reset(panel);
     // The frame's parts hold to its edges, so a frame that takes its content's height keeps them.
     Engine::GameObject* inner = Stretch("Inner", panel->transform(), 10);
@@ -209,7 +214,7 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
 
     Engine::GameObject* toggles = Box("TogglePanel", content->transform(), {0, -110}, {840, 80});
     auto* toggle = Box("Toggle", toggles->transform(), {-380, 0}, {70, 70});
-    Paint(toggle, Engine::Color::white(), "UI_CheckBox");
+    Paint(toggle, Engine::Color(0.82f, 0.86f, 0.94f), "UI_CheckBox");
     popup->ToggleButton.Reset(toggle->AddComponent<Engine::Toggle>());
     Label(Box("ToggleLabel", toggles->transform(), {40, 0}, {700, 80}), "", 34);
     popup->TogglePanel.Reset(toggles);

@@ -37,7 +37,11 @@ Engine::Image* Paint(Engine::GameObject* go, Engine::Color color, const std::str
     auto* image = go->AddComponent<Engine::Image>();
     image->SetColor(color);
     if (!spriteName.empty()) {
-        image->SetSprite(Engine::Sprite::Create(spriteName, {64, 64}));
+        // A shape painted in a colour the layout chose is an honest stand-in for its art; one left
+        // plain white is not.
+        auto sprite = Engine::Sprite::Create(spriteName, {64, 64});
+        sprite->colorGiven = color.r != 1.0f || color.g != 1.0f || color.b != 1.0f;
+        image->SetSprite(std::move(sprite));
     }
     return image;
 }
@@ -91,7 +95,12 @@ Engine::Button* KeyButton(const std::string& name, Engine::Transform* parent, En
     Engine::GameObject* go = Box(name, parent, center, size);
     Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
     auto* button = go->AddComponent<Engine::Button>();
-    KeyLabel(Fill(name + "Label", go->transform()), key, 44);
+    // A caption that does not fit its button at the full size shrinks until it does, breaking
+    // only at spaces.
+    RGlyph::OrvRichGlyphLabel* caption = KeyLabel(Fill(name + "Label", go->transform()), key, 44);
+    caption->enableAutoSizing = true;
+    caption->fontSizeMax = 44;
+    caption->fontSizeMin = 20;
     button->onClick.AddPersistentListener(target, method);
     return button;
 }

@@ -117,6 +117,29 @@ TEST_F(Scenes, Searches) {
     EXPECT_EQ(FindAllGameObjects().size(), 3u);
 }
 
+TEST_F(Scenes, SearchesAnswerAsTheObjectsOwnLookUpDoes) {
+    struct Special : Marker {};
+    world.LoadSceneNow("Menu");
+    // One object holding a plain marker about to go and a derived one that stays: the searches
+    // skip the one whose destroy is pending, find the derived one by its base, and agree with the
+    // object's own look-up before and after it has remembered the type.
+    GameObject* both = GameObject::Create("both");
+    Marker* going = both->AddComponent<Marker>();
+    going->value = 4;
+    both->AddComponent<Special>()->value = 5;
+    Object::Destroy(going);
+    GameObject* first = GameObject::Find("menu");
+    Object::Destroy(first->GetComponent<Marker>());
+    ASSERT_NE(FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Marker>()->value, 5);
+    EXPECT_EQ(FindObjectOfType<Marker>(), both->GetComponent<Marker>());
+    EXPECT_EQ(FindObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<Special>(true).size(), 1u);
+    world.Step();
+    EXPECT_EQ(FindObjectOfType<Marker>(), both->GetComponent<Marker>()) << "after the destroys are done";
+    EXPECT_EQ(FindObjectsOfType<Marker>(true).size(), 2u) << "the derived one and the hidden one";
+}
+
 TEST_F(Scenes, UnknownSceneLogsAndCompletes) {
     auto op = SceneManager::LoadSceneAsync("Missing");
     EXPECT_TRUE(op->isDone);

@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/objects/Runtime.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/testing/World.h"
 
 namespace {
 
@@ -287,6 +289,30 @@ namespace {
 
 // A long poll the server holds leaves a virtual clock free; an ordinary request holds it until it
 // ends, however it ends.
+// The frames of the runtime that sent requests deliver their answers, through one frame-begin
+// listener however many requests it sent.
+TEST_F(WebRequest, ARuntimeDeliversThroughOneFrameListener) {
+    const RawServer::Reply ok{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", true};
+    RawServer server({ok, ok, ok});
+    Engine::Testing::World world;
+    const std::size_t listeners = world.runtime().frameBegin().Count();
+    int answered = 0;
+    for (int i = 0; i < 3; ++i) {
+        Engine::Http::Request request;
+        request.method = "GET";
+        request.url = server.Url("/x");
+        request.timeoutSeconds = 5;
+        Engine::Http::SendAsync(request, [&](const Engine::Http::Response& r) { answered += r.status == 200; });
+        EXPECT_EQ(world.runtime().frameBegin().Count(), listeners + 1) << "after request " << i;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answered < 3 && std::chrono::steady_clock::now() < until) {
+        Engine::Http::WaitForCompletion(0.05);
+        world.Step();
+    }
+    EXPECT_EQ(answered, 3);
+}
+
 TEST_F(WebRequest, OnlyRequestsThatHoldRealTimeHoldTheClock) {
     // A listener that never accepts: the connection waits in its backlog and no reply comes.
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -236,6 +236,26 @@ TEST_F(UiLayout, LabelsMeasureTagsAsNothingAndFitTheirSizes) {
     EXPECT_FLOAT_EQ(legacy->preferredHeight(), 40);
 }
 
+TEST_F(UiLayout, AutoSizedLabelsBreakOnlyAtSpacesAndFollowTheirTextAndBox) {
+    // 100 x 80: at 40, "Lighthouse" (10 glyphs, 200 wide) would be broken mid-word though two
+    // broken lines fit the height; the label shrinks until the word fits a line (size 20, two lines).
+    auto* rich = MakeBox("rich", root(), {0, 0}, {100, 80})->AddComponent<RichLabel>();
+    rich->enableAutoSizing = true;
+    rich->fontSizeMin = 10;
+    rich->fontSizeMax = 40;
+    rich->SetText("Lighthouse Loop");
+    EXPECT_FLOAT_EQ(rich->fontSize(), 20);
+    EXPECT_EQ(rich->DisplayLines(), (std::vector<std::string>{"Lighthouse", "Loop"}));
+    // The size follows a new text and a new box.
+    rich->SetText("Loop");
+    EXPECT_FLOAT_EQ(rich->fontSize(), 40);
+    RT(rich->gameObject())->SetSizeDelta({60, 80});
+    EXPECT_FLOAT_EQ(rich->fontSize(), 30);
+    // "<br>" breaks the line it stands in.
+    rich->SetText("Role:<br><b>Sprinter</b>");
+    EXPECT_EQ(rich->VisibleText(), "Role:\nSprinter");
+}
+
 TEST_F(UiLayout, EllipsisMarksEveryCutAndCutsLongLinesSideways) {
     // Ten glyphs a line (size 20 in a 100 wide rectangle).
     struct Case {

@@ -357,3 +357,61 @@ TEST_F(UiPictures, WorldSpritesShowTheirColourNearerOnesOverFartherOnes) {
     }
     cairo_surface_destroy(surface);
 }
+
+// An image that names what it shows gets the name written across it, and listed, unless a shown
+// label of its tile already reads that name (in any case); an unnamed or invisible image writes
+// nothing. The tile ends below the list that holds several named images.
+TEST_F(UiPictures, AnImageNamesWhatItShowsWhereItsTileHasNoSuchLabel) {
+    namespace fs = std::filesystem;
+    const auto tile = [&](const char* name, Vector2 at) {
+        GameObject* box = MakeBox(name, root(), at, {300, 300});
+        // The icon sits three levels under its tile, as a reward inside a day's tile does.
+        GameObject* frame = MakeBox("Frame", box->transform(), {0, 0}, {280, 280});
+        GameObject* holder = MakeBox("Holder", frame->transform(), {0, 20}, {220, 220});
+        Image* icon = AddImage(MakeBox("Icon", holder->transform(), {0, 0}, {200, 200}), Color(0.3f, 0.7f, 0.3f));
+        icon->SetSprite(Sprite::Create("UI_Icon_Gems", {64, 64}));
+        return std::make_pair(box, icon);
+    };
+    tile("bare", {-300, 600}).second->standInName = "Gem Pack";
+    auto [labelled, coins] = tile("labelled", {300, 600});
+    coins->standInName = "Coins";
+    AddText(MakeBox("Name", labelled->transform(), {0, -120}, {280, 50}), "COINS", 30);
+    tile("unnamed", {-300, 0});
+    auto [hidden, ghost] = tile("hidden", {300, 0});
+    ghost->standInName = "Ghost";
+    ghost->SetColor(Color(1, 1, 1, 0));
+    // A label of the same name elsewhere on the screen does not name this tile's icon.
+    tile("far", {0, -600}).second->standInName = "Rook Tamsin";
+    AddText(MakeBox("elsewhere", root(), {0, -900}, {600, 80}), "Rook Tamsin", 30);
+
+    const std::string png = (fs::path(world.persistentPath()) / "named.png").string();
+    std::vector<std::string> texts;
+    ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png, &texts));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Gem Pack", "COINS", "Rook Tamsin", "Rook Tamsin"}));
+}
+
+// A world sprite writes its object's name, which its view sets to what it shows, not the sprite's
+// own name; an object without a name writes nothing.
+TEST_F(UiPictures, WorldSpritesWriteTheirObjectsNameNotTheSpritesName) {
+    namespace fs = std::filesystem;
+    GameObject* eye = GameObject::Create("WorldCamera");
+    eye->transform()->SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 5;
+    const auto quad = [](const char* object, const char* sprite, float x) {
+        auto* q = GameObject::Create(object)->AddComponent<SpriteQuad>();
+        q->transform()->SetPosition({x, 0, 0});
+        q->size = {2, 2};
+        q->sprite = Sprite::Create(sprite, {64, 64});
+        q->sprite->color = Color(0.8f, 0.6f, 0.2f);
+    };
+    quad("Headquarters", "BLD_HQ_01", -2);
+    quad("", "City_BG_Far", 2);
+    ScreenCapture::SetWorldCamera(camera);
+    const std::string png = (fs::path(world.persistentPath()) / "world-names.png").string();
+    std::vector<std::string> texts;
+    ASSERT_TRUE(ScreenCapture::CaptureScreenshot(png, &texts));
+    ScreenCapture::SetWorldCamera(nullptr);
+    EXPECT_EQ(texts, std::vector<std::string>{"Headquarters"});
+}

@@ -27,6 +27,7 @@
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
@@ -617,6 +618,59 @@ TEST_F(CharacterGems, TheOpponentsDefenderPlacesItsGemsOnceATurn) {
         world.Step();
     }
     EXPECT_EQ(RecordsConversion::runs.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayedOnCourt, AScoringPlayIsWatchedWithoutTheScoreboardAndItsScoreWaitsForItsReturn) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    ASSERT_NE(hud, nullptr);
+    row.SetDebugAnimTrigger("Shot2");
+    ASSERT_TRUE(game->TryAutoUseAbility());
+    bool hiddenDuringPlay = false;
+    int frames = 0;
+    while (game->turnCount == 0 && frames++ < 600) {
+        world.Step();
+        if (director->activePlayer && !hud->isShowingScoreboard) {
+            hiddenDuringPlay = true;
+        }
+    }
+    ASSERT_EQ(game->turnCount, 1);
+    EXPECT_TRUE(hiddenDuringPlay);
+    EXPECT_TRUE(hud->isShowingScoreboard) << "back before the score";
+    EXPECT_EQ(Count("basketball score "), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayedOnCourt, ARunShowsEachOfItsPlaysOneAfterTheOtherThenEndsTheTurn) {
+    row.SetDebugAnimTrigger("Shot2");
+    SportsAbilityData silent;
+    PlayerState* shooter = game->Teams[0] ? game->Teams[0]->FocusedTeammate() : nullptr;
+    std::vector<BattleGameVRN::ScoringRunEntry> entries{{shooter, &row, false}, {shooter, &silent, false},
+                                                        {shooter, &row, false}};
+    {
+        Engine::LogCapture log;
+        game->StartRoutine(game->ProcessScoringRunAsync(PlayerType::User(), entries, 8, {5, 0}));
+        PlayToTurnEnd();
+        EXPECT_TRUE(log.Contains("scoring run ability has no animation! "));
+    }
+    ASSERT_EQ(game->turnCount, 1);
+    std::vector<std::string> sequence;
+    for (const auto& line : lines) {
+        if (line.starts_with("basketball play ")) {
+            sequence.push_back(line.substr(0, line.find(" t=")).substr(0, line.find(" success=")));
+        }
+    }
+    EXPECT_EQ(sequence, (std::vector<std::string>{"basketball play Shot2 Shot2_Suc_Off_v0",
+                                                  "basketball play stop Shot2_Suc_Off_v0",
+                                                  "basketball play Shot2 Shot2_Suc_Off_v0",
+                                                  "basketball play stop Shot2_Suc_Off_v0"}))
+        << "each play runs to its stop before the next";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/components/Physics.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/IBattleGame.h"
@@ -102,7 +103,10 @@ bool BallShooterController::IsSideShot(int side) const {
 
 PlayerState* BattleCourtMatch::GetFocusedTeammate(int teamIndex) const {
     const auto it = focusedTeammates.find(teamIndex);
-    return it == focusedTeammates.end() ? nullptr : it->second;
+    if (it != focusedTeammates.end()) {
+        return it->second;
+    }
+    return focusedTeammateOf ? focusedTeammateOf(teamIndex) : nullptr;
 }
 
 std::vector<CharacterModelScript*> BattleCharacterController::OffenseModels(int offense) const {
@@ -161,6 +165,8 @@ void BattleWorldController::Init() {
     scoreDetectors.clear();
     basketNets.clear();
     shootTargets.clear();
+    backboardColliders.clear();
+    backboardMeshes.clear();
     Engine::Transform* arena = BattleBGObject ? BattleBGObject->transform() : nullptr;
     Engine::Transform* pole = FindDeep(arena, "Dummy_Pole");
     if (!pole) {
@@ -194,6 +200,12 @@ void BattleWorldController::Init() {
             } else {
                 Engine::Debug::LogError("VRN : Dummy_Pole has no M_Hoop/HoopModel/HoopCenter");
             }
+            if (Engine::Transform* frame = each->Find("M_Backboard_Frame")) {
+                backboardColliders[side] = Engine::Ref<Engine::GameObject>(frame->gameObject());
+                if (Engine::Transform* mesh = frame->Find("M_Backboard_Frame_Mesh")) {
+                    backboardMeshes[side] = Engine::Ref<Engine::GameObject>(mesh->gameObject());
+                }
+            }
             ++side;
         }
     }
@@ -210,6 +222,38 @@ void BattleWorldController::Init() {
     }
     if (!GoalParent) {
         GoalParent = Engine::Ref<Engine::Transform>(Engine::GameObject::Create("GoalParent", transform())->transform());
+    }
+    // The orientation's parents stand at the spawn point.
+    for (auto [field, name] : {std::pair{&ReOrientParent, "ReOrientParent"}, std::pair{&FixedOrientParent, "FixedOrientParent"}}) {
+        if (!*field) {
+            Engine::Transform* made = Engine::GameObject::Create(name, transform())->transform();
+            made->SetPosition(CharacterSpawnPoint->position());
+            *field = Engine::Ref<Engine::Transform>(made);
+        }
+    }
+    // Small markers only: no collider, so nothing on the floor under a hoop touches the ball.
+    const auto marker = [this](const char* name) {
+        Engine::GameObject* cube = Engine::CreatePrimitive(Engine::PrimitiveType::Cube);
+        if (auto* box = cube->GetComponent<Engine::BoxCollider>()) {
+            Engine::Object::DestroyImmediate(box);
+        }
+        cube->name = name;
+        cube->transform()->SetParent(GoalParent.Get(), false);
+        cube->transform()->SetLocalPosition(Engine::Vector3::zero());
+        cube->transform()->SetLocalScale(Engine::Vector3{0.2f, 0.2f, 0.2f});
+        return Engine::Ref<Engine::Transform>(cube->transform());
+    };
+    if (!GoalCenter) {
+        GoalCenter = marker("GoalCenter");
+        const auto far = hoops.find(1);
+        if (far != hoops.end() && far->second) {
+            Engine::Vector3 at = far->second->transform()->position();
+            at.y = 0;
+            GoalCenter->SetPosition(at);
+        }
+    }
+    if (!GuideObject) {
+        GuideObject = marker("GuideObject");
     }
     // The user attacks the opponent's hoop on the right.
     for (auto [side, name] : {std::pair{0, "ShootTarget_R"}, std::pair{1, "ShootTarget_L"}}) {
@@ -643,4 +687,130 @@ Engine::Vector3 BallShooterController::CalcAngularVelocity(Engine::Quaternion a,
         return x;
     };
     return Engine::Vector3{shortest(e.x), shortest(e.y), shortest(e.z)} / dt;
+}
+
+// ---- the court's parts for the director ----------------------------------------------------------
+
+Engine::GameObject* BattleWorldController::GetOpponentBackboardMesh(int offense) const {
+    const auto it = backboardMeshes.find(offense == 0 ? 1 : 0);
+    return it == backboardMeshes.end() ? nullptr : it->second.Get();
+}
+
+VRNBasketNet* BattleWorldController::GetOpponentBasketNet(int offense) const {
+    const auto it = basketNets.find(offense == 0 ? 1 : 0);
+    return it == basketNets.end() ? nullptr : it->second.Get();
+}
+
+void BattleWorldController::AssignLayerToLight(int layer) {
+    if (!BattleBGObject) {
+        return;
+    }
+    // Collected first: moving a light changes nothing of the walk, but the list is the arena's.
+    std::vector<Engine::GameObject*> lights;
+    std::vector<Engine::Transform*> open{BattleBGObject->transform()};
+    while (!open.empty()) {
+        Engine::Transform* at = open.back();
+        open.pop_back();
+        if (at->gameObject()->name.find("Light") != std::string::npos) {
+            lights.push_back(at->gameObject());
+        }
+        for (int i = at->childCount() - 1; i >= 0; --i) {
+            open.push_back(at->GetChild(i));
+        }
+    }
+    for (Engine::GameObject* light : lights) {
+        BattleCharacterController::SetLayerRecursively(light, layer);
+    }
+}
+
+void BattleWorldController::SetLookatTargetForAll(Engine::Transform* target) {
+    if (!BattleCharacterController::HasInstance()) {
+        return;
+    }
+    for (const auto& [side, models] : BattleCharacterController::Instance()->sideModels) {
+        for (const auto& model : models) {
+            if (model) {
+                model->SetLookatTarget(target);
+            }
+        }
+    }
+}
+
+const PlayerState* BattleWorldController::GetReboundPlayer() const {
+    if (!BattleCharacterController::HasInstance()) {
+        return nullptr;
+    }
+    const CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
+    const int team = director ? director->CurrentTeam : 0;
+    const auto found = BattleCharacterController::Instance()->sideModels.find(team);
+    if (found == BattleCharacterController::Instance()->sideModels.end()) {
+        return nullptr;
+    }
+    std::vector<CharacterModelScript*> order;
+    for (const auto& model : found->second) {
+        if (model && model->Player) {
+            order.push_back(model.Get());
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const CharacterModelScript* a, const CharacterModelScript* b) {
+        return int(a->subZone) < int(b->subZone);
+    });
+    const PlayerState* focused =
+        BattleCourtMatch::HasInstance() ? BattleCourtMatch::Instance()->GetFocusedTeammate(team) : nullptr;
+    for (CharacterModelScript* model : order) {
+        if (model->Player == focused) {
+            continue;
+        }
+        const bool acting = director && std::any_of(director->CurrentTLActors.begin(), director->CurrentTLActors.end(),
+                                                    [&](const auto& actor) { return actor.Get() == model->gameObject(); });
+        if (!acting) {
+            return model->Player;
+        }
+    }
+    return nullptr;
+}
+
+void BattleWorldController::PlayReboundIdles(const PlayerState* rebounder, bool isRight) {
+    if (!rebounder) {
+        rebounder = GetReboundPlayer();
+    }
+    BattleCharacterController* characters =
+        BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
+    CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
+    const int team = director ? director->CurrentTeam : 0;
+    Engine::GameObject* hoop = GetOpponentHoop(team);
+    CharacterModelScript* offense = characters && rebounder ? characters->GetCharacterModel(rebounder) : nullptr;
+    if (!offense || !hoop) {
+        return;
+    }
+    const PlayerState* guard = director && director->defenderOf ? director->defenderOf(rebounder) : nullptr;
+    CharacterModelScript* defense = guard ? characters->GetCharacterModel(guard) : nullptr;
+    const auto spot = [&](Engine::Vector3 local) {
+        if (!isRight) {
+            local.y = -local.y;
+        }
+        Engine::Vector3 at = hoop->transform()->TransformPoint(local);
+        at.y = 0;
+        return at;
+    };
+    Engine::Vector3 defSpot = ReboundDefR;
+    if (defense) {
+        defense->transform()->SetPosition(spot(defSpot));
+    }
+    offense->transform()->SetPosition(spot(ReboundDefR + ReboundOffR));
+    for (CharacterModelScript* model : {offense, defense}) {
+        if (!model) {
+            continue;
+        }
+        const bool onOffense = model->Player && model->Player->GetPlayerIndex() == team;
+        if (model->animator) {
+            model->animator->SetFloat("OffenseDefense", onOffense ? 0.0f : 1.0f);
+        }
+        model->FaceToAnotherObject(hoop, false, false);
+    }
+    for (CharacterModelScript* model : {offense, defense}) {
+        if (model && model->animator) {
+            model->animator->SetTrigger("ReboundIdle");
+        }
+    }
 }

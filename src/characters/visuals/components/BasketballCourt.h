@@ -40,6 +40,8 @@ public:
     std::map<const PlayerState*, int> formationSlotNumbers;
     // Each side's focused player, by side index.
     std::map<int, PlayerState*> focusedTeammates;
+    // The match's own answer for a side with no entry above (filled by the match).
+    std::function<PlayerState*(int teamIndex)> focusedTeammateOf;
     PlayerState* GetFocusedTeammate(int teamIndex) const;
     // The slot number of the player, -1 when it stands in none of its layout's slots.
     int SlotNumberOf(const PlayerState* player) const;
@@ -335,6 +337,28 @@ public:
     Engine::Ref<Engine::Transform> CharacterSpawnPoint;
     // Turned half round while the opponent's plays (mirrored packages) show; made by Init.
     Engine::Ref<Engine::Transform> GoalParent;
+    // Made by Init for the court's orientation: the floor point under the far hoop (a small cube
+    // under GoalParent), the guide the orientation moves, and the two parents it turns the
+    // characters under (at the spawn point).
+    Engine::Ref<Engine::Transform> GoalCenter, GuideObject, ReOrientParent, FixedOrientParent;
+    // Each side's backboard frame and its mesh, by side index.
+    std::map<int, Engine::Ref<Engine::GameObject>> backboardColliders, backboardMeshes;
+    Engine::GameObject* GetOpponentBackboardMesh(int offense) const;
+    VRNBasketNet* GetOpponentBasketNet(int offense) const;
+    // Every arena object whose name holds "Light", children included, goes on the layer.
+    void AssignLayerToLight(int layer);
+    // All ten models look at the transform (none clears), or none of them does.
+    void SetLookatTargetForAll(Engine::Transform* target);
+    void ResetLookatTargetsForAll() { SetLookatTargetForAll(nullptr); }
+    // The current team's first player by slot sub-zone (ties in team order) that is neither its
+    // focused player nor acting in the current timeline; none without one.
+    const PlayerState* GetReboundPlayer() const;
+    // Where the rebounder's defender waits (in the attacked hoop's space) and the rebounder from
+    // there; on the left side both are mirrored across the hoop's up axis.
+    Engine::Vector3 ReboundDefR{0.5f, -1.2f, 0}, ReboundOffR{0.3f, -0.6f, 0};
+    // The rebounder (GetReboundPlayer's without one) and its defender take their waiting spots
+    // facing the attacked hoop and start their rebound idle.
+    void PlayReboundIdles(const PlayerState* rebounder, bool isRight);
     // The score detector of the hoop that side `offense` attacks; none without one.
     VRNBasketballScoreDetector* GetOpponentScoreDetector(int offense) const;
     // Logs `basketball court ready hoops=<n> detectors=<n> targets=<n> models=<a>+<b>`.

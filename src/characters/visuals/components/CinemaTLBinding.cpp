@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ui/ScenarioController.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
@@ -293,6 +294,18 @@ void CinemaTLController::BindActors(Engine::TimelineDirector* player, bool clear
     if (!player) {
         return;
     }
+    // The ball's timing starts once a binding, from the first shot moment found: the player's
+    // own, else its first nested timeline's that has one.
+    const bool topLevel = bindDepth_ == 0;
+    if (topLevel) {
+        bindingShootTime_ = GetShootTime(player);
+        StartBallTiming(bindingShootTime_);
+    }
+    ++bindDepth_;
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{bindDepth_};
     BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
     const auto directorOf = [](Engine::Camera* camera) -> Engine::CameraDirector* {
         return camera ? camera->gameObject()->GetComponent<Engine::CameraDirector>() : nullptr;
@@ -343,6 +356,10 @@ void CinemaTLController::BindActors(Engine::TimelineDirector* player, bool clear
                     BindActorsToTargetGroup(nested);
                     BindCamera(nested);
                     BindActors(nested, false);
+                    if (bindingShootTime_ == 0) {
+                        bindingShootTime_ = GetShootTime(nested);
+                        StartBallTiming(bindingShootTime_);
+                    }
                 }
             }
         }
@@ -595,12 +612,40 @@ void CinemaTLController::CastResultPlay(Engine::TimelineDirector* player) {
     if (!player) {
         return;
     }
+    BattleCharacterController* characters = Characters();
+    BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    // An ordinary play shows the whole court again (a best ability keeps its own picture).
+    if (!resultIsBestAbility && characters) {
+        characters->UnhideAllPlayers();
+    }
     FlipPackageForOffenseSide(player, CurrentTeam);
     SetActorList(resultPlayer, player);
     BindActors(player, true);
+    SetupAbilityVFX(player, resultIsBestAbility);
+    SetTLStoppedEvent([this] { DisableAbilityVFX(); }, "DisableAbilityVFX");
+    // A best ability, a fast break or put-back, or a dramatic last play shows its actors alone;
+    // an ordinary play keeps everyone, with the actors' hands out of the ball's way.
+    if (resultIsBestAbility || resultTimelineType != ResultTLType::other || resultMomentDramatic) {
+        SetActorVisibilityForTL();
+    } else {
+        HideHandColliders();
+    }
+    if (world) {
+        world->ResetLookatTargetsForAll();
+    }
+    if (shooter) {
+        shooter->FollowBallRbToBallRig();
+    }
+    // An ordinary play is turned to happen where its player stands.
+    bool isRight = false;
+    if (!resultIsBestAbility && !resultMomentDramatic && ScenarioController::HasInstance()) {
+        ScenarioController::Instance()->ReOrientCharacterSpaceForTL(const_cast<PlayerState*>(resultPlayer), player,
+                                                                    isRight);
+    }
     BindActorsToTargetGroup(player);
     BindCamera(player);
-    if (BattleCharacterController* characters = Characters(); characters && gameObject()->activeInHierarchy()) {
+    if (characters && gameObject()->activeInHierarchy()) {
         Engine::Ref<BattleCharacterController> held(characters);
         StartRoutine([held]() -> Engine::Routine {
             if (held) {
@@ -609,7 +654,11 @@ void CinemaTLController::CastResultPlay(Engine::TimelineDirector* player) {
         }, "DelayEnableCloth");
     }
     SetClothWeightOnCurrentTLActors(0.45f);
-    BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    // A dramatic last play shows its actors alone: nobody waits for a rebound it will not show.
+    if (world && resultTimelineType == ResultTLType::other && !resultIsBestAbility && !resultMomentDramatic &&
+        resultSecondaryPlayer) {
+        world->PlayReboundIdles(resultSecondaryPlayer, isRight);
+    }
     if (shooter && shooter->physicsBall) {
         SetIKLookAtForResultTL(shooter->physicsBall->transform());
     }

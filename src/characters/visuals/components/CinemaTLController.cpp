@@ -1,5 +1,7 @@
 #include "characters/visuals/components/CinemaTLController.h"
 
+#include "battle/ui/ScenarioController.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -296,12 +298,39 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
     player->gameObject()->SetActive(true);
     CastResultPlay(player);
     StartPlay(player, animTrigger, success, usePlayMarker);
+    // The play shows the rig ball through its own cameras.
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->SwitchBallVisibilityBetweenRigAndRB(false, false);
+    }
+    if (BattleWorldController::HasInstance()) {
+        BattleWorldController::Instance()->DisableGameCam();
+        BattleWorldController::Instance()->Enable1on1Camera(false);
+    }
+}
+
+void CinemaTLController::PlayResultTL(const PlayerState* player, const std::string& animTrigger, bool success,
+                                      bool isBestAbility, bool dramatic, ResultTLType timelineType,
+                                      const PlayerState* secondaryPlayer, bool couldTie, int camVar,
+                                      bool usePlayMarker, const std::function<void()>& callback) {
+    SetResultCast(player, isBestAbility, dramatic, timelineType, secondaryPlayer);
+    PlayResultTL(animTrigger, success, couldTie, camVar, usePlayMarker, callback);
+}
+
+void CinemaTLController::PlayShotResolution(const PlayerState* reboundPlayer, int outcome,
+                                            const std::function<void()>& callback) {
+    resultSecondaryPlayer = reboundPlayer;
+    PlayShotResolution(outcome, callback);
 }
 
 void CinemaTLController::PlayShotResolution(int outcome, const std::function<void()>& callback) {
     if (!HasShotResolutionAnimTrigger(outcome)) {
         Engine::Debug::LogError(std::string("missing shot resolution TL name for: ") + (outcome == ShotMake ? "Make" : "Miss"));
         return;
+    }
+    // Always a best-ability presentation, on the rebounder, picked as a success.
+    SetResultCast(resultSecondaryPlayer ? resultSecondaryPlayer : resultPlayer, true, false, ResultTLType::other, nullptr);
+    if (ScenarioController::HasInstance()) {
+        ScenarioController::Instance()->ResetCharacterParent();
     }
     PlayResultTL(shotResTLNames[outcome], true, false, 0, false, callback);
 }
@@ -326,6 +355,21 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
         ForceStop();
         return;
     }
+    // The scene plays from the court's own orientation, cast with the winning side.
+    if (ScenarioController::HasInstance()) {
+        ScenarioController::Instance()->ResetCharacterParent();
+    }
+    BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    if (isEndOfGame && world && world->CharacterSpawnPoint) {
+        world->CharacterSpawnPoint->SetLocalRotation(Engine::Quaternion::identity());
+    }
+    player->gameObject()->SetActive(true);
+    FlipPackageForOffenseSide(player, CurrentTeam);
+    SetActorListForPostAbility(GetActorTrackCount(player, "O") - 1);
+    BindActors(player, true);
+    SetActorVisibilityForTL();
+    BindActorsToTargetGroup(player);
+    BindCamera(player);
     SetTLStoppedEvent(
         [this] {
             activeTL.clear();
@@ -333,6 +377,14 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
             activeAbilityName.clear();
         },
         "SetActiveTLNull");
+    if (world) {
+        world->Enable1on1Camera(false);
+        world->EnableGameCam();
+        world->ResetLookatTargetsForAll();
+    }
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->EnableBall(false);
+    }
     StartPlay(player, std::string(), true, false);
 }
 

@@ -11,6 +11,7 @@
 
 #include "content/fx/FXComponents.h"
 #include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/CourtZones.h"
 #include "core/Singleton.h"
 #include "engine/objects/Routine.h"
 #include "engine/platform/Bundle.h"
@@ -86,6 +87,8 @@ public:
     // End-of-game levels and shot outcomes, by the battle parameters' numbers.
     static constexpr int VictoryNormal = 0, VictoryHighEnergy = 1, Defeat = 2;
     static constexpr int ShotMake = 0, ShotMiss = 1;
+    // A result play's kind: an ordinary one, a fast break (a scoring defence), a put-back.
+    enum class ResultTLType { other = 0, fastBreak = 1, putback = 2 };
 
     static constexpr const char* kPlaceholderPackage = "PlaceholderPackages/PH_TLPackage";
     static std::string PackagePath(const std::string& name) { return "TLPackages/" + name + "/" + name; }
@@ -141,8 +144,14 @@ public:
     // usePlayMarker only the window between its play-control markers plays.
     void PlayResultTL(const std::string& animTrigger, bool success, bool couldTie, int camVar, bool usePlayMarker,
                       const std::function<void()>& callback);
-    // Nothing plays (and the callback is not run) without a package for the outcome.
+    // The same, cast for that player and presented as the flags say (see SetResultCast).
+    void PlayResultTL(const PlayerState* player, const std::string& animTrigger, bool success, bool isBestAbility,
+                      bool dramatic, ResultTLType timelineType, const PlayerState* secondaryPlayer, bool couldTie,
+                      int camVar, bool usePlayMarker, const std::function<void()>& callback);
+    // Nothing plays (and the callback is not run) without a package for the outcome. The play
+    // casts the rebounder given (else the last result's second player, else its player).
     void PlayShotResolution(int outcome, const std::function<void()>& callback);
+    void PlayShotResolution(const PlayerState* reboundPlayer, int outcome, const std::function<void()>& callback);
     // The end-of-game scene: the high-energy package on a moment the player could win the game on,
     // else the normal one. Without a package the callbacks run at once.
     void PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWinGame, const std::function<void()>& callback);
@@ -178,6 +187,17 @@ public:
     Engine::TimelineDirector::TrackAsset* currentShooterAnimTrack = nullptr;
     // The player whose ability the next result plays show (set by the match); none casts nobody.
     const PlayerState* resultPlayer = nullptr;
+    // How the next result plays show (set by the match with resultPlayer): a best (character)
+    // ability plays on the focus layer among its actors alone; a dramatic last play and any
+    // play but an ordinary one keep only the actors in view as well; an ordinary play that names
+    // a second player shows that player waiting for the rebound.
+    bool resultIsBestAbility = false;
+    bool resultMomentDramatic = false;
+    ResultTLType resultTimelineType = ResultTLType::other;
+    const PlayerState* resultSecondaryPlayer = nullptr;
+    // Sets the five above for one play.
+    void SetResultCast(const PlayerState* player, bool bestAbility, bool dramatic, ResultTLType type,
+                       const PlayerState* secondary);
     // A result play's cast: mirrored for the offense, actors, target groups and cameras bound, cloth
     // held still a moment, everyone looking at the ball.
     void CastResultPlay(Engine::TimelineDirector* player);
@@ -185,6 +205,15 @@ public:
     void ReleaseCast(Engine::TimelineDirector* player);
     // The match's defender of a player (filled by the match; the models' layer cannot reach it).
     std::function<PlayerState*(const PlayerState*)> defenderOf;
+    // The rebounding side (the current team for a put-back, else the other) leads with its
+    // rebounder; the other list with the rebounder's defender; each filled in model order up to
+    // the timeline's "O"/"D" tracks.
+    void SetActorListForOffRebound(bool putback, Engine::TimelineDirector* player);
+    // The rebounding side's player on the first of its layout's slots, inside first, whose
+    // position in that order is not the focused player's team index.
+    CharacterModelScript* FindReboundAcor(bool putback);
+    // Each side's layout slot zones in layout order (filled by the match); unset: none.
+    std::function<std::vector<BasketballZoneEnum>(int side)> layoutSlotZones;
     // The ability player on the court's current side (0 the user's) acts the offense.
     void SetActorList(const PlayerState* abilityPlayer, Engine::TimelineDirector* player);
     // The current team's focused player first, then up to `extra` more of its side (negative: all).
@@ -204,6 +233,35 @@ public:
     void FlipPackageForOffenseSide(Engine::TimelineDirector* player, int offense);
     void ResetTLAnimTrack(Engine::TimelineDirector* player);
     void ResetControlTrackTrackOffsetPos(Engine::TimelineDirector* player, Engine::TimelineDirector::OutputBinding& track);
+    // The other offset rule: each character's track offset is its pelvis (in its own space) times
+    // (1 - its X scale), flat; a mirrored "O" actor's scale and offset carry over to the ball track.
+    void SetTLAnimTrackOffset(Engine::TimelineDirector* player);
+
+    // ---- ghosts ------------------------------------------------------------------------------------
+    // See-through copies of actors, drawn above the court; none for no actor.
+    std::vector<Engine::Ref<Engine::GameObject>> ghostActorObjs;
+    static constexpr int kGhostSortingOrder = 5;
+    Engine::GameObject* SetupGhostCharacter(Engine::GameObject* actor);
+    // Every ghost's meshes fade in or out over a second.
+    void EnableGhostActors(bool enable);
+    void DestroyGhostActors();
+
+    // ---- ball timing --------------------------------------------------------------------------------
+    // The play's shot moment: its last marker's time less a quarter second; 0 without markers.
+    static float GetShootTime(Engine::TimelineDirector* player);
+    // A second before the shot moment the ball rig steps with the physics and shrinks back to its
+    // own size over 0.6 s; two seconds later it steps with the frame again.
+    Engine::Routine UpdateBallAnimMode(float shootTime);
+    int ballTimingStarts() const { return ballTimingStarts_; }
+
+    // ---- the focus layer --------------------------------------------------------------------------
+    static constexpr const char* kFocusLayer = "FocusCamera";
+    static constexpr const char* kSceneLayer = "BattleSceneAssets";
+    // For a best ability the current team's actors, the ball rig, the attacked backboard and net
+    // and the arena lights go on the focus layer; every actor's hands go on the hand layer.
+    void SetupAbilityVFX(Engine::TimelineDirector* player, bool bestAbility);
+    // Everything back on the scene layer; the ghosts go and every ability effect is switched off.
+    void DisableAbilityVFX();
     void ShowAllModels(bool show);
     void SetActorVisibilityForTL();
     void HideHandColliders();
@@ -252,6 +310,10 @@ private:
     // Puts the shooter back under the spawn point at its height before the jump and drops the node.
     void EndJump(bool restoreHeight);
     Jump jump_;
+    int ballTimingStarts_ = 0;
+    float bindingShootTime_ = 0;
+    int bindDepth_ = 0;
+    void StartBallTiming(float shootTime);
     void OnPlayerStopped(Engine::TimelineDirector* player);
     void StartPlay(Engine::TimelineDirector* player, const std::string& request, bool success, bool usePlayMarker);
     void RunTakenCallbacks();

@@ -15,6 +15,7 @@
 
 namespace Engine {
 class GameObject;
+class Material;
 class Renderer;
 class Transform;
 } // namespace Engine
@@ -37,6 +38,10 @@ public:
     Engine::Ref<Engine::GameObject> BallTrailVFXObj, ShootVFXObj, SpotLightVFXObj, AfterShootTrailVFXObj;
     // The lens flare over the attacked hoop, on the particle canvas (its template and its copy).
     Engine::Ref<Engine::GameObject> ShootLensFlareFX, ShootLensFlareFXObj;
+    // The see-through look of ghost copies of characters; each copy gets its own copy of it.
+    std::shared_ptr<Engine::Material> auraGhostMat;
+    // The glow over a cell an ability or a clear will hit, and the laser line shot to it.
+    Engine::Ref<Engine::GameObject> preGlowVFX, preGlowLaserLineVFX;
     Engine::Color ColorTo{0.3f, 0.5f, 1, 1};
     float BoardColorAnimTime = 0.5f;
     Engine::EaseType BoardColorEaseType = Engine::EaseType::linear;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collapse/board/blocks/PZGameBlockModifiers.h"
+#include "engine/util/Math.h"
 #include "core/OrvSpring.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -88,6 +89,8 @@ public:
     virtual void ChangeGemType(GemType newType);
     // Kept as the board calls it; the value is not applied.
     void SetColorOverride(std::optional<GemType>) {}
+    // A tint over the picture's colour (white: none); a host sets it and sets the sprite up again.
+    Engine::Color spriteColorOverride = Engine::Color::white();
     // Where the block sits relative to its anchor's centre.
     Engine::Vector3 GetPositionOffset() const { return {0, 0, 0}; }
 

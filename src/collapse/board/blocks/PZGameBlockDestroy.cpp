@@ -88,6 +88,10 @@ void PZGameBlock::SetupSprite() {
     if (const float shine = HintShine(); shine > 0) {
         c.b += (1 - c.b) * shine;
     }
+    c.r *= spriteColorOverride.r;
+    c.g *= spriteColorOverride.g;
+    c.b *= spriteColorOverride.b;
+    c.a *= spriteColorOverride.a;
     image->SetColor(c);
     if (board) {
         image->material = playerTurnColorScale == 1.0f ? board->playerGemMaterial : board->opponentGemMaterial;

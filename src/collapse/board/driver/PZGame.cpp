@@ -1,5 +1,6 @@
 #include "collapse/board/driver/PZGame.h"
 #include <algorithm>
+#include <optional>
 
 #include "engine/platform/Screen.h"
 #include "engine/util/Json.h"
@@ -368,7 +369,8 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
                 types.push_back(int(t));
             }
         }
-        const std::string signature = match ? GetPowerEffectSignature(*match, types) : std::string();
+        // Named only for a previewed power piece; most matches hold none.
+        std::optional<std::string> signature;
         for (std::size_t j = 0; j < n; ++j) {
             PZGameGridCell* gc = match->matches[j].Get();
             PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
@@ -379,7 +381,10 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
             auto* level = dynamic_cast<GXGameBlock*>(b);
             if (level && board->IsUserActiveTurn && level->powerEffectType != GXGameBlock::PowerEffectType::None &&
                 std::find(previewed.begin(), previewed.end(), b) == previewed.end() && j < types.size()) {
-                level->ChangePowerEffectGemVfx(GXGameBlock::PowerEffectType(types[j]), signature);
+                if (!signature) {
+                    signature = GetPowerEffectSignature(*match, types);
+                }
+                level->ChangePowerEffectGemVfx(GXGameBlock::PowerEffectType(types[j]), *signature);
                 previewed.push_back(b);
             }
         }

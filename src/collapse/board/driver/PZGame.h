@@ -167,7 +167,8 @@ public:
     void UndoSwap();
     void PlayMove(GemMatch* match);
     using CellCallback = std::function<void(PZGameGridCell*)>;
-    using SelectionCallback = std::function<void(PZGameGridCell*, const std::vector<PZGameGridCell*>&)>;
+    // The selection callback may add the cells to highlight for the cell under the finger.
+    using SelectionCallback = std::function<void(PZGameGridCell*, std::vector<PZGameGridCell*>&)>;
     void SelectGridCell(CellCallback callback, std::function<void()> updateCallback,
                         SelectionCallback updateSelectionCallback);
     void CancelSelectGridCell(bool callCallback);
@@ -263,6 +264,8 @@ public:
     // ---- fields -----------------------------------------------------------------------------------
     GameMode gameMode = GameMode::Tap1ToMatch2;
     InputMode inputMode = InputMode::SwapBlocks;
+    // The consumable of the power-up button pressed last.
+    std::string CurrentSelectedConsumableID;
     PuzzleState puzzleState = PuzzleState::None;
     Engine::Ref<PZGameBoard> board;
     Engine::Ref<PZGameCamera> gameCamera;

@@ -101,7 +101,7 @@ void PZGame::OnGridCellPress(PZGameGridCell* cell, bool pressed, int touchID) {
     }
     if (inputMode == InputMode::SelectGridCell) {
         if (pressed) {
-            const std::vector<PZGameGridCell*> list = GetSelectedGCs(cell);
+            std::vector<PZGameGridCell*> list = GetSelectedGCs(cell);
             if (selectGridCellUpdateSelectionCallback) {
                 selectGridCellUpdateSelectionCallback(cell, list);
             }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
@@ -173,6 +174,23 @@ Engine::Routine WaitSince(float start, float seconds) {
         co_await Engine::NextFrame{};
     }
 }
+
+// The cells a glow wave or the targeting lines go over, as the effects controller keeps them.
+std::vector<Engine::Ref<PZGameGridCell>> GlowList(const std::vector<PZGameGridCell*>& cells) {
+    return {cells.begin(), cells.end()};
+}
+
+// Where a clearing piece is on the particle canvas: the lines start there.
+Engine::Vector3 CanvasPosition(const PZGameBlock* block) {
+    const ParticleCanvasController* canvas =
+        ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+    const BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    if (!canvas || !block) {
+        return {0, 0, 0};
+    }
+    return canvas->GetProjectedGemUIPos(block->transform()->position(), effects ? effects->puzzleCam.Get() : nullptr);
+}
+
 } // namespace
 
 // ---- target sets ----------------------------------------------------------------------------------
@@ -461,6 +479,11 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
         driver->UpdateUserActiveTurnColor(false);
     }
     const float glowStart = Engine::Time::time();
+    const bool glows = effects && !Quiet(silent);
+    if (glows && !targets.empty()) {
+        // Presentation only: the wave runs beside the clear, which keeps its own timing.
+        effects->StartRoutine(effects->TargetGemsPreglowCo(GlowList(targets), kGlow, CanvasPosition(block.Get())));
+    }
     if (!Quiet(silent)) {
         co_await WaitSince(glowStart, kGlow + 0.2f);
     }
@@ -478,6 +501,9 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
         if (sourceLevel) {
             switch (sourceLevel->powerEffectType) {
             case PET::ClearColor:
+                if (glows) {
+                    effects->StartRoutine(effects->PreGlowGemsDestroy(Engine::Ref<PZGameGridCell>(t), 0.3f));
+                }
                 if (dest->gridCell) {
                     driver->DestroyBlockDirectional(nullptr, DT::ColorClear, t->gridColumn, t->gridRow, silent, match, 0,
                                                     0);
@@ -507,6 +533,9 @@ Engine::Routine GXGameBoard::TriggerColorClearCoroutine(Engine::Ref<PZGameBlock>
     }
     if (colouringOff) {
         driver->UpdateUserActiveTurnColor(true);
+    }
+    if (glows) {
+        effects->PreGlowGemsDestroyAll();
     }
     if (!Quiet(silent)) {
         co_await WaitSince(spinStart, SPIN_TIME);
@@ -604,6 +633,18 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
     }
     const float spinStart = Engine::Time::time();
     const int cc = pieceCell->gridColumn, cr = pieceCell->gridRow;
+    const bool glows = effects && !Quiet(silent);
+    if (glows) {
+        std::vector<PZGameGridCell*> all;
+        for (int r = 0; r < gridHeight; ++r) {
+            for (int k = 0; k < gridWidth; ++k) {
+                if (PZGameGridCell* c = GetGridCell(k, r)) all.push_back(c);
+            }
+        }
+        SortGridCellsByDistance(all, pieceCell.Get());
+        effects->StartRoutine(effects->TargetGemsPreglowCo(GlowList(all), 1.5f, Engine::Vector3{0, 0, 0}));
+        effects->StartRoutine(effects->LineVFXToRandomTargetsForBoardClear(GlowList(all), CanvasPosition(block.Get())));
+    }
     Engine::RoutineHandle spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
     if (!Quiet(silent)) {
         co_await WaitSince(spinStart, SPIN_TIME);
@@ -626,11 +667,15 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         for (int r = 0; r < gridHeight; ++r) {
             for (int k = 0; k < gridWidth; ++k) {
                 const float d2 = float((k - cc) * (k - cc) + (r - cr) * (r - cr));
-                const PZGameGridCell* c = GetGridCell(k, r);
+                PZGameGridCell* c = GetGridCell(k, r);
                 if (d2 > radius * radius || std::find(done.begin(), done.end(), c) != done.end()) {
                     continue;
                 }
                 driver->AddToGemMatch(k, r, match.get());
+                if (glows && c) {
+                    effects->StartRoutine(
+                        effects->PreGlowGemsDestroy(Engine::Ref<PZGameGridCell>(c), 0.5f));
+                }
                 driver->DestroyBlockDirectional(&used, DT::AreaClear, k, r, Quiet(silent), match, 0, 0);
                 done.push_back(c);
             }
@@ -643,6 +688,9 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
             Destroy(fade->gameObject());
         }
         Destroy(spinVfx.Get(), 1.0f);
+    }
+    if (glows) {
+        effects->PreGlowGemsDestroyAll();
     }
     co_await Engine::WaitForSeconds{0.85f};
     token.Release();

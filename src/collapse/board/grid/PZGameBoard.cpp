@@ -79,7 +79,14 @@ Engine::RandomStream& PZGameBoard::PresentationStream() {
 
 // ---- building ------------------------------------------------------------------------------------
 
+Engine::Vector3 PZGameBoard::GetBoardScale() const {
+    const Engine::Vector3 now = transform()->localScale();
+    auto ratio = [](float a, float b) { return b > 0 ? a / b : 0.0f; };
+    return {ratio(now.x, setupScale.x), ratio(now.y, setupScale.y), ratio(now.z, setupScale.z)};
+}
+
 void PZGameBoard::Setup(const std::optional<std::string>& levelJson, std::string* error) {
+    setupScale = transform()->localScale();
     deserialized = false;
     hasFilledBoard = false;
     DestroyBlocks(false);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/board/ObstacleType.h"
@@ -177,6 +178,12 @@ public:
     bool IsColorLocked(GemType gemType, const ColorLocks* locks = nullptr) const;
     // The driver's smallest match: 3 in swap mode (and without a driver), 2 in tap mode.
     int StandardMatchCount() const;
+    // The groups of the last whole scan and everything that scan read (each cell, its block, the
+    // block's type and the cell's two match questions, the locks, the shown rows): a resting board
+    // is scanned by the search, the turn's shuffle check and the icons alike, and a scan whose
+    // inputs are all as they were answers the same.
+    struct GroupScan;
+    mutable std::shared_ptr<const GroupScan> lastGroupScan;
 
     // ---- possible moves (rules/PZGameBoardMoves.cpp) ------------------------------------------------
     using MatchList = std::vector<std::shared_ptr<GemMatch>>;
@@ -194,6 +201,14 @@ public:
     bool CheckForMatch(int c, int r, int& col, int& row, bool findAllMatches, bool findPossibleMatches,
                        std::vector<MatchList>* possible, const MatchList& current, int currentplayerindex,
                        int gameMode, const ColorLocks& locks);
+    // The tap mode's look-up: each block with the index of a group that holds it, sorted.
+    using TapGroupIndex = std::vector<std::pair<const PZGameBlock*, int>>;
+    static TapGroupIndex IndexTapGroups(const MatchList& groups);
+    // A tap move from (col, row) through its neighbour (c, r): the groups holding the neighbour's
+    // block, each as the row's own copy in current (made when first named).
+    bool CheckForTapMatch(int c, int r, int& col, int& row, bool findAllMatches, std::vector<MatchList>* possible,
+                          const MatchList& groups, const TapGroupIndex& groupsOfBlock, MatchList& current,
+                          const ColorLocks& locks);
     static void SetupGemMatch(MatchList& matches, int col1, int row1, int col2, int row2);
     void SwapGridCells(MatchList* matches, int col1, int row1, int col2, int row2) const;
     // Exchanges two cells' blocks in the data only.
@@ -536,6 +551,10 @@ public:
     Engine::Vector2 gridCellOffset{0, 0};
     bool allowDiagonalDropping = false;
     float gridCellScale = 1;
+    // The board's local scale against its scale at set-up, per axis (0 where that was not positive):
+    // effects spawned for the board grow and shrink with it.
+    Engine::Vector3 GetBoardScale() const;
+    Engine::Vector3 setupScale{1, 1, 1};
     int hiddenRowCount = 0;
     int topRow = 0;
     int scrollDir = 0;

@@ -24,10 +24,17 @@ int PZGameBoard::StandardMatchCount() const {
 }
 
 PZGameBoard::ColorLocks PZGameBoard::GetColorLockedArray() const {
-    // The base obstacle locks no colour; the obstacles that do come with the basketball match.
+    // A colour is locked while a block in play locks it (the base obstacle locks none).
     ColorLocks locks;
     for (const auto& member : Engine::EnumTraits<GemType>::members) {
         locks[member.value] = false;
+    }
+    for (const auto& block : blocks) {
+        if (block && block->IsInPlay()) {
+            if (const GemType locked = block->GetDamageLockedColor(); locked != GemType::None) {
+                locks[locked] = true;
+            }
+        }
     }
     return locks;
 }
@@ -135,35 +142,107 @@ std::vector<PZGameGridCell*> PZGameBoard::FindMatch(PZGameGridCell* cell, int ma
     return group;
 }
 
+struct PZGameBoard::GroupScan {
+    struct Cell {
+        const PZGameGridCell* cell = nullptr;
+        const PZGameBlock* block = nullptr;
+        GemType gemType = GemType::None;
+        bool canTrigger = false;
+        bool canBeMatched = false;
+        bool operator==(const Cell&) const = default;
+    };
+    struct Inputs {
+        int width = 0, height = 0, topRow = 0, hiddenRows = 0, matchCount = 0;
+        ColorLocks locks;
+        std::vector<Cell> cells;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs inputs;
+    std::vector<std::vector<PZGameGridCell*>> groups;
+};
+
+namespace {
+// Every cell of the grid is read: a run started in a shown row may reach into a hidden one.
+PZGameBoard::GroupScan::Inputs ScanInputs(const PZGameBoard& board, int matchCount,
+                                          const PZGameBoard::ColorLocks& locks) {
+    PZGameBoard::GroupScan::Inputs in;
+    in.width = board.gridWidth;
+    in.height = board.gridHeight;
+    in.topRow = board.topRow;
+    in.hiddenRows = board.hiddenRowCount;
+    in.matchCount = matchCount;
+    in.locks = locks;
+    in.cells.reserve(board.gridCells.size());
+    for (const auto& ref : board.gridCells) {
+        PZGameBoard::GroupScan::Cell entry;
+        if (const PZGameGridCell* cell = ref.Get()) {
+            entry.cell = cell;
+            entry.block = cell->block.Get();
+            entry.gemType = entry.block ? entry.block->gemType : GemType::None;
+            entry.canTrigger = cell->CanTriggerMatch(true);
+            entry.canBeMatched = cell->CanBeMatched(false);
+        }
+        in.cells.push_back(entry);
+    }
+    return in;
+}
+bool AnyGroupHolds(const std::vector<std::vector<PZGameGridCell*>>& groups, const PZGameGridCell* cell) {
+    return std::any_of(groups.begin(), groups.end(), [cell](const auto& g) { return Contains(g, cell); });
+}
+} // namespace
+
 bool PZGameBoard::FillListWithMatches(std::vector<std::shared_ptr<GemMatch>>* list, int matchCount,
                                       bool returnAfterFirstMatch, int) const {
     const ColorLocks locks = GetColorLockedArray();
-    std::vector<std::shared_ptr<GemMatch>> found;
-    for (int r = topRow; r < topRow + gridHeight - hiddenRowCount; ++r) {
-        for (int c = 0; c < gridWidth; ++c) {
-            PZGameGridCell* cell = GetGridCell(c, r);
-            if (!cell || MatchListContainsGridCell(found, cell)) {
-                continue;
-            }
-            const std::vector<PZGameGridCell*> group = FindMatch(cell, matchCount, locks);
-            if (group.empty()) {
-                continue;
-            }
-            auto match = std::make_shared<GemMatch>(true);
-            for (PZGameGridCell* member : group) {
-                match->Add(member);
-            }
-            found.push_back(std::move(match));
-            if (returnAfterFirstMatch) {
-                break;
+    const auto scan = [&](bool first) {
+        std::vector<std::vector<PZGameGridCell*>> found;
+        for (int r = topRow; r < topRow + gridHeight - hiddenRowCount; ++r) {
+            for (int c = 0; c < gridWidth; ++c) {
+                PZGameGridCell* cell = GetGridCell(c, r);
+                if (!cell || AnyGroupHolds(found, cell)) {
+                    continue;
+                }
+                std::vector<PZGameGridCell*> group = FindMatch(cell, matchCount, locks);
+                if (group.empty()) {
+                    continue;
+                }
+                found.push_back(std::move(group));
+                if (first) {
+                    return found;
+                }
             }
         }
-        if (returnAfterFirstMatch && !found.empty()) {
-            break;
+        return found;
+    };
+    std::vector<std::vector<PZGameGridCell*>> firstOnly;
+    const std::vector<std::vector<PZGameGridCell*>>* groups = &firstOnly;
+    if (returnAfterFirstMatch) {
+        // A swap trial asks this of a board that changes with every trial: no record is kept.
+        firstOnly = scan(true);
+    } else {
+        GroupScan::Inputs inputs = ScanInputs(*this, matchCount, locks);
+        if (!lastGroupScan || !(lastGroupScan->inputs == inputs)) {
+            auto fresh = std::make_shared<GroupScan>();
+            fresh->inputs = std::move(inputs);
+            fresh->groups = scan(false);
+            lastGroupScan = std::move(fresh);
         }
+        groups = &lastGroupScan->groups;
     }
-    if (found.empty()) {
+    if (groups->empty()) {
         return false;
+    }
+    // Each asker gets records of its own, made from the blocks as they are now.
+    std::vector<std::shared_ptr<GemMatch>> found;
+    found.reserve(groups->size());
+    for (const auto& group : *groups) {
+        auto match = std::make_shared<GemMatch>(true);
+        match->matches.reserve(group.size());
+        match->gems.reserve(group.size());
+        for (PZGameGridCell* member : group) {
+            match->Add(member);
+        }
+        found.push_back(std::move(match));
     }
     if (!returnAfterFirstMatch) {
         std::stable_sort(found.begin(), found.end(),

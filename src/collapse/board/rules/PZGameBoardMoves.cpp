@@ -1,6 +1,9 @@
 // The board's search for possible moves in either game mode.
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
@@ -90,6 +93,63 @@ bool PZGameBoard::CheckForMatch(int c, int r, int& col, int& row, bool findAllMa
     return true;
 }
 
+PZGameBoard::TapGroupIndex PZGameBoard::IndexTapGroups(const MatchList& groups) {
+    TapGroupIndex index;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (!groups[g]) {
+            continue;
+        }
+        for (const auto& cell : groups[g]->matches) {
+            if (cell) {
+                index.emplace_back(cell->block.Get(), int(g));
+            }
+        }
+    }
+    std::sort(index.begin(), index.end());
+    index.erase(std::unique(index.begin(), index.end()), index.end());
+    return index;
+}
+
+bool PZGameBoard::CheckForTapMatch(int c, int r, int& col, int& row, bool findAllMatches,
+                                   std::vector<MatchList>* possible, const MatchList& groups,
+                                   const TapGroupIndex& groupsOfBlock, MatchList& current, const ColorLocks& locks) {
+    // The tap's answer is the groups holding the neighbour's block, in the groups' order (the first
+    // alone unless all are asked for).
+    PZGameGridCell* neighbour = GetGridCell(c, r);
+    if (!neighbour) {
+        return false;
+    }
+    const PZGameBlock* block = neighbour->block.Get();
+    if (block && IsColorLocked(block->gemType, &locks)) {
+        return false;
+    }
+    const auto first = std::lower_bound(groupsOfBlock.begin(), groupsOfBlock.end(),
+                                        std::pair<const PZGameBlock*, int>(block, -1));
+    MatchList matches;
+    for (auto it = first; it != groupsOfBlock.end() && it->first == block; ++it) {
+        const std::size_t g = std::size_t(it->second);
+        if (!current[g]) {
+            current[g] = std::make_shared<GemMatch>(*groups[g]);
+        }
+        matches.push_back(current[g]);
+        if (!findAllMatches) {
+            break;
+        }
+    }
+    if (matches.empty()) {
+        return false;
+    }
+    SetupGemMatch(matches, col, row, c, r);
+    if (possible) {
+        possible->push_back(std::move(matches));
+    }
+    if (!findAllMatches) {
+        col = gridWidth;
+        row = gridHeight;
+    }
+    return true;
+}
+
 bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int, int gameMode) {
     // At once: not sliced, the routine never waits, so one resume runs it to its end.
     Engine::Routine search =
@@ -111,9 +171,12 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     areThereAnyPotentialMatchesResult = false;
     std::vector<MatchList> possible;
     bool result = false;
-    // The tap mode's groups, found once while no frame passes (nothing moves a block then); each
-    // row takes its own copies, which its moves mark with their cells.
+    // The tap mode's groups, found once while no frame passes (nothing moves a block then), with
+    // the groups each block belongs to; each row takes its own copies of the groups its moves name,
+    // which those moves mark with their cells.
     std::optional<MatchList> groups;
+    TapGroupIndex groupsOfBlock;
+    std::optional<ColorLocks> locks;
     // A tap trial moves no block: once a row has put the board back, the next row's snapshot would
     // be the same and putting it back again would change nothing, until a frame passes.
     bool restored = false;
@@ -123,6 +186,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         if (row > 0 && ShouldYield(runAsCoroutine)) {
             co_await Engine::NextFrame{};
             groups.reset();
+            locks.reset();
             restored = false;
         }
         const bool keep = swapMode || !restored;
@@ -131,13 +195,13 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         if (!swapMode) {
             if (!groups) {
                 groups = FindMatches();
+                groupsOfBlock = IndexTapGroups(*groups);
             }
-            current.reserve(groups->size());
-            for (const auto& group : *groups) {
-                current.push_back(group ? std::make_shared<GemMatch>(*group) : nullptr);
-            }
+            current.assign(groups->size(), nullptr);
         }
-        const ColorLocks locks = GetColorLockedArray();
+        if (!locks || swapMode) {
+            locks = GetColorLockedArray();
+        }
         for (int col = 0; col < gridWidth; ++col) {
             const PZGameGridCell* cell = GetGridCell(col, row);
             if (!cell || (swapMode && !cell->CanBeSwapped(currentPlayerIndex))) {
@@ -149,9 +213,13 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 if (c < 0 || r < 0 || r >= gridHeight || col >= gridWidth) {
                     continue;
                 }
-                if (CheckForMatch(c, r, col, row, findAllMatches, findPossibleMatches,
-                                  findPossibleMatches ? &possible : nullptr, current, currentPlayerIndex, gameMode,
-                                  locks)) {
+                const bool found =
+                    swapMode ? CheckForMatch(c, r, col, row, findAllMatches, findPossibleMatches,
+                                             findPossibleMatches ? &possible : nullptr, current, currentPlayerIndex,
+                                             gameMode, *locks)
+                             : CheckForTapMatch(c, r, col, row, findAllMatches, findPossibleMatches ? &possible : nullptr,
+                                                *groups, groupsOfBlock, current, *locks);
+                if (found) {
                     result = true;
                 }
             }

@@ -213,14 +213,14 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* root = ScreenRoot("GachaMain");
     Paint(Fill("Background", root->transform()), kPanel);
     auto* screen = root->AddComponent<GachaMainController>();
-    Engine::GameObject* listObject = Box("GachaList", root->transform(), {0, -100}, {1000, 1360});
+    Engine::GameObject* listObject = Box("GachaList", root->transform(), {0, -15}, {1000, 1190});
     listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
     auto* list = listObject->AddComponent<Engine::ListView>();
     auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
     scroller->myScroller.Reset(list);
     screen->scrollerController.Reset(scroller);
     // The marker of limited-time tiles below the visible ones.
-    Engine::GameObject* marker = Box("OffScreenLoot", root->transform(), {0, -740}, {360, 60});
+    Engine::GameObject* marker = Box("OffScreenLoot", root->transform(), {0, -580}, {360, 60});
     Paint(marker, Engine::Color(0.7f, 0.2f, 0.3f))->raycastTarget = false;
     KeyLabel(Fill("Label", marker->transform()), "!!GACHA_MORE_BELOW", 28);
     marker->SetActive(false);
@@ -359,11 +359,11 @@ Engine::GameObject* BuildDetails() {
     screen->BonusItemsMovesPlaceholder.Reset(placeholder);
 
     // The embedded loot table.
-    Engine::GameObject* nested = Box("NestedLootTable", r, {0, -60}, {1000, 640});
+    Engine::GameObject* nested = Box("NestedLootTable", r, {0, -30}, {1000, 620});
     nested->SetActive(false);
     screen->NestedLootTableRoot.Reset(nested);
     auto* table = nested->AddComponent<GachaLootTableNestedScript>();
-    Engine::GameObject* rewardGrid = Box("RewardGrid", nested->transform(), {0, 0}, {940, 640});
+    Engine::GameObject* rewardGrid = Box("RewardGrid", nested->transform(), {0, 0}, {940, 620});
     Column(rewardGrid, 8);
     table->RewardGrid.Reset(rewardGrid);
     Engine::GameObject* header = BuildSectionHeader(nested->transform());
@@ -374,13 +374,13 @@ Engine::GameObject* BuildDetails() {
     table->TileTemplate.Reset(rewardTile->GetComponent<GachaRewardTileScript>());
     screen->lootTableScript.Reset(table);
 
-    // The pull buttons, then the drop rates and the loot table.
-    Engine::GameObject* pulls = Box("PullButtons", r, {0, -540}, {1040, 170});
+    // The pull buttons, then the drop rates and the loot table, all above the chat strip.
+    Engine::GameObject* pulls = Box("PullButtons", r, {0, -445}, {1040, 170});
     for (int i = 0; i < 3; ++i) {
         screen->GachaCurrencyButtons.push_back(PullButton(screen, pulls->transform(), i, -345.0f + 345.0f * float(i)));
     }
-    KeyButton("DropRates", r, {-250, -700}, {400, 100}, "!!GACHA_DROP_RATES", screen, "OnClickDropRates");
-    KeyButton("LootTable", r, {250, -700}, {400, 100}, "!!GACHA_LOOT_TABLE", screen, "OnClickInfoButton");
+    KeyButton("DropRates", r, {-250, -575}, {400, 80}, "!!GACHA_DROP_RATES", screen, "OnClickDropRates");
+    KeyButton("LootTable", r, {250, -575}, {400, 80}, "!!GACHA_LOOT_TABLE", screen, "OnClickInfoButton");
     Engine::GameObject* macGuffin = Box("MacGuffin", r, {420, 330}, {140, 100});
     macGuffin->SetActive(false);
     screen->MacGaffin.Reset(macGuffin);

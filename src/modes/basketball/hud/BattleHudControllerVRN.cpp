@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
@@ -93,6 +94,8 @@ bool BattleHudControllerVRN::HasRequiredTweens() const {
 }
 
 void BattleHudControllerVRN::Start() {
+    // A ripple left over from an earlier scene does not go on distorting this one.
+    GXProto::GemBombDistortVFX::ResetShader();
     Engine::GameObject* root = gameObject();
     if (!scoreboard) {
         const auto boards = root->GetComponentsInChildren<ScoreboardView>(false);

@@ -1,27 +1,35 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/BasketballScenarioCourt.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
+#include "modes/basketball/gems/VRNCharacterGems.h"
 #include "modes/basketball/match/BasketballMode.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
+#include "battle/ui/ScenarioController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/MainMenuController.h"
+#include "modes/basketball/BasketballSubZone.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/data/SportsQuestData.h"
@@ -41,6 +49,8 @@
 #include "teams/BattlePauseController.h"
 #include "teams/BattleServerController.h"
 #include "teams/LoadoutsFeature.h"
+#include "teams/FormationDataManager.h"
+#include "teams/formations/FormationLayoutDataManager.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/script/ScriptRunner.h"
@@ -226,11 +236,30 @@ bool IsBasketballMatch() {
 void BuildScene() {
     GXProto::GXGame::BuildBoardScene(0, false);
     BasketballCourtContent::RegisterTemplates();
+    VRNCharacterGems::RegisterTemplates();
+    // The board's obstacle table takes the character gems' own blocks, which the conversion script
+    // places when a player's gems come onto the board.
+    if (GXProto::SharedSpritesHolderGX::HasInstance()) {
+        auto& prefabs = GXProto::SharedSpritesHolderGX::Instance()->ObstaclePrefabs;
+        prefabs.resize(std::max(prefabs.size(), std::size_t(GXProto::ObstacleType::Count)));
+        for (int type = int(GXProto::ObstacleType::CharacterGem_Basic); type < int(GXProto::ObstacleType::Count); ++type) {
+            const std::string path = VRNCharacterGems::TemplatePath(GXProto::ObstacleType(type));
+            if (!Engine::Resources::HasTemplate(path)) {
+                continue;
+            }
+            if (Engine::GameObject* gem = Engine::Resources::Load(path)) {
+                prefabs[std::size_t(type)] = gem->GetComponent<GXProto::PZGameBlock>();
+            }
+        }
+    }
     Engine::GameObject* court = Engine::GameObject::Create("BattleCourt");
     court->AddComponent<BattleWorldController>();
     court->AddComponent<BattleCharacterController>();
     auto* director = court->AddComponent<CinemaTLController>();
     auto* layout = court->AddComponent<FormationLayoutController>();
+    // The plays are oriented on this court.
+    court->AddComponent<ScenarioController>();
+    ScenarioCourt::Install(&BasketballScenarioCourt::Shared());
     court->AddComponent<CrowdController>();
     Engine::Ref<FormationLayoutController> placement(layout);
     director->placementHook = [placement](int team, const std::function<void()>& onPlaced) {
@@ -240,7 +269,25 @@ void BuildScene() {
             onPlaced();
         }
     };
-    court->AddComponent<BattleCourtMatch>();
+    // A rebound cast reads each side's layout slot zones off the match's formations.
+    director->layoutSlotZones = [](int side) {
+        std::vector<BasketballZoneEnum> zones;
+        const BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+        const BattleGameVRN::TeamInfo* team =
+            match && side >= 0 && side < 2 ? match->Teams[std::size_t(side)].get() : nullptr;
+        const FormationLayoutData* layout = team && team->Formation ? team->Formation->GetLayout() : nullptr;
+        if (layout) {
+            for (const FormationSlotData* slot : layout->GetSlots()) {
+                zones.push_back(slot ? BasketballSubZoneEnumExtensions::GetParentZone(slot->SubZone())
+                                     : BasketballZoneEnum::None);
+            }
+        }
+        return zones;
+    };
+    // The court's plays read the match's focused players.
+    court->AddComponent<BattleCourtMatch>()->focusedTeammateOf = [](int side) -> PlayerState* {
+        return BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->GetFocusedTeammate(side) : nullptr;
+    };
     BattleHudControllerVRN::Build();
     BattlePauseController::Build();
     Engine::GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();

@@ -84,7 +84,10 @@ void BattleGameVRN::Update() {
         return;
     }
     UpdateGameState();
-    updateLockedGems = false;
+    if (updateLockedGems) {
+        updateLockedGems = false;
+        UpdateLockedGems();
+    }
 }
 
 void BattleGameVRN::OnDestroy() {
@@ -318,6 +321,10 @@ Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
     OffensiveAbility = nullptr;
     if (shouldSwitchTeams) {
         currentTeam = &!*currentTeam;
+    }
+    // Character gems decay once a possession.
+    if (HasDecayingGems()) {
+        co_await ProcessCharacterGemDecay();
     }
     co_await Engine::NextFrame{};
     SetGameState(GameState::Idle);

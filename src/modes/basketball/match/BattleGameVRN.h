@@ -25,6 +25,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
+#include "engine/util/Math.h"
 #include "engine/components/Timeline.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsPlayerState.h"
@@ -288,7 +289,12 @@ public:
     std::string ProcessDestroyedBlockCountMessaging();
     void OnSelectGridCell(int) override { gameState = GameState::AbilityUserInput; }
     void OnSelectGridCellConfirm() override { gameState = GameState::UseAbility; }
-    void OnCreateBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
+    void OnCreateBlock(GXProto::PZGameBlock* block) override {
+        updateLockedGems = true;
+        RefreshAbilityLockedTiles(block);
+    }
+    // An ability-locking gem came or went: the user's tiles of its colour show it.
+    void RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block) const;
     void OnConvertBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
     void OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) override;
 
@@ -352,6 +358,16 @@ public:
     // Places the player's gems of that trigger; false, with done called at once, when there are
     // none (or the opponent plays its own abilities).
     bool SpawnCharacterGem(PlayerState* player, CharacterGemData::PlacementTrigger trigger, std::function<void()> done);
+    // The tip popup on top, or the screens still moving: the Tutorial state waits.
+    static bool TipScreenHolds();
+    // One decay step at a turn's end: each decaying gem loses its rate of hit points, or goes
+    // when the rate reaches them; the board then drops. Only run when some gem decays.
+    static bool HasDecayingGems();
+    Engine::Routine ProcessCharacterGemDecay();
+    // Every block grey while its colour is locked, else white.
+    static constexpr Engine::Color kLockedTint{0.3f, 0.3f, 0.3f, 1.0f};
+    static void UpdateLockedGems();
+    static void UpdateLockedGem(GXProto::PZGameBlock* block, const std::map<GXProto::GemType, bool>& locks);
     Engine::Routine SpawnCharacterGemAsync(PlayerState* player, std::vector<const CharacterGemData*> gems,
                                            std::function<void()> done);
 

@@ -1,6 +1,7 @@
 // Ability use in a basketball match: the request check and the routine that rolls, empties the
 // meters, takes the clock, scores and ends or continues the turn.
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "modes/basketball/BasketballSubZone.h"
+#include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -17,10 +19,12 @@
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "collapse/board/driver/PZGame.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
@@ -133,13 +137,42 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     co_await Engine::NextFrame{};
     int scored = pointsValue;
     PlayerState* scorer = owner;
+    const float abilityUseStartTime = Engine::Time::time();
+    // Held by reference: the HUD may go while the routine waits.
+    Engine::Ref<BattleHudControllerVRN> matchHud(isActiveAbility ? Present<BattleHudControllerVRN>() : nullptr);
+    // The action-bar shot waits for the bar and the move counter to settle, then a moment more.
+    if (matchHud && ability == OffensiveAbility && matchHud->actionBar && matchHud->actionBar->isShowing) {
+        float settled = abilityUseStartTime;
+        while (matchHud && matchHud->actionBar &&
+               (matchHud->actionBar->IsTweening() || matchHud->IsMoveLimitTweening())) {
+            co_await Engine::NextFrame{};
+            settled = Engine::Time::time();
+        }
+        while (Engine::Time::time() - settled < 0.2f) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // A scoring play is watched without the scoreboard.
+    bool waitingOnScoreBoard = false;
+    if (matchHud && pointsValue >= 1) {
+        matchHud->ShowScoreboard(false, true);
+    }
     CinemaTLController* director = isActiveAbility ? Present<CinemaTLController>() : nullptr;
     Engine::SubscriptionToken scoreMarker = 0;
     Engine::SubscriptionToken fadeoutMarker = 0;
+    const PlayerState* reboundPlayer = nullptr;
     if (director) {
         director->CurrentTeam = currentTeam->Index();
-        // The result plays cast the ability's user and its defender.
-        director->resultPlayer = owner;
+        // The result plays cast the ability's user and its defender; the last one passes to the
+        // rebound (a scoring defence is a fast break).
+        const bool dramatic = BattleGameVRNExtensions::IsLastPlayDramatic(CurrentMatchMoment);
+        using TLType = CinemaTLController::ResultTLType;
+        const TLType timelineType = pointsValue >= 1 && &side != currentTeam ? TLType::fastBreak : TLType::other;
+        reboundPlayer = putbackPlayer;
+        if (!reboundPlayer && BattleWorldController::HasInstance()) {
+            reboundPlayer = BattleWorldController::Instance()->GetReboundPlayer();
+        }
+        director->SetResultCast(owner, isCharacterAbility, dramatic, TLType::other, nullptr);
         const bool couldTie = BattleGameVRNExtensions::IsLastPlayCouldTie(CurrentMatchMoment);
         const auto* row = dynamic_cast<const SportsAbilityData*>(ability->Item->Form());
         std::vector<std::string> triggers;
@@ -161,6 +194,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                     co_await Engine::NextFrame{};
                 }
             }
+            director->SetResultCast(owner, isCharacterAbility, dramatic, timelineType, reboundPlayer);
             co_await PlayScoringTimeline(*director, triggers.back(), isSuccessful, couldTie, scoreMarker);
         }
         if (putbackPlayer) {
@@ -177,6 +211,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                 if (TeamInfo* other = Team(!*currentTeam)) {
                     other->SetFocusedTeammate(GetDefender(putbackPlayer));
                 }
+                director->SetResultCast(putbackPlayer, isCharacterAbility, dramatic, TLType::putback, nullptr);
                 co_await PlayScoringTimeline(*director, pick, true, false, scoreMarker);
             }
         }
@@ -218,10 +253,11 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (shotResolutionPending) {
         // The resolution starts 0.3 s after the score moment.
         const int outcome = isSuccessful ? CinemaTLController::ShotMake : CinemaTLController::ShotMiss;
-        StartRoutine([](BattleGameVRN* game, CinemaTLController* tl, int result) -> Engine::Routine {
+        StartRoutine([](BattleGameVRN* game, CinemaTLController* tl, const PlayerState* rebound,
+                        int result) -> Engine::Routine {
             co_await Engine::WaitForSeconds{0.3f};
-            tl->PlayShotResolution(result, [game] { game->OnShotResolutionFinished(); });
-        }(this, director, outcome));
+            tl->PlayShotResolution(rebound, result, [game] { game->OnShotResolutionFinished(); });
+        }(this, director, reboundPlayer, outcome));
     }
     if (hud) {
         hud->EndAbilityText(isCharacterAbility);
@@ -229,6 +265,13 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     // The home crowd's success sound for its own character's ability.
     if (isActiveAbility && isSuccessful && isCharacterAbility && &side == HomeTeam && crowdReactSuccessSound) {
         OrvCore::OrvSoundPlayer::PlaySound(crowdReactSuccessSound, true, false, false, 1.0f, 20, 1.0f);
+    }
+    // The scoreboard comes back after the play; the score waits for it.
+    auto scoreboardBack = std::make_shared<bool>(true);
+    if (matchHud && !matchHud->isShowingScoreboard) {
+        waitingOnScoreBoard = true;
+        *scoreboardBack = false;
+        matchHud->ShowScoreboard(true, true, [scoreboardBack] { *scoreboardBack = true; });
     }
     // The effects run while the clock goes on, or when the clock is out only if the game does.
     bool runEffects = GameSecondsRemaining > 0;
@@ -252,6 +295,9 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         }
     }
     if (isSuccessful && scored >= 1) {
+        while (waitingOnScoreBoard && !*scoreboardBack && matchHud) {
+            co_await Engine::NextFrame{};
+        }
         AddScore(scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side, scored);
         if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
             sports->PointsEarned += scored;

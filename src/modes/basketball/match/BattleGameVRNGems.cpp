@@ -1,5 +1,6 @@
 // Character gems: a character's obstacle gems placed on the board when their trigger happens, by
 // converting colour gems through the board's "ConvertGemsToObstacles" power script.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,7 +10,13 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/GemMatch.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/match/BattleGameVRN.h"
@@ -95,4 +102,96 @@ bool BattleGameVRN::TryUseOpponentPassiveAbility() {
                              userBall ? CharacterGemData::PlacementTrigger::Start_Defense
                                       : CharacterGemData::PlacementTrigger::Start_Offense,
                              [this] { gameState = GameState::PassiveAbilityTurnStart; });
+}
+
+// ---- decay and the colour-lock tint --------------------------------------------------------------
+
+bool BattleGameVRN::HasDecayingGems() {
+    const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+    if (!board) {
+        return false;
+    }
+    return std::any_of(board->blocks.begin(), board->blocks.end(), [](const auto& block) {
+        const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(block.Get());
+        return obstacle && obstacle->decayRate > 0 && obstacle->IsInPlay();
+    });
+}
+
+Engine::Routine BattleGameVRN::ProcessCharacterGemDecay() {
+    GXProto::PZGame* game = CollapseGame();
+    if (game && game->CheckForShuffle()) {
+        while (game->GetPuzzleState() == GXProto::PZGame::PuzzleState::Reshuffling ||
+               game->GetPuzzleState() == GXProto::PZGame::PuzzleState::WaitForBlocksToDrop_Shuffle) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+    if (!board) {
+        co_return;
+    }
+    std::vector<Engine::Ref<GXProto::PZGameBlockObstacle>> decaying;
+    for (const auto& block : board->blocks) {
+        auto* obstacle = dynamic_cast<GXProto::PZGameBlockObstacle*>(block.Get());
+        if (obstacle && obstacle->decayRate > 0 && obstacle->IsInPlay()) {
+            decaying.emplace_back(obstacle);
+        }
+    }
+    bool destroyed = false;
+    for (const auto& gem : decaying) {
+        if (!gem || !gem->IsInPlay()) {
+            continue;
+        }
+        const int col = gem->gridCell ? gem->gridCell->gridColumn : -1;
+        const int row = gem->gridCell ? gem->gridCell->gridRow : -1;
+        const std::string kind = Engine::EnumToString(gem->obstacleType);
+        if (gem->decayRate < gem->Counter()) {
+            gem->SetCounter(gem->Counter() - gem->decayRate);
+            gem->Bounce();
+            Engine::Journey::Log("basketball gem decayed " + kind + " " + std::to_string(col) + "," +
+                                 std::to_string(row) + " hp=" + std::to_string(gem->Counter()));
+            continue;
+        }
+        // Its last layers decay away: a one-cell match of its own cell.
+        auto match = std::make_shared<GXProto::GemMatch>(true);
+        if (gem->gridCell) {
+            match->Add(gem->gridCell.Get());
+        }
+        gem->_SetCounter(1, false);
+        gem->ForceRemove(match.get(), 0, false);
+        destroyed = true;
+        Engine::Journey::Log("basketball gem destroyed " + kind + " " + std::to_string(col) + "," + std::to_string(row) +
+                             " hp=0");
+    }
+    if (destroyed) {
+        board->DropBlocks(false);
+        while (!board->IsDoneDroppingBlocks(true, false)) {
+            co_await Engine::NextFrame{};
+        }
+    }
+}
+
+void BattleGameVRN::UpdateLockedGems() {
+    const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+    if (!board) {
+        return;
+    }
+    const GXProto::PZGameBoard::ColorLocks locks = board->GetColorLockedArray();
+    for (const auto& cell : board->gridCells) {
+        if (cell && cell->block) {
+            UpdateLockedGem(cell->block.Get(), locks);
+        }
+    }
+}
+
+void BattleGameVRN::UpdateLockedGem(GXProto::PZGameBlock* block, const GXProto::PZGameBoard::ColorLocks& locks) {
+    const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+    if (!board || !block) {
+        return;
+    }
+    const Engine::Color tint = board->IsColorLocked(block->gemType, &locks) ? kLockedTint : Engine::Color::white();
+    const Engine::Color was = block->spriteColorOverride;
+    if (tint.r != was.r || tint.g != was.g || tint.b != was.b || tint.a != was.a) {
+        block->spriteColorOverride = tint;
+        block->SetupSprite();
+    }
 }

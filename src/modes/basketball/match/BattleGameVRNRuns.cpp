@@ -8,6 +8,7 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
+#include "characters/visuals/components/CinemaTLController.h"
 #include "collapse/board/driver/PZGame.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
@@ -118,11 +119,25 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
             hud->playerStatsDisplay->ShowStats(false, {});
         }
     }
-    // The plays' result scenes call back at once until the court's timelines exist.
+    // Each play shows its scene between its play markers, one after the other; a play without a
+    // package goes on at once.
+    CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
     for (const ScoringRunEntry& entry : entries) {
         if (!entry.abilityData || entry.abilityData->AnimTrigger().empty()) {
             Engine::Debug::LogError("scoring run ability has no animation! " +
                                     (entry.abilityData ? entry.abilityData->ID() : std::string()));
+            continue;
+        }
+        if (!director) {
+            continue;
+        }
+        waitingOnAbilityTimelineMarker = true;
+        director->CurrentTeam = runTeam.Index();
+        director->PlayResultTL(entry.player, entry.abilityData->AnimTrigger(), true, entry.bestAbility, false,
+                               CinemaTLController::ResultTLType::other, nullptr, false, 0, true,
+                               [this] { OnAbilityAnimationFinished(); });
+        while (waitingOnAbilityTimelineMarker) {
+            co_await Engine::NextFrame{};
         }
     }
     co_await Engine::NextFrame{};

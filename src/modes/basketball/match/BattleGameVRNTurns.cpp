@@ -10,6 +10,7 @@
 #include "battle/abilities/AbilityState.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -20,6 +21,7 @@
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
@@ -314,13 +316,47 @@ void BattleGameVRN::OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatc
     if (block && block->IsObstacleBlock() && block->GetDamageLockedColor() != GXProto::GemType::None) {
         updateLockedGems = true;
     }
+    RefreshAbilityLockedTiles(block);
 }
 
-int BattleGameVRN::GetGemDamageAdjustmentPercentage(GemType gemType, bool) const {
+void BattleGameVRN::RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block) const {
+    if (!block || !block->IsObstacleBlock() || block->GetAbilityLockedColor() == GXProto::GemType::None) {
+        return;
+    }
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    const TeamInfo* user = Team(OrvCore::PlayerType::User());
+    if (!hud || !user) {
+        return;
+    }
+    for (const auto& player : user->Players) {
+        const ::GemType colour = ClassColour(player.get());
+        if (!GemTypeExtensions::IsColoredGem(colour) ||
+            !GXProto::PZGameBlock::DoGemTypesMatch(GXProto::GemTypeExtension::ToGXGemType(colour),
+                                                   block->GetAbilityLockedColor(),
+                                                   GXProto::PZGameBlock::BlockColorMatchType::MatchAny)) {
+            continue;
+        }
+        if (BattleHudCharacterTileScript* tile = hud->GetCharacterTileScript(player.get())) {
+            tile->UpdateAbilityDisplay();
+        }
+    }
+}
+
+int BattleGameVRN::GetGemDamageAdjustmentPercentage(GemType gemType, bool offence) const {
     const TeamInfo* user = Team(OrvCore::PlayerType::User());
     const SportsPlayerState* player = user ? user->FocusedTeammate() : nullptr;
-    // The reductions of the opponent's character gems come with those gems.
-    return player ? player->CalculateDamageBoostPercent(gemType, DamageBoostInfo::DamageType::Gem) : 0;
+    int percent = player ? player->CalculateDamageBoostPercent(gemType, DamageBoostInfo::DamageType::Gem) : 0;
+    // Less for every reducing character gem on the board.
+    if (const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+        board && GemTypeExtensions::IsColoredGem(gemType)) {
+        const GXProto::GemType boardColour = GXProto::GemTypeExtension::ToGXGemType(gemType);
+        for (const auto& block : board->blocks) {
+            if (const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(block.Get())) {
+                percent -= obstacle->GetGemDamageReductionPercentage(boardColour, offence);
+            }
+        }
+    }
+    return percent;
 }
 
 float BattleGameVRN::GetGemValue(const GXProto::PZGameBlock* block) const {
@@ -516,6 +552,15 @@ const char* BattleGameVRN::TurnTipCode(int turnsEnded) {
     }
 }
 
+bool BattleGameVRN::TipScreenHolds() {
+    const UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!ui || !UIManager::InitDone()) {
+        return false;
+    }
+    return dynamic_cast<const UIGeneralPopupTipScreen*>(ui->GetScreen(0)) || ui->isScreenBusy() ||
+           ui->HasUnprocesssedScreens();
+}
+
 void BattleGameVRN::UpdatePlayedState() {
     PZGame* board = CollapseGame();
     switch (gameState) {
@@ -525,15 +570,10 @@ void BattleGameVRN::UpdatePlayedState() {
         SetGameState(GameState::Tutorial);
         break;
     case GameState::Tutorial:
-        // A tip on screen, or screens still coming or going, hold the turn.
-        if (UIManager::HasInstance()) {
-            const UIManager* ui = UIManager::Instance();
-            if (dynamic_cast<const UIGeneralPopupTipScreen*>(ui->GetScreen(0)) || ui->isScreenBusy() ||
-                ui->QueueCount() > 0) {
-                break;
-            }
+        // A tip the turn raised is read before play goes on.
+        if (!TipScreenHolds()) {
+            SetGameState(GameState::PassiveAbilityTurnStart);
         }
-        SetGameState(GameState::PassiveAbilityTurnStart);
         break;
     case GameState::PassiveAbilityTurnStart:
         if (!board || !board->IsReady()) {

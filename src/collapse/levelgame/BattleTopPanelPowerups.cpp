@@ -1,0 +1,156 @@
+// The top panel's power-up buttons: one per power-up consumable, with the player's count.
+#include <memory>
+#include <string>
+
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
+#include "battle/abilities/ConsumableAbilityState.h"
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "battle/scripts/ConsumableDataManager.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/BattlePowerupButton.h"
+#include "collapse/levelgame/GXGame.h"
+#include "collapse/powers/GXPowerupScript.h"
+#include "collapse/powers/TempAbilityHelp.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace GXProto {
+
+namespace {
+
+constexpr float kButtonWidth = 210;
+constexpr float kRowY = -420;
+
+// Whether the consumable's ability runs a power-up script of the level game.
+bool IsPowerupConsumable(const ConsumableData* row) {
+    const ConsumableAbilityData* ability = row ? row->ConsumableAbility() : nullptr;
+    const TriggerScriptData* script = ability ? ability->GetTriggerScriptData() : nullptr;
+    if (!script) {
+        return false;
+    }
+    const std::unique_ptr<AbilityTriggerScript> made = AbilityTriggerScriptRegistry::Create(script->TriggerScript());
+    return dynamic_cast<GXPowerupScript*>(made.get()) != nullptr;
+}
+
+int Balance(const ConsumableData* row) {
+    if (!row || !PlayerInfoScript::HasInstance()) {
+        return 0;
+    }
+    return PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(row->CurrencyID());
+}
+
+} // namespace
+
+void BattleTopPanel::SetupPowerupButtons() {
+    for (const Engine::Ref<BattlePowerupButton>& old : powerupButtons) {
+        if (BattlePowerupButton* b = old.Get()) {
+            Engine::Object::Destroy(b->gameObject());
+        }
+    }
+    powerupButtons.clear();
+    powerButtonGraphics.clear();
+    if (!ConsumableDataManager::HasInstance() || !ConsumableDataManager::Instance().IsLoaded()) {
+        return;
+    }
+    std::vector<const ConsumableData*> rows;
+    for (const ConsumableData* row : ConsumableDataManager::Instance().GetDatabase()) {
+        if (IsPowerupConsumable(row)) {
+            rows.push_back(row);
+        }
+    }
+    // The row sits below the board, on the trigger button's canvas, clear of the top panel, the
+    // board and the help panels further down.
+    Engine::Transform* parent = transform()->parent();
+    Engine::GameObject* root = parent ? parent->gameObject() : ScreenLayout::ScreenRoot(kCanvasName, 20);
+    const float first = -kButtonWidth * float(rows.size() - 1) / 2;
+    for (std::size_t slot = 0; slot < rows.size(); ++slot) {
+        const ConsumableData* row = rows[slot];
+        const CurrencyData* currency = row->ConsumableCurrency();
+        const std::string name = currency ? currency->CurrencyName() : std::string();
+        Engine::Button* pressed = ScreenLayout::MakeButton(PowerupButtonName(row->ID()), root->transform(),
+                                                           {first + kButtonWidth * float(slot), kRowY}, {200, 100}, name);
+        Engine::GameObject* object = pressed->gameObject();
+        auto* button = object->AddComponent<BattlePowerupButton>();
+        button->counterLabel = ScreenLayout::BlankText("Count", object->transform(), {80, -30}, {60, 40}, 30);
+        button->counterLabelZero = ScreenLayout::BlankText("CountZero", object->transform(), {80, -30}, {60, 40}, 30);
+        button->counterLabelZero->SetText("0");
+        Engine::GameObject* backing = ScreenLayout::Box("Locked", object->transform(), {0, 0}, {200, 100});
+        ScreenLayout::Paint(backing, {0, 0, 0, 0.4f})->raycastTarget = false;
+        button->powerLockedBacking = backing;
+        button->Awake();
+        const int count = Balance(row);
+        button->Init(row->ID(), count, int(slot));
+        Engine::Ref<BattlePowerupButton> ref(button);
+        pressed->onClick.AddListener([ref] {
+            if (BattlePowerupButton* b = ref.Get(); b && BattleTopPanel::HasInstance()) {
+                BattleTopPanel::Instance()->OnPowerupButtonClick(b);
+            }
+        });
+        powerupButtons.emplace_back(button);
+        for (Engine::Graphic* graphic : object->GetComponentsInChildren<Engine::Graphic>()) {
+            powerButtonGraphics.emplace_back(graphic);
+        }
+        Engine::Journey::Log("powerup " + row->ID() + " count=" + std::to_string(count));
+    }
+}
+
+void BattleTopPanel::UpdateBoosts() {
+    if (!ConsumableDataManager::HasInstance()) {
+        return;
+    }
+    for (const Engine::Ref<BattlePowerupButton>& ref : powerupButtons) {
+        if (BattlePowerupButton* button = ref.Get()) {
+            button->UpdateCounterLabel(Balance(ConsumableDataManager::Instance().GetData(button->boostID, true)));
+        }
+    }
+}
+
+BattlePowerupButton* BattleTopPanel::FindPowerupButton(const std::string& consumableId) const {
+    for (const Engine::Ref<BattlePowerupButton>& ref : powerupButtons) {
+        if (BattlePowerupButton* button = ref.Get(); button && button->boostID == consumableId) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void BattleTopPanel::OnPowerupButtonClick(BattlePowerupButton* button) {
+    if (!button) {
+        return;
+    }
+    // None held: the button refuses before anything is asked of the server.
+    if (button->abilityState() && button->Count() < 1) {
+        Engine::Journey::Log("powerup refused " + button->boostID + " count=" + std::to_string(button->Count()));
+        return;
+    }
+    if (!button->CanUsePowerup(false)) {
+        return;
+    }
+    if (GXGame::HasInstance()) {
+        GXGame::Instance()->UsePowerup(button->abilityState());
+    }
+    OrvCore::OrvSoundPlayer::PlayClickSound2();
+}
+
+void BattleTopPanel::EnablePowerupButtonRaycast(bool enable) {
+    for (const Engine::Ref<Engine::Graphic>& ref : powerButtonGraphics) {
+        if (Engine::Graphic* graphic = ref.Get()) {
+            graphic->raycastTarget = enable;
+        }
+    }
+}
+
+void BattleTopPanel::HideAbilityHelp() {
+    if (TempAbilityHelp::HasInstance()) {
+        TempAbilityHelp::Instance()->Hide();
+    }
+}
+
+} // namespace GXProto

@@ -1,0 +1,267 @@
+// The level's outcomes: winning, losing, the prompts at the end of a level, continuing with more
+// moves (free, as often as asked), restarting the level and leaving it for the front end.
+#include <memory>
+#include <string>
+
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/MiscParams.h"
+#include "collapse/levelgame/TempPopup.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "collapse/powers/PowerData.h"
+#include "collapse/powers/PowerState.h"
+#include "core/OrvSceneManager.h"
+#include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Find.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/screens/ScreenLayout.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+
+namespace GXProto {
+
+namespace {
+
+constexpr int kEndPopupOrder = 40;
+
+PZGame* OutcomeDriver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+
+void Place(Engine::GameObject* go, Engine::Vector2 center, Engine::Vector2 size) {
+    if (auto* rect = go ? dynamic_cast<Engine::RectTransform*>(go->transform()) : nullptr) {
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(center);
+    }
+}
+
+// The plain popup as a modal panel over the board: a backdrop that takes the taps beside it, the
+// text large in a panel, the buttons in a row below it.
+void DressEndPopup(TempPopup* popup) {
+    Engine::GameObject* root = popup->gameObject();
+    if (auto* canvas = root->GetComponent<Engine::Canvas>()) {
+        canvas->sortingOrder = kEndPopupOrder;
+    }
+    if (!root->GetComponent<Engine::GraphicRaycaster>()) {
+        root->AddComponent<Engine::GraphicRaycaster>();
+    }
+    if (!root->GetComponent<Engine::CanvasScaler>()) {
+        auto* scaler = root->AddComponent<Engine::CanvasScaler>();
+        scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1080, 1920};
+    }
+    if (!root->transform()->Find("EndBackdrop")) {
+        Engine::GameObject* backdrop = ScreenLayout::Fill("EndBackdrop", root->transform());
+        ScreenLayout::Paint(backdrop, {0, 0, 0, 0.6f});
+        backdrop->transform()->SetSiblingIndex(0);
+        Engine::GameObject* panel = ScreenLayout::Box("EndPanel", root->transform(), {0, 0}, {940, 520});
+        ScreenLayout::Paint(panel, {0.12f, 0.13f, 0.18f, 1})->raycastTarget = false;
+        panel->transform()->SetSiblingIndex(1);
+    }
+    if (auto* text = dynamic_cast<Engine::Text*>(popup->text)) {
+        Place(text->gameObject(), {0, 110}, {880, 160});
+        text->SetFontSize(56);
+        text->alignment = Engine::TextAnchor::MiddleCenter;
+        text->raycastTarget = false;
+    }
+    std::vector<Engine::Button*> shown;
+    for (Engine::Button* button : popup->usedButtons) {
+        if (button && button->gameObject()->activeSelf()) {
+            shown.push_back(button);
+        }
+    }
+    const float width = 280, gap = 20;
+    const float first = -(width + gap) * float(shown.size() - 1) / 2;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        Engine::GameObject* go = shown[i]->gameObject();
+        Place(go, {first + (width + gap) * float(i), -130}, {width, 110});
+        if (!go->GetComponent<Engine::Image>()) {
+            ScreenLayout::Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+        }
+        if (auto* label = go->GetComponentInChildren<Engine::Text>()) {
+            Place(label->gameObject(), {0, 0}, {width, 110});
+            label->SetFontSize(40);
+            label->alignment = Engine::TextAnchor::MiddleCenter;
+            label->raycastTarget = false;
+        }
+    }
+}
+
+// The end-of-level prompt: the text and its buttons, told to the journey by their labels.
+void ShowEndPopup(const char* kind, const std::string& textKey, const char* b1, const char* b2, const char* b3,
+                  std::function<void(int)> callback) {
+    const std::string l1 = OrvCore::OrvLocalization::Get(b1), l2 = OrvCore::OrvLocalization::Get(b2),
+                      l3 = OrvCore::OrvLocalization::Get(b3);
+    Engine::Journey::Log(std::string("level popup ") + kind + " " + l1 + "|" + l2 + "|" + l3);
+    TempPopup::ShowPopup(OrvCore::OrvLocalization::Get(textKey), l1, l2, l3, std::move(callback));
+    if (TempPopup::HasInstance()) {
+        DressEndPopup(TempPopup::Instance());
+    }
+}
+
+} // namespace
+
+void GXGame::ShowEndOfLevelPopup(bool win) {
+    Engine::Ref<GXGame> self(this);
+    if (win) {
+        ShowEndPopup("win", "!!LEVEL_WON", "!!LEVEL_POPUP_OK", "!!LEVEL_POPUP_RETRY", "!!LEVEL_POPUP_LEAVE",
+                     [self](int result) {
+                         if (self) {
+                             self->WinPopupCallback(result);
+                         }
+                     });
+    } else {
+        ShowEndPopup("lose", "!!LEVEL_LOST", "!!LEVEL_POPUP_RETRY", "!!LEVEL_POPUP_LEAVE", "!!LEVEL_POPUP_CONTINUE",
+                     [self](int result) {
+                         if (self) {
+                             self->LosePopupCallback(result);
+                         }
+                     });
+    }
+}
+
+void GXGame::ContinueGame(int extraMovesToGive, const BuyMoveBonusEntry* buyMoveBonusEntry) {
+    ExtraMoves += extraMovesToGive;
+    ++Continues;
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackBattleAction("continue");
+    }
+    // The level goes on: its end is told again when it comes.
+    endLogged_ = false;
+    isMatchOver = false;
+    gameEndType = GameEndType::None;
+    Engine::Journey::Log("level continue " + std::to_string(Continues) + " moves_left=" + std::to_string(GetMovesLeft()));
+    if (buyMoveBonusEntry && !buyMoveBonusEntry->CumulativeDropItems.empty()) {
+        DropBonuses(*buyMoveBonusEntry);
+        return;
+    }
+    if (PZGame* driver = OutcomeDriver()) {
+        driver->SetPuzzleState(PZGame::PuzzleState::Ready, true);
+    }
+    SetGameState(GameState::TurnBanner);
+}
+
+void GXGame::DropBonuses(const BuyMoveBonusEntry& bonusItems) {
+    Engine::Json::Object row;
+    row["PowerScript"] = "ConvertGemsOrColorClear";
+    row["Param1"] = bonusItems.ToString();
+    bonusPowerData_ = std::make_shared<PowerData>();
+    bonusPowerData_->Populate(&row);
+    bonusPowerState_ = std::make_shared<PowerState>(bonusPowerData_.get());
+    auto* script = dynamic_cast<GXPowerScript*>(bonusPowerState_->GetTriggerScript());
+    if (!script) {
+        powerDoneStarted_ = false;
+        UsePowerDoneCallback();
+        return;
+    }
+    const TriggerScriptData* tsd = bonusPowerData_->GetTriggerScriptData();
+    AbilityTriggerScript::ParameterValues values = bonusPowerState_->BuildParameterValues(
+        ScriptTriggerType::ActiveAbility, tsd, nullptr, std::optional<std::string>(bonusPowerData_->Name()),
+        tsd ? std::optional<std::string>(tsd->Instructions()) : std::nullopt, [this] { UsePowerDoneCallback(); });
+    powerDoneStarted_ = false;
+    try {
+        script->TriggerWithCallback(values);
+    } catch (const std::exception& error) {
+        Engine::Journey::Log("power error continue " + std::string(error.what()));
+        UsePowerDoneCallback();
+    }
+}
+
+void GXGame::WinGame() {
+    won = true;
+    gameEndType = GameEndType::Win;
+    SetGameState(GameState::Won);
+}
+
+void GXGame::LoseGame() {
+    gameEndType = GameEndType::Lose;
+    SetGameState(GameState::Lost);
+}
+
+void GXGame::RestartGame() {
+    Setup(false);
+    endLogged_ = false;
+    won = false;
+    ExtraMoves = 0;
+    Continues = 0;
+    SetGameState(GameState::StartGame);
+}
+
+void GXGame::LoadFrontEndScene() {
+    bool persistent = false;
+    Engine::ForEachSceneObject(
+        [&persistent](Engine::GameObject& go) {
+            persistent = go.CompareTag("Persistent");
+            return !persistent;
+        },
+        true);
+    if (persistent) {
+        if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+            flow->LoadFrontEndScene();
+            return;
+        }
+    }
+    if (auto* scenes = OrvSceneManager::Instance()) {
+        scenes->LoadLevel(FRONTENDSCENE_NAME);
+    }
+}
+
+void GXGame::OnExitCallback() {
+    ScreenFadeController* fade = ScreenFadeController::HasInstance() ? ScreenFadeController::Instance() : nullptr;
+    if (!fade) {
+        LoadFrontEndScene();
+        return;
+    }
+    if (fade->IsAnimationActive()) {
+        return;
+    }
+    Engine::Ref<GXGame> self(this);
+    fade->ShowBlackFade([self] {
+        if (self) {
+            self->LoadFrontEndScene();
+        }
+    }, false);
+}
+
+int GXGame::PopupAction(PopupKind kind, int result) {
+    switch (kind) {
+    case PopupKind::Win: return result == 0 ? 0 : result == 2 ? 2 : 1;
+    case PopupKind::Win2: return 0;
+    case PopupKind::Lose: return result == 1 ? 2 : result == 2 ? 3 : 1;
+    case PopupKind::Lose2: return result == 2 ? 3 : 0;
+    case PopupKind::LoseNoLife: return result == 0 ? 2 : result == 1 ? 3 : 0;
+    case PopupKind::Pay: return result == 0 ? 3 : result == 1 ? 2 : 4;
+    }
+    return 0;
+}
+
+void GXGame::RunPopupAction(int action) {
+    switch (action) {
+    case 1: RestartGame(); break;
+    case 2: LoadFrontEndScene(); break;
+    case 3: ContinueGame(5, nullptr); break;
+    case 4:
+        gameEndType = GameEndType::Lose;
+        SetGameState(GameState::Lost);
+        break;
+    default: break;
+    }
+}
+
+void GXGame::WinPopupCallback(int result) { RunPopupAction(PopupAction(PopupKind::Win, result)); }
+void GXGame::WinPopupCallback2(int result) { RunPopupAction(PopupAction(PopupKind::Win2, result)); }
+void GXGame::LosePopupCallback(int result) { RunPopupAction(PopupAction(PopupKind::Lose, result)); }
+void GXGame::LosePopupCallback2(int result) { RunPopupAction(PopupAction(PopupKind::Lose2, result)); }
+void GXGame::LoseNoLifePopupCallback(int result) { RunPopupAction(PopupAction(PopupKind::LoseNoLife, result)); }
+void GXGame::PayPopupCallback(int result) { RunPopupAction(PopupAction(PopupKind::Pay, result)); }
+
+} // namespace GXProto

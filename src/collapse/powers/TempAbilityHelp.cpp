@@ -1,0 +1,276 @@
+#include "collapse/powers/TempAbilityHelp.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace GXProto {
+
+namespace {
+
+bool MatchOver() {
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    return game && game->isMatchOver();
+}
+
+void PowerupButtonsTakeTouches(bool enable) {
+    if (BattleTopPanel::HasInstance()) {
+        BattleTopPanel::Instance()->EnablePowerupButtonRaycast(enable);
+    }
+}
+
+} // namespace
+
+TempAbilityHelp* TempAbilityHelp::Get() {
+    if (HasInstance()) {
+        return Instance();
+    }
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("TempAbilityHelp", 30);
+    TempAbilityHelp* help = root->AddComponent<TempAbilityHelp>();
+    // Below the board, clear of its cells: only text and the icon, nothing that takes a tap.
+    Engine::GameObject* banner = ScreenLayout::Box("PowerupBanner", root->transform(), {0, -640}, {960, 200});
+    help->banner = banner;
+    help->abilityHelpTitle = ScreenLayout::BlankText("Title", banner->transform(), {0, 60}, {900, 60}, 44);
+    help->abilityHelpMessage = ScreenLayout::BlankText("Message", banner->transform(), {60, -10}, {780, 70}, 38);
+    Engine::GameObject* icon = ScreenLayout::Box("Icon", banner->transform(), {-400, -10}, {110, 110});
+    Engine::Image* image = ScreenLayout::Paint(icon, {1, 1, 1, 1});
+    image->raycastTarget = false;
+    help->abilityImage = image;
+    banner->SetActive(false);
+    Engine::GameObject* board = ScreenLayout::Box("BoardHelp", root->transform(), {0, 0}, {960, 200});
+    help->boardHelp = board;
+    help->boardHelpTitle = ScreenLayout::BlankText("BoardHelpTitle", board->transform(), {0, 40}, {900, 70}, 52);
+    help->boardHelpMessage = ScreenLayout::BlankText("BoardHelpMessage", board->transform(), {0, -40}, {900, 60}, 36);
+    board->SetActive(false);
+    return help;
+}
+
+void TempAbilityHelp::Show(const std::string& instructions, const std::string& iconTexture, int selectcount,
+                           std::function<void()> callback, bool selectColumns, bool selectRows, bool selectArea) {
+    if (MatchOver()) {
+        return;
+    }
+    selectCount = selectcount;
+    if (const PZGameBoard* board = PZGameBoard::Instance()) {
+        if (selectColumns && board->gridWidth < selectCount) {
+            selectCount = board->gridWidth;
+        }
+        if (selectRows && board->gridHeight < selectCount) {
+            selectCount = board->gridHeight;
+        }
+    }
+    if (selectArea && selectCount >= 2) {
+        selectCount = 1;
+    }
+    confirmedCallback = std::move(callback);
+    selectedCount = 0;
+    if (Engine::TextLabel* title = abilityHelpTitle.Get()) {
+        title->SetText("");
+    }
+    if (!instructions.empty()) {
+        if (Engine::TextLabel* message = abilityHelpMessage.Get()) {
+            message->SetText(OrvCore::OrvLocalization::Get(instructions));
+        }
+    }
+    iconTexture_ = iconTexture;
+    if (Engine::Image* image = abilityImage.Get()) {
+        image->gameObject()->SetActive(!iconTexture.empty());
+        // The texture itself comes with the level's content when it is there; the name is kept.
+        image->gameObject()->name = iconTexture.empty() ? std::string("Icon") : iconTexture;
+    }
+    if (!abilityHelpShown) {
+        abilityHelpShown = true;
+        if (Engine::GameObject* b = banner.Get()) {
+            b->SetActive(true);
+        }
+        const Engine::TextLabel* message = abilityHelpMessage.Get();
+        Engine::Journey::Log("powerup banner shown " + (message ? message->text() : std::string()));
+    }
+    if (GXGameBoard* board = GXGameBoard::Instance()) {
+        board->EnableBackgroundClickDetector(true, [] {
+            if (TempAbilityHelp::HasInstance()) {
+                TempAbilityHelp::Instance()->OnCancelPressed();
+            }
+        }, 0.75f);
+    }
+    PowerupButtonsTakeTouches(false);
+}
+
+void TempAbilityHelp::Hide() {
+    if (abilityHelpShown) {
+        abilityHelpShown = false;
+        if (Engine::GameObject* b = banner.Get()) {
+            b->SetActive(false);
+        }
+    }
+    if (GXGameBoard* board = GXGameBoard::Instance()) {
+        board->EnableBackgroundClickDetector(false, nullptr, 0.75f);
+    }
+    PowerupButtonsTakeTouches(true);
+}
+
+void TempAbilityHelp::OnCancelPressed() {
+    if (PZGame::HasInstance()) {
+        PZGame::Instance()->CancelSelectGridCell(true);
+    }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+}
+
+void TempAbilityHelp::StartBoardHelpSequence(const std::string& title, const std::string& body, float waitSec) {
+    if (coBoardHelp) {
+        return;
+    }
+    if (Engine::TextLabel* label = boardHelpTitle.Get()) {
+        label->SetText(title);
+    }
+    if (Engine::TextLabel* label = boardHelpMessage.Get()) {
+        label->SetText(body);
+    }
+    coBoardHelp = true;
+    StartRoutine(BoardHelpRoutine(waitSec));
+}
+
+Engine::Routine TempAbilityHelp::BoardHelpRoutine(float waitSec) {
+    if (Engine::GameObject* b = boardHelp.Get()) {
+        b->SetActive(true);
+    }
+    co_await Engine::NextFrame{};
+    co_await Engine::WaitForSeconds{waitSec};
+    if (Engine::GameObject* b = boardHelp.Get()) {
+        b->SetActive(false);
+    }
+    co_await Engine::NextFrame{};
+    coBoardHelp = false;
+}
+
+// ---- selection -----------------------------------------------------------------------------------
+
+void TempAbilityHelp::AddSelectedGridCell(PZGameGridCell* cell, bool isSingleGridCell, int count, bool) {
+    if (count < 0) {
+        count = int(selectedGridCells.size());
+    }
+    if (cell && count < selectCount && !IsGridCellSelected(cell)) {
+        selectedGridCells.push_back(cell);
+    }
+    if (isSingleGridCell) {
+        selectedCount = int(selectedGridCells.size());
+    }
+}
+
+void TempAbilityHelp::AddSelectedRow(PZGameGridCell* cell) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!cell || !board) {
+        return;
+    }
+    const int before = int(SelectedRows().size());
+    for (int col = 0; col < board->gridWidth; ++col) {
+        AddSelectedGridCell(board->GetGridCell(col, cell->gridRow), false, before, false);
+    }
+    selectedCount = int(SelectedRows().size());
+}
+
+void TempAbilityHelp::AddSelectedColumn(PZGameGridCell* cell) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!cell || !board) {
+        return;
+    }
+    const int before = int(SelectedColumns().size());
+    for (int row = 0; row < board->gridHeight; ++row) {
+        AddSelectedGridCell(board->GetGridCell(cell->gridColumn, row), false, before, false);
+    }
+    selectedCount = int(SelectedColumns().size());
+}
+
+void TempAbilityHelp::AddSelectedArea(PZGameGridCell* cell, int xSize, int ySize) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!cell || !board) {
+        return;
+    }
+    const int col = std::min(board->gridWidth - xSize, cell->gridColumn);
+    const int row = std::min(board->gridHeight - ySize, cell->gridRow);
+    const std::size_t before = selectedGridCells.size();
+    for (int y = 0; y < ySize; ++y) {
+        for (int x = 0; x < xSize; ++x) {
+            AddSelectedGridCell(board->GetGridCell(col + x, row + y), false, before > 0 ? 1 : 0, false);
+        }
+    }
+    selectedCount = selectedGridCells.empty() ? 0 : 1;
+}
+
+void TempAbilityHelp::RemoveSelectedGridCell(PZGameGridCell* cell, bool unchecktally) {
+    if (!cell) {
+        return;
+    }
+    selectedGridCells.erase(std::remove(selectedGridCells.begin(), selectedGridCells.end(), cell), selectedGridCells.end());
+    if (unchecktally) {
+        selectedCount = int(selectedGridCells.size());
+    }
+}
+
+void TempAbilityHelp::RemoveSelectedRow(PZGameGridCell* cell) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!cell || !board) {
+        return;
+    }
+    for (int col = 0; col < board->gridWidth; ++col) {
+        RemoveSelectedGridCell(board->GetGridCell(col, cell->gridRow), false);
+    }
+    selectedCount = int(SelectedRows().size());
+}
+
+void TempAbilityHelp::RemoveSelectedColumn(PZGameGridCell* cell) {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!cell || !board) {
+        return;
+    }
+    for (int row = 0; row < board->gridHeight; ++row) {
+        RemoveSelectedGridCell(board->GetGridCell(cell->gridColumn, row), false);
+    }
+    selectedCount = int(SelectedColumns().size());
+}
+
+void TempAbilityHelp::ClearSelectedGridCells() {
+    selectedGridCells.clear();
+    selectedCount = 0;
+}
+
+bool TempAbilityHelp::IsGridCellSelected(const PZGameGridCell* cell) const {
+    return std::find(selectedGridCells.begin(), selectedGridCells.end(), cell) != selectedGridCells.end();
+}
+
+std::vector<PZGameGridCell*> TempAbilityHelp::SelectedRows() const {
+    std::vector<PZGameGridCell*> rows;
+    for (PZGameGridCell* cell : selectedGridCells) {
+        if (cell && std::none_of(rows.begin(), rows.end(), [cell](const PZGameGridCell* r) { return r->gridRow == cell->gridRow; })) {
+            rows.push_back(cell);
+        }
+    }
+    return rows;
+}
+
+std::vector<PZGameGridCell*> TempAbilityHelp::SelectedColumns() const {
+    std::vector<PZGameGridCell*> cols;
+    for (PZGameGridCell* cell : selectedGridCells) {
+        if (cell && std::none_of(cols.begin(), cols.end(),
+                                 [cell](const PZGameGridCell* c) { return c->gridColumn == cell->gridColumn; })) {
+            cols.push_back(cell);
+        }
+    }
+    return cols;
+}
+
+} // namespace GXProto

@@ -1,0 +1,206 @@
+// The board's art tables with their range rules, and the goal icon's picture for each kind of
+// goal; the power charge meter as a counter icon.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "BoardKit.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "core/OrvSpring.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+using GXProto::BattleGoalIcon;
+using GXProto::GemType;
+using GXProto::GXGameGoal;
+using GXProto::SharedSpritesHolderGX;
+using Style = GXProto::PZGameBlock::IconGemSpriteType;
+
+std::string NameOf(const std::shared_ptr<Engine::Sprite>& sprite) { return sprite ? sprite->name : "none"; }
+
+int Errors(const Engine::LogCapture& log) { return log.Count(Engine::LogType::Error); }
+
+TEST(SharedSprites, LookUpsFollowTheirRowsAndTheirRangeRules) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    struct Case {
+        std::shared_ptr<Engine::Sprite> got;
+        std::string want;
+    };
+    holder->GemSpritesIcon_LineClear.clear();
+    const Case cases[] = {
+        {holder->GetGemSprite(GemType::Blue), "GX_Gem_2"},
+        {holder->GetGemSprite(GemType::None), "GX_Gem_6"},  // every other type falls on row 6
+        {holder->GetIconGemSprite(GemType::Red, Style::LineClear), "GX_GemIcon_1"},  // empty style table
+        {holder->GetIconGemSprite(GemType::Red, Style::AreaClear), "GX_GemIconAreaClear_1"},
+        {holder->GetIconGemSprite(GemType::Power_ClearLine, Style::None), "GX_GemIcon_20"},
+        {holder->GetObjectiveSprite(GemType::Chest), "GX_Objective_18"},
+        {holder->GetObjectiveSprite(GXProto::ObstacleType(2)), "GX_ObstacleObjective_2"},
+        {holder->GetObjectiveSprite(GXProto::ObstacleType::Invalid), "none"},
+        {holder->GetObjectiveSpriteForTile("NoSuchTile"), "none"},
+        {holder->GetPowerupIcon("Consumables_DestroyTile"), "none"},  // nothing fills the map
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameOf(c.got), c.want);
+    }
+    EXPECT_EQ(holder->GetPowerEffectVfx(-1), nullptr);
+    EXPECT_NE(holder->GetPowerEffectVfx(9), nullptr);
+    EXPECT_EQ(holder->GetPowerEffectVfx(10), nullptr);
+    EXPECT_EQ(holder->GetPowerEffectCombineVfxPrefab(0), nullptr);
+    EXPECT_EQ(holder->GetObstaclePrefab(GXProto::ObstacleType::Invalid), nullptr);
+
+    Engine::GameObject* first = Engine::GameObject::Create("First");
+    Engine::GameObject* second = Engine::GameObject::Create("Second");
+    holder->BoostVfxs = {{"DestroyTile", first}, {"DestroyTile", second}};
+    EXPECT_EQ(holder->GetPowerupVfxPrefab("DestroyTile"), first) << "the first of equal ids";
+    EXPECT_EQ(holder->GetPowerupVfxPrefab("destroytile"), nullptr) << "ids match exactly";
+}
+
+TEST(SharedSprites, ATableTooShortGivesNoneAndIsReportedOnce) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    holder->GemIcons.resize(3);
+    holder->GemVfx.clear();
+    Engine::LogCapture log;
+    EXPECT_EQ(holder->GetGemSprite(GemType::Red), holder->GemIcons[1]);
+    EXPECT_EQ(holder->GetGemSprite(GemType::Purple), nullptr);
+    EXPECT_EQ(holder->GetGemSprite(GemType::Yellow), nullptr);
+    EXPECT_EQ(Errors(log), 1) << "one line for the table";
+    EXPECT_FALSE(holder->GetGemVfx(GemType::Red).destroyVfx);
+    EXPECT_EQ(Errors(log), 2) << "and one for the next";
+    EXPECT_EQ(holder->GetObjectiveSprite(GemType(1 << 30)), holder->gemObjectiveSprites[6]);
+    holder->gemObjectiveSprites.clear();
+    EXPECT_EQ(holder->GetObjectiveSprite(GemType::Red), nullptr);
+    EXPECT_EQ(Errors(log), 2) << "a goal picture past its table is plain none";
+}
+
+struct PicturedIcon {
+    PicturedIcon() {
+        board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+        holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+        Engine::GameObject* object = Engine::GameObject::Create("GoalIcon");
+        object->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 100});
+        Engine::GameObject* pictureObject = Engine::GameObject::Create("Picture", object->transform());
+        pictureObject->AddComponent<Engine::RectTransform>()->SetSizeDelta({50, 70});
+        picture = pictureObject->AddComponent<Engine::Image>();
+        label = Engine::GameObject::Create("Quantity", object->transform())->AddComponent<Engine::Text>();
+        object->SetActive(false);
+        icon = object->AddComponent<BattleGoalIcon>();
+        icon->quantity = label;
+        icon->clearPiecesImage = picture;
+        icon->ySpring = object->AddComponent<OrvCore::OrvSpring>();
+        object->SetActive(true);
+    }
+    Engine::Testing::World world;
+    GXProto::GXGameBoard* board = nullptr;
+    SharedSpritesHolderGX* holder = nullptr;
+    BattleGoalIcon* icon = nullptr;
+    Engine::Image* picture = nullptr;
+    Engine::Text* label = nullptr;
+};
+
+TEST(GoalIcons, EachKindOfGoalShowsItsPictureOrHidesIt) {
+    struct Case {
+        const char* what;
+        GXGameGoal::GoalInfo goal;
+        std::string sprite;  // "none": the picture hides
+        bool label;
+    };
+    auto goal = [](GXGameGoal::GoalType type) {
+        GXGameGoal::GoalInfo g;
+        g.goalType = type;
+        return g;
+    };
+    GXGameGoal::GoalInfo red = goal(GXGameGoal::GoalType::ClearPieces);
+    red.gemType = GemType::Red;
+    red.gemCount = 6;
+    GXGameGoal::GoalInfo crate = red;
+    crate.gemType = GemType::Obstacle;
+    crate.obstacleType = GXProto::ObstacleType(3);
+    GXGameGoal::GoalInfo noGem = red;
+    noGem.gemType = GemType::None;
+    GXGameGoal::GoalInfo zero = red;
+    zero.gemCount = 0;
+    GXGameGoal::GoalInfo score = goal(GXGameGoal::GoalType::ScorePoints);
+    score.scoreType = GXGameGoal::ScoreType::Score;
+    score.score = 500;
+    GXGameGoal::GoalInfo lowScore = score;
+    lowScore.score = 0;
+    GXGameGoal::GoalInfo lines = goal(GXGameGoal::GoalType::UsePowerPieces);
+    lines.powerPieceType = GXGameGoal::PowerPieceType::LineClear;
+    lines.gemType = GemType::Blue;
+    lines.powerPieceCount = 2;
+    GXGameGoal::GoalInfo tile = goal(GXGameGoal::GoalType::ClearTiles);
+    tile.tileName = "NoSuchTile";
+    tile.tileCount = 2;
+    const Case cases[] = {
+        {"red gems", red, "GX_Objective_1", true},
+        {"an obstacle", crate, "GX_ObstacleObjective_3", true},
+        {"no gem type", noGem, "none", false},
+        {"no count", zero, "none", false},
+        {"score", score, "none", true},
+        {"a score below 1", lowScore, "none", false},
+        {"line pieces", lines, "GX_Objective_2", true},
+        {"a missing tile", tile, "none", true},
+    };
+    for (const Case& c : cases) {
+        PicturedIcon p;
+        Engine::LogCapture log;
+        p.icon->UpdateIcon(c.goal, true);
+        const bool shown = p.picture->gameObject()->activeSelf();
+        EXPECT_EQ(shown ? NameOf(p.picture->sprite()) : std::string("none"), c.sprite) << c.what;
+        EXPECT_EQ(p.label->gameObject()->activeSelf(), c.label) << c.what;
+        EXPECT_EQ(Errors(log), 0) << c.what;
+    }
+    PicturedIcon p;
+    p.icon->UpdateIcon(red, true);
+    const Engine::Rect fitted = p.picture->rectTransform()->rect();
+    EXPECT_FLOAT_EQ(fitted.height, 50) << "a square picture fits the width of a tall frame";
+    EXPECT_FLOAT_EQ(fitted.width, 50);
+    p.icon->UpdateIcon(score, true);
+    EXPECT_EQ(p.label->text(), "Score\n500");
+}
+
+TEST(GoalIcons, ThePowerChargeMeterFliesToItsIconAndLeavesShownChargeOut) {
+    Engine::Testing::World world;
+    auto* meter = Engine::GameObject::Create("Meter")->AddComponent<GXProto::BattlePowerChargeMeter>();
+    EXPECT_EQ(meter->GetIconTransform(), nullptr) << "no icon, no destination of its own";
+    EXPECT_EQ(meter->GetIconPosition(), meter->transform()->position());
+    Engine::GameObject* iconObject = Engine::GameObject::Create("Icon", meter->transform());
+    iconObject->transform()->SetPosition({40, 60, 0});
+    meter->icon = iconObject->AddComponent<Engine::Image>();
+    EXPECT_EQ(meter->GetIconPosition(), (Engine::Vector3{40, 60, 0}));
+    for (int i = 0; i < 3; ++i) {
+        meter->AddDelayedDestroyingObj(Engine::GameObject::Create("Charge"), false);
+    }
+    meter->AddDisplayOnlyCharge(2);
+    EXPECT_EQ(meter->GetDelayCount(0, 0, true), 1);
+}
+
+TEST(GoalIcons, WithoutATopPanelAnIconTakesTheCanvasAboveIt) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = Engine::GameObject::Create("HudCanvas");
+    root->AddComponent<Engine::RectTransform>();
+    auto* canvas = root->AddComponent<Engine::Canvas>();
+    Engine::GameObject* object = Engine::GameObject::Create("GoalIcon", root->transform());
+    object->AddComponent<Engine::RectTransform>();
+    auto* icon = object->AddComponent<BattleGoalIcon>();
+    EXPECT_EQ(icon->canvas(), canvas);
+    icon->Init();
+    EXPECT_EQ(icon->canvas(), canvas) << "set up again, still its own canvas";
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+// The level's power-ups: an instant one acts only once its spend is agreed, a refused or unpaid
+// one does nothing but still ends; board effects that last the level; a tap power-up cancelled
+// beside the board sends nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "BoardKit.h"
+#include "PlayKit.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
+#include "battle/abilities/ConsumableAbilityState.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "collapse/levelgame/BattlePowerupButton.h"
+#include "session/CurrencyDataManager.h"
+#include "ui/screens/ScreenLayout.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "support/TableRows.h"
+#include "battle/scripts/AbilityTriggerScript.h"
+#include "battle/scripts/ConsumableDataManager.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/levelgame/GXBattleEffect.h"
+#include "collapse/levelgame/GXGame.h"
+#include "collapse/powers/GXPowerupScript.h"
+#include "collapse/powers/LevelPowerScripts.h"
+#include "collapse/powers/TempAbilityHelp.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Json.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using GXProto::GemType;
+
+struct Lines {
+    std::vector<std::string> all;
+    int token;
+    Lines() { token = Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { all.push_back(l); }); }
+    ~Lines() { Engine::Journey::lineLogged().Unsubscribe(token); }
+    int Count(const std::string& start) const {
+        int n = 0;
+        for (const std::string& l : all) {
+            n += l.rfind(start, 0) == 0;
+        }
+        return n;
+    }
+};
+
+class PowerUps : public ::testing::Test {
+protected:
+    Engine::Testing::World world;
+    ConsumableData row;
+    ConsumableAbilityState state;
+    std::vector<std::string> spent;
+    int replyCode = 0;
+    int done = 0;
+
+    void SetUp() override {
+        GXPowerScripts::RegisterAll();
+        GXProto::GXBattleEffectManager::Instance().Reset();
+        const Engine::Json::Value value = Engine::Json::Parse(R"({"ID": "Consumables_Test"})");
+        row.Populate(&value.as_object());
+        state.consumableData = &row;
+        GXPowerupScript::SpendOverride() = [this](const std::string& id, std::function<void(int)> reply) {
+            spent.push_back(id);
+            reply(replyCode);
+        };
+    }
+    void TearDown() override {
+        GXPowerupScript::SpendOverride() = nullptr;
+        GXProto::GXBattleEffectManager::Instance().Reset();
+    }
+    // One use of the script, as the level game makes it.
+    void Use(const char* script, std::vector<std::string> params, AbilityState* owner) {
+        auto made = AbilityTriggerScriptRegistry::Create(script);
+        ASSERT_NE(made, nullptr) << script;
+        AbilityTriggerScript::ParameterValues values;
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            values.minVals[i] = params[i];
+        }
+        values.abilityState = owner;
+        values.callback = [this] { ++done; };
+        made->TriggerWithCallback(values);
+        scripts_.push_back(std::move(made));
+    }
+
+private:
+    std::vector<std::unique_ptr<AbilityTriggerScript>> scripts_;
+};
+
+TEST_F(PowerUps, AnInstantPowerupActsOnlyWhenItsSpendIsAgreed) {
+    GXProto::GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    Lines lines;
+    struct Case {
+        int code;
+        AbilityState* owner;
+        int sent, extraMoves;
+    };
+    ConsumableAbilityState unpaid;  // no consumable behind it
+    const Case cases[] = {{0, &state, 1, 3}, {-2902, &state, 1, 0}, {0, &unpaid, 0, 0}};
+    for (const Case& c : cases) {
+        spent.clear();
+        done = 0;
+        game->ExtraMoves = 0;
+        replyCode = c.code;
+        Use("AddMoves2", {"3"}, c.owner);
+        EXPECT_EQ(int(spent.size()), c.sent) << c.code;
+        EXPECT_EQ(game->ExtraMoves, c.extraMoves) << c.code;
+        EXPECT_EQ(done, 1) << "the use ends once, spent or not";
+    }
+    EXPECT_EQ(lines.Count("powerup spent Consumables_Test"), 1);
+    EXPECT_EQ(lines.Count("powerup refused Consumables_Test code=-2902"), 1);
+
+    // Data that does not read spends nothing.
+    spent.clear();
+    EXPECT_THROW(Use("AddMoves2", {"x"}, &state), std::invalid_argument);
+    EXPECT_TRUE(spent.empty());
+}
+
+TEST_F(PowerUps, BoardEffectsLastTheLevel) {
+    Use("AddPowerBoost", {"10", "2", "5"}, &state);
+    Use("AddStarBoost", {"1.5"}, &state);
+    const auto& effects = GXProto::GXBattleEffectManager::Instance().GetBattleEffects();
+    ASSERT_EQ(effects.size(), 2u);
+    const auto* boost = dynamic_cast<const GXProto::GXBattleEffectPowerBoost*>(effects[0].get());
+    ASSERT_NE(boost, nullptr);
+    EXPECT_FLOAT_EQ(boost->GetPowerBoostAmount(9), 2);
+    EXPECT_FLOAT_EQ(boost->GetPowerBoostAmount(10), 5);
+    EXPECT_EQ(boost->turnCount, -1) << "never expires";
+    const auto* star = dynamic_cast<const GXProto::GXBattleEffectStarBoost*>(effects[1].get());
+    ASSERT_NE(star, nullptr);
+    EXPECT_FLOAT_EQ(star->GetScoreMultiplier(), 1.5f);
+}
+
+TEST_F(PowerUps, APiecePowerupReplacesAFreeCellsContent) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_Blue", "BlockColor": "Blue"},
+      {"GemID": "GX_Green", "BlockColor": "Green"}, {"GemID": "GX_Yellow", "BlockColor": "Yellow"},
+      {"GemID": "GX_ClearH", "BlockColor": "Power_ClearHorizontal"},
+      {"GemID": "GX_ClearV", "BlockColor": "Power_ClearVertical"},
+      {"GemID": "GX_ClearArea", "BlockColor": "Power_ClearArea"},
+      {"GemID": "GX_ClearBlack", "BlockColor": "Power_ClearBlack"}, {"GemID": "GX_ClearRed", "BlockColor": "Power_ClearRed"},
+      {"GemID": "GX_ClearBlue", "BlockColor": "Power_ClearBlue"}, {"GemID": "GX_ClearGreen", "BlockColor": "Power_ClearGreen"},
+      {"GemID": "GX_ClearYellow", "BlockColor": "Power_ClearYellow"},
+      {"GemID": "GX_ClearPurple", "BlockColor": "Power_ClearPurple"},
+      {"GemID": "GX_ClearWhite", "BlockColor": "Power_ClearWhite"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBGY");
+    // The power pieces on the board, and how many of them clear a colour.
+    int colourClears = 0;
+    auto pieces = [board, &colourClears] {
+        int n = 0;
+        colourClears = 0;
+        for (int i = 0; i < board->gridWidth * board->gridHeight; ++i) {
+            const GXProto::PZGameGridCell* cell = board->GetGridCell(i);
+            const GemType type = cell && cell->block ? cell->block->gemType : GemType::None;
+            n += GXProto::GemTypeExtension::IsPowerGem(type);
+            colourClears += GXProto::GemTypeExtension::IsColorClearGem(type);
+        }
+        return n;
+    };
+    Use("AddLineClear", {}, &state);
+    EXPECT_EQ(pieces(), 1);
+    Use("AddAreaClear", {}, &state);
+    EXPECT_EQ(pieces(), 2) << "a power piece is no free cell: the second lands elsewhere";
+    Use("AddColorClear", {}, &state);
+    EXPECT_EQ(pieces(), 3);
+    EXPECT_EQ(colourClears, 1) << "the clear of a colour the board's spawners use";
+    EXPECT_EQ(done, 3);
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+TEST_F(PowerUps, ARowPowerupClearsTheTappedRowFromItsFirstCellOnceSpent) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_Blue", "BlockColor": "Blue"},
+      {"GemID": "GX_Green", "BlockColor": "Green"}, {"GemID": "GX_Yellow", "BlockColor": "Yellow"}])");
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB/YRG", ", \"maxMoves\": -1");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    std::vector<std::pair<int, int>> destroyed;
+    driver->onBlockDestroyed.Subscribe([&destroyed](GXProto::PZGameBlock* b, GXProto::PZGame::DestroyType, bool) {
+        if (b->gridCell) {
+            destroyed.emplace_back(b->gridCell->gridColumn, b->gridCell->gridRow);
+        }
+    });
+    replyCode = 0;
+    Use("DestroyRow", {}, &state);
+    ASSERT_EQ(driver->inputMode, GXProto::PZGame::InputMode::SelectGridCell);
+    EXPECT_TRUE(spent.empty()) << "nothing is spent before the tap";
+    driver->OnGridCellClick(board->GetGridCell(2, 1), 0);
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    EXPECT_EQ(spent.size(), 1u);
+    std::sort(destroyed.begin(), destroyed.end());
+    EXPECT_EQ(destroyed, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 1}})) << "the whole row, whichever cell";
+    EXPECT_EQ(done, 1);
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+TEST_F(PowerUps, AShardPowerupWithNothingToDropStillCapturesAndGivesItsDropsTurnBack) {
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB", ", \"maxMoves\": -1");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    driver->turnCount = 3;
+    Use("AddShard", {"2"}, &state);
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    EXPECT_EQ(spent.size(), 1u);
+    EXPECT_LE(driver->turnCount, 3) << "a turn is taken back for the drop: the use costs none";
+    EXPECT_GE(driver->turnCount, 2);
+    const auto& effects = GXProto::GXBattleEffectManager::Instance().GetBattleEffects();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0]->Kind(), "ShardCapture");
+    EXPECT_EQ(effects[0]->turnCount, -1);
+}
+
+TEST_F(PowerUps, ATapPowerupCancelledBesideTheBoardSendsNothing) {
+    CollapseTest::BoardFromPicture("RB/GY");
+    GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    driver->board = GXProto::PZGameBoard::Instance();
+    Use("DestroyTile", {}, &state);
+    ASSERT_TRUE(GXProto::TempAbilityHelp::HasInstance());
+    EXPECT_TRUE(GXProto::TempAbilityHelp::Instance()->IsShown());
+    EXPECT_EQ(driver->inputMode, GXProto::PZGame::InputMode::SelectGridCell);
+    EXPECT_EQ(done, 0) << "waits for the tap";
+    GXProto::TempAbilityHelp::Instance()->OnCancelPressed();
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    EXPECT_TRUE(spent.empty());
+    EXPECT_FALSE(GXProto::TempAbilityHelp::Instance()->IsShown());
+    world.Step();
+    EXPECT_EQ(done, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The power-up banner: one pick at most, the icon hidden without a name, the message kept when
+// no instructions are given, and one board announcement at a time.
+TEST(PowerUpBanner, ShowsOnePickAndKeepsItsMessageAndAnnouncesOneAtATime) {
+    Engine::Testing::World world;
+    CollapseTest::BoardFromPicture("RB/GY");
+    GXProto::TempAbilityHelp* banner = GXProto::TempAbilityHelp::Get();
+    banner->Show("!!SOME_INSTRUCTIONS", "UI/Icons/Consumable_DestroyTile", 3, nullptr, false, false, true);
+    EXPECT_EQ(banner->SelectCount(), 1) << "an area pick: one";
+    EXPECT_TRUE(banner->IsShown());
+    const std::string message = banner->abilityHelpMessage->text();
+    EXPECT_TRUE(banner->abilityImage->gameObject()->activeSelf());
+    banner->Show("", "", 1, nullptr, false, false, true);
+    EXPECT_EQ(banner->abilityHelpMessage->text(), message) << "no instructions: the message stays";
+    EXPECT_FALSE(banner->abilityImage->gameObject()->activeSelf()) << "no icon: hidden";
+    banner->Hide();
+    EXPECT_FALSE(banner->IsShown());
+
+    banner->StartBoardHelpSequence("Shuffle!", "No moves left", 0.8f);
+    EXPECT_TRUE(banner->IsBoardHelpShowing());
+    banner->StartBoardHelpSequence("Second", "dropped", 0.8f);
+    EXPECT_EQ(banner->boardHelpTitle->text(), "Shuffle!") << "a request while one shows is dropped";
+    ASSERT_TRUE(world.StepUntil([banner] { return !banner->IsBoardHelpShowing(); }));
+}
+
+} // namespace
+
+namespace {
+
+// A power-up button's count: a number above 0, the empty look at 0 and the locked look below it,
+// each with its icon texture; at 0 a press refuses before anything starts.
+TEST(PowerUpButton, ShowsItsCountEmptyOrLockedAndRefusesAtNone) {
+    Engine::Testing::World world;
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "CA_Hammer"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"}])");
+    Engine::GameObject* object = Engine::GameObject::Create("Button");
+    auto* button = object->AddComponent<GXProto::BattlePowerupButton>();
+    button->counterLabel = ScreenLayout::BlankText("Count", object->transform(), {0, 0}, {60, 40}, 30);
+    button->counterLabelZero = ScreenLayout::BlankText("CountZero", object->transform(), {0, 0}, {60, 40}, 30);
+    button->powerLockedBacking = Engine::GameObject::Create("Locked", object->transform());
+    button->Init("K_Hammer", 2, 0);
+    ASSERT_NE(button->abilityState(), nullptr);
+    struct Case {
+        int count;
+        const char* texture;
+        bool label, zero, locked;
+    };
+    const Case cases[] = {{2, "UI/Icons/Hammer", true, false, false},
+                          {0, "UI/Icons/Hammer_Empty", false, true, true},
+                          {-1, "UI/Icons/Hammer_Locked", false, false, true}};
+    for (const Case& c : cases) {
+        button->UpdateCounterLabel(c.count);
+        EXPECT_EQ(button->IconTexture(), c.texture) << c.count;
+        EXPECT_EQ(button->counterLabel->gameObject()->activeSelf(), c.label) << c.count;
+        EXPECT_EQ(button->counterLabelZero->gameObject()->activeSelf(), c.zero) << c.count;
+        EXPECT_EQ(button->powerLockedBacking->activeSelf(), c.locked) << c.count;
+    }
+    button->UpdateCounterLabel(0);
+    auto* panel = Engine::GameObject::Create("TopPanel")->AddComponent<GXProto::BattleTopPanel>();
+    Lines lines;
+    panel->OnPowerupButtonClick(button);
+    EXPECT_EQ(lines.Count("powerup refused K_Hammer count=0"), 1);
+    EXPECT_EQ(lines.Count("powerup use"), 0);
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Unload();
+}
+
+} // namespace
