@@ -13,6 +13,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "collapse/powers/HelpPicks.h"
 #include "engine/objects/Routine.h"
 
 using GXProto::AbilityHelp;
@@ -116,27 +117,7 @@ void GXPowerScript::GridCellSelected(ParameterValues& values, PZGameGridCell* gc
                                      const std::function<void()>& confirmCallback, bool row, bool col, bool area,
                                      int xSize, int ySize) {
     AbilityHelp* help = AbilityHelp::Get();
-    if (gc && gc->block) {
-        if (help->IsGridCellSelected(gc)) {
-            if (area) {
-                help->ClearSelectedGridCells();
-            } else if (row) {
-                help->RemoveSelectedRow(gc);
-            } else if (col) {
-                help->RemoveSelectedColumn(gc);
-            } else {
-                help->RemoveSelectedGridCell(gc, true);
-            }
-        } else if (area) {
-            help->AddSelectedArea(gc, xSize, ySize);
-        } else if (row) {
-            help->AddSelectedRow(gc);
-        } else if (col) {
-            help->AddSelectedColumn(gc);
-        } else {
-            help->AddSelectedGridCell(gc, true, -1, false);
-        }
-    }
+    TogglePick(*help, gc, row, col, area, xSize, ySize);
     if (IsHumanSide(SideIndex(values))) {
         SelectGridCell(values, -1, std::move(selectedCallback), nullptr, GXProto::GemType::None);
         return;

@@ -15,6 +15,7 @@
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/TempAbilityHelp.h"
+#include "collapse/powers/HelpPicks.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Journey.h"
 #include "server/bus/KQMultiplayer.h"
@@ -156,27 +157,7 @@ void GXPowerupScript::GridCellSelected(GXProto::PZGameGridCell* gc, CellCallback
                                        const std::function<void()>&, bool row, bool col, bool area, int xSize,
                                        int ySize) {
     GXProto::TempAbilityHelp* help = GXProto::TempAbilityHelp::Get();
-    if (gc && gc->block) {
-        if (help->IsGridCellSelected(gc)) {
-            if (area) {
-                help->ClearSelectedGridCells();
-            } else if (row) {
-                help->RemoveSelectedRow(gc);
-            } else if (col) {
-                help->RemoveSelectedColumn(gc);
-            } else {
-                help->RemoveSelectedGridCell(gc, true);
-            }
-        } else if (area) {
-            help->AddSelectedArea(gc, xSize, ySize);
-        } else if (row) {
-            help->AddSelectedRow(gc);
-        } else if (col) {
-            help->AddSelectedColumn(gc);
-        } else {
-            help->AddSelectedGridCell(gc, true, -1, false);
-        }
-    }
+    GXProto::TogglePick(*help, gc, row, col, area, xSize, ySize);
     SelectGridCell(nullptr, -1, std::move(selectedCallback), nullptr, nullptr, nullptr, GXProto::GemType(0));
 }
 
