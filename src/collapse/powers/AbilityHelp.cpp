@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/board/GridPicks.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/IBattleGame.h"
 #include "classic/board/presentation/BoardPresentation.h"
@@ -437,9 +438,7 @@ void AbilityHelp::AddSelectedRow(PZGameGridCell* cell) {
         return;
     }
     const int before = int(SelectedRows().size());
-    for (int col = 0; col < board->gridWidth; ++col) {
-        AddSelectedGridCell(board->GetGridCell(col, cell->gridRow), false, before, false);
-    }
+    GridPicks::ForEachLineCell(*board, *cell, true, [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before, false); });
     const int after = int(SelectedRows().size());
     CheckTally(after);
     if (after > before && rowHighlightPrefab) {
@@ -456,9 +455,7 @@ void AbilityHelp::AddSelectedColumn(PZGameGridCell* cell) {
         return;
     }
     const int before = int(SelectedColumns().size());
-    for (int row = 0; row < board->gridHeight; ++row) {
-        AddSelectedGridCell(board->GetGridCell(cell->gridColumn, row), false, before, false);
-    }
+    GridPicks::ForEachLineCell(*board, *cell, false, [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before, false); });
     const int after = int(SelectedColumns().size());
     CheckTally(after);
     if (after > before && columnHighlightPrefab) {
@@ -478,11 +475,8 @@ void AbilityHelp::AddSelectedArea(PZGameGridCell* cell, int xSize, int ySize) {
     const int col = std::min(board->gridWidth - xSize, cell->gridColumn);
     const int row = std::min(board->gridHeight - ySize, cell->gridRow);
     const std::size_t before = selectedGridCells.size();
-    for (int y = 0; y < ySize; ++y) {
-        for (int x = 0; x < xSize; ++x) {
-            AddSelectedGridCell(board->GetGridCell(col + x, row + y), false, before > 0 ? 1 : 0, false);
-        }
-    }
+    GridPicks::ForEachAreaCell(*board, col, row, xSize, ySize,
+                               [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before > 0 ? 1 : 0, false); });
     const int picked = selectedGridCells.empty() ? 0 : 1;
     CheckTally(picked);
     PZGameGridCell* anchor = board->GetGridCell(col, row);
@@ -518,9 +512,7 @@ void AbilityHelp::RemoveSelectedRow(PZGameGridCell* cell) {
     if (!cell || !board) {
         return;
     }
-    for (int col = 0; col < board->gridWidth; ++col) {
-        RemoveSelectedGridCell(board->GetGridCell(col, cell->gridRow), false);
-    }
+    GridPicks::ForEachLineCell(*board, *cell, true, [&](PZGameGridCell* at) { RemoveSelectedGridCell(at, false); });
     selectedCount = int(SelectedRows().size());
     CheckTally(selectedCount);
 }
@@ -530,9 +522,7 @@ void AbilityHelp::RemoveSelectedColumn(PZGameGridCell* cell) {
     if (!cell || !board) {
         return;
     }
-    for (int row = 0; row < board->gridHeight; ++row) {
-        RemoveSelectedGridCell(board->GetGridCell(cell->gridColumn, row), false);
-    }
+    GridPicks::ForEachLineCell(*board, *cell, false, [&](PZGameGridCell* at) { RemoveSelectedGridCell(at, false); });
     selectedCount = int(SelectedColumns().size());
     CheckTally(selectedCount);
 }
@@ -560,29 +550,12 @@ bool AbilityHelp::IsCandidate(PZGameBlock* block) const {
 }
 
 bool AbilityHelp::IsGridCellSelected(const PZGameGridCell* cell) const {
-    return std::find(selectedGridCells.begin(), selectedGridCells.end(), cell) != selectedGridCells.end();
+    return GridPicks::IsPicked(selectedGridCells, cell);
 }
 
-std::vector<PZGameGridCell*> AbilityHelp::SelectedRows() const {
-    std::vector<PZGameGridCell*> rows;
-    for (PZGameGridCell* cell : selectedGridCells) {
-        if (cell && std::none_of(rows.begin(), rows.end(), [cell](const PZGameGridCell* r) { return r->gridRow == cell->gridRow; })) {
-            rows.push_back(cell);
-        }
-    }
-    return rows;
-}
+std::vector<PZGameGridCell*> AbilityHelp::SelectedRows() const { return GridPicks::OnePerLine(selectedGridCells, true); }
 
-std::vector<PZGameGridCell*> AbilityHelp::SelectedColumns() const {
-    std::vector<PZGameGridCell*> cols;
-    for (PZGameGridCell* cell : selectedGridCells) {
-        if (cell && std::none_of(cols.begin(), cols.end(),
-                                 [cell](const PZGameGridCell* c) { return c->gridColumn == cell->gridColumn; })) {
-            cols.push_back(cell);
-        }
-    }
-    return cols;
-}
+std::vector<PZGameGridCell*> AbilityHelp::SelectedColumns() const { return GridPicks::OnePerLine(selectedGridCells, false); }
 
 // ---- tally ---------------------------------------------------------------------------------------
 

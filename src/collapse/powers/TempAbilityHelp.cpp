@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/board/GridPicks.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/IBattleGame.h"
 #include "collapse/board/cells/PZGameGridCell.h"
@@ -177,9 +178,7 @@ void TempAbilityHelp::AddSelectedRow(PZGameGridCell* cell) {
         return;
     }
     const int before = int(SelectedRows().size());
-    for (int col = 0; col < board->gridWidth; ++col) {
-        AddSelectedGridCell(board->GetGridCell(col, cell->gridRow), false, before, false);
-    }
+    GridPicks::ForEachLineCell(*board, *cell, true, [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before, false); });
     selectedCount = int(SelectedRows().size());
 }
 
@@ -189,9 +188,7 @@ void TempAbilityHelp::AddSelectedColumn(PZGameGridCell* cell) {
         return;
     }
     const int before = int(SelectedColumns().size());
-    for (int row = 0; row < board->gridHeight; ++row) {
-        AddSelectedGridCell(board->GetGridCell(cell->gridColumn, row), false, before, false);
-    }
+    GridPicks::ForEachLineCell(*board, *cell, false, [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before, false); });
     selectedCount = int(SelectedColumns().size());
 }
 
@@ -203,11 +200,8 @@ void TempAbilityHelp::AddSelectedArea(PZGameGridCell* cell, int xSize, int ySize
     const int col = std::min(board->gridWidth - xSize, cell->gridColumn);
     const int row = std::min(board->gridHeight - ySize, cell->gridRow);
     const std::size_t before = selectedGridCells.size();
-    for (int y = 0; y < ySize; ++y) {
-        for (int x = 0; x < xSize; ++x) {
-            AddSelectedGridCell(board->GetGridCell(col + x, row + y), false, before > 0 ? 1 : 0, false);
-        }
-    }
+    GridPicks::ForEachAreaCell(*board, col, row, xSize, ySize,
+                               [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before > 0 ? 1 : 0, false); });
     selectedCount = selectedGridCells.empty() ? 0 : 1;
 }
 
@@ -226,9 +220,7 @@ void TempAbilityHelp::RemoveSelectedRow(PZGameGridCell* cell) {
     if (!cell || !board) {
         return;
     }
-    for (int col = 0; col < board->gridWidth; ++col) {
-        RemoveSelectedGridCell(board->GetGridCell(col, cell->gridRow), false);
-    }
+    GridPicks::ForEachLineCell(*board, *cell, true, [&](PZGameGridCell* at) { RemoveSelectedGridCell(at, false); });
     selectedCount = int(SelectedRows().size());
 }
 
@@ -237,9 +229,7 @@ void TempAbilityHelp::RemoveSelectedColumn(PZGameGridCell* cell) {
     if (!cell || !board) {
         return;
     }
-    for (int row = 0; row < board->gridHeight; ++row) {
-        RemoveSelectedGridCell(board->GetGridCell(cell->gridColumn, row), false);
-    }
+    GridPicks::ForEachLineCell(*board, *cell, false, [&](PZGameGridCell* at) { RemoveSelectedGridCell(at, false); });
     selectedCount = int(SelectedColumns().size());
 }
 
@@ -249,28 +239,15 @@ void TempAbilityHelp::ClearSelectedGridCells() {
 }
 
 bool TempAbilityHelp::IsGridCellSelected(const PZGameGridCell* cell) const {
-    return std::find(selectedGridCells.begin(), selectedGridCells.end(), cell) != selectedGridCells.end();
+    return GridPicks::IsPicked(selectedGridCells, cell);
 }
 
 std::vector<PZGameGridCell*> TempAbilityHelp::SelectedRows() const {
-    std::vector<PZGameGridCell*> rows;
-    for (PZGameGridCell* cell : selectedGridCells) {
-        if (cell && std::none_of(rows.begin(), rows.end(), [cell](const PZGameGridCell* r) { return r->gridRow == cell->gridRow; })) {
-            rows.push_back(cell);
-        }
-    }
-    return rows;
+    return GridPicks::OnePerLine(selectedGridCells, true);
 }
 
 std::vector<PZGameGridCell*> TempAbilityHelp::SelectedColumns() const {
-    std::vector<PZGameGridCell*> cols;
-    for (PZGameGridCell* cell : selectedGridCells) {
-        if (cell && std::none_of(cols.begin(), cols.end(),
-                                 [cell](const PZGameGridCell* c) { return c->gridColumn == cell->gridColumn; })) {
-            cols.push_back(cell);
-        }
-    }
-    return cols;
+    return GridPicks::OnePerLine(selectedGridCells, false);
 }
 
 } // namespace GXProto

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/board/GridPicks.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/IBattleGame.h"
 #include "classic/board/cells/PZGameGridCell.h"
@@ -392,9 +393,7 @@ void AbilityHelp::AddSelectedRow(PZGameGridCell* gc) {
         return;
     }
     const int before = DistinctLines(true);
-    for (int col = 0; col < board->gridWidth; ++col) {
-        AddSelectedGridCell(board->GetGridCell(col, gc->gridRow), false, before, false);
-    }
+    GridPicks::ForEachLineCell(*board, *gc, true, [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before, false); });
     const int now = DistinctLines(true);
     CheckTally(now);
     if (now > before) {
@@ -410,9 +409,7 @@ void AbilityHelp::AddSelectedColumn(PZGameGridCell* gc) {
         return;
     }
     const int before = DistinctLines(false);
-    for (int row = 0; row < board->gridHeight; ++row) {
-        AddSelectedGridCell(board->GetGridCell(gc->gridColumn, row), false, before, false);
-    }
+    GridPicks::ForEachLineCell(*board, *gc, false, [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before, false); });
     const int now = DistinctLines(false);
     CheckTally(now);
     if (now > before) {
@@ -430,11 +427,8 @@ void AbilityHelp::AddSelectedArea(PZGameGridCell* gc, int xSize, int ySize) {
     const int col = std::max(0, std::min(gc->gridColumn, board->gridWidth - xSize));
     const int row = std::max(0, std::min(gc->gridRow, board->gridHeight - ySize));
     const std::size_t before = selectedGridCells.size();
-    for (int y = 0; y < ySize; ++y) {
-        for (int x = 0; x < xSize; ++x) {
-            AddSelectedGridCell(board->GetGridCell(col + x, row + y), false, before > 0 ? 1 : 0, false);
-        }
-    }
+    GridPicks::ForEachAreaCell(*board, col, row, xSize, ySize,
+                               [&](PZGameGridCell* at) { AddSelectedGridCell(at, false, before > 0 ? 1 : 0, false); });
     CheckTally(selectedGridCells.empty() ? 0 : 1);
     if (!selectedGridCells.empty() && before == 0) {
         if (PZGameGridCell* anchor = board->GetGridCell(col, row)) {
@@ -466,9 +460,7 @@ void AbilityHelp::RemoveSelectedRow(PZGameGridCell* gc) {
     if (!gc || !board) {
         return;
     }
-    for (int col = 0; col < board->gridWidth; ++col) {
-        RemoveSelectedGridCell(board->GetGridCell(col, gc->gridRow), false);
-    }
+    GridPicks::ForEachLineCell(*board, *gc, true, [&](PZGameGridCell* at) { RemoveSelectedGridCell(at, false); });
     selectedCount = DistinctLines(true);
     CheckTally(selectedCount);
 }
@@ -478,9 +470,7 @@ void AbilityHelp::RemoveSelectedColumn(PZGameGridCell* gc) {
     if (!gc || !board) {
         return;
     }
-    for (int row = 0; row < board->gridHeight; ++row) {
-        RemoveSelectedGridCell(board->GetGridCell(gc->gridColumn, row), false);
-    }
+    GridPicks::ForEachLineCell(*board, *gc, false, [&](PZGameGridCell* at) { RemoveSelectedGridCell(at, false); });
     selectedCount = DistinctLines(false);
     CheckTally(selectedCount);
 }
@@ -494,30 +484,11 @@ void AbilityHelp::ClearSelectedGridCells() {
     selectedCount = 0;
 }
 
-bool AbilityHelp::IsGridCellSelected(const PZGameGridCell* gc) const {
-    return std::find(selectedGridCells.begin(), selectedGridCells.end(), gc) != selectedGridCells.end();
-}
+bool AbilityHelp::IsGridCellSelected(const PZGameGridCell* gc) const { return GridPicks::IsPicked(selectedGridCells, gc); }
 
-std::vector<PZGameGridCell*> AbilityHelp::SelectedRows() const {
-    std::vector<PZGameGridCell*> rows;
-    for (PZGameGridCell* gc : selectedGridCells) {
-        if (gc && std::none_of(rows.begin(), rows.end(), [gc](const PZGameGridCell* r) { return r->gridRow == gc->gridRow; })) {
-            rows.push_back(gc);
-        }
-    }
-    return rows;
-}
+std::vector<PZGameGridCell*> AbilityHelp::SelectedRows() const { return GridPicks::OnePerLine(selectedGridCells, true); }
 
-std::vector<PZGameGridCell*> AbilityHelp::SelectedColumns() const {
-    std::vector<PZGameGridCell*> cols;
-    for (PZGameGridCell* gc : selectedGridCells) {
-        if (gc && std::none_of(cols.begin(), cols.end(),
-                               [gc](const PZGameGridCell* c) { return c->gridColumn == gc->gridColumn; })) {
-            cols.push_back(gc);
-        }
-    }
-    return cols;
-}
+std::vector<PZGameGridCell*> AbilityHelp::SelectedColumns() const { return GridPicks::OnePerLine(selectedGridCells, false); }
 
 // ---- gem information ---------------------------------------------------------------------------------
 
