@@ -101,7 +101,10 @@ TEST_F(CampaignJourney, AFreshAccountsProgressIsItsRecordAndReadsBackAfterAChang
         ClientRun run(home, devserver.Url());
         ASSERT_TRUE(run.StepUntilReady());
         EXPECT_TRUE(run.Journeyed("login " + player + " returning"));
-        EXPECT_EQ(Progress().MapNodeStatus, StoredStatusTree(devserver.Store(), player));
+        // A restart opens the running limited-time league again, as the first start did.
+        Engine::Json::Object tree = Progress().MapNodeStatus;
+        EXPECT_TRUE(tree.erase("Event")) << "the running limited-time league";
+        EXPECT_EQ(tree, StoredStatusTree(devserver.Store(), player));
         EXPECT_EQ(*Star("Main", "B1_CH1", "Q_B1_CH1_N1"), 2);
         EXPECT_EQ(Progress().GetUnlockFeature(QFPVEProgressionData::UNLOCK_LEAGUE), "B1_CH1");
         EXPECT_TRUE(Progress().OtherKeys().contains("TutorialsDone"));

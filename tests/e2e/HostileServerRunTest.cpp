@@ -4,14 +4,16 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/HostileServer.h"
@@ -26,7 +28,21 @@ struct ClientOutcome {
     long peakKilobytes = 0;
 };
 
+// The high-water mark of a live process's memory, in KB (0 once it has gone).
+long HighWaterKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:")) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return 0;
+}
+
 // Runs the client with its output in a file, and reads the kernel's account of its peak memory.
+// The peak is read from the running process: the one the kernel reports at its end also counts
+// the spawning process's memory (a child started from a large test program would seem large).
 ClientOutcome RunClient(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
     const std::string program = std::string(QUILLFEN_BINARY_DIR) + "/quillfen";
     std::vector<std::string> all = {program};
@@ -49,10 +65,18 @@ ClientOutcome RunClient(const std::vector<std::string>& args, const std::filesys
         return run;
     }
     int raw = 0;
-    rusage usage{};
-    if (::wait4(pid, &raw, 0, &usage) == pid) {
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.peakKilobytes = usage.ru_maxrss;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &raw, WNOHANG);
+        if (ended == pid) {
+            run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            break;
+        }
+        if (ended < 0) {
+            break;
+        }
+        // The mark only rises, so the last reading before the end misses at most a moment's growth.
+        run.peakKilobytes = std::max(run.peakKilobytes, HighWaterKilobytes(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     std::ifstream in(outFile);
     std::stringstream text;

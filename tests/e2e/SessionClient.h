@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/data/LoadingManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/WebRequest.h"
@@ -58,6 +59,10 @@ public:
         world.LoadSceneNow("ConnectScene");
     }
     ~ClientRun() {
+        // The tables outlive the run's scenes; a later run in this process loads its own data.
+        if (OrvCore::LoadingManager::HasInstance()) {
+            OrvCore::LoadingManager::Instance()->UnloadAll();
+        }
         Engine::Journey::lineLogged().Unsubscribe(token);
         Engine::Http::Shutdown();
     }
