@@ -33,6 +33,7 @@
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
@@ -830,6 +831,27 @@ TEST_F(ShotBannerOnCourt, AMakeScoresThenShowsItsPointsOrTheWinningMomentBeforeT
         EXPECT_EQ(tile->val_Score->targetValue, before + 2) << "the user's score counts up to the new score";
         world.Step(120);
         EXPECT_EQ(tile->val_Score->currentValue, before + 2);
+    }
+}
+
+// The game clock's buzzer sounds when the shot ends the period, and only then.
+TEST_F(ShotBannerOnCourt, TheBuzzerSoundsWhenTheShotEndsThePeriod) {
+    ASSERT_TRUE(hud && hud->gameClock);
+    // The sound is asked for by name; without the clip in the test's resources its lookup tells.
+    hud->gameClock->buzzerSound = "BasketballTest/Buzzer";
+    set.GameClockTotalSeconds = 120;
+    for (const float seconds : {30.0f, 0.0f}) {
+        lines.clear();
+        game->turnCount = 0;
+        game->GameSecondsRemaining = seconds;
+        game->SetGameState(State::PlayerTurn);
+        Engine::LogCapture log;
+        shot.CostFilled = 0;
+        game->StartRoutine(game->UseAbilityAsync(&shot));
+        int frame = 0;
+        ASSERT_GE(FrameOf("basketball banner !!BATTLE_ABILITY_MISS", frame), 0) << seconds;
+        EXPECT_EQ(log.Contains("BasketballTest/Buzzer"), seconds <= 0) << seconds << Dump(log);
+        PlayToTurnEnd();
     }
 }
 

@@ -27,6 +27,7 @@
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
@@ -273,6 +274,10 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         waitingOnScoreBoard = true;
         *scoreboardBack = false;
         matchHud->ShowScoreboard(true, true, [scoreboardBack] { *scoreboardBack = true; });
+    }
+    // The buzzer when this play ends the period.
+    if (shouldEndTurn && matchHud && matchHud->gameClock && ShouldEndGamePeriod()) {
+        matchHud->gameClock->PlayBuzzerSound();
     }
     // The effects run while the clock goes on, or when the clock is out only if the game does.
     bool runEffects = GameSecondsRemaining > 0;
