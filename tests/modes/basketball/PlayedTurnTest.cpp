@@ -20,14 +20,21 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "characters/CharacterTablesFixture.h"
+#include "core/data/Language.h"
+#include "core/data/LocalizationDataManager.h"
 #include "core/data/TableInstance.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/TextAssets.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
@@ -365,7 +372,7 @@ TEST_F(PlayedTurn, ABarPastFullStartsARunThatScoresBothSidesAndEndsTheTurn) {
     ASSERT_TRUE(game->TryStartScoringRun(PlayerType::User()));
     // r = 1.325: 0.325 × 10 + 4 = 7.25 → 7 for the run, 0.325 × 0 + 1 → 1 for the other side, 32 s.
     EXPECT_EQ(Count("basketball run user points=7/1 plays=0 seconds=32"), 1u);
-    for (int frame = 0; frame < 4; ++frame) {
+    for (int frame = 0; frame < 60 && game->turnCount == 0; ++frame) {
         world.Step();
     }
     EXPECT_EQ(game->GameSecondsRemaining, 68);
@@ -671,6 +678,213 @@ TEST_F(PlayedOnCourt, ARunShowsEachOfItsPlaysOneAfterTheOtherThenEndsTheTurn) {
                                                   "basketball play Shot2 Shot2_Suc_Off_v0",
                                                   "basketball play stop Shot2_Suc_Off_v0"}))
         << "each play runs to its stop before the next";
+}
+
+} // namespace
+
+namespace {
+
+// The English texts of the shot's banners.
+class BannerTexts {
+public:
+    BannerTexts() {
+        Reset();
+        Engine::TextAssets::Register("Languages/LocalizationSettings",
+                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
+                                     R"( "defaultLangCode": "EN"})");
+        Engine::TextAssets::Register("Languages/EN_General",
+                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
+                                     "<entry name=\"!!BATTLE_ABILITY_MISS\">MISSED!</entry>"
+                                     "<entry name=\"!!BATTLE_POINTS_VALUE_SUCCESS\">+&lt;val&gt; POINTS!</entry>"
+                                     "<entry name=\"!!MATCH_MOMENT_ITS_GOOD\">IT'S GOOD!</entry>"
+                                     "</sheet>\n");
+    }
+    ~BannerTexts() { Reset(); }
+    static void Reset() {
+        Language::Reset();
+        Engine::TextAssets::UnregisterAll();
+        LocalizationDataManager::Instance().Unload();
+    }
+};
+
+TEST(ShotBanner, AMissAPointsShotAndTheWinningMomentEachHaveTheirs) {
+    const BannerTexts texts;
+    using Kind = BattleGameVRN::ResultBanner::Kind;
+    using Moment = BattleGameVRN::MatchMoment;
+    struct Case {
+        bool success;
+        bool character;
+        int points;
+        Moment moment;
+        Kind kind;
+        std::string text;
+    };
+    const Case cases[] = {
+        {false, false, 2, Moment::none, Kind::miss, "!!BATTLE_ABILITY_MISS"},
+        {false, true, 3, Moment::playerCouldWinGame, Kind::miss, "!!BATTLE_ABILITY_MISS"},
+        {true, false, 3, Moment::none, Kind::points, "+3 POINTS!"},
+        {true, false, 2, Moment::opponentCouldWinGame, Kind::points, "+2 POINTS!"},
+        {true, false, 2, Moment::playerCouldTieGame, Kind::points, "+2 POINTS!"},
+        {true, false, 2, Moment::playerCouldWinGame, Kind::moment, "!!MATCH_MOMENT_ITS_GOOD"},
+        {true, true, 2, Moment::none, Kind::none, ""},
+        {true, true, 3, Moment::playerCouldWinGame, Kind::none, ""},
+        {true, false, 0, Moment::playerCouldWinGame, Kind::none, ""},
+        {false, false, 0, Moment::none, Kind::none, ""},
+    };
+    for (const Case& c : cases) {
+        const auto banner = BattleGameVRN::ChooseResultBanner(c.success, c.character, c.points, c.moment);
+        EXPECT_EQ(banner.kind, c.kind) << c.success << c.character << c.points << int(c.moment);
+        EXPECT_EQ(banner.text, c.text) << c.success << c.character << c.points << int(c.moment);
+    }
+}
+
+// One player a side, so that scores have teams to go to.
+void GiveTeams(BattleGameVRN& game) {
+    for (int side = 0; side < 2; ++side) {
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("Baller"), 1);
+        game.Teams[std::size_t(side)] = std::make_unique<BattleGameVRN::TeamInfo>(
+            side == 0 ? "Me" : "Them", nullptr, PlayerType::FromIndex(side),
+            std::vector<std::shared_ptr<CharacterItem>>{character}, nullptr, nullptr);
+    }
+}
+
+class ShotBannerOnCourt : public PlayedOnCourt {
+protected:
+    void SetUp() override {
+        PlayedOnCourt::SetUp();
+        GiveTeams(*game);
+        hud = BattleHudControllerVRN::Build();
+        row.SetDebugAnimTrigger("Shot2");
+    }
+    // Steps until the line is logged; its frame, or -1.
+    int FrameOf(const std::string& prefix, int& frame) {
+        while (Count(prefix) == 0 && frame < 600) {
+            world.Step();
+            ++frame;
+        }
+        return Count(prefix) ? frame : -1;
+    }
+    std::size_t IndexOf(const std::string& prefix) const {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].starts_with(prefix)) {
+                return i;
+            }
+        }
+        return lines.size();
+    }
+
+    BannerTexts texts;
+    BattleHudControllerVRN* hud = nullptr;
+};
+
+// The turn is held while the banner comes in: it ends only after the banner's show has finished.
+TEST_F(ShotBannerOnCourt, AMissShowsTheRedBannerAndTheTurnWaitsForIt) {
+    ASSERT_NE(hud, nullptr);
+    shot.CostFilled = 0;
+    game->StartRoutine(game->UseAbilityAsync(&shot));
+    int frame = 0;
+    const int shown = FrameOf("basketball banner !!BATTLE_ABILITY_MISS", frame);
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(Count("basketball ability Shot user:-1 chance=0.000"), 1u);
+    EXPECT_LT(IndexOf("basketball marker score Shot2_Fail_Off_v0"), IndexOf("basketball banner ")) << "after the shot";
+    EXPECT_EQ(hud->val_BlurBanner->text(), "MISSED!");
+    EXPECT_FALSE(hud->PurplishBlur->activeSelf());
+    EXPECT_TRUE(hud->RedishBlur->activeSelf());
+    EXPECT_EQ(game->turnCount, 0);
+    const int ended = PlayToTurnEnd() + shown;
+    ASSERT_EQ(game->turnCount, 1);
+    EXPECT_GE(ended - shown, 60) << "the banner's second on screen";
+    EXPECT_EQ(Count("basketball score "), 0u);
+}
+
+TEST_F(ShotBannerOnCourt, AMakeScoresThenShowsItsPointsOrTheWinningMomentBeforeTheScoreboardCountsUp) {
+    ASSERT_NE(hud, nullptr);
+    struct Case {
+        BattleGameVRN::MatchMoment moment;
+        const char* line;
+    };
+    for (const Case& c : {Case{BattleGameVRN::MatchMoment::none, "basketball banner +2 POINTS!"},
+                          Case{BattleGameVRN::MatchMoment::playerCouldWinGame, "basketball banner !!MATCH_MOMENT_ITS_GOOD"}}) {
+        lines.clear();
+        game->turnCount = 0;
+        shot.CostFilled = 40;
+        game->CurrentMatchMoment = c.moment;
+        game->SetGameState(State::PlayerTurn);
+        const int before = game->GetScore(PlayerType::User());
+        game->StartRoutine(game->UseAbilityAsync(&shot));
+        int frame = 0;
+        ASSERT_GE(FrameOf(c.line, frame), 0) << c.line;
+        EXPECT_LT(IndexOf("basketball score "), IndexOf("basketball banner ")) << "the points count before the banner";
+        if (c.moment == BattleGameVRN::MatchMoment::none) {
+            EXPECT_EQ(hud->val_BlurBanner->text(), "+2 POINTS!");
+            EXPECT_TRUE(hud->PurplishBlur->activeSelf());
+            EXPECT_FALSE(hud->RedishBlur->activeSelf());
+        } else {
+            EXPECT_EQ(hud->val_MomentBanner->text(), "IT'S GOOD!");
+        }
+        PlayToTurnEnd();
+        ASSERT_EQ(game->turnCount, 1) << c.line;
+        EXPECT_EQ(game->GetScore(PlayerType::User()), before + 2);
+        ScoreboardTile* tile = hud->scoreboard ? hud->scoreboard->GetScoreboardTile(0) : nullptr;
+        ASSERT_TRUE(tile && tile->val_Score);
+        EXPECT_EQ(tile->val_Score->targetValue, before + 2) << "the user's score counts up to the new score";
+        world.Step(120);
+        EXPECT_EQ(tile->val_Score->currentValue, before + 2);
+    }
+}
+
+// The game clock's buzzer sounds when the shot ends the period, and only then.
+TEST_F(ShotBannerOnCourt, TheBuzzerSoundsWhenTheShotEndsThePeriod) {
+    ASSERT_TRUE(hud && hud->gameClock);
+    // The sound is asked for by name; without the clip in the test's resources its lookup tells.
+    hud->gameClock->buzzerSound = "BasketballTest/Buzzer";
+    set.GameClockTotalSeconds = 120;
+    for (const float seconds : {30.0f, 0.0f}) {
+        lines.clear();
+        game->turnCount = 0;
+        game->GameSecondsRemaining = seconds;
+        game->SetGameState(State::PlayerTurn);
+        Engine::LogCapture log;
+        shot.CostFilled = 0;
+        game->StartRoutine(game->UseAbilityAsync(&shot));
+        int frame = 0;
+        ASSERT_GE(FrameOf("basketball banner !!BATTLE_ABILITY_MISS", frame), 0) << seconds;
+        EXPECT_EQ(log.Contains("BasketballTest/Buzzer"), seconds <= 0) << seconds << Dump(log);
+        PlayToTurnEnd();
+    }
+}
+
+// The run starts showing its plays only once the bar has stopped moving, and a moment later.
+TEST_F(PlayedOnCourt, ARunWaitsForTheBarToSettleThenAFifthOfASecond) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    ASSERT_TRUE(hud && hud->actionBar);
+    row.SetDebugAnimTrigger("Shot2");
+    GiveTeams(*game);
+    PlayerState* shooter = game->Teams[0]->FocusedTeammate();
+    hud->ShowActionBar(true, {});
+    ASSERT_TRUE(hud->actionBar->IsTweening());
+    game->StartRoutine(game->ProcessScoringRunAsync(PlayerType::User(), {{shooter, &row, false}}, 8, {2, 0}));
+    int settled = -1;
+    int played = -1;
+    for (int frame = 1; frame <= 600 && played < 0; ++frame) {
+        world.Step();
+        if (settled < 0 && !hud->actionBar->IsTweening()) {
+            settled = frame;
+        }
+        if (Count("basketball play Shot2 ") == 1) {
+            played = frame;
+        }
+    }
+    ASSERT_GT(settled, 1) << "the bar took its time";
+    ASSERT_GT(played, 0);
+    EXPECT_GE(played - settled, 11) << "0.2 s after the bar stopped";
+    EXPECT_LE(played - settled, 14);
+    EXPECT_FALSE(hud->isShowingScoreboard) << "the run's plays are watched without the scoreboard";
+    PlayToTurnEnd();
+    ASSERT_EQ(game->turnCount, 1);
+    EXPECT_TRUE(hud->isShowingScoreboard);
+    EXPECT_EQ(game->GetScore(PlayerType::User()), 2);
 }
 
 } // namespace

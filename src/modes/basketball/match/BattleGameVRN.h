@@ -342,6 +342,17 @@ public:
     SportsPlayerState* RollPutback(const AbilityState* ability);
     bool TryUseAbility(AbilityState* ability);
     Engine::Routine UseAbilityAsync(AbilityState* ability);
+    // The banner after a shot: a miss, its points, or the winning moment's words on a make when
+    // the user could win with it. A character's own ability shows none on a make, a play worth no
+    // points none at all.
+    struct ResultBanner {
+        enum class Kind { none, miss, points, moment };
+        Kind kind = Kind::none;
+        // What the HUD is handed: a text key, or the points text already filled in.
+        std::string text;
+    };
+    static ResultBanner ChooseResultBanner(bool isSuccessful, bool isCharacterAbility, int pointsValue,
+                                           MatchMoment moment);
     // The director's marker and stop handlers of the ability's result play.
     void OnAbilityMarkerReceived(const Engine::TimelineDirector::Marker& marker);
     void OnAbilityFadeoutMarkerReceived(const Engine::TimelineDirector::Marker& marker);

@@ -10,6 +10,7 @@
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/data/OrvLocalization.h"
 #include "modes/basketball/BasketballSubZone.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
@@ -26,6 +27,7 @@
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
@@ -273,6 +275,10 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         *scoreboardBack = false;
         matchHud->ShowScoreboard(true, true, [scoreboardBack] { *scoreboardBack = true; });
     }
+    // The buzzer when this play ends the period.
+    if (shouldEndTurn && matchHud && matchHud->gameClock && ShouldEndGamePeriod()) {
+        matchHud->gameClock->PlayBuzzerSound();
+    }
     // The effects run while the clock goes on, or when the clock is out only if the game does.
     bool runEffects = GameSecondsRemaining > 0;
     if (!runEffects) {
@@ -294,11 +300,9 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                                                                       : CrowdController::AnimState::Clap);
         }
     }
+    const OrvCore::PlayerType& scoringSide = scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side;
     if (isSuccessful && scored >= 1) {
-        while (waitingOnScoreBoard && !*scoreboardBack && matchHud) {
-            co_await Engine::NextFrame{};
-        }
-        AddScore(scorer ? OrvCore::PlayerType::FromIndex(scorer->GetPlayerIndex()) : side, scored);
+        AddScore(scoringSide, scored);
         if (auto* sports = dynamic_cast<SportsPlayerState*>(scorer)) {
             sports->PointsEarned += scored;
         }
@@ -306,12 +310,42 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
                              std::to_string(GetScore(OrvCore::PlayerType::Opponent())) + " period " +
                              std::to_string(GamePeriod));
     }
+    // The shot's banner holds the routine until it has been shown.
+    const ResultBanner banner = ChooseResultBanner(isSuccessful, isCharacterAbility, scored, CurrentMatchMoment);
+    if (banner.kind != ResultBanner::Kind::none) {
+        Engine::Ref<BattleHudControllerVRN> bannerHud(Present<BattleHudControllerVRN>());
+        auto busy = std::make_shared<bool>(bannerHud != nullptr);
+        const auto shown = [busy] { *busy = false; };
+        if (bannerHud && banner.kind == ResultBanner::Kind::moment) {
+            bannerHud->ShowMomentBanner(banner.text, shown);
+        } else if (bannerHud) {
+            bannerHud->ShowBlurBanner(banner.text, banner.kind == ResultBanner::Kind::points, shown);
+        }
+        while (*busy && bannerHud) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // The scorer's side counts up once the scoreboard is back.
+    int countedSide = -1;
+    if (isSuccessful && scored >= 1) {
+        while (waitingOnScoreBoard && !*scoreboardBack && matchHud) {
+            co_await Engine::NextFrame{};
+        }
+        if (BattleHudControllerVRN::HasInstance()) {
+            countedSide = scoringSide.Index();
+            BattleHudControllerVRN::Instance()->UpdateScoreDisplay(countedSide, GetScore(scoringSide), true, {});
+        }
+    }
+    const int countedScore = countedSide >= 0 ? GetScore(scoringSide) : 0;
     while (waitingOnTriggerScripts_) {
         co_await Engine::NextFrame{};
     }
     usingAbilityState_ = nullptr;
+    // What the scripts scored shows too; a count still running to the right score runs on.
     for (int team = 0; team < 2; ++team) {
-        UpdateScoreDisplayNow(team);
+        if (team != countedSide || GetScore(scoringSide) != countedScore) {
+            UpdateScoreDisplayNow(team);
+        }
     }
     if (rndAbility) {
         rndAbility->ResetSuccess();
@@ -333,6 +367,30 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     } else {
         OnFinishedProcessingGemMatching(MoveLimitCostOf(ability), !ability->Item->isPassive);
     }
+}
+
+BattleGameVRN::ResultBanner BattleGameVRN::ChooseResultBanner(bool isSuccessful, bool isCharacterAbility,
+                                                              int pointsValue, MatchMoment moment) {
+    ResultBanner banner;
+    if (pointsValue < 1) {
+        return banner;
+    }
+    if (!isSuccessful) {
+        banner.kind = ResultBanner::Kind::miss;
+        banner.text = "!!BATTLE_ABILITY_MISS";
+    } else if (isCharacterAbility) {
+        // A character's own ability has had its presentation already.
+    } else if (moment == MatchMoment::playerCouldWinGame) {
+        banner.kind = ResultBanner::Kind::moment;
+        banner.text = "!!MATCH_MOMENT_ITS_GOOD";
+    } else {
+        banner.kind = ResultBanner::Kind::points;
+        banner.text = OrvCore::OrvLocalization::Get("!!BATTLE_POINTS_VALUE_SUCCESS");
+        if (const auto at = banner.text.find("<val>"); at != std::string::npos) {
+            banner.text.replace(at, 5, std::to_string(pointsValue));
+        }
+    }
+    return banner;
 }
 
 // ---- result timelines ----------------------------------------------------------------------------

@@ -50,6 +50,15 @@ bool BattleGameVRN::SpawnCharacterGem(PlayerState* player, CharacterGemData::Pla
 Engine::Routine BattleGameVRN::SpawnCharacterGemAsync(PlayerState* player, std::vector<const CharacterGemData*> gems,
                                                       std::function<void()> done) {
     (void)player;
+    // The gems already on the board, so that only the new ones are told.
+    std::vector<const GXProto::PZGameBlock*> before;
+    if (const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance()) {
+        for (const auto& block : board->blocks) {
+            if (dynamic_cast<const GXProto::PZGameBlockObstacle*>(block.Get())) {
+                before.push_back(block.Get());
+            }
+        }
+    }
     std::unique_ptr<AbilityTriggerScript> script = AbilityTriggerScriptRegistry::Create(kConvertScript);
     co_await Engine::WaitForSeconds{0.2f};
     if (!script) {
@@ -78,6 +87,16 @@ Engine::Routine BattleGameVRN::SpawnCharacterGemAsync(PlayerState* player, std::
         board->DropBlocks(false);
         while (!board->IsDoneDroppingBlocks(true, false)) {
             co_await Engine::NextFrame{};
+        }
+        for (const auto& block : board->blocks) {
+            const auto* gem = dynamic_cast<const GXProto::PZGameBlockObstacle*>(block.Get());
+            if (!gem || !gem->IsInPlay() || std::find(before.begin(), before.end(), block.Get()) != before.end()) {
+                continue;
+            }
+            Engine::Journey::Log("basketball gem placed " + Engine::EnumToString(gem->obstacleType) + " " +
+                                 std::to_string(gem->gridCell ? gem->gridCell->gridColumn : -1) + "," +
+                                 std::to_string(gem->gridCell ? gem->gridCell->gridRow : -1) +
+                                 " hp=" + std::to_string(gem->Counter()));
         }
     }
     if (done) {

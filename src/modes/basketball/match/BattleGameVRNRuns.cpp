@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,17 @@
 #include "battle/abilities/AbilityState.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "collapse/board/driver/PZGame.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 std::vector<BattleGameVRN::ScoringRunEntry>
@@ -112,21 +117,52 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
     if (GXProto::PZGame* board = CollapseGame()) {
         board->StopPuzzleGameplay();
     }
-    if (BattleHudControllerVRN::HasInstance()) {
-        BattleHudControllerVRN* hud = BattleHudControllerVRN::Instance();
+    // Held by reference: the HUD may go while the run waits.
+    Engine::Ref<BattleHudControllerVRN> hud(BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance()
+                                                                                   : nullptr);
+    if (hud) {
         hud->UpdateConsumableButtonInteractability(0);
         if (hud->playerStatsDisplay) {
             hud->playerStatsDisplay->ShowStats(false, {});
         }
     }
+    // The bar and the move counter finish showing the last move first, then a moment more.
+    float settled = Engine::Time::time();
+    while (hud && ((hud->actionBar && hud->actionBar->IsTweening()) || hud->IsMoveLimitTweening())) {
+        co_await Engine::NextFrame{};
+        settled = Engine::Time::time();
+    }
+    while (Engine::Time::time() - settled < 0.2f) {
+        co_await Engine::NextFrame{};
+    }
     // Each play shows its scene between its play markers, one after the other; a play without a
     // package goes on at once.
     CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
+    bool shownAny = false;
     for (const ScoringRunEntry& entry : entries) {
         if (!entry.abilityData || entry.abilityData->AnimTrigger().empty()) {
             Engine::Debug::LogError("scoring run ability has no animation! " +
                                     (entry.abilityData ? entry.abilityData->ID() : std::string()));
             continue;
+        }
+        if (hud && !hud->isShowingAbilityFlash) {
+            auto flashed = std::make_shared<bool>(false);
+            hud->ShowAbilityFlash(true, [flashed] { *flashed = true; });
+            while (hud && !*flashed) {
+                co_await Engine::NextFrame{};
+            }
+        }
+        if (hud && !shownAny) {
+            hud->ShowUserActiveTurn(false);
+            hud->ShowActionBar(false, {});
+            if (hud->opponentAbilityDisplay) {
+                hud->opponentAbilityDisplay->Show(false, {});
+            }
+            hud->ShowScoreboard(false, true);
+        }
+        shownAny = true;
+        if (hud) {
+            hud->ShowAbilityFlash(false, {});
         }
         if (!director) {
             continue;
@@ -141,9 +177,18 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
         }
     }
     co_await Engine::NextFrame{};
-    (void)runTeam;
+    if (hud) {
+        hud->ShowScoreboard(true, true);
+    }
+    // Both sides' run points; only the run team's score counts up.
     for (int side = 0; side < 2; ++side) {
-        AddScore(OrvCore::PlayerType::FromIndex(side), runScores[std::size_t(side)]);
+        const OrvCore::PlayerType& team = OrvCore::PlayerType::FromIndex(side);
+        if (TeamInfo* info = Team(team)) {
+            info->AddScore(runScores[std::size_t(side)], GamePeriod);
+            if (hud) {
+                hud->UpdateScoreDisplay(side, info->Score, &team == &runTeam, {});
+            }
+        }
     }
     const ParamSet* set = GetParamSet();
     if (set && set->GameClockTotalSeconds > 0) {
@@ -152,6 +197,9 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
             if (GamePeriod == GAME_PERIOD_COUNT) {
                 t = 0;
                 GameSecondsRemaining = 0;
+                if (hud && hud->gameClock) {
+                    hud->gameClock->PlayBuzzerSound();
+                }
                 break;
             }
             ++GamePeriod;
@@ -160,6 +208,9 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
         GameSecondsRemaining = std::max(0.0f, GameSecondsRemaining - t);
         Engine::Journey::Log("basketball clock " + std::to_string(GamePeriod) + " " +
                              std::to_string(int(std::lround(GameSecondsRemaining))));
+        if (hud) {
+            hud->PresentGameClock(*this, false);
+        }
     }
     StartRoutine(EndTurnAsync(true));
 }
