@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "JourneyRun.h"
 #include "PictureLayouts.h"
 #include "PictureTexts.h"
+#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -121,9 +121,14 @@ TEST(BasketballSeasonScreenJourney, AWonAndALostGameMoveThePlayerInItsConference
     EXPECT_EQ(E2e::ValueOf(firstTurn, "pts"), "2") << firstTurn;
     EXPECT_EQ(E2e::ValueOf(firstTurn, "moment"), "playerCouldWinGame") << firstTurn;
     EXPECT_EQ(LineOf(wonLines, "basketball result "), "basketball result win 82-81 played=1") << won.out;
-    const std::string rewards = LineOf(wonLines, "basketball end rewards ");
-    EXPECT_TRUE(std::regex_match(rewards, std::regex("basketball end rewards xp=[1-9][0-9]* SoftCurrency:[1-9][0-9]*")))
-        << rewards;
+    // The devserver's rule of the quest: its rank XP and its base soft currency.
+    const Engine::Json::Value rules = E2e::Basketball::ReadJson(match / "devserver" / "match" / "rules.json");
+    const auto& rule = rules.as_object().at("quests").at("Q_BB_01").as_object();
+    const auto& base = rule.at("base").as_array().at(0).as_object();
+    ASSERT_EQ(base.at("item_id"), Engine::Json::Value("SoftCurrency"));
+    EXPECT_EQ(LineOf(wonLines, "basketball end rewards "),
+              "basketball end rewards xp=" + std::to_string(rule.at("xp").to_number<long long>()) +
+                  " SoftCurrency:" + std::to_string(base.at("amount").to_number<long long>()));
     EXPECT_EQ(LineOf(wonLines, "basketball standing "), "basketball standing Team_Quill 2->1") << won.out;
     const std::vector<std::string> victory = EndPictureTexts(run.scratch.path() / "game1.log");
     EXPECT_TRUE(Shows(victory, "VICTORY") && Shows(victory, "82") && Shows(victory, "81"))
