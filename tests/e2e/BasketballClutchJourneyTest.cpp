@@ -29,51 +29,8 @@ using Engine::Json::Value;
 // period 4 played: three moves, a full bar from the start, last-play shots of their own rows;
 // every defender has 40 health, so the full bar is 40.
 void PrepareMatchData(const fs::path& data) {
-    E2e::Basketball::PrepareMatchData(data, "Collapse2", {"BasicAbilityIDs"},
-                                      {
-                                          {"UseSinglePossessionGamePlay", "false"},
-                                          {"GamePeriodsToPlay", "4"},
-                                          {"GameClockTotalSeconds", "24"},
-                                          {"UseShotClock", "false"},
-                                          {"UseTurnCount", "true"},
-                                          {"TurnCount", "3"},
-                                          {"DefensiveTurnCount", "3"},
-                                          {"UseMomentum", "false"},
-                                          {"UseScoringRunsV2", "false"},
-                                          {"UseSimScoreFromOVR", "false"},
-                                          {"CommonStartingScoreMin", "80"},
-                                          {"CommonStartingScoreMax", "80"},
-                                          {"PlayerStartingScoreMin", "0"},
-                                          {"PlayerStartingScoreMax", "0"},
-                                          {"OpponentStartingScoreMin", "1"},
-                                          {"OpponentStartingScoreMax", "1"},
-                                          {"LastPlayBasicAbilityIDs", "BarClutch2, BarClutch3"},
-                                          {"UseActionBarStartingPercentFromStats", "true"},
-                                          {"OffenseBarStartingPercent", "100"},
-                                          {"OffenseBarDeviationPercent", "0"}});
-    Value abilities = E2e::Basketball::ReadJson(data / "blueprints" / "db_Ability.json");
-    Engine::Json::Array shots;
-    for (const auto& row : abilities.as_array()) {
-        const std::string id(row.as_object().at("ID").as_string());
-        if (id == "BB_Clutch2" || id == "BB_Clutch3") {
-            Object copy = row.as_object();
-            copy["ID"] = "BarClutch" + id.substr(id.size() - 1);
-            shots.push_back(std::move(copy));
-        }
-    }
-    for (auto& shot : shots) {
-        abilities.as_array().push_back(std::move(shot));
-    }
-    E2e::Basketball::WriteJson(data / "blueprints" / "db_Ability.json", abilities);
-
-    Value characters = E2e::Basketball::ReadJson(data / "blueprints" / "db_Character.json");
-    for (auto& row : characters.as_array()) {
-        if (auto* def = row.as_object().if_contains("def"); def && def->is_object()) {
-            def->as_object()["hp_mn"] = 40;
-            def->as_object()["hp_mx"] = 40;
-        }
-    }
-    E2e::Basketball::WriteJson(data / "blueprints" / "db_Character.json", characters);
+    E2e::Basketball::PrepareMatchData(data, "Collapse2", {"BasicAbilityIDs"}, E2e::Basketball::LastPossessionParams(1));
+    E2e::Basketball::AddCertainLastShots(data);
 }
 
 TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThatWinsTheGame) {

@@ -42,6 +42,15 @@ void PrepareMatchData(const fs::path& data, const std::string& set, const std::v
     E2e::SwitchOnFeatureGate(data, "formations");
     E2e::SwitchOnFeatureGate(data, "quest_team_matchups");
     WriteJson(data / "blueprints" / "db_FormationBoosts.json", Engine::Json::Array());
+    RewriteParamSet(data, set, kept, params);
+    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
+    Value global = ReadJson(data / "settings" / "global_settings.json");
+    global.as_object()["basketball_match"] = true;
+    WriteJson(data / "settings" / "global_settings.json", global);
+}
+
+void RewriteParamSet(const fs::path& data, const std::string& set, const std::vector<std::string>& kept,
+                     const std::vector<std::pair<std::string, std::string>>& params) {
     const std::string suffix = "_" + set;
     Value rows = ReadJson(data / "blueprints" / "db_PrototypeParams.json");
     Engine::Json::Array out;
@@ -59,10 +68,57 @@ void PrepareMatchData(const fs::path& data, const std::string& set, const std::v
         out.push_back(Object{{"id", id + suffix}, {"v", v}});
     }
     WriteJson(data / "blueprints" / "db_PrototypeParams.json", out);
-    fs::copy(data / "settings", data / "settings_off", fs::copy_options::recursive);
-    Value global = ReadJson(data / "settings" / "global_settings.json");
-    global.as_object()["basketball_match"] = true;
-    WriteJson(data / "settings" / "global_settings.json", global);
+}
+
+std::vector<std::pair<std::string, std::string>> LastPossessionParams(int opponentPoints) {
+    const std::string opponent = std::to_string(opponentPoints);
+    return {{"UseSinglePossessionGamePlay", "false"},
+            {"GamePeriodsToPlay", "4"},
+            {"GameClockTotalSeconds", "24"},
+            {"UseShotClock", "false"},
+            {"OvertimeClockTotalSeconds", "0"},
+            {"UseTurnCount", "true"},
+            {"TurnCount", "3"},
+            {"DefensiveTurnCount", "3"},
+            {"UseMomentum", "false"},
+            {"UseScoringRunsV2", "false"},
+            {"UseSimScoreFromOVR", "false"},
+            {"CommonStartingScoreMin", "80"},
+            {"CommonStartingScoreMax", "80"},
+            {"PlayerStartingScoreMin", "0"},
+            {"PlayerStartingScoreMax", "0"},
+            {"OpponentStartingScoreMin", opponent},
+            {"OpponentStartingScoreMax", opponent},
+            {"LastPlayBasicAbilityIDs", "BarClutch2, BarClutch3"},
+            {"UseActionBarStartingPercentFromStats", "true"},
+            {"OffenseBarStartingPercent", "100"},
+            {"OffenseBarDeviationPercent", "0"}};
+}
+
+void AddCertainLastShots(const fs::path& data) {
+    Value abilities = ReadJson(data / "blueprints" / "db_Ability.json");
+    Engine::Json::Array shots;
+    for (const auto& row : abilities.as_array()) {
+        const std::string id(row.as_object().at("ID").as_string());
+        if (id == "BB_Clutch2" || id == "BB_Clutch3") {
+            Object copy = row.as_object();
+            copy["ID"] = "BarClutch" + id.substr(id.size() - 1);
+            shots.push_back(std::move(copy));
+        }
+    }
+    for (auto& shot : shots) {
+        abilities.as_array().push_back(std::move(shot));
+    }
+    WriteJson(data / "blueprints" / "db_Ability.json", abilities);
+
+    Value characters = ReadJson(data / "blueprints" / "db_Character.json");
+    for (auto& row : characters.as_array()) {
+        if (auto* def = row.as_object().if_contains("def"); def && def->is_object()) {
+            def->as_object()["hp_mn"] = 40;
+            def->as_object()["hp_mx"] = 40;
+        }
+    }
+    WriteJson(data / "blueprints" / "db_Character.json", characters);
 }
 
 Object QuestRecord(Testing::TestDevserver& server, const Devserver::ServerOptions& options, const std::string& player,

@@ -30,6 +30,19 @@ void GiveFiveCharacters(const std::filesystem::path& data);
 void PrepareMatchData(const std::filesystem::path& data, const std::string& set, const std::vector<std::string>& kept,
                       const std::vector<std::pair<std::string, std::string>>& params);
 
+// Replaces the rows of parameter set `set` as PrepareMatchData does, on a copy already prepared.
+void RewriteParamSet(const std::filesystem::path& data, const std::string& set, const std::vector<std::string>& kept,
+                     const std::vector<std::pair<std::string, std::string>>& params);
+
+// A game decided on its last possession: every period simulated from a plan of 80 against
+// 80 + `opponentPoints` down to 24 s before the end, then three moves without shot clock, overtime,
+// momentum or runs, the bar full from the start and the last-play shots "BarClutch2"/"BarClutch3".
+std::vector<std::pair<std::string, std::string>> LastPossessionParams(int opponentPoints);
+
+// The certain last-play shots "BarClutch2"/"BarClutch3" (copies of the clutch shots) and 40
+// defence health for every character, so that a full bar is 40.
+void AddCertainLastShots(const std::filesystem::path& data);
+
 // The player's stored campaign record of that season quest, or none.
 Engine::Json::Object QuestRecord(Testing::TestDevserver& server, const Devserver::ServerOptions& options,
                                  const std::string& player, const char* quest);

@@ -1,10 +1,13 @@
-// scripts/journeys/basketball-season-screen.txt: after the season's first game (won) and second
-// game (lost), the season screen lists both results, the next game and the wins-required notice,
-// and the player's conference; the lost game's replay opens the play hub on it, the hub's play
-// starts its match, and back in the front end the hub replays the stored result and closes; the
-// prototype's mock-up then opens on its menu and its map unlocks a level per tap.
+// scripts/journeys/basketball-season.txt, basketball-season-tie.txt and basketball-season-screen.txt
+// on a season of their own: game 1 won 82-81 moves the player from second to first in its
+// conference, game 2 tied at the buzzer is a defeat and moves it back; the season screen then
+// lists both results, the next game and the wins-required notice, and the player's conference;
+// the lost game's replay opens the play hub on it, the hub's play starts its match, and back in
+// the front end the hub replays the stored result and closes; the prototype's mock-up then opens
+// on its menu and its map unlocks a level per tap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "JourneyRun.h"
 #include "PictureLayouts.h"
 #include "PictureTexts.h"
+#include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
 namespace {
@@ -20,19 +24,36 @@ namespace {
 namespace fs = std::filesystem;
 using E2e::IndexOf;
 
-// As the season run: game 1 simulated whole, game 2 from 24 s before the end with one move.
+// The season of its own: Harbour beats Fen and Ember beats Harbour before the player's first game,
+// away at Fen; then Slate beats Fen; the player hosts Harbour in game 2 and Slate in game 3 (Ember
+// and Slate play in the other conference). Game 1 (set "Collapse2") comes to its last possession
+// at 80-81 and game 2 (set "Collapse") at 80-83, both with a full bar and a certain last shot.
 void PrepareMatchData(const fs::path& data) {
-    E2e::Basketball::PrepareMatchData(data, "Collapse", {"BasicAbilityIDs", "LastPlay"},
-                                      {
-                                          {"UseSinglePossessionGamePlay", "true"},
-                                          {"KeyMomentsToPlay", "2856:Offense:24"},
-                                          {"PointsPerSecond", ".030, .035"},
-                                          {"UseTurnCount", "true"},
-                                          {"TurnCount", "1"},
-                                          {"UseShotClock", "false"},
-                                          {"UseActionBarStartingPercentFromStats", "true"},
-                                          {"OffenseBarStartingPercent", "0"},
-                                          {"OffenseBarDeviationPercent", "0"}});
+    E2e::Basketball::PrepareMatchData(data, "Collapse2", {"BasicAbilityIDs"}, E2e::Basketball::LastPossessionParams(1));
+    E2e::Basketball::RewriteParamSet(data, "Collapse", {"BasicAbilityIDs"}, E2e::Basketball::LastPossessionParams(3));
+    E2e::Basketball::AddCertainLastShots(data);
+    struct Game {
+        const char* home;
+        const char* away;
+        bool final; // decided by its "w" (the home team wins), not by the season's draw
+    };
+    const Game games[] = {{"Team_Harbour", "Team_Fen", true},  {"Team_Ember", "Team_Harbour", true},
+                          {"Team_Fen", "Team_Quill", false},   {"Team_Slate", "Team_Fen", true},
+                          {"Team_Quill", "Team_Harbour", false}, {"Team_Quill", "Team_Slate", false}};
+    Engine::Json::Array rows;
+    int order = 0;
+    for (const Game& game : games) {
+        ++order;
+        rows.push_back(Engine::Json::Object{
+            {"id", "BB_G" + std::to_string(order)},
+            {"lid", "BB_Season"},
+            {"o", order},
+            {"w", 0},
+            {"f", game.final},
+            {"t", Engine::Json::Array{Engine::Json::Object{{"id", game.home}, {"loi", 0}},
+                                      Engine::Json::Object{{"id", game.away}, {"loi", 0}}}}});
+    }
+    E2e::Basketball::WriteJson(data / "blueprints" / "db_QuestTeamMatchups.json", rows);
 }
 
 std::string LineOf(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -40,8 +61,32 @@ std::string LineOf(const std::vector<std::string>& lines, const std::string& pre
     return at < lines.size() ? lines[at] : std::string();
 }
 
-TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndAReplayedGameComesBackToTheHub) {
-    E2e::JourneyRun run("quillfen-basketball-season-screen", 400);
+// The texts of the last end-view picture of a run's detailed log.
+std::vector<std::string> EndPictureTexts(const fs::path& log) {
+    std::vector<std::string> texts;
+    for (const E2e::PictureRecord& record : E2e::ReadPictureRecordsFrom(log.string())) {
+        if (record.picture.find("basketball-end") != std::string::npos) {
+            texts = record.texts;
+        }
+    }
+    return texts;
+}
+
+bool Shows(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+void ExpectPicturesKeepTheRules(const fs::path& log) {
+    for (const std::string& forbidden : E2e::ForbiddenTexts(E2e::ReadPictureRecordsFrom(log.string()))) {
+        ADD_FAILURE() << forbidden;
+    }
+    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
+        ADD_FAILURE() << finding;
+    }
+}
+
+TEST(BasketballSeasonScreenJourney, AWonAndALostGameMoveThePlayerInItsConferenceAndTheSeasonScreenShowsThem) {
+    E2e::JourneyRun run("quillfen-basketball-season-screen", 500);
     const fs::path home = run.scratch.path() / "data-home";
     const fs::path match = run.scratch.path() / "data-match";
     fs::copy(Testing::TestDevserver::DataDir(), home, fs::copy_options::recursive);
@@ -49,6 +94,10 @@ TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndARepl
     fs::copy(home, match, fs::copy_options::recursive);
     PrepareMatchData(match);
     const std::string on = "--developer --settings '" + (match / "settings").string() + "'";
+    const auto pictured = [&run, &on](const std::string& name) {
+        return on + " --screenshots '" + (run.pictures / name).string() + "' --log '" +
+               (run.scratch.path() / (name + ".log")).string() + "'";
+    };
     std::string player;
     {
         run.options.dataDir = home;
@@ -61,18 +110,46 @@ TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndARepl
     }
     run.options.dataDir = match;
     Testing::TestDevserver server(run.options);
-    const E2e::RunResult won = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-season.txt"), on);
+
+    // Game 1, away at Fen from 80-81: the first shooter of the turn order stands in a two-point
+    // slot, the certain shot wins 82-81. Before it Harbour (1-1) leads the conference over the
+    // player (0-0); the win passes it.
+    const E2e::RunResult won = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-season.txt"), pictured("game1"));
     ASSERT_EQ(won.status, 0) << won.out;
-    ASSERT_LT(IndexOf(Testing::SplitLines(won.out), "basketball result win"), Testing::SplitLines(won.out).size());
-    const E2e::RunResult lost = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-play.txt"), on);
+    const auto wonLines = Testing::SplitLines(won.out);
+    const std::string firstTurn = LineOf(wonLines, "basketball turn 1 offense ");
+    EXPECT_EQ(E2e::ValueOf(firstTurn, "pts"), "2") << firstTurn;
+    EXPECT_EQ(E2e::ValueOf(firstTurn, "moment"), "playerCouldWinGame") << firstTurn;
+    EXPECT_EQ(LineOf(wonLines, "basketball result "), "basketball result win 82-81 played=1") << won.out;
+    // The devserver's rule of the quest: its rank XP and its base soft currency.
+    const Engine::Json::Value rules = E2e::Basketball::ReadJson(match / "devserver" / "match" / "rules.json");
+    const auto& rule = rules.as_object().at("quests").at("Q_BB_01").as_object();
+    const auto& base = rule.at("base").as_array().at(0).as_object();
+    ASSERT_EQ(base.at("item_id"), Engine::Json::Value("SoftCurrency"));
+    EXPECT_EQ(LineOf(wonLines, "basketball end rewards "),
+              "basketball end rewards xp=" + std::to_string(rule.at("xp").to_number<long long>()) +
+                  " SoftCurrency:" + std::to_string(base.at("amount").to_number<long long>()));
+    EXPECT_EQ(LineOf(wonLines, "basketball standing "), "basketball standing Team_Quill 2->1") << won.out;
+    const std::vector<std::string> victory = EndPictureTexts(run.scratch.path() / "game1.log");
+    EXPECT_TRUE(Shows(victory, "VICTORY") && Shows(victory, "82") && Shows(victory, "81"))
+        << ::testing::PrintToString(victory);
+    ExpectPicturesKeepTheRules(run.scratch.path() / "game1.log");
+
+    // Game 2 at home to Harbour from 80-83: the shot moves to the first three-point slot after the
+    // shooter, it ties the game and a tie is a defeat; Harbour (2-1) passes the player (1-1) again.
+    const E2e::RunResult lost = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-season-tie.txt"), pictured("game2"));
     ASSERT_EQ(lost.status, 0) << lost.out;
     const auto lostLines = Testing::SplitLines(lost.out);
-    const std::string result = LineOf(lostLines, "basketball result lose ");
-    ASSERT_FALSE(result.empty()) << lost.out;
-    // "basketball result lose <a>-<b> ..." : the stored score of the second game.
-    const std::string score = result.substr(std::string("basketball result lose ").size(),
-                                            result.find(' ', std::string("basketball result lose ").size()) -
-                                                std::string("basketball result lose ").size());
+    const std::string tyingTurn = LineOf(lostLines, "basketball turn 1 offense ");
+    EXPECT_EQ(E2e::ValueOf(tyingTurn, "pts"), "3") << tyingTurn;
+    EXPECT_EQ(E2e::ValueOf(tyingTurn, "moment"), "playerCouldTieGame") << tyingTurn;
+    EXPECT_NE(E2e::ValueOf(tyingTurn, "shooter"), E2e::ValueOf(firstTurn, "shooter")) << "the three-point switch";
+    EXPECT_EQ(LineOf(lostLines, "basketball result "), "basketball result lose 83-83 played=1") << lost.out;
+    EXPECT_EQ(IndexOf(lostLines, "basketball end rewards "), lostLines.size()) << "no rewards after a defeat";
+    EXPECT_EQ(LineOf(lostLines, "basketball standing "), "basketball standing Team_Quill 1->2") << lost.out;
+    const std::vector<std::string> defeat = EndPictureTexts(run.scratch.path() / "game2.log");
+    EXPECT_TRUE(Shows(defeat, "DEFEAT") && Shows(defeat, "83")) << ::testing::PrintToString(defeat);
+    ExpectPicturesKeepTheRules(run.scratch.path() / "game2.log");
 
     // The other teams' results of the season are drawn once and kept in the player's save.
     const auto winnerBits = [&server, &player] {
@@ -84,19 +161,18 @@ TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndARepl
     ASSERT_FALSE(bits.empty());
     EXPECT_NE(bits, "\"BB_Season\":0");
 
-    const fs::path log = run.scratch.path() / "detailed.log";
     const E2e::RunResult screen =
-        run.Play(server.Url(), E2e::JourneyRun::Script("basketball-season-screen.txt"),
-                 on + " --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+        run.Play(server.Url(), E2e::JourneyRun::Script("basketball-season-screen.txt"), pictured("screen"));
     ASSERT_EQ(screen.status, 0) << screen.out;
     const auto lines = Testing::SplitLines(screen.out);
-    EXPECT_EQ(LineOf(lines, "basketball calendar Q_BB_01 ").rfind("basketball calendar Q_BB_01 W ", 0), 0u) << screen.out;
-    EXPECT_EQ(LineOf(lines, "basketball calendar Q_BB_02 "), "basketball calendar Q_BB_02 L " + score);
+    EXPECT_EQ(LineOf(lines, "basketball calendar Q_BB_01 "), "basketball calendar Q_BB_01 W 82-81") << screen.out;
+    EXPECT_EQ(LineOf(lines, "basketball calendar Q_BB_02 "), "basketball calendar Q_BB_02 L 83-83");
+    EXPECT_EQ(LineOf(lines, "basketball calendar notice "), "basketball calendar notice 1");
     EXPECT_EQ(LineOf(lines, "basketball calendar Q_BB_03 "), "basketball calendar Q_BB_03 next -");
     // The standings count the player's games up to its next unplayed game: the lost one is not
-    // counted yet, so the player stands 1-0.
-    const std::string standings = LineOf(lines, "basketball standings ");
-    EXPECT_NE(standings.find(":Team_Quill:1-0"), std::string::npos) << standings;
+    // counted yet, so the player stands 1-0 and Harbour 1-1.
+    EXPECT_EQ(LineOf(lines, "basketball standings Western "),
+              "basketball standings Western 1:Team_Quill:1-0 2:Team_Harbour:1-1 3:Team_Fen:0-3");
     const std::size_t hub = IndexOf(lines, "basketball hub PVE Q_BB_02 play");
     const std::size_t start = IndexOf(lines, "basketball start Q_BB_02");
     const std::size_t swap = IndexOf(lines, "basketball swap Q_BB_02 ");
@@ -105,18 +181,13 @@ TEST(BasketballSeasonScreenJourney, TheCalendarAndStandingsShowTheSeasonAndARepl
     EXPECT_LT(hub, start);
     EXPECT_LT(start, swap);
     EXPECT_LT(swap, closes);
-    EXPECT_EQ(lines[swap].rfind("basketball swap Q_BB_02 lose ", 0), 0u) << lines[swap];
+    EXPECT_EQ(lines[swap], "basketball swap Q_BB_02 lose 83-83");
     EXPECT_EQ(winnerBits(), bits) << "the same draw after the replay";
     // The mock-up's map: the first level open, one more after the unlock tap.
     const std::size_t first = IndexOf(lines, "basketball mockup map unlocked=1");
     EXPECT_LT(closes, first);
     EXPECT_LT(first, IndexOf(lines, "basketball mockup map unlocked=2"));
-    for (const std::string& forbidden : E2e::ForbiddenTexts(E2e::ReadPictureRecordsFrom(log.string()))) {
-        ADD_FAILURE() << forbidden;
-    }
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    ExpectPicturesKeepTheRules(run.scratch.path() / "screen.log");
 }
 
 } // namespace

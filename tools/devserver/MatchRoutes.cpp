@@ -603,7 +603,26 @@ std::string EndBasketballMatch(const ServerOptions& options, Store& store, const
     kept["opponentScore"] = scores[1];
     result.stats = kept;
     result.wholeStats = true;
-    JObject tree = Campaign::RecordRace(store, options, player, result);
+    JObject tree;
+    if (IsFightCardLeague(options, result.leagueId)) {
+        // A card's game counts in the card's run, as its race would: the team's first player (all
+        // of the team were checked against the card's lineup at the start) carries the result.
+        const auto* racers = started.if_contains("racers");
+        const std::string first = racers && racers->is_array() && !racers->as_array().empty() &&
+                                          racers->as_array().front().is_string()
+                                      ? std::string(racers->as_array().front().as_string())
+                                      : std::string();
+        try {
+            FightCardRaceEnd(options, holdings, result.leagueId, questId, won, result.stars, first, JArray(),
+                             grants.balances);
+        } catch (const std::invalid_argument&) {
+            throw Refused{QuillfenErrorCode::INVALIDINPUT};
+        }
+        bool closed = false;
+        AddFightCardProgress(options, holdings, tree, closed);
+    } else {
+        tree = Campaign::RecordRace(store, options, player, result);
+    }
 
     JObject rankUpdate;
     if (rankXp > 0) {

@@ -23,6 +23,7 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
@@ -198,12 +199,21 @@ void PlayPreMatchTabScreen::PopulateFC(const UIScreen::InfoPtr& info) {
     if (index >= int(quests.size())) {
         FightClubResultsScript::WaitAndShow(fightCard_, false);
     }
-    auto* loadouts = Orv::GameFeatures::FormationsFeature::Instance();
-    SetOriginalLoadoutSet(loadouts ? loadouts->FormationLoadouts() : nullptr);
-    loadoutServerController = loadouts ? loadouts->Server() : nullptr;
+    // The card's own lineups, of the card's one formation.
+    auto* cards = Orv::GameFeatures::FightCardFeature::Instance();
+    SetOriginalLoadoutSet(cards ? cards->Loadouts.get() : nullptr);
+    loadoutServerController = cards ? cards->LoadoutServer.get() : nullptr;
     formationSelection.clear();
-    if (!NormalFormations().empty()) {
-        formationSelection.push_back(NormalFormations().front());
+    if (fightCard_->Data && !fightCard_->Data->FormationID.empty()) {
+        formationSelection.push_back(fightCard_->Data->FormationID);
+        if (originalLoadoutSet_) {
+            for (int i = 0; i < originalLoadoutSet_->Count(); ++i) {
+                if (originalLoadoutSet_->Items()[std::size_t(i)].FormationID == fightCard_->Data->FormationID) {
+                    originalLoadoutSet_->SetSelectedLoadoutIndex(i);
+                    break;
+                }
+            }
+        }
     }
     validateFormationOwnership = false;
     if (questData) {
@@ -283,13 +293,15 @@ void PlayPreMatchTabScreen::PopulateTeamTiles(bool usePrev) {
         info->SaveData.PlayerData ? info->SaveData.PlayerData->FavoriteCharacterCategoryId.value_or("") : std::string();
     const CharacterCategoryData* team =
         favourite.empty() ? nullptr : CharacterCategoryDataManager::Instance().GetData(favourite, true);
-    std::vector<std::shared_ptr<CharacterItem>> characters;
+    const std::vector<std::shared_ptr<CharacterItem>> characters = TeamCharacters();
     const FormationData* formation = nullptr;
     if (originalLoadoutSet_) {
         if (const FormationLoadoutItem* selected = originalLoadoutSet_->SelectedLoadoutItem()) {
-            characters = selected->GetCharacterItems(false);
             formation = selected->GetFormationData();
         }
+    }
+    if (!formation && matchMode == MatchMode::FC && !formationSelection.empty() && FormationDataManager::HasInstance()) {
+        formation = FormationDataManager::Instance().GetData(formationSelection.front(), true);
     }
     const std::string owner = info->SaveData.PlayerData ? info->SaveData.PlayerData->PlayerName : std::string();
     playerTeam = std::make_shared<SportsCharacterTeam>(owner, team, OrvCore::PlayerType::User(), characters, formation,
@@ -329,6 +341,27 @@ void PlayPreMatchTabScreen::PopulateTeamTiles(bool usePrev) {
     if (colorize_Blend) {
         colorize_Blend->SetColor(Toward(flareMine, flareTheirs, 0.5f));
     }
+}
+
+std::vector<std::shared_ptr<CharacterItem>> PlayPreMatchTabScreen::TeamCharacters() const {
+    std::vector<std::shared_ptr<CharacterItem>> team;
+    // A joined card enters the lineup the server holds for it.
+    if (matchMode == MatchMode::FC && fightCard_ && fightCard_->Joined()) {
+        for (const auto& character : fightCard_->Characters()) {
+            if (character) {
+                team.push_back(character);
+            }
+        }
+        if (!team.empty()) {
+            return team;
+        }
+    }
+    if (originalLoadoutSet_) {
+        if (const FormationLoadoutItem* selected = originalLoadoutSet_->SelectedLoadoutItem()) {
+            team = selected->GetCharacterItems(false);
+        }
+    }
+    return team;
 }
 
 void PlayPreMatchTabScreen::PopulateRewards(bool usePrev) {
@@ -398,7 +431,7 @@ void PlayPreMatchTabScreen::OnPlay() {
     }
     Engine::Journey::Log("basketball hub play " + questData->ID());
     if (StartMatch) {
-        StartMatch(questData->ID());
+        StartMatch(questData->ID(), TeamCharacters());
     }
 }
 

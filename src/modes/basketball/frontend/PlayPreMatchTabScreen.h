@@ -114,8 +114,12 @@ public:
     const SportsQuestData* ShownQuest(bool usePrev) const;
     // The start of the match (the server's start request, then the battle scene).
     void OnPlay();
-    // Where the hub's match starts (filled by the match's mode; unset, nothing starts).
-    static inline std::function<void(const std::string& questId)> StartMatch;
+    // The characters the tab's team takes into the match, in slot order.
+    std::vector<std::shared_ptr<CharacterItem>> TeamCharacters() const;
+    // Where the hub's match starts, with the tab's team (filled by the match's mode; unset,
+    // nothing starts).
+    static inline std::function<void(const std::string& questId, const std::vector<std::shared_ptr<CharacterItem>>& team)>
+        StartMatch;
 
 private:
     Engine::Routine SwapSeq(bool isVictory);

@@ -9,6 +9,7 @@
 #include "engine/objects/Transform.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include "ui/tweens/UITweenController.h"
 #include "engine/ui/Selectable.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
@@ -59,11 +60,22 @@ public:
         std::string teamID; // the team category's id
     };
 
+    // One team's final score: every score label shows it, with the team's logo, code and name.
+    struct TeamTile {
+        std::vector<Engine::Ref<Engine::TextLabel>> val_Scores;
+        Engine::Ref<Engine::Image> TeamLogo;
+        Engine::Ref<Engine::TextLabel> val_TeamCode, val_Username;
+        // Fills the tile; the scores take a gradient from white at the top to the outcome's colour
+        // at the bottom unless that colour is fully clear.
+        void Populate(const TeamEntry& team, Engine::Color textColor);
+    };
+
     // Raised by the continue button.
     Engine::Event<> OnContinue;
+    // Fits the view to the screen's safe area through its canvas's scaler.
+    Engine::Ref<SetCanvasBounds> canvasBounds;
     Engine::Ref<Engine::TextLabel> titleText;
-    Engine::Ref<Engine::TextLabel> userScoreText;
-    Engine::Ref<Engine::TextLabel> opponentScoreText;
+    TeamTile PlayerTile, OpponentTile;
     Engine::Ref<Engine::TextLabel> rewardsText;
     Engine::Ref<Engine::Button> continueButton;
     Engine::Ref<StandingChangeDisplay> standingChangeDisplay;

@@ -11,6 +11,8 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GradientEffects.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -18,6 +20,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
@@ -57,8 +60,45 @@ void Play(const Engine::Ref<UITweenController>& tween, const std::string& sound)
 
 } // namespace
 
+void BattleHudGameEndView::TeamTile::Populate(const TeamEntry& team, Engine::Color textColor) {
+    const bool tinted = textColor.r != 0 || textColor.g != 0 || textColor.b != 0 || textColor.a != 0;
+    for (const auto& label : val_Scores) {
+        if (!label) {
+            continue;
+        }
+        label->SetText(std::to_string(team.score));
+        if (tinted) {
+            auto* gradient = label->gameObject()->GetOrAddComponent<Engine::UICornersGradient>();
+            gradient->topLeft = gradient->topRight = Engine::Color::white();
+            gradient->bottomLeft = gradient->bottomRight = textColor;
+            label->SetVerticesDirty();
+        }
+    }
+    if (val_TeamCode) {
+        val_TeamCode->SetText(team.shortName);
+    }
+    if (val_Username) {
+        val_Username->SetText(team.name);
+    }
+    if (TeamLogo && !team.logoTexturePath.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(team.logoTexturePath, TeamLogo.Get());
+    }
+}
+
 void BattleHudGameEndView::Populate(const TeamEntry& user, const TeamEntry& opponent) {
     RememberStoreStandings();
+    // The view fits the screen through the nearest canvas above it that scales.
+    if (canvasBounds) {
+        for (Engine::Transform* at = transform(); at; at = at->parent()) {
+            if (at->gameObject()->GetComponent<Engine::Canvas>()) {
+                if (auto* scaler = at->gameObject()->GetComponent<Engine::CanvasScaler>()) {
+                    canvasBounds->canvasScaler.Reset(scaler);
+                    canvasBounds->ApplyCanvasScale();
+                }
+                break;
+            }
+        }
+    }
     // A tie is a defeat.
     isVictory = user.score > opponent.score;
     playerTeamID = playerTeamID.empty() ? user.teamID : playerTeamID;
@@ -81,15 +121,9 @@ void BattleHudGameEndView::Populate(const TeamEntry& user, const TeamEntry& oppo
                                      : OrvCore::OrvLocalization::Get("!!BATTLE_DEFEAT", "DEFEAT"));
         titleText->SetColor(textColor);
     }
-    // Both scores take the outcome's colour: the opponent's tile has none of its own.
-    if (userScoreText) {
-        userScoreText->SetText(user.name + " " + std::to_string(user.score));
-        userScoreText->SetColor(textColor);
-    }
-    if (opponentScoreText) {
-        opponentScoreText->SetText(opponent.name + " " + std::to_string(opponent.score));
-        opponentScoreText->SetColor(textColor);
-    }
+    // Both tiles take the outcome's colour: the opponent's tile has none of its own.
+    PlayerTile.Populate(user, textColor);
+    OpponentTile.Populate(opponent, textColor);
     Tint(img_TransitionSlash, textColor);
     Tint(img_LightSlash, Toward(textColor, Engine::Color::white(), 0.75f));
     Tint(img_DarkSlash, Toward(textColor, Engine::Color::white(), 0.25f));

@@ -30,6 +30,7 @@
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -67,6 +68,34 @@ RGlyph::OrvRichGlyphLabel* Rich(const std::string& name, Transform* parent, Vect
     label->enableWordWrapping = false;
     label->raycastTarget = false;
     return label;
+}
+
+// A punch of part's scale: from `from` back to its size.
+UITweenController* PunchScale(GameObject* part, Transform* holderParent, const std::string& name, float from,
+                              float duration) {
+    GameObject* holder = GameObject::Create(name, holderParent);
+    holder->AddComponent<Engine::RectTransform>();
+    holder->SetActive(false);
+    auto* group = holder->AddComponent<UITweenController>();
+    group->DisableInput = false;
+    auto* scale = holder->AddComponent<TweenScale>();
+    scale->target.Reset(dynamic_cast<Engine::RectTransform*>(part->transform()));
+    scale->duration = duration;
+    scale->method = UITweener::Method::EaseOut;
+    scale->from = {from, from, 1};
+    scale->to = Engine::Vector3::one();
+    holder->SetActive(true);
+    return group;
+}
+
+// One team's final score tile of the end view: the score over the team's code and name.
+BattleHudGameEndView::TeamTile EndTeamTile(const std::string& name, Transform* parent, float x) {
+    BattleHudGameEndView::TeamTile tile;
+    GameObject* root = Box(name, parent, {x, 0}, {460, 260});
+    tile.val_Scores.emplace_back(ScreenLayout::BlankText("Score", root->transform(), {0, 40}, {440, 150}, 110));
+    tile.val_TeamCode = ScreenLayout::BlankText("TeamCode", root->transform(), {0, -60}, {440, 50}, 34);
+    tile.val_Username = ScreenLayout::BlankText("Username", root->transform(), {0, -110}, {440, 46}, 28);
+    return tile;
 }
 
 // A group fading part in (show) or out (hide, switching it off at the end). A show that holds
@@ -541,11 +570,24 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* end = Fill("GameEndView", overlay->transform());
     Paint(end, Color(0.08f, 0.1f, 0.16f));
     auto* view = end->AddComponent<BattleHudGameEndView>();
-    view->userScoreText = ScreenLayout::BlankText("UserScore", end->transform(), {0, 250}, {900, 140}, 64);
-    view->opponentScoreText = ScreenLayout::BlankText("OpponentScore", end->transform(), {0, 60}, {900, 140}, 64);
-    view->titleText = ScreenLayout::BlankText("Title", end->transform(), {0, 450}, {900, 160}, 96);
+    // The steps of the sequence: the title fades in, then the scores, which punch by the outcome;
+    // the rewards fade in once the server has answered.
+    GameObject* title = Box("TitleRoot", end->transform(), {0, 450}, {900, 160});
+    view->titleText = ScreenLayout::BlankText("Title", title->transform(), {0, 0}, {900, 160}, 96);
+    GameObject* scores = Box("Scores", end->transform(), {0, 170}, {1000, 260});
+    view->PlayerTile = EndTeamTile("PlayerTile", scores->transform(), -250);
+    view->OpponentTile = EndTeamTile("OpponentTile", scores->transform(), 250);
+    GameObject* steps = Box("EndTweens", end->transform(), {0, 0}, {10, 10});
+    view->ShowVictoryTween = FadeGroup(title, steps->transform(), "ShowVictoryTween", true, 0.3f);
+    view->ShowDefeatTween = FadeGroup(title, steps->transform(), "ShowDefeatTween", true, 0.3f);
+    view->ShowScoreTween = FadeGroup(scores, steps->transform(), "ShowScoreTween", true, 0.3f);
+    view->ShowScorePunchAsWinnerTween = PunchScale(scores, steps->transform(), "ShowScorePunchAsWinnerTween", 1.2f, 0.3f);
+    view->ShowScorePunchAsLoserTween = PunchScale(scores, steps->transform(), "ShowScorePunchAsLoserTween", 0.9f, 0.3f);
+    title->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(0);
+    scores->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(0);
     view->rewardsText = ScreenLayout::BlankText("Rewards", end->transform(), {0, -120}, {1000, 100}, 44);
     GameObject* rewards = Box("RewardGrid", end->transform(), {0, -120}, {1000, 160});
+    view->ShowRewardsTween = FadeGroup(rewards, steps->transform(), "ShowRewardsTween", true, 0.25f);
     auto* rewardRow = rewards->AddComponent<Engine::HorizontalLayoutGroup>();
     rewardRow->SetSpacing(12);
     rewardRow->SetChildForceExpandWidth(false);
@@ -574,6 +616,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     button->gameObject()->SetActive(false);
     view->continueButton = button;
     end->SetActive(false);
+    // Added while the view is off, so that it first fits once its safe area is set.
+    view->canvasBounds = end->AddComponent<SetCanvasBounds>();
+    view->canvasBounds->SafeAreaRect.Reset(dynamic_cast<Engine::RectTransform*>(end->transform()));
     hud->gameEndView = view;
     root->SetActive(true);
     return hud;

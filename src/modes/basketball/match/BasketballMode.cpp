@@ -137,7 +137,8 @@ void OnStartReply(const std::string& questId, const StartFields& fields) {
 }
 
 // The start of the quest's match, as the play hub's play button starts it.
-void StartMatch(const std::string& questId) {
+// `team` empty: the selected formation team.
+void StartMatch(const std::string& questId, const std::vector<std::shared_ptr<CharacterItem>>& team = {}) {
     SportsQuestData* quest = Quest(questId);
     PlayerInfoScript* info = PlayerInfoScript::Instance();
     auto* bus = OrvCore::KQMultiplayer::Instance();
@@ -155,15 +156,16 @@ void StartMatch(const std::string& questId) {
     QFAnalyticsManager::ReportStartupTime("BATTLE_LOAD_START", false, LoadTimerReportType::Initial);
     // The player's team: the selected loadout's characters, in its order.
     state.PlayerCharacters = {};
-    if (auto* formations = Orv::GameFeatures::FormationsFeature::Instance()) {
+    std::vector<std::shared_ptr<CharacterItem>> characters = team;
+    if (auto* formations = Orv::GameFeatures::FormationsFeature::Instance(); characters.empty() && formations) {
         if (auto* loadouts = formations->FormationLoadouts()) {
             if (const FormationLoadoutItem* selected = loadouts->SelectedLoadoutItem()) {
-                const auto characters = selected->GetCharacterItems(false);
-                for (std::size_t i = 0; i < characters.size() && i < state.PlayerCharacters.size(); ++i) {
-                    state.PlayerCharacters[i] = characters[i];
-                }
+                characters = selected->GetCharacterItems(false);
             }
         }
+    }
+    for (std::size_t i = 0; i < characters.size() && i < state.PlayerCharacters.size(); ++i) {
+        state.PlayerCharacters[i] = characters[i];
     }
     // The opponent the quest (or its season's schedule) sets.
     SportsCharacterTeam opponent = SportsCharacterTeam::Create(*quest);
@@ -343,12 +345,13 @@ bool& MockupPending() {
 
 void Register() {
     // The play hub's play button starts its game the way the mode step does.
-    PlayPreMatchTabScreen::StartMatch = [](const std::string& questId) {
+    PlayPreMatchTabScreen::StartMatch = [](const std::string& questId,
+                                           const std::vector<std::shared_ptr<CharacterItem>>& team) {
         PendingStart start;
         start.questId = questId;
         start.fromHub = true;
         Pending() = start;
-        StartMatch(questId);
+        StartMatch(questId, team);
     };
     UIScript::RegisterModeStarter(
         "basketball", {[](const std::string& arguments) -> std::optional<std::string> {

@@ -1,0 +1,197 @@
+// The play hub's pre-match tab: the formation flyout (one tile per offered formation, a formation
+// with a valid team taken at once, one without sent to the teams screen), the entry cost (the cost
+// button in place of the play button, a paid cost starting the match, a cost the player cannot
+// pay starting nothing) and the lineups button.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
+#include "session/economy/EconomyFixture.h"
+#include "teams/FormationDataManager.h"
+#include "teams/formations/FormationBoostConditionDataManager.h"
+#include "teams/formations/CourtCharacterRules.h"
+#include "teams/formations/FormationBoostDataManager.h"
+#include "teams/formations/FormationLayoutDataManager.h"
+#include "teams/formations/FormationLoadoutItem.h"
+#include "teams/screens/FormationTile.h"
+#include "teams/screens/LineupsPopup.h"
+#include "teams/screens/TeamsController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+class Params : public IFormationParamsDataManager {
+public:
+    std::string LoadoutLimitCurrencyID() const override { return ""; }
+    int LoadoutSlotMin() const override { return 1; }
+    int LoadoutSlotMax() const override { return 3; }
+    int GetLoadoutCountLimit() const override { return 10; }
+    std::optional<std::vector<std::string>> DefaultLoadoutGroupIDs() const override { return std::nullopt; }
+    float ZoneEfficiencyNormalizer() const override { return 0.2f; }
+    int ZoneEfficiencyGoodPercent() const override { return 50; }
+    std::optional<std::string> DefaultFormationID() const override { return std::nullopt; }
+    std::optional<std::string> DefaultCostumeID() const override { return std::nullopt; }
+    bool ValidateFormationOwnership() const override { return false; }
+    int RPSBoostPercent() const override { return 20; }
+};
+
+// Three formations of one three-slot layout; the player has a team for F3 and for F5, none for F7.
+class PreMatchTab : public EconomyTest::Economy {
+protected:
+    void SetUp() override {
+        Economy::SetUp();
+        EconomyTest::Reload(SSGroupDataManager::Instance(), std::string(R"([{"ID": "A"}, {"ID": "B"}, {"ID": "D"}])"));
+        EconomyTest::Reload(CharacterCategoryDataManager::Instance(), std::string("[]"));
+        EconomyTest::Reload(CharacterDataManager::Instance(), std::string(R"([
+            {"ID": "A_1", "a0": "1", "e8": "A"}, {"ID": "B_1", "a0": "1", "e8": "B"}, {"ID": "D_1", "a0": "1", "e8": "D"}])"));
+        EconomyTest::Reload(CostumeDataManager::Instance(), std::string("[]"));
+        EconomyTest::Reload(FormationLayoutDataManager::Instance(), std::string(R"([
+            {"id": "L3", "s": [{"z": "LeftPost"}, {"z": "CenterMid"}, {"z": "LeftPerim", "t": "3"}]}])"));
+        EconomyTest::Reload(FormationBoostConditionDataManager::Instance(), std::string("[]"));
+        EconomyTest::Reload(FormationBoostDataManager::Instance(), std::string("[]"));
+        EconomyTest::Reload(FormationDataManager::Instance(), std::string(R"([
+            {"id": "F3", "t": "Normal", "l": "L3"}, {"id": "F5", "t": "Normal", "l": "L3"},
+            {"id": "F7", "t": "Normal", "l": "L3"}])"));
+        // Every character plays anywhere on the court.
+        CourtCharacters::Register({
+            .findCourtRow = nullptr,
+            .isCourtRow = [](const CharacterData&) { return true; },
+            .isAllowedInZone = [](const CharacterData&, BasketballZoneEnum) { return true; },
+            .zoneEfficiency = [](const CharacterData&, BasketballSubZoneEnum) { return 0; },
+        });
+        for (const char* group : {"A", "B", "D"}) {
+            auto character = CharacterItem::Create();
+            character->ID = std::string(group) + "_1";
+            character->SSGroupID = group;
+            Res().Characters.push_back(character);
+        }
+        for (const char* id : {"F3", "F5", "F7"}) {
+            FormationItem item;
+            item.FormationID = id;
+            owned.Items.push_back(item);
+        }
+        teams = std::make_unique<FormationLoadoutItemSet>(params);
+        teams->SetOwnedFormations(&owned);
+        teams->Populate(Engine::Json::Parse(R"([{"item_ids": ["A", "B", "D"], "formation_id": "F3"},
+                                                 {"item_ids": ["D", "B", "A"], "formation_id": "F5"}])")
+                            .as_array());
+        ASSERT_EQ(teams->Count(), 2);
+        teams->SetSelectedLoadoutIndex(0);
+        Engine::GameObject::Create("screens")->AddComponent<UIManager>();
+        tab = PlayPreMatchTabScreen::Build(Engine::GameObject::Create("hub")->transform());
+        tab->SetOriginalLoadoutSet(teams.get());
+        tab->formationSelection = {"F3", "F5", "F7"};
+        savedStart = PlayPreMatchTabScreen::StartMatch;
+        PlayPreMatchTabScreen::StartMatch = [this](const std::string& quest,
+                                                   const std::vector<std::shared_ptr<CharacterItem>>& team) {
+            started.push_back(quest + " x" + std::to_string(team.size()));
+        };
+    }
+    void TearDown() override {
+        PlayPreMatchTabScreen::StartMatch = savedStart;
+        tab->SetOriginalLoadoutSet(nullptr);
+        CourtCharacters::ResetToDefaults();
+        Economy::TearDown();
+    }
+    std::vector<bool> Selected() const {
+        std::vector<bool> out;
+        for (const auto& tile : tab->FormationSelectTiles) {
+            out.push_back(tile && tile->IsSelected());
+        }
+        return out;
+    }
+    static std::string NotRegistered(const char* screen) { return std::string("no screen is registered as ") + screen; }
+
+    Params params;
+    FormationItemSet owned;
+    std::unique_ptr<FormationLoadoutItemSet> teams;
+    PlayPreMatchTabScreen* tab = nullptr;
+    std::vector<std::string> started;
+    decltype(PlayPreMatchTabScreen::StartMatch) savedStart;
+};
+
+TEST_F(PreMatchTab, TheFlyoutTakesAFormationWithATeamAndSendsOneWithoutToTheTeamsScreen) {
+    tab->OnClickChangeFormation();
+    ASSERT_TRUE(tab->isFlyoutOpen);
+    ASSERT_EQ(tab->FormationSelectTiles.size(), 3u);
+    EXPECT_EQ(Selected(), (std::vector<bool>{true, false, false})) << "the selected team's formation";
+    tab->OnClickSelectFormation();
+    EXPECT_FALSE(tab->isFlyoutOpen);
+    tab->OnClickChangeFormation();
+    EXPECT_EQ(tab->FormationSelectTiles.size(), 3u) << "the tiles are made once";
+
+    {
+        Engine::LogCapture log;
+        ASSERT_TRUE(tab->FormationSelectTiles[1]->OnActionChangeFormation);
+        tab->FormationSelectTiles[1]->OnActionChangeFormation("F5");
+        EXPECT_EQ(teams->SelectedLoadoutIndex(), 1);
+        EXPECT_EQ(Selected(), (std::vector<bool>{false, true, false})) << "the flyout shown again";
+        EXPECT_FALSE(log.Contains(NotRegistered(TeamsController::PREFAB_NAME))) << "a valid team is taken as it is";
+    }
+    {
+        Engine::LogCapture log;
+        tab->FormationSelectTiles[2]->OnActionChangeFormation("F7");
+        EXPECT_TRUE(log.Contains(NotRegistered(TeamsController::PREFAB_NAME))) << "the teams screen is asked for";
+    }
+    // Losing the focus closes the flyout.
+    tab->OnLostFocus();
+    EXPECT_FALSE(tab->isFlyoutOpen);
+}
+
+TEST_F(PreMatchTab, AnEntryCostTakesThePlayButtonsPlaceAndStartsTheMatchOnlyOncePaid) {
+    SportsQuestData quest;
+    quest.QuestID = "Q_Cost";
+    quest.c12 = "SoftCurrency:50";
+    tab->questData = &quest;
+    tab->PopulatePlayCost(false);
+    EXPECT_EQ(tab->playCostDict, (std::map<std::string, int>{{"SoftCurrency", 50}}));
+    EXPECT_FALSE(tab->playButton->gameObject()->activeSelf());
+    EXPECT_TRUE(tab->playCostButton->gameObject()->activeSelf());
+    EXPECT_EQ(tab->val_PlayCost->text().rfind("50 ", 0), 0u) << tab->val_PlayCost->text();
+
+    // Short of the cost: the purchase flow refuses and nothing starts.
+    Res().SetCurrencyInventory({{"SoftCurrency", 49}});
+    tab->OnClickPlayCost();
+    EXPECT_TRUE(started.empty());
+    // With the cost in hand the match starts with the selected team.
+    Res().SetCurrencyInventory({{"SoftCurrency", 50}});
+    tab->OnClickPlayCost();
+    EXPECT_EQ(started, (std::vector<std::string>{"Q_Cost x3"}));
+
+    // A quest without a cost shows the play button, and the replayed game neither.
+    SportsQuestData free;
+    free.QuestID = "Q_Free";
+    tab->questData = &free;
+    tab->PopulatePlayCost(false);
+    EXPECT_TRUE(tab->playCostDict.empty());
+    EXPECT_TRUE(tab->playButton->gameObject()->activeSelf());
+    EXPECT_FALSE(tab->playCostButton->gameObject()->activeSelf());
+    tab->PopulatePlayCost(true);
+    EXPECT_FALSE(tab->playButton->gameObject()->activeSelf());
+    EXPECT_FALSE(tab->playCostButton->gameObject()->activeSelf());
+}
+
+TEST_F(PreMatchTab, TheLineupsButtonAsksForTheQuestsLineups) {
+    SportsQuestData quest;
+    quest.QuestID = "Q_Lineups";
+    tab->questData = &quest;
+    Engine::LogCapture log;
+    tab->OnClickViewLineups();
+    EXPECT_TRUE(log.Contains(NotRegistered(LineupsPopup::PREFAB_NAME)));
+}
+
+} // namespace
