@@ -148,6 +148,20 @@ public:
             }
         }
     }
+    // Whether FillListWithMatches finds a match of three on the board as read: a cell of a searched
+    // row in a run of three or more across or down.
+    bool AnyLine(const PZGameBoard& board) const {
+        const int first = std::max(board.topRow, 0);
+        const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        for (int row = first; row < last; ++row) {
+            for (int col = 0; col < width_; ++col) {
+                if (Run(col, row, 1, 0) >= 3 || Run(col, row, 0, 1) >= 3) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     void Swap(int col1, int row1, int col2, int row2) {
         std::swap(types_[std::size_t(col1 + row1 * width_)], types_[std::size_t(col2 + row2 * width_)]);
     }
@@ -255,6 +269,8 @@ private:
 class RestoreGuard {
 public:
     RestoreGuard(PZGameBoard* board, PZGameBoard::SavedBlocks saved) : board_(board), saved_(std::move(saved)) {}
+    // Nothing to restore: the search puts back each change itself.
+    RestoreGuard() = default;
     RestoreGuard(const RestoreGuard&) = delete;
     RestoreGuard& operator=(const RestoreGuard&) = delete;
     ~RestoreGuard() { Restore(); }
@@ -268,6 +284,29 @@ public:
 private:
     Engine::Ref<PZGameBoard> board_;
     PZGameBoard::SavedBlocks saved_;
+    bool done_ = false;
+};
+
+// A trial swap of two cells' gems, swapped back when the trial ends (also when it throws).
+class TrialSwap {
+public:
+    TrialSwap(PZGameBoard& board, int col1, int row1, int col2, int row2)
+        : board_(board), at_{col1, row1, col2, row2} {
+        board_.SwapBlocks(col1, row1, col2, row2);
+    }
+    TrialSwap(const TrialSwap&) = delete;
+    TrialSwap& operator=(const TrialSwap&) = delete;
+    ~TrialSwap() { Undo(); }
+    void Undo() {
+        if (!done_) {
+            done_ = true;
+            board_.SwapBlocks(at_[0], at_[1], at_[2], at_[3]);
+        }
+    }
+
+private:
+    PZGameBoard& board_;
+    std::array<int, 4> at_;
     bool done_ = false;
 };
 } // namespace
@@ -376,7 +415,8 @@ bool PZGameBoard::FillListWithMatchesAfterSwap(MatchList* match_list, bool retur
 bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount, bool returnAfterFirstMatch,
                                           int lookaheadlevel, const std::array<int, 4>* swapped) {
     MatchList found;
-    std::vector<char> marks;
+    // Read only by the scan below, before any ranking can search again.
+    static thread_local std::vector<char> marks;
     const bool marked = swapped && matchCount == 3 && MarkStretchesThroughSwap(*this, *swapped, marks);
     for (int i = 0; i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
         const int row = topRow + i;
@@ -489,7 +529,10 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     const int level = lookaheadlevel ? *lookaheadlevel : (player ? player->GetAILevel() : 0);
     areThereAnyPotentialMatchesResult = false;
     bool found = false;
-    RestoreGuard guard(this, SaveBlocks());
+    // Run at once without pending destruction, the search changes the board only by trial swaps,
+    // each swapped back, and by scorings that put back what they change: nothing to save.
+    const bool atOnce = !runAsCoroutine && (!destroyed || destroyed->empty());
+    RestoreGuard guard = atOnce ? RestoreGuard() : RestoreGuard(this, SaveBlocks());
     if (Yield(runAsCoroutine)) {
         co_await Engine::NextFrame{};
     }
@@ -531,11 +574,12 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     if (findPossibleMatches) {
         possibleMatches.emplace();
     }
-    // On a board without a match, only a line through a swapped cell can come of a swap.
-    const bool calm = !FillListWithMatches(nullptr, 3, true, 0);
     // Read again after every frame the search waits: the board may have changed meanwhile.
     PlainTypes plain;
-    bool plainRead = false;
+    plain.Read(*this);
+    bool plainRead = true;
+    // On a board without a match, only a line through a swapped cell can come of a swap.
+    const bool calm = !plain.AnyLine(*this);
     bool stop = false;
     for (int row = 0; row < gridHeight && !stop; ++row) {
         for (int col = 0; col < gridWidth && !stop; ++col) {
@@ -571,11 +615,11 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                         continue;
                     }
                 }
-                SwapBlocks(col, row, nc, nr);
                 MatchList list;
+                TrialSwap trial(*this, col, row, nc, nr);
                 const bool hit = calm ? FillListWithMatchesAfterSwap(&list, !findAllMatches, {col, row, nc, nr})
                                       : AreThereAnyMatches(&list, !findAllMatches);
-                SwapBlocks(col, row, nc, nr);
+                trial.Undo();
                 if (!hit) {
                     continue;
                 }
@@ -592,8 +636,13 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     if (possibleMatches) {
         for (MatchList& entry : *possibleMatches) {
             for (const std::shared_ptr<GemMatch>& match : entry) {
-                co_await match->CacheAIPriorityCoroutine(runAsCoroutine, level, player, nullptr, nullptr, pinned,
-                                                         inSubmission);
+                // A scoring that cannot wait a frame is made at once, without a routine.
+                if (!runAsCoroutine && level <= 0 && !inSubmission) {
+                    match->CacheAIPriority(false, level, pinned, inSubmission, nullptr, nullptr, player);
+                } else {
+                    co_await match->CacheAIPriorityCoroutine(runAsCoroutine, level, player, nullptr, nullptr, pinned,
+                                                             inSubmission);
+                }
             }
         }
         std::stable_sort(possibleMatches->begin(), possibleMatches->end(),
