@@ -581,6 +581,15 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // On a board without a match, only a line through a swapped cell can come of a swap.
     const bool calm = !plain.AnyLine(*this);
     bool stop = false;
+    // A search run at once on a calm board tries each pair from both its cells, on the same board
+    // after the swap: the first trial's lone match (not ranked, so no draw) is kept as it was
+    // found for the second, which then needs neither the swap nor the scan.
+    struct KeptMatch {
+        int from = 0, to = 0;
+        std::shared_ptr<GemMatch> match;
+    };
+    std::vector<KeptMatch> kept;
+    const bool keep = atOnce && calm && findAllMatches;
     for (int row = 0; row < gridHeight && !stop; ++row) {
         for (int col = 0; col < gridWidth && !stop; ++col) {
             if (Yield(runAsCoroutine)) {
@@ -603,6 +612,23 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 if (!neighbour || !neighbour->CanBeSwapped(side)) {
                     continue;
                 }
+                const int from = GetGridCellIndex(col, row), to = GetGridCellIndex(nc, nr);
+                if (keep) {
+                    const auto it = std::find_if(kept.begin(), kept.end(), [from, to](const KeptMatch& k) {
+                        return k.from == from && k.to == to;
+                    });
+                    if (it != kept.end()) {
+                        MatchList list{std::move(it->match)};
+                        kept.erase(it);
+                        SetupGemMatch(list, col, row, nc, nr);
+                        SwapGridCells(&list, col, row, nc, nr);
+                        if (possibleMatches) {
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        found = true;
+                        continue;
+                    }
+                }
                 if (calm) {
                     if (!plainRead) {
                         plain.Read(*this);
@@ -622,6 +648,9 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 trial.Undo();
                 if (!hit) {
                     continue;
+                }
+                if (keep && list.size() == 1 && to > from) {
+                    kept.push_back({to, from, std::make_shared<GemMatch>(*list.front())});
                 }
                 SetupGemMatch(list, col, row, nc, nr);
                 SwapGridCells(&list, col, row, nc, nr);
