@@ -2,6 +2,7 @@
 // the board queries.
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -287,6 +288,57 @@ private:
     bool done_ = false;
 };
 
+// FindRun's cells written to `out` (room for kLongestRun), its length returned: the search's
+// match finding steps through runs without a list for each.
+constexpr int kLongestRun = std::max(PZGameBoard::MAX_GRID_WIDTH, PZGameBoard::MAX_GRID_HEIGHT);
+
+int RunCells(const PZGameBoard& board, PZGameGridCell* startingGc, PZGameBoard::MatchDirection dir,
+             PZGameGridCell** out) {
+    if (!startingGc || !startingGc->block) {
+        return 0;
+    }
+    int length = 0;
+    out[length++] = startingGc;
+    if (dir == PZGameBoard::MatchDirection::None) {
+        return length;
+    }
+    GemType t = startingGc->block->gemType;
+    const int dc = dir == PZGameBoard::MatchDirection::Horizontal ? 1 : 0;
+    const int dr = dir == PZGameBoard::MatchDirection::Vertical ? 1 : 0;
+    for (int step : {1, -1}) {
+        int col = startingGc->gridColumn + dc * step;
+        int row = startingGc->gridRow + dr * step;
+        while (col >= 0 && col < board.gridWidth && row >= 0 && row < board.gridHeight && length < kLongestRun) {
+            PZGameGridCell* cell = CellAt(board, col, row);
+            const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (!block || !Shares(block->gemType, t)) {
+                break;
+            }
+            out[length++] = cell;
+            if (t == GemType::Rainbow) {
+                t = block->gemType;
+            }
+            col += dc * step;
+            row += dr * step;
+        }
+    }
+    return length;
+}
+
+// GetGemType over a run's cells.
+GemType RunGemType(PZGameGridCell* const* cells, int count) {
+    if (count == 0) {
+        return GemType::None;
+    }
+    for (int i = 0; i < count; ++i) {
+        const PZGameBlock* block = cells[i] ? cells[i]->block.Get() : nullptr;
+        if (block && block->gemType != GemType::None && block->gemType != GemType::Rainbow) {
+            return block->gemType;
+        }
+    }
+    return GemType::Rainbow;
+}
+
 // A trial swap of two cells' gems, swapped back when the trial ends (also when it throws).
 class TrialSwap {
 public:
@@ -314,63 +366,28 @@ private:
 // ---- runs and matches ------------------------------------------------------------------------------
 
 std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, MatchDirection dir) const {
-    std::vector<PZGameGridCell*> run;
-    if (!startingGc || !startingGc->block) {
-        return run;
-    }
-    // The longest run fits the board's side: one allocation, not one per doubling.
-    run.reserve(std::size_t(dir == MatchDirection::None ? 1 : std::max(gridWidth, gridHeight)));
-    run.push_back(startingGc);
-    if (dir == MatchDirection::None) {
-        return run;
-    }
-    GemType t = startingGc->block->gemType;
-    const int dc = dir == MatchDirection::Horizontal ? 1 : 0;
-    const int dr = dir == MatchDirection::Vertical ? 1 : 0;
-    for (int step : {1, -1}) {
-        int col = startingGc->gridColumn + dc * step;
-        int row = startingGc->gridRow + dr * step;
-        while (col >= 0 && col < gridWidth && row >= 0 && row < gridHeight) {
-            PZGameGridCell* cell = CellAt(*this, col, row);
-            const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-            if (!block || !Shares(block->gemType, t)) {
-                break;
-            }
-            run.push_back(cell);
-            if (t == GemType::Rainbow) {
-                t = block->gemType;
-            }
-            col += dc * step;
-            row += dr * step;
-        }
-    }
-    return run;
+    std::array<PZGameGridCell*, kLongestRun> cells;
+    const int length = RunCells(*this, startingGc, dir, cells.data());
+    return std::vector<PZGameGridCell*>(cells.begin(), cells.begin() + length);
 }
 
 GemType PZGameBoard::GetGemType(const std::vector<PZGameGridCell*>& connectingBlocks) {
-    if (connectingBlocks.empty()) {
-        return GemType::None;
-    }
-    for (const PZGameGridCell* cell : connectingBlocks) {
-        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-        if (block && block->gemType != GemType::None && block->gemType != GemType::Rainbow) {
-            return block->gemType;
-        }
-    }
-    return GemType::Rainbow;
+    return RunGemType(connectingBlocks.data(), int(connectingBlocks.size()));
 }
 
 void PZGameBoard::FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGridCell*>& connectingBlocks,
                                        MatchDirection dir, int matchCount,
                                        std::vector<PZGameGridCell*>& processedGridCells) {
     const GemType g = GetGemType(connectingBlocks);
-    const std::vector<PZGameGridCell*> run = FindRun(gc, dir);
-    if (int(run.size()) < matchCount) {
+    std::array<PZGameGridCell*, kLongestRun> cells;
+    const int length = RunCells(*this, gc, dir, cells.data());
+    if (length < matchCount) {
         return;
     }
-    if (g != GemType::None && !Shares(g, GetGemType(run))) {
+    if (g != GemType::None && !Shares(g, RunGemType(cells.data(), length))) {
         return;
     }
+    const auto run = std::span(cells.data(), std::size_t(length));
     for (PZGameGridCell* cell : run) {
         if (std::find(connectingBlocks.begin(), connectingBlocks.end(), cell) == connectingBlocks.end()) {
             connectingBlocks.push_back(cell);
@@ -426,9 +443,11 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
             if (!swappedRow && !swappedColumn) {
                 continue;
             }
+            if (marked && (row < 0 || row >= gridHeight || !marks[std::size_t(GetGridCellIndex(col, row))])) {
+                continue;
+            }
             PZGameGridCell* cell = row >= 0 && row < gridHeight ? CellAt(*this, col, row) : nullptr;
-            if (!cell || (marked && !marks[std::size_t(GetGridCellIndex(col, row))]) ||
-                MatchListContainsGridCell(found, cell)) {
+            if (!cell || MatchListContainsGridCell(found, cell)) {
                 continue;
             }
             // A cell starts a match only from a run of matchCount or more in one direction; after
