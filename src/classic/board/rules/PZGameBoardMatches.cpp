@@ -602,7 +602,9 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     bool stop = false;
     // A search run at once on a calm board tries each pair from both its cells, on the same board
     // after the swap: the first trial's lone match (not ranked, so no draw) is kept as it was
-    // found for the second, which then needs neither the swap nor the scan.
+    // found for the second, which then needs neither the swap nor the scan; a pair whose first
+    // trial found nothing is not tried again. Matches that were ranked (which draws) are found
+    // and ranked again (an entry without a match).
     struct KeptMatch {
         int from = 0, to = 0;
         std::shared_ptr<GemMatch> match;
@@ -627,26 +629,38 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 if (nc < 0 || nc >= gridWidth || nr < 0 || nr >= gridHeight) {
                     continue;
                 }
-                const PZGameGridCell* neighbour = GetGridCell(nc, nr);
-                if (!neighbour || !neighbour->CanBeSwapped(side)) {
-                    continue;
-                }
+                // A pair's second trial (towards a cell scanned before) comes of its first, made
+                // with the same two cells allowed to move.
                 const int from = GetGridCellIndex(col, row), to = GetGridCellIndex(nc, nr);
-                if (keep) {
+                if (keep && to < from) {
                     const auto it = std::find_if(kept.begin(), kept.end(), [from, to](const KeptMatch& k) {
                         return k.from == from && k.to == to;
                     });
-                    if (it != kept.end()) {
-                        MatchList list{std::move(it->match)};
-                        kept.erase(it);
-                        SetupGemMatch(list, col, row, nc, nr);
-                        SwapGridCells(&list, col, row, nc, nr);
-                        if (possibleMatches) {
-                            possibleMatches->push_back(std::move(list));
-                        }
-                        found = true;
+                    if (it == kept.end()) {
                         continue;
                     }
+                    MatchList list;
+                    if (it->match) {
+                        list.push_back(std::move(it->match));
+                        kept.erase(it);
+                    } else {
+                        kept.erase(it);
+                        TrialSwap trial(*this, col, row, nc, nr);
+                        if (!FillListWithMatchesAfterSwap(&list, false, {col, row, nc, nr})) {
+                            continue;
+                        }
+                    }
+                    SetupGemMatch(list, col, row, nc, nr);
+                    SwapGridCells(&list, col, row, nc, nr);
+                    if (possibleMatches) {
+                        possibleMatches->push_back(std::move(list));
+                    }
+                    found = true;
+                    continue;
+                }
+                const PZGameGridCell* neighbour = GetGridCell(nc, nr);
+                if (!neighbour || !neighbour->CanBeSwapped(side)) {
+                    continue;
                 }
                 if (calm) {
                     if (!plainRead) {
@@ -668,8 +682,8 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 if (!hit) {
                     continue;
                 }
-                if (keep && list.size() == 1 && to > from) {
-                    kept.push_back({to, from, std::make_shared<GemMatch>(*list.front())});
+                if (keep && to > from) {
+                    kept.push_back({to, from, list.size() == 1 ? std::make_shared<GemMatch>(*list.front()) : nullptr});
                 }
                 SetupGemMatch(list, col, row, nc, nr);
                 SwapGridCells(&list, col, row, nc, nr);
