@@ -67,9 +67,9 @@ int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard
 // columns hold single colours only (no rainbow, no type of several bits), a cell of them starts a
 // run of three or more only inside the stretch of one colour through a swapped cell: a stretch
 // that holds no swapped cell was there before the swap (the swap keeps those lines' colours).
-// Marks those cells (index col + row * width); false when a rainbow or a type of several bits
-// lies on those lines, and every cell's runs are measured.
-bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>& swapped, std::vector<char>& marks) {
+// Lists those cells (index col + row * width, in reading order, each once); false when a rainbow
+// or a type of several bits lies on those lines, and every cell's runs are measured.
+bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>& swapped, std::vector<int>& marks) {
     const int width = board.gridWidth, height = board.gridHeight;
     const auto type = [&board](int col, int row) {
         const PZGameGridCell* cell = CellAt(board, col, row);
@@ -91,7 +91,7 @@ bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>
             }
         }
     }
-    marks.assign(std::size_t(width * height), 0);
+    marks.clear();
     for (int i : {0, 2}) {
         const int col = swapped[std::size_t(i)];
         const int row = swapped[std::size_t(i + 1)];
@@ -117,15 +117,17 @@ bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>
         }
         if (right - left + 1 >= 3) {
             for (int c = left; c <= right; ++c) {
-                marks[std::size_t(c + row * width)] = 1;
+                marks.push_back(c + row * width);
             }
         }
         if (bottom - top + 1 >= 3) {
             for (int r = top; r <= bottom; ++r) {
-                marks[std::size_t(col + r * width)] = 1;
+                marks.push_back(col + r * width);
             }
         }
     }
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
     return true;
 }
 
@@ -433,42 +435,50 @@ bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount,
                                           int lookaheadlevel, const std::array<int, 4>* swapped) {
     MatchList found;
     // Read only by the scan below, before any ranking can search again.
-    static thread_local std::vector<char> marks;
+    static thread_local std::vector<int> marks;
     const bool marked = swapped && matchCount == 3 && MarkStretchesThroughSwap(*this, *swapped, marks);
-    for (int i = 0; i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
+    // A match from the cell, unless it lies in one found already; true when the scan stops.
+    const auto from = [&](int col, int row, bool swappedRow, bool swappedColumn) {
+        PZGameGridCell* cell = row >= 0 && row < gridHeight ? CellAt(*this, col, row) : nullptr;
+        if (!cell || MatchListContainsGridCell(found, cell)) {
+            return false;
+        }
+        // A cell starts a match only from a run of matchCount or more in one direction; after
+        // a swap on a board without a match, only a run along a swapped row or column can be.
+        if (!marked && (!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
+            (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
+            return false;
+        }
+        const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
+        if (cells.empty()) {
+            return false;
+        }
+        auto match = std::make_shared<GemMatch>(true);
+        match->matches.reserve(cells.size());
+        match->gems.reserve(cells.size());
+        for (PZGameGridCell* c : cells) {
+            match->Add(c);
+        }
+        match->origMatchCount = int(cells.size());
+        found.push_back(std::move(match));
+        return returnAfterFirstMatch;
+    };
+    if (marked) {
+        // Only the listed cells can start a match: the same cells in the same order as the scan.
+        const int first = topRow, last = topRow + gridHeight - hiddenRowCount;
+        for (int index : marks) {
+            const int row = GetGridRow(index), col = GetGridColumn(index);
+            if (row >= first && row < last && from(col, row, true, true)) {
+                break;
+            }
+        }
+    }
+    for (int i = 0; !marked && i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
         const int row = topRow + i;
         const bool swappedRow = !swapped || row == (*swapped)[1] || row == (*swapped)[3];
         for (int col = 0; col < gridWidth; ++col) {
             const bool swappedColumn = !swapped || col == (*swapped)[0] || col == (*swapped)[2];
-            if (!swappedRow && !swappedColumn) {
-                continue;
-            }
-            if (marked && (row < 0 || row >= gridHeight || !marks[std::size_t(GetGridCellIndex(col, row))])) {
-                continue;
-            }
-            PZGameGridCell* cell = row >= 0 && row < gridHeight ? CellAt(*this, col, row) : nullptr;
-            if (!cell || MatchListContainsGridCell(found, cell)) {
-                continue;
-            }
-            // A cell starts a match only from a run of matchCount or more in one direction; after
-            // a swap on a board without a match, only a run along a swapped row or column can be.
-            if (!marked && (!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
-                (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
-                continue;
-            }
-            const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
-            if (cells.empty()) {
-                continue;
-            }
-            auto match = std::make_shared<GemMatch>(true);
-            match->matches.reserve(cells.size());
-            match->gems.reserve(cells.size());
-            for (PZGameGridCell* c : cells) {
-                match->Add(c);
-            }
-            match->origMatchCount = int(cells.size());
-            found.push_back(std::move(match));
-            if (returnAfterFirstMatch) {
+            if ((swappedRow || swappedColumn) && from(col, row, swappedRow, swappedColumn)) {
                 break;
             }
         }
