@@ -144,6 +144,7 @@ void SwapPair(GemMatch& match, PZGameBoard& board, SimulationGuard& guard) {
 // The match's own cells scored in their order; a four also takes its whole row or column. It
 // can stop before any cell (a routine waiting a frame) and go on from there.
 struct OwnCellsScore {
+    explicit OwnCellsScore(GemMatch::CellList& cells) : processed(cells) {}
     // False when `sliced` asks for a frame before the next cell: call again after it.
     bool Run(GemMatch& match, const std::vector<Engine::Ref<PZGameGridCell>>& cells, const PlayerState* player,
              GemMatch::BlockList* destroyed, bool pinned, bool inSubmission, bool sliced) {
@@ -183,7 +184,7 @@ struct OwnCellsScore {
     const PZGameGridCell* first = nullptr;
     int direction = -1;
     int sum = 0;
-    GemMatch::CellList processed;
+    GemMatch::CellList& processed;
 };
 
 // A five's bonus, unless pinned.
@@ -206,16 +207,19 @@ void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockLi
         return;
     }
     SimulationGuard guard(board, &match, true);
-    GemMatch::BlockList ownDestroyed;
+    // Scratch lists kept between scorings (a scoring at once never starts another).
+    static thread_local GemMatch::BlockList ownDestroyed;
+    static thread_local GemMatch::CellList processed;
     if (!destroyed) {
-        ownDestroyed.reserve(match.matches.size());
+        ownDestroyed.clear();
         destroyed = &ownDestroyed;
     }
+    processed.clear();
     SwapPair(match, *board, guard);
-    OwnCellsScore own;
-    own.processed.reserve(match.matches.size());
+    OwnCellsScore own(processed);
     own.Run(match, match.matches, player, destroyed, pinned, false, false);
     guard.Undo();
+    ownDestroyed.clear();
     match.CachedAIPriority = own.sum + FiveBonus(match, player, pinned);
 }
 } // namespace
@@ -297,7 +301,8 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
     // The match's own cells; a four also takes its whole row or column.
     {
         const std::vector<Engine::Ref<PZGameGridCell>> cells = matches;
-        OwnCellsScore own;
+        CellList processed;
+        OwnCellsScore own(processed);
         while (!own.Run(*this, cells, player, destroyed, pinned, inSubmission, runAsCoroutine)) {
             co_await Engine::NextFrame{};
         }
@@ -551,12 +556,12 @@ int GemMatch::CalcDiagonalPriority(const PlayerState* player, int col, int row, 
 }
 
 int GemMatch::CalcAbilityFillPriority(const PlayerState* playerState, const PZGameBlock* block) const {
-    const int index = GetMatchIndex(block);
     const IBattleGame* game = Battle();
     if (!block || !game) {
         // Outside a battle nobody's meter is filled.
         return 0;
     }
+    const int index = GetMatchIndex(block);
     const std::vector<PlayerState*> team = game->GetActivePlayers(SideOf(playerState));
     float sum = 0;
     for (GemType t : GetUniqueGemTypes()) {

@@ -717,8 +717,11 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 }
             }
         }
-        std::stable_sort(possibleMatches->begin(), possibleMatches->end(),
-                         [](const MatchList& a, const MatchList& b) { return CompareMatchWeights(a, b) < 0; });
+        const auto ranked = [](const MatchList& a, const MatchList& b) { return CompareMatchWeights(a, b) < 0; };
+        // Moves already in order (all alike, say) stay as they are, as a stable sort leaves them.
+        if (!std::is_sorted(possibleMatches->begin(), possibleMatches->end(), ranked)) {
+            std::stable_sort(possibleMatches->begin(), possibleMatches->end(), ranked);
+        }
         possibleMatchList = std::move(*possibleMatches);
     }
     guard.Restore();
