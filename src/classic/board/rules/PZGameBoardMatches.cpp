@@ -407,9 +407,10 @@ void PZGameBoard::FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGri
 
 std::vector<PZGameGridCell*> PZGameBoard::FindMatch(PZGameGridCell* gc, int matchCount) {
     std::vector<PZGameGridCell*> connecting;
-    std::vector<PZGameGridCell*> processed;
+    // Scratch kept between calls: the search nests no other match finding in this one.
+    static thread_local std::vector<PZGameGridCell*> processed;
+    processed.clear();
     connecting.reserve(16);
-    processed.reserve(16);
     processed.push_back(gc);
     FindConnectingBlocks(gc, connecting, MatchDirection::Horizontal, matchCount, processed);
     FindConnectingBlocks(gc, connecting, MatchDirection::Vertical, matchCount, processed);
@@ -602,6 +603,8 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     std::optional<std::vector<MatchList>> possibleMatches;
     if (findPossibleMatches) {
         possibleMatches.emplace();
+        // Room for the moves of most boards at once.
+        possibleMatches->reserve(std::size_t(2 * gridWidth + 2 * gridHeight));
     }
     // Read again after every frame the search waits: the board may have changed meanwhile.
     PlainTypes plain;
