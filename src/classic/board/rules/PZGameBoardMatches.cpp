@@ -624,14 +624,29 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     };
     std::vector<KeptMatch> kept;
     const bool keep = atOnce && calm && findAllMatches;
+    // Which cells' gems may move, asked once per cell when nothing can change between the asks.
+    std::vector<char> movable;
+    if (atOnce) {
+        movable.resize(std::size_t(gridWidth * gridHeight));
+        for (int index = 0; index < gridWidth * gridHeight; ++index) {
+            const PZGameGridCell* cell = GetGridCell(GetGridColumn(index), GetGridRow(index));
+            movable[std::size_t(index)] = cell && cell->CanBeSwapped(side);
+        }
+    }
+    const auto canMove = [&](int col, int row) {
+        if (atOnce) {
+            return movable[std::size_t(GetGridCellIndex(col, row))] != 0;
+        }
+        const PZGameGridCell* cell = GetGridCell(col, row);
+        return cell && cell->CanBeSwapped(side);
+    };
     for (int row = 0; row < gridHeight && !stop; ++row) {
         for (int col = 0; col < gridWidth && !stop; ++col) {
             if (Yield(runAsCoroutine)) {
                 co_await Engine::NextFrame{};
                 plainRead = false;
             }
-            const PZGameGridCell* cell = GetGridCell(col, row);
-            if (!cell || !cell->CanBeSwapped(side)) {
+            if (!canMove(col, row)) {
                 continue;
             }
             static constexpr int kDc[] = {1, -1, 0, 0};
@@ -671,8 +686,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     found = true;
                     continue;
                 }
-                const PZGameGridCell* neighbour = GetGridCell(nc, nr);
-                if (!neighbour || !neighbour->CanBeSwapped(side)) {
+                if (!canMove(nc, nr)) {
                     continue;
                 }
                 if (calm) {
