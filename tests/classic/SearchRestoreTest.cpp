@@ -128,6 +128,21 @@ protected:
         return Ranking(*board);
     }
 
+    // The same search as a routine that waits a frame at every few of its steps, stepped to its end.
+    std::string SearchOverFrames(PZGameBoard* board, int lookahead, int& frames) {
+        OrvCore::OrvCoroutineManager::ForceYieldEvery(40);
+        bool done = false;
+        board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(true, true, true, [&done] { done = true; },
+                                                                        lookahead, false, false, 3, player.get(),
+                                                                        nullptr));
+        for (frames = 0; !done && frames < 20000; ++frames) {
+            world.Step();
+        }
+        OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
+        EXPECT_TRUE(done) << "the search ends within " << frames << " frames";
+        return Ranking(*board);
+    }
+
     std::unique_ptr<PlayerState> player;
 };
 
@@ -190,6 +205,31 @@ TEST_F(ClassicSearchRestore, EveryGemIsPutBackAndEachMoveRanksAsItsMatchScoresAl
     }
     EXPECT_GT(withMoves, 18) << "most boards hold moves to rank";
     EXPECT_GT(calmBoards, 0);
+}
+
+// The search run at once takes shortcuts (no copy of the board, a pair's second trial from its
+// first, scorings without a routine); spread over frames it takes none. Both must rank the same
+// moves with the same matches and priorities and leave the same board.
+TEST_F(ClassicSearchRestore, ASearchAtOnceRanksAsTheSearchSpreadOverFrames) {
+    int waited = 0;
+    // (Seeds from 17 on are left out: the look-ahead cascades of seed 18 take the routine tens of
+    // thousands of frames.)
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+        PZGameBoard* board = RandomBoard(seed);
+        const std::string before = State(*board);
+        for (int lookahead = 0; lookahead <= 2; ++lookahead) {
+            const std::string atOnce = Search(board, lookahead);
+            ASSERT_EQ(State(*board), before) << "seed " << seed << " look-ahead " << lookahead;
+            int frames = 0;
+            EXPECT_EQ(SearchOverFrames(board, lookahead, frames), atOnce) << "seed " << seed << " look-ahead " << lookahead;
+            ASSERT_EQ(State(*board), before) << "seed " << seed << " look-ahead " << lookahead;
+            waited += frames > 1;
+        }
+        CheckBoardConsistent(*board);
+        Engine::Object::DestroyImmediate(board->gameObject());
+        Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
+    }
+    EXPECT_GT(waited, 40) << "the routine waited frames on most searches";
 }
 
 } // namespace

@@ -111,6 +111,117 @@ private:
     bool done_ = false;
     std::array<int, 4> at_{};
 };
+
+// A scoring that only swaps the match's pair and adds up what its cells destroy: nothing pending
+// from earlier matches, no look-ahead, not in submission.
+bool SwapOnly(const GemMatch::BlockList* destroyed, int lookaheadLevel, bool inSubmission) {
+    return (!destroyed || destroyed->empty()) && lookaheadLevel <= 0 && !inSubmission;
+}
+
+// The evaluating side: the player given, else the first active player of the side to move.
+const PlayerState* ScoringPlayer(const PlayerState* player) {
+    if (!player) {
+        if (const IBattleGame* game = Battle()) {
+            const std::vector<PlayerState*> active = game->GetActivePlayers(game->CurrentTeam().Index());
+            player = active.empty() ? nullptr : active.front();
+        }
+    }
+    return player;
+}
+
+// Makes the match's swap on the board and in its record, for the guard to undo.
+void SwapPair(GemMatch& match, PZGameBoard& board, SimulationGuard& guard) {
+    const PZGameGridCell* s0 = match.swappedGridCells[0].Get();
+    const PZGameGridCell* s1 = match.swappedGridCells[1].Get();
+    if (s0 && s1) {
+        const int c0 = s0->gridColumn, r0 = s0->gridRow, c1 = s1->gridColumn, r1 = s1->gridRow;
+        board.SwapBlocks(c0, r0, c1, r1);
+        PZGameBoard::SwapGridCells(match, c0, r0, c1, r1);
+        guard.Swapped(c0, r0, c1, r1);
+    }
+}
+
+// The match's own cells scored in their order; a four also takes its whole row or column. It
+// can stop before any cell (a routine waiting a frame) and go on from there.
+struct OwnCellsScore {
+    explicit OwnCellsScore(GemMatch::CellList& cells) : processed(cells) {}
+    // False when `sliced` asks for a frame before the next cell: call again after it.
+    bool Run(GemMatch& match, const std::vector<Engine::Ref<PZGameGridCell>>& cells, const PlayerState* player,
+             GemMatch::BlockList* destroyed, bool pinned, bool inSubmission, bool sliced) {
+        for (; next < cells.size(); ++next) {
+            const PZGameGridCell* cell = cells[next].Get();
+            // A cell waited for is scored whatever its gem became meanwhile.
+            if (cell && (resumed || cell->block)) {
+                if (!resumed && Yield(sliced)) {
+                    resumed = true;
+                    return false;
+                }
+                resumed = false;
+                sum += match.CalcGemPriority(player, cell->block.Get(), &processed, destroyed, pinned, inSubmission);
+                if (match.origMatchCount == 4 && previous && direction == -1) {
+                    if (previous->gridRow == cell->gridRow) {
+                        direction = 0;
+                        first = cell;
+                    } else if (previous->gridColumn == cell->gridColumn) {
+                        direction = 1;
+                        first = cell;
+                    }
+                }
+            }
+            previous = cell;
+        }
+        if (match.origMatchCount == 4 && first && direction == 0) {
+            sum += match.CalcRowPriority(player, first->gridRow, &processed, destroyed, pinned, inSubmission);
+        } else if (match.origMatchCount == 4 && first && direction == 1) {
+            sum += match.CalcColumnPriority(player, first->gridColumn, &processed, destroyed, pinned, inSubmission);
+        }
+        return true;
+    }
+
+    std::size_t next = 0;
+    bool resumed = false;
+    const PZGameGridCell* previous = nullptr;
+    const PZGameGridCell* first = nullptr;
+    int direction = -1;
+    int sum = 0;
+    GemMatch::CellList& processed;
+};
+
+// A five's bonus, unless pinned.
+int FiveBonus(const GemMatch& match, const PlayerState* player, bool pinned) {
+    if (match.origMatchCount >= 5 && !pinned) {
+        return IsComputer(SideOf(player)) ? (player ? player->GetAIFiveMatchPriority() : 0)
+                                          : MiscParams::FiveMatchAIPriority();
+    }
+    return 0;
+}
+
+// A swap-only scoring at once, without a routine: the search's scoring of most moves.
+void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockList* destroyed, bool pinned) {
+    match.destroyedGems.clear();
+    match.destroyedGems.reserve(match.matches.size());
+    player = ScoringPlayer(player);
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!board) {
+        match.CachedAIPriority = 0;
+        return;
+    }
+    SimulationGuard guard(board, &match, true);
+    // Scratch lists kept between scorings (a scoring at once never starts another).
+    static thread_local GemMatch::BlockList ownDestroyed;
+    static thread_local GemMatch::CellList processed;
+    if (!destroyed) {
+        ownDestroyed.clear();
+        destroyed = &ownDestroyed;
+    }
+    processed.clear();
+    SwapPair(match, *board, guard);
+    OwnCellsScore own(processed);
+    own.Run(match, match.matches, player, destroyed, pinned, false, false);
+    guard.Undo();
+    ownDestroyed.clear();
+    match.CachedAIPriority = own.sum + FiveBonus(match, player, pinned);
+}
 } // namespace
 
 int GemMatch::CacheAIPriority(bool runAsCoroutine, int lookaheadLevel, bool pinned, bool inSubmission, BlockList* ignored,
@@ -118,6 +229,10 @@ int GemMatch::CacheAIPriority(bool runAsCoroutine, int lookaheadLevel, bool pinn
     PZGameBoard* board = PZGameBoard::Instance();
     if (!board) {
         CachedAIPriority = 0;
+        return CachedAIPriority;
+    }
+    if (!runAsCoroutine && SwapOnly(destroyed, lookaheadLevel, inSubmission)) {
+        ScoreSwapOnly(*this, player, destroyed, pinned);
         return CachedAIPriority;
     }
     board->StartRoutine(CacheAIPriorityCoroutine(runAsCoroutine, lookaheadLevel, player, ignored, destroyed, pinned,
@@ -132,18 +247,13 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
     // At least the match's own gems: grown once, not a gem at a time.
     destroyedGems.reserve(matches.size());
     int p = 0;
-    if (!player) {
-        if (const IBattleGame* game = Battle()) {
-            const std::vector<PlayerState*> active = game->GetActivePlayers(game->CurrentTeam().Index());
-            player = active.empty() ? nullptr : active.front();
-        }
-    }
+    player = ScoringPlayer(player);
     PZGameBoard* board = PZGameBoard::Instance();
     if (!board) {
         CachedAIPriority = 0;
         co_return;
     }
-    SimulationGuard guard(board, this, (!destroyed || destroyed->empty()) && lookaheadLevel <= 0 && !inSubmission);
+    SimulationGuard guard(board, this, SwapOnly(destroyed, lookaheadLevel, inSubmission));
     BlockList ownDestroyed;
     BlockList ownIgnored;
     if (!destroyed) {
@@ -179,48 +289,24 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
             break;
         }
         for (const std::shared_ptr<GemMatch>& match : found) {
-            if (match) {
+            if (match && !runAsCoroutine && SwapOnly(destroyed, 0, inSubmission)) {
+                ScoreSwapOnly(*match, player, destroyed, pinned);
+            } else if (match) {
                 co_await match->CacheAIPriorityCoroutine(runAsCoroutine, 0, player, ignored, destroyed, pinned,
                                                          runAsCoroutine ? false : inSubmission);
             }
         }
     }
-    const PZGameGridCell* s0 = swappedGridCells[0].Get();
-    const PZGameGridCell* s1 = swappedGridCells[1].Get();
-    if (s0 && s1) {
-        board->SwapBlocks(s0->gridColumn, s0->gridRow, s1->gridColumn, s1->gridRow);
-        PZGameBoard::SwapGridCells(*this, s0->gridColumn, s0->gridRow, s1->gridColumn, s1->gridRow);
-        guard.Swapped(s0->gridColumn, s0->gridRow, s1->gridColumn, s1->gridRow);
-    }
+    SwapPair(*this, *board, guard);
     // The match's own cells; a four also takes its whole row or column.
-    const PZGameGridCell* previous = nullptr;
-    const PZGameGridCell* first = nullptr;
-    int direction = -1;
-    CellList processed;
-    const std::vector<Engine::Ref<PZGameGridCell>> cells = matches;
-    for (const Engine::Ref<PZGameGridCell>& ref : cells) {
-        const PZGameGridCell* cell = ref.Get();
-        if (cell && cell->block) {
-            if (Yield(runAsCoroutine)) {
-                co_await Engine::NextFrame{};
-            }
-            p += CalcGemPriority(player, cell->block.Get(), &processed, destroyed, pinned, inSubmission);
-            if (origMatchCount == 4 && previous && direction == -1) {
-                if (previous->gridRow == cell->gridRow) {
-                    direction = 0;
-                    first = cell;
-                } else if (previous->gridColumn == cell->gridColumn) {
-                    direction = 1;
-                    first = cell;
-                }
-            }
+    {
+        const std::vector<Engine::Ref<PZGameGridCell>> cells = matches;
+        CellList processed;
+        OwnCellsScore own(processed);
+        while (!own.Run(*this, cells, player, destroyed, pinned, inSubmission, runAsCoroutine)) {
+            co_await Engine::NextFrame{};
         }
-        previous = cell;
-    }
-    if (origMatchCount == 4 && first && direction == 0) {
-        p += CalcRowPriority(player, first->gridRow, &processed, destroyed, pinned, inSubmission);
-    } else if (origMatchCount == 4 && first && direction == 1) {
-        p += CalcColumnPriority(player, first->gridColumn, &processed, destroyed, pinned, inSubmission);
+        p += own.sum;
     }
     if (inSubmission && lookaheadLevel == 0) {
         lookaheadLevel = 1;
@@ -237,7 +323,10 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
                 if (Yield(runAsCoroutine)) {
                     co_await Engine::NextFrame{};
                 }
-                if (match) {
+                if (match && !runAsCoroutine && SwapOnly(destroyed, 0, inSubmission)) {
+                    ScoreSwapOnly(*match, player, destroyed, pinned);
+                    p += match->CachedAIPriority;
+                } else if (match) {
                     co_await match->CacheAIPriorityCoroutine(runAsCoroutine, 0, player, ignored, destroyed, pinned,
                                                              runAsCoroutine ? false : inSubmission);
                     p += match->CachedAIPriority;
@@ -268,11 +357,7 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
         }
     }
     guard.Undo();
-    if (origMatchCount >= 5 && !pinned) {
-        p += IsComputer(SideOf(player)) ? (player ? player->GetAIFiveMatchPriority() : 0)
-                                        : MiscParams::FiveMatchAIPriority();
-    }
-    CachedAIPriority = p;
+    CachedAIPriority = p + FiveBonus(*this, player, pinned);
 }
 
 int GemMatch::CalcGemPriority(const PlayerState* player, PZGameBlock* block, CellList* processed, BlockList* destroyed,
@@ -471,12 +556,12 @@ int GemMatch::CalcDiagonalPriority(const PlayerState* player, int col, int row, 
 }
 
 int GemMatch::CalcAbilityFillPriority(const PlayerState* playerState, const PZGameBlock* block) const {
-    const int index = GetMatchIndex(block);
     const IBattleGame* game = Battle();
     if (!block || !game) {
         // Outside a battle nobody's meter is filled.
         return 0;
     }
+    const int index = GetMatchIndex(block);
     const std::vector<PlayerState*> team = game->GetActivePlayers(SideOf(playerState));
     float sum = 0;
     for (GemType t : GetUniqueGemTypes()) {

@@ -1,5 +1,6 @@
 // The board's spawning, opening fill, drops with refills, move orders and data-only swaps.
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "battle/BattleSceneRegistry.h"
@@ -683,14 +684,20 @@ void PZGameBoard::SwapBlocks(int col1, int row1, int col2, int row2) {
     if (!a || !b) {
         return;
     }
-    Engine::Ref<PZGameBlock> first = a->block;
-    a->block = b->block;
-    b->block = first;
-    if (PZGameBlock* block = a->block.Get()) {
-        block->gridCell = a;
+    std::swap(a->block, b->block);
+    PZGameBlock* inA = a->block.Get();
+    PZGameBlock* inB = b->block.Get();
+    // Two gems that pointed back to their cells trade their links (the search swaps and swaps
+    // back many times; no new handles).
+    if (inA && inB && inA != inB && inA->gridCell.Get() == b && inB->gridCell.Get() == a) {
+        std::swap(inA->gridCell, inB->gridCell);
+        return;
     }
-    if (PZGameBlock* block = b->block.Get()) {
-        block->gridCell = b;
+    if (inA) {
+        inA->gridCell = a;
+    }
+    if (inB) {
+        inB->gridCell = b;
     }
 }
 

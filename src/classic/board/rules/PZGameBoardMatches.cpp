@@ -2,6 +2,7 @@
 // the board queries.
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -66,9 +67,9 @@ int RunLength(const PZGameBoard& board, const PZGameGridCell* start, PZGameBoard
 // columns hold single colours only (no rainbow, no type of several bits), a cell of them starts a
 // run of three or more only inside the stretch of one colour through a swapped cell: a stretch
 // that holds no swapped cell was there before the swap (the swap keeps those lines' colours).
-// Marks those cells (index col + row * width); false when a rainbow or a type of several bits
-// lies on those lines, and every cell's runs are measured.
-bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>& swapped, std::vector<char>& marks) {
+// Lists those cells (index col + row * width, in reading order, each once); false when a rainbow
+// or a type of several bits lies on those lines, and every cell's runs are measured.
+bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>& swapped, std::vector<int>& marks) {
     const int width = board.gridWidth, height = board.gridHeight;
     const auto type = [&board](int col, int row) {
         const PZGameGridCell* cell = CellAt(board, col, row);
@@ -90,7 +91,7 @@ bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>
             }
         }
     }
-    marks.assign(std::size_t(width * height), 0);
+    marks.clear();
     for (int i : {0, 2}) {
         const int col = swapped[std::size_t(i)];
         const int row = swapped[std::size_t(i + 1)];
@@ -116,15 +117,17 @@ bool MarkStretchesThroughSwap(const PZGameBoard& board, const std::array<int, 4>
         }
         if (right - left + 1 >= 3) {
             for (int c = left; c <= right; ++c) {
-                marks[std::size_t(c + row * width)] = 1;
+                marks.push_back(c + row * width);
             }
         }
         if (bottom - top + 1 >= 3) {
             for (int r = top; r <= bottom; ++r) {
-                marks[std::size_t(col + r * width)] = 1;
+                marks.push_back(col + r * width);
             }
         }
     }
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
     return true;
 }
 
@@ -147,6 +150,20 @@ public:
                 singleColours_ = singleColours_ && (int(type) & (int(type) - 1)) == 0;
             }
         }
+    }
+    // Whether FillListWithMatches finds a match of three on the board as read: a cell of a searched
+    // row in a run of three or more across or down.
+    bool AnyLine(const PZGameBoard& board) const {
+        const int first = std::max(board.topRow, 0);
+        const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        for (int row = first; row < last; ++row) {
+            for (int col = 0; col < width_; ++col) {
+                if (Run(col, row, 1, 0) >= 3 || Run(col, row, 0, 1) >= 3) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
     void Swap(int col1, int row1, int col2, int row2) {
         std::swap(types_[std::size_t(col1 + row1 * width_)], types_[std::size_t(col2 + row2 * width_)]);
@@ -255,6 +272,8 @@ private:
 class RestoreGuard {
 public:
     RestoreGuard(PZGameBoard* board, PZGameBoard::SavedBlocks saved) : board_(board), saved_(std::move(saved)) {}
+    // Nothing to restore: the search puts back each change itself.
+    RestoreGuard() = default;
     RestoreGuard(const RestoreGuard&) = delete;
     RestoreGuard& operator=(const RestoreGuard&) = delete;
     ~RestoreGuard() { Restore(); }
@@ -270,34 +289,34 @@ private:
     PZGameBoard::SavedBlocks saved_;
     bool done_ = false;
 };
-} // namespace
 
-// ---- runs and matches ------------------------------------------------------------------------------
+// FindRun's cells written to `out` (room for kLongestRun), its length returned: the search's
+// match finding steps through runs without a list for each.
+constexpr int kLongestRun = std::max(PZGameBoard::MAX_GRID_WIDTH, PZGameBoard::MAX_GRID_HEIGHT);
 
-std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, MatchDirection dir) const {
-    std::vector<PZGameGridCell*> run;
+int RunCells(const PZGameBoard& board, PZGameGridCell* startingGc, PZGameBoard::MatchDirection dir,
+             PZGameGridCell** out) {
     if (!startingGc || !startingGc->block) {
-        return run;
+        return 0;
     }
-    // The longest run fits the board's side: one allocation, not one per doubling.
-    run.reserve(std::size_t(dir == MatchDirection::None ? 1 : std::max(gridWidth, gridHeight)));
-    run.push_back(startingGc);
-    if (dir == MatchDirection::None) {
-        return run;
+    int length = 0;
+    out[length++] = startingGc;
+    if (dir == PZGameBoard::MatchDirection::None) {
+        return length;
     }
     GemType t = startingGc->block->gemType;
-    const int dc = dir == MatchDirection::Horizontal ? 1 : 0;
-    const int dr = dir == MatchDirection::Vertical ? 1 : 0;
+    const int dc = dir == PZGameBoard::MatchDirection::Horizontal ? 1 : 0;
+    const int dr = dir == PZGameBoard::MatchDirection::Vertical ? 1 : 0;
     for (int step : {1, -1}) {
         int col = startingGc->gridColumn + dc * step;
         int row = startingGc->gridRow + dr * step;
-        while (col >= 0 && col < gridWidth && row >= 0 && row < gridHeight) {
-            PZGameGridCell* cell = CellAt(*this, col, row);
+        while (col >= 0 && col < board.gridWidth && row >= 0 && row < board.gridHeight && length < kLongestRun) {
+            PZGameGridCell* cell = CellAt(board, col, row);
             const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
             if (!block || !Shares(block->gemType, t)) {
                 break;
             }
-            run.push_back(cell);
+            out[length++] = cell;
             if (t == GemType::Rainbow) {
                 t = block->gemType;
             }
@@ -305,15 +324,16 @@ std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, Ma
             row += dr * step;
         }
     }
-    return run;
+    return length;
 }
 
-GemType PZGameBoard::GetGemType(const std::vector<PZGameGridCell*>& connectingBlocks) {
-    if (connectingBlocks.empty()) {
+// GetGemType over a run's cells.
+GemType RunGemType(PZGameGridCell* const* cells, int count) {
+    if (count == 0) {
         return GemType::None;
     }
-    for (const PZGameGridCell* cell : connectingBlocks) {
-        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+    for (int i = 0; i < count; ++i) {
+        const PZGameBlock* block = cells[i] ? cells[i]->block.Get() : nullptr;
         if (block && block->gemType != GemType::None && block->gemType != GemType::Rainbow) {
             return block->gemType;
         }
@@ -321,17 +341,55 @@ GemType PZGameBoard::GetGemType(const std::vector<PZGameGridCell*>& connectingBl
     return GemType::Rainbow;
 }
 
+// A trial swap of two cells' gems, swapped back when the trial ends (also when it throws).
+class TrialSwap {
+public:
+    TrialSwap(PZGameBoard& board, int col1, int row1, int col2, int row2)
+        : board_(board), at_{col1, row1, col2, row2} {
+        board_.SwapBlocks(col1, row1, col2, row2);
+    }
+    TrialSwap(const TrialSwap&) = delete;
+    TrialSwap& operator=(const TrialSwap&) = delete;
+    ~TrialSwap() { Undo(); }
+    void Undo() {
+        if (!done_) {
+            done_ = true;
+            board_.SwapBlocks(at_[0], at_[1], at_[2], at_[3]);
+        }
+    }
+
+private:
+    PZGameBoard& board_;
+    std::array<int, 4> at_;
+    bool done_ = false;
+};
+} // namespace
+
+// ---- runs and matches ------------------------------------------------------------------------------
+
+std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* startingGc, MatchDirection dir) const {
+    std::array<PZGameGridCell*, kLongestRun> cells;
+    const int length = RunCells(*this, startingGc, dir, cells.data());
+    return std::vector<PZGameGridCell*>(cells.begin(), cells.begin() + length);
+}
+
+GemType PZGameBoard::GetGemType(const std::vector<PZGameGridCell*>& connectingBlocks) {
+    return RunGemType(connectingBlocks.data(), int(connectingBlocks.size()));
+}
+
 void PZGameBoard::FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGridCell*>& connectingBlocks,
                                        MatchDirection dir, int matchCount,
                                        std::vector<PZGameGridCell*>& processedGridCells) {
     const GemType g = GetGemType(connectingBlocks);
-    const std::vector<PZGameGridCell*> run = FindRun(gc, dir);
-    if (int(run.size()) < matchCount) {
+    std::array<PZGameGridCell*, kLongestRun> cells;
+    const int length = RunCells(*this, gc, dir, cells.data());
+    if (length < matchCount) {
         return;
     }
-    if (g != GemType::None && !Shares(g, GetGemType(run))) {
+    if (g != GemType::None && !Shares(g, RunGemType(cells.data(), length))) {
         return;
     }
+    const auto run = std::span(cells.data(), std::size_t(length));
     for (PZGameGridCell* cell : run) {
         if (std::find(connectingBlocks.begin(), connectingBlocks.end(), cell) == connectingBlocks.end()) {
             connectingBlocks.push_back(cell);
@@ -349,9 +407,10 @@ void PZGameBoard::FindConnectingBlocks(PZGameGridCell* gc, std::vector<PZGameGri
 
 std::vector<PZGameGridCell*> PZGameBoard::FindMatch(PZGameGridCell* gc, int matchCount) {
     std::vector<PZGameGridCell*> connecting;
-    std::vector<PZGameGridCell*> processed;
+    // Scratch kept between calls: the search nests no other match finding in this one.
+    static thread_local std::vector<PZGameGridCell*> processed;
+    processed.clear();
     connecting.reserve(16);
-    processed.reserve(16);
     processed.push_back(gc);
     FindConnectingBlocks(gc, connecting, MatchDirection::Horizontal, matchCount, processed);
     FindConnectingBlocks(gc, connecting, MatchDirection::Vertical, matchCount, processed);
@@ -376,40 +435,51 @@ bool PZGameBoard::FillListWithMatchesAfterSwap(MatchList* match_list, bool retur
 bool PZGameBoard::FillListWithMatchesFrom(MatchList* match_list, int matchCount, bool returnAfterFirstMatch,
                                           int lookaheadlevel, const std::array<int, 4>* swapped) {
     MatchList found;
-    std::vector<char> marks;
+    // Read only by the scan below, before any ranking can search again.
+    static thread_local std::vector<int> marks;
     const bool marked = swapped && matchCount == 3 && MarkStretchesThroughSwap(*this, *swapped, marks);
-    for (int i = 0; i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
+    // A match from the cell, unless it lies in one found already; true when the scan stops.
+    const auto from = [&](int col, int row, bool swappedRow, bool swappedColumn) {
+        PZGameGridCell* cell = row >= 0 && row < gridHeight ? CellAt(*this, col, row) : nullptr;
+        if (!cell || MatchListContainsGridCell(found, cell)) {
+            return false;
+        }
+        // A cell starts a match only from a run of matchCount or more in one direction; after
+        // a swap on a board without a match, only a run along a swapped row or column can be.
+        if (!marked && (!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
+            (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
+            return false;
+        }
+        const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
+        if (cells.empty()) {
+            return false;
+        }
+        auto match = std::make_shared<GemMatch>(true);
+        match->matches.reserve(cells.size());
+        match->gems.reserve(cells.size());
+        for (PZGameGridCell* c : cells) {
+            match->Add(c);
+        }
+        match->origMatchCount = int(cells.size());
+        found.push_back(std::move(match));
+        return returnAfterFirstMatch;
+    };
+    if (marked) {
+        // Only the listed cells can start a match: the same cells in the same order as the scan.
+        const int first = topRow, last = topRow + gridHeight - hiddenRowCount;
+        for (int index : marks) {
+            const int row = GetGridRow(index), col = GetGridColumn(index);
+            if (row >= first && row < last && from(col, row, true, true)) {
+                break;
+            }
+        }
+    }
+    for (int i = 0; !marked && i < gridHeight - hiddenRowCount && !(returnAfterFirstMatch && !found.empty()); ++i) {
         const int row = topRow + i;
         const bool swappedRow = !swapped || row == (*swapped)[1] || row == (*swapped)[3];
         for (int col = 0; col < gridWidth; ++col) {
             const bool swappedColumn = !swapped || col == (*swapped)[0] || col == (*swapped)[2];
-            if (!swappedRow && !swappedColumn) {
-                continue;
-            }
-            PZGameGridCell* cell = row >= 0 && row < gridHeight ? CellAt(*this, col, row) : nullptr;
-            if (!cell || (marked && !marks[std::size_t(GetGridCellIndex(col, row))]) ||
-                MatchListContainsGridCell(found, cell)) {
-                continue;
-            }
-            // A cell starts a match only from a run of matchCount or more in one direction; after
-            // a swap on a board without a match, only a run along a swapped row or column can be.
-            if (!marked && (!swappedRow || RunLength(*this, cell, MatchDirection::Horizontal) < matchCount) &&
-                (!swappedColumn || RunLength(*this, cell, MatchDirection::Vertical) < matchCount)) {
-                continue;
-            }
-            const std::vector<PZGameGridCell*> cells = FindMatch(cell, matchCount);
-            if (cells.empty()) {
-                continue;
-            }
-            auto match = std::make_shared<GemMatch>(true);
-            match->matches.reserve(cells.size());
-            match->gems.reserve(cells.size());
-            for (PZGameGridCell* c : cells) {
-                match->Add(c);
-            }
-            match->origMatchCount = int(cells.size());
-            found.push_back(std::move(match));
-            if (returnAfterFirstMatch) {
+            if ((swappedRow || swappedColumn) && from(col, row, swappedRow, swappedColumn)) {
                 break;
             }
         }
@@ -489,7 +559,10 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     const int level = lookaheadlevel ? *lookaheadlevel : (player ? player->GetAILevel() : 0);
     areThereAnyPotentialMatchesResult = false;
     bool found = false;
-    RestoreGuard guard(this, SaveBlocks());
+    // Run at once without pending destruction, the search changes the board only by trial swaps,
+    // each swapped back, and by scorings that put back what they change: nothing to save.
+    const bool atOnce = !runAsCoroutine && (!destroyed || destroyed->empty());
+    RestoreGuard guard = atOnce ? RestoreGuard() : RestoreGuard(this, SaveBlocks());
     if (Yield(runAsCoroutine)) {
         co_await Engine::NextFrame{};
     }
@@ -530,21 +603,50 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     std::optional<std::vector<MatchList>> possibleMatches;
     if (findPossibleMatches) {
         possibleMatches.emplace();
+        // Room for the moves of most boards at once.
+        possibleMatches->reserve(std::size_t(2 * gridWidth + 2 * gridHeight));
     }
-    // On a board without a match, only a line through a swapped cell can come of a swap.
-    const bool calm = !FillListWithMatches(nullptr, 3, true, 0);
     // Read again after every frame the search waits: the board may have changed meanwhile.
     PlainTypes plain;
-    bool plainRead = false;
+    plain.Read(*this);
+    bool plainRead = true;
+    // On a board without a match, only a line through a swapped cell can come of a swap.
+    const bool calm = !plain.AnyLine(*this);
     bool stop = false;
+    // A search run at once on a calm board tries each pair from both its cells, on the same board
+    // after the swap: the first trial's lone match (not ranked, so no draw) is kept as it was
+    // found for the second, which then needs neither the swap nor the scan; a pair whose first
+    // trial found nothing is not tried again. Matches that were ranked (which draws) are found
+    // and ranked again (an entry without a match).
+    struct KeptMatch {
+        int from = 0, to = 0;
+        std::shared_ptr<GemMatch> match;
+    };
+    std::vector<KeptMatch> kept;
+    const bool keep = atOnce && calm && findAllMatches;
+    // Which cells' gems may move, asked once per cell when nothing can change between the asks.
+    std::vector<char> movable;
+    if (atOnce) {
+        movable.resize(std::size_t(gridWidth * gridHeight));
+        for (int index = 0; index < gridWidth * gridHeight; ++index) {
+            const PZGameGridCell* cell = GetGridCell(GetGridColumn(index), GetGridRow(index));
+            movable[std::size_t(index)] = cell && cell->CanBeSwapped(side);
+        }
+    }
+    const auto canMove = [&](int col, int row) {
+        if (atOnce) {
+            return movable[std::size_t(GetGridCellIndex(col, row))] != 0;
+        }
+        const PZGameGridCell* cell = GetGridCell(col, row);
+        return cell && cell->CanBeSwapped(side);
+    };
     for (int row = 0; row < gridHeight && !stop; ++row) {
         for (int col = 0; col < gridWidth && !stop; ++col) {
             if (Yield(runAsCoroutine)) {
                 co_await Engine::NextFrame{};
                 plainRead = false;
             }
-            const PZGameGridCell* cell = GetGridCell(col, row);
-            if (!cell || !cell->CanBeSwapped(side)) {
+            if (!canMove(col, row)) {
                 continue;
             }
             static constexpr int kDc[] = {1, -1, 0, 0};
@@ -555,8 +657,36 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 if (nc < 0 || nc >= gridWidth || nr < 0 || nr >= gridHeight) {
                     continue;
                 }
-                const PZGameGridCell* neighbour = GetGridCell(nc, nr);
-                if (!neighbour || !neighbour->CanBeSwapped(side)) {
+                // A pair's second trial (towards a cell scanned before) comes of its first, made
+                // with the same two cells allowed to move.
+                const int from = GetGridCellIndex(col, row), to = GetGridCellIndex(nc, nr);
+                if (keep && to < from) {
+                    const auto it = std::find_if(kept.begin(), kept.end(), [from, to](const KeptMatch& k) {
+                        return k.from == from && k.to == to;
+                    });
+                    if (it == kept.end()) {
+                        continue;
+                    }
+                    MatchList list;
+                    if (it->match) {
+                        list.push_back(std::move(it->match));
+                        kept.erase(it);
+                    } else {
+                        kept.erase(it);
+                        TrialSwap trial(*this, col, row, nc, nr);
+                        if (!FillListWithMatchesAfterSwap(&list, false, {col, row, nc, nr})) {
+                            continue;
+                        }
+                    }
+                    SetupGemMatch(list, col, row, nc, nr);
+                    SwapGridCells(&list, col, row, nc, nr);
+                    if (possibleMatches) {
+                        possibleMatches->push_back(std::move(list));
+                    }
+                    found = true;
+                    continue;
+                }
+                if (!canMove(nc, nr)) {
                     continue;
                 }
                 if (calm) {
@@ -571,13 +701,16 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                         continue;
                     }
                 }
-                SwapBlocks(col, row, nc, nr);
                 MatchList list;
+                TrialSwap trial(*this, col, row, nc, nr);
                 const bool hit = calm ? FillListWithMatchesAfterSwap(&list, !findAllMatches, {col, row, nc, nr})
                                       : AreThereAnyMatches(&list, !findAllMatches);
-                SwapBlocks(col, row, nc, nr);
+                trial.Undo();
                 if (!hit) {
                     continue;
+                }
+                if (keep && to > from) {
+                    kept.push_back({to, from, list.size() == 1 ? std::make_shared<GemMatch>(*list.front()) : nullptr});
                 }
                 SetupGemMatch(list, col, row, nc, nr);
                 SwapGridCells(&list, col, row, nc, nr);
@@ -592,12 +725,20 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     if (possibleMatches) {
         for (MatchList& entry : *possibleMatches) {
             for (const std::shared_ptr<GemMatch>& match : entry) {
-                co_await match->CacheAIPriorityCoroutine(runAsCoroutine, level, player, nullptr, nullptr, pinned,
-                                                         inSubmission);
+                // A scoring that cannot wait a frame is made at once, without a routine.
+                if (!runAsCoroutine && level <= 0 && !inSubmission) {
+                    match->CacheAIPriority(false, level, pinned, inSubmission, nullptr, nullptr, player);
+                } else {
+                    co_await match->CacheAIPriorityCoroutine(runAsCoroutine, level, player, nullptr, nullptr, pinned,
+                                                             inSubmission);
+                }
             }
         }
-        std::stable_sort(possibleMatches->begin(), possibleMatches->end(),
-                         [](const MatchList& a, const MatchList& b) { return CompareMatchWeights(a, b) < 0; });
+        const auto ranked = [](const MatchList& a, const MatchList& b) { return CompareMatchWeights(a, b) < 0; };
+        // Moves already in order (all alike, say) stay as they are, as a stable sort leaves them.
+        if (!std::is_sorted(possibleMatches->begin(), possibleMatches->end(), ranked)) {
+            std::stable_sort(possibleMatches->begin(), possibleMatches->end(), ranked);
+        }
         possibleMatchList = std::move(*possibleMatches);
     }
     guard.Restore();
