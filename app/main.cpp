@@ -46,29 +46,27 @@
 
 namespace {
 
-// Every page the heap touches for the first time costs a page fault, and at start-up those are
-// the largest part of the kernel's time (about a thousand of them before READY, each costlier than
-// the work on the page). Blocks of a few hundred kilobytes (inflated archives, parsed tables)
-// stay in the heap, where the next one reuses their pages, instead of being mapped and unmapped
-// each time; freed memory is kept rather than handed back and faulted in again; and the first
-// megabyte the start-up is sure to use is made present in one call, which costs about half as
-// much as faulting it in a page at a time. A kernel without the call just faults as before.
+// Every page the heap touches for the first time costs a page fault, and a new player's start
+// takes more than a thousand of them on the heap alone, each costing more than the work done on
+// its page. Blocks of a few hundred kilobytes (inflated archives, parsed tables) stay in the heap,
+// where the next one reuses their pages, instead of being mapped and unmapped each time; freed
+// memory is kept rather than handed back and faulted in again; and the first megabyte or so of
+// growth, which even a one-frame run mostly uses, is made present in one call at about half the
+// cost of faulting it in page by page. Without that call (an older kernel) pages fault as before;
+// under another allocator (the sanitizers') the heap's top is elsewhere and nothing is made present.
 void PrepareHeap() {
     mallopt(M_MMAP_THRESHOLD, 8 << 20);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    constexpr int kPresent = 1 << 20;
-    mallopt(M_TOP_PAD, kPresent);
+    constexpr std::uintptr_t kPresent = 1 << 20;
+    mallopt(M_TOP_PAD, int(kPresent));
     // A block larger than what is left at the heap's top makes it grow by the block and the pad.
     void* volatile probe = std::malloc(256 << 10);
-    if (!probe) {
-        return;
-    }
     const auto from = reinterpret_cast<std::uintptr_t>(probe) & ~std::uintptr_t(4095);
     std::free(probe);
     mallopt(M_TOP_PAD, 128 << 10); // the default again for later growth
     const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
 #ifdef MADV_POPULATE_WRITE
-    if (top > from && top - from <= std::uintptr_t(2 * kPresent)) {
+    if (from != 0 && top > from && top - from <= 2 * kPresent) {
         madvise(reinterpret_cast<void*>(from), top - from, MADV_POPULATE_WRITE);
     }
 #endif
