@@ -1,6 +1,11 @@
 // quillfen: the headless game client. Boots the first scene and runs engine frames, in real time
 // at 60 fps or, with --fast, on a virtual clock as fast as the CPU allows.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -39,11 +44,42 @@
 #include "server/HXSettings.h"
 #include "ui/script/ScriptRunner.h"
 
+namespace {
+
+// Every page the heap touches for the first time costs a page fault, and a new player's start
+// takes more than a thousand of them on the heap alone, each costing more than the work done on
+// its page. Blocks of a few hundred kilobytes (inflated archives, parsed tables) stay in the heap,
+// where the next one reuses their pages, instead of being mapped and unmapped each time; freed
+// memory is kept rather than handed back and faulted in again; and the first megabyte or so of
+// growth, which even a one-frame run mostly uses, is made present in one call at about half the
+// cost of faulting it in page by page. Without that call (an older kernel) pages fault as before;
+// under another allocator (the sanitizers') the heap's top is elsewhere and nothing is made present.
+void PrepareHeap() {
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    constexpr std::uintptr_t kPresent = 1 << 20;
+    mallopt(M_TOP_PAD, int(kPresent));
+    // A block larger than what is left at the heap's top makes it grow by the block and the pad.
+    void* volatile probe = std::malloc(256 << 10);
+    const auto from = reinterpret_cast<std::uintptr_t>(probe) & ~std::uintptr_t(4095);
+    std::free(probe);
+    mallopt(M_TOP_PAD, 128 << 10); // the default again for later growth
+    const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
+#ifdef MADV_POPULATE_WRITE
+    if (from != 0 && top > from && top - from <= 2 * kPresent) {
+        madvise(reinterpret_cast<void*>(from), top - from, MADV_POPULATE_WRITE);
+    }
+#endif
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QuillfenApp::CommandLine options;
     if (const auto exitCode = QuillfenApp::ParseCommandLine(argc, argv, options)) {
         return *exitCode;
     }
+    PrepareHeap();
     const std::string& home = options.home;
     const std::string& logFile = options.logFile;
     const std::string& until = options.until;

@@ -80,13 +80,18 @@ bool DataManagerBase::KeepAndKeyRow(std::unique_ptr<LoadableDataCore> owned) {
 }
 
 std::string_view DataManagerBase::KeepKeyText(std::string_view id) {
+    // Blocks grow from a small first one: most tables key a handful of rows, and a full block for
+    // each of the hundred-odd tables cost the start-up a page of heap apiece.
+    constexpr std::size_t kFirstBlockSize = 512;
     constexpr std::size_t kBlockSize = 4096;
     while (keyBlock_ < keyBlocks_.size() && keyBlocks_[keyBlock_].size - keyBlockUsed_ < id.size()) {
         ++keyBlock_;
         keyBlockUsed_ = 0;
     }
     if (keyBlock_ == keyBlocks_.size()) {
-        const std::size_t size = std::max(kBlockSize, id.size());
+        const std::size_t next =
+            keyBlocks_.empty() ? kFirstBlockSize : std::min(kBlockSize, 2 * keyBlocks_.back().size);
+        const std::size_t size = std::max(next, id.size());
         keyBlocks_.push_back(KeyBlock{std::make_unique_for_overwrite<char[]>(size), size});
         keyBlockUsed_ = 0;
     }
