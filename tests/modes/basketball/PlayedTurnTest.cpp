@@ -903,6 +903,7 @@ UITweenController* HalfSecondFlash(BattleHudControllerVRN& hud) {
     holder->AddComponent<Engine::RectTransform>();
     holder->SetActive(false);
     auto* tween = holder->AddComponent<UITweenController>();
+    tween->DisableInput = false;
     auto* fade = holder->AddComponent<TweenAlpha>();
     fade->target.Reset(target);
     fade->duration = 0.5f;
