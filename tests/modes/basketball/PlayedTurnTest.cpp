@@ -25,18 +25,22 @@
 #include "core/data/TableInstance.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/TextAssets.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -886,5 +890,92 @@ TEST_F(PlayedOnCourt, ARunWaitsForTheBarToSettleThenAFifthOfASecond) {
     EXPECT_TRUE(hud->isShowingScoreboard);
     EXPECT_EQ(game->GetScore(PlayerType::User()), 2);
 }
+
+} // namespace
+
+namespace {
+
+// A half-second fade standing in for the HUD's ability flash.
+UITweenController* HalfSecondFlash(BattleHudControllerVRN& hud) {
+    auto* flash = Engine::GameObject::Create("Flash", hud.gameObject()->transform());
+    auto* target = flash->AddComponent<Engine::RectTransform>();
+    auto* holder = Engine::GameObject::Create("ShowAbilityFlashTween", hud.gameObject()->transform());
+    holder->AddComponent<Engine::RectTransform>();
+    holder->SetActive(false);
+    auto* tween = holder->AddComponent<UITweenController>();
+    tween->DisableInput = false;
+    auto* fade = holder->AddComponent<TweenAlpha>();
+    fade->target.Reset(target);
+    fade->duration = 0.5f;
+    holder->SetActive(true);
+    return tween;
+}
+
+// Before its play the ability flashes in and the play waits for it; the play is then watched
+// without the user-turn highlight, the opponent's ability display, the flash and (unless the
+// ability is the bar's own shot) the action bar. The next turn's start brings them back.
+struct FlashCase {
+    const char* name;
+    bool barShot;
+    bool hasScene;
+};
+
+class AbilityFlashOnCourt : public ShotBannerOnCourt, public ::testing::WithParamInterface<FlashCase> {};
+
+TEST_P(AbilityFlashOnCourt, TheFlashComesFirstAndThePlayIsWatchedWithoutTheTurnsParts) {
+    const FlashCase c = GetParam();
+    ASSERT_TRUE(hud && hud->actionBar && hud->opponentAbilityDisplay);
+    hud->ShowAbilityFlashTween = HalfSecondFlash(*hud);
+    SportsAbilityData silentRow;
+    silentRow.PointsValue = 2;
+    RandomizedAbilityState other;
+    other.Item = std::make_shared<AbilityItem>();
+    other.Item->AbilityID = "Other";
+    other.MaxFillAmount = 40;
+    RandomizedAbilityState& ability = c.barShot ? shot : other;
+    ability.Item->SetForm(c.hasScene ? &row : &silentRow);
+    ability.CostFilled = 40;
+    hud->PresentTurnStart(*game, 2, 40, 40);
+    world.Step(30);
+    ASSERT_TRUE(hud->isShowingUserActiveTurn && hud->actionBar->isShowing && hud->opponentAbilityDisplay->isShowing);
+    game->StartRoutine(game->UseAbilityAsync(&ability));
+    int flashedAt = -1;
+    int hiddenAt = -1;
+    int playedAt = -1;
+    int frame = 0;
+    while (game->turnCount == 0 && frame++ < 600) {
+        world.Step();
+        if (flashedAt < 0 && hud->isShowingAbilityFlash) {
+            flashedAt = frame;
+        }
+        if (playedAt < 0 && Count("basketball play Shot2 ") > 0) {
+            playedAt = frame;
+        }
+        if (hiddenAt < 0 && !hud->isShowingUserActiveTurn) {
+            hiddenAt = frame;
+            EXPECT_FALSE(hud->isShowingAbilityFlash);
+            EXPECT_FALSE(hud->opponentAbilityDisplay->isShowing);
+            EXPECT_EQ(hud->actionBar->isShowing, c.barShot) << "the bar stays only for its own shot";
+        }
+    }
+    ASSERT_EQ(game->turnCount, 1);
+    ASSERT_GT(hiddenAt, 0);
+    if (c.hasScene) {
+        ASSERT_GT(flashedAt, 0);
+        EXPECT_GE(hiddenAt - flashedAt, 28) << "the half-second flash was waited for";
+        EXPECT_EQ(playedAt, hiddenAt) << "the play starts once the flash is over";
+    } else {
+        EXPECT_LT(flashedAt, 0) << "an ability without a scene has no flash";
+    }
+    hud->PresentTurnStart(*game, 2, 40, 0);
+    EXPECT_TRUE(hud->isShowingUserActiveTurn);
+    EXPECT_TRUE(hud->actionBar->isShowing);
+    EXPECT_TRUE(hud->opponentAbilityDisplay->isShowing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Abilities, AbilityFlashOnCourt,
+                         ::testing::Values(FlashCase{"BarShot", true, true}, FlashCase{"OtherAbility", false, true},
+                                           FlashCase{"NoScene", true, false}),
+                         [](const ::testing::TestParamInfo<FlashCase>& info) { return std::string(info.param.name); });
 
 } // namespace

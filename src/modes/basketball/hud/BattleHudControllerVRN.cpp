@@ -21,6 +21,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/SportsPlayerState.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
@@ -387,6 +388,16 @@ void BattleHudControllerVRN::ShowActionBar(bool show, const Callback& callback) 
         return;
     }
     actionBar->ShowActionBar(show, callback);
+}
+
+void BattleHudControllerVRN::HideTurnParts(bool hideActionBar) {
+    ShowUserActiveTurn(false);
+    if (hideActionBar) {
+        ShowActionBar(false, {});
+    }
+    if (opponentAbilityDisplay) {
+        opponentAbilityDisplay->Show(false, {});
+    }
 }
 
 bool BattleHudControllerVRN::IsFullyShowingActionBar() const {

@@ -258,6 +258,9 @@ public:
 
     // ---- action bar and stat flyout ------------------------------------------------------------------
     void ShowActionBar(bool show, const Callback& callback);
+    // A play is watched without the turn's parts: the user-turn highlight, the opponent's ability
+    // display and, when asked, the action bar. The next turn's start shows them again.
+    void HideTurnParts(bool hideActionBar);
     bool IsFullyShowingActionBar() const;
     void OnClickStatFlyout();
     void ShowStatFlyout();

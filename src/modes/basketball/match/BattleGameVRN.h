@@ -33,6 +33,7 @@
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
 class AbilityState;
+class BattleHudControllerVRN;
 class CharacterCategoryData;
 class CinemaTLController;
 class CharacterItem;
@@ -360,6 +361,10 @@ public:
     void OnShotResolutionFinished();
     // The next phase's court set-up, started while this phase's play ends.
     void StartEarly1v1Setup();
+
+    // The HUD's ability flash before a play: shown (unless it already is) and waited for; a HUD
+    // that goes meanwhile ends the wait.
+    static Engine::Routine ShowAbilityFlashAsync(BattleHudControllerVRN* hud);
 
     // The play that carries the ability's score moment: waits for its score marker (or its stop).
     Engine::Routine PlayScoringTimeline(CinemaTLController& director, const std::string& trigger, bool success,

@@ -135,7 +135,7 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (hud) {
         hud->PresentAbilityText(*this, ability, isCharacterAbility, pointsValue);
     }
-    // The ball pass and the ability flash are the court's and the HUD's, which call back at once.
+    // The ball pass is the court's, which calls back at once.
     co_await Engine::NextFrame{};
     int scored = pointsValue;
     PlayerState* scorer = owner;
@@ -153,6 +153,18 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         while (Engine::Time::time() - settled < 0.2f) {
             co_await Engine::NextFrame{};
         }
+    }
+    // A play with a scene is flashed in first; the play is watched without the turn's parts (the
+    // action bar stays for the shot it carries).
+    if (matchHud) {
+        const auto* flashRow = dynamic_cast<const SportsAbilityData*>(ability->Item->Form());
+        if (flashRow && !flashRow->AnimTrigger().empty()) {
+            co_await ShowAbilityFlashAsync(matchHud.Get());
+        }
+    }
+    if (matchHud) {
+        matchHud->HideTurnParts(ability != OffensiveAbility);
+        matchHud->ShowAbilityFlash(false, {});
     }
     // A scoring play is watched without the scoreboard.
     bool waitingOnScoreBoard = false;
@@ -394,6 +406,18 @@ BattleGameVRN::ResultBanner BattleGameVRN::ChooseResultBanner(bool isSuccessful,
 }
 
 // ---- result timelines ----------------------------------------------------------------------------
+
+Engine::Routine BattleGameVRN::ShowAbilityFlashAsync(BattleHudControllerVRN* hudNow) {
+    Engine::Ref<BattleHudControllerVRN> hud(hudNow);
+    if (!hud || hud->isShowingAbilityFlash) {
+        co_return;
+    }
+    auto flashed = std::make_shared<bool>(false);
+    hud->ShowAbilityFlash(true, [flashed] { *flashed = true; });
+    while (hud && !*flashed) {
+        co_await Engine::NextFrame{};
+    }
+}
 
 Engine::Routine BattleGameVRN::PlayScoringTimeline(CinemaTLController& director, const std::string& trigger,
                                                    bool success, bool couldTie, Engine::SubscriptionToken& scoreMarker) {

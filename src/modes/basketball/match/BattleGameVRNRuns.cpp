@@ -145,19 +145,9 @@ Engine::Routine BattleGameVRN::ProcessScoringRunAsync(const OrvCore::PlayerType&
                                     (entry.abilityData ? entry.abilityData->ID() : std::string()));
             continue;
         }
-        if (hud && !hud->isShowingAbilityFlash) {
-            auto flashed = std::make_shared<bool>(false);
-            hud->ShowAbilityFlash(true, [flashed] { *flashed = true; });
-            while (hud && !*flashed) {
-                co_await Engine::NextFrame{};
-            }
-        }
+        co_await ShowAbilityFlashAsync(hud.Get());
         if (hud && !shownAny) {
-            hud->ShowUserActiveTurn(false);
-            hud->ShowActionBar(false, {});
-            if (hud->opponentAbilityDisplay) {
-                hud->opponentAbilityDisplay->Show(false, {});
-            }
+            hud->HideTurnParts(true);
             hud->ShowScoreboard(false, true);
         }
         shownAny = true;
