@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -307,6 +309,39 @@ bool LabelCovered(std::size_t at, const std::vector<DrawItem>& items, const std:
     return hidden && showing;
 }
 
+// Whether the label's text runs out of the card or frame it is drawn on: the nearest of its
+// ancestors that paints itself opaque (its own background, a card, a popup's frame).
+bool LabelOutOfItsPanel(const DrawItem& item, const Camera* camera) {
+    const auto* label = static_cast<const TextLabel*>(item.graphic);
+    Rect glyphs = Intersect(GlyphScreenRect(*label, camera), ScreenBounds());
+    if (item.hasClip) {
+        glyphs = Intersect(glyphs, item.clip);
+    }
+    if (Empty(glyphs)) {
+        return false;
+    }
+    for (const Transform* up = label->transform()->parent(); up; up = up->parent()) {
+        const Image* panel = up->gameObject()->GetComponent<Image>();
+        if (!panel || !panel->isActiveAndEnabled()) {
+            continue;
+        }
+        float alpha = (panel->color() * panel->tintColor()).a;
+        if (const auto sprite = panel->activeSprite()) {
+            alpha *= sprite->color.a;
+        }
+        if (alpha < kOpaque) {
+            continue;
+        }
+        const Rect r = RectTransformUtility::ScreenRect(panel->rectTransform(), camera);
+        if (Backdrop(Intersect(r, ScreenBounds()))) {
+            return false; // a screen's own background holds whatever is on the screen
+        }
+        // Wholly beside it is a place of its own (a caption under its card); partly out is cut.
+        return Overlapping(glyphs, r) && !Inside(glyphs, r);
+    }
+    return false;
+}
+
 std::string FirstText(const GameObject* control, const std::vector<DrawItem>& items) {
     for (const DrawItem& item : items) {
         if (auto* label = dynamic_cast<const TextLabel*>(item.graphic);
@@ -347,7 +382,8 @@ Report Check(const std::vector<const Canvas*>& roots) {
         if (shown && !Empty(ShownRect(item, screen))) {
             if (auto* label = dynamic_cast<const TextLabel*>(g)) {
                 if (!label->VisibleText().empty() &&
-                    (LabelCut(*label, item, camera) || LabelCovered(i, items, cameras))) {
+                    (LabelCut(*label, item, camera) || LabelCovered(i, items, cameras) ||
+                     LabelOutOfItsPanel(item, camera))) {
                     report.cut.push_back(label->VisibleText());
                 }
             } else if (auto* image = dynamic_cast<const Image*>(g)) {
