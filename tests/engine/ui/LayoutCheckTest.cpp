@@ -1,6 +1,6 @@
 // The layout check over small screens: controls apart, touching and over one another, a badge on
 // its button, a button under a modal's blocker, texts that do not fit or lie under a picture drawn
-// after them, white and coloured stand-ins.
+// after them or run out of their cards, white and coloured stand-ins.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -120,6 +120,21 @@ const LayoutCase kCases[] = {
          AddText(MakeBox("body", blocker->transform(), {0, 0}, {500, 40}), "Settings", 30);
      },
      0, {}, {}, 0},
+    // A part's level running out of the bottom of its card is cut; a caption wholly under its
+    // card is a place of its own, and a card drawn faint is no edge.
+    {"TextsRunningOutOfTheirCards",
+     [](Transform* root) {
+         GameObject* card = MakeBox("card", root, {0, 300}, {200, 240});
+         AddImage(card, Color{0.2f, 0.2f, 0.3f, 1});
+         AddText(MakeBox("level", card->transform(), {0, -135}, {180, 40}), "LVL 3", 24);
+         GameObject* tile = MakeBox("tile", root, {0, -100}, {200, 200});
+         AddImage(tile, Color{0.2f, 0.2f, 0.3f, 1});
+         AddText(MakeBox("caption", tile->transform(), {0, -130}, {180, 40}), "Exhaust", 24);
+         GameObject* faint = MakeBox("faint", root, {0, -500}, {200, 100});
+         AddImage(faint, Color{0.2f, 0.2f, 0.3f, 0.3f});
+         AddText(MakeBox("name", faint->transform(), {0, -50}, {180, 40}), "Wheels", 24);
+     },
+     0, {}, {"LVL 3"}, 0},
     // A picture without a colour is drawn white; one with its colour is an honest stand-in.
     {"WhiteAndColouredPictures",
      [](Transform* root) {
