@@ -213,11 +213,12 @@ Engine::GameObject* BuildFightClub() {
     Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
     screen->feudGroup.Reset(feud);
     Engine::Transform* f = feud->transform();
-    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 590}, {700, 50}, 32));
+    // The lineup's title just under the title strip (its bottom at 600), the member's line under it.
+    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 574}, {700, 44}, 32));
     screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {330, 430}, {120, 30}, 22));
     screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {460, 430}, {120, 30}, 22));
-    screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 548}, {460, 40}, 26));
-    screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 548}, {300, 40}, 26));
+    screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 538}, {460, 36}, 26));
+    screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 538}, {300, 36}, 26));
     Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 510}, {1000, 50});
     screen->feudSetupHeader.Reset(setup);
     screen->val_CurrentMultiplier.Reset(BlankText("CurrentMultiplier", setup->transform(), {-400, 0}, {160, 60}, 28));

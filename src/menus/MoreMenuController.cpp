@@ -105,7 +105,8 @@ Engine::Slider* VolumeSlider(Engine::Transform* parent, const std::string& name,
     KeyLabel(Box(name + "Label", parent, {-270, y}, {220, 70}), key, 36);
     Engine::GameObject* bar = Box(name, parent, {110, y}, {500, 50});
     Paint(bar, Engine::Color(0.22f, 0.26f, 0.38f));
-    Engine::GameObject* fill = Box("Fill", bar->transform(), {0, 0}, {500, 50});
+    // The slider sizes its fill by its anchors: the fill spans the bar's share of the value.
+    Engine::GameObject* fill = Fill("Fill", bar->transform());
     Paint(fill, Engine::Color(0.4f, 0.7f, 1.0f))->raycastTarget = false;
     auto* slider = bar->AddComponent<Engine::Slider>();
     slider->fillRect.Reset(fill->GetComponent<Engine::RectTransform>());
@@ -115,7 +116,9 @@ Engine::Slider* VolumeSlider(Engine::Transform* parent, const std::string& name,
 Engine::GameObject* BuildScreen() {
     Engine::GameObject* rootObject = ScreenRoot("MoreMenu", 5);
     Engine::GameObject* frameRoot = Fill("FrameRoot", rootObject->transform());
-    Engine::GameObject* content = Box("Content", rootObject->transform(), {0, -40}, {900, 1500});
+    // The frame takes the content's height: tall enough for every row, clear of the top bar and
+    // the chat strip.
+    Engine::GameObject* content = Box("Content", rootObject->transform(), {0, 0}, {900, 1080});
     Paint(content, Engine::Color(0.12f, 0.13f, 0.2f));
     auto* screen = rootObject->AddComponent<MoreMenuController>();
     screen->showCloseButton = true;
@@ -124,16 +127,16 @@ Engine::GameObject* BuildScreen() {
     screen->root.Reset(content);
     Engine::Transform* c = content->transform();
 
-    screen->UserId.Reset(Label(Box("UserId", c, {-200, 680}, {400, 50}), "", 30));
-    screen->UserName.Reset(Label(Box("UserName", c, {200, 680}, {400, 50}), "", 30));
-    screen->mVersionNo.Reset(Label(Box("Version", c, {0, 620}, {600, 44}), "", 26));
+    screen->UserId.Reset(Label(Box("UserId", c, {-200, 510}, {400, 50}), "", 30));
+    screen->UserName.Reset(Label(Box("UserName", c, {200, 510}, {400, 50}), "", 30));
+    screen->mVersionNo.Reset(Label(Box("Version", c, {0, 460}, {600, 44}), "", 26));
 
-    screen->mSliderMusic.Reset(VolumeSlider(c, "MusicSlider", "!!PAUSE_MUSIC", 530));
-    screen->mSliderSFX.Reset(VolumeSlider(c, "SFXSlider", "!!PAUSE_SFX", 430));
+    screen->mSliderMusic.Reset(VolumeSlider(c, "MusicSlider", "!!PAUSE_MUSIC", 380));
+    screen->mSliderSFX.Reset(VolumeSlider(c, "SFXSlider", "!!PAUSE_SFX", 300));
 
-    // Two columns of buttons, the last row above the chat strip.
-    const Engine::Vector2 size{400, 100};
-    auto at = [](int row, int column) { return Engine::Vector2{column == 0 ? -215.0f : 215.0f, 310.0f - row * 110.0f}; };
+    // Two columns of buttons, eight rows down to the content's bottom.
+    const Engine::Vector2 size{400, 90};
+    auto at = [](int row, int column) { return Engine::Vector2{column == 0 ? -215.0f : 215.0f, 200.0f - row * 100.0f}; };
     Engine::TextLabel* gpLabel = nullptr;
     screen->googlePlayLoginButton.Reset(
         MakeButton("GooglePlay", c, at(0, 0), size, OrvCore::OrvLocalization::Get("!!GOOGLE_PLAY"), &gpLabel));
@@ -249,6 +252,7 @@ void MoreMenuController::Update() {
 Engine::Routine MoreMenuController::PushRoutine(InfoPtr info) {
     MenuShowFunc();
     SetTitle("!!SETTINGS_TITLE", false, titleWidth, true);
+    SetFlexContent(true);
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 

@@ -234,7 +234,8 @@ Engine::GameObject* BuildCard() {
     tile->ClassColorize.emplace_back(classBand);
     tile->WrestlerPortrait.Reset(Paint(Box("Portrait", root->transform(), {0, 30}, {150, 130}), Engine::Color::white()));
     tile->classIcon.Reset(Paint(Box("ClassIcon", root->transform(), {-65, 85}, {30, 30}), Engine::Color::white()));
-    Engine::GameObject* tier = Box("Tier", root->transform(), {62, 85}, {40, 30});
+    // The tier a little left of the corner, where the badge stands.
+    Engine::GameObject* tier = Box("Tier", root->transform(), {55, 85}, {40, 30});
     tile->img_TierIcon.Reset(Paint(tier, Engine::Color::white()));
     tile->val_Level.Reset(Label(Fill("Rarity", tier->transform()), "", 20));
     tile->val_Name.Reset(Text(root, "Name", {0, -52}, {166, 36}, 22));
@@ -286,10 +287,10 @@ Engine::GameObject* BuildCard() {
     KeyLabel(Fill("NewLabel", newMark->transform()), "!!NEW", 18);
     newMark->SetActive(false);
     tile->newStack.Reset(newMark);
-    Engine::GameObject* badge = Box("Badge", root->transform(), {70, 100}, {30, 30});
+    Engine::GameObject* badge = Box("Badge", root->transform(), {75, 108}, {26, 26});
     auto* spawner = badge->AddComponent<StackBubbleSpawner>();
     spawner->autoSize = false;
-    Engine::GameObject* bubble = Box("Bubble", badge->transform(), {0, 0}, {30, 30});
+    Engine::GameObject* bubble = Box("Bubble", badge->transform(), {0, 0}, {26, 26});
     Paint(bubble, Engine::Color(0.8f, 0.1f, 0.1f));
     auto* controller = bubble->AddComponent<StackBubbleController>();
     controller->stackCounter.Reset(KeyLabel(bubble, "", 18));

@@ -298,42 +298,44 @@ Engine::GameObject* BuildPackPopup() {
 Engine::GameObject* BuildFindItem() {
     Engine::GameObject* root = ScreenRoot("FindItem", 10);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
-    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 1400});
+    // The content fills the frame's body under its title bar (860 high, centred on it).
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {860, 860});
     auto* screen = root->AddComponent<FindItemController>();
     screen->NoTitleBarTrigger = true;
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
-    screen->val_ItemName.Reset(BlankText("ItemName", c, {-60, 230}, {620, 70}, 44));
-    screen->val_OwnCount.Reset(BlankText("OwnCount", c, {300, 230}, {160, 70}, 36));
-    screen->val_ItemDesc.Reset(BlankText("ItemDesc", c, {0, 150}, {800, 80}, 26));
-    screen->val_OwnLabel.Reset(BlankText("OwnLabel", c, {300, 290}, {160, 40}, 24));
-    // The one item's tile, or the row of tabs in the same place.
-    screen->SingleItemAttachPoint.Reset(Box("SingleItem", c, {0, 420}, {160, 160}));
-    screen->ItemGrid_Root.Reset(Box("ItemGrid", c, {0, 420}, {800, 170}));
+    // The row of tabs at the top; the item's tile beside its name under it, the count owned at
+    // the right, the description below.
+    screen->ItemGrid_Root.Reset(Box("ItemGrid", c, {0, 330}, {800, 150}));
+    screen->SingleItemAttachPoint.Reset(Box("SingleItem", c, {-340, 200}, {130, 130}));
+    screen->val_ItemName.Reset(BlankText("ItemName", c, {-30, 200}, {460, 70}, 44));
+    screen->val_OwnLabel.Reset(BlankText("OwnLabel", c, {320, 225}, {160, 40}, 24));
+    screen->val_OwnCount.Reset(BlankText("OwnCount", c, {320, 180}, {160, 50}, 36));
+    screen->val_ItemDesc.Reset(BlankText("ItemDesc", c, {0, 90}, {800, 80}, 26));
     // A car part: its effect lines in place of the description, and the way to the parts cache.
-    Engine::GameObject* weaponDesc = Box("WeaponDesc", c, {0, 150}, {800, 80});
+    Engine::GameObject* weaponDesc = Box("WeaponDesc", c, {0, 90}, {800, 80});
     weaponDesc->SetActive(false);
     screen->weaponDescRoot.Reset(weaponDesc);
     screen->val_EffectList.Reset(BlankText("EffectList", weaponDesc->transform(), {0, 0}, {800, 80}, 24));
     Engine::Button* cache =
-        KeyButton("WeaponCacheButton", c, {0, 60}, {360, 80}, "!!ROSTER_TAB_PARTS", screen, "OnClickWeaponChache");
+        KeyButton("WeaponCacheButton", c, {0, 0}, {360, 80}, "!!ROSTER_TAB_PARTS", screen, "OnClickWeaponChache");
     cache->gameObject()->SetActive(false);
     screen->ButtonWeaponCache.Reset(cache->gameObject());
-    Engine::GameObject* convert = Box("ConvertRoot", c, {0, -60}, {800, 400});
+    Engine::GameObject* convert = Box("ConvertRoot", c, {0, -130}, {800, 300});
     convert->SetActive(false);
     screen->Convert_Root.Reset(convert);
-    screen->ConvertDescription.Reset(BlankText("ConvertDescription", convert->transform(), {0, 90}, {760, 140}, 32));
+    screen->ConvertDescription.Reset(BlankText("ConvertDescription", convert->transform(), {0, 70}, {760, 120}, 32));
     Engine::TextLabel* price = nullptr;
-    MakeButton("ConvertButton", convert->transform(), {0, -90}, {360, 110}, "", &price)
+    MakeButton("ConvertButton", convert->transform(), {0, -80}, {360, 100}, "", &price)
         ->onClick.AddPersistentListener(screen, "OnClickConvert");
     screen->convertPriceLabel.Reset(price);
-    screen->convertItemTileRoot.Reset(Box("ConvertItem", convert->transform(), {-300, -90}, {120, 120}));
+    screen->convertItemTileRoot.Reset(Box("ConvertItem", convert->transform(), {-300, -80}, {110, 110}));
     // The where-to-get section: a title and the link tiles, top to bottom.
-    Engine::GameObject* where = Box("WhereToGet", c, {0, -380}, {840, 560});
+    Engine::GameObject* where = Box("WhereToGet", c, {0, -250}, {840, 360});
     screen->redirectRoot.Reset(where);
-    KeyLabel(Box("WhereTitle", where->transform(), {0, 250}, {800, 50}), "!!FIND_WHERE_TO_GET", 30);
-    Engine::GameObject* links = Box("Links", where->transform(), {0, 160}, {820, 120});
+    KeyLabel(Box("WhereTitle", where->transform(), {0, 150}, {800, 50}), "!!FIND_WHERE_TO_GET", 30);
+    Engine::GameObject* links = Box("Links", where->transform(), {0, 60}, {820, 120});
     auto* list = where->AddComponent<RewardRedirectList>();
     list->container.Reset(links->transform());
     screen->redirectList.Reset(list);
@@ -341,7 +343,9 @@ Engine::GameObject* BuildFindItem() {
     KeyLabel(none, "!!FIND_ITEM_NOT_AVAILABLE", 28);
     none->SetActive(false);
     screen->ItemNotAvailObject.Reset(none);
-    MakeButton("Close", c, {370, 640}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "CloseScreen");
+    // The close button at the right end of the frame's title bar (the body's top is 55 below the
+    // bar's centre).
+    MakeButton("Close", c, {400, 485}, {90, 90}, "X")->onClick.AddPersistentListener(screen, "CloseScreen");
     return root;
 }
 

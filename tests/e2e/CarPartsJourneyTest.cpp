@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -190,10 +191,16 @@ TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsCha
         ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
         before = ReadHoldings(journey.database, player, racerUid);
 
+        const std::filesystem::path log = journey.scratch.path() / "detailed.log";
         const E2e::RunResult run =
-            journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("car-parts.txt"));
+            journey.Play(server.Url(), E2e::JourneyRun::Script("car-parts.txt"),
+                         "--screenshots '" + journey.pictures.string() + "' --log '" + log.string() + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
+        // The parts screen and its popups hold the layout rule: part levels inside their cards.
+        for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
+            ADD_FAILURE() << finding;
+        }
     }
     const Holdings after = ReadHoldings(journey.database, player, racerUid);
     ASSERT_TRUE(before.slots[exhaustSlot].empty()) << "the racer starts with an empty exhaust slot";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -49,9 +50,16 @@ TEST(GrabBagJourney, ThreeGemBagsAreBoughtOneAtATimeAndTheEmptiedBagLeavesTheSto
         ASSERT_FALSE(player.empty());
         gemsBefore = E2e::HoldingsAmount(Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}")),
                                          "HardCurrency");
-        const E2e::RunResult run = journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("grab-bag.txt"));
+        const std::filesystem::path log = journey.scratch.path() / "detailed.log";
+        const E2e::RunResult run =
+            journey.Play(server.Url(), E2e::JourneyRun::Script("grab-bag.txt"),
+                         "--screenshots '" + journey.pictures.string() + "' --log '" + log.string() + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
+        // The bag's popups hold the layout rule: their buttons inside their frames.
+        for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
+            ADD_FAILURE() << finding;
+        }
         afterFirst = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
         const E2e::RunResult second = journey.Play(server.Url(), E2e::JourneyRun::Script("grab-bag-again.txt"));
         ASSERT_EQ(second.status, 0) << second.out;

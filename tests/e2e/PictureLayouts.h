@@ -84,6 +84,9 @@ inline const std::vector<std::string>& UnmendedLayouts() {
     static const std::vector<std::string> known = {
         // Rows of the roster hub's list drawn past its end (a list does not clip its rows yet).
         "overlap \"1\" \"*\"",
+        // The level of a roster row drawn past the list's end, under the chat strip (the same
+        // unclipped rows), and the city's building levels under the home's side buttons.
+        "cut \"1\"",
         // The moves page's upgrade price under the racer page's tab bar, which stands across the
         // page.
         "overlap \"300\" \"*\"",

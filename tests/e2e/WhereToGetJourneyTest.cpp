@@ -12,6 +12,7 @@
 #include <string>
 
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "devserver/CampaignRecord.h"
 #include "devserver/EconomyRoutes.h"
 #include "engine/util/Json.h"
@@ -58,9 +59,17 @@ TEST(WhereToGetJourney, LootSimulationWhereToGetAndStories) {
     const auto before = Devserver::LoadHoldings(server.Store(), run.options, player);
     ASSERT_EQ(E2e::HoldingsAmount(before, "SimTicket"), 2);
 
-    const E2e::RunResult played = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("where.txt"));
+    const std::filesystem::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult played =
+        run.Play(server.Url(), E2e::JourneyRun::Script("where.txt"),
+                 "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
     const auto lines = Testing::SplitLines(played.out);
+    // The find-item popup and the screens it leads to hold the layout rule: its title whole
+    // beside the item's icon, its close button in the title bar.
+    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
+        ADD_FAILURE() << finding;
+    }
     auto after = [&](const std::string& line, std::size_t from) {
         const std::size_t at = IndexOf(lines, line, from);
         EXPECT_LT(at, lines.size()) << line;

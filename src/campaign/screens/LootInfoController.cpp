@@ -135,7 +135,8 @@ Engine::GameObject* BuildScreen() {
     Engine::Transform* s = sim->transform();
     screen->headerText.Reset(BlankText("SimHeader", s, {0, 170}, {880, 70}, 30));
     screen->ticketsText.Reset(BlankText("Tickets", s, {330, 110}, {200, 50}, 30));
-    screen->infoButton.Reset(KeyButton("SimInfo", s, {-390, 110}, {80, 60}, "?", screen, "OnPressInfo"));
+    // Above the slider's minus button, not over it.
+    screen->infoButton.Reset(KeyButton("SimInfo", s, {-390, 125}, {80, 60}, "?", screen, "OnPressInfo"));
     Engine::GameObject* sliderGroup = Box("SliderGroup", s, {0, 40}, {900, 140});
     screen->sliderGroup.Reset(sliderGroup);
     Engine::Transform* g = sliderGroup->transform();
@@ -143,7 +144,8 @@ Engine::GameObject* BuildScreen() {
     MakeButton("LootPlus", g, {390, 0}, {90, 90}, "+")->onClick.AddPersistentListener(screen, "OnPressSliderPlus");
     Engine::GameObject* bar = Box("SimSlider", g, {0, 0}, {560, 50});
     Paint(bar, Engine::Color(0.22f, 0.26f, 0.38f));
-    Engine::GameObject* fill = Box("Fill", bar->transform(), {0, 0}, {560, 50});
+    // The slider sizes its fill by its anchors: the fill spans the bar's share of the value.
+    Engine::GameObject* fill = Fill("Fill", bar->transform());
     Paint(fill, Engine::Color(0.4f, 0.7f, 1.0f))->raycastTarget = false;
     auto* slider = bar->AddComponent<Engine::Slider>();
     slider->fillRect.Reset(fill->GetComponent<Engine::RectTransform>());

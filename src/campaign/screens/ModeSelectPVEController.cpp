@@ -425,12 +425,13 @@ Engine::GameObject* ModeSelectPVEController::DefaultRaceTile(Engine::Transform* 
     button->onClick.AddPersistentListener(tile, "OnClick");
     tile->questButton.Reset(button);
     tile->raceName.Reset(
-        ScreenLayout::Label(ScreenLayout::Box("RaceName", go->transform(), {0, 25}, {290, 100}), "", 34));
+        ScreenLayout::Label(ScreenLayout::Box("RaceName", go->transform(), {0, 5}, {290, 56}), "", 34));
     // A completed race shows its best time under the name.
     Engine::GameObject* bestTime = ScreenLayout::Box("BestTime", go->transform(), {0, -50}, {290, 44});
     tile->bestTimeText.Reset(ScreenLayout::Label(bestTime, "", 26));
     bestTime->SetActive(false);
-    // Localised now: a tile built in the frame a picture is taken has not run its label yet.
+    // Localised now: a tile built in the frame a picture is taken has not run its label yet. At
+    // the top right corner, over the name's line.
     ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), go->transform(), {110, 55}, {90, 44},
                             OrvCore::OrvLocalization::Get("!!BUTTON_LOOT"), tile, "OnClickLoot");
     tile->Populate(quest, locked);

@@ -81,7 +81,8 @@ Engine::GameObject* Build() {
     tokenTile->TileBackground.Reset(Paint(token, Engine::Color(0.15f, 0.22f, 0.3f)));
     tokenTile->AwardIcon.Reset(ArtImage("Icon", token->transform(), {-45, 0}, {60, 60}));
     tokenTile->AmountText.Reset(BlankText("Amount", token->transform(), {30, 0}, {90, 60}, 28));
-    Engine::GameObject* check = Box("Collected", token->transform(), {55, 20}, {36, 36});
+    // The check at the tile's top right corner, clear of the amount.
+    Engine::GameObject* check = Box("Collected", token->transform(), {66, 28}, {24, 24});
     tokenTile->CollectedIcon.Reset(Paint(check, Engine::Color(0.3f, 0.85f, 0.35f), "Check"));
     check->SetActive(false);
     tokenTile->CollectTween.Reset(Fade(check, token->transform(), "Collect", true, 0.3f, false));

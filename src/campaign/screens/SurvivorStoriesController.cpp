@@ -64,7 +64,7 @@ QFPVEProgressionData* Progress() {
     return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData : nullptr;
 }
 
-constexpr float kViewportHeight = 1300.0f;
+constexpr float kViewportHeight = 1020.0f;
 constexpr int kPortraitCount = 3;
 
 void SetBackground() {
@@ -83,22 +83,23 @@ Engine::GameObject* BuildScreen() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.1f, 0.11f, 0.16f));
     auto* screen = root->AddComponent<SurvivorStoriesController>();
     Engine::Transform* r = root->transform();
-    KeyLabel(Box("Title", r, {0, 860}, {900, 80}), "!!NAV_TITLE_SURVIVOR_STORIES", 44);
-    screen->countText.Reset(BlankText("Count", r, {380, 760}, {260, 60}, 30));
-    Engine::GameObject* sort = Box("SortDropDown", r, {-300, 760}, {360, 80});
+    // Everything under the title strip (its bottom at 600): the title, the controls, the list.
+    KeyLabel(Box("Title", r, {0, 560}, {900, 60}), "!!NAV_TITLE_SURVIVOR_STORIES", 44);
+    screen->countText.Reset(BlankText("Count", r, {380, 470}, {260, 60}, 30));
+    Engine::GameObject* sort = Box("SortDropDown", r, {-300, 470}, {360, 80});
     screen->sortDropDown.Reset(sort->AddComponent<DropDownControllerScript>());
     Engine::Button* reverse =
-        KeyButton("SortReverse", r, {-60, 760}, {90, 80}, "!!SORT_REVERSE", screen, "OnClickSortReverseButton");
+        KeyButton("SortReverse", r, {-60, 470}, {90, 80}, "!!SORT_REVERSE", screen, "OnClickSortReverseButton");
     Engine::GameObject* arrow = Box("SortArrow", reverse->transform(), {30, 0}, {20, 40});
     Paint(arrow, Engine::Color(1, 1, 1, 0.8f))->raycastTarget = false;
     screen->sortArrow.Reset(arrow);
     Engine::Button* filter =
-        KeyButton("ShowCompleted", r, {130, 760}, {220, 80}, "!!SORT_SHOW_COMPLETED", screen, "OnClickFilterButton");
+        KeyButton("ShowCompleted", r, {130, 470}, {220, 80}, "!!SORT_SHOW_COMPLETED", screen, "OnClickFilterButton");
     Engine::GameObject* selected = Box("Selected", filter->transform(), {0, -36}, {200, 8});
     Paint(selected, Engine::Color(1.0f, 0.85f, 0.2f))->raycastTarget = false;
     screen->filterSelected.Reset(selected);
     // The list scrolls inside a window below the controls; its content grows with the tiles.
-    Engine::GameObject* viewport = Box("Viewport", r, {0, 700 - kViewportHeight * 0.5f}, {1000, kViewportHeight});
+    Engine::GameObject* viewport = Box("Viewport", r, {0, 420 - kViewportHeight * 0.5f}, {1000, kViewportHeight});
     Engine::GameObject* list = Box("List", viewport->transform(), {0, 0}, {1000, kViewportHeight});
     auto* content = list->GetComponent<Engine::RectTransform>();
     content->SetAnchorMin({0.5f, 1});

@@ -189,6 +189,8 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
                                    : ItemTileScript::CreateItemTile(rewardTileParent.Get());
         if (tile) {
             tile->gameObject()->SetActive(true);
+            // Drawn at the size of its place in the row, not its own.
+            tile->FitToParent();
             Engine::Ref<PVEChapterTileScript> self(this);
             tile->Populate(reward, ItemNumberOrientation::None, -1, [self](Engine::GameObject* tapped) {
                 if (self) {

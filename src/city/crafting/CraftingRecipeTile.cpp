@@ -63,6 +63,7 @@ std::string CraftingMaterialTile::AmountText(const std::string& id, int owned, i
 void CraftingMaterialTile::Populate(const std::string& id, int owned, int needed) {
     if (ItemAttachPoint) {
         if (ItemTileScript* item = ItemTileScript::CreateItemTile(ItemAttachPoint.Get())) {
+            item->FitToParent(); // beside the amount, not over it
             item->Populate(id, ItemNumberOrientation::None, 0);
         }
     }

@@ -56,11 +56,12 @@ Engine::GameObject* BuildPopup() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot("CityBuildMenu", 12);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
-    Engine::GameObject* content = Box("Content", root->transform(), {0, -60}, {940, 1200});
+    // The frame's body under its title bar: the list starts below the bar.
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 860});
     auto* popup = root->AddComponent<CityBuildMenuPopup>();
     popup->NoTitleBarTrigger = true;
     popup->showCloseButton = true;
-    Engine::GameObject* grid = Box("BuildingGrid", content->transform(), {0, 0}, {900, 1100});
+    Engine::GameObject* grid = Box("BuildingGrid", content->transform(), {0, 0}, {880, 840});
     auto* column = grid->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);

@@ -162,7 +162,8 @@ void BuildLevelHud(Engine::Camera*, BattleTopPanel* top, BattleGoalPanel* panel)
                 ScreenLayout::Box("GoalIcon" + std::to_string(i), hud->transform(), {-180 + float(i) * 120, 720}, {100, 100});
             PanelPaint(object, {0.1f, 0.12f, 0.2f, 0.9f});
             Engine::Image* picture = PanelPaint(ScreenLayout::Box("Picture", object->transform(), {0, 10}, {70, 70}), Engine::Color::white());
-            auto* label = static_cast<Engine::Text*>(PanelText("Quantity", object->transform(), {0, -36}, {100, 40}, 36));
+            // The count inside the icon's bottom edge.
+            auto* label = static_cast<Engine::Text*>(PanelText("Quantity", object->transform(), {0, -30}, {100, 36}, 30));
             Engine::GameObject* check = ScreenLayout::Box("Check", object->transform(), {36, 36}, {32, 32});
             PanelPaint(check, {0.2f, 0.85f, 0.3f, 1});
             check->SetActive(false);

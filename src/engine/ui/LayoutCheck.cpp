@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <string_view>
@@ -209,6 +211,137 @@ bool LabelCut(const TextLabel& label, const DrawItem& item, const Camera* camera
     return !Inside(glyphs, bounds);
 }
 
+// How opaque a graphic is drawn: an image's picture counts with the colour it stands in with.
+float CoverAlpha(const DrawItem& item) {
+    float alpha = ShownAlpha(item);
+    if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        if (const auto sprite = image->activeSprite()) {
+            alpha *= sprite->color.a;
+        }
+    }
+    return alpha;
+}
+
+// The screen area a picture or panel paints, within the screen and its masks; empty for a label
+// or a graphic drawn fainter than kOpaque.
+Rect PaintedRect(const DrawItem& item, const Camera* camera) {
+    const Graphic* g = item.graphic;
+    if (dynamic_cast<const TextLabel*>(g) || CoverAlpha(item) < kOpaque) {
+        return {};
+    }
+    const RectTransform* rect = g->rectTransform();
+    Rect local = rect->rect();
+    if (auto* image = dynamic_cast<const Image*>(g); image && image->type == Image::Type::Filled) {
+        const float f = image->fillAmount();
+        if (image->fillMethod == Image::FillMethod::Horizontal) {
+            local = Rect(image->fillOrigin == 1 ? local.xMax() - local.width * f : local.x, local.y, local.width * f,
+                         local.height);
+        } else if (image->fillMethod == Image::FillMethod::Vertical) {
+            local = Rect(local.x, image->fillOrigin == 1 ? local.yMax() - local.height * f : local.y, local.width,
+                         local.height * f);
+        } else if (f < 1.0f) {
+            return {}; // a wedge: too uneven to say what it covers
+        }
+    }
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Vector2 corner : {Vector2{local.xMin(), local.yMin()}, Vector2{local.xMax(), local.yMax()},
+                                 Vector2{local.xMin(), local.yMax()}, Vector2{local.xMax(), local.yMin()}}) {
+        const Vector2 s = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({corner.x, corner.y, 0}));
+        x0 = any ? std::min(x0, s.x) : s.x;
+        x1 = any ? std::max(x1, s.x) : s.x;
+        y0 = any ? std::min(y0, s.y) : s.y;
+        y1 = any ? std::max(y1, s.y) : s.y;
+        any = true;
+    }
+    return ShownRect(item, Rect(x0, y0, x1 - x0, y1 - y0));
+}
+
+// Whether pictures or panels drawn after the label (not the label's own background nor a part of
+// it) hide some of its text and leave some showing: a text wholly hidden is not shown at all, as a
+// control wholly under another is not. A label under a screen-wide graphic lies under a modal and
+// is left alone, as the controls there are.
+bool LabelCovered(std::size_t at, const std::vector<DrawItem>& items, const std::vector<const Camera*>& cameras) {
+    const DrawItem& item = items[at];
+    const auto* label = static_cast<const TextLabel*>(item.graphic);
+    Rect glyphs = Intersect(GlyphScreenRect(*label, cameras[at]), ScreenBounds());
+    if (item.hasClip) {
+        glyphs = Intersect(glyphs, item.clip);
+    }
+    if (Empty(glyphs)) {
+        return false;
+    }
+    const GameObject* own = label->gameObject();
+    std::vector<Rect> covers;
+    for (std::size_t i = at + 1; i < items.size(); ++i) {
+        const DrawItem& over = items[i];
+        if (ShownAlpha(over) <= 0.001f || dynamic_cast<const TextLabel*>(over.graphic)) {
+            continue;
+        }
+        const Rect screen = RectTransformUtility::ScreenRect(over.graphic->rectTransform(), cameras[i]);
+        if (Backdrop(ShownRect(over, screen))) {
+            return false;
+        }
+        const GameObject* go = over.graphic->gameObject();
+        if (IsUnder(go, own) || IsUnder(own, go)) {
+            continue;
+        }
+        if (const Rect painted = PaintedRect(over, cameras[i]); Overlapping(glyphs, painted)) {
+            covers.push_back(painted);
+        }
+    }
+    if (covers.empty()) {
+        return false;
+    }
+    // The text's area on a grid of points: some hidden and some showing is a cut text.
+    constexpr int kColumns = 8, kRows = 4;
+    bool hidden = false, showing = false;
+    for (int cx = 0; cx < kColumns; ++cx) {
+        for (int cy = 0; cy < kRows; ++cy) {
+            const Vector2 p{glyphs.x + glyphs.width * (cx + 0.5f) / kColumns,
+                            glyphs.y + glyphs.height * (cy + 0.5f) / kRows};
+            const bool under = std::any_of(covers.begin(), covers.end(), [&](const Rect& r) {
+                return p.x > r.xMin() && p.x < r.xMax() && p.y > r.yMin() && p.y < r.yMax();
+            });
+            (under ? hidden : showing) = true;
+        }
+    }
+    return hidden && showing;
+}
+
+// Whether the label's text runs out of the card or frame it is drawn on: the nearest of its
+// ancestors that paints itself opaque (its own background, a card, a popup's frame).
+bool LabelOutOfItsPanel(const DrawItem& item, const Camera* camera) {
+    const auto* label = static_cast<const TextLabel*>(item.graphic);
+    Rect glyphs = Intersect(GlyphScreenRect(*label, camera), ScreenBounds());
+    if (item.hasClip) {
+        glyphs = Intersect(glyphs, item.clip);
+    }
+    if (Empty(glyphs)) {
+        return false;
+    }
+    for (const Transform* up = label->transform()->parent(); up; up = up->parent()) {
+        const Image* panel = up->gameObject()->GetComponent<Image>();
+        if (!panel || !panel->isActiveAndEnabled()) {
+            continue;
+        }
+        float alpha = (panel->color() * panel->tintColor()).a;
+        if (const auto sprite = panel->activeSprite()) {
+            alpha *= sprite->color.a;
+        }
+        if (alpha < kOpaque) {
+            continue;
+        }
+        const Rect r = RectTransformUtility::ScreenRect(panel->rectTransform(), camera);
+        if (Backdrop(Intersect(r, ScreenBounds()))) {
+            return false; // a screen's own background holds whatever is on the screen
+        }
+        // Wholly beside it is a place of its own (a caption under its card); partly out is cut.
+        return Overlapping(glyphs, r) && !Inside(glyphs, r);
+    }
+    return false;
+}
+
 std::string FirstText(const GameObject* control, const std::vector<DrawItem>& items) {
     for (const DrawItem& item : items) {
         if (auto* label = dynamic_cast<const TextLabel*>(item.graphic);
@@ -248,7 +381,9 @@ Report Check(const std::vector<const Canvas*>& roots) {
         const Rect screen = RectTransformUtility::ScreenRect(g->rectTransform(), camera);
         if (shown && !Empty(ShownRect(item, screen))) {
             if (auto* label = dynamic_cast<const TextLabel*>(g)) {
-                if (!label->VisibleText().empty() && LabelCut(*label, item, camera)) {
+                if (!label->VisibleText().empty() &&
+                    (LabelCut(*label, item, camera) || LabelCovered(i, items, cameras) ||
+                     LabelOutOfItsPanel(item, camera))) {
                     report.cut.push_back(label->VisibleText());
                 }
             } else if (auto* image = dynamic_cast<const Image*>(g)) {

@@ -13,7 +13,8 @@
 //   along both axes.
 // - A label is cut when its laid-out text is wider or taller than its rectangle, lines were left
 //   out or marked "…", a word was broken because it did not fit a line, or the text lies partly
-//   outside the screen or its masks.
+//   outside the screen or its masks, or when a picture or panel (drawn at least kOpaque, not the
+//   label's own background nor a part of the label) is drawn over some of its text.
 // - A white stand-in is a drawn image whose picture has no colour of its own, shown white.
 #pragma once
 #include <string>
@@ -30,6 +31,8 @@ namespace LayoutCheck {
 
 // Pixels two rectangles may share, or a text may stand out of its box, without counting.
 constexpr float kOverlapSlack = 2.0f;
+// How opaque a picture or panel drawn over a text must be to hide it.
+constexpr float kOpaque = 0.9f;
 
 struct Report {
     int controls = 0;

@@ -263,38 +263,42 @@ Engine::GameObject* BuildHub() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<PVPHubPanel>();
     Engine::Transform* top = root->transform();
-    screen->val_UserName.Reset(Text("UserName", top, {-250, 660}, {500, 60}, 40));
-    screen->val_FactionName.Reset(Text("FactionName", top, {-250, 600}, {500, 44}, 26));
-    screen->val_Elo.Reset(Text("Elo", top, {150, 660}, {200, 60}, 40));
-    screen->val_Rank.Reset(Text("Rank", top, {150, 600}, {200, 44}, 28));
-    screen->val_Fame.Reset(Text("Fame", top, {380, 660}, {200, 60}, 36));
-    screen->val_SeasonName.Reset(Text("SeasonName", top, {-250, 540}, {500, 44}, 28));
-    screen->val_Timer.Reset(Text("Timer", top, {250, 540}, {400, 44}, 28));
-    screen->LeagueChangeText.Reset(Text("LeagueChange", top, {0, 500}, {600, 44}, 28));
-    Engine::GameObject* league = Box("LeagueRoot", top, {0, 340}, {900, 260});
+    // Everything from under the title strip (its bottom at 600) down to the tabs' pages.
+    screen->val_UserName.Reset(Text("UserName", top, {-250, 565}, {500, 60}, 40));
+    screen->val_FactionName.Reset(Text("FactionName", top, {-250, 515}, {500, 44}, 26));
+    screen->val_Elo.Reset(Text("Elo", top, {150, 565}, {200, 60}, 40));
+    screen->val_Rank.Reset(Text("Rank", top, {150, 515}, {200, 44}, 28));
+    screen->val_Fame.Reset(Text("Fame", top, {380, 565}, {200, 60}, 36));
+    screen->val_SeasonName.Reset(Text("SeasonName", top, {-250, 472}, {500, 44}, 28));
+    screen->val_Timer.Reset(Text("Timer", top, {250, 472}, {400, 44}, 28));
+    screen->LeagueChangeText.Reset(Text("LeagueChange", top, {0, 430}, {600, 44}, 28));
+    // The league's tile drawn smaller, to leave the track its room.
+    Engine::GameObject* league = Box("LeagueRoot", top, {0, 300}, {900, 260});
+    league->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
     screen->leagueRoot.Reset(league);
     screen->mLeagueTile.Reset(BuildLeagueTile(league->transform(), {0, 0}));
-    KeyButton("Battle", top, {-260, 150}, {380, 110}, "!!PVP_BUTTON_BATTLE", screen, "OnClickOffensiveSS");
-    KeyButton("Defence", top, {260, 150}, {380, 110}, "!!PVP_BUTTON_DEFENCE", screen, "OnClickDefensiveSS");
-    Engine::GameObject* battleAttract = Box("BattleAttract", top, {-90, 200}, {30, 30});
+    KeyButton("Battle", top, {-260, 130}, {380, 110}, "!!PVP_BUTTON_BATTLE", screen, "OnClickOffensiveSS");
+    KeyButton("Defence", top, {260, 130}, {380, 110}, "!!PVP_BUTTON_DEFENCE", screen, "OnClickDefensiveSS");
+    Engine::GameObject* battleAttract = Box("BattleAttract", top, {-90, 180}, {30, 30});
     Paint(battleAttract, Engine::Color(1, 0.8f, 0.2f));
     screen->BattleAttract.Reset(battleAttract);
-    Engine::GameObject* defAttract = Box("SetDefAttract", top, {430, 200}, {30, 30});
+    Engine::GameObject* defAttract = Box("SetDefAttract", top, {430, 180}, {30, 30});
     Paint(defAttract, Engine::Color(1, 0.8f, 0.2f));
     screen->SetDefAttract.Reset(defAttract);
-    KeyButton("Rules", top, {-360, 40}, {300, 70}, "!!PVP_BUTTON_RULES", screen, "OnClickTournamentRules");
-    KeyButton("Fame", top, {0, 40}, {300, 70}, "!!PVP_BUTTON_FAME", screen, "OnClickMilestoneRewards");
-    KeyButton("Prizes", top, {360, 40}, {300, 70}, "!!PVP_BUTTON_PRIZES", screen, "OnClickPrizes");
-    // The fame track in its compact form: the current milestone with its claim, and the next one.
-    Engine::GameObject* trackRoot = Box("FameTrack", top, {0, -40}, {900, 80});
+    KeyButton("Rules", top, {-360, 30}, {300, 70}, "!!PVP_BUTTON_RULES", screen, "OnClickTournamentRules");
+    KeyButton("Fame", top, {0, 30}, {300, 70}, "!!PVP_BUTTON_FAME", screen, "OnClickMilestoneRewards");
+    KeyButton("Prizes", top, {360, 30}, {300, 70}, "!!PVP_BUTTON_PRIZES", screen, "OnClickPrizes");
+    // The fame track in its compact form: the current milestone with its claim, and the next one,
+    // as tall as their tiles.
+    Engine::GameObject* trackRoot = Box("FameTrack", top, {0, -80}, {900, 140});
     auto* track = trackRoot->AddComponent<MilestoneRewardTrack>();
     Engine::Transform* around = trackRoot->transform();
     track->RewardTile_Grid.Reset(Box("Nodes", around, {0, 0}, {10, 10}));
-    track->currentRewardParent.Reset(Box("Current", around, {-300, 0}, {140, 80}));
+    track->currentRewardParent.Reset(Box("Current", around, {-300, 0}, {140, 140}));
     Engine::GameObject* needed = Box("CurrentNeeded", around, {-100, 0}, {200, 60});
     track->CurrentScoreNeededHolder.Reset(needed);
     track->val_CurrentScoreNeeded.Reset(KeyLabel(needed, "", 26));
-    track->nextRewardParent.Reset(Box("Next", around, {150, 0}, {140, 80}));
+    track->nextRewardParent.Reset(Box("Next", around, {150, 0}, {140, 140}));
     track->val_NextScoreNeeded.Reset(KeyLabel(Box("NextNeeded", around, {320, 0}, {160, 60}), "", 26));
     track->RewardTile_Prefab.Reset(BuildMilestoneRewardTile(around));
     Engine::Button* trackClaim =
@@ -304,10 +308,10 @@ Engine::GameObject* BuildHub() {
     track->claimButtonLabel.Reset(trackClaim->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
     screen->milestoneTrack.Reset(trackRoot);
     screen->milestoneRewardTrack.Reset(track);
-    KeyButton("TabRewards", top, {-340, -130}, {320, 90}, "!!PVP_TAB_REWARDS", screen, "OnClickRewardTab");
-    KeyButton("TabBattleLog", top, {0, -130}, {320, 90}, "!!PVP_TAB_BATTLE_LOG", screen,
+    KeyButton("TabRewards", top, {-340, -180}, {320, 60}, "!!PVP_TAB_REWARDS", screen, "OnClickRewardTab");
+    KeyButton("TabBattleLog", top, {0, -180}, {320, 60}, "!!PVP_TAB_BATTLE_LOG", screen,
               "OnClickBattleLogTab");
-    KeyButton("TabLeaderboard", top, {340, -130}, {320, 90}, "!!PVP_TAB_LEADERBOARD", screen,
+    KeyButton("TabLeaderboard", top, {340, -180}, {320, 60}, "!!PVP_TAB_LEADERBOARD", screen,
               "OnClickLeaderboardTab");
     Engine::GameObject* rewards = Box("RewardsTab", top, {0, -500}, {1000, 600});
     Text("RewardsHint", rewards->transform(), {0, 200}, {900, 50}, 26);

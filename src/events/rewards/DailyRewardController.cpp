@@ -112,6 +112,7 @@ void DailyRewardTileScript::Populate(DailyRewardData* reward, bool today) {
             UIUtils::DestroyChildren(mNodeRoot);
             if (mNodeRoot) {
                 if (ItemTileScript* tile = ItemTileScript::CreateItemTile(mNodeRoot->transform())) {
+                    tile->FitToParent(); // under the day's number, not over it
                     tile->Populate(rewardEntry, ItemNumberOrientation::RewardFrame);
                     itemScript.Reset(tile);
                 }

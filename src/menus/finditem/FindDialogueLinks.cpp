@@ -318,8 +318,9 @@ FindDialogueLinkTileScript* FindDialogueLinkTileScript::Create(Engine::Transform
     tile->BackgroundBlock.Reset(Paint(go, Engine::Color(0.25f, 0.3f, 0.4f)));
     Engine::GameObject* plate = Box("Plate", go->transform(), {-395, 0}, {30, 120});
     tile->BGPlate.Reset(Paint(plate, Engine::Color(0.4f, 0.4f, 0.4f)));
-    // A rich label that shrinks to fit, so the list can give every description one size.
-    auto* description = Box("Description", go->transform(), {-90, 15}, {560, 80})->AddComponent<RGlyph::OrvRichGlyphLabel>();
+    // A rich label that shrinks to fit, so the list can give every description one size; it ends
+    // left of the simulate button.
+    auto* description = Box("Description", go->transform(), {-130, 15}, {480, 80})->AddComponent<RGlyph::OrvRichGlyphLabel>();
     description->enableAutoSizing = true;
     description->fontSizeMin = 14;
     description->fontSizeMax = 26;

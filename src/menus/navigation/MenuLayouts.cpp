@@ -41,6 +41,12 @@
 using namespace ScreenLayout;
 
 namespace {
+
+// The badge on the home's missions button, made with the home and filled by the bottom menu.
+Engine::GameObject*& HomeMissionsBadge() {
+    static Engine::GameObject* badge = nullptr;
+    return badge;
+}
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
     Register<MenuButtonObject>("OnClick", &MenuButtonObject::OnClick);
@@ -166,9 +172,12 @@ void BuildHomeMenu() {
     rbe->Icon.Reset(ArtImage("Icon", events->transform(), {-80, 0}, {56, 56}));
     controller->rbeButton.Reset(rbe);
     controller->sideButtonsRoot.Reset(side);
-    // The missions and the login calendar.
-    KeyButton("Missions", side->transform(), {-420, 180}, {220, 100}, "!!BUTTON_MISSIONS", controller,
-              "OnClickMissions");
+    // The missions, with the open missions on its badge (the bottom menu counts them), and the
+    // login calendar.
+    Engine::GameObject* missions = KeyButton("Missions", side->transform(), {-420, 180}, {220, 100},
+                                             "!!BUTTON_MISSIONS", controller, "OnClickMissions")
+                                       ->gameObject();
+    HomeMissionsBadge() = Box("Badge", missions->transform(), {95, 40}, {40, 40});
     KeyButton("DailyReward", side->transform(), {-420, 60}, {220, 100}, "!!BUTTON_DAILY_REWARD", controller,
               "OnClickDailyReward");
     // The mail, with the unread messages and rewards on its badge.
@@ -266,8 +275,9 @@ void BuildBottomMenu() {
         Engine::GameObject* badge = Box(MenuTypes::Name(type) + "Badge", bar->transform(), {x + 60, 50}, {40, 40});
         menu->stackSpawners.emplace_back(type, Engine::Ref<StackBubbleSpawner>(badge->AddComponent<StackBubbleSpawner>()));
     }
-    menu->missionStackSpawner_1.Reset(
-        Box("MissionsBadge", root->transform(), {-470, -700}, {40, 40})->AddComponent<StackBubbleSpawner>());
+    if (Engine::GameObject* homeBadge = std::exchange(HomeMissionsBadge(), nullptr)) {
+        menu->missionStackSpawner_1.Reset(homeBadge->AddComponent<StackBubbleSpawner>());
+    }
     // The chat entry: the chat button and the one-line mini chat in a strip of their own, the
     // screen's width, directly above the bar and its counters; hidden until a chat channel runs.
     Engine::GameObject* chatStrip = Box("ChatStrip", root->transform(), {0, -665}, {1080, 90});

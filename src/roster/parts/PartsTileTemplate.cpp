@@ -54,7 +54,8 @@ PartUpgradeMeter* BuildMeter(Engine::Transform* parent, Engine::Vector2 at) {
     KeyLabel(maxed, "!!MAX", 26);
     maxed->SetActive(false);
     meter->MaxedLabel.Reset(maxed);
-    meter->UpArrow.Reset(Mark("UpArrow", root->transform(), {125, 0}, {30, 36}, Engine::Color(0.2f, 1.0f, 0.3f)));
+    // The ready arrow at the meter's right end, inside it (and so inside the card).
+    meter->UpArrow.Reset(Mark("UpArrow", root->transform(), {95, 0}, {30, 36}, Engine::Color(0.2f, 1.0f, 0.3f)));
     auto* ready = root->AddComponent<TweenScale>();
     ready->to = Engine::Vector3(1.08f, 1.08f, 1.0f);
     ready->style = UITweener::Style::PingPong;
@@ -87,10 +88,11 @@ Engine::GameObject* BuildTile() {
     rarity->raycastTarget = false;
     rarity->gameObject()->SetActive(false);
     tile->rarityBG.Reset(rarity);
-    Engine::Image* icon = Paint(Box("PartImage", t, {0, 20}, {200, 180}), Engine::Color::white());
+    Engine::Image* icon = Paint(Box("PartImage", t, {0, 25}, {190, 160}), Engine::Color::white());
     icon->raycastTarget = false;
     tile->partImage.Reset(icon);
-    tile->levelText.Reset(Label(Box("Level", t, {0, -70}, {220, 40}), "", 30));
+    // The level between the picture and the meter.
+    tile->levelText.Reset(Label(Box("Level", t, {0, -74}, {220, 34}), "", 28));
     tile->upgradeTier.Reset(Mark("UpgradeTier", t, {80, 110}, {60, 40}, Engine::Color(1.0f, 0.8f, 0.2f)));
     tile->selectedGroup.Reset(Mark("Selected", t, {0, 0}, {240, 280}, Engine::Color(0.2f, 0.9f, 0.4f, 0.35f)));
     tile->suggestedBadge.Reset(Mark("Suggested", t, {-90, 115}, {40, 40}, Engine::Color(0.2f, 0.6f, 1.0f)));

@@ -520,19 +520,20 @@ Engine::GameObject* BuildTab() {
         tab->trainerTiles.emplace_back(tile->GetComponent<RosterSuperstarTrainerTileController>());
     }
     Engine::GameObject* stats = Box("GemStats", root->transform(), {0, -405}, {1040, 84});
+    // Six columns right of the chat button, which stands over the row's left end.
     for (int s = 1; s <= 6; ++s) {
-        const float x = -435.0f + 174.0f * float(s - 1);
+        const float x = -260.0f + 140.0f * float(s - 1);
         for (int row = 0; row < 2; ++row) {
             RosterSuperstarTrainersController::GemStats& block = row == 0 ? tab->offenseGems : tab->defenseGems;
             // Each stat in its own holder, where its change animation goes.
             Engine::GameObject* holder = Box((row == 0 ? "Offense" : "Defense") + std::to_string(s), stats->transform(),
-                                             {x, row == 0 ? 21.0f : -21.0f}, {170, 40});
-            block.texts[std::size_t(s)].Reset(Label(Box("Value", holder->transform(), {0, 0}, {170, 40}), "", 24));
-            Engine::GameObject* up = Box("Up", holder->transform(), {76, 0}, {14, 14});
+                                             {x, row == 0 ? 21.0f : -21.0f}, {136, 40});
+            block.texts[std::size_t(s)].Reset(Label(Box("Value", holder->transform(), {0, 0}, {136, 40}), "", 24));
+            Engine::GameObject* up = Box("Up", holder->transform(), {60, 0}, {14, 14});
             Paint(up, Engine::Color(0.2f, 0.9f, 0.3f));
             up->SetActive(false);
             block.up[std::size_t(s)].Reset(up);
-            Engine::GameObject* down = Box("Down", holder->transform(), {76, 0}, {14, 14});
+            Engine::GameObject* down = Box("Down", holder->transform(), {60, 0}, {14, 14});
             Paint(down, Engine::Color(0.95f, 0.25f, 0.2f));
             down->SetActive(false);
             block.down[std::size_t(s)].Reset(down);

@@ -92,6 +92,9 @@ public:
 
     // A tile made from the registered "all_item_tile" template under parent; null without one.
     static ItemTileScript* CreateItemTile(Engine::Transform* parent);
+    // Scales the tile down to fit its parent's rectangle (a tile is drawn larger than most places
+    // that show one); a parent without a rectangle, or one it fits, leaves it as it is.
+    void FitToParent();
     // The main fill. A count override of -1 means none; a given one shows even a count of one.
     // An extra amount of -1 shows no extra-amount badge; a sprite override is shown in place of the
     // item's icon. Each fill starts from the tile's own prefix and suffix (see

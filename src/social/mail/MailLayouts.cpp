@@ -112,7 +112,6 @@ Engine::GameObject* BuildScreen() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.07f, 0.08f, 0.12f));
     auto* screen = root->AddComponent<Screen>();
     Engine::Transform* top = root->transform();
-    KeyLabel(Box("TitleKey", top, {0, 600}, {800, 70}), "!!NAV_TITLE_MAIL", 44);
     KeyButton("TabMessages", top, {-250, 500}, {400, 90}, "!!MAIL_TAB_MESSAGES", screen, "OnClickMessages");
     KeyButton("TabRewards", top, {250, 500}, {400, 90}, "!!MAIL_TAB_REWARDS", screen, "OnClickRewards");
     Engine::GameObject* selectAll = Box("SelectAll", top, {350, 410}, {280, 70});
@@ -265,6 +264,8 @@ void Register(const char* path, const char* shortName, Engine::GameObject* (*bui
 
 void MailMainController::RegisterTemplate() {
     Register(kTemplatePath, PREFAB_NAME, BuildScreen);
+    // The title strip names the mail (a title of the screen's own would lie under the strip).
+    UIPrefabs::Titles.try_emplace(PREFAB_NAME, "!!NAV_TITLE_MAIL");
     Register(MailRevealController::kTemplatePath, MailRevealController::PREFAB_NAME, BuildReveal);
     Register(MailRewardEarnedController::kTemplatePath, MailRewardEarnedController::PREFAB_NAME, BuildEarned);
 }

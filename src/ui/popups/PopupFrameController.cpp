@@ -165,6 +165,8 @@ void PopupFrameController::ChangeTitleText(const std::string& title, bool forceU
             ShowOwner(buttonClose, false);
         }
     } else {
+        // The title stands in the bottom bar alone: the top bar in the same place would hide it.
+        ShowObject(topBar.Get(), false);
         ShowOwner(buttonCloseAlt, false);
     }
 }

@@ -1,6 +1,6 @@
 // The layout check over small screens: controls apart, touching and over one another, a badge on
-// its button, a button under a modal's blocker, texts that do not fit, white and coloured
-// stand-ins.
+// its button, a button under a modal's blocker, texts that do not fit or lie under a picture drawn
+// after them or run out of their cards, white and coloured stand-ins.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -96,6 +96,45 @@ const LayoutCase kCases[] = {
          AddText(MakeBox("fits", root, {0, -300}, {300, 30}), "Lineup", 20);
      },
      0, {}, {"Auto-fill all", "Lighthouse Loop"}, 0},
+    // A title strip drawn after a list's title hides its lower half; the same strip faint, a
+    // caption on its own button and an icon inside its label hide nothing; under a modal's
+    // backdrop the popup's frame over a text of the screen beneath is the modal's business.
+    {"TextsUnderPicturesDrawnAfterThem",
+     [](Transform* root) {
+         AddText(MakeBox("title", root, {0, 600}, {300, 40}), "BUILD", 30);
+         AddImage(MakeBox("strip", root, {0, 640}, {1080, 60}), Color{0.1f, 0.2f, 0.4f, 1});
+         AddText(MakeBox("lineup", root, {0, 300}, {300, 40}), "Your lineup", 30);
+         AddImage(MakeBox("shade", root, {0, 320}, {1080, 60}), Color{0, 0, 0, 0.5f});
+         MakeButton("Claim", root, {0, 0}, {200, 80});
+         GameObject* name = MakeBox("name", root, {0, -300}, {300, 40});
+         AddText(name, "Where to find it", 20);
+         AddImage(MakeBox("icon", name->transform(), {100, 0}, {30, 30}), Color{0.8f, 0.6f, 0.1f, 1});
+     },
+     1, {}, {"BUILD"}, 0},
+    {"TextOfTheScreenUnderAModal",
+     [](Transform* root) {
+         AddText(MakeBox("title", root, {0, 0}, {300, 40}), "Harbour Nights", 30);
+         GameObject* blocker = MakeRect("blocker", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+         AddImage(blocker, Color{0, 0, 0, 0.6f});
+         AddImage(MakeBox("frame", blocker->transform(), {0, 0}, {600, 400}), Color{0.3f, 0.3f, 0.5f, 1});
+         AddText(MakeBox("body", blocker->transform(), {0, 0}, {500, 40}), "Settings", 30);
+     },
+     0, {}, {}, 0},
+    // A part's level running out of the bottom of its card is cut; a caption wholly under its
+    // card is a place of its own, and a card drawn faint is no edge.
+    {"TextsRunningOutOfTheirCards",
+     [](Transform* root) {
+         GameObject* card = MakeBox("card", root, {0, 300}, {200, 240});
+         AddImage(card, Color{0.2f, 0.2f, 0.3f, 1});
+         AddText(MakeBox("level", card->transform(), {0, -135}, {180, 40}), "LVL 3", 24);
+         GameObject* tile = MakeBox("tile", root, {0, -100}, {200, 200});
+         AddImage(tile, Color{0.2f, 0.2f, 0.3f, 1});
+         AddText(MakeBox("caption", tile->transform(), {0, -130}, {180, 40}), "Exhaust", 24);
+         GameObject* faint = MakeBox("faint", root, {0, -500}, {200, 100});
+         AddImage(faint, Color{0.2f, 0.2f, 0.3f, 0.3f});
+         AddText(MakeBox("name", faint->transform(), {0, -50}, {180, 40}), "Wheels", 24);
+     },
+     0, {}, {"LVL 3"}, 0},
     // A picture without a colour is drawn white; one with its colour is an honest stand-in.
     {"WhiteAndColouredPictures",
      [](Transform* root) {

@@ -312,13 +312,15 @@ Engine::GameObject* BuildDetails() {
     Paint(featured, kCard)->raycastTarget = false;
     featured->SetActive(false);
     screen->SSPreviewRootNode.Reset(featured);
-    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {0, -290}, {800, 60}, 40));
+    // The name along the card's bottom edge, clear of the pull buttons' discount marks.
+    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {0, -245}, {800, 46}, 36));
     screen->SSPreviewController.Reset(BuildPreviewPanel(featured->transform()));
     Engine::GameObject* ssTitle = Box("SSPreviewTitle", r, {0, 200}, {400, 60});
     ssTitle->SetActive(false);
     screen->SSPreviewTitle.Reset(ssTitle);
     KeyLabel(ssTitle, "!!GACHA_FEATURED", 36);
-    Engine::Button* ssDetail = KeyButton("SSDetail", r, {0, -220}, {240, 90}, "!!GACHA_VIEW", screen, "OnTapFeaturedSS");
+    // Under the racer's model, clear of the move's description beside it.
+    Engine::Button* ssDetail = KeyButton("SSDetail", r, {-250, -220}, {240, 90}, "!!GACHA_VIEW", screen, "OnTapFeaturedSS");
     ssDetail->gameObject()->SetActive(false);
     screen->SSDetailButton.Reset(ssDetail->gameObject());
     Engine::GameObject* art = Box("Illustration", r, {0, -60}, {1000, 640});

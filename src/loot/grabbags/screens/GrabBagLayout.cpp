@@ -61,17 +61,18 @@ UIButtonArt* ArtButton(const std::string& name, Engine::Transform* parent, Engin
 }
 
 GrabBagModalTileScript* BuildPoolTile(Engine::Transform* parent) {
-    Engine::GameObject* root = Box("PoolTile", parent, {0, 0}, {260, 200});
+    // Sized by the pool's grid (270 x 170).
+    Engine::GameObject* root = Box("PoolTile", parent, {0, 0}, {260, 170});
     Paint(root, kCard);
     auto* tile = root->AddComponent<GrabBagModalTileScript>();
     auto* button = root->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(tile, "OnClickTile");
     Engine::Transform* t = root->transform();
-    tile->ItemImage.Reset(Picture("ItemImage", t, {0, 25}, {130, 130}));
-    tile->ItemImageSmall.Reset(Picture("ItemImageSmall", t, {0, 25}, {90, 90}));
+    tile->ItemImage.Reset(Picture("ItemImage", t, {0, 20}, {110, 110}));
+    tile->ItemImageSmall.Reset(Picture("ItemImageSmall", t, {0, 20}, {80, 80}));
     tile->ItemImageSmall->gameObject()->SetActive(false);
-    tile->DescriptionText.Reset(Text("Description", t, {0, -70}, {250, 50}, 26));
-    Engine::GameObject* stars = Box("RarityStarRange", t, {0, 85}, {200, 24});
+    tile->DescriptionText.Reset(Text("Description", t, {0, -60}, {250, 40}, 26));
+    Engine::GameObject* stars = Box("RarityStarRange", t, {0, 72}, {200, 24});
     stars->SetActive(false);
     tile->RarityStarRangeGroup.Reset(stars);
     tile->toolTipRoot.Reset(root);
@@ -91,95 +92,95 @@ Engine::GameObject* BuildPopup() {
     screen->NoTitleBarTrigger = true;
     screen->BGImage.Reset(Picture("Background", root->transform(), {0, 0}, {1080, 1920}));
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
-    // Clear of the title strip: the content ends below y 560.
-    Engine::GameObject* content = Box("Content", root->transform(), {0, -120}, {920, 1320});
+    // The frame's body under its title bar (860 high): the bag, the pool and the buttons inside it.
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 860});
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
 
-    screen->BagImage.Reset(Picture("BagImage", c, {0, 470}, {200, 200}));
-    screen->BagImageOpen.Reset(Picture("BagImageOpen", c, {0, 470}, {200, 200}));
+    screen->BagImage.Reset(Picture("BagImage", c, {0, 360}, {120, 120}));
+    screen->BagImageOpen.Reset(Picture("BagImageOpen", c, {0, 360}, {120, 120}));
     screen->BagDropTween.Reset(BagTween(screen->BagImage->gameObject(), c, "BagDrop", true));
     screen->BagOpenTween.Reset(BagTween(screen->BagImageOpen->gameObject(), c, "BagOpen", true));
     screen->BagResetTween.Reset(BagTween(screen->BagImage->gameObject(), c, "BagReset", true));
 
     // The basic frame.
-    Engine::GameObject* main = Box("Main", c, {0, -100}, {920, 1120});
+    Engine::GameObject* main = Box("Main", c, {0, -80}, {900, 700});
     screen->mainRoot.Reset(main);
     Engine::Transform* m = main->transform();
-    screen->DescriptionText.Reset(Text("Description", m, {0, 420}, {860, 60}, 32));
-    screen->Tagline.Reset(Text("Tagline", m, {0, 360}, {860, 50}, 28));
-    Engine::GameObject* timer = Box("Timer", m, {-230, 300}, {400, 50});
+    screen->DescriptionText.Reset(Text("Description", m, {0, 320}, {860, 60}, 32));
+    screen->Tagline.Reset(Text("Tagline", m, {0, 268}, {860, 44}, 28));
+    Engine::GameObject* timer = Box("Timer", m, {-230, 220}, {400, 44});
     screen->TimerObject.Reset(timer);
-    screen->TimerText.Reset(Text("TimerText", timer->transform(), {0, 0}, {400, 50}, 26));
-    Engine::GameObject* count = Box("NumAvailable", m, {230, 300}, {400, 50});
+    screen->TimerText.Reset(Text("TimerText", timer->transform(), {0, 0}, {400, 44}, 26));
+    Engine::GameObject* count = Box("NumAvailable", m, {230, 220}, {400, 44});
     screen->NumAvailableObject.Reset(count);
-    screen->NumAvailable.Reset(Text("NumAvailableText", count->transform(), {0, 0}, {400, 50}, 26));
+    screen->NumAvailable.Reset(Text("NumAvailableText", count->transform(), {0, 0}, {400, 44}, 26));
 
-    Engine::GameObject* tiles = Box("Tiles", m, {0, 40}, {860, 420});
+    Engine::GameObject* tiles = Box("Tiles", m, {0, 20}, {860, 360});
     auto* grid = tiles->AddComponent<Engine::GridLayoutGroup>();
-    grid->SetCellSize({270, 200});
+    grid->SetCellSize({270, 170});
     grid->SetSpacing({15, 15});
     grid->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
     grid->SetConstraintCount(3);
     screen->TileRoot.Reset(tiles->transform());
     screen->TilePrefab.Reset(BuildPoolTile(m));
 
-    Engine::GameObject* warning = Box("Warning", m, {0, -220}, {860, 60});
+    Engine::GameObject* warning = Box("Warning", m, {0, -178}, {860, 36});
     warning->SetActive(false);
     screen->warningRoot.Reset(warning);
     screen->img_WarningIcon.Reset(Picture("WarningIcon", warning->transform(), {-390, 0}, {50, 50}));
-    screen->val_WarningMessage.Reset(Text("WarningMessage", warning->transform(), {30, 0}, {780, 60}, 24));
-    Engine::GameObject* warningBG = Box("WarningButtonBG", m, {0, -370}, {880, 150});
+    screen->val_WarningMessage.Reset(Text("WarningMessage", warning->transform(), {30, 0}, {780, 36}, 24));
+    Engine::GameObject* warningBG = Box("WarningButtonBG", m, {0, -290}, {880, 130});
     Paint(warningBG, kWarning)->raycastTarget = false;
     warningBG->SetActive(false);
     screen->warningButtonBGRoot.Reset(warningBG);
     warningBG->transform()->SetSiblingIndex(0);
 
-    Engine::GameObject* counter = Box("CurrencyCounter", m, {0, -280}, {600, 50});
+    Engine::GameObject* counter = Box("CurrencyCounter", m, {0, -212}, {600, 36});
     counter->SetActive(false);
     screen->CurrencyCounter.Reset(counter);
-    screen->CurrencyCounterText.Reset(Text("CurrencyCounterText", counter->transform(), {0, 0}, {600, 50}, 28));
+    screen->CurrencyCounterText.Reset(Text("CurrencyCounterText", counter->transform(), {0, 0}, {600, 36}, 28));
 
-    screen->offerButtonArt.Reset(ArtButton("Buy", m, {-220, -380}, {360, 120}, "!!BUY", screen, "OnClickBuy"));
+    screen->offerButtonArt.Reset(ArtButton("Buy", m, {-220, -290}, {360, 120}, "!!BUY", screen, "OnClickBuy"));
     screen->offerAllButtonArt.Reset(
-        ArtButton("BuyAll", m, {220, -380}, {360, 120}, "!!BUTTON_BUY_ALL", screen, "OnClickBuyAll"));
-    screen->openButtonArt.Reset(ArtButton("Open", m, {-220, -380}, {360, 120}, "!!OPEN", screen, "OnClickOpen"));
+        ArtButton("BuyAll", m, {220, -290}, {360, 120}, "!!BUTTON_BUY_ALL", screen, "OnClickBuyAll"));
+    screen->openButtonArt.Reset(ArtButton("Open", m, {-220, -290}, {360, 120}, "!!OPEN", screen, "OnClickOpen"));
     screen->openAllButtonArt.Reset(
-        ArtButton("OpenAll", m, {220, -380}, {360, 120}, "!!OPEN_ALL", screen, "OnClickOpenAll"));
+        ArtButton("OpenAll", m, {220, -290}, {360, 120}, "!!OPEN_ALL", screen, "OnClickOpenAll"));
     for (UIButtonArt* art : {screen->offerAllButtonArt.Get(), screen->openButtonArt.Get(), screen->openAllButtonArt.Get()}) {
         art->gameObject()->SetActive(false);
     }
-    Engine::GameObject* bottom = Box("CustomDescBottom", m, {0, -500}, {860, 50});
+    Engine::GameObject* bottom = Box("CustomDescBottom", m, {0, -178}, {860, 36});
     bottom->SetActive(false);
     screen->lblCustomDescBottom.Reset(KeyLabel(bottom, "", 26));
 
     // The results frame.
-    Engine::GameObject* results = Box("Results", c, {0, -100}, {920, 1120});
+    Engine::GameObject* results = Box("Results", c, {0, 0}, {900, 860});
     results->SetActive(false);
     screen->resultsRoot.Reset(results);
     Engine::Transform* r = results->transform();
     Paint(Fill("ResultsPanel", r), kCard)->raycastTarget = false;
-    screen->resultsTitle.Reset(Text("ResultsTitle", r, {0, 480}, {860, 70}, 40));
-    Engine::GameObject* rewards = Box("RewardTiles", r, {0, 130}, {860, 560});
+    screen->resultsTitle.Reset(Text("ResultsTitle", r, {0, 380}, {860, 60}, 40));
+    Engine::GameObject* rewards = Box("RewardTiles", r, {0, 60}, {860, 560});
     auto* rewardGrid = rewards->AddComponent<Engine::GridLayoutGroup>();
     rewardGrid->SetCellSize({180, 180});
     rewardGrid->SetSpacing({20, 20});
     rewardGrid->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
     rewardGrid->SetConstraintCount(4);
     screen->RewardTileRoot.Reset(rewards->transform());
-    Engine::GameObject* resultsWarning = Box("ResultsWarning", r, {0, -230}, {860, 60});
+    Engine::GameObject* resultsWarning = Box("ResultsWarning", r, {0, -260}, {860, 60});
     resultsWarning->SetActive(false);
     screen->resultsWarningRoot.Reset(resultsWarning);
     screen->img_ResultsWarningIcon.Reset(Picture("ResultsWarningIcon", resultsWarning->transform(), {-390, 0}, {50, 50}));
     screen->val_ResultsWarningMessage.Reset(
         Text("ResultsWarningMessage", resultsWarning->transform(), {30, 0}, {780, 60}, 24));
-    Engine::GameObject* resultsWarningBG = Box("ResultsWarningButtonBG", r, {0, -380}, {880, 150});
+    Engine::GameObject* resultsWarningBG = Box("ResultsWarningButtonBG", r, {0, -355}, {880, 130});
     Paint(resultsWarningBG, kWarning)->raycastTarget = false;
     resultsWarningBG->SetActive(false);
     screen->resultsWarningButtonBGRoot.Reset(resultsWarningBG);
     screen->resultsContinueButton.Reset(
-        ArtButton("Continue", r, {0, -390}, {400, 120}, "!!BUTTON_CONTINUE", screen, "OnClickResultsBack"));
+        ArtButton("Continue", r, {0, -360}, {400, 110}, "!!BUTTON_CONTINUE", screen, "OnClickResultsBack"));
     return root;
 }
 

@@ -32,10 +32,15 @@ bool IsOrigin(Engine::Vector3 v) {
 
 using namespace ScreenLayout;
 
+// How far the tutorial arrow stands from its target's centre: half a target's height (150) and
+// the arrow's own (60), and a gap.
+constexpr float kArrowOffset = 115.0f;
+
 FrontEnd_FakeUI_Screen* Page(const std::string& name, Engine::Transform* parent, const char* title) {
     Engine::GameObject* page = Fill(name, parent);
     auto* screen = page->AddComponent<FrontEnd_FakeUI_Screen>();
-    KeyLabel(Box("Title", page->transform(), {0, 700}, {900, 100}), title, 56);
+    // Under the title strip (its bottom at 600).
+    KeyLabel(Box("Title", page->transform(), {0, 540}, {900, 100}), title, 56);
     return screen;
 }
 
@@ -55,7 +60,7 @@ Engine::GameObject* Build() {
     gear->tutorialPointerRoot.Reset(back->gameObject());
     Engine::GameObject* mapObject = Fill("Map", pages->transform());
     auto* map = mapObject->AddComponent<FrontEnd_FakeUI_Map>();
-    KeyLabel(Box("Title", mapObject->transform(), {0, 700}, {900, 100}), "!!MOCKUP_MAP", 56);
+    KeyLabel(Box("Title", mapObject->transform(), {0, 540}, {900, 100}), "!!MOCKUP_MAP", 56);
     for (int i = 0; i < 5; ++i) {
         Engine::GameObject* nodeObject = Box("Node" + std::to_string(i), mapObject->transform(),
                                              {(i % 2 == 0) ? -200.0f : 200.0f, 420 - 220.0f * float(i)}, {300, 150});
@@ -199,8 +204,13 @@ void FrontEnd_FakeUI::UpdateTutorialArrow(const FrontEnd_FakeUI_Screen* screen) 
         return;
     }
     tutorialArrow->transform()->SetPosition(at);
-    tutorialArrow->transform()->SetLocalRotation(
-        Engine::Quaternion::Euler(0, 0, screen->ShouldTutorialArrowPointDown() ? 0.0f : 180.0f));
+    // Beside the target, pointing at it: above it when it points down, below when up, so that
+    // the target's own text stays in view.
+    const bool down = screen->ShouldTutorialArrowPointDown();
+    Engine::Vector3 local = tutorialArrow->transform()->localPosition();
+    local.y += down ? kArrowOffset : -kArrowOffset;
+    tutorialArrow->transform()->SetLocalPosition(local);
+    tutorialArrow->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 0, down ? 0.0f : 180.0f));
 }
 
 FrontEnd_FakeUI* FrontEnd_FakeUI::Load() {

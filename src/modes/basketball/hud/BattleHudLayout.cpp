@@ -191,9 +191,10 @@ GameObject* CharacterTileTemplate(Transform* templates) {
     GameObject* name = Box("AbilityName", go->transform(), {0, -52}, {200, 44});
     tile->abilityNameRoot = name;
     tile->val_abilityName = Rich("Label", name->transform(), {0, 0}, {200, 44}, 28);
-    GameObject* counter = Box("Counter", go->transform(), {70, 55}, {50, 44});
+    // The counter right of the portrait, at the tile's top corner, clear of the picture.
+    GameObject* counter = Box("Counter", go->transform(), {80, 55}, {40, 44});
     tile->abilityCounterRoot = counter;
-    tile->val_abilityCounterText = Rich("Label", counter->transform(), {0, 0}, {50, 44}, 28);
+    tile->val_abilityCounterText = Rich("Label", counter->transform(), {0, 0}, {40, 44}, 28);
     GameObject* status = Box("StatusEffect", go->transform(), {-75, 55}, {30, 30});
     Paint(status, Color(0.95f, 0.75f, 0.2f));
     tile->statusEffectRoot = status;
@@ -435,6 +436,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     GameObject* tiles = Box("CharacterTiles", r, {0, -720}, {1060, 170});
     auto* tileRow = tiles->AddComponent<Engine::HorizontalLayoutGroup>();
     tileRow->SetSpacing(10);
+    // Each tile keeps its own size: squeezed, a tile's counter lay under its neighbour's portrait.
+    tileRow->SetChildControlWidth(false);
+    tileRow->SetChildControlHeight(false);
     tileRow->SetChildForceExpandWidth(false);
     tileRow->SetChildForceExpandHeight(false);
     tileRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
