@@ -122,45 +122,45 @@ Engine::GameObject* BuildFightClub() {
     screen->backgroundImages.emplace_back(background);
     Engine::Transform* at = root->transform();
     // The card's art faintly behind the tier's name, in colour on the left and greyed on the right.
-    Engine::GameObject* logo = Box("Logo", at, {-180, 575}, {340, 90});
+    Engine::GameObject* logo = Box("Logo", at, {-180, 555}, {340, 90});
     screen->logoImage.Reset(Paint(logo, Engine::Color(1, 1, 1, 0.35f)));
     logo->SetActive(false);
-    Engine::GameObject* greyLogo = Box("DesaturatedLogo", at, {180, 575}, {340, 90});
+    Engine::GameObject* greyLogo = Box("DesaturatedLogo", at, {180, 555}, {340, 90});
     screen->desaturatedLogoImage.Reset(Paint(greyLogo, Engine::Color(1, 1, 1, 0.35f)));
     greyLogo->SetActive(false);
     screen->logoImage->raycastTarget = false;
     screen->desaturatedLogoImage->raycastTarget = false;
-    // The card's time left, clear of the title strip above y 600.
-    screen->val_Timer.Reset(BlankText("Timer", at, {400, 430}, {240, 30}, 24));
-    screen->val_TierName.Reset(BlankText("TierName", at, {0, 590}, {700, 50}, 40));
+    // The header stands clear of the title strip above y 600.
+    screen->val_Timer.Reset(BlankText("Timer", at, {400, 410}, {240, 30}, 24));
+    screen->val_TierName.Reset(BlankText("TierName", at, {0, 570}, {700, 50}, 40));
     // The tier's reward on the left, the next tier's on the right.
-    Engine::GameObject* current = Box("CurrentReward", at, {-460, 575}, {140, 90});
+    Engine::GameObject* current = Box("CurrentReward", at, {-460, 555}, {140, 90});
     screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, 8}, {140, 50})->transform());
     screen->val_CurrentReward.Reset(BlankText("CurrentRewardText", current->transform(), {0, -32}, {140, 26}, 20));
-    Engine::GameObject* next = Box("NextReward", at, {460, 575}, {140, 90});
+    Engine::GameObject* next = Box("NextReward", at, {460, 555}, {140, 90});
     screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, 8}, {140, 50})->transform());
     screen->val_NextReward.Reset(BlankText("NextRewardText", next->transform(), {0, -32}, {140, 26}, 20));
     Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 36}, {140, 18});
     KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
     screen->nextRewardLabel.Reset(nextLabel);
     // The talent bar under the tier's name, from the row's least talent to its most.
-    Engine::GameObject* track = Box("ProgressTrack", at, {0, 548}, {540, 12});
+    Engine::GameObject* track = Box("ProgressTrack", at, {0, 528}, {540, 12});
     Paint(track, Engine::Color(0.2f, 0.2f, 0.3f));
     Engine::Image* fill = Paint(Fill("ProgressFill", track->transform()), Engine::Color(0.95f, 0.75f, 0.2f));
     fill->type = Engine::Image::Type::Filled;
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     screen->progressFill.Reset(fill);
-    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 548}, {2, 12})->transform()));
-    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 548}, {2, 12})->transform()));
-    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 548}, {10, 26});
+    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 528}, {2, 12})->transform()));
+    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 528}, {2, 12})->transform()));
+    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 528}, {10, 26});
     Paint(marker, Engine::Color(1, 1, 1));
     screen->talentMarker.Reset(dynamic_cast<Engine::RectTransform*>(marker->transform()));
-    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 510}, {200, 44}, 28));
-    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 510}, {400, 50}, 34));
-    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 510}, {200, 44}, 28));
-    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 468}, {520, 40}, 26));
-    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 468}, {200, 40}, 26));
+    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 490}, {200, 44}, 28));
+    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 490}, {400, 50}, 34));
+    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 490}, {200, 44}, 28));
+    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 448}, {520, 40}, 26));
+    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 448}, {200, 40}, 26));
     // The three buckets drawn smaller, so that the rows under them and the join row end above the
     // chat strip (y -620).
     const float rows[FightClubLineup::kBuckets] = {280, 25, -230};
@@ -206,8 +206,8 @@ Engine::GameObject* BuildFightClub() {
     screen->simEventButton.Reset(
         KeyButton("SimEventButton", at, {0, -480}, {300, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
     for (int k = 0; k < 6; ++k) {
-        screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 468}, {40, 40}, 22));
-        screen->oppClassTexts.emplace_back(BlankText("OppClass", at, {-500.0f + 42.0f * float(k), 430}, {40, 30}, 20));
+        screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 448}, {40, 40}, 22));
+        screen->oppClassTexts.emplace_back(BlankText("OppClass", at, {-500.0f + 42.0f * float(k), 410}, {40, 30}, 20));
     }
     KeyButton("HelpButton", at, {-470, -480}, {100, 44}, "?", screen, "OnClickHelp");
     KeyButton("RewardsButton", at, {440, -480}, {180, 44}, "!!FC_REWARDS", screen, "OnClickViewRewards");
@@ -216,18 +216,18 @@ Engine::GameObject* BuildFightClub() {
     Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
     screen->feudGroup.Reset(feud);
     Engine::Transform* f = feud->transform();
-    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 590}, {700, 50}, 32));
-    screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {330, 430}, {120, 30}, 22));
-    screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {460, 430}, {120, 30}, 22));
-    screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 548}, {460, 40}, 26));
-    screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 548}, {300, 40}, 26));
-    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 510}, {1000, 50});
+    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 570}, {700, 50}, 32));
+    screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {330, 410}, {120, 30}, 22));
+    screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {460, 410}, {120, 30}, 22));
+    screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 528}, {460, 40}, 26));
+    screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 528}, {300, 40}, 26));
+    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 490}, {1000, 50});
     screen->feudSetupHeader.Reset(setup);
     screen->val_CurrentMultiplier.Reset(BlankText("CurrentMultiplier", setup->transform(), {-400, 0}, {160, 60}, 28));
     screen->val_FeudPower.Reset(BlankText("FeudPower", setup->transform(), {-150, 0}, {260, 60}, 28));
     screen->val_NextPower.Reset(BlankText("NextPower", setup->transform(), {170, 0}, {380, 60}, 24));
     screen->val_NextMultiplier.Reset(BlankText("NextMultiplier", setup->transform(), {420, 0}, {160, 60}, 28));
-    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 510}, {1000, 50});
+    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 490}, {1000, 50});
     screen->feudBattleHeader.Reset(battle);
     screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
     // The feud's art down both sides of the buckets.
