@@ -88,16 +88,17 @@ Engine::GameObject* BuildHub() {
     Paint(Fill("Background", root->transform()), kTint);
     auto* hub = root->AddComponent<FightCardHubScreen>();
     Engine::Transform* at = root->transform();
-    hub->val_Timer.Reset(BlankText("Timer", at, {0, 820}, {900, 70}, 40));
-    hub->tierGrid.Reset(Box("TierGrid", at, {0, 560}, {1000, 300})->transform());
-    hub->val_ChasePrize.Reset(BlankText("ChasePrize", at, {0, 340}, {900, 70}, 36));
-    hub->characterGrid.Reset(Box("CharacterGrid", at, {0, 60}, {1000, 320})->transform());
-    hub->val_Feedback.Reset(BlankText("Feedback", at, {0, -170}, {900, 70}, 34));
-    hub->createTeamButton.Reset(KeyButton("CreateTeamButton", at, {-250, -380}, {420, 130}, "!!FC_CREATE_TEAM", hub, "OnClickTeam"));
-    hub->editTeamButton.Reset(KeyButton("EditTeamButton", at, {-250, -380}, {420, 130}, "!!FC_EDIT_TEAM", hub, "OnClickTeam"));
-    hub->viewAllButton.Reset(KeyButton("ViewAllButton", at, {250, -380}, {420, 130}, "!!FC_VIEW_ALL", hub, "OnClickViewAll"));
-    hub->simButton.Reset(KeyButton("SimButton", at, {-250, -580}, {420, 150}, "!!SIM", hub, "OnClickJoin"));
-    hub->joinButton.Reset(KeyButton("JoinButton", at, {250, -580}, {420, 150}, "!!FC_JOIN", hub, "OnClickJoin"));
+    // Between the title strip (its bottom at y 600) and the chat strip (its top at y -620).
+    hub->val_Timer.Reset(BlankText("Timer", at, {0, 560}, {900, 70}, 40));
+    hub->tierGrid.Reset(Box("TierGrid", at, {0, 370}, {1000, 300})->transform());
+    hub->val_ChasePrize.Reset(BlankText("ChasePrize", at, {0, 180}, {900, 70}, 36));
+    hub->characterGrid.Reset(Box("CharacterGrid", at, {0, -15}, {1000, 320})->transform());
+    hub->val_Feedback.Reset(BlankText("Feedback", at, {0, -220}, {900, 70}, 34));
+    hub->createTeamButton.Reset(KeyButton("CreateTeamButton", at, {-250, -340}, {420, 130}, "!!FC_CREATE_TEAM", hub, "OnClickTeam"));
+    hub->editTeamButton.Reset(KeyButton("EditTeamButton", at, {-250, -340}, {420, 130}, "!!FC_EDIT_TEAM", hub, "OnClickTeam"));
+    hub->viewAllButton.Reset(KeyButton("ViewAllButton", at, {250, -340}, {420, 130}, "!!FC_VIEW_ALL", hub, "OnClickViewAll"));
+    hub->simButton.Reset(KeyButton("SimButton", at, {-250, -515}, {420, 150}, "!!SIM", hub, "OnClickJoin"));
+    hub->joinButton.Reset(KeyButton("JoinButton", at, {250, -515}, {420, 150}, "!!FC_JOIN", hub, "OnClickJoin"));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     return root;
 }
@@ -179,6 +180,8 @@ void FightCardHubScreen::RegisterTemplate() {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildHub);
     }
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+    // The title strip names the feature over its hub, its card's own hub and its lineup.
+    UIPrefabs::Titles.try_emplace(PREFAB_NAME, "!!NAV_TITLE_FIGHT_CLUB");
     FightCardRewardsScreen::RegisterTemplate();
     PlayHubStandaloneScreen::RegisterTemplate();
     FightClubController::RegisterTemplate();

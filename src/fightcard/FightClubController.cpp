@@ -122,48 +122,51 @@ Engine::GameObject* BuildFightClub() {
     screen->backgroundImages.emplace_back(background);
     Engine::Transform* at = root->transform();
     // The card's art faintly behind the tier's name, in colour on the left and greyed on the right.
-    Engine::GameObject* logo = Box("Logo", at, {-180, 575}, {340, 90});
+    Engine::GameObject* logo = Box("Logo", at, {-180, 555}, {340, 90});
     screen->logoImage.Reset(Paint(logo, Engine::Color(1, 1, 1, 0.35f)));
     logo->SetActive(false);
-    Engine::GameObject* greyLogo = Box("DesaturatedLogo", at, {180, 575}, {340, 90});
+    Engine::GameObject* greyLogo = Box("DesaturatedLogo", at, {180, 555}, {340, 90});
     screen->desaturatedLogoImage.Reset(Paint(greyLogo, Engine::Color(1, 1, 1, 0.35f)));
     greyLogo->SetActive(false);
     screen->logoImage->raycastTarget = false;
     screen->desaturatedLogoImage->raycastTarget = false;
-    // The card's time left, clear of the title strip above y 600.
-    screen->val_Timer.Reset(BlankText("Timer", at, {400, 430}, {240, 30}, 24));
-    screen->val_TierName.Reset(BlankText("TierName", at, {0, 590}, {700, 50}, 40));
+    // The header stands clear of the title strip above y 600.
+    screen->val_Timer.Reset(BlankText("Timer", at, {400, 410}, {240, 30}, 24));
+    screen->val_TierName.Reset(BlankText("TierName", at, {0, 570}, {700, 50}, 40));
     // The tier's reward on the left, the next tier's on the right.
-    Engine::GameObject* current = Box("CurrentReward", at, {-460, 575}, {140, 90});
+    Engine::GameObject* current = Box("CurrentReward", at, {-460, 555}, {140, 90});
     screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, 8}, {140, 50})->transform());
     screen->val_CurrentReward.Reset(BlankText("CurrentRewardText", current->transform(), {0, -32}, {140, 26}, 20));
-    Engine::GameObject* next = Box("NextReward", at, {460, 575}, {140, 90});
+    Engine::GameObject* next = Box("NextReward", at, {460, 555}, {140, 90});
     screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, 8}, {140, 50})->transform());
     screen->val_NextReward.Reset(BlankText("NextRewardText", next->transform(), {0, -32}, {140, 26}, 20));
     Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 36}, {140, 18});
     KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
     screen->nextRewardLabel.Reset(nextLabel);
     // The talent bar under the tier's name, from the row's least talent to its most.
-    Engine::GameObject* track = Box("ProgressTrack", at, {0, 548}, {540, 12});
+    Engine::GameObject* track = Box("ProgressTrack", at, {0, 528}, {540, 12});
     Paint(track, Engine::Color(0.2f, 0.2f, 0.3f));
     Engine::Image* fill = Paint(Fill("ProgressFill", track->transform()), Engine::Color(0.95f, 0.75f, 0.2f));
     fill->type = Engine::Image::Type::Filled;
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     screen->progressFill.Reset(fill);
-    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 548}, {2, 12})->transform()));
-    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 548}, {2, 12})->transform()));
-    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 548}, {10, 26});
+    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 528}, {2, 12})->transform()));
+    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 528}, {2, 12})->transform()));
+    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 528}, {10, 26});
     Paint(marker, Engine::Color(1, 1, 1));
     screen->talentMarker.Reset(dynamic_cast<Engine::RectTransform*>(marker->transform()));
-    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 510}, {200, 44}, 28));
-    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 510}, {400, 50}, 34));
-    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 510}, {200, 44}, 28));
-    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 468}, {520, 40}, 26));
-    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 468}, {200, 40}, 26));
-    const float rows[FightClubLineup::kBuckets] = {290, -40, -370};
+    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 490}, {200, 44}, 28));
+    screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 490}, {400, 50}, 34));
+    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 490}, {200, 44}, 28));
+    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 448}, {520, 40}, 26));
+    screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 448}, {200, 40}, 26));
+    // The three buckets drawn smaller, so that the rows under them and the join row end above the
+    // chat strip (y -620).
+    const float rows[FightClubLineup::kBuckets] = {280, 25, -230};
     for (std::size_t b = 0; b < FightClubLineup::kBuckets; ++b) {
         Engine::GameObject* bucket = Box("Bucket", at, {0, rows[b]}, {1040, 330});
+        bucket->transform()->SetLocalScale({0.76f, 0.76f, 1.0f});
         screen->bucketContainers[b].Reset(dynamic_cast<Engine::RectTransform*>(bucket->transform()));
         Engine::Transform* in = bucket->transform();
         screen->bucketNameTexts[b].Reset(BlankText("BucketName", in, {0, 140}, {500, 40}, 30));
@@ -174,40 +177,40 @@ Engine::GameObject* BuildFightClub() {
     // A compact card has only the middle bucket: the empty ones' rows go.
     screen->compactHideObjects.emplace_back(screen->bucketContainers[0]->gameObject());
     screen->compactHideObjects.emplace_back(screen->bucketContainers[2]->gameObject());
-    screen->val_Status.Reset(BlankText("Status", at, {-200, -560}, {560, 40}, 26));
-    screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {330, -560}, {340, 40}, 26));
-    Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -645}, {400, 44});
+    screen->val_Status.Reset(BlankText("Status", at, {-200, -385}, {560, 40}, 26));
+    screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {330, -385}, {340, 40}, 26));
+    Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -430}, {400, 44});
     screen->freePlayGroup.Reset(freePlays);
     screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 44}, 26));
-    Engine::GameObject* tickets = Box("TicketGroup", at, {300, -645}, {400, 44});
+    Engine::GameObject* tickets = Box("TicketGroup", at, {300, -430}, {400, 44});
     screen->ticketGroup.Reset(tickets);
     screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {-35, 0}, {320, 44}, 26));
     KeyButton("TicketHelpButton", tickets->transform(), {170, 0}, {56, 44}, "?", screen, "OnClickTicketHelp");
     screen->toolTipAnchor.Reset(tickets);
-    Engine::GameObject* join = Box("JoinGroup", at, {0, -745}, {1000, 120});
+    Engine::GameObject* join = Box("JoinGroup", at, {0, -560}, {1000, 120});
     screen->joinGroup.Reset(join);
     screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN", screen, "OnClickJoin"));
     screen->freeJoinButton.Reset(
         KeyButton("FreeJoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN_FREE", screen, "OnClickJoin"));
     screen->autoFillButton.Reset(
-        KeyButton("AutoFillButton", at, {-250, -745}, {420, 110}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
-    screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -745}, {420, 110}, "!!FC_QUIT", screen, "OnClickQuit"));
+        KeyButton("AutoFillButton", at, {-250, -560}, {420, 110}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
+    screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -560}, {420, 110}, "!!FC_QUIT", screen, "OnClickQuit"));
     screen->continueButton.Reset(
-        KeyButton("ContinueButton", at, {250, -745}, {420, 110}, "!!FC_CONTINUE", screen, "OnClickContinue"));
-    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-150, -602}, {340, 40});
+        KeyButton("ContinueButton", at, {250, -560}, {420, 110}, "!!FC_CONTINUE", screen, "OnClickContinue"));
+    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-150, -480}, {340, 40});
     screen->simEventProgressGroup.Reset(simProgress);
     screen->val_SimEventProgress.Reset(BlankText("SimEventProgress", simProgress->transform(), {0, 0}, {340, 40}, 22));
-    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {200, -602}, {300, 40});
+    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {200, -480}, {300, 40});
     screen->simsAvailableGroup.Reset(sims);
     screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {300, 40}, 22));
     screen->simEventButton.Reset(
-        KeyButton("SimEventButton", at, {0, -602}, {300, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
+        KeyButton("SimEventButton", at, {0, -480}, {300, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
     for (int k = 0; k < 6; ++k) {
-        screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 468}, {40, 40}, 22));
-        screen->oppClassTexts.emplace_back(BlankText("OppClass", at, {-500.0f + 42.0f * float(k), 430}, {40, 30}, 20));
+        screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 448}, {40, 40}, 22));
+        screen->oppClassTexts.emplace_back(BlankText("OppClass", at, {-500.0f + 42.0f * float(k), 410}, {40, 30}, 20));
     }
-    KeyButton("HelpButton", at, {-470, -602}, {100, 44}, "?", screen, "OnClickHelp");
-    KeyButton("RewardsButton", at, {440, -602}, {180, 44}, "!!FC_REWARDS", screen, "OnClickViewRewards");
+    KeyButton("HelpButton", at, {-470, -480}, {100, 44}, "?", screen, "OnClickHelp");
+    KeyButton("RewardsButton", at, {440, -480}, {180, 44}, "!!FC_REWARDS", screen, "OnClickViewRewards");
     KeyButton("BackButton", at, {-420, 660}, {180, 100}, "!!BACK", screen, "Back");
     // The feud's own objects, shown only over a feud.
     Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
@@ -225,18 +228,18 @@ Engine::GameObject* BuildFightClub() {
     screen->val_FeudPower.Reset(BlankText("FeudPower", setup->transform(), {-150, 0}, {260, 60}, 28));
     screen->val_NextPower.Reset(BlankText("NextPower", setup->transform(), {170, 0}, {380, 60}, 24));
     screen->val_NextMultiplier.Reset(BlankText("NextMultiplier", setup->transform(), {420, 0}, {160, 60}, 28));
-    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 510}, {1000, 50});
+    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 490}, {1000, 50});
     screen->feudBattleHeader.Reset(battle);
     screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
     // The feud's art down both sides of the buckets.
     for (std::size_t k = 0; k < screen->bucketEdgeImages.size(); ++k) {
-        Engine::GameObject* edge = Box("BucketEdge", f, {k == 0 ? -530.0f : 530.0f, -40}, {16, 980});
+        Engine::GameObject* edge = Box("BucketEdge", f, {k == 0 ? -530.0f : 530.0f, 25}, {16, 760});
         screen->bucketEdgeImages[k].Reset(Paint(edge, Engine::Color(1, 1, 1, 0.5f)));
         screen->bucketEdgeImages[k]->raycastTarget = false;
         edge->SetActive(false);
     }
-    screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -745}, {420, 110}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
-    KeyButton("FeudHelpButton", f, {-470, -645}, {100, 44}, "?", screen, "OnClickHelpFeud");
+    screen->saveButton.Reset(KeyButton("SaveButton", f, {250, -560}, {420, 110}, "!!FF_SAVE_LINEUP", screen, "OnClickSave"));
+    KeyButton("FeudHelpButton", f, {-470, -430}, {100, 44}, "?", screen, "OnClickHelpFeud");
     feud->SetActive(false);
     return root;
 }
@@ -263,6 +266,7 @@ void FightClubController::RegisterTemplate() {
     }
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
     UIPrefabs::Paths.try_emplace(FEUD_PREFAB_NAME, kTemplatePath);
+    UIPrefabs::Titles.try_emplace(PREFAB_NAME, "!!NAV_TITLE_FIGHT_CLUB");
     FightClubModalsScript::RegisterTemplate();
     FightClubResultsScript::RegisterTemplate();
     FightClubRulesScript::RegisterTemplate();

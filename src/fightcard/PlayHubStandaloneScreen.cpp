@@ -48,14 +48,15 @@ Engine::GameObject* BuildStandalone() {
     Paint(Fill("Background", root->transform()), Engine::Color(0.1f, 0.12f, 0.2f));
     auto* hub = root->AddComponent<PlayHubStandaloneScreen>();
     Engine::Transform* at = root->transform();
-    hub->val_Title.Reset(BlankText("Title", at, {0, 760}, {900, 90}, 54));
-    hub->val_Timer.Reset(BlankText("Timer", at, {0, 660}, {900, 60}, 36));
-    hub->val_NextMatch.Reset(BlankText("NextMatch", at, {0, 480}, {900, 80}, 44));
-    hub->val_Opponents.Reset(BlankText("Opponents", at, {0, 240}, {900, 200}, 34));
-    hub->val_Racer.Reset(BlankText("Racer", at, {0, 0}, {900, 80}, 36));
-    hub->startButton.Reset(KeyButton("StartButton", at, {0, -480}, {480, 150}, "!!BUTTON_START_RACE", hub, "OnClickStart"));
-    hub->lineupButton.Reset(KeyButton("LineupButton", at, {-250, -680}, {420, 130}, "!!FC_LINEUP", hub, "OnClickLineup"));
-    hub->rewardsButton.Reset(KeyButton("RewardsButton", at, {250, -680}, {420, 130}, "!!FC_REWARDS", hub, "OnClickRewards"));
+    // Between the title strip (its bottom at y 600) and the chat strip (its top at y -620).
+    hub->val_Title.Reset(BlankText("Title", at, {0, 530}, {900, 90}, 54));
+    hub->val_Timer.Reset(BlankText("Timer", at, {0, 440}, {900, 60}, 36));
+    hub->val_NextMatch.Reset(BlankText("NextMatch", at, {0, 330}, {900, 80}, 44));
+    hub->val_Opponents.Reset(BlankText("Opponents", at, {0, 150}, {900, 200}, 34));
+    hub->val_Racer.Reset(BlankText("Racer", at, {0, -30}, {900, 80}, 36));
+    hub->startButton.Reset(KeyButton("StartButton", at, {0, -280}, {480, 150}, "!!BUTTON_START_RACE", hub, "OnClickStart"));
+    hub->lineupButton.Reset(KeyButton("LineupButton", at, {-250, -510}, {420, 130}, "!!FC_LINEUP", hub, "OnClickLineup"));
+    hub->rewardsButton.Reset(KeyButton("RewardsButton", at, {250, -510}, {420, 130}, "!!FC_REWARDS", hub, "OnClickRewards"));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     hub->prematchTabScreen.Reset(PlayPreMatchTabScreen::Build(at));
     hub->prematchTabScreen->gameObject()->SetActive(false);
@@ -69,6 +70,7 @@ void PlayHubStandaloneScreen::RegisterTemplate() {
         Engine::Resources::RegisterTemplate(kTemplatePath, BuildStandalone);
     }
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
+    UIPrefabs::Titles.try_emplace(PREFAB_NAME, "!!NAV_TITLE_FIGHT_CLUB");
 }
 
 void PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode matchMode, QuestData* quest,

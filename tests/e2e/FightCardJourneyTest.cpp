@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "StoredHoldings.h"
 #include "devserver/Clock.h"
 #include "engine/util/Json.h"
@@ -49,8 +50,19 @@ TEST(FightCardJourney, TheCardIsJoinedWithItsFreePlayAndLeavesTheListWhenItsWeek
     const long long soft = Stored(server, player, "SoftCurrency");
     EXPECT_EQ(tickets, 3);
 
-    const E2e::RunResult joined = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("fight-card.txt"));
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult joined =
+        run.Play(server.Url(), E2e::JourneyRun::Script("fight-card.txt"),
+                 "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(joined.status, 0) << joined.out;
+    // The card's hubs, its rewards and the races it opens keep the layout rule, tolerating nothing,
+    // and the title strip names the card's hubs.
+    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
+    EXPECT_FALSE(layouts.pictured.empty()) << "the detailed log holds no picture record";
+    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
+        ADD_FAILURE() << finding;
+    }
+    EXPECT_NE(joined.out.find("title \"FIGHT CARD\"\n"), std::string::npos) << joined.out;
     const auto lines = Testing::SplitLines(joined.out);
     const std::size_t tile = E2e::IndexOf(lines, "fightcard tile FC_NeonCup ");
     ASSERT_LT(tile, lines.size()) << joined.out;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "StoredHoldings.h"
 #include "devserver/Clock.h"
 #include "support/TestDevserver.h"
@@ -39,8 +40,19 @@ TEST(FightClubJourney, TheJoinedCardIsQuitFromItsLineupAndJoinedAgainWithATicket
     }
     const long long tickets = Tickets(server, player);
 
-    const E2e::RunResult result = run.PlayPictured(server.Url(), E2e::JourneyRun::Script("fight-club.txt"));
+    const fs::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult result =
+        run.Play(server.Url(), E2e::JourneyRun::Script("fight-club.txt"),
+                 "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(result.status, 0) << result.out;
+    // Every picture of the card's screens shows its controls apart (none under the chat strip),
+    // its texts whole and no white stand-in; the title strip names the card's screens.
+    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
+    EXPECT_FALSE(layouts.pictured.empty()) << "the detailed log holds no picture record";
+    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
+        ADD_FAILURE() << finding;
+    }
+    EXPECT_NE(result.out.find("title \"FIGHT CARD\"\n"), std::string::npos) << result.out;
     const auto lines = Testing::SplitLines(result.out);
     const std::size_t freeJoin = E2e::IndexOf(lines, "fightcard join FC_NeonCup ok free");
     const std::size_t open = E2e::IndexOf(lines, "fightclub open FC_NeonCup joined=1 slots 3 filled 1/1");

@@ -111,9 +111,12 @@ inline bool MatchesFinding(const std::string& pattern, const std::string& findin
 
 // One line per finding of the run's layout lines that breaks the rule: a picture without its
 // layout line, each overlapping pair, each cut text, white stand-ins; those still unmended are
-// left out.
-inline std::vector<std::string> LayoutFindings(const RunLayouts& run) {
+// left out unless strict.
+inline std::vector<std::string> LayoutFindings(const RunLayouts& run, bool strict = false) {
     const auto tolerated = [&](const std::string& finding) {
+        if (strict) {
+            return false;
+        }
         for (const std::string& pattern : UnmendedLayouts()) {
             if (MatchesFinding(pattern, finding)) {
                 return true;
