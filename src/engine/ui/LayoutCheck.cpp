@@ -275,12 +275,17 @@ bool LabelCovered(std::size_t at, const std::vector<DrawItem>& items, const std:
     std::vector<Rect> covers;
     for (std::size_t i = at + 1; i < items.size(); ++i) {
         const DrawItem& over = items[i];
-        if (ShownAlpha(over) <= 0.001f || dynamic_cast<const TextLabel*>(over.graphic)) {
+        if (dynamic_cast<const TextLabel*>(over.graphic)) {
             continue;
         }
+        const bool painted = ShownAlpha(over) > 0.001f;
         const Rect screen = RectTransformUtility::ScreenRect(over.graphic->rectTransform(), cameras[i]);
-        if (Backdrop(ShownRect(over, screen))) {
+        // A modal's blocker may be clear: it still takes the taps, and the label lies under it.
+        if ((painted || over.graphic->raycastTarget) && Backdrop(ShownRect(over, screen))) {
             return false;
+        }
+        if (!painted) {
+            continue;
         }
         const GameObject* go = over.graphic->gameObject();
         if (IsUnder(go, own) || IsUnder(own, go)) {

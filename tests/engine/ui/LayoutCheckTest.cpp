@@ -120,6 +120,16 @@ const LayoutCase kCases[] = {
          AddText(MakeBox("body", blocker->transform(), {0, 0}, {500, 40}), "Settings", 30);
      },
      0, {}, {}, 0},
+    // A modal's blocker may be clear; the popup's frame half over a text beneath still hides
+    // nothing the player is meant to read.
+    {"TextOfTheScreenUnderAClearModalBlocker",
+     [](Transform* root) {
+         AddText(MakeBox("title", root, {0, 0}, {300, 40}), "Harbour Nights", 30);
+         GameObject* blocker = MakeRect("blocker", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+         AddImage(blocker, Color{0, 0, 0, 0});
+         AddImage(MakeBox("frame", blocker->transform(), {0, 200}, {600, 400}), Color{0.3f, 0.3f, 0.5f, 1});
+     },
+     0, {}, {}, 0},
     // A part's level running out of the bottom of its card is cut; a caption wholly under its
     // card is a place of its own, and a card drawn faint is no edge.
     {"TextsRunningOutOfTheirCards",
