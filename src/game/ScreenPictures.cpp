@@ -315,7 +315,8 @@ bool EvoPromptShown() {
 // The screens a promotion or activation faded out for its presentation are back, with the
 // screen on top settled.
 bool PresentedScreenBack() {
-    const EvoSequenceController* evo = EvoSequenceController::HasInstance() ? EvoSequenceController::Instance() : nullptr;
+    const EvoSequenceController* evo =
+        EvoSequenceController::HasInstance() ? EvoSequenceController::Instance() : nullptr;
     return (!evo || !evo->IsFadingBackIn()) && TopScreenSettled();
 }
 

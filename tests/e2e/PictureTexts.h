@@ -91,7 +91,8 @@ inline const std::set<std::string>& CamelCaseRowIds() {
     static const std::set<std::string> ids = [] {
         static const std::regex camel(R"([A-Z][a-z0-9]+([A-Z][a-z0-9]*)+)");
         std::set<std::string> out;
-        const std::filesystem::path tables = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "blueprints";
+        const std::filesystem::path tables =
+            std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "blueprints";
         for (const auto& file : std::filesystem::directory_iterator(tables)) {
             if (file.path().extension() != ".json") {
                 continue;

@@ -418,16 +418,20 @@ bool ScrollsAlong(const ScrollRect& scroll, int axis) {
         return false;
     }
     const Vector3 scale = content->lossyScale(), viewScale = view->lossyScale();
-    const float length = axis == 0 ? content->rect().width * std::fabs(scale.x) : content->rect().height * std::fabs(scale.y);
-    const float viewLength = axis == 0 ? view->rect().width * std::fabs(viewScale.x) : view->rect().height * std::fabs(viewScale.y);
+    const float length =
+        axis == 0 ? content->rect().width * std::fabs(scale.x) : content->rect().height * std::fabs(scale.y);
+    const float viewLength = axis == 0 ? view->rect().width * std::fabs(viewScale.x)
+                                       : view->rect().height * std::fabs(viewScale.y);
     return length > viewLength + 0.5f;
 }
 
 Rect ScreenRectOfMask(const RectMask2D& rm, const Camera* camera) {
     RectTransform* rect = rm.rectTransform();
     Rect local = rm.canvasRect();
-    Vector2 a = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({local.xMin(), local.yMin(), 0}));
-    Vector2 b = RectTransformUtility::WorldToScreenPoint(camera, rect->TransformPoint({local.xMax(), local.yMax(), 0}));
+    Vector2 a = RectTransformUtility::WorldToScreenPoint(
+        camera, rect->TransformPoint({local.xMin(), local.yMin(), 0}));
+    Vector2 b = RectTransformUtility::WorldToScreenPoint(
+        camera, rect->TransformPoint({local.xMax(), local.yMax(), 0}));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
 }
 
@@ -472,7 +476,8 @@ struct Walk {
                     item.drawn = false;
                 }
                 out.push_back(item);
-            } else if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get()); scroll && scroll->isActiveAndEnabled()) {
+            } else if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get());
+                       scroll && scroll->isActiveAndEnabled()) {
                 if (const RectTransform* view = scroll->viewRect()) {
                     viewports.push_back({view, ScrollsAlong(*scroll, 0), ScrollsAlong(*scroll, 1)});
                 }
@@ -543,8 +548,8 @@ std::vector<DrawItem> CollectGraphics(const Canvas* rootCanvas) {
         alpha = CanvasGroup::EffectiveAlpha(parent->gameObject());
     }
     Walk walk{rootCanvas->EventCamera(), items};
-    walk.Visit(rootCanvas->transform(), const_cast<Canvas*>(rootCanvas), rootCanvas->sortingOrder, alpha, Clips{},
-               true);
+    walk.Visit(rootCanvas->transform(), const_cast<Canvas*>(rootCanvas), rootCanvas->sortingOrder, alpha,
+               Clips{}, true);
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -204,8 +204,9 @@ bool LabelCut(const TextLabel& label, const DrawItem& item, const Camera* camera
     if (Empty(glyphs)) {
         return false;
     }
-    const Rect bounds = Intersect(
-        Intersect(RectTransformUtility::ScreenRect(label.rectTransform(), camera), ScreenBounds()), item.fixedClip);
+    const Rect bounds =
+        Intersect(Intersect(RectTransformUtility::ScreenRect(label.rectTransform(), camera), ScreenBounds()),
+                  item.fixedClip);
     return !Inside(glyphs, bounds);
 }
 

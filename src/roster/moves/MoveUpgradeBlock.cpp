@@ -25,9 +25,10 @@ MoveUpgradeBlock MoveUpgradeBlock::Build(const AbilityItem& move, const Characte
     for (const ItemDataStrings& token : row->RequireTokens()) {
         MoveUpgradeToken tile;
         tile.currencyID = token.CurrencyID();
-        if (const CurrencyData* currency = CurrencyDataManager::HasInstance()
-                                               ? CurrencyDataManager::Instance().GetData(tile.currencyID, true)
-                                               : nullptr;
+        if (const CurrencyData* currency =
+                CurrencyDataManager::HasInstance()
+                    ? CurrencyDataManager::Instance().GetData(tile.currencyID, true)
+                    : nullptr;
             currency && !currency->CurrencyNameUnlocalized().empty()) {
             tile.name = currency->CurrencyName();
         }

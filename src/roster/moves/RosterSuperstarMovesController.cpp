@@ -7,10 +7,7 @@
 #include "characters/CharacterItem.h"
 #include "city/CityUpsellPopup.h"
 #include "core/data/MiscParams.h"
-#include "engine/util/Log.h"
-#include "roster/moves/MoveUpgradeAnalytics.h"
-#include "roster/moves/MoveUpgradeFlow.h"
-#include "roster/moves/RosterMovesTileScript.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
@@ -18,13 +15,16 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
+#include "roster/moves/MoveUpgradeAnalytics.h"
+#include "roster/moves/MoveUpgradeFlow.h"
+#include "roster/moves/RosterMovesTileScript.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/BannerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/popups/BannerController.h"
-#include "core/data/OrvLocalization.h"
-#include "engine/util/Unicode.h"
-#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -322,7 +322,8 @@ Engine::GameObject* BuildTab() {
     gridRect->SetPivot({0.5f, 1});
     gridRect->SetAnchoredPosition({0, 0});
     scroll->SetContent(gridRect);
-    grid->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    grid->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
     auto* column = grid->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(true);

@@ -45,7 +45,8 @@ List MakeList(Transform* root) {
     list.view = MakeBox("list", root, {0, 0}, {400, 300});
     auto* scroll = list.view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
-    GameObject* content = MakeRect("content", list.view->transform(), {0, 1}, {1, 1}, {0, 0}, {0, 900}, {0.5f, 1});
+    GameObject* content =
+        MakeRect("content", list.view->transform(), {0, 1}, {1, 1}, {0, 0}, {0, 900}, {0.5f, 1});
     scroll->SetContent(RT(content));
     list.content = content->transform();
     return list;
@@ -138,7 +139,8 @@ const LayoutCase kCases[] = {
      [](Transform* root) {
          const List list = MakeList(root);
          GameObject* row = MakeBox("row", list.content, {0, 250}, {400, 100});
-         Text* wide = AddText(MakeBox("wide", row->transform(), {0, 0}, {700, 60}), "Lighthouse Loop Cup", 40);
+         Text* wide =
+             AddText(MakeBox("wide", row->transform(), {0, 0}, {700, 60}), "Lighthouse Loop Cup", 40);
          wide->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
          GameObject* tile = MakeBox("tile", list.content, {0, 380}, {100, 100});
          tile->AddComponent<RectMask2D>();
