@@ -312,6 +312,14 @@ bool EvoPromptShown() {
            (!Playing(evo->ShowTapToContinueTween) && !Playing(evo->StarGridEnterTween) && !Playing(evo->GrowStarGridTween));
 }
 
+// The screens a promotion or activation faded out for its presentation are back, with the
+// screen on top settled.
+bool PresentedScreenBack() {
+    const EvoSequenceController* evo =
+        EvoSequenceController::HasInstance() ? EvoSequenceController::Instance() : nullptr;
+    return (!evo || !evo->IsFadingBackIn()) && TopScreenSettled();
+}
+
 // The tool tip has grown in (a closed tip counts as settled).
 bool ToolTipSettled() {
     const UIToolTipController* tip = UIToolTipController::HasInstance() ? UIToolTipController::Instance() : nullptr;
@@ -392,9 +400,10 @@ void Schedule::OnJourneyLine(const std::string& line) {
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "presentation end ", &rest)) {
         // What a level-up, activation or promotion left on screen once its presentation is over,
-        // with the screen on top settled again (a panel back in place).
+        // with the screens it faded out back and the screen on top settled again (a panel back in
+        // place).
         picture.what = "presented-" + rest;
-        picture.settled = TopScreenSettled;
+        picture.settled = PresentedScreenBack;
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "part popup ", &rest) || StartsWith(line, "part cache ", &rest)) {
         // A pane of the parts popup or a mode of the part cache, once the screen on top has

@@ -114,6 +114,10 @@ Engine::GameObject* BuildRowCell() {
     Engine::GameObject* slots = Fill("Slots", root->transform());
     auto* row = slots->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetSpacing(10);
+    // Slots and spacers keep their own widths from the row's left edge: stretched to share the
+    // row, the slots were narrower than their cards and the first card stood out of the list.
+    row->SetChildControlWidth(false);
+    row->SetChildForceExpandWidth(false);
     for (int i = 0; i < kSlots; ++i) {
         Engine::GameObject* slot = Box("Slot" + std::to_string(i), slots->transform(), {0, 0}, {175, 240});
         script->tileParents.emplace_back(slot);

@@ -81,16 +81,7 @@ inline const PictureLayout* FirstLayoutOf(const RunLayouts& run, const std::stri
 // holds for everything else. A finding is `overlap "a" "b"`, `cut "text"` or `white`; a "*" in a
 // pattern stands for any text.
 inline const std::vector<std::string>& UnmendedLayouts() {
-    static const std::vector<std::string> known = {
-        // Rows of the roster hub's list drawn past its end (a list does not clip its rows yet).
-        "overlap \"1\" \"*\"",
-        // The level of a roster row drawn past the list's end, under the chat strip (the same
-        // unclipped rows), and the city's building levels under the home's side buttons.
-        "cut \"1\"",
-        // The moves page's upgrade price under the racer page's tab bar, which stands across the
-        // page.
-        "overlap \"300\" \"*\"",
-    };
+    static const std::vector<std::string> known = {};
     return known;
 }
 

@@ -275,6 +275,12 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
         ASSERT_NE(credits, nullptr) << "the credits' first line was not pictured";
         EXPECT_TRUE(holds(credits, "Quillfen")) << credits->picture;
     }
+    if (std::string(journey.name) == "RosterProgression") {
+        // Once the promotion's presentation is over, the racer's screen it faded out is back.
+        const E2e::PictureRecord* presented = firstPictureOf("presented-promote");
+        ASSERT_NE(presented, nullptr) << "the screen after the promotion was not pictured";
+        EXPECT_TRUE(holds(presented, "Rook Tamsin") && holds(presented, "Promote")) << presented->picture;
+    }
     if (std::string(journey.name) == "Gacha") {
         EXPECT_GT(E2e::CountOf(Testing::SplitLines(played.out), "gacha rate "), 0u)
             << "the drop rates were shown";

@@ -2,17 +2,22 @@
 // and --log writes one record per picture into the detailed log:
 //   [Log] screen picture 012-push-frontEnd_mail.png: "Mail", "Claim All"
 // A text may hold line breaks, so a record runs on until the next line that starts with "[".
-// The rule: no text a player reads is a key, a row id, a raw "Kind:amount" or "Kind xN" pair, a
-// bare player id, an enumeration name followed by ":", or a countdown longer than a month.
+// The rule: no text a player reads is a key, a row id (among them any one-word CamelCase id of a
+// sample table's row, "MoveUpgradeToken"), a raw "Kind:amount" or "Kind xN" pair, a bare player
+// id, an enumeration name followed by ":", or a countdown longer than a month.
 #pragma once
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/util/Json.h"
 
 namespace E2e {
 
@@ -80,6 +85,48 @@ inline bool OverAMonth(const std::smatch& match) {
     return std::strtoll(match[1].str().c_str(), nullptr, 10) > 31 * 24;
 }
 
+// The ids of the sample tables' rows (the values of their "...ID" and "...Id" columns) that are
+// one CamelCase word: a player reads a currency's or an item's name, never these.
+inline const std::set<std::string>& CamelCaseRowIds() {
+    static const std::set<std::string> ids = [] {
+        static const std::regex camel(R"([A-Z][a-z0-9]+([A-Z][a-z0-9]*)+)");
+        std::set<std::string> out;
+        const std::filesystem::path tables =
+            std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "blueprints";
+        for (const auto& file : std::filesystem::directory_iterator(tables)) {
+            if (file.path().extension() != ".json") {
+                continue;
+            }
+            std::ifstream in(file.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::optional<Engine::Json::Value> table = Engine::Json::TryParse(text);
+            if (!table || !table->is_array()) {
+                continue;
+            }
+            for (const auto& row : table->as_array()) {
+                if (!row.is_object()) {
+                    continue;
+                }
+                for (const auto& column : row.as_object()) {
+                    const std::string_view key = column.key();
+                    if ((key.ends_with("ID") || key.ends_with("Id")) && column.value().is_string()) {
+                        std::string id(column.value().as_string());
+                        if (std::regex_match(id, camel)) {
+                            out.insert(std::move(id));
+                        }
+                    }
+                }
+            }
+        }
+        return out;
+    }();
+    return ids;
+}
+
+inline bool IsCamelCaseRowId(const std::smatch& match) {
+    return CamelCaseRowIds().contains(match[0].str());
+}
+
 inline const std::vector<TextRule>& TextRules() {
     static const std::vector<TextRule> rules = {
         {"a text key", std::regex(R"(!![A-Za-z0-9_])"), nullptr, "!!BLD_HQ_DESC", "Ready!! Go"},
@@ -93,6 +140,8 @@ inline const std::vector<TextRule>& TextRules() {
         {"a raw Kind xN pair",
          std::regex(R"(\b([A-Z][a-z0-9]+([A-Z][a-z0-9]*)+|[A-Za-z]+_[A-Za-z0-9_]+) x ?[0-9]+)"), nullptr,
          "HardCurrency x20", "Coins x500"},
+        {"a row id of a sample table", std::regex(R"(\b[A-Z][a-z0-9]+([A-Z][a-z0-9]*)+\b)"), IsCamelCaseRowId,
+         "MoveUpgradeToken 1 / 1", "FastLane 1 / 1"},
         {"a bare player id", std::regex(R"(^\s*P[0-9]+\s*$)"), nullptr, "P1", "Lv10"},
         {"an enumeration name and a colon", std::regex(R"(\b[A-Z][a-z]+([A-Z][a-z]+)+:)"), nullptr,
          "NoEffect: Power +5%", "Coins: 250"},

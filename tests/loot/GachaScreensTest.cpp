@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/RJUtils.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
@@ -26,6 +28,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
@@ -307,6 +310,27 @@ TEST_F(GachaScreens, TheRewardsGoToTheRevealAndTheButtonsRefreshOnceTheScreenIsO
     EXPECT_FALSE(screen->NeedRefresh);
     Frames(30);
     EXPECT_EQ(Count("gacha details refresh Box"), 1u) << "once";
+}
+
+// The single bonus tile's amount stands under its icon, clear of the name a stand-in icon writes
+// across its middle.
+TEST_F(GachaScreens, TheBonusTilesAmountStandsUnderItsIcon) {
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"HardCurrency:50"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->BonusItemList.size(), 1u);
+    auto* tile = screen->BonusItemList.front()->GetComponent<ItemTileScript>();
+    ASSERT_TRUE(tile && tile->numRoot && tile->img_Item);
+    ASSERT_TRUE(tile->numRoot->activeInHierarchy()) << "the amount is shown";
+    Engine::Canvas::ForceUpdateCanvases();
+    const Engine::Rect icon = Engine::RectTransformUtility::ScreenRect(tile->img_Item->rectTransform(), nullptr);
+    const Engine::Rect amount = Engine::RectTransformUtility::ScreenRect(
+        dynamic_cast<Engine::RectTransform*>(tile->numRoot->transform()), nullptr);
+    EXPECT_LT(amount.center().y, icon.yMin());
 }
 
 TEST_F(GachaScreens, APopOfTheScreenWhileTheBonusGridMovesGivesTheInputLockBack) {

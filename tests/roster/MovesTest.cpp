@@ -38,7 +38,8 @@ protected:
         MenusFixture::SetUp();
         Reload(CurrencyDataManager::Instance(),
                R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
-            {"CurrencyID": "AbilityUpgrade_Token_01"}, {"CurrencyID": "AbilityUpgrade_Token_02"}])");
+            {"CurrencyID": "AbilityUpgrade_Token_01", "CurrencyName": "CURRENCY_MOVE_UPGRADE_TOKEN"},
+            {"CurrencyID": "AbilityUpgrade_Token_02"}])");
         Reload(AbilityDataManager::Instance(), R"([{"ID": "Kick", "b0": "10", "a3": "P"},
             {"ID": "Slam", "b0": "10", "a3": "Q"}, {"ID": "Jab", "b0": "10", "a3": "Bare"},
             {"ID": "Spin", "b0": "10", "a3": "Free"}, {"ID": "Grip", "b0": "10", "a3": "Lvl"},
@@ -142,6 +143,10 @@ TEST_F(Moves, TokenTilesAndPriceShowOwnedOverNeededInRowOrder) {
     EXPECT_TRUE(block.tokens[0].met);
     EXPECT_EQ(block.tokens[1].currencyID, "AbilityUpgrade_Token_02");
     EXPECT_FALSE(block.tokens[1].met);
+    // A token is named by its currency's display name, never by its id; a row without a name
+    // leaves it unnamed.
+    EXPECT_EQ(block.tokens[0].name, "Move tokens");
+    EXPECT_EQ(block.tokens[1].name, "");
     EXPECT_EQ(block.priceCurrency, "SoftCurrency");
     EXPECT_EQ(block.priceAmount, 100);
     EXPECT_EQ(block.priceOwned, 40);

@@ -38,21 +38,6 @@ Canvas* CanvasOf(const GameObject* object) {
     return nullptr;
 }
 
-// The visible part of a rectangle: its screen rectangle within the masks above it and the screen.
-Rect VisibleScreenRect(const RectTransform* rect, const Camera* camera) {
-    Rect r = Intersect(RectTransformUtility::ScreenRect(rect, camera), ScreenBounds());
-    for (const Transform* t = rect->parent(); t; t = t->parent()) {
-        const GameObject* go = t->gameObject();
-        if (const Mask* m = go->GetComponent<Mask>(); m && m->MaskEnabled()) {
-            r = Intersect(r, RectTransformUtility::ScreenRect(m->rectTransform(), camera));
-        }
-        if (const RectMask2D* m = go->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled()) {
-            r = Intersect(r, RectTransformUtility::ScreenRect(m->rectTransform(), camera));
-        }
-    }
-    return r;
-}
-
 bool IsUnder(const GameObject* hit, const GameObject* object) {
     return hit && object && hit->transform()->IsChildOf(object->transform());
 }
@@ -120,7 +105,7 @@ std::optional<Vector2> ScreenPointOf(const GameObject* object) {
         return std::nullopt;
     }
     Canvas::ForceUpdateCanvases();
-    Rect r = VisibleScreenRect(rect, canvas->EventCamera());
+    Rect r = Engine::VisibleScreenRect(rect, canvas->EventCamera());
     if (r.width <= 0 || r.height <= 0) {
         return std::nullopt;
     }

@@ -143,6 +143,10 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         if (item.canvas != c || !g->raycastTarget) {
             continue;
         }
+        // What a scroll view's viewport leaves out of view cannot be tapped either.
+        if (item.hasClip && !item.clip.Contains(pos)) {
+            continue;
+        }
         if (!ContainsWithPadding(g->rectTransform(), pos, camera, g->raycastPadding)) {
             continue;
         }

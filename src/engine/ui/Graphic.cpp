@@ -5,6 +5,8 @@
 
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Log.h"
 
 namespace Engine {
@@ -382,12 +384,63 @@ bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, const Camera* event
 // --- drawing order --------------------------------------------------------------------------------
 
 namespace {
+// The clips a walk down the hierarchy carries (see DrawItem).
+struct Clips {
+    bool has = false;
+    Rect all, scroll = DrawItem::UnboundedRect(), fixed = DrawItem::UnboundedRect();
+
+    // Clips further to the screen rectangle r; along the axes given, what lies past r has been
+    // scrolled away.
+    void Add(const Rect& r, bool scrollsX = false, bool scrollsY = false) {
+        all = has ? Intersect(all, r) : r;
+        has = true;
+        const Rect unbounded = DrawItem::UnboundedRect();
+        const Rect alongScroll(scrollsX ? r.x : unbounded.x, scrollsY ? r.y : unbounded.y,
+                               scrollsX ? r.width : unbounded.width, scrollsY ? r.height : unbounded.height);
+        const Rect alongFixed(scrollsX ? unbounded.x : r.x, scrollsY ? unbounded.y : r.y,
+                              scrollsX ? unbounded.width : r.width, scrollsY ? unbounded.height : r.height);
+        scroll = Intersect(scroll, alongScroll);
+        fixed = Intersect(fixed, alongFixed);
+    }
+};
+
+// A scroll view's viewport, met on the way down from the scroll view.
+struct Viewport {
+    const Transform* view;
+    bool scrollsX, scrollsY;
+};
+
+// Whether the scroll view's content is longer than its viewport along the axis, and so scrolls.
+bool ScrollsAlong(const ScrollRect& scroll, int axis) {
+    const RectTransform* content = scroll.content();
+    const RectTransform* view = scroll.viewRect();
+    if (!(axis == 0 ? scroll.horizontal : scroll.vertical) || !content || !view) {
+        return false;
+    }
+    const Vector3 scale = content->lossyScale(), viewScale = view->lossyScale();
+    const float length =
+        axis == 0 ? content->rect().width * std::fabs(scale.x) : content->rect().height * std::fabs(scale.y);
+    const float viewLength = axis == 0 ? view->rect().width * std::fabs(viewScale.x)
+                                       : view->rect().height * std::fabs(viewScale.y);
+    return length > viewLength + 0.5f;
+}
+
+Rect ScreenRectOfMask(const RectMask2D& rm, const Camera* camera) {
+    RectTransform* rect = rm.rectTransform();
+    Rect local = rm.canvasRect();
+    Vector2 a = RectTransformUtility::WorldToScreenPoint(
+        camera, rect->TransformPoint({local.xMin(), local.yMin(), 0}));
+    Vector2 b = RectTransformUtility::WorldToScreenPoint(
+        camera, rect->TransformPoint({local.xMax(), local.yMax(), 0}));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
 struct Walk {
     const Camera* camera;
     std::vector<DrawItem>& out;
+    std::vector<Viewport> viewports = {};
 
-    void Visit(const Transform* t, Canvas* canvas, int sortingOrder, float alpha, bool hasClip, Rect clip,
-               bool isRoot) {
+    void Visit(const Transform* t, Canvas* canvas, int sortingOrder, float alpha, Clips clips, bool isRoot) {
         const GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) {
             return;
@@ -406,7 +459,7 @@ struct Walk {
                 alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
             }
         }
-        const Mask* mask = nullptr;
+        const std::size_t viewportsBefore = viewports.size();
         for (const auto& c : go->components()) {
             if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled()) {
                 DrawItem item;
@@ -414,38 +467,75 @@ struct Walk {
                 item.canvas = canvas;
                 item.sortingOrder = sortingOrder;
                 item.groupAlpha = alpha;
-                item.hasClip = hasClip;
-                item.clip = clip;
+                item.hasClip = clips.has;
+                item.clip = clips.all;
+                item.scrollClip = clips.scroll;
+                item.fixedClip = clips.fixed;
                 if (const Mask* m = go->GetComponent<Mask>();
                     m && m->isActiveAndEnabled() && !m->showMaskGraphic) {
                     item.drawn = false;
                 }
                 out.push_back(item);
+            } else if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get());
+                       scroll && scroll->isActiveAndEnabled()) {
+                if (const RectTransform* view = scroll->viewRect()) {
+                    viewports.push_back({view, ScrollsAlong(*scroll, 0), ScrollsAlong(*scroll, 1)});
+                }
             }
         }
-        // Children of a mask are clipped to it.
-        if ((mask = go->GetComponent<Mask>()) && mask->MaskEnabled()) {
-            Rect r = RectTransformUtility::ScreenRect(mask->rectTransform(), camera);
-            clip = hasClip ? Intersect(clip, r) : r;
-            hasClip = true;
+        // Children of a mask are clipped to it, and what a scroll view's viewport holds to the
+        // viewport; along the axes the scroll view scrolls, what its edges cut has been scrolled
+        // away (a mask on the viewport clips as the viewport does).
+        bool isViewport = false, scrollsX = false, scrollsY = false;
+        for (const Viewport& v : viewports) {
+            if (v.view == t) {
+                isViewport = true;
+                scrollsX = scrollsX || v.scrollsX;
+                scrollsY = scrollsY || v.scrollsY;
+            }
+        }
+        bool masked = false;
+        if (const Mask* mask = go->GetComponent<Mask>(); mask && mask->MaskEnabled()) {
+            masked = true;
+            clips.Add(RectTransformUtility::ScreenRect(mask->rectTransform(), camera), scrollsX, scrollsY);
         }
         if (const RectMask2D* rm = go->GetComponent<RectMask2D>(); rm && rm->isActiveAndEnabled()) {
-            RectTransform* rect = rm->rectTransform();
-            Rect local = rm->canvasRect();
-            Vector2 a = RectTransformUtility::WorldToScreenPoint(
-                camera, rect->TransformPoint({local.xMin(), local.yMin(), 0}));
-            Vector2 b = RectTransformUtility::WorldToScreenPoint(
-                camera, rect->TransformPoint({local.xMax(), local.yMax(), 0}));
-            Rect r(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
-            clip = hasClip ? Intersect(clip, r) : r;
-            hasClip = true;
+            masked = true;
+            clips.Add(ScreenRectOfMask(*rm, camera), scrollsX, scrollsY);
+        }
+        if (isViewport && !masked) {
+            if (auto* rect = dynamic_cast<const RectTransform*>(t)) {
+                clips.Add(RectTransformUtility::ScreenRect(rect, camera), scrollsX, scrollsY);
+            }
         }
         for (const Transform* child : t->children()) {
-            Visit(child, canvas, sortingOrder, alpha, hasClip, clip, false);
+            Visit(child, canvas, sortingOrder, alpha, clips, false);
         }
+        viewports.resize(viewportsBefore);
     }
 };
 } // namespace
+
+Rect VisibleScreenRect(const RectTransform* rect, const Camera* camera) {
+    Rect r = Intersect(RectTransformUtility::ScreenRect(rect, camera),
+                       Rect(0, 0, float(Screen::width()), float(Screen::height())));
+    for (const Transform* up = rect->parent(); up; up = up->parent()) {
+        const GameObject* holder = up->gameObject();
+        if (const Mask* m = holder->GetComponent<Mask>(); m && m->MaskEnabled()) {
+            r = Intersect(r, RectTransformUtility::ScreenRect(m->rectTransform(), camera));
+        }
+        if (const RectMask2D* m = holder->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled()) {
+            r = Intersect(r, ScreenRectOfMask(*m, camera));
+        }
+        for (const ScrollRect* scroll : holder->GetComponents<ScrollRect>()) {
+            const RectTransform* view = scroll->isActiveAndEnabled() ? scroll->viewRect() : nullptr;
+            if (view && view != rect && rect->IsChildOf(view)) {
+                r = Intersect(r, RectTransformUtility::ScreenRect(view, camera));
+            }
+        }
+    }
+    return r;
+}
 
 std::vector<DrawItem> CollectGraphics(const Canvas* rootCanvas) {
     std::vector<DrawItem> items;
@@ -459,7 +549,7 @@ std::vector<DrawItem> CollectGraphics(const Canvas* rootCanvas) {
     }
     Walk walk{rootCanvas->EventCamera(), items};
     walk.Visit(rootCanvas->transform(), const_cast<Canvas*>(rootCanvas), rootCanvas->sortingOrder, alpha,
-               false, Rect{}, true);
+               Clips{}, true);
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -210,10 +210,21 @@ struct DrawItem {
     int depth = 0;            // position in the root canvas's drawing order
     int sortingOrder = 0;     // the order its canvas draws with
     float groupAlpha = 1.0f;  // product of the enclosing canvas groups' alphas
-    bool hasClip = false;     // inside a mask
-    Rect clip;                // the masks' visible area in screen pixels, when hasClip
+    bool hasClip = false;     // inside a mask or a scroll view's viewport
+    Rect clip;                // the visible area they leave, in screen pixels, when hasClip
+    // The clip split in two: along the axes a scroll view scrolls its content, its viewport's
+    // edges (what lies past them has been scrolled out of view), and the rest (masks, and the
+    // viewports' edges along axes their content does not scroll). Each is unbounded when absent.
+    Rect scrollClip = UnboundedRect();
+    Rect fixedClip = UnboundedRect();
     bool drawn = true;        // false for a hidden mask graphic
+
+    static constexpr Rect UnboundedRect() { return Rect(-1e9f, -1e9f, 2e9f, 2e9f); }
 };
+
+// The part of the rectangle on the screen and inside every mask and scroll view's viewport that
+// holds it (a scroll view's viewport clips what it holds, as a mask does).
+Rect VisibleScreenRect(const RectTransform* rect, const Camera* camera);
 
 // The active, enabled graphics under a root canvas (nested canvases included) in drawing order:
 // depth first, parents before children; nested canvases with overrideSorting are stable-sorted

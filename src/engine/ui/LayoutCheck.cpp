@@ -200,14 +200,15 @@ bool LabelCut(const TextLabel& label, const DrawItem& item, const Camera* camera
             start = end + 1;
         }
     }
-    const Rect glyphs = GlyphScreenRect(label, camera);
+    // What a scroll view has scrolled out of its viewport is out of view, not cut: only the part
+    // still in view must lie inside the label's rectangle, the screen and its masks.
+    const Rect glyphs = Intersect(GlyphScreenRect(label, camera), item.scrollClip);
     if (Empty(glyphs)) {
         return false;
     }
-    Rect bounds = Intersect(RectTransformUtility::ScreenRect(label.rectTransform(), camera), ScreenBounds());
-    if (item.hasClip) {
-        bounds = Intersect(bounds, item.clip);
-    }
+    const Rect bounds =
+        Intersect(Intersect(RectTransformUtility::ScreenRect(label.rectTransform(), camera), ScreenBounds()),
+                  item.fixedClip);
     return !Inside(glyphs, bounds);
 }
 
@@ -416,17 +417,9 @@ Report Check(const std::vector<const Canvas*>& roots) {
             if (!rect) {
                 continue;
             }
-            // Its own masks clip it (the item's clip is that of its graphic, which may lie deeper).
-            Rect r = Intersect(RectTransformUtility::ScreenRect(rect, camera), ScreenBounds());
-            for (const Transform* up = rect->parent(); up; up = up->parent()) {
-                const GameObject* holder = up->gameObject();
-                if (const Mask* m = holder->GetComponent<Mask>(); m && m->MaskEnabled()) {
-                    r = Intersect(r, RectTransformUtility::ScreenRect(m->rectTransform(), camera));
-                }
-                if (const RectMask2D* m = holder->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled()) {
-                    r = Intersect(r, RectTransformUtility::ScreenRect(m->rectTransform(), camera));
-                }
-            }
+            // Its own masks and scroll views clip it (the item's clip is that of its graphic, which
+            // may lie deeper).
+            const Rect r = VisibleScreenRect(rect, camera);
             if (Empty(r) || !Reachable(go, r)) {
                 continue;
             }

@@ -5,7 +5,8 @@
 //
 // - A shown control is a button, toggle, slider, input field or scroll view that is active, has
 //   something drawn under it (group alpha above 0), lies at least partly on the screen inside its
-//   masks, and can be reached by a tap at some point of it (its centre and the centres of its
+//   masks and the viewports of the scroll views that hold it (it counts by that part), and can be
+//   reached by a tap at some point of it (its centre and the centres of its
 //   quarters): the first graphic a tap there meets is the control's own or one it lies on, not a
 //   blocker or another control drawn over it. A control wholly under another one is not shown.
 // - Two shown controls overlap when neither holds the other, neither spans the whole screen (a
@@ -14,7 +15,9 @@
 // - A label is cut when its laid-out text is wider or taller than its rectangle, lines were left
 //   out or marked "…", a word was broken because it did not fit a line, or the text lies partly
 //   outside the screen or its masks, or when a picture or panel (drawn at least kOpaque, not the
-//   label's own background nor a part of the label) is drawn over some of its text.
+//   label's own background nor a part of the label) is drawn over some of its text. A text that
+//   a scroll view has scrolled partly out of its viewport is not cut by that: only its part in
+//   view must fit (the viewport's edges across the way it scrolls still cut, as a mask's do).
 // - A white stand-in is a drawn image whose picture has no colour of its own, shown white.
 #pragma once
 #include <string>

@@ -6,6 +6,7 @@
 #include "core/data/OrvLocalization.h"
 #include "gear/parts/UnlockCondition.h"
 #include "loot/grabbags/GrabBagDataManager.h"
+#include "session/CurrencyDataManager.h"
 
 MoveUpgradeBlock MoveUpgradeBlock::Build(const AbilityItem& move, const CharacterItem& character,
                                          bool unlocked) {
@@ -24,6 +25,13 @@ MoveUpgradeBlock MoveUpgradeBlock::Build(const AbilityItem& move, const Characte
     for (const ItemDataStrings& token : row->RequireTokens()) {
         MoveUpgradeToken tile;
         tile.currencyID = token.CurrencyID();
+        if (const CurrencyData* currency =
+                CurrencyDataManager::HasInstance()
+                    ? CurrencyDataManager::Instance().GetData(tile.currencyID, true)
+                    : nullptr;
+            currency && !currency->CurrencyNameUnlocalized().empty()) {
+            tile.name = currency->CurrencyName();
+        }
         tile.needed = token.CurrencyAmount();
         tile.owned = balance ? balance(tile.currencyID) : 0;
         tile.met = tile.owned >= tile.needed;

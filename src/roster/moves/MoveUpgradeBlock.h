@@ -12,6 +12,8 @@ class CharacterItem;
 
 struct MoveUpgradeToken {
     std::string currencyID;
+    // The currency's display name; empty when its row gives none.
+    std::string name;
     int needed = 0;
     int owned = 0;
     bool met = false;

@@ -91,7 +91,7 @@ void RosterMovesTileScript::Populate(AbilityItem& move, CharacterItem& character
     }
     std::string tokens;
     for (const auto& token : block.tokens) {
-        tokens += (tokens.empty() ? "" : "  ") + token.currencyID + " " +
+        tokens += (tokens.empty() ? "" : "  ") + (token.name.empty() ? "" : token.name + " ") +
                   UIButtonArt::FormatPriceText(token.needed, token.owned, true, "", "");
     }
     SetLabel(val_Tokens, tokens);

@@ -7,22 +7,24 @@
 #include "characters/CharacterItem.h"
 #include "city/CityUpsellPopup.h"
 #include "core/data/MiscParams.h"
-#include "engine/util/Log.h"
-#include "roster/moves/MoveUpgradeAnalytics.h"
-#include "roster/moves/MoveUpgradeFlow.h"
-#include "roster/moves/RosterMovesTileScript.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
+#include "roster/moves/MoveUpgradeAnalytics.h"
+#include "roster/moves/MoveUpgradeFlow.h"
+#include "roster/moves/RosterMovesTileScript.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/BannerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
-#include "ui/popups/BannerController.h"
-#include "core/data/OrvLocalization.h"
-#include "engine/util/Unicode.h"
-#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -306,7 +308,22 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
 Engine::GameObject* BuildTab() {
     Engine::GameObject* root = Box("MovesTab", nullptr, {0, 0}, {1040, 1200});
     auto* tab = root->AddComponent<RosterSuperstarMovesController>();
-    Engine::GameObject* grid = Box("EquippedMovesGrid", root->transform(), {0, 0}, {1040, 1200});
+    // The racer page's tab bar crosses the page area 530 below its top (SuperstarPageTabs), and
+    // the racer's arrows stand above it at its sides: the rows scroll in a list that ends above
+    // the arrows, growing from the list's top.
+    Engine::GameObject* list = Box("MovesList", root->transform(), {0, 415}, {1040, 370});
+    auto* scroll = list->AddComponent<Engine::ScrollRect>();
+    scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
+    scroll->horizontal = false;
+    Engine::GameObject* grid = Box("EquippedMovesGrid", list->transform(), {0, 0}, {1040, 370});
+    auto* gridRect = dynamic_cast<Engine::RectTransform*>(grid->transform());
+    gridRect->SetAnchorMin({0.5f, 1});
+    gridRect->SetAnchorMax({0.5f, 1});
+    gridRect->SetPivot({0.5f, 1});
+    gridRect->SetAnchoredPosition({0, 0});
+    scroll->SetContent(gridRect);
+    grid->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
     auto* column = grid->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(true);

@@ -164,6 +164,8 @@ public:
     bool IsWaitingForAdvance() const { return mWaitingForAdvance; }
     // The continue prompt shows once the new stars are in.
     bool IsTapToContinueShown() const { return tapToContinueShown; }
+    // Whether the screens it faded out are still coming back after it ended.
+    bool IsFadingBackIn() const { return isFadingCanvasBackIn; }
     int FlyingCount() const { return mFlyingCount; }
     int EnergyShotCount() const { return mEnergyShotCount; }
     int TokenCount() const { return static_cast<int>(mTokenBursts.size()); }

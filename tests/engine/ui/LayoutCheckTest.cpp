@@ -11,6 +11,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/LayoutCheck.h"
+#include "engine/ui/ScrollRect.h"
 
 using namespace Engine;
 using namespace UiTest;
@@ -25,6 +26,30 @@ GameObject* MakeButton(const std::string& caption, Transform* parent, Vector2 ce
     GameObject* label = MakeRect("label", go->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     AddText(label, caption)->raycastTarget = false;
     return go;
+}
+
+// A list scrolling up and down: a 400 x 300 viewport at the screen's centre (y -150..150 from
+// it) whose content, 900 tall, is pinned to its top; rows are placed by their centre's height
+// above the viewport's centre.
+struct List {
+    GameObject* view = nullptr;
+    Transform* content = nullptr;
+
+    GameObject* Row(const std::string& caption, float y) const {
+        return MakeButton(caption, content, {0, y + 300}, {400, 100});
+    }
+};
+
+List MakeList(Transform* root) {
+    List list;
+    list.view = MakeBox("list", root, {0, 0}, {400, 300});
+    auto* scroll = list.view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* content =
+        MakeRect("content", list.view->transform(), {0, 1}, {1, 1}, {0, 0}, {0, 900}, {0.5f, 1});
+    scroll->SetContent(RT(content));
+    list.content = content->transform();
+    return list;
 }
 
 struct LayoutCase {
@@ -145,6 +170,35 @@ const LayoutCase kCases[] = {
          AddText(MakeBox("name", faint->transform(), {0, -50}, {180, 40}), "Wheels", 24);
      },
      0, {}, {"LVL 3"}, 0},
+    // Rows scrolled partly or wholly out of a list's viewport: the one wholly out is not shown
+    // (though it lies over the bar under the list), the one half out counts by its shown part
+    // (which is clear of the bar) and its half-shown caption is how a list looks, not a cut text.
+    {"RowsScrolledOutOfAList",
+     [](Transform* root) {
+         MakeButton("Home", root, {0, -205}, {400, 100}); // the bar, y -255..-155
+         const List list = MakeList(root);
+         list.Row("Row A", 50);
+         list.Row("Row B", -150); // half out
+         list.Row("Row C", -300); // wholly out, over the bar
+     },
+     4, {}, {}, 0},
+    // In a list texts are still cut by their own rectangle, their own mask, and the viewport's
+    // edges along the axis the list does not scroll.
+    {"TextsCutInsideAList",
+     [](Transform* root) {
+         const List list = MakeList(root);
+         GameObject* row = MakeBox("row", list.content, {0, 250}, {400, 100});
+         Text* wide =
+             AddText(MakeBox("wide", row->transform(), {0, 0}, {700, 60}), "Lighthouse Loop Cup", 40);
+         wide->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+         GameObject* tile = MakeBox("tile", list.content, {0, 380}, {100, 100});
+         tile->AddComponent<RectMask2D>();
+         AddText(MakeBox("name", tile->transform(), {0, 0}, {300, 60}), "Side Swipe", 20)
+             ->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+         Text* half = AddText(MakeBox("half", list.content, {0, -150 + 300}, {400, 100}), "Half shown", 20);
+         half->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+     },
+     1, {}, {"Lighthouse Loop Cup", "Side Swipe"}, 0},
     // A picture without a colour is drawn white; one with its colour is an honest stand-in.
     {"WhiteAndColouredPictures",
      [](Transform* root) {
@@ -176,6 +230,22 @@ TEST_P(LayoutCheckCases, TheReportNamesWhatTheScreenShowsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutCheckCases, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+class ScrolledOutRows : public UiFixture {};
+
+// A row scrolled out of its list's viewport cannot be tapped: a tap there reaches what lies
+// under it on the screen.
+TEST_F(ScrolledOutRows, CannotBeTapped) {
+    GameObject* home = MakeButton("Home", root(), {0, -300}, {400, 100});
+    const List list = MakeList(root());
+    GameObject* inside = list.Row("Row A", 50);
+    GameObject* outside = list.Row("Row C", -300);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(Testing::ObjectAt({500, 1000 - 300}), home);
+    EXPECT_EQ(Testing::ObjectAt({500, 1000 + 50}), inside);
+    EXPECT_FALSE(Testing::Tap(outside));
+    EXPECT_TRUE(Testing::Tap(home));
+}
 
 TEST(LayoutCheckRectangles, SharingMoreThanTwoPixelsBothWaysIsAnOverlap) {
     const Rect a(0, 0, 100, 100);

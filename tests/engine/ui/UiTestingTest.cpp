@@ -282,28 +282,40 @@ TEST_F(UiPictures, ImagesAreFilledWithTheirPicturesColourAndNoNameIsWrittenOnThe
 // a label placed off the screen.
 TEST_F(UiPictures, TheTextListNamesOnlyLabelsThatShowInsideTheirMaskAndTheScreen) {
     namespace fs = std::filesystem;
-    GameObject* view = MakeBox("scroll", root(), {0, 0}, {600, 300});
-    auto* scroll = view->AddComponent<ScrollRect>();
-    GameObject* viewport = MakeBox("viewport", view->transform(), {0, 0}, {600, 300});
-    viewport->AddComponent<RectMask2D>();
-    GameObject* content = MakeBox("content", viewport->transform(), {0, 0}, {600, 900});
-    scroll->SetViewport(dynamic_cast<RectTransform*>(viewport->transform()));
-    scroll->SetContent(dynamic_cast<RectTransform*>(content->transform()));
-    // The viewport spans y -150..150 in the content's frame.
-    AddText(MakeBox("inside", content->transform(), {0, 0}, {600, 100}), "Inside", 40);
-    AddText(MakeBox("cut", content->transform(), {0, 150}, {600, 100}), "Cut", 40);
-    AddText(MakeBox("outside", content->transform(), {0, -350}, {600, 100}), "Outside", 40);
-    AddText(MakeBox("offscreen", root(), {0, 1200}, {600, 100}), "Off screen", 40);
+    // A scroll view's viewport clips what it holds, with a mask on it or without one.
+    for (const bool masked : {true, false}) {
+        SCOPED_TRACE(masked ? "masked viewport" : "plain viewport");
+        GameObject* view = MakeBox("scroll", root(), {0, 0}, {600, 300});
+        auto* scroll = view->AddComponent<ScrollRect>();
+        GameObject* viewport = MakeBox("viewport", view->transform(), {0, 0}, {600, 300});
+        if (masked) {
+            viewport->AddComponent<RectMask2D>();
+        }
+        GameObject* content = MakeBox("content", viewport->transform(), {0, 0}, {600, 900});
+        scroll->SetViewport(dynamic_cast<RectTransform*>(viewport->transform()));
+        scroll->SetContent(dynamic_cast<RectTransform*>(content->transform()));
+        // The viewport spans y -150..150 in the content's frame.
+        AddText(MakeBox("inside", content->transform(), {0, 0}, {600, 100}), "Inside", 40);
+        AddText(MakeBox("cut", content->transform(), {0, 150}, {600, 100}), "Cut", 40);
+        AddText(MakeBox("outside", content->transform(), {0, -350}, {600, 100}), "Outside", 40)
+            ->SetColor(Color::white());
+        GameObject* offscreen = MakeBox("offscreen", root(), {0, 1200}, {600, 100});
+        AddText(offscreen, "Off screen", 40);
 
-    const std::string png = (fs::path(world.persistentPath()) / "clipped.png").string();
-    std::vector<std::string> texts;
-    ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png, &texts));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Inside", "Cut"}));
+        const std::string png = (fs::path(world.persistentPath()) / "clipped.png").string();
+        std::vector<std::string> texts;
+        ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png, &texts));
+        EXPECT_EQ(texts, (std::vector<std::string>{"Inside", "Cut"}));
+        // Nothing of the row outside is drawn: no ink below the viewport, where it lies.
+        EXPECT_EQ(InkIn(png, 1000 + 150 + 10, 1000 + 450).minX, -1);
 
-    // Scrolled so that the last row comes into view and the first leaves it.
-    content->transform()->SetLocalPosition({0, 350, 0});
-    ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png, &texts));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Outside"}));
+        // Scrolled so that the last row comes into view and the first leaves it.
+        content->transform()->SetLocalPosition({0, 350, 0});
+        ASSERT_TRUE(ScreenCapture::CaptureCanvas(canvas, png, &texts));
+        EXPECT_EQ(texts, (std::vector<std::string>{"Outside"}));
+        Object::DestroyImmediate(view);
+        Object::DestroyImmediate(offscreen);
+    }
 }
 
 // Flat world sprites seen by the pictures' world camera: each in its sprite's colour times its tint,

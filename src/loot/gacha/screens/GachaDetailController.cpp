@@ -621,7 +621,8 @@ void GachaDetailController::PopulateBonusItems() {
             if (!tile) {
                 continue;
             }
-            tile->Populate(entry, ItemNumberOrientation::Overlapping);
+            // The amount under the icon, clear of the name a stand-in icon writes across itself.
+            tile->Populate(entry, ItemNumberOrientation::Below);
             Engine::GameObject* go = tile->gameObject();
             go->transform()->SetLocalScale({0.8f, 0.8f, 1});
             if (!go->GetComponent<Engine::CanvasGroup>()) {
