@@ -121,8 +121,10 @@ public:
     }
 
     // Taps the cell and steps until the next turn is in Play; false when the level did not get
-    // there (it ended).
-    bool Move(int column, int row) {
+    // there (it ended). Quiet: the move played as the game plays a skipped bonus stage (fills,
+    // drops and clears without their presentation).
+    [[gnu::noinline]] bool Move(int column, int row, bool quiet = false) {
+        driver()->ForceSilent = quiet;
         const int turn = driver()->GetTurnCount();
         driver()->OnGridCellClick(board()->GetGridCell(column, row), 0);
         frames_ = 0;
@@ -144,7 +146,7 @@ struct MoveTimes {
 
 // Plays moves on level boards (a new one when a level ends) and times each move and the floor's
 // answer on the same board.
-MoveTimes MeasureMoves(int moves) {
+MoveTimes MeasureMoves(int moves, bool quiet) {
     constexpr int kFloorRepeats = 2000;
     MoveTimes t;
     auto level = std::make_unique<LevelBoard>();
@@ -169,7 +171,7 @@ MoveTimes MeasureMoves(int moves) {
         }
         const double floorSeconds = (ThreadCpuSeconds() - floorStart) / kFloorRepeats;
         const double start = ThreadCpuSeconds();
-        const bool played = level->Move(column, row);
+        const bool played = level->Move(column, row, quiet);
         const double gameSeconds = ThreadCpuSeconds() - start;
         if (!played) {
             level.reset();
@@ -184,12 +186,12 @@ MoveTimes MeasureMoves(int moves) {
     return t;
 }
 
-void BM_CollapseMove(benchmark::State& state) {
+void CollapseMoves(benchmark::State& state, bool quiet, const char* ratioName) {
     Engine::Debug::defaultLogger().logEnabled = false;
     for (auto _ : state) {
         std::vector<double> ratios, game, floor, frames;
         for (int round = 0; round < 5; ++round) {
-            const MoveTimes t = MeasureMoves(20);
+            const MoveTimes t = MeasureMoves(20, quiet);
             if (t.moves == 0) {
                 state.SkipWithError("the level board did not come to play");
                 break;
@@ -199,14 +201,21 @@ void BM_CollapseMove(benchmark::State& state) {
             floor.push_back(t.floor / t.moves);
             frames.push_back(double(t.frames) / t.moves);
         }
-        state.counters["collapse_move_ratio"] = Median(ratios);
+        state.counters[ratioName] = Median(ratios);
         state.counters["move_us"] = Median(game) * 1e6;
         state.counters["floor_us"] = Median(floor) * 1e6;
         state.counters["move_frames"] = Median(frames);
     }
     Engine::Debug::defaultLogger().logEnabled = true;
 }
+
+void BM_CollapseMove(benchmark::State& state) { CollapseMoves(state, false, "collapse_move_ratio"); }
 BENCHMARK(BM_CollapseMove)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same moves played quietly, as the game plays a skipped bonus stage: the rules without the
+// presentation's falls and tweens.
+void BM_CollapseQuietMove(benchmark::State& state) { CollapseMoves(state, true, "collapse_quiet_move_ratio"); }
+BENCHMARK(BM_CollapseQuietMove)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- the basketball match -------------------------------------------------------------------------
 

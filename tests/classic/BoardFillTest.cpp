@@ -169,4 +169,43 @@ TEST_F(ClassicBoardFill, ASilentDropPlacesEveryGemAtOnce) {
     EXPECT_TRUE(board->IsDoneMovingBlocks());
 }
 
+// A physics step moves every gem the board listed when the step began, once: a gem landing in the
+// step may take another gem off the list (it still moves this step) and put a new one on (it moves
+// from the next step), and a gem destroyed at once is passed over.
+TEST_F(ClassicBoardFill, AStepMovesTheGemsListedWhenItBeganWhateverALandingChanges) {
+    PZGameBoard* board = BoardFromPicture("RBG.", true);
+    ASSERT_EQ(board->Blocks().size(), 3u);
+    PZGameBlock* landing = board->Blocks()[0].Get();
+    PZGameBlock* taken = board->Blocks()[1].Get();
+    PZGameBlock* destroyed = board->Blocks()[2].Get();
+    PZGameBlock* added = nullptr;
+    const auto sendUp = [](PZGameBlock* b) {
+        const Engine::Vector3 p = b->transform()->position();
+        b->MoveTo({p.x, p.y + 4}, 0.5f);
+        return p.y;
+    };
+    const float takenFrom = sendUp(taken);
+    destroyed->MoveTo({0, 100}, 0.5f);
+    const Engine::Vector3 here = landing->transform()->position();
+    landing->FallTo({here.x, here.y});
+    landing->destinationReachedCallback = [&](PZGameBlock*) {
+        board->RemoveBlock(taken);
+        Engine::Object::DestroyImmediate(destroyed->gameObject());
+        added = board->SpawnBlock(3, 0, 0, 0, std::nullopt, GemType::Red, false);
+        ASSERT_NE(added, nullptr);
+        added->FinishFalling();
+        sendUp(added);
+    };
+    board->FixedUpdate();
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(landing->IsDropping());
+    EXPECT_FLOAT_EQ(taken->transform()->position().y, takenFrom + 2) << "taken off the list in the step";
+    const float addedAt = added->transform()->position().y;
+    EXPECT_FLOAT_EQ(addedAt, board->GetGridCell(3, 0)->transform()->position().y) << "listed in the step";
+    board->FixedUpdate();
+    EXPECT_FLOAT_EQ(added->transform()->position().y, addedAt + 2);
+    EXPECT_FLOAT_EQ(taken->transform()->position().y, takenFrom + 2) << "off the list";
+    EXPECT_EQ(board->Blocks().size(), 2u);
+}
+
 } // namespace

@@ -2,9 +2,12 @@
 // each phase fills, the percentage text, when the bar hides, and the mobile-data warning.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
@@ -182,4 +185,56 @@ TEST_F(ProgressScreen, ASlideShowWithTipsForcesTheBarHidden) {
     slides->TriggerSlideShow(TipsType::AfterFTUE);
     EXPECT_TRUE(screen->ForceHideProgressBar);
     TipsDataManager::Instance().Unload();
+}
+
+// Once the loading is over the full bar stays as the last refresh left it and the frames stop
+// refreshing it (its done count stops); a switch that hides it, or one that lets it show again,
+// still takes effect on the next frame, and so does a new scene.
+TEST_F(ProgressScreen, AfterTheLoadingTheFramesLeaveTheFullBarUntilASwitchOrTheSceneChanges) {
+    world.AddScene("FrontEndScene", [](Engine::Scene&) {});
+    world.AddScene("BattleScene", [](Engine::Scene&) {});
+    world.LoadSceneNow("FrontEndScene");
+    auto* built = QFAssetBundleDownloaderUI::Build(nullptr);
+    Engine::DontDestroyOnLoad(built->gameObject());
+    const auto shown = [built] {
+        return std::array{built->messageLabel->gameObject()->activeSelf(), built->percentLabel->gameObject()->activeSelf(),
+                          built->progressBar->activeSelf()};
+    };
+    const std::array all{true, true, true}, none{false, false, false};
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(shown(), all);
+    EXPECT_EQ(built->percentLabel->text(), "100%");
+    EXPECT_FLOAT_EQ(built->fillBar->fillPercent, 1.0f);
+    const int done = built->progressBarDone;
+    EXPECT_GE(done, 4);
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(built->progressBarDone, done) << "no refresh while nothing changed";
+    EXPECT_EQ(shown(), all);
+
+    built->ForceHideProgressBar = true;
+    world.Step();
+    EXPECT_EQ(shown(), none);
+    built->ForceHideProgressBar = false;
+    world.Step();
+    EXPECT_EQ(shown(), all);
+    built->DisableProgressBar(true);
+    world.Step();
+    EXPECT_EQ(shown(), none);
+    built->DisableProgressBar(false);
+    built->HideMessageLabel(true);
+    world.Step();
+    EXPECT_EQ(shown(), none);
+    // A scene load shows the labels again; the frames then refresh in the new scene.
+    world.LoadSceneNow("BattleScene");
+    world.Step();
+    EXPECT_EQ(shown(), all);
+    built->progressBarEnabled = false;
+    world.Step();
+    EXPECT_EQ(shown(), none);
+    Engine::Object::Destroy(built->gameObject());
+    world.Step();
 }

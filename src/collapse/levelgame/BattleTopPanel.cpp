@@ -97,9 +97,16 @@ void BattleTopPanel::UpdatePanel() {
         return;
     }
     if (Engine::TextLabel* text = level.Get()) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%02d", (driver ? driver->GetLevelIndex() : 0) + 1);
-        text->SetText("Level " + std::string(number));
+        // Two digits at least ("Level 01"), as "%02d" writes them, without formatting each frame.
+        const int number = (driver ? driver->GetLevelIndex() : 0) + 1;
+        std::string shown = "Level ";
+        if (number >= 0 && number < 10) {
+            shown += '0';
+            shown += char('0' + number);
+        } else {
+            shown += std::to_string(number);
+        }
+        text->SetText(shown);
     }
     if (Engine::TextLabel* text = score.Get()) {
         text->SetText(std::to_string(board->score));

@@ -75,7 +75,28 @@ void QFAssetBundleDownloaderUI::Start() {
     messageLabelsHidden = false;
 }
 
+QFAssetBundleDownloaderUI::RestKey QFAssetBundleDownloaderUI::CurrentRestKey() const {
+    RestKey key;
+    if (const Engine::Scene* scene = Engine::SceneManager::GetActiveScene()) {
+        key.scene = scene->name();
+    }
+    key.hidden = messageLabelsHidden;
+    key.enabled = progressBarEnabled;
+    key.forceHide = ForceHideProgressBar;
+    key.disabled = disableProgressBarCount > 0;
+    return key;
+}
+
 void QFAssetBundleDownloaderUI::Update() {
+    // Once the loading is over (the full bar in the loading or a game scene, where nothing moves
+    // it back) and the bar has been shown full, a refresh gives what the last one gave until the
+    // scene or a switch changes; until then the frames do nothing.
+    if (atRest_) {
+        if (CurrentRestKey() == rest_) {
+            return;
+        }
+        atRest_ = false;
+    }
     UpdateMessage();
     if (SetCanvasBounds* bounds = canvasBounds.Get(); bounds && !bounds->canvasScaler) {
         for (Engine::Transform* t = transform(); t; t = t->parent()) {
@@ -91,6 +112,13 @@ void QFAssetBundleDownloaderUI::Update() {
         rect->SetAnchorMax({1, 1});
         rect->SetAnchoredPosition({0, 0});
         rect->SetSizeDelta({0, 0});
+    }
+    const ABLoadingPhase phase = GetCurrentLoadingPhase();
+    const bool over = phase == ABLoadingPhase::SceneLoading || phase == ABLoadingPhase::Completed;
+    const SetCanvasBounds* bounds = canvasBounds.Get();
+    if (over && progressBarDone >= 4 && (!bounds || bounds->canvasScaler)) {
+        atRest_ = true;
+        rest_ = CurrentRestKey();
     }
 }
 

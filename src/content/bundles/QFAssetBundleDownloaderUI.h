@@ -117,7 +117,17 @@ public:
     static QFAssetBundleDownloaderUI* Build(Engine::Transform* parent);
 
 private:
+    // What a refresh's result hangs on once the start-up is over (the scene and the switches);
+    // the frames leave the screen alone while it is unchanged.
+    struct RestKey {
+        std::string scene;
+        bool hidden = false, enabled = false, forceHide = false, disabled = false;
+        bool operator==(const RestKey&) const = default;
+    };
+    RestKey CurrentRestKey() const;
     PhaseProgress ProgressWithin(ABLoadingPhase phase) const;
+    bool atRest_ = false;
+    RestKey rest_;
     void CloseDownloadWarning(int allow);
     bool downloadWarningShown_ = false;
     Engine::SubscriptionToken sceneLoadedToken_{};

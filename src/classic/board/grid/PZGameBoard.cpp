@@ -210,6 +210,7 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
 }
 
 void PZGameBoard::DestroyBlocks(bool silent) {
+    BeforeBlockListChange(blocks);
     const std::vector<Engine::Ref<PZGameBlock>> copy = std::move(blocks);
     blocks.clear();
     for (const Engine::Ref<PZGameBlock>& block : copy) {
@@ -333,6 +334,7 @@ float PZGameBoard::GetPlayerTurnColorScale(int playerIndex) const {
 
 void PZGameBoard::AddBlock(PZGameBlock* block) {
     if (block) {
+        BeforeBlockListChange(blocks);
         blocks.emplace_back(block);
     }
 }
@@ -345,6 +347,7 @@ void PZGameBoard::RemoveBlock(PZGameBlock* block) {
         return b.Get() == block;
     });
     if (it != blocks.end()) {
+        BeforeBlockListChange(blocks);
         blocks.erase(it);
     }
 }
@@ -383,34 +386,46 @@ void PZGameBoard::Update() {
             }
         }
     }
-    const std::vector<Engine::Ref<PZGameBlock>> now = blocks;
-    for (const Engine::Ref<PZGameBlock>& block : now) {
-        if (PZGameBlock* b = block.Get()) {
-            b->OrvUpdate();
-        }
-    }
-    const std::vector<Engine::Ref<PZGameBlock>> moving = movingBlocks;
-    for (const Engine::Ref<PZGameBlock>& block : moving) {
-        if (PZGameBlock* b = block.Get()) {
-            b->OrvUpdate();
-        }
-    }
+    ForEachBlockAsAtStart(blocks, [](PZGameBlock* b) { b->OrvUpdate(); });
+    ForEachBlockAsAtStart(movingBlocks, [](PZGameBlock* b) { b->OrvUpdate(); });
 }
 
 void PZGameBoard::FixedUpdate() {
     if (!PZGame::HasInstance()) {
         return;
     }
-    const std::vector<Engine::Ref<PZGameBlock>> now = blocks;
-    for (const Engine::Ref<PZGameBlock>& block : now) {
-        if (PZGameBlock* b = block.Get()) {
-            b->OrvFixedUpdate();
+    ForEachBlockAsAtStart(blocks, [](PZGameBlock* b) { b->OrvFixedUpdate(); });
+    ForEachBlockAsAtStart(movingBlocks, [](PZGameBlock* b) { b->OrvFixedUpdate(); });
+}
+
+template <class Visit>
+void PZGameBoard::ForEachBlockAsAtStart(const std::vector<Engine::Ref<PZGameBlock>>& list, Visit visit) {
+    BlockListPass pass;
+    pass.list = &list;
+    pass.outer = blockListPass_;
+    blockListPass_ = &pass;
+    // The pass's record is unlinked however the visit ends.
+    struct Unlink {
+        PZGameBoard* board;
+        BlockListPass* outer;
+        ~Unlink() { board->blockListPass_ = outer; }
+    } unlink{this, pass.outer};
+    for (std::size_t i = 0;; ++i) {
+        const std::vector<Engine::Ref<PZGameBlock>>& walked = pass.kept ? pass.before : list;
+        if (i >= walked.size()) {
+            break;
+        }
+        if (PZGameBlock* b = walked[i].Get()) {
+            visit(b);
         }
     }
-    const std::vector<Engine::Ref<PZGameBlock>> moving = movingBlocks;
-    for (const Engine::Ref<PZGameBlock>& block : moving) {
-        if (PZGameBlock* b = block.Get()) {
-            b->OrvFixedUpdate();
+}
+
+void PZGameBoard::BeforeBlockListChange(const std::vector<Engine::Ref<PZGameBlock>>& list) {
+    for (BlockListPass* pass = blockListPass_; pass; pass = pass->outer) {
+        if (pass->list == &list && !pass->kept) {
+            pass->before = list;
+            pass->kept = true;
         }
     }
 }

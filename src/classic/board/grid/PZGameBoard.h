@@ -464,4 +464,19 @@ private:
                                  const std::array<int, 4>* swapped);
 
     static inline PZGameBoard* the_instance = nullptr;
+
+    // A frame's pass over a block list visits the list as it stood when the pass began: a block's
+    // update may add or remove blocks, and only then is the list as it was kept aside (the
+    // passes copy nothing in the frames where nothing changes).
+    struct BlockListPass {
+        const std::vector<Engine::Ref<PZGameBlock>>* list = nullptr;
+        std::vector<Engine::Ref<PZGameBlock>> before;
+        bool kept = false;
+        BlockListPass* outer = nullptr;
+    };
+    template <class Visit>
+    void ForEachBlockAsAtStart(const std::vector<Engine::Ref<PZGameBlock>>& list, Visit visit);
+    // Before any change to a list: the passes walking it keep it as it was.
+    void BeforeBlockListChange(const std::vector<Engine::Ref<PZGameBlock>>& list);
+    BlockListPass* blockListPass_ = nullptr;
 };

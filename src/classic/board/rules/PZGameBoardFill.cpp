@@ -634,6 +634,7 @@ bool PZGameBoard::IsDoneMovingBlocks() {
     for (std::size_t i = movingBlocks.size(); i-- > 0;) {
         const PZGameBlock* b = movingBlocks[i].Get();
         if (!b || !b->IsMoving()) {
+            BeforeBlockListChange(movingBlocks);
             movingBlocks.erase(movingBlocks.begin() + std::ptrdiff_t(i));
         }
     }
@@ -651,6 +652,7 @@ void PZGameBoard::MoveBlockTo(PZGameBlock* block, PZGameGridCell* gc, float spee
     block->transform()->SetParent(gc->transform(), true);
     const Engine::Vector3 p = gc->transform()->position();
     block->MoveTo({p.x, p.y}, speed);
+    BeforeBlockListChange(movingBlocks);
     movingBlocks.emplace_back(block);
 }
 
@@ -671,6 +673,7 @@ void PZGameBoard::SwapBlocks(PZGameGridCell* gridCell1, PZGameGridCell* gridCell
         const Engine::Vector3 p = to->transform()->position();
         b->MoveTo({p.x, p.y}, instant ? -1.0f : 0.16f);
         if (!instant) {
+            BeforeBlockListChange(movingBlocks);
             movingBlocks.emplace_back(b);
         }
     };

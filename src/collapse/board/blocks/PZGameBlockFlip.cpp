@@ -7,6 +7,7 @@
 #include "content/OrvLODManager.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/util/Math.h"
 
 namespace GXProto {
 
@@ -105,7 +106,11 @@ void PZGameBlock::StepShakes() {
         return;
     }
     translationRoot->SetLocalPosition({spriteOffset.x + x, spriteOffset.y + y, translationRoot->localPosition().z});
-    translationRoot->SetLocalEulerAngles({0, 0, angle});
+    // No turn on a root that stands straight: it would stay straight, and every block at rest
+    // would otherwise have its picture's world values recomputed each frame.
+    if (angle != 0 || !(translationRoot->localRotation() == Engine::Quaternion::identity())) {
+        translationRoot->SetLocalEulerAngles({0, 0, angle});
+    }
 }
 
 void PZGameBlock::FlipGem(int playerIndex) {

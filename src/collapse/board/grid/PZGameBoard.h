@@ -158,7 +158,8 @@ public:
     // Logs the spawn tallies, one line per gem type and per obstacle type.
     void PrintSpawnStats() const;
     // ---- matches (rules/PZGameBoardMatches.cpp) ----------------------------------------------------
-    // One flag per named gem type: locked while an obstacle on the board locks a colour it shares.
+    // The locked gem types (an obstacle on the board locks a colour they share); a type not listed
+    // is free.
     using ColorLocks = std::map<GemType, bool>;
     std::vector<PZGameGridCell*> FindRun(PZGameGridCell* start, MatchDirection dir,
                                          const ColorLocks* locks = nullptr) const;

@@ -143,7 +143,9 @@ void PZGameBoard::BlockReachedDestination(PZGameBlock* block) {
 }
 
 void PZGameBoard::SpaceFallingBlocks() {
-    std::vector<const PZGameBlock*> handled;
+    // Every frame of a fall: the list of blocks already spaced keeps its room between frames.
+    static thread_local std::vector<const PZGameBlock*> handled;
+    handled.clear();
     for (int r = gridHeight - 2; r >= 0; --r) {
         for (int c = 0; c < gridWidth; ++c) {
             const PZGameGridCell* gc = GetGridCell(c, r);

@@ -24,11 +24,9 @@ int PZGameBoard::StandardMatchCount() const {
 }
 
 PZGameBoard::ColorLocks PZGameBoard::GetColorLockedArray() const {
-    // A colour is locked while a block in play locks it (the base obstacle locks none).
+    // A colour is locked while a block in play locks it (the base obstacle locks none); only the
+    // locked colours are listed, a colour not listed is free.
     ColorLocks locks;
-    for (const auto& member : Engine::EnumTraits<GemType>::members) {
-        locks[member.value] = false;
-    }
     for (const auto& block : blocks) {
         if (block && block->IsInPlay()) {
             if (const GemType locked = block->GetDamageLockedColor(); locked != GemType::None) {
