@@ -192,7 +192,10 @@ void WeaponCacheTabController::RefreshFocusPanel(bool force) {
     if (Engine::GameObject* anchor = focusTileAnchor.Get(); anchor && (force || displayedWeapon != currentWeapon)) {
         ClearChildren(anchor->transform());
         if (currentWeapon) {
-            PartTile(anchor->transform(), currentWeapon);
+            // The tile is drawn at its anchor's size, clear of the list under it.
+            if (WeaponTileScript* tile = PartTile(anchor->transform(), currentWeapon)) {
+                UIUtils::FitToParent(tile->transform());
+            }
         }
     }
     displayedWeapon = currentWeapon;

@@ -54,17 +54,7 @@ ItemTileScript* ItemTileScript::CreateItemTile(Engine::Transform* parent) {
     return copy ? copy->GetComponent<ItemTileScript>() : nullptr;
 }
 
-void ItemTileScript::FitToParent() {
-    auto* own = dynamic_cast<Engine::RectTransform*>(transform());
-    auto* place = own ? dynamic_cast<Engine::RectTransform*>(own->parent()) : nullptr;
-    if (!place || own->rect().width <= 0 || own->rect().height <= 0) {
-        return;
-    }
-    const float scale = std::min(place->rect().width / own->rect().width, place->rect().height / own->rect().height);
-    if (scale > 0 && scale < 1) {
-        own->SetLocalScale(Engine::Vector3(scale, scale, 1.0f));
-    }
-}
+void ItemTileScript::FitToParent() { UIUtils::FitToParent(transform()); }
 
 void ItemTileScript::Populate(const std::string& itemId, ItemNumberOrientation orientation, int count,
                               ClickAction clickAction) {

@@ -5,7 +5,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Generator.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <string>
 #include <type_traits>
 
@@ -22,6 +24,19 @@ public:
             SetShown(part.Get(), shown);
         } else if (part) {
             part->gameObject()->SetActive(shown);
+        }
+    }
+    // Scales an object down, keeping its shape, so that it fits its parent's rectangle; one that
+    // fits already is left as it is.
+    static void FitToParent(Engine::Transform* transform) {
+        auto* own = dynamic_cast<Engine::RectTransform*>(transform);
+        auto* place = own ? dynamic_cast<Engine::RectTransform*>(own->parent()) : nullptr;
+        if (!place || own->rect().width <= 0 || own->rect().height <= 0) {
+            return;
+        }
+        const float scale = std::min(place->rect().width / own->rect().width, place->rect().height / own->rect().height);
+        if (scale > 0 && scale < 1) {
+            own->SetLocalScale(Engine::Vector3(scale, scale, 1.0f));
         }
     }
     // Writes the text of a label; a label the layout lacks is skipped.
