@@ -257,23 +257,29 @@ struct Settled {
 };
 } // namespace
 
-// The arrangements worked out by one computation at once (a search run at once, or one
-// scoring); nested scorings share it. Past its budget an arrangement not met before is taken as
+// The arrangements worked out by one search (at once or over frames) or one scoring; nested
+// scorings share it. Past its budget an arrangement not met before is taken as
 // settled (nothing more falls into place), so no board can make a search run without end.
 struct GemMatch::PendingRecord {
     static constexpr std::size_t kBudget = 16384;
     std::unordered_map<Arrangement, Settled, ArrangementHash> settled;
     std::size_t workedOut = 0;
-    // The blocks the record names: should one be gone (a search spread over frames), what it
-    // worked out is forgotten.
+    // The board's blocks when the record began: should one be gone or another come (a search
+    // spread over frames), what it worked out is forgotten.
     std::vector<Engine::Ref<PZGameBlock>> named;
+    std::size_t blockCount = 0;
 
     void CheckBlocks(const PZGameBoard& board) {
-        if (std::any_of(named.begin(), named.end(), [](const Engine::Ref<PZGameBlock>& b) { return !b; })) {
+        if (board.Blocks().size() != blockCount ||
+            std::any_of(named.begin(), named.end(), [](const Engine::Ref<PZGameBlock>& b) { return !b; })) {
             settled.clear();
             named.clear();
-        }
-        if (named.empty()) {
+            blockCount = board.Blocks().size();
+            for (const Engine::Ref<PZGameBlock>& b : board.Blocks()) {
+                if (b) {
+                    named.push_back(b);
+                }
+            }
             for (const Engine::Ref<PZGameGridCell>& cell : board.GetGridCells()) {
                 if (const PZGameGridCell* c = cell.Get(); c && c->block) {
                     named.emplace_back(c->block.Get());
