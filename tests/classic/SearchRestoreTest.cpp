@@ -72,9 +72,9 @@ protected:
         return out;
     }
 
-    // A board drawn from the seed: mostly the six colours, some loot, rainbows and holes, and
-    // multipliers and immobile gems here and there.
-    PZGameBoard* RandomBoard(std::uint32_t seed) {
+    // A board drawn from the seed: mostly the six colours (`plain` in a hundred), some loot,
+    // rainbows and holes, and multipliers and immobile gems here and there; at rest or not.
+    PZGameBoard* RandomBoard(std::uint32_t seed, bool atRest = true, std::uint32_t plain = 94) {
         std::uint32_t state = seed * 2654435761u + 7u;
         const auto next = [&state] {
             state ^= state << 13;
@@ -91,9 +91,9 @@ protected:
                 char letter;
                 do {
                     const std::uint32_t roll = next() % 100;
-                    letter = roll < 94 ? letters[roll % 6] : letters[std::size_t(6 + roll % 3)];
-                } while ((c >= 2 && grid[r][c - 1] == letter && grid[r][c - 2] == letter) ||
-                         (r >= 2 && grid[r - 1][c] == letter && grid[r - 2][c] == letter));
+                    letter = roll < plain ? letters[roll % 6] : letters[std::size_t(6 + roll % 3)];
+                } while (atRest && ((c >= 2 && grid[r][c - 1] == letter && grid[r][c - 2] == letter) ||
+                         (r >= 2 && grid[r - 1][c] == letter && grid[r - 2][c] == letter)));
                 grid[r][c] = letter;
             }
         }
@@ -129,8 +129,8 @@ protected:
     }
 
     // The same search as a routine that waits a frame at every few of its steps, stepped to its end.
-    std::string SearchOverFrames(PZGameBoard* board, int lookahead, int& frames) {
-        OrvCore::OrvCoroutineManager::ForceYieldEvery(40);
+    std::string SearchOverFrames(PZGameBoard* board, int lookahead, int& frames, int yieldEvery = 40) {
+        OrvCore::OrvCoroutineManager::ForceYieldEvery(yieldEvery);
         bool done = false;
         board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(true, true, true, [&done] { done = true; },
                                                                         lookahead, false, false, 3, player.get(),
@@ -212,8 +212,6 @@ TEST_F(ClassicSearchRestore, EveryGemIsPutBackAndEachMoveRanksAsItsMatchScoresAl
 // moves with the same matches and priorities and leave the same board.
 TEST_F(ClassicSearchRestore, ASearchAtOnceRanksAsTheSearchSpreadOverFrames) {
     int waited = 0;
-    // (Seeds from 17 on are left out: the look-ahead cascades of seed 18 take the routine tens of
-    // thousands of frames.)
     for (std::uint32_t seed = 1; seed <= 16; ++seed) {
         PZGameBoard* board = RandomBoard(seed);
         const std::string before = State(*board);
@@ -230,6 +228,48 @@ TEST_F(ClassicSearchRestore, ASearchAtOnceRanksAsTheSearchSpreadOverFrames) {
         Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
     }
     EXPECT_GT(waited, 40) << "the routine waited frames on most searches";
+}
+
+// Boards whose cascades branch at every match that falls into place (a board holding lines, a
+// board at rest with many rainbows and holes, and seed 18 at rest): every match scored after
+// another first works out what that one left pending, so the ways through the cascade multiply
+// with each cycle. The search, at once and over frames, ends after a bounded amount of work,
+// ranks moves by priority, puts every gem back, and ranks alike both ways.
+TEST_F(ClassicSearchRestore, BranchingCascadesEndWithinABoundedAmountOfWork) {
+    struct Case {
+        std::uint32_t seed;
+        bool atRest;
+        std::uint32_t plain;
+    };
+    for (const Case& c : {Case{18, true, 94}, Case{18, false, 94}, Case{4, true, 70}, Case{11, true, 70}}) {
+        PZGameBoard* board = RandomBoard(c.seed, c.atRest, c.plain);
+        const std::string before = State(*board);
+        for (int lookahead = 1; lookahead <= 2; ++lookahead) {
+            const std::string where = "seed " + std::to_string(c.seed) + (c.atRest ? " at rest" : " with lines") +
+                                      " plain " + std::to_string(c.plain) + " look-ahead " + std::to_string(lookahead);
+            const std::uint64_t start = GemMatch::PendingArrangementsWorkedOut();
+            const std::string atOnce = Search(board, lookahead);
+            const std::uint64_t work = GemMatch::PendingArrangementsWorkedOut() - start;
+            EXPECT_GT(work, 1000u) << where << ": the cascades branch";
+            EXPECT_LE(work, 20000u) << where;
+            ASSERT_EQ(State(*board), before) << where;
+            const auto& moves = board->GetPossibleMatchList();
+            ASSERT_GT(moves.size(), 10u) << where;
+            EXPECT_GT(moves.front().front()->CachedAIPriority, 0) << where;
+            for (std::size_t i = 1; i < moves.size(); ++i) {
+                ASSERT_GE(moves[i - 1].front()->CachedAIPriority, moves[i].front()->CachedAIPriority) << where;
+            }
+            int frames = 0;
+            const std::uint64_t slicedStart = GemMatch::PendingArrangementsWorkedOut();
+            EXPECT_EQ(SearchOverFrames(board, lookahead, frames, 400), atOnce) << where;
+            EXPECT_LE(GemMatch::PendingArrangementsWorkedOut() - slicedStart, 20000u) << where;
+            EXPECT_LT(frames, 2000) << where;
+            ASSERT_EQ(State(*board), before) << where;
+        }
+        CheckBoardConsistent(*board);
+        Engine::Object::DestroyImmediate(board->gameObject());
+        Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
+    }
 }
 
 } // namespace

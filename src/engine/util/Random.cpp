@@ -1,5 +1,6 @@
 #include "engine/util/Random.h"
 
+#include <array>
 #include <cmath>
 #include <deque>
 #include <stdexcept>
@@ -145,8 +146,13 @@ RandomStream::RandomStream(int seed) {
     Seed(s_, seed);
 }
 
-std::uint32_t RandomStream::NextUInt() {
+std::uint32_t RandomStream::Step() {
+    ++steps_;
     return Engine::Next(s_);
+}
+
+std::uint32_t RandomStream::NextUInt() {
+    return Step();
 }
 
 int RandomStream::Next(int minInclusive, int maxExclusive) {
@@ -157,16 +163,22 @@ int RandomStream::Next(int minInclusive, int maxExclusive) {
         return minInclusive;
     }
     std::uint32_t span = std::uint32_t(std::int64_t(maxExclusive) - std::int64_t(minInclusive));
-    return int(std::int64_t(minInclusive) + std::int64_t(Below(s_, span)));
+    const std::uint32_t threshold = std::uint32_t(-span) % span;
+    while (true) {
+        const std::uint64_t m = std::uint64_t(Step()) * span;
+        if (std::uint32_t(m) >= threshold) {
+            return int(std::int64_t(minInclusive) + std::int64_t(m >> 32));
+        }
+    }
 }
 
 float RandomStream::NextFloat() {
     // 24 bits: every value is a float exactly, the largest 1 - 2^-24.
-    return float(Engine::Next(s_) >> 8) * (1.0f / 16777216.0f);
+    return float(Step() >> 8) * (1.0f / 16777216.0f);
 }
 
 float RandomStream::value() {
-    return UnitInclusive(Engine::Next(s_));
+    return UnitInclusive(Step());
 }
 
 float RandomStream::Range(float minInclusive, float maxInclusive) {
@@ -174,8 +186,69 @@ float RandomStream::Range(float minInclusive, float maxInclusive) {
 }
 
 double RandomStream::NextDouble() {
-    std::uint64_t bits = (std::uint64_t(Engine::Next(s_)) << 21) ^ (std::uint64_t(Engine::Next(s_)) >> 11);
+    std::uint64_t bits = (std::uint64_t(Step()) << 21) ^ (std::uint64_t(Step()) >> 11);
     return double(bits & ((std::uint64_t(1) << 53) - 1)) / double(std::uint64_t(1) << 53);
+}
+
+namespace {
+// The generator's step is linear over two-element arithmetic on its 128 state bits: a step is a
+// 128 x 128 bit matrix, kept as the images of the 128 unit states, and 2^k steps are that matrix
+// squared k times.
+using State = std::array<std::uint32_t, 4>;
+using StepMatrix = std::array<State, 128>;
+
+State Apply(const StepMatrix& m, const State& v) {
+    State out{};
+    for (int bit = 0; bit < 128; ++bit) {
+        if ((v[std::size_t(bit / 32)] >> (bit % 32)) & 1u) {
+            const State& column = m[std::size_t(bit)];
+            for (std::size_t w = 0; w < 4; ++w) {
+                out[w] ^= column[w];
+            }
+        }
+    }
+    return out;
+}
+
+const std::array<StepMatrix, 64>& PowerSteps() {
+    static const std::array<StepMatrix, 64> powers = [] {
+        std::array<StepMatrix, 64> p{};
+        for (int bit = 0; bit < 128; ++bit) {
+            std::uint32_t s[4] = {0, 0, 0, 0};
+            s[bit / 32] = 1u << (bit % 32);
+            Next(s);
+            p[0][std::size_t(bit)] = {s[0], s[1], s[2], s[3]};
+        }
+        for (std::size_t k = 1; k < 64; ++k) {
+            for (std::size_t bit = 0; bit < 128; ++bit) {
+                p[k][bit] = Apply(p[k - 1], p[k - 1][bit]);
+            }
+        }
+        return p;
+    }();
+    return powers;
+}
+} // namespace
+
+void RandomStream::Skip(std::uint64_t count) {
+    steps_ += count;
+    // A few steps are quicker taken one by one.
+    if (count < 256) {
+        for (; count > 0; --count) {
+            Engine::Next(s_);
+        }
+        return;
+    }
+    const std::array<StepMatrix, 64>& powers = PowerSteps();
+    State v = {s_[0], s_[1], s_[2], s_[3]};
+    for (std::size_t k = 0; k < 64; ++k) {
+        if ((count >> k) & 1u) {
+            v = Apply(powers[k], v);
+        }
+    }
+    for (std::size_t w = 0; w < 4; ++w) {
+        s_[w] = v[w];
+    }
 }
 
 } // namespace Engine

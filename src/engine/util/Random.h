@@ -48,8 +48,18 @@ public:
     // a whole number in [minInclusive, maxExclusive), as Next.
     int Range(int minInclusive, int maxExclusive) { return Next(minInclusive, maxExclusive); }
 
+    // How many 32-bit steps the stream has taken since it was seeded (every draw takes one or
+    // more).
+    std::uint64_t Steps() const { return steps_; }
+    // Moves the stream on as `count` steps would, in time that grows with the number of bits of
+    // `count`, not with `count`: a computation replayed from a record takes its draws so.
+    void Skip(std::uint64_t count);
+
 private:
+    std::uint32_t Step();
+
     std::uint32_t s_[4];
+    std::uint64_t steps_ = 0;
 };
 
 } // namespace Engine

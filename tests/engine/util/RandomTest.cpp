@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 
@@ -59,4 +60,30 @@ TEST(RandomStream, OwnStreamRangesAndErrors) {
     }
     EXPECT_EQ(a.Next(4, 4), 4);
     EXPECT_THROW(a.Next(5, 4), std::out_of_range);
+}
+
+// A stream moved on by Skip draws next what the same stream draws after that many steps taken
+// one by one, for short skips and for the long ones taken by powers of the step; Steps counts
+// every step, also the two of a double and the retries of a range.
+TEST(RandomStream, SkipLandsWhereTheStepsTakenOneByOneLand) {
+    for (const std::uint64_t count : {std::uint64_t(0), std::uint64_t(1), std::uint64_t(255), std::uint64_t(256),
+                                      std::uint64_t(1000), std::uint64_t(65537), std::uint64_t(300001)}) {
+        Engine::RandomStream stepped(11), skipped(11);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            stepped.NextUInt();
+        }
+        skipped.Skip(count);
+        EXPECT_EQ(skipped.Steps(), count);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(skipped.NextUInt(), stepped.NextUInt()) << "after " << count;
+        }
+    }
+    Engine::RandomStream mixed(3), replay(3);
+    mixed.NextDouble();
+    mixed.Range(0.0f, 1.0f);
+    for (int i = 0; i < 50; ++i) {
+        mixed.Next(0, 3);
+    }
+    replay.Skip(mixed.Steps());
+    EXPECT_EQ(replay.NextUInt(), mixed.NextUInt());
 }

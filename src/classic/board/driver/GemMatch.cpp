@@ -244,6 +244,32 @@ bool GemMatch::IsInGemMatch(const PZGameBlock* block) const {
 
 bool GemMatch::IsInGemMatch(const PZGameGridCell* gc) const { return gc && gc->block && IsInGemMatch(gc->block.Get()); }
 
+namespace {
+// Moves one block as far down as the empty cells below it allow.
+void DropBlockAt(PZGameBoard& board, int col, int row) {
+    PZGameGridCell* cell = board.GetGridCell(col, row);
+    PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+    if (!block) {
+        return;
+    }
+    int atRow = row;
+    int atCol = col;
+    int nextRow = 0;
+    int nextCol = 0;
+    PZGameGridCell* destination = nullptr;
+    while (board.GetEmptyGridCellBelow(0, block, atRow, atCol, nextRow, nextCol)) {
+        destination = board.GetGridCell(nextCol, nextRow);
+        atRow = nextRow;
+        atCol = nextCol;
+    }
+    if (destination) {
+        cell->block = nullptr;
+        destination->block = block;
+        block->gridCell = destination;
+    }
+}
+} // namespace
+
 Engine::Routine GemMatch::DropBlocks(bool runAsCoroutine) {
     PZGameBoard* board = PZGameBoard::Instance();
     if (!board) {
@@ -254,25 +280,16 @@ Engine::Routine GemMatch::DropBlocks(bool runAsCoroutine) {
             if (runAsCoroutine && OrvCore::OrvCoroutineManager::Instance()->ShouldYield()) {
                 co_await Engine::NextFrame{};
             }
-            PZGameGridCell* cell = board->GetGridCell(col, row);
-            PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-            if (!block) {
-                continue;
-            }
-            int atRow = row;
-            int atCol = col;
-            int nextRow = 0;
-            int nextCol = 0;
-            PZGameGridCell* destination = nullptr;
-            while (board->GetEmptyGridCellBelow(0, block, atRow, atCol, nextRow, nextCol)) {
-                destination = board->GetGridCell(nextCol, nextRow);
-                atRow = nextRow;
-                atCol = nextCol;
-            }
-            if (destination) {
-                cell->block = nullptr;
-                destination->block = block;
-                block->gridCell = destination;
+            DropBlockAt(*board, col, row);
+        }
+    }
+}
+
+void GemMatch::DropBlocksNow() {
+    if (PZGameBoard* board = PZGameBoard::Instance()) {
+        for (int col = 0; col < board->gridWidth; ++col) {
+            for (int row = board->gridHeight - 1; row >= 0; --row) {
+                DropBlockAt(*board, col, row);
             }
         }
     }

@@ -5,6 +5,8 @@
 #pragma once
 #include <any>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "classic/board/blocks/PZGameBlock.h"
@@ -16,6 +18,7 @@
 class AbilityState;
 class GemModifierData;
 class PlayerState;
+class PZGameBoard;
 class PZGameGridCell;
 
 class GemMatch {
@@ -86,6 +89,24 @@ public:
     Engine::Routine CacheAIPriorityCoroutine(bool runAsCoroutine, int lookaheadLevel, const PlayerState* player,
                                              BlockList* ignored, BlockList* destroyed, bool pinned, bool inSubmission);
     using CellList = std::vector<const PZGameGridCell*>;
+    // How many arrangements of pending destruction this thread's scorings have worked out so far
+    // (each is worked out once per scoring and then replayed): the work a scoring takes.
+    static std::uint64_t PendingArrangementsWorkedOut();
+    struct PendingRecord;
+    // While one lives, the scorings on that board share the arrangements of pending destruction
+    // they work out, and one budget for them; meanwhile nothing but the scorings may move the
+    // board's blocks. Nested scopes use the outermost one.
+    class PendingWorkScope {
+    public:
+        explicit PendingWorkScope(const PZGameBoard* board);
+        ~PendingWorkScope();
+        PendingWorkScope(const PendingWorkScope&) = delete;
+        PendingWorkScope& operator=(const PendingWorkScope&) = delete;
+
+    private:
+        const PZGameBoard* board_ = nullptr;
+        std::unique_ptr<PendingRecord> own_;
+    };
     int CalcGemPriority(const PlayerState* player, PZGameBlock* block, CellList* processed, BlockList* destroyed, bool pinned,
                         bool inSubmission);
     int CalcGemModifierPriority(const PlayerState* player, PZGameBlock* block, CellList* processed, BlockList* destroyed,
@@ -106,6 +127,8 @@ public:
     // Lets every block of the board fall as far as the empty cells straight below allow, moving
     // only the links between cells and blocks (nothing is animated or spawned).
     static Engine::Routine DropBlocks(bool runAsCoroutine);
+    // The same drop made at once, outside any routine.
+    static void DropBlocksNow();
 
     std::vector<Engine::Ref<PZGameGridCell>> matches;
     std::vector<GemInfo> gems;

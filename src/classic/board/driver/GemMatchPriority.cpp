@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
@@ -19,6 +23,7 @@
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/OrvCoroutineManager.h"
 #include "core/data/MiscParams.h"
+#include "engine/util/Random.h"
 
 namespace {
 bool Yield(bool sliced) { return sliced && OrvCore::OrvCoroutineManager::Instance()->ShouldYield(); }
@@ -222,7 +227,204 @@ void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockLi
     ownDestroyed.clear();
     match.CachedAIPriority = own.sum + FiveBonus(match, player, pinned);
 }
+
+// ---- pending destruction worked out once per arrangement -------------------------------------------
+//
+// Destruction pending from earlier matches is taken off, the board drops, and every match that
+// falls into place is scored in turn; from the second match on, each scoring first works out the
+// destruction the match before it left pending, cascade and all. The same arrangement of blocks
+// is met again and again on that way (the number of ways grows with every cycle), and what comes
+// of it depends on the arrangement alone: where the blocks end and how many rule draws the
+// scorings take. Each arrangement is worked out once per computation and then replayed.
+
+// The block in each cell, by cell index.
+using Arrangement = std::vector<PZGameBlock*>;
+
+struct ArrangementHash {
+    std::size_t operator()(const Arrangement& a) const {
+        std::size_t h = 1469598103934665603ull;
+        for (const PZGameBlock* b : a) {
+            h = (h ^ std::size_t(reinterpret_cast<std::uintptr_t>(b))) * 1099511628211ull;
+        }
+        return h;
+    }
+};
+
+struct Settled {
+    // Shared by the arrangements of one cascade: they all end alike.
+    std::shared_ptr<const Arrangement> after;
+    std::uint64_t draws = 0;
+};
 } // namespace
+
+// The arrangements worked out by one search (at once or over frames) or one scoring; nested
+// scorings share it. Past its budget an arrangement not met before is taken as
+// settled (nothing more falls into place), so no board can make a search run without end.
+struct GemMatch::PendingRecord {
+    static constexpr std::size_t kBudget = 16384;
+    std::unordered_map<Arrangement, Settled, ArrangementHash> settled;
+    std::size_t workedOut = 0;
+    // The board's blocks when the record began: should one be gone or another come (a search
+    // spread over frames), what it worked out is forgotten.
+    std::vector<Engine::Ref<PZGameBlock>> named;
+    std::size_t blockCount = 0;
+
+    void CheckBlocks(const PZGameBoard& board) {
+        if (board.Blocks().size() != blockCount ||
+            std::any_of(named.begin(), named.end(), [](const Engine::Ref<PZGameBlock>& b) { return !b; })) {
+            settled.clear();
+            named.clear();
+            blockCount = board.Blocks().size();
+            for (const Engine::Ref<PZGameBlock>& b : board.Blocks()) {
+                if (b) {
+                    named.push_back(b);
+                }
+            }
+            for (const Engine::Ref<PZGameGridCell>& cell : board.GetGridCells()) {
+                if (const PZGameGridCell* c = cell.Get(); c && c->block) {
+                    named.emplace_back(c->block.Get());
+                }
+            }
+        }
+    }
+};
+
+namespace {
+using CascadeRecord = GemMatch::PendingRecord;
+// The record of the computation running on each board.
+thread_local std::unordered_map<const PZGameBoard*, CascadeRecord*> records;
+thread_local std::uint64_t statesWorkedOut = 0;
+
+Arrangement ReadArrangement(const PZGameBoard& board) {
+    const auto& cells = board.GetGridCells();
+    Arrangement out(cells.size(), nullptr);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (const PZGameGridCell* cell = cells[i].Get()) {
+            out[i] = cell->block.Get();
+        }
+    }
+    return out;
+}
+
+// Moves the board from one arrangement to another of the same blocks (some of them taken off).
+void ApplyArrangement(PZGameBoard& board, const Arrangement& from, const Arrangement& to) {
+    const auto& cells = board.GetGridCells();
+    for (PZGameBlock* block : from) {
+        if (block) {
+            block->gridCell = nullptr;
+        }
+    }
+    for (std::size_t i = 0; i < cells.size() && i < to.size(); ++i) {
+        if (PZGameGridCell* cell = cells[i].Get()) {
+            cell->block = to[i];
+            if (to[i]) {
+                to[i]->gridCell = cell;
+            }
+        }
+    }
+}
+
+void SettlePending(PZGameBoard& board, GemMatch::BlockList& destroyed, GemMatch::BlockList& ignored,
+                   const PlayerState* player, bool pinned);
+
+// A match scored at once after the destruction pending before it (not in submission, no
+// look-ahead of its own): as its routine would score it with look-ahead 0.
+void ScoreAfterPending(GemMatch& match, const PlayerState* player, GemMatch::BlockList& destroyed,
+                       GemMatch::BlockList& ignored, bool pinned) {
+    match.destroyedGems.clear();
+    match.destroyedGems.reserve(match.matches.size());
+    player = ScoringPlayer(player);
+    PZGameBoard* board = PZGameBoard::Instance();
+    if (!board) {
+        match.CachedAIPriority = 0;
+        return;
+    }
+    SimulationGuard guard(board, &match, false);
+    SettlePending(*board, destroyed, ignored, player, pinned);
+    SwapPair(match, *board, guard);
+    const std::vector<Engine::Ref<PZGameGridCell>> cells = match.matches;
+    GemMatch::CellList processed;
+    OwnCellsScore own(processed);
+    own.Run(match, cells, player, &destroyed, pinned, false, false);
+    guard.Undo();
+    match.CachedAIPriority = own.sum + FiveBonus(match, player, pinned);
+}
+
+// Takes off what is pending, drops, and scores the matches that fall into place, cycle after
+// cycle until nothing is pending or nothing falls into place; `destroyed` ends empty.
+void SettlePending(PZGameBoard& board, GemMatch::BlockList& destroyed, GemMatch::BlockList& ignored,
+                   const PlayerState* player, bool pinned) {
+    const GemMatch::PendingWorkScope scope(&board);
+    CascadeRecord* record = records[&board];
+    record->CheckBlocks(board);
+    Engine::RandomStream& rules = PZGameBoard::RuleStream();
+    // The arrangements this call works out, each with the draws taken when it was met.
+    std::vector<std::pair<Arrangement, std::uint64_t>> open;
+    while (!destroyed.empty()) {
+        for (const Engine::Ref<PZGameBlock>& b : ignored) {
+            Lift(b.Get());
+        }
+        ignored.clear();
+        int lifted = 0;
+        for (const Engine::Ref<PZGameBlock>& b : destroyed) {
+            if (PZGameBlock* block = b.Get()) {
+                Lift(block);
+                ++lifted;
+            }
+        }
+        destroyed.clear();
+        if (lifted == 0) {
+            break;
+        }
+        GemMatch::DropBlocksNow();
+        Arrangement at = ReadArrangement(board);
+        if (const auto it = record->settled.find(at); it != record->settled.end()) {
+            ApplyArrangement(board, at, *it->second.after);
+            rules.Skip(it->second.draws);
+            break;
+        }
+        if (record->workedOut >= CascadeRecord::kBudget) {
+            break;
+        }
+        ++record->workedOut;
+        ++statesWorkedOut;
+        open.emplace_back(std::move(at), rules.Steps());
+        PZGameBoard::MatchList found;
+        if (!board.FillListWithMatches(&found, 3, false, 0) || found.empty()) {
+            break;
+        }
+        for (const std::shared_ptr<GemMatch>& match : found) {
+            if (match && destroyed.empty()) {
+                ScoreSwapOnly(*match, player, &destroyed, pinned);
+            } else if (match) {
+                ScoreAfterPending(*match, player, destroyed, ignored, pinned);
+            }
+        }
+    }
+    if (!open.empty()) {
+        const auto after = std::make_shared<const Arrangement>(ReadArrangement(board));
+        const std::uint64_t now = rules.Steps();
+        for (auto& [at, start] : open) {
+            record->settled.emplace(std::move(at), Settled{after, now - start});
+        }
+    }
+}
+} // namespace
+
+std::uint64_t GemMatch::PendingArrangementsWorkedOut() { return statesWorkedOut; }
+
+GemMatch::PendingWorkScope::PendingWorkScope(const PZGameBoard* board) : board_(board) {
+    if (board && !records[board]) {
+        own_ = std::make_unique<PendingRecord>();
+        records[board] = own_.get();
+    }
+}
+
+GemMatch::PendingWorkScope::~PendingWorkScope() {
+    if (own_) {
+        records.erase(board_);
+    }
+}
 
 int GemMatch::CacheAIPriority(bool runAsCoroutine, int lookaheadLevel, bool pinned, bool inSubmission, BlockList* ignored,
                               BlockList* destroyed, const PlayerState* player) {
@@ -234,6 +436,11 @@ int GemMatch::CacheAIPriority(bool runAsCoroutine, int lookaheadLevel, bool pinn
     if (!runAsCoroutine && SwapOnly(destroyed, lookaheadLevel, inSubmission)) {
         ScoreSwapOnly(*this, player, destroyed, pinned);
         return CachedAIPriority;
+    }
+    // Run at once, the pending destruction and the look-ahead's matches share what they work out.
+    std::optional<PendingWorkScope> shared;
+    if (!runAsCoroutine) {
+        shared.emplace(board);
     }
     board->StartRoutine(CacheAIPriorityCoroutine(runAsCoroutine, lookaheadLevel, player, ignored, destroyed, pinned,
                                                  inSubmission));
@@ -254,6 +461,9 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
         co_return;
     }
     SimulationGuard guard(board, this, SwapOnly(destroyed, lookaheadLevel, inSubmission));
+    // Its pending destruction and its look-ahead's matches share what they work out, also across
+    // frames.
+    const PendingWorkScope shared(board);
     BlockList ownDestroyed;
     BlockList ownIgnored;
     if (!destroyed) {
@@ -263,8 +473,17 @@ Engine::Routine GemMatch::CacheAIPriorityCoroutine(bool runAsCoroutine, int look
         ignored = &ownIgnored;
     }
     // Destruction still pending from earlier matches: take those blocks off, drop, and let the
+    // matches that fall into place name the blocks they would take in turn. Worked out at once;
+    // a routine waits a frame first. (Its nested scorings are never in submission.)
+    if (!destroyed->empty() && (runAsCoroutine || !inSubmission)) {
+        if (Yield(runAsCoroutine)) {
+            co_await Engine::NextFrame{};
+        }
+        SettlePending(*board, *destroyed, *ignored, player, pinned);
+    }
+    // Destruction still pending from earlier matches: take those blocks off, drop, and let the
     // matches that fall into place name the blocks they would take in turn.
-    while (!destroyed->empty()) {
+    while (!destroyed->empty() && !runAsCoroutine && inSubmission) {
         if (Yield(runAsCoroutine)) {
             co_await Engine::NextFrame{};
         }

@@ -563,6 +563,9 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // each swapped back, and by scorings that put back what they change: nothing to save.
     const bool atOnce = !runAsCoroutine && (!destroyed || destroyed->empty());
     RestoreGuard guard = atOnce ? RestoreGuard() : RestoreGuard(this, SaveBlocks());
+    // All the search's scorings share what they work out of pending destruction, and one budget
+    // for it: at once or spread over frames, the search ranks alike.
+    const GemMatch::PendingWorkScope shared(this);
     if (Yield(runAsCoroutine)) {
         co_await Engine::NextFrame{};
     }
