@@ -35,23 +35,13 @@ void PrepareMatchData(const fs::path& data) {
 
 TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThatWinsTheGame) {
     E2e::JourneyRun run("quillfen-basketball-clutch", 300);
-    const fs::path home = run.scratch.path() / "data-home";
-    const fs::path match = run.scratch.path() / "data-match";
-    fs::copy(Testing::TestDevserver::DataDir(), home, fs::copy_options::recursive);
-    E2e::Basketball::GiveFiveCharacters(home);
-    fs::copy(home, match, fs::copy_options::recursive);
+    const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
+    const fs::path& home = copies.home;
+    const fs::path& match = copies.match;
     PrepareMatchData(match);
 
-    std::string player;
-    {
-        run.options.dataDir = home;
-        Testing::TestDevserver server(run.options);
-        const E2e::RunResult first = run.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"),
-                                              "--settings '" + (match / "settings_off").string() + "'");
-        ASSERT_EQ(first.status, 0) << first.out;
-        player = E2e::PlayerOf(Testing::SplitLines(first.out));
-        ASSERT_FALSE(player.empty());
-    }
+    const std::string player = E2e::Basketball::FirstRunOnHome(run, home, match);
+    ASSERT_FALSE(player.empty());
     run.options.dataDir = match;
     Testing::TestDevserver server(run.options);
     const fs::path log = run.scratch.path() / "detailed.log";

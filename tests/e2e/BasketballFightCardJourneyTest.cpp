@@ -60,16 +60,8 @@ TEST(BasketballFightCardJourney, TheJoinedCardOpensThePreMatchTabWhosePlayStarts
     PrepareCardData(match);
     // A Wednesday of the card's week (Monday 00:00 to Sunday 22:00).
     run.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 30) + 12h);
-    std::string player;
-    {
-        run.options.dataDir = home;
-        Testing::TestDevserver server(run.options);
-        const E2e::RunResult first = run.Play(server.Url(), E2e::JourneyRun::Script("first-run.txt"),
-                                              "--settings '" + (match / "settings_off").string() + "'");
-        ASSERT_EQ(first.status, 0) << first.out;
-        player = E2e::PlayerOf(Testing::SplitLines(first.out));
-        ASSERT_FALSE(player.empty());
-    }
+    const std::string player = E2e::Basketball::FirstRunOnHome(run, home, match);
+    ASSERT_FALSE(player.empty());
     run.options.dataDir = match;
     Testing::TestDevserver server(run.options);
     const fs::path log = run.scratch.path() / "detailed.log";

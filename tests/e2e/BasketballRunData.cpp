@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <gtest/gtest.h>
+
 #include "JourneyRun.h"
 #include "devserver/CampaignRecord.h"
 #include "support/TestDevserver.h"
@@ -127,6 +129,25 @@ Object QuestRecord(Testing::TestDevserver& server, const Devserver::ServerOption
     const auto& quests = record.at("difficulties").at("0").at("BB_Season").at("quests").as_object();
     const auto* found = quests.if_contains(quest);
     return found && found->is_object() ? found->as_object() : Object();
+}
+
+DataCopies CopyData(const JourneyRun& run) {
+    DataCopies copies{run.scratch.path() / "data-home", run.scratch.path() / "data-match"};
+    std::filesystem::copy(Testing::TestDevserver::DataDir(), copies.home, std::filesystem::copy_options::recursive);
+    GiveFiveCharacters(copies.home);
+    std::filesystem::copy(copies.home, copies.match, std::filesystem::copy_options::recursive);
+    return copies;
+}
+
+std::string FirstRunOnHome(JourneyRun& run, const std::filesystem::path& home, const std::filesystem::path& match) {
+    run.options.dataDir = home;
+    Testing::TestDevserver server(run.options);
+    const RunResult first = run.Play(server.Url(), JourneyRun::Script("first-run.txt"),
+                                     "--settings '" + (match / "settings_off").string() + "'");
+    EXPECT_EQ(first.status, 0) << first.out;
+    const std::string player = first.status == 0 ? PlayerOf(Testing::SplitLines(first.out)) : std::string();
+    EXPECT_FALSE(player.empty()) << first.out;
+    return player;
 }
 
 } // namespace E2e::Basketball

@@ -14,6 +14,9 @@ class TestDevserver;
 namespace Devserver {
 struct ServerOptions;
 }
+namespace E2e {
+class JourneyRun;
+}
 
 namespace E2e::Basketball {
 
@@ -46,5 +49,17 @@ void AddCertainLastShots(const std::filesystem::path& data);
 // The player's stored campaign record of that season quest, or none.
 Engine::Json::Object QuestRecord(Testing::TestDevserver& server, const Devserver::ServerOptions& options,
                                  const std::string& player, const char* quest);
+
+// The run's two copies of the sample data: the home, where a new player owns a whole team, and the
+// match's copy of it (still to be prepared).
+struct DataCopies {
+    std::filesystem::path home;
+    std::filesystem::path match;
+};
+DataCopies CopyData(const JourneyRun& run);
+
+// The first run, on the home copy with the match switched off (the settings beside the match
+// copy); the new player's id, or empty (and a failure) when the run did not end well.
+std::string FirstRunOnHome(JourneyRun& run, const std::filesystem::path& home, const std::filesystem::path& match);
 
 } // namespace E2e::Basketball

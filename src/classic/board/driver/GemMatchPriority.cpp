@@ -201,14 +201,23 @@ int FiveBonus(const GemMatch& match, const PlayerState* player, bool pinned) {
     return 0;
 }
 
-// A swap-only scoring at once, without a routine: the search's scoring of most moves.
-void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockList* destroyed, bool pinned) {
+// The start of a scoring at once: the match's destroyed list emptied and sized for it, the player
+// that scores; without a board the match scores nothing.
+PZGameBoard* StartScoringAtOnce(GemMatch& match, const PlayerState*& player) {
     match.destroyedGems.clear();
     match.destroyedGems.reserve(match.matches.size());
     player = ScoringPlayer(player);
     PZGameBoard* board = PZGameBoard::Instance();
     if (!board) {
         match.CachedAIPriority = 0;
+    }
+    return board;
+}
+
+// A swap-only scoring at once, without a routine: the search's scoring of most moves.
+void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockList* destroyed, bool pinned) {
+    PZGameBoard* board = StartScoringAtOnce(match, player);
+    if (!board) {
         return;
     }
     SimulationGuard guard(board, &match, true);
@@ -331,12 +340,8 @@ void SettlePending(PZGameBoard& board, GemMatch::BlockList& destroyed, GemMatch:
 // look-ahead of its own): as its routine would score it with look-ahead 0.
 void ScoreAfterPending(GemMatch& match, const PlayerState* player, GemMatch::BlockList& destroyed,
                        GemMatch::BlockList& ignored, bool pinned) {
-    match.destroyedGems.clear();
-    match.destroyedGems.reserve(match.matches.size());
-    player = ScoringPlayer(player);
-    PZGameBoard* board = PZGameBoard::Instance();
+    PZGameBoard* board = StartScoringAtOnce(match, player);
     if (!board) {
-        match.CachedAIPriority = 0;
         return;
     }
     SimulationGuard guard(board, &match, false);
