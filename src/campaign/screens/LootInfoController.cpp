@@ -117,7 +117,8 @@ Engine::GameObject* BuildScreen() {
     using namespace ScreenLayout;
     Engine::GameObject* root = ScreenRoot("LootInfo", 9);
     Engine::GameObject* frame = Fill("FrameRoot", root->transform());
-    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {960, 1500});
+    // Between the title strip and the bottom bar, which the screen keeps.
+    Engine::GameObject* content = Box("Content", root->transform(), {0, -100}, {960, 1380});
     Paint(content, Engine::Color(0.12f, 0.14f, 0.2f));
     auto* screen = root->AddComponent<LootInfoController>();
     screen->NoTitleBarTrigger = true;

@@ -183,6 +183,8 @@ void SurvivorStoryReward::FillPreview(Engine::GameObject* anchor, const LeagueDa
     for (const auto& reward : drops ? *drops : std::vector<std::shared_ptr<RewardEntry>>{}) {
         if (ItemTileScript* tile = ItemTileScript::CreateItemTile(anchor->transform())) {
             tile->Populate(reward, ItemNumberOrientation::Below);
+            // An item tile is larger than the story's reward place.
+            UIUtils::FitToParent(tile->transform());
         }
     }
 }

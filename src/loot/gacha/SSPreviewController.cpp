@@ -564,6 +564,13 @@ void SSPreviewController::SalesDisplayCheck() {
     UIUtils::SetShown(current_panel.salesRoot, shown);
 }
 
+namespace {
+// The marks' tones while they show no picture of their own.
+const Engine::Color kClassStandIn(0.45f, 0.52f, 0.78f);
+const Engine::Color kTierStandIn(0.78f, 0.62f, 0.25f);
+const Engine::Color kFlagStandIn(0.35f, 0.62f, 0.55f);
+} // namespace
+
 void SSPreviewController::InitPanelInfo() {
     for (const auto* label : {&current_panel.sales_text_1, &current_panel.sales_text_2, &current_panel.sales_text_3,
                               &current_panel.ss_name, &current_panel.ss_nickname, &current_panel.ss_talent}) {
@@ -602,22 +609,39 @@ void SSPreviewController::FillCharacterPanel(const CharacterData& character, boo
     auto item = CharacterItem::Create();
     item->Populate(character.ID(), 0);
     SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-    if (ClassIcon && sprites) {
-        if (auto icon = sprites->GetClassIcon(item->GetMainGemType(), false)) {
+    if (ClassIcon) {
+        ClassIcon->SetSprite(nullptr);
+        if (auto icon = sprites ? sprites->GetClassIcon(item->GetMainGemType(), false) : nullptr) {
             ClassIcon->SetSprite(icon);
         }
+        ClassIcon->standInName = item->GetClassName();
     }
+    const std::string tierName = WrestlerTileScript::GetLocalizedTierName(item.get(), true);
     if (img_TierIcon) {
+        img_TierIcon->SetSprite(nullptr);
         if (auto tier = WrestlerTileScript::GetTierSprite(item.get())) {
             img_TierIcon->SetSprite(tier);
         }
-        UIUtils::SetText(val_TierName, WrestlerTileScript::GetLocalizedTierName(item.get(), true));
+        // A racer of no tier shows no tier mark.
+        UIUtils::SetShown(img_TierIcon, img_TierIcon->activeSprite() || !tierName.empty());
+        img_TierIcon->standInName = tierName;
+        if (!img_TierIcon->activeSprite()) {
+            img_TierIcon->SetColor(kTierStandIn);
+        }
     }
+    UIUtils::SetText(val_TierName, tierName);
     const CharacterCategoryData* country = character.GetCategory(Link_Category::Country);
-    if (img_CountryFlag && country && !country->LogoTexture().empty()) {
-        UIAssets::Current().LoadLooseTextureToImage(country->LogoTexture(), img_CountryFlag.Get(), {}, {});
+    const std::string countryName = WrestlerTileScript::GetLocalizedCountryName(item.get(), true);
+    if (img_CountryFlag) {
+        img_CountryFlag->SetSprite(nullptr);
+        img_CountryFlag->SetColor(kFlagStandIn);
+        img_CountryFlag->standInName = countryName;
+        UIUtils::SetShown(img_CountryFlag, country != nullptr);
+        if (country && !country->LogoTexture().empty()) {
+            UIAssets::Current().LoadLooseTextureToImage(country->LogoTexture(), img_CountryFlag.Get(), {}, {});
+        }
     }
-    UIUtils::SetText(val_CountryName, WrestlerTileScript::GetLocalizedCountryName(item.get(), true));
+    UIUtils::SetText(val_CountryName, countryName);
     UIUtils::SetText(val_Health, std::to_string(character.MaxHP()));
     currentPosterWrestler = item;
     const int talent = item->MaxOutWrestler();
@@ -646,7 +670,11 @@ void SSPreviewController::FillCharacterPanel(const CharacterData& character, boo
             }
         }
     }
-    const Engine::Color classColor = item->GetClassColor();
+    Engine::Color classColor = item->GetClassColor();
+    if (classColor.r >= 0.9f && classColor.g >= 0.9f && classColor.b >= 0.9f) {
+        // No class colour known: a plain mark, not a white square.
+        classColor = kClassStandIn;
+    }
     for (const auto& image : current_panel.ss_class_colored_sprites) {
         if (image) {
             image->SetColor(classColor);

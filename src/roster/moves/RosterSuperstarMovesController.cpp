@@ -12,6 +12,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -308,14 +309,15 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
 Engine::GameObject* BuildTab() {
     Engine::GameObject* root = Box("MovesTab", nullptr, {0, 0}, {1040, 1200});
     auto* tab = root->AddComponent<RosterSuperstarMovesController>();
-    // The racer page's tab bar crosses the page area 530 below its top (SuperstarPageTabs), and
-    // the racer's arrows stand above it at its sides: the rows scroll in a list that ends above
-    // the arrows, growing from the list's top.
-    Engine::GameObject* list = Box("MovesList", root->transform(), {0, 415}, {1040, 370});
+    // The racer page's header card covers the page area's top 80 and its tab bar crosses the
+    // area 530 below its top (SuperstarPageTabs), with the racer's arrows above it at its sides:
+    // the rows scroll, clipped, in a list between the card and the arrows, growing from its top.
+    Engine::GameObject* list = Box("MovesList", root->transform(), {0, 370}, {1040, 290});
+    list->AddComponent<Engine::RectMask2D>();
     auto* scroll = list->AddComponent<Engine::ScrollRect>();
     scroll->movementType = Engine::ScrollRect::MovementType::Clamped;
     scroll->horizontal = false;
-    Engine::GameObject* grid = Box("EquippedMovesGrid", list->transform(), {0, 0}, {1040, 370});
+    Engine::GameObject* grid = Box("EquippedMovesGrid", list->transform(), {0, 0}, {1040, 290});
     auto* gridRect = dynamic_cast<Engine::RectTransform*>(grid->transform());
     gridRect->SetAnchorMin({0.5f, 1});
     gridRect->SetAnchorMax({0.5f, 1});

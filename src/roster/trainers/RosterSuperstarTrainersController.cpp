@@ -426,36 +426,36 @@ namespace {
 using namespace ScreenLayout;
 
 Engine::GameObject* BuildSlotTile(Engine::Transform* parent, float x) {
-    Engine::GameObject* root = Box("TrainerSlot", parent, {x, 0}, {320, 360});
+    Engine::GameObject* root = Box("TrainerSlot", parent, {x, 0}, {320, 300});
     Paint(root, Engine::Color{0.12f, 0.14f, 0.2f, 0.9f});
     auto* tile = root->AddComponent<RosterSuperstarTrainerTileController>();
-    Engine::Button* slot = MakeButton("SlotButton", root->transform(), {0, 30}, {300, 220}, "");
+    Engine::Button* slot = MakeButton("SlotButton", root->transform(), {0, 15}, {300, 160}, "");
     slot->onClick.AddPersistentListener(tile, "OnClick");
     tile->slotButton.Reset(slot);
-    tile->title.Reset(Label(Box("Title", root->transform(), {0, 158}, {300, 40}), "", 30));
+    tile->title.Reset(Label(Box("Title", root->transform(), {0, 128}, {300, 40}), "", 30));
     // The looks of the states sit on the slot's button, so a tap on any of them is the slot's.
-    Engine::GameObject* filled = Box("Filled", slot->transform(), {0, 0}, {300, 220});
+    Engine::GameObject* filled = Box("Filled", slot->transform(), {0, 0}, {300, 160});
     tile->trainerName.Reset(Label(Box("Name", filled->transform(), {0, 0}, {300, 80}), "", 34));
     tile->filledSlotObjs.Reset(filled);
-    Engine::GameObject* empty = Box("Empty", slot->transform(), {0, 0}, {300, 220});
+    Engine::GameObject* empty = Box("Empty", slot->transform(), {0, 0}, {300, 160});
     Label(empty, "+", 80);
     tile->emptySlotObjs.Reset(empty);
-    Engine::GameObject* locked = Box("Locked", slot->transform(), {0, 0}, {300, 220});
+    Engine::GameObject* locked = Box("Locked", slot->transform(), {0, 0}, {300, 160});
     Label(locked, "Locked", 40);
     tile->lockedSlotObjs.Reset(locked);
     Engine::TextLabel* setText = nullptr;
-    Engine::Button* set = MakeButton("SetButton", root->transform(), {0, -130}, {300, 80}, "Set", &setText);
+    Engine::Button* set = MakeButton("SetButton", root->transform(), {0, -110}, {300, 80}, "Set", &setText);
     set->onClick.AddPersistentListener(tile, "OnClickSet");
     tile->setButton.Reset(set);
     tile->setLabel.Reset(setText);
     tile->setCostLabel.Reset(Label(Box("SetCost", set->transform(), {0, -26}, {300, 28}), "", 24));
     Engine::TextLabel* unsetText = nullptr;
     Engine::Button* unset =
-        MakeButton("UnsetButton", root->transform(), {0, -130}, {300, 80}, "Unset", &unsetText);
+        MakeButton("UnsetButton", root->transform(), {0, -110}, {300, 80}, "Unset", &unsetText);
     unset->onClick.AddPersistentListener(tile, "OnClickUnset");
     tile->unsetButton.Reset(unset);
     tile->unsetCostLabel.Reset(Label(Box("UnsetCost", unset->transform(), {0, -26}, {300, 28}), "", 24));
-    tile->trainerIcon.Reset(Box("TrainerIcon", root->transform(), {130, 158}, {30, 30}));
+    tile->trainerIcon.Reset(Box("TrainerIcon", root->transform(), {130, 128}, {30, 30}));
     return root;
 }
 
@@ -514,12 +514,12 @@ Engine::GameObject* BuildTab() {
     // Everything below the hub's page tabs, which sit over the top of the page area, on a backdrop
     // that hides the hub's panels behind the page.
     Paint(Box("Backdrop", root->transform(), {0, -310}, {1040, 600}), Engine::Color{0.08f, 0.09f, 0.13f, 1.0f});
-    Engine::GameObject* slots = Box("TrainerTileGroup", root->transform(), {0, -200}, {1040, 360});
+    Engine::GameObject* slots = Box("TrainerTileGroup", root->transform(), {0, -160}, {1040, 300});
     for (int i = 0; i < kSlotTiles; ++i) {
         Engine::GameObject* tile = BuildSlotTile(slots->transform(), -340.0f + 340.0f * float(i));
         tab->trainerTiles.emplace_back(tile->GetComponent<RosterSuperstarTrainerTileController>());
     }
-    Engine::GameObject* stats = Box("GemStats", root->transform(), {0, -405}, {1040, 84});
+    Engine::GameObject* stats = Box("GemStats", root->transform(), {0, -350}, {1040, 76});
     // Six columns right of the chat button, which stands over the row's left end.
     for (int s = 1; s <= 6; ++s) {
         const float x = -260.0f + 140.0f * float(s - 1);
@@ -527,8 +527,8 @@ Engine::GameObject* BuildTab() {
             RosterSuperstarTrainersController::GemStats& block = row == 0 ? tab->offenseGems : tab->defenseGems;
             // Each stat in its own holder, where its change animation goes.
             Engine::GameObject* holder = Box((row == 0 ? "Offense" : "Defense") + std::to_string(s), stats->transform(),
-                                             {x, row == 0 ? 21.0f : -21.0f}, {136, 40});
-            block.texts[std::size_t(s)].Reset(Label(Box("Value", holder->transform(), {0, 0}, {136, 40}), "", 24));
+                                             {x, row == 0 ? 19.0f : -19.0f}, {136, 38});
+            block.texts[std::size_t(s)].Reset(Label(Box("Value", holder->transform(), {0, 0}, {136, 38}), "", 24));
             Engine::GameObject* up = Box("Up", holder->transform(), {60, 0}, {14, 14});
             Paint(up, Engine::Color(0.2f, 0.9f, 0.3f));
             up->SetActive(false);
@@ -541,7 +541,7 @@ Engine::GameObject* BuildTab() {
     }
     tab->GemStatAnimationTemplate.Reset(BuildGemStatAnim(root->transform()));
     // The moves: three rows on view, scrolling when there are more.
-    Engine::GameObject* scrollView = Box("MoveScrollRect", root->transform(), {0, -502}, {1000, 3 * kMoveTileHeight});
+    Engine::GameObject* scrollView = Box("MoveScrollRect", root->transform(), {0, -446}, {1000, 3 * kMoveTileHeight});
     scrollView->AddComponent<Engine::RectMask2D>();
     auto* scroll = scrollView->AddComponent<Engine::ScrollRect>();
     scroll->horizontal = false;
@@ -556,10 +556,11 @@ Engine::GameObject* BuildTab() {
     tab->MoveScrollRect.Reset(scroll);
     tab->trainerMoveTileGroup.Reset(moves);
     tab->trainerMoveTilePrefab.Reset(BuildMoveTile(root->transform()));
-    Engine::Button* share = MakeButton("ShareButton", root->transform(), {-260, -580}, {400, 50}, "Share");
+    // Under the moves, above the hub's bottom strip.
+    Engine::Button* share = MakeButton("ShareButton", root->transform(), {-260, -522}, {400, 40}, "Share");
     share->onClick.AddPersistentListener(tab, "OnClickShareBuilds");
     tab->btnShare.Reset(share);
-    Engine::Button* infoButton = MakeButton("InfoButton", root->transform(), {260, -580}, {400, 50}, "Info");
+    Engine::Button* infoButton = MakeButton("InfoButton", root->transform(), {260, -522}, {400, 40}, "Info");
     infoButton->onClick.AddPersistentListener(tab, "OnClickTrainersInfo");
     return root;
 }

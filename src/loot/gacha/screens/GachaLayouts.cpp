@@ -312,8 +312,9 @@ Engine::GameObject* BuildDetails() {
     Paint(featured, kCard)->raycastTarget = false;
     featured->SetActive(false);
     screen->SSPreviewRootNode.Reset(featured);
-    // The name along the card's bottom edge, clear of the pull buttons' discount marks.
-    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {0, -245}, {800, 46}, 36));
+    // The name under the racer's model, on the card's left half: the pull buttons' discount marks
+    // stand over the card's bottom edge right of its middle.
+    screen->SSPreviewName.Reset(Text("Name", featured->transform(), {-250, -255}, {460, 46}, 36));
     screen->SSPreviewController.Reset(BuildPreviewPanel(featured->transform()));
     Engine::GameObject* ssTitle = Box("SSPreviewTitle", r, {0, 200}, {400, 60});
     ssTitle->SetActive(false);
