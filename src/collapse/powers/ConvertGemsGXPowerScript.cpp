@@ -215,13 +215,8 @@ Engine::Routine ConvertGemsGXPowerScript::ConvertGemsCoroutine(Targets targets, 
                 co_await Engine::WaitForSeconds{0.2f};
                 GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
                 if (driver && cell->block) {
-                    auto match = std::make_shared<GXProto::GemMatch>(false);
-                    match->Add(cell);
-                    if (driver->EventHandler()) {
-                        driver->EventHandler()->OnCreateGemMatch(match.get(), true);
-                    }
-                    driver->DestroyGridCell(cell, match, nullptr, PZGameBlock::DestroyType::Ability, 0, 0, false, -1,
-                                            false);
+                    driver->DestroyGridCell(cell, GXPowerScript::AnnouncedMatch(cell), nullptr,
+                                            PZGameBlock::DestroyType::Ability, 0, 0, false, -1, false);
                 }
             }
         }

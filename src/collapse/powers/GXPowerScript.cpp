@@ -237,11 +237,7 @@ Engine::Routine GXPowerScript::DamageTargetsCoroutine(Targets targets, std::func
                 sweepStart = Engine::Time::time();
             }
         }
-        auto match = std::make_shared<GXProto::GemMatch>(false);
-        match->Add(gc);
-        if (driver && driver->EventHandler()) {
-            driver->EventHandler()->OnCreateGemMatch(match.get(), true);
-        }
+        const std::shared_ptr<GXProto::GemMatch> match = AnnouncedMatch(gc);
         int hits = 1;
         if (const auto* obstacle = dynamic_cast<const GXProto::PZGameBlockObstacle*>(gc->block.Get())) {
             const std::string type = Engine::EnumToString(obstacle->GetObstacleType());

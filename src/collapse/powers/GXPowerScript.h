@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,7 @@ class Behaviour;
 } // namespace Engine
 
 namespace GXProto {
+class GemMatch;
 class PZGameBlock;
 class PZGameGridCell;
 enum class GemType : int;
@@ -105,6 +107,12 @@ public:
     static bool IsPickable(GXProto::PZGameBlock* block);
     // Runs done once the board has finished destroying and dropping (next frame at the earliest).
     static void RunWhenBoardSettles(std::function<void()> done);
+    // A match of the one cell, told to the board's event handler as an ability's: what a power
+    // destroys a single cell with.
+    static std::shared_ptr<GXProto::GemMatch> AnnouncedMatch(GXProto::PZGameGridCell* cell);
+    // Destroys each cell's block (an empty cell, or a block already going, is skipped) as an
+    // ability's one-cell match, then lets the board drop.
+    static void DestroyCellsByAbility(const std::vector<GXProto::PZGameGridCell*>& cells);
 
     // The four neighbours as (column, row) offsets: left, right, the row above, the row below.
     static constexpr std::array<std::array<int, 2>, 4> offsets = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};

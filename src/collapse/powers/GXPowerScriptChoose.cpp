@@ -2,6 +2,7 @@
 // board's input (or the computer side's host) hands each pick to the script, and the script's
 // confirm callback runs when the choice is confirmed.
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "battle/abilities/AbilityState.h"
@@ -9,6 +10,7 @@
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/powers/AbilityHelp.h"
@@ -157,4 +159,29 @@ void GXPowerScript::RunWhenBoardSettles(std::function<void()> done) {
             done();
         }
     });
+}
+
+std::shared_ptr<GXProto::GemMatch> GXPowerScript::AnnouncedMatch(PZGameGridCell* cell) {
+    auto match = std::make_shared<GXProto::GemMatch>(false);
+    match->Add(cell);
+    if (PZGame* driver = Driver(); driver && driver->EventHandler()) {
+        driver->EventHandler()->OnCreateGemMatch(match.get(), true);
+    }
+    return match;
+}
+
+void GXPowerScript::DestroyCellsByAbility(const std::vector<PZGameGridCell*>& cells) {
+    PZGame* driver = Driver();
+    if (!driver) {
+        return;
+    }
+    for (PZGameGridCell* cell : cells) {
+        const GXProto::PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        if (!block || block->isBeingDestroyed) {
+            continue;
+        }
+        driver->DestroyGridCell(cell, AnnouncedMatch(cell), nullptr, GXProto::PZGameBlock::DestroyType::Ability, 0, 0,
+                                false, -1, false);
+    }
+    driver->WaitAndDropBlocks();
 }

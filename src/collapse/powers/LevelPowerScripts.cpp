@@ -385,51 +385,15 @@ private:
         }
         if (driver) {
             driver->CancelSelectGridCell(false);
-            for (PZGameGridCell* cell : chosen) {
-                PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-                if (!block || block->isBeingDestroyed) {
-                    continue;
-                }
-                auto match = std::make_shared<GXProto::GemMatch>(false);
-                match->Add(cell);
-                if (driver->EventHandler()) {
-                    driver->EventHandler()->OnCreateGemMatch(match.get(), true);
-                }
-                driver->DestroyGridCell(cell, match, nullptr, PZGameBlock::DestroyType::Ability, 0, 0, false, -1, false);
-            }
-            driver->WaitAndDropBlocks();
+            DestroyCellsByAbility(chosen);
         }
         StartSettle();
     }
+    // The confirm's drop runs its road to the end before the power is done.
     void StartSettle() {
         std::function<void()> done = std::move(done_);
         done_ = nullptr;
-        Engine::Behaviour* runner = CoroutineRunner();
-        if (!runner) {
-            if (done) {
-                done();
-            }
-            return;
-        }
-        runner->StartRoutine([done = std::move(done)]() -> Engine::Routine {
-            co_await Engine::NextFrame{};
-            // The confirm's drop runs its road to the end before the power is done.
-            while (true) {
-                const GXProto::PZGame* d = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
-                if (!d) {
-                    break;
-                }
-                const auto state = d->GetPuzzleState();
-                if ((state == GXProto::PZGame::PuzzleState::Ready || state == GXProto::PZGame::PuzzleState::Play) &&
-                    d->IsDoneDestroyingBlocks(0, 0) && !d->needToDropBlocks) {
-                    break;
-                }
-                co_await Engine::NextFrame{};
-            }
-            if (done) {
-                done();
-            }
-        });
+        RunWhenBoardSettles(std::move(done));
     }
     std::function<void()> done_;
     ParameterValues values_;

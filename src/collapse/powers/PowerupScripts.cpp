@@ -108,15 +108,6 @@ Engine::Routine SettleAndFinish() {
     GXPowerupScript::Finish();
 }
 
-std::shared_ptr<GXProto::GemMatch> AnnouncedMatch(PZGameGridCell* cell) {
-    auto match = std::make_shared<GXProto::GemMatch>(false);
-    match->Add(cell);
-    if (PZGame* driver = Driver(); driver && driver->EventHandler()) {
-        driver->EventHandler()->OnCreateGemMatch(match.get(), true);
-    }
-    return match;
-}
-
 // ---- power-ups that take a tap -------------------------------------------------------------------
 
 // What the four share: the banner and the tap, the check of the tapped cell, the spend and the
@@ -182,7 +173,7 @@ protected:
     Engine::Routine Act(PZGameGridCell* cell, bool) override {
         Engine::Ref<PZGameGridCell> target(cell);
         if (target) {
-            const auto match = AnnouncedMatch(target.Get());
+            const auto match = GXPowerScript::AnnouncedMatch(target.Get());
             // No flight without an effect template for the power-up: the default prop time.
             co_await Engine::WaitForSeconds{GXProto::BattleVFXController::GetPropTimer(nullptr, 1.0f)};
             if (PZGame* driver = Driver(); driver && target) {
@@ -220,7 +211,7 @@ protected:
             // the board's one-way sweep hits nothing without a moving sweep effect in the scene.
             PZGameGridCell* first = row_ ? board->GetGridCell(0, cell->gridRow) : board->GetGridCell(cell->gridColumn, 0);
             if (first) {
-                const auto match = AnnouncedMatch(first);
+                const auto match = GXPowerScript::AnnouncedMatch(first);
                 co_await board->TriggerLineClearCoroutine(
                     Engine::Ref<PZGameGridCell>(first), false, match, 0, nullptr, DestroyType::Ability,
                     row_ ? GXProto::GXGameBlock::PowerEffectType::ClearHorizontal

@@ -108,23 +108,7 @@ void VRNTriggerScript::UpdateCallback() {
 }
 
 void DamageGemsGXPowerScript::DamageTargets(const Targets& targets) {
-    PZGame* driver = Driver();
-    if (!driver) {
-        return;
-    }
-    for (PZGameGridCell* cell : GXBoardScripts::CellsOf(targets)) {
-        const PZGameBlock* block = cell->block.Get();
-        if (!block || block->isBeingDestroyed) {
-            continue;
-        }
-        auto match = std::make_shared<GXProto::GemMatch>(false);
-        match->Add(cell);
-        if (driver->EventHandler()) {
-            driver->EventHandler()->OnCreateGemMatch(match.get(), true);
-        }
-        driver->DestroyGridCell(cell, match, nullptr, PZGameBlock::DestroyType::Ability, 0, 0, false, -1, false);
-    }
-    driver->WaitAndDropBlocks();
+    DestroyCellsByAbility(GXBoardScripts::CellsOf(targets));
 }
 
 void DamageGemsGXPowerScript::TriggerAction(const Targets& targets) {
