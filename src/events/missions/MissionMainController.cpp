@@ -31,9 +31,9 @@
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
-#include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/screens/UIManager.h"
@@ -350,6 +350,7 @@ std::string MissionMainController::ShownState() {
             state += ' ' + std::to_string(cell.point) + '/' + std::to_string(cell.target);
             state += cell.claimable ? " claimable" : "";
             state += cell.MSClaimableEntry ? " rung" : "";
+            // The rung whose rewards the tile shows, by identity: rungs are table rows.
             state += ' ' + std::to_string(reinterpret_cast<std::uintptr_t>(cell.MSEntry));
             state += ' ' + std::to_string(cell.Progress ? cell.Progress->ClaimableMilestones.size() : 0);
             state += ' ' + std::to_string(cell.GetClaimedMilestoneCount()) + '/' +
