@@ -33,6 +33,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "core/RJUtilsFiles.h"
 #include "core/devtools/DeveloperMode.h"
 #include "classic/ClassicMode.h"
 #include "collapse/levelgame/LevelMode.h"
@@ -42,6 +43,7 @@
 #include "game/ServerHooks.h"
 #include "modes/racing/BattleGameZU.h"
 #include "server/HXSettings.h"
+#include "server/ServerVersionInfo.h"
 #include "ui/script/ScriptRunner.h"
 
 namespace {
@@ -109,13 +111,28 @@ int main(int argc, char** argv) {
         Engine::MarketingKit::LoadVariablesFile(variables);
     }
     Engine::Journey::SetEcho(true);
+    // A start-up error that ends the run: in the log, and on stderr as well when the log is a file.
+    const auto fatal = [&logFile](const std::string& message) {
+        Engine::Debug::LogError(message);
+        if (!logFile.empty()) {
+            std::fprintf(stderr, "%s\n", message.c_str());
+        }
+        return 2;
+    };
     // The settings packed with the app, and the resources beside them.
     if (!OrvCore::HXSettings::Init(settings)) {
-        Engine::Debug::LogError("cannot read the settings in " + settings);
-        return 2;
+        return fatal("cannot read the settings in " + settings);
     }
     if (!server.empty()) {
         OrvCore::HXSettings::OverrideServerUrl(server);
+    }
+    // The packed game content is read from the working folder (or the copy downloaded into the
+    // home); without it the start-up would wait on its download error for ever.
+    if (const std::string packed = OrvCore::RJFileUtils::GetStreamingAssetsFile(ServerVersionInfo::CLIENT_SETTINGS_FILE);
+        !Engine::Files::Exists(packed)) {
+        return fatal("the game content is missing: " + packed + " cannot be read (the content folder " +
+                     Engine::Application::streamingAssetsPath() + " is looked for in the folder the client runs in, " +
+                     std::filesystem::current_path(ec).string() + ")");
     }
     Engine::TextAssets::SetFolder((std::filesystem::path(settings).parent_path() / "resources").string());
 

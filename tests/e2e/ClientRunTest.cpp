@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -93,6 +94,33 @@ TEST_F(ClientRun, ScreenshotsArePngPicturesOfTheScreen) {
     };
     EXPECT_EQ(be32(16), 1080u);
     EXPECT_EQ(be32(20), 1920u);
+}
+
+// The packed content is read from the folder the client runs in: started elsewhere, the client
+// says what is missing and ends at once instead of waiting on a download error.
+TEST_F(ClientRun, WithoutItsContentTheClientSaysSoAndEnds) {
+    ASSERT_FALSE(scratch.empty());
+    const auto empty = scratch / "elsewhere";
+    std::filesystem::create_directories(empty);
+    const std::string settings = std::string(QUILLFEN_SOURCE_DIR) + "/data/settings";
+    const std::string message = "the game content is missing: data/content/asset_bundle_settings.json";
+    for (const bool logFile : {false, true}) {
+        const auto log = scratch / (logFile ? "run.log" : "none.log");
+        const std::string args = "--server " + server.Url() + " --home '" + (scratch / "home").string() +
+                                 "' --settings '" + settings + "' --fast --frames 600" +
+                                 (logFile ? " --log '" + log.string() + "'" : "");
+        const RunResult r = E2e::RunBounded("cd '" + empty.string() + "' && " + QUILLFEN_BINARY_DIR + "/quillfen " +
+                                                args + " 2>&1",
+                                            E2e::RunBoundSeconds(args));
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find(message), std::string::npos) << "on stderr\n" << r.out;
+        EXPECT_EQ(r.out.find("session "), std::string::npos) << "no start-up began\n" << r.out;
+        if (logFile) {
+            std::ifstream in(log);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find(message), std::string::npos) << "in the log\n" << text;
+        }
+    }
 }
 
 } // namespace

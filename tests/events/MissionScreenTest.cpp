@@ -3,6 +3,7 @@
 // and a refresh that stops the presentation lets go of that presentation's hold only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
             }
         }
         return false;
+    }
+    int Count(const std::string& start) const {
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                              [&start](const std::string& line) { return line.starts_with(start); }));
     }
 
 private:
@@ -156,6 +161,48 @@ TEST_F(MissionScreen, ThePresentationHoldsUntilItEndsAndARefreshDropsOnlyItsOwnH
     world.StepSeconds(1.0f);
     EXPECT_EQ(InputLock::lockInputCount(), 1);
     InputLock::Unlock();
+}
+
+// The home asks for the progress after it shows, so the screen may be open before it arrives.
+TEST_F(MissionScreen, ProgressThatArrivesWhileTheScreenIsOpenIsShown) {
+    const auto progress = [](const char* text) {
+        RBEManager::Instance().ParseRBEProgress(Engine::Json::Parse(text).as_array(), false);
+    };
+    const char* arrived = R"([{"eventID": "Daily", "segment": "S1", "score": 1, "claimable_milestones": [1]}])";
+    progress("[]");
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(FirstTile(screen));
+    EXPECT_EQ(FirstTile(screen)->progress->text(), "0/1");
+    EXPECT_FALSE(screen->claimAllButtonHolder->activeSelf());
+
+    JourneyLines journey;
+    progress(arrived);
+    Frames(2);
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->progress->text(), "1/1");
+    EXPECT_EQ(tile->currState(), MissionTileController::MissionTileState::COMPLETED);
+    EXPECT_TRUE(screen->claimAllButtonHolder->activeSelf());
+    EXPECT_EQ(screen->tabBadges[0]->shownText(), "1");
+    EXPECT_EQ(journey.Count("missions tab Missions cells 1 claimable 1"), 1);
+
+    progress(arrived);
+    Frames(2);
+    EXPECT_EQ(journey.Count("missions tab "), 1) << "the same progress again changes nothing shown";
+
+    // Progress that lands during a claim's presentation waits for its end, which shows it.
+    tile->OnClickClaim(); // no server: refused at once, and presented
+    ASSERT_EQ(InputLock::lockInputCount(), 1);
+    progress(R"([{"eventID": "Daily", "segment": "S1", "score": 1}])");
+    Frames(2);
+    EXPECT_EQ(InputLock::lockInputCount(), 1) << "the presentation goes on";
+    EXPECT_EQ(journey.Count("missions tab "), 1);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(journey.Count("missions tab Missions cells 1 claimable 0"), 1);
+    Frames(2);
+    EXPECT_EQ(journey.Count("missions tab "), 2);
 }
 
 } // namespace

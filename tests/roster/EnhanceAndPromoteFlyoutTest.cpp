@@ -169,9 +169,11 @@ TEST_F(PromoteFlyout, ThePressChecksTheCostsInListOrderAndAGrantRefreshesTheHub)
     EXPECT_EQ(JourneyWith("character promote"),
               (std::vector<std::string>{"character promote Character_1->Character_1b rarity 1->2"}));
     EXPECT_TRUE(hub->isLevelUpAnimationPlaying);
+    EXPECT_TRUE(hub->PromoteVFX->activeSelf()) << "the hub's promotion effect plays";
     world.StepSeconds(1.0f);
     EXPECT_FALSE(hub->isPromoteFlyoutShown);
     EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
+    EXPECT_FALSE(hub->PromoteVFX->activeSelf()) << "and goes with the animation";
     EXPECT_EQ(hub->currentCharacter->ID, "Character_1b") << "the refresh reads the promoted racer";
 }
 

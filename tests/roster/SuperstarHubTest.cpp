@@ -290,6 +290,9 @@ TEST_F(SuperstarHub, AnAnimationCutShortLeavesNoInputLock) {
         Settle();
         Frames(2);
         EXPECT_EQ(InputLock::lockInputCount(), 0);
+        if (cut == Cut::Deactivate) {
+            EXPECT_FALSE(hub->PromoteVFX->activeSelf()) << "the effect goes with the animation";
+        }
         if (Hub* left = HubOnStack()) {
             left->gameObject()->SetActive(true);
             manager->QueuePop();
@@ -307,7 +310,11 @@ TEST_F(SuperstarHub, APromoteAnimationEndsWithThePartsPanelOpenAndTheLockFree) {
     hub->PromoteAnimation();
     Frames(2);
     EXPECT_EQ(InputLock::lockInputCount(), 1);
+    EXPECT_TRUE(hub->PromoteVFX->activeSelf());
     ASSERT_TRUE(world.StepUntil([] { return !InputLock::IsLocked(); }, 400));
+    // Nothing of the presentation stays over the hub's pages once it ended.
+    EXPECT_FALSE(hub->PromoteVFX->activeSelf());
+    EXPECT_FALSE(hub->levelUpPowerEffect->activeSelf());
     EXPECT_TRUE(hub->isPartsFlyoutShown);
     EXPECT_EQ(OpenFlyouts(*hub), 1);
     EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
@@ -322,6 +329,19 @@ TEST_F(SuperstarHub, APromoteAnimationEndsWithThePartsPanelOpenAndTheLockFree) {
     Frames(2);
     EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
     EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(SuperstarHub, ThePowerBoxFlashAfterAGainGoesByItself) {
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub && hub->levelUpPowerEffect);
+    hub->PlayIncreaseOVREffect();
+    EXPECT_TRUE(hub->levelUpPowerEffect->activeSelf());
+    world.StepSeconds(Hub::kIncreaseOVREffectSeconds / 2);
+    hub->PlayIncreaseOVREffect(); // a second gain plays it anew
+    world.StepSeconds(Hub::kIncreaseOVREffectSeconds * 0.75f);
+    EXPECT_TRUE(hub->levelUpPowerEffect->activeSelf());
+    world.StepSeconds(Hub::kIncreaseOVREffectSeconds);
+    EXPECT_FALSE(hub->levelUpPowerEffect->activeSelf());
 }
 
 // The count-up after a level-up is the panel's own routine: the panel fades out for it but stays

@@ -1,6 +1,7 @@
 #include "events/missions/MissionMainController.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -30,6 +31,7 @@
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
+#include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
@@ -311,7 +313,68 @@ Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
     currentMissionTab = DefaultTab(Missions, Achievements, start);
     UIUtils::SetShown(timerRoot, false);
     ShowTab();
+    RBEManager& rbe = RBEManager::Instance();
+    if (!rbe.listsChanged.Contains(this, &MissionMainController::OnListsChanged)) {
+        rbe.listsChanged.Subscribe(this, &MissionMainController::OnListsChanged);
+    }
     co_await UIScreen::PushRoutine(std::move(info));
+}
+
+void MissionMainController::OnListsChanged() {
+    listsChanged_ = true;
+}
+
+void MissionMainController::ManagedUpdate() {
+    if (!listsChanged_) {
+        return;
+    }
+    // A claim's presentation, a request the screen waits on and a tutorial pointing at a tile each
+    // end in a refresh of their own or must keep their tiles; the lists are looked at after them.
+    const auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    if (claimCo || InputLock::IsLocked() || (bus && bus->IsBlocked()) || TutorialController::IsAnyTutorialActive()) {
+        return;
+    }
+    listsChanged_ = false;
+    UpdateMissionProgress_V2();
+    if (ShownState() != shownState_) {
+        ShowTab();
+    }
+}
+
+std::string MissionMainController::ShownState() {
+    std::string state = TabName(currentMissionTab);
+    const auto addCells = [&state](const MissionCellList& list) {
+        for (const MissionTileCell& cell : list) {
+            state += '|';
+            state += cell.Event ? cell.Event->ID() : std::string();
+            state += ' ' + std::to_string(cell.point) + '/' + std::to_string(cell.target);
+            state += cell.claimable ? " claimable" : "";
+            state += cell.MSClaimableEntry ? " rung" : "";
+            // The rung whose rewards the tile shows, by identity: rungs are table rows.
+            state += ' ' + std::to_string(reinterpret_cast<std::uintptr_t>(cell.MSEntry));
+            state += ' ' + std::to_string(cell.Progress ? cell.Progress->ClaimableMilestones.size() : 0);
+            state += ' ' + std::to_string(cell.GetClaimedMilestoneCount()) + '/' +
+                     std::to_string(cell.GetTotalMilestoneCount());
+        }
+    };
+    switch (currentMissionTab) {
+    case MissionTab::Achievements:
+        addCells(Achievements);
+        break;
+    case MissionTab::RBEs: {
+        RBEManager& rbe = RBEManager::Instance();
+        for (const auto& event : rbe.lastRBEEvents) {
+            state += '|' + (event ? event->ID() : std::string());
+        }
+        state += ' ' + std::to_string(rbe.GetCurrentRBEStackCount());
+        break;
+    }
+    case MissionTab::Missions:
+    case MissionTab::None:
+        addCells(Missions);
+        break;
+    }
+    return state;
 }
 
 void MissionMainController::OnFocus() {
@@ -483,6 +546,8 @@ void MissionMainController::UpdateCompletionProgress(int progress) {
 }
 
 Engine::Routine MissionMainController::PopRoutine() {
+    RBEManager::Instance().listsChanged.Unsubscribe(this, &MissionMainController::OnListsChanged);
+    listsChanged_ = false;
     for (const auto& tile : tileCtrls) {
         if (tile) {
             tile->OnRemoved.Unsubscribe(this, &MissionMainController::RemoveMissionTile);
@@ -563,6 +628,8 @@ void MissionMainController::ShowTab() {
     UIUtils::SetShown(nonRBEScrollerRoot, currentMissionTab != MissionTab::RBEs);
     UIUtils::SetShown(RBEScrollerRoot, currentMissionTab == MissionTab::RBEs);
     lastKnownMissionTab = currentMissionTab;
+    listsChanged_ = false;
+    shownState_ = ShownState();
     Engine::Journey::Log(std::string("missions tab ") + TabName(currentMissionTab) + " cells " + std::to_string(cells) +
                          " claimable " + std::to_string(claimable));
 }

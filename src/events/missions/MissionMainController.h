@@ -94,6 +94,8 @@ public:
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;
+    // Lists that changed while the screen is open are shown once nothing is presenting or waiting.
+    void ManagedUpdate() override;
 
     void OnClickTab_Missions();
     void OnClickTab_Achievements();
@@ -155,4 +157,10 @@ private:
     void UpdateResetTimer();
     void OnMissionsUpdateFinished();
     void OnMissionsTimerResetFinished();
+    void OnListsChanged();
+    // What the shown tab draws from the lists, to tell whether new lists change it.
+    std::string ShownState();
+
+    bool listsChanged_ = false;
+    std::string shownState_;
 };

@@ -178,6 +178,7 @@ void RBEManager::ParseRBEEvents(const Engine::Json::Array& list) {
         MainMenuController::Instance()->UpdateRBE();
     }
     SetNextResetTime();
+    listsChanged.Invoke();
 }
 
 void RBEManager::ParseRBEProgress(const Engine::Json::Array& list, bool fromDevice) {
@@ -244,6 +245,7 @@ void RBEManager::AfterProgressChange() {
     }
     UpdateMissionStack();
     SetNextResetTime();
+    listsChanged.Invoke();
 }
 
 // ---- queries ------------------------------------------------------------------------------------

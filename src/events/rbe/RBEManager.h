@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/JsonFwd.h"
 #include "events/rbe/RBEEnums.h"
@@ -114,6 +115,9 @@ public:
     static std::string EventDeepLink(const std::string& eventId) {
         return "quillfen://dat.Action.rbe/" + eventId;
     }
+
+    // Called after the events list or the progress changed, for screens that show them while open.
+    Engine::Event<> listsChanged;
 
     // ---- state --------------------------------------------------------------------------------
     // Pads received leaderboards with made-up rows; off unless set.

@@ -311,7 +311,9 @@ Engine::GameObject* BuildTab() {
     auto* tab = root->AddComponent<RosterSuperstarMovesController>();
     // The racer page's header card covers the page area's top 80 and its tab bar crosses the
     // area 530 below its top (SuperstarPageTabs), with the racer's arrows above it at its sides:
-    // the rows scroll, clipped, in a list between the card and the arrows, growing from its top.
+    // the rows scroll, clipped, in a list between the card and the arrows, growing from its top,
+    // on a backdrop that hides the hub's panels behind the page.
+    Paint(Box("Backdrop", root->transform(), {0, 370}, {1040, 290}), Engine::Color{0.08f, 0.09f, 0.13f, 1.0f});
     Engine::GameObject* list = Box("MovesList", root->transform(), {0, 370}, {1040, 290});
     list->AddComponent<Engine::RectMask2D>();
     auto* scroll = list->AddComponent<Engine::ScrollRect>();

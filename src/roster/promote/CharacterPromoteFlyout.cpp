@@ -211,9 +211,10 @@ void CharacterPromoteFlyout::PromoteAnimation() {
     Engine::Ref<RosterSuperstarHubController> hub(found);
     found->StopRoutine("PromoteAnimation");
     found->isLevelUpAnimationPlaying = true;
-    UIUtils::SetShown(found->PromoteVFX, true);
     found->StartRoutine(
         [hub]() -> Engine::Routine {
+            // The hub's promotion effect shows while this runs.
+            UIUtils::ShownScope vfx(hub ? hub->PromoteVFX : Engine::Ref<Engine::GameObject>());
             while (hub && !hub->hasFocus) {
                 co_await Engine::NextFrame{};
             }

@@ -49,6 +49,7 @@
 #include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UITabManager.h"
@@ -1074,10 +1075,20 @@ void RosterSuperstarHubController::ResetUpgradeStar() {
 
 void RosterSuperstarHubController::PlayIncreaseOVREffect() {
     ++increaseOVREffects_;
-    if (levelUpPowerEffect) {
-        levelUpPowerEffect->SetActive(false);
-        levelUpPowerEffect->SetActive(true);
+    if (!levelUpPowerEffect) {
+        return;
     }
+    // The flash plays anew from its start; a hub that is not shown plays none.
+    StopRoutine(increaseOVREffectCo);
+    levelUpPowerEffect->SetActive(false);
+    if (gameObject()->activeInHierarchy()) {
+        increaseOVREffectCo = StartRoutine(IncreaseOVREffectCoroutine(), "IncreaseOVREffect");
+    }
+}
+
+Engine::Routine RosterSuperstarHubController::IncreaseOVREffectCoroutine() {
+    UIUtils::ShownScope flash(levelUpPowerEffect);
+    co_await Engine::WaitForSeconds{kIncreaseOVREffectSeconds};
 }
 
 void RosterSuperstarHubController::PopulateStatsWithPreview(const RacingCharacterItem& preview) {
@@ -1313,7 +1324,7 @@ void RosterSuperstarHubController::PromoteAnimation() {
 
 Engine::Routine RosterSuperstarHubController::PromoteAnimationCoroutine() {
     isLevelUpAnimationPlaying = true;
-    SetShown(PromoteVFX, true);
+    UIUtils::ShownScope vfx(PromoteVFX);
     while (!hasFocus) {
         co_await Engine::NextFrame{};
     }

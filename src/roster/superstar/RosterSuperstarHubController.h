@@ -60,6 +60,8 @@ public:
     static constexpr float kBannerSeconds = 2.0f;
     static constexpr float kPartsFlyoutCloseSeconds = 0.2f;
     static constexpr float kPromoteHoldSeconds = 2.25f;
+    // How long the power box's flash after a gain shows.
+    static constexpr float kIncreaseOVREffectSeconds = 0.6f;
     static constexpr float kLowEndBannerSeconds = 1.5f;
 
     // ---- template ------------------------------------------------------------------------------
@@ -274,10 +276,11 @@ private:
     Engine::Routine QuickHideHubCoroutine(bool hide);
     Engine::Routine HideBannerCoroutine(std::function<void()> onFinished);
     Engine::Routine AutoSelectBadgedCoroutine();
+    Engine::Routine IncreaseOVREffectCoroutine();
 
     CharacterPtr mWrestlerToPopulate;
     Engine::RoutineHandle mWrestlerToPopulateCoRoutine, LevelUpAnimationCo, PromoteAnimCo,
-        autoSelectedBadgedCo, presentationCo, quickHideCo, bannerWaitCo;
+        autoSelectedBadgedCo, presentationCo, quickHideCo, bannerWaitCo, increaseOVREffectCo;
     bool standShown_ = false;
     bool standAsked_ = false;
     bool wentBack_ = false;

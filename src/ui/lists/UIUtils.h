@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 class UIUtils {
 public:
@@ -26,6 +27,18 @@ public:
             part->gameObject()->SetActive(shown);
         }
     }
+    // Shows a part for the life of the scope, as an effect a routine plays: held in the routine's
+    // frame, it is hidden again however the routine ends (finished, stopped, restarted or gone).
+    class ShownScope {
+    public:
+        explicit ShownScope(Engine::Ref<Engine::GameObject> part) : part_(std::move(part)) { SetShown(part_, true); }
+        ~ShownScope() { SetShown(part_, false); }
+        ShownScope(const ShownScope&) = delete;
+        ShownScope& operator=(const ShownScope&) = delete;
+
+    private:
+        Engine::Ref<Engine::GameObject> part_;
+    };
     // Scales an object down, keeping its shape, so that it fits its parent's rectangle; one that
     // fits already is left as it is.
     static void FitToParent(Engine::Transform* transform) {
