@@ -101,7 +101,8 @@ public:
     std::array<Engine::Ref<Engine::Transform>, FightClubLineup::kBuckets> bladeGrids;
     Engine::Ref<Engine::GameObject> joinGroup, freePlayGroup, ticketGroup;
     Engine::Ref<Engine::Button> joinButton, freeJoinButton, quitButton, continueButton, autoFillButton;
-    Engine::Ref<Engine::GameObject> feudGroup, feudSetupHeader, feudBattleHeader;
+    // A card's own objects and a feud's: one group shows, the other hides.
+    Engine::Ref<Engine::GameObject> cardGroup, feudGroup, feudSetupHeader, feudBattleHeader;
     Engine::Ref<Engine::TextLabel> val_FeudTimerLabel, val_FeudTimer, val_MemberName, val_WarScore, val_CardTitle,
         val_CurrentMultiplier, val_NextMultiplier, val_FeudPower, val_NextPower, val_FleetMultiplier;
     Engine::Ref<Engine::Button> saveButton;

@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include <sys/wait.h>
 
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
+#include "PictureTexts.h"
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
@@ -376,6 +379,57 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     EXPECT_EQ(prizeMails(playerA).size(), 1u);
     EXPECT_EQ(balanceA("SoftCurrency"), softA + 5000) << "nothing paid twice";
     EXPECT_EQ(DevFeud(server).at("occurrences").as_array().at(0).as_object().at("paid").as_array().size(), 1u);
+}
+
+// The feud lineup as A sets it up from the hub (scripts/journeys/feud-join.txt), both players in
+// their factions: every picture of the run keeps the text rule and the layout rule, tolerating
+// nothing, and the lineup's header says whose lineup it is.
+TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
+    E2e::JourneyRun a("quillfen-feud-lineup-a", 600);
+    E2e::JourneyRun c("quillfen-feud-lineup-c", 600);
+    a.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 28) + 10h);
+    a.options.dataDir = FeudData(a.scratch.path());
+    c.options.dataDir = a.options.dataDir;
+    c.options.clock = a.options.clock;
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(c.FirstRun(server.Url()).empty());
+    // The name A chose, which its team shows on the hub.
+    server.Store().Put("display_name_of_player/" + playerA, "Ash");
+    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt")).status, 0);
+    ASSERT_EQ(
+        c.Play(server.Url(), E2e::ScriptWith(c.scratch.path(), "faction-create.txt", {{"Alpha Racers", "Beta Karts"}}))
+            .status,
+        0);
+
+    const fs::path log = a.scratch.path() / "detailed.log";
+    const E2e::RunResult joined =
+        a.Play(server.Url(), E2e::JourneyRun::Script("feud-join.txt"),
+               "--screenshots '" + a.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(joined.status, 0) << joined.out;
+    E2e::ExpectPictured(a.pictures, {"frontEnd_factionfeud_fightcard"});
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
+        ADD_FAILURE() << forbidden;
+    }
+    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
+    ASSERT_NE(E2e::FirstLayoutOf(layouts, "frontEnd_factionfeud_fightcard"), nullptr)
+        << "the lineup's picture has no layout line";
+    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
+        ADD_FAILURE() << finding;
+    }
+    bool named = false;
+    for (const E2e::PictureRecord& record : records) {
+        if (record.picture.find("frontEnd_factionfeud_fightcard") == std::string::npos) {
+            named = named || std::find(record.texts.begin(), record.texts.end(), "Ash") != record.texts.end();
+            continue;
+        }
+        for (const std::string& text : record.texts) {
+            EXPECT_FALSE(text.starts_with("'s ")) << record.picture << ": a lineup of no one";
+        }
+    }
+    EXPECT_TRUE(named) << "the joined team's tile names A";
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, FeudJourney, ::testing::Values(Timing::Real, Timing::Fast),

@@ -154,6 +154,51 @@ TEST_F(FightClubFeud, InAMatchupTheOwnLineupIsLockedAndLeavesWithoutAsking) {
     EXPECT_TRUE(sent.empty());
 }
 
+// The header says whose lineup it is: the player's own by its title alone (its roster may hold no
+// name), another member's by its name; a war score only once the member races in a team; and
+// none of a card's objects (tier, talent bar, rewards, plays, simulation, help) show over a feud.
+TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
+    FactionFeudMember nameless = me;
+    nameless.name.clear();
+    FactionFeudMember other;
+    other.SetID("u2");
+    other.name = "Rival";
+    FactionFeudMember unnamed;
+    unnamed.SetID("u3");
+    struct Case {
+        const FactionFeudMember* member;
+        bool withWarScore;
+        bool nameShown, warScoreShown;
+    };
+    for (const Case& c : {Case{&nameless, false, false, false}, Case{&me, true, false, true}, Case{&other, true, true, true},
+                          Case{&unnamed, true, false, true}}) {
+        SCOPED_TRACE(c.member->ID + (c.withWarScore ? " in a team" : " setting up"));
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FightClubController::kFeudKey, feud);
+        info->Add(FightClubController::kFeudMemberKey, *c.member);
+        if (c.withWarScore) {
+            info->Add(FightClubController::kFeudWarScoreKey, 120);
+        }
+        FightClubController::RegisterTemplate();
+        manager->QueuePush(FightClubController::FEUD_PREFAB_NAME, info);
+        Settle();
+        auto* screen = dynamic_cast<FightClubController*>(manager->TopScreen());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->val_MemberName->gameObject()->activeInHierarchy(), c.nameShown);
+        EXPECT_EQ(screen->val_WarScore->gameObject()->activeInHierarchy(), c.warScoreShown);
+        EXPECT_FALSE(screen->cardGroup->activeSelf());
+        for (const Engine::Component* part :
+             std::initializer_list<const Engine::Component*>{screen->val_TierName.Get(), screen->progressFill.Get(),
+                                                             screen->talentMarker.Get(), screen->simEventButton.Get(),
+                                                             screen->val_CurrentReward.Get()}) {
+            EXPECT_FALSE(part->gameObject()->activeInHierarchy()) << part->gameObject()->name;
+        }
+        EXPECT_EQ(screen->autoFillButton->gameObject()->activeInHierarchy(), c.member->ID == "me");
+        manager->QueuePop();
+        Settle();
+    }
+}
+
 TEST_F(FightClubFeud, APhaseChangeClosesTheLineupOnTheNextRedraw) {
     FightClubController* screen = Open(me);
     ASSERT_NE(screen, nullptr);
