@@ -381,9 +381,43 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     EXPECT_EQ(DevFeud(server).at("occurrences").as_array().at(0).as_object().at("paid").as_array().size(), 1u);
 }
 
-// The feud lineup as A sets it up from the hub (scripts/journeys/feud-join.txt), both players in
-// their factions: every picture of the run keeps the text rule and the layout rule, tolerating
-// nothing, and the lineup's header says whose lineup it is.
+// Every picture of a run's detailed log keeps the text rule and the layout rule, tolerating
+// nothing; the run's picture records.
+std::vector<E2e::PictureRecord> ExpectPicturesKeepTheRules(const fs::path& log) {
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    EXPECT_FALSE(records.empty()) << "the run pictured nothing";
+    for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
+        ADD_FAILURE() << forbidden;
+    }
+    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
+    EXPECT_NE(E2e::FirstLayoutOf(layouts, "frontEnd_factionfeud_fightcard"), nullptr)
+        << "the lineup's picture has no layout line";
+    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
+        ADD_FAILURE() << finding;
+    }
+    return records;
+}
+
+// The texts of the run's pictures of the feud lineup, or of its other pictures.
+std::vector<std::string> TextsOf(const std::vector<E2e::PictureRecord>& records, bool lineup) {
+    std::vector<std::string> texts;
+    for (const E2e::PictureRecord& record : records) {
+        if ((record.picture.find("frontEnd_factionfeud_fightcard") != std::string::npos ||
+             record.picture.find("lineup-autofill") != std::string::npos) == lineup) {
+            texts.insert(texts.end(), record.texts.begin(), record.texts.end());
+        }
+    }
+    return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& prefix) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(prefix); });
+}
+
+// The feud lineup as A, named "Ash", sets it up from the hub (scripts/journeys/feud-join.txt) and
+// then, joined, opens it locked from its tile (scripts/journeys/feud-lineup-view.txt), both
+// players in their factions: every picture of both runs keeps the text rule and the layout rule,
+// tolerating nothing; the lineup's header says whose lineup it is, the locked one its war score.
 TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
     E2e::JourneyRun a("quillfen-feud-lineup-a", 600);
     E2e::JourneyRun c("quillfen-feud-lineup-c", 600);
@@ -395,7 +429,6 @@ TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
     const std::string playerA = a.FirstRun(server.Url());
     ASSERT_FALSE(playerA.empty());
     ASSERT_FALSE(c.FirstRun(server.Url()).empty());
-    // The name A chose, which its team shows on the hub.
     server.Store().Put("display_name_of_player/" + playerA, "Ash");
     ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt")).status, 0);
     ASSERT_EQ(
@@ -403,33 +436,27 @@ TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
             .status,
         0);
 
-    const fs::path log = a.scratch.path() / "detailed.log";
+    const fs::path setupLog = a.scratch.path() / "setup.log";
     const E2e::RunResult joined =
         a.Play(server.Url(), E2e::JourneyRun::Script("feud-join.txt"),
-               "--screenshots '" + a.pictures.string() + "' --log '" + log.string() + "'");
+               "--screenshots '" + a.pictures.string() + "' --log '" + setupLog.string() + "'");
     ASSERT_EQ(joined.status, 0) << joined.out;
-    E2e::ExpectPictured(a.pictures, {"frontEnd_factionfeud_fightcard"});
-    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
-    for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
-        ADD_FAILURE() << forbidden;
-    }
-    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
-    ASSERT_NE(E2e::FirstLayoutOf(layouts, "frontEnd_factionfeud_fightcard"), nullptr)
-        << "the lineup's picture has no layout line";
-    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
-        ADD_FAILURE() << finding;
-    }
-    bool named = false;
-    for (const E2e::PictureRecord& record : records) {
-        if (record.picture.find("frontEnd_factionfeud_fightcard") == std::string::npos) {
-            named = named || std::find(record.texts.begin(), record.texts.end(), "Ash") != record.texts.end();
-            continue;
-        }
-        for (const std::string& text : record.texts) {
-            EXPECT_FALSE(text.starts_with("'s ")) << record.picture << ": a lineup of no one";
-        }
-    }
-    EXPECT_TRUE(named) << "the joined team's tile names A";
+    E2e::ExpectPictured(a.pictures, {"frontEnd_factionfeud_fightcard", "lineup-autofill"});
+    const auto setup = ExpectPicturesKeepTheRules(setupLog);
+    EXPECT_TRUE(Holds(TextsOf(setup, true), "Your lineup"));
+    EXPECT_FALSE(Holds(TextsOf(setup, true), "'s ")) << "a lineup of no one";
+    EXPECT_FALSE(Holds(TextsOf(setup, true), "War score")) << "no war score before the team races";
+    EXPECT_TRUE(Holds(TextsOf(setup, false), "Ash")) << "the joined team's tile names A by its name";
+
+    const fs::path viewLog = a.scratch.path() / "view.log";
+    const E2e::RunResult viewed =
+        a.Play(server.Url(), E2e::ScriptWith(a.scratch.path(), "feud-lineup-view.txt", {{"{member}", "Ash"}}),
+               "--screenshots '" + a.pictures.string() + "' --log '" + viewLog.string() + "'");
+    ASSERT_EQ(viewed.status, 0) << viewed.out;
+    const auto viewLines = Testing::SplitLines(viewed.out);
+    EXPECT_LT(IndexOf(viewLines, "fightclub feud open " + playerA + " editable=0 "), viewLines.size()) << viewed.out;
+    const auto view = ExpectPicturesKeepTheRules(viewLog);
+    EXPECT_TRUE(Holds(TextsOf(view, true), "War score: 0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, FeudJourney, ::testing::Values(Timing::Real, Timing::Fast),
