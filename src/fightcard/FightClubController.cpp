@@ -148,17 +148,20 @@ Engine::GameObject* BuildFightClub() {
     Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 36}, {140, 18});
     KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
     screen->nextRewardLabel.Reset(nextLabel);
-    // The talent bar under the tier's name, from the row's least talent to its most.
-    Engine::GameObject* track = Box("ProgressTrack", card, {0, 528}, {540, 12});
+    // The talent bar under the header, from the row's least talent to its most: a card's tier
+    // row, a feud's multiplier row.
+    Engine::GameObject* bar = Box("TalentBar", at, {0, 528}, {560, 30});
+    screen->talentBar.Reset(bar);
+    Engine::GameObject* track = Box("ProgressTrack", bar->transform(), {0, 0}, {540, 12});
     Paint(track, Engine::Color(0.2f, 0.2f, 0.3f));
     Engine::Image* fill = Paint(Fill("ProgressFill", track->transform()), Engine::Color(0.95f, 0.75f, 0.2f));
     fill->type = Engine::Image::Type::Filled;
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     screen->progressFill.Reset(fill);
-    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", card, {-270, 528}, {2, 12})->transform()));
-    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", card, {270, 528}, {2, 12})->transform()));
-    Engine::GameObject* marker = Box("TalentMarker", card, {-270, 528}, {10, 26});
+    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", bar->transform(), {-270, 0}, {2, 12})->transform()));
+    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", bar->transform(), {270, 0}, {2, 12})->transform()));
+    Engine::GameObject* marker = Box("TalentMarker", bar->transform(), {-270, 0}, {10, 26});
     Paint(marker, Engine::Color(1, 1, 1));
     screen->talentMarker.Reset(dynamic_cast<Engine::RectTransform*>(marker->transform()));
     screen->val_MinTalent.Reset(BlankText("MinTalent", card, {-380, 490}, {200, 44}, 28));
@@ -221,19 +224,21 @@ Engine::GameObject* BuildFightClub() {
     Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
     screen->feudGroup.Reset(feud);
     Engine::Transform* f = feud->transform();
-    // The lineup's title just under the title strip (its bottom at 600), the member's line under it.
-    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 574}, {700, 44}, 32));
+    // The header's first row, just under the title strip (its bottom at 600) and above the talent
+    // bar: the player's own lineup's title, or in its place another member's name; the war score
+    // on the right.
+    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 574}, {500, 44}, 32));
     screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {330, 430}, {120, 30}, 22));
     screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {460, 430}, {120, 30}, 22));
-    screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 538}, {460, 36}, 26));
-    screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 538}, {300, 36}, 26));
-    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 510}, {1000, 50});
+    screen->val_MemberName.Reset(BlankText("MemberName", f, {0, 574}, {500, 44}, 32));
+    screen->val_WarScore.Reset(BlankText("WarScore", f, {390, 574}, {260, 44}, 26));
+    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 482}, {1000, 50});
     screen->feudSetupHeader.Reset(setup);
     screen->val_CurrentMultiplier.Reset(BlankText("CurrentMultiplier", setup->transform(), {-400, 0}, {160, 60}, 28));
     screen->val_FeudPower.Reset(BlankText("FeudPower", setup->transform(), {-150, 0}, {260, 60}, 28));
     screen->val_NextPower.Reset(BlankText("NextPower", setup->transform(), {170, 0}, {380, 60}, 24));
     screen->val_NextMultiplier.Reset(BlankText("NextMultiplier", setup->transform(), {420, 0}, {160, 60}, 28));
-    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 490}, {1000, 50});
+    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 482}, {1000, 50});
     screen->feudBattleHeader.Reset(battle);
     screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
     // The feud's art down both sides of the buckets.
@@ -322,6 +327,7 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
     } else if (currentFightCard) {
         UIUtils::SetShown(feudGroup, false);
         UIUtils::SetShown(cardGroup, true);
+        UIUtils::SetShown(talentBar, true);
         UIUtils::SetShown(val_TotalTalent, true);
         FightCard& card = *currentFightCard;
         if (!card.Joined()) {
@@ -707,16 +713,7 @@ void FightClubController::UpdateBuckets() {
         UIUtils::SetText(val_TotalTalent, std::to_string(total));
         row = FightClubLineup::TierRowFor(currentFightCard->Tiers, total);
         if (row) {
-            const float f = TierProgress(*row, total);
-            if (progressFill) {
-                progressFill->SetFillAmount(f);
-            }
-            if (talentMarker && leftLimitMarker && rightLimitMarker) {
-                const Engine::Vector2 left = leftLimitMarker->anchoredPosition(), right = rightLimitMarker->anchoredPosition();
-                Engine::Vector2 at = talentMarker->anchoredPosition();
-                at.x = left.x + (right.x - left.x) * f;
-                talentMarker->SetAnchoredPosition(at);
-            }
+            ShowTalentProgress(TierProgress(*row, total));
         }
         // The top tier has no next one to reach.
         UIUtils::SetText(val_NextTier, row && !FightCardTiersDataManager::IsTopTier(*row)
@@ -787,6 +784,18 @@ void FightClubController::UpdateTierCount(const FightCardTierData* row) {
         UIUtils::SetShown(autoFillButton, true);
     }
     UpdateSimEvent(filled >= required);
+}
+
+void FightClubController::ShowTalentProgress(float f) {
+    if (progressFill) {
+        progressFill->SetFillAmount(f);
+    }
+    if (talentMarker && leftLimitMarker && rightLimitMarker) {
+        const Engine::Vector2 left = leftLimitMarker->anchoredPosition(), right = rightLimitMarker->anchoredPosition();
+        Engine::Vector2 at = talentMarker->anchoredPosition();
+        at.x = left.x + (right.x - left.x) * f;
+        talentMarker->SetAnchoredPosition(at);
+    }
 }
 
 float FightClubController::TierProgress(const FightCardTierData& row, int total) {

@@ -147,6 +147,7 @@ TEST_F(FightClubFeud, InAMatchupTheOwnLineupIsLockedAndLeavesWithoutAsking) {
     EXPECT_EQ(Clickable(*screen), (std::vector<bool>{false, false, false}));
     EXPECT_FALSE(screen->saveButton->gameObject()->activeSelf());
     EXPECT_TRUE(screen->feudBattleHeader->activeSelf());
+    EXPECT_FALSE(screen->talentBar->activeSelf()) << "the multiplier no longer changes";
     screen->navAway = true;
     screen->Back();
     Settle();
@@ -156,7 +157,8 @@ TEST_F(FightClubFeud, InAMatchupTheOwnLineupIsLockedAndLeavesWithoutAsking) {
 
 // The header says whose lineup it is: the player's own by its title alone (its roster may hold no
 // name), another member's by its name; a war score only once the member races in a team; and
-// none of a card's objects (tier, talent bar, rewards, plays, simulation, help) show over a feud.
+// none of a card's objects (tier, rewards, plays, simulation, help) show over a feud; the talent
+// bar leads to the next multiplier.
 TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
     FactionFeudMember nameless = me;
     nameless.name.clear();
@@ -188,12 +190,12 @@ TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
         EXPECT_EQ(screen->val_WarScore->gameObject()->activeInHierarchy(), c.warScoreShown);
         EXPECT_FALSE(screen->cardGroup->activeSelf());
         for (const Engine::Component* part :
-             std::initializer_list<const Engine::Component*>{screen->val_TierName.Get(), screen->progressFill.Get(),
-                                                             screen->talentMarker.Get(), screen->simEventButton.Get(),
-                                                             screen->val_CurrentReward.Get()}) {
+             std::initializer_list<const Engine::Component*>{screen->val_TierName.Get(), screen->val_MinTalent.Get(),
+                                                             screen->simEventButton.Get(), screen->val_CurrentReward.Get()}) {
             EXPECT_FALSE(part->gameObject()->activeInHierarchy()) << part->gameObject()->name;
         }
         EXPECT_EQ(screen->autoFillButton->gameObject()->activeInHierarchy(), c.member->ID == "me");
+        EXPECT_TRUE(screen->talentBar->activeInHierarchy()) << "the bar to the next multiplier";
         manager->QueuePop();
         Settle();
     }
@@ -248,6 +250,7 @@ TEST_F(FightClubFeud, TheMultiplierRowShowsTheNextStepOrTheTop) {
     FightClubController* screen = Open(me);
     ASSERT_NE(screen, nullptr);
     screen->UpdateFeudMultipliers(500);
+    EXPECT_FLOAT_EQ(screen->progressFill->fillAmount(), 0.5f) << "half way from the row's least talent to the next row's";
     EXPECT_EQ(screen->val_CurrentMultiplier->text(), "x1");
     EXPECT_EQ(screen->val_NextMultiplier->text(), "x1.5");
     EXPECT_EQ(screen->val_NextPower->text(), "!!FF_NEXT_RWEARD_TIER_AT");
@@ -255,6 +258,8 @@ TEST_F(FightClubFeud, TheMultiplierRowShowsTheNextStepOrTheTop) {
     EXPECT_EQ(screen->val_CurrentMultiplier->text(), "x1.5");
     EXPECT_EQ(screen->val_NextMultiplier->text(), "x1.5") << "the top row shows its own multiplier twice";
     EXPECT_EQ(screen->val_NextPower->text(), "!!FF_TOP_REWARD_TIER");
+    EXPECT_FLOAT_EQ(screen->progressFill->fillAmount(), 1.0f) << "the top row's bar is full";
+    EXPECT_FLOAT_EQ(screen->talentMarker->anchoredPosition().x, screen->rightLimitMarker->anchoredPosition().x);
     TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
 }
 
