@@ -225,12 +225,12 @@ Engine::GameObject* BuildFightClub() {
     screen->feudGroup.Reset(feud);
     Engine::Transform* f = feud->transform();
     // The header's first row, just under the title strip (its bottom at 600) and above the talent
-    // bar: the player's own lineup's title, or in its place another member's name; the war score
-    // on the right.
+    // bar: the member's name on the left, the player's own lineup's title in the middle, the war
+    // score on the right.
     screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 574}, {500, 44}, 32));
     screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {330, 430}, {120, 30}, 22));
     screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {460, 430}, {120, 30}, 22));
-    screen->val_MemberName.Reset(BlankText("MemberName", f, {0, 574}, {500, 44}, 32));
+    screen->val_MemberName.Reset(BlankText("MemberName", f, {-390, 574}, {260, 44}, 24));
     screen->val_WarScore.Reset(BlankText("WarScore", f, {390, 574}, {260, 44}, 26));
     Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 482}, {1000, 50});
     screen->feudSetupHeader.Reset(setup);

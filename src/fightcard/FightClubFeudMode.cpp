@@ -78,10 +78,6 @@ std::string IdsText(const std::vector<std::vector<std::string>>& ids) {
     return Engine::Json::Write(Engine::Json::Value(std::move(lineups)));
 }
 
-bool Holds(const UIScreen::ScreenInfo& info, const std::string& key) {
-    return std::any_of(info.dict.begin(), info.dict.end(), [&](const auto& entry) { return entry.first == key; });
-}
-
 // The member under the key, whether the feud screens pass it as a record, a shared record or a
 // pointer to one; an empty member when there is none.
 FactionFeudMember MemberOf(const UIScreen::ScreenInfo& info, const std::string& key) {
@@ -136,15 +132,11 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
         ffWrestlerTeams.emplace_back(team);
     }
     const int warScore = info.TryGet<int>(kFeudWarScoreKey);
-    // Whose lineup it is: the player's own says so in its title, another member's by its name in
-    // the title's place; a member known by no name shows none.
-    const bool own = !member.ID.empty() && member.ID == FactionFeudMember::PlayerID();
-    UIUtils::SetShown(val_MemberName, !own && !member.name.empty());
+    // Whose lineup it is, by the member's name; a member known by no name (a lineup being set up
+    // from a roster that holds none) shows no line rather than "'s lineup".
+    UIUtils::SetShown(val_MemberName, !member.name.empty());
     UIUtils::SetText(val_MemberName, Replace(OrvCore::OrvLocalization::Get("!!FF_MEMBERNAME"), "<member>", member.name));
-    // A member's war score only once it races in a team; a lineup being set up has none yet.
-    UIUtils::SetShown(val_WarScore, Holds(info, kFeudWarScoreKey));
-    UIUtils::SetText(val_WarScore, Replace(OrvCore::OrvLocalization::Get("!!FF_LINEUP_WAR_SCORE"), "<val1>",
-                                           std::to_string(warScore)));
+    UIUtils::SetText(val_WarScore, std::to_string(warScore));
     UpdateFeudMultipliers(warScore);
 
     std::vector<FightCardSlotTemplateData*> templates;

@@ -445,7 +445,6 @@ TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
     const auto setup = ExpectPicturesKeepTheRules(setupLog);
     EXPECT_TRUE(Holds(TextsOf(setup, true), "Your lineup"));
     EXPECT_FALSE(Holds(TextsOf(setup, true), "'s ")) << "a lineup of no one";
-    EXPECT_FALSE(Holds(TextsOf(setup, true), "War score")) << "no war score before the team races";
     EXPECT_TRUE(Holds(TextsOf(setup, false), "Ash")) << "the joined team's tile names A by its name";
 
     const fs::path viewLog = a.scratch.path() / "view.log";
@@ -456,7 +455,7 @@ TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
     const auto viewLines = Testing::SplitLines(viewed.out);
     EXPECT_LT(IndexOf(viewLines, "fightclub feud open " + playerA + " editable=0 "), viewLines.size()) << viewed.out;
     const auto view = ExpectPicturesKeepTheRules(viewLog);
-    EXPECT_TRUE(Holds(TextsOf(view, true), "War score: 0"));
+    EXPECT_TRUE(Holds(TextsOf(view, true), "Ash's lineup"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, FeudJourney, ::testing::Values(Timing::Real, Timing::Fast),

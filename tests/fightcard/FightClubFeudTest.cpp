@@ -155,8 +155,8 @@ TEST_F(FightClubFeud, InAMatchupTheOwnLineupIsLockedAndLeavesWithoutAsking) {
     EXPECT_TRUE(sent.empty());
 }
 
-// The header says whose lineup it is: the player's own by its title alone (its roster may hold no
-// name), another member's by its name; a war score only once the member races in a team; and
+// The header says whose lineup it is by the member's name (none for a member known by no name, as
+// the player's roster being set up may be) and shows the war score, 0 while setting up; and
 // none of a card's objects (tier, rewards, plays, simulation, help) show over a feud; the talent
 // bar leads to the next multiplier.
 TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
@@ -172,7 +172,7 @@ TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
         bool withWarScore;
         bool nameShown, warScoreShown;
     };
-    for (const Case& c : {Case{&nameless, false, false, false}, Case{&me, true, false, true}, Case{&other, true, true, true},
+    for (const Case& c : {Case{&nameless, false, false, true}, Case{&me, true, true, true}, Case{&other, true, true, true},
                           Case{&unnamed, true, false, true}}) {
         SCOPED_TRACE(c.member->ID + (c.withWarScore ? " in a team" : " setting up"));
         auto info = std::make_shared<UIScreen::ScreenInfo>();
@@ -188,6 +188,7 @@ TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->val_MemberName->gameObject()->activeInHierarchy(), c.nameShown);
         EXPECT_EQ(screen->val_WarScore->gameObject()->activeInHierarchy(), c.warScoreShown);
+        EXPECT_EQ(screen->val_WarScore->text(), c.withWarScore ? "120" : "0");
         EXPECT_FALSE(screen->cardGroup->activeSelf());
         for (const Engine::Component* part :
              std::initializer_list<const Engine::Component*>{screen->val_TierName.Get(), screen->val_MinTalent.Get(),
