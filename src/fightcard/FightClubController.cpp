@@ -130,36 +130,44 @@ Engine::GameObject* BuildFightClub() {
     greyLogo->SetActive(false);
     screen->logoImage->raycastTarget = false;
     screen->desaturatedLogoImage->raycastTarget = false;
+    // What only a card shows (its timer, tier, rewards, talent bar, plays, join and simulation,
+    // help and rewards buttons): a feud's lineup shows its own in their places.
+    Engine::GameObject* cardOnly = Box("CardGroup", at, {0, 0}, {1080, 1920});
+    screen->cardGroup.Reset(cardOnly);
+    Engine::Transform* card = cardOnly->transform();
     // The header stands clear of the title strip above y 600.
-    screen->val_Timer.Reset(BlankText("Timer", at, {400, 410}, {240, 30}, 24));
-    screen->val_TierName.Reset(BlankText("TierName", at, {0, 570}, {700, 50}, 40));
+    screen->val_Timer.Reset(BlankText("Timer", card, {400, 410}, {240, 30}, 24));
+    screen->val_TierName.Reset(BlankText("TierName", card, {0, 570}, {700, 50}, 40));
     // The tier's reward on the left, the next tier's on the right.
-    Engine::GameObject* current = Box("CurrentReward", at, {-460, 555}, {140, 90});
+    Engine::GameObject* current = Box("CurrentReward", card, {-460, 555}, {140, 90});
     screen->currentRewardParent.Reset(Box("Tiles", current->transform(), {0, 8}, {140, 50})->transform());
     screen->val_CurrentReward.Reset(BlankText("CurrentRewardText", current->transform(), {0, -32}, {140, 26}, 20));
-    Engine::GameObject* next = Box("NextReward", at, {460, 555}, {140, 90});
+    Engine::GameObject* next = Box("NextReward", card, {460, 555}, {140, 90});
     screen->nextRewardParent.Reset(Box("Tiles", next->transform(), {0, 8}, {140, 50})->transform());
     screen->val_NextReward.Reset(BlankText("NextRewardText", next->transform(), {0, -32}, {140, 26}, 20));
     Engine::GameObject* nextLabel = Box("NextRewardLabel", next->transform(), {0, 36}, {140, 18});
     KeyLabel(nextLabel, "!!FC_NEXT_REWARD", 20);
     screen->nextRewardLabel.Reset(nextLabel);
-    // The talent bar under the tier's name, from the row's least talent to its most.
-    Engine::GameObject* track = Box("ProgressTrack", at, {0, 528}, {540, 12});
+    // The talent bar under the header, from the row's least talent to its most: a card's tier
+    // row, a feud's multiplier row.
+    Engine::GameObject* bar = Box("TalentBar", at, {0, 528}, {560, 30});
+    screen->talentBar.Reset(bar);
+    Engine::GameObject* track = Box("ProgressTrack", bar->transform(), {0, 0}, {540, 12});
     Paint(track, Engine::Color(0.2f, 0.2f, 0.3f));
     Engine::Image* fill = Paint(Fill("ProgressFill", track->transform()), Engine::Color(0.95f, 0.75f, 0.2f));
     fill->type = Engine::Image::Type::Filled;
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
     fill->SetFillAmount(0.0f);
     screen->progressFill.Reset(fill);
-    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", at, {-270, 528}, {2, 12})->transform()));
-    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", at, {270, 528}, {2, 12})->transform()));
-    Engine::GameObject* marker = Box("TalentMarker", at, {-270, 528}, {10, 26});
+    screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", bar->transform(), {-270, 0}, {2, 12})->transform()));
+    screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", bar->transform(), {270, 0}, {2, 12})->transform()));
+    Engine::GameObject* marker = Box("TalentMarker", bar->transform(), {-270, 0}, {10, 26});
     Paint(marker, Engine::Color(1, 1, 1));
     screen->talentMarker.Reset(dynamic_cast<Engine::RectTransform*>(marker->transform()));
-    screen->val_MinTalent.Reset(BlankText("MinTalent", at, {-380, 490}, {200, 44}, 28));
+    screen->val_MinTalent.Reset(BlankText("MinTalent", card, {-380, 490}, {200, 44}, 28));
     screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 490}, {400, 50}, 34));
-    screen->val_MaxTalent.Reset(BlankText("MaxTalent", at, {380, 490}, {200, 44}, 28));
-    screen->val_NextTier.Reset(BlankText("NextTier", at, {0, 448}, {520, 40}, 26));
+    screen->val_MaxTalent.Reset(BlankText("MaxTalent", card, {380, 490}, {200, 44}, 28));
+    screen->val_NextTier.Reset(BlankText("NextTier", card, {0, 448}, {520, 40}, 26));
     screen->val_HeadCount.Reset(BlankText("HeadCount", at, {-380, 448}, {200, 40}, 26));
     // The three buckets drawn smaller, so that the rows under them and the join row end above the
     // chat strip (y -620).
@@ -178,57 +186,59 @@ Engine::GameObject* BuildFightClub() {
     screen->compactHideObjects.emplace_back(screen->bucketContainers[0]->gameObject());
     screen->compactHideObjects.emplace_back(screen->bucketContainers[2]->gameObject());
     screen->val_Status.Reset(BlankText("Status", at, {-200, -385}, {560, 40}, 26));
-    screen->val_MatchesWon.Reset(BlankText("MatchesWon", at, {330, -385}, {340, 40}, 26));
-    Engine::GameObject* freePlays = Box("FreePlayGroup", at, {-300, -430}, {400, 44});
+    screen->val_MatchesWon.Reset(BlankText("MatchesWon", card, {330, -385}, {340, 40}, 26));
+    Engine::GameObject* freePlays = Box("FreePlayGroup", card, {-300, -430}, {400, 44});
     screen->freePlayGroup.Reset(freePlays);
     screen->val_FreePlays.Reset(BlankText("FreePlays", freePlays->transform(), {0, 0}, {400, 44}, 26));
-    Engine::GameObject* tickets = Box("TicketGroup", at, {300, -430}, {400, 44});
+    Engine::GameObject* tickets = Box("TicketGroup", card, {300, -430}, {400, 44});
     screen->ticketGroup.Reset(tickets);
     screen->val_Tickets.Reset(BlankText("Tickets", tickets->transform(), {-35, 0}, {320, 44}, 26));
     KeyButton("TicketHelpButton", tickets->transform(), {170, 0}, {56, 44}, "?", screen, "OnClickTicketHelp");
     screen->toolTipAnchor.Reset(tickets);
-    Engine::GameObject* join = Box("JoinGroup", at, {0, -560}, {1000, 120});
+    Engine::GameObject* join = Box("JoinGroup", card, {0, -560}, {1000, 120});
     screen->joinGroup.Reset(join);
     screen->joinButton.Reset(KeyButton("JoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN", screen, "OnClickJoin"));
     screen->freeJoinButton.Reset(
         KeyButton("FreeJoinButton", join->transform(), {250, 0}, {420, 110}, "!!FC_JOIN_FREE", screen, "OnClickJoin"));
     screen->autoFillButton.Reset(
         KeyButton("AutoFillButton", at, {-250, -560}, {420, 110}, "!!FC_AUTOFILL", screen, "OnClickAutofill"));
-    screen->quitButton.Reset(KeyButton("QuitButton", at, {-250, -560}, {420, 110}, "!!FC_QUIT", screen, "OnClickQuit"));
+    screen->quitButton.Reset(KeyButton("QuitButton", card, {-250, -560}, {420, 110}, "!!FC_QUIT", screen, "OnClickQuit"));
     screen->continueButton.Reset(
-        KeyButton("ContinueButton", at, {250, -560}, {420, 110}, "!!FC_CONTINUE", screen, "OnClickContinue"));
-    Engine::GameObject* simProgress = Box("SimEventProgressGroup", at, {-150, -480}, {340, 40});
+        KeyButton("ContinueButton", card, {250, -560}, {420, 110}, "!!FC_CONTINUE", screen, "OnClickContinue"));
+    Engine::GameObject* simProgress = Box("SimEventProgressGroup", card, {-150, -480}, {340, 40});
     screen->simEventProgressGroup.Reset(simProgress);
     screen->val_SimEventProgress.Reset(BlankText("SimEventProgress", simProgress->transform(), {0, 0}, {340, 40}, 22));
-    Engine::GameObject* sims = Box("SimsAvailableGroup", at, {200, -480}, {300, 40});
+    Engine::GameObject* sims = Box("SimsAvailableGroup", card, {200, -480}, {300, 40});
     screen->simsAvailableGroup.Reset(sims);
     screen->val_SimsAvailable.Reset(BlankText("SimsAvailable", sims->transform(), {0, 0}, {300, 40}, 22));
     screen->simEventButton.Reset(
-        KeyButton("SimEventButton", at, {0, -480}, {300, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
+        KeyButton("SimEventButton", card, {0, -480}, {300, 44}, "!!SIM_FIGHTCARD_TITLE", screen, "OnSimEventClicked"));
     for (int k = 0; k < 6; ++k) {
         screen->ownClassTexts.emplace_back(BlankText("OwnClass", at, {290.0f + 42.0f * float(k), 448}, {40, 40}, 22));
-        screen->oppClassTexts.emplace_back(BlankText("OppClass", at, {-500.0f + 42.0f * float(k), 410}, {40, 30}, 20));
+        screen->oppClassTexts.emplace_back(BlankText("OppClass", card, {-500.0f + 42.0f * float(k), 410}, {40, 30}, 20));
     }
-    KeyButton("HelpButton", at, {-470, -480}, {100, 44}, "?", screen, "OnClickHelp");
-    KeyButton("RewardsButton", at, {440, -480}, {180, 44}, "!!FC_REWARDS", screen, "OnClickViewRewards");
+    KeyButton("HelpButton", card, {-470, -480}, {100, 44}, "?", screen, "OnClickHelp");
+    KeyButton("RewardsButton", card, {440, -480}, {180, 44}, "!!FC_REWARDS", screen, "OnClickViewRewards");
     KeyButton("BackButton", at, {-420, 660}, {180, 100}, "!!BACK", screen, "Back");
     // The feud's own objects, shown only over a feud.
     Engine::GameObject* feud = Box("FeudGroup", at, {0, 0}, {1080, 1920});
     screen->feudGroup.Reset(feud);
     Engine::Transform* f = feud->transform();
-    // The lineup's title just under the title strip (its bottom at 600), the member's line under it.
-    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 574}, {700, 44}, 32));
+    // The header's first row, just under the title strip (its bottom at 600) and above the talent
+    // bar: the member's name on the left, the player's own lineup's title in the middle, the war
+    // score on the right.
+    screen->val_CardTitle.Reset(BlankText("CardTitle", f, {0, 574}, {500, 44}, 32));
     screen->val_FeudTimerLabel.Reset(BlankText("FeudTimerLabel", f, {330, 430}, {120, 30}, 22));
     screen->val_FeudTimer.Reset(BlankText("FeudTimer", f, {460, 430}, {120, 30}, 22));
-    screen->val_MemberName.Reset(BlankText("MemberName", f, {-250, 538}, {460, 36}, 26));
-    screen->val_WarScore.Reset(BlankText("WarScore", f, {300, 538}, {300, 36}, 26));
-    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 510}, {1000, 50});
+    screen->val_MemberName.Reset(BlankText("MemberName", f, {-390, 574}, {260, 44}, 24));
+    screen->val_WarScore.Reset(BlankText("WarScore", f, {390, 574}, {260, 44}, 26));
+    Engine::GameObject* setup = Box("FeudSetupHeader", f, {0, 482}, {1000, 50});
     screen->feudSetupHeader.Reset(setup);
     screen->val_CurrentMultiplier.Reset(BlankText("CurrentMultiplier", setup->transform(), {-400, 0}, {160, 60}, 28));
     screen->val_FeudPower.Reset(BlankText("FeudPower", setup->transform(), {-150, 0}, {260, 60}, 28));
     screen->val_NextPower.Reset(BlankText("NextPower", setup->transform(), {170, 0}, {380, 60}, 24));
     screen->val_NextMultiplier.Reset(BlankText("NextMultiplier", setup->transform(), {420, 0}, {160, 60}, 28));
-    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 490}, {1000, 50});
+    Engine::GameObject* battle = Box("FeudBattleHeader", f, {0, 482}, {1000, 50});
     screen->feudBattleHeader.Reset(battle);
     screen->val_FleetMultiplier.Reset(BlankText("FleetMultiplier", battle->transform(), {0, 0}, {300, 60}, 28));
     // The feud's art down both sides of the buckets.
@@ -316,6 +326,8 @@ Engine::Routine FightClubController::PushRoutine(InfoPtr info) {
         OpenFeudMode(*info);
     } else if (currentFightCard) {
         UIUtils::SetShown(feudGroup, false);
+        UIUtils::SetShown(cardGroup, true);
+        UIUtils::SetShown(talentBar, true);
         UIUtils::SetShown(val_TotalTalent, true);
         FightCard& card = *currentFightCard;
         if (!card.Joined()) {
@@ -701,16 +713,7 @@ void FightClubController::UpdateBuckets() {
         UIUtils::SetText(val_TotalTalent, std::to_string(total));
         row = FightClubLineup::TierRowFor(currentFightCard->Tiers, total);
         if (row) {
-            const float f = TierProgress(*row, total);
-            if (progressFill) {
-                progressFill->SetFillAmount(f);
-            }
-            if (talentMarker && leftLimitMarker && rightLimitMarker) {
-                const Engine::Vector2 left = leftLimitMarker->anchoredPosition(), right = rightLimitMarker->anchoredPosition();
-                Engine::Vector2 at = talentMarker->anchoredPosition();
-                at.x = left.x + (right.x - left.x) * f;
-                talentMarker->SetAnchoredPosition(at);
-            }
+            ShowTalentProgress(TierProgress(*row, total));
         }
         // The top tier has no next one to reach.
         UIUtils::SetText(val_NextTier, row && !FightCardTiersDataManager::IsTopTier(*row)
@@ -781,6 +784,18 @@ void FightClubController::UpdateTierCount(const FightCardTierData* row) {
         UIUtils::SetShown(autoFillButton, true);
     }
     UpdateSimEvent(filled >= required);
+}
+
+void FightClubController::ShowTalentProgress(float f) {
+    if (progressFill) {
+        progressFill->SetFillAmount(f);
+    }
+    if (talentMarker && leftLimitMarker && rightLimitMarker) {
+        const Engine::Vector2 left = leftLimitMarker->anchoredPosition(), right = rightLimitMarker->anchoredPosition();
+        Engine::Vector2 at = talentMarker->anchoredPosition();
+        at.x = left.x + (right.x - left.x) * f;
+        talentMarker->SetAnchoredPosition(at);
+    }
 }
 
 float FightClubController::TierProgress(const FightCardTierData& row, int total) {

@@ -101,7 +101,8 @@ public:
     std::array<Engine::Ref<Engine::Transform>, FightClubLineup::kBuckets> bladeGrids;
     Engine::Ref<Engine::GameObject> joinGroup, freePlayGroup, ticketGroup;
     Engine::Ref<Engine::Button> joinButton, freeJoinButton, quitButton, continueButton, autoFillButton;
-    Engine::Ref<Engine::GameObject> feudGroup, feudSetupHeader, feudBattleHeader;
+    // A card's own objects and a feud's: one group shows, the other hides.
+    Engine::Ref<Engine::GameObject> cardGroup, feudGroup, feudSetupHeader, feudBattleHeader;
     Engine::Ref<Engine::TextLabel> val_FeudTimerLabel, val_FeudTimer, val_MemberName, val_WarScore, val_CardTitle,
         val_CurrentMultiplier, val_NextMultiplier, val_FeudPower, val_NextPower, val_FleetMultiplier;
     Engine::Ref<Engine::Button> saveButton;
@@ -115,7 +116,8 @@ public:
     Engine::Ref<Engine::GameObject> simEventProgressGroup, simsAvailableGroup;
     Engine::Ref<Engine::TextLabel> val_SimEventProgress, val_SimsAvailable;
     Engine::Ref<Engine::Button> simEventButton;
-    // The tier's talent bar: a horizontal fill and a marker between two limit markers.
+    // The talent bar: a horizontal fill and a marker between two limit markers.
+    Engine::Ref<Engine::GameObject> talentBar;
     Engine::Ref<Engine::Image> progressFill;
     Engine::Ref<Engine::RectTransform> talentMarker, leftLimitMarker, rightLimitMarker;
     // The lineup's racers by class: Black, Purple, Green, Red, Blue, Yellow.
@@ -198,6 +200,8 @@ public:
     static SimEventView SimEventState(int earned, int total, int sims);
     // How far total lies through the tier row, 0..1.
     static float TierProgress(const FightCardTierData& row, int total);
+    // The talent bar's fill and marker at f (0 to 1) of the way.
+    void ShowTalentProgress(float f);
     // The count index of a class (Black 0, Purple 1, Green 2, Red 3, Blue 4, Yellow 5); -1 for
     // any other gem.
     static int ClassIndex(GemType gem);

@@ -132,6 +132,9 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
         ffWrestlerTeams.emplace_back(team);
     }
     const int warScore = info.TryGet<int>(kFeudWarScoreKey);
+    // Whose lineup it is, by the member's name; a member known by no name (a lineup being set up
+    // from a roster that holds none) shows no line rather than "'s lineup".
+    UIUtils::SetShown(val_MemberName, !member.name.empty());
     UIUtils::SetText(val_MemberName, Replace(OrvCore::OrvLocalization::Get("!!FF_MEMBERNAME"), "<member>", member.name));
     UIUtils::SetText(val_WarScore, std::to_string(warScore));
     UpdateFeudMultipliers(warScore);
@@ -179,6 +182,7 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
     }
     isViewOnly = CheckIfJoined();
     UIUtils::SetShown(feudGroup, true);
+    UIUtils::SetShown(cardGroup, false);
     UIUtils::SetShown(val_TotalTalent, false); // the feud's power text shows the total
     UIUtils::SetShown(joinGroup, false);
     UIUtils::SetShown(quitButton, false);
@@ -294,11 +298,13 @@ void FightClubController::UpdateFeudMultipliers(int power) {
     if (CheckIfJoined()) {
         UIUtils::SetShown(feudBattleHeader, true);
         UIUtils::SetShown(feudSetupHeader, false);
+        UIUtils::SetShown(talentBar, false); // the bar leads to the next multiplier, which no longer changes
         UIUtils::SetText(val_FleetMultiplier, Times(table.GetMultiplier(power)));
         return;
     }
     UIUtils::SetShown(feudSetupHeader, true);
     UIUtils::SetShown(feudBattleHeader, false);
+    UIUtils::SetShown(talentBar, true);
     float current = 1, next = -1;
     int minTalent = 0, maxTalent = -1;
     table.GetMultipliers(power, current, next, minTalent, maxTalent);
@@ -306,6 +312,10 @@ void FightClubController::UpdateFeudMultipliers(int power) {
     UIUtils::SetText(val_CurrentMultiplier, Times(current));
     UIUtils::SetText(val_NextMultiplier, Times(top ? current : next));
     UIUtils::SetText(val_FeudPower, std::to_string(power));
+    // The bar from the row's least talent to the next row's, full on the top row.
+    ShowTalentProgress(top ? 1.0f
+                           : maxTalent > minTalent ? std::clamp(float(power - minTalent) / float(maxTalent - minTalent), 0.0f, 1.0f)
+                                                   : 0.0f);
     UIUtils::SetText(val_NextPower, top ? OrvCore::OrvLocalization::Get("!!FF_TOP_REWARD_TIER")
                                         : Replace(OrvCore::OrvLocalization::Get("!!FF_NEXT_RWEARD_TIER_AT"), "<val1>",
                                                   std::to_string(maxTalent)));

@@ -534,6 +534,11 @@ void Schedule::OnJourneyLine(const std::string& line) {
                    Playing(hub->FrontPageShowTweenControllers[1]);
         };
         picture.patience = 2.0f;
+    } else if (StartsWith(line, "fightclub autofill ", &rest)) {
+        // A lineup once auto-fill has placed its racers.
+        picture.what = "lineup-autofill";
+        picture.settled = TopScreenSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "feud brawl action claim ", &rest) || StartsWith(line, "feud brawl action release ", &rest)) {
         // The brawl panel as a claim that changed is marked or released on it.
         picture.what = "feud-brawl-action";

@@ -148,12 +148,15 @@ TEST_F(FeudRoutes, AJoinIsRefusedWithoutChargeUntilEveryRuleHolds) {
         EXPECT_EQ(Code(As("p1", ff + "join_team/", {{"currency_id", token}})), OrvCore::Number(E::INVALIDINPUT)) << token;
     }
     EXPECT_EQ(Tokens("p1"), 3);
+    server->Store().Put("display_name_of_player/p1", "Ash");
     EXPECT_EQ(Code(As("p1", ff + "join_team/", {{"currency_id", "FactionToken"}})), 0);
     EXPECT_EQ(Tokens("p1"), 2) << "one ticket charged";
     EXPECT_EQ(Code(As("p1", ff + "join_team/", {{"currency_id", "FactionToken"}})), OrvCore::Number(E::ALREADYEXISTS));
     EXPECT_EQ(Tokens("p1"), 2);
     const Object state = State("p1");
     EXPECT_TRUE(state.at("pending_team").as_object().at("currency_map").as_object().contains("p1"));
+    EXPECT_EQ(Engine::Json::Write(state.at("pending_team").as_object().at("member_names")), R"(["Ash"])")
+        << "the team names its member by the name the player chose";
     // Outside the window nothing is open to join.
     ASSERT_TRUE(options.clock->Advance(48h));
     EXPECT_EQ(Code(As("p3", ff + "join_team/", {{"currency_id", "FactionToken"}})), OrvCore::Number(E::INVALIDINPUT));

@@ -11,6 +11,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include <sys/wait.h>
 
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
+#include "PictureTexts.h"
 #include "devserver/Clock.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
@@ -376,6 +379,83 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     EXPECT_EQ(prizeMails(playerA).size(), 1u);
     EXPECT_EQ(balanceA("SoftCurrency"), softA + 5000) << "nothing paid twice";
     EXPECT_EQ(DevFeud(server).at("occurrences").as_array().at(0).as_object().at("paid").as_array().size(), 1u);
+}
+
+// Every picture of a run's detailed log keeps the text rule and the layout rule, tolerating
+// nothing; the run's picture records.
+std::vector<E2e::PictureRecord> ExpectPicturesKeepTheRules(const fs::path& log) {
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    EXPECT_FALSE(records.empty()) << "the run pictured nothing";
+    for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
+        ADD_FAILURE() << forbidden;
+    }
+    const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
+    EXPECT_NE(E2e::FirstLayoutOf(layouts, "frontEnd_factionfeud_fightcard"), nullptr)
+        << "the lineup's picture has no layout line";
+    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
+        ADD_FAILURE() << finding;
+    }
+    return records;
+}
+
+// The texts of the run's pictures of the feud lineup, or of its other pictures.
+std::vector<std::string> TextsOf(const std::vector<E2e::PictureRecord>& records, bool lineup) {
+    std::vector<std::string> texts;
+    for (const E2e::PictureRecord& record : records) {
+        if ((record.picture.find("frontEnd_factionfeud_fightcard") != std::string::npos ||
+             record.picture.find("lineup-autofill") != std::string::npos) == lineup) {
+            texts.insert(texts.end(), record.texts.begin(), record.texts.end());
+        }
+    }
+    return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& prefix) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(prefix); });
+}
+
+// The feud lineup as A, named "Ash", sets it up from the hub (scripts/journeys/feud-join.txt) and
+// then, joined, opens it locked from its tile (scripts/journeys/feud-lineup-view.txt), both
+// players in their factions: every picture of both runs keeps the text rule and the layout rule,
+// tolerating nothing; the lineup's header says whose lineup it is, the locked one its war score.
+TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
+    E2e::JourneyRun a("quillfen-feud-lineup-a", 600);
+    E2e::JourneyRun c("quillfen-feud-lineup-c", 600);
+    a.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 28) + 10h);
+    a.options.dataDir = FeudData(a.scratch.path());
+    c.options.dataDir = a.options.dataDir;
+    c.options.clock = a.options.clock;
+    Testing::TestDevserver server(a.options);
+    const std::string playerA = a.FirstRun(server.Url());
+    ASSERT_FALSE(playerA.empty());
+    ASSERT_FALSE(c.FirstRun(server.Url()).empty());
+    server.Store().Put("display_name_of_player/" + playerA, "Ash");
+    ASSERT_EQ(a.Play(server.Url(), E2e::JourneyRun::Script("faction-create.txt")).status, 0);
+    ASSERT_EQ(
+        c.Play(server.Url(), E2e::ScriptWith(c.scratch.path(), "faction-create.txt", {{"Alpha Racers", "Beta Karts"}}))
+            .status,
+        0);
+
+    const fs::path setupLog = a.scratch.path() / "setup.log";
+    const E2e::RunResult joined =
+        a.Play(server.Url(), E2e::JourneyRun::Script("feud-join.txt"),
+               "--screenshots '" + a.pictures.string() + "' --log '" + setupLog.string() + "'");
+    ASSERT_EQ(joined.status, 0) << joined.out;
+    E2e::ExpectPictured(a.pictures, {"frontEnd_factionfeud_fightcard", "lineup-autofill"});
+    const auto setup = ExpectPicturesKeepTheRules(setupLog);
+    EXPECT_TRUE(Holds(TextsOf(setup, true), "Your lineup"));
+    EXPECT_FALSE(Holds(TextsOf(setup, true), "'s ")) << "a lineup of no one";
+    EXPECT_TRUE(Holds(TextsOf(setup, false), "Ash")) << "the joined team's tile names A by its name";
+
+    const fs::path viewLog = a.scratch.path() / "view.log";
+    const E2e::RunResult viewed =
+        a.Play(server.Url(), E2e::ScriptWith(a.scratch.path(), "feud-lineup-view.txt", {{"{member}", "Ash"}}),
+               "--screenshots '" + a.pictures.string() + "' --log '" + viewLog.string() + "'");
+    ASSERT_EQ(viewed.status, 0) << viewed.out;
+    const auto viewLines = Testing::SplitLines(viewed.out);
+    EXPECT_LT(IndexOf(viewLines, "fightclub feud open " + playerA + " editable=0 "), viewLines.size()) << viewed.out;
+    const auto view = ExpectPicturesKeepTheRules(viewLog);
+    EXPECT_TRUE(Holds(TextsOf(view, true), "Ash's lineup"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, FeudJourney, ::testing::Values(Timing::Real, Timing::Fast),

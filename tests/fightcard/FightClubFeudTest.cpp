@@ -147,11 +147,59 @@ TEST_F(FightClubFeud, InAMatchupTheOwnLineupIsLockedAndLeavesWithoutAsking) {
     EXPECT_EQ(Clickable(*screen), (std::vector<bool>{false, false, false}));
     EXPECT_FALSE(screen->saveButton->gameObject()->activeSelf());
     EXPECT_TRUE(screen->feudBattleHeader->activeSelf());
+    EXPECT_FALSE(screen->talentBar->activeSelf()) << "the multiplier no longer changes";
     screen->navAway = true;
     screen->Back();
     Settle();
     EXPECT_EQ(manager->TopScreen(), nullptr);
     EXPECT_TRUE(sent.empty());
+}
+
+// The header says whose lineup it is by the member's name (none for a member known by no name, as
+// the player's roster being set up may be) and shows the war score, 0 while setting up; and
+// none of a card's objects (tier, rewards, plays, simulation, help) show over a feud; the talent
+// bar leads to the next multiplier.
+TEST_F(FightClubFeud, TheHeaderSaysWhoseLineupItIsAndNoCardObjectShows) {
+    FactionFeudMember nameless = me;
+    nameless.name.clear();
+    FactionFeudMember other;
+    other.SetID("u2");
+    other.name = "Rival";
+    FactionFeudMember unnamed;
+    unnamed.SetID("u3");
+    struct Case {
+        const FactionFeudMember* member;
+        bool withWarScore;
+        bool nameShown, warScoreShown;
+    };
+    for (const Case& c : {Case{&nameless, false, false, true}, Case{&me, true, true, true}, Case{&other, true, true, true},
+                          Case{&unnamed, true, false, true}}) {
+        SCOPED_TRACE(c.member->ID + (c.withWarScore ? " in a team" : " setting up"));
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(FightClubController::kFeudKey, feud);
+        info->Add(FightClubController::kFeudMemberKey, *c.member);
+        if (c.withWarScore) {
+            info->Add(FightClubController::kFeudWarScoreKey, 120);
+        }
+        FightClubController::RegisterTemplate();
+        manager->QueuePush(FightClubController::FEUD_PREFAB_NAME, info);
+        Settle();
+        auto* screen = dynamic_cast<FightClubController*>(manager->TopScreen());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->val_MemberName->gameObject()->activeInHierarchy(), c.nameShown);
+        EXPECT_EQ(screen->val_WarScore->gameObject()->activeInHierarchy(), c.warScoreShown);
+        EXPECT_EQ(screen->val_WarScore->text(), c.withWarScore ? "120" : "0");
+        EXPECT_FALSE(screen->cardGroup->activeSelf());
+        for (const Engine::Component* part :
+             std::initializer_list<const Engine::Component*>{screen->val_TierName.Get(), screen->val_MinTalent.Get(),
+                                                             screen->simEventButton.Get(), screen->val_CurrentReward.Get()}) {
+            EXPECT_FALSE(part->gameObject()->activeInHierarchy()) << part->gameObject()->name;
+        }
+        EXPECT_EQ(screen->autoFillButton->gameObject()->activeInHierarchy(), c.member->ID == "me");
+        EXPECT_TRUE(screen->talentBar->activeInHierarchy()) << "the bar to the next multiplier";
+        manager->QueuePop();
+        Settle();
+    }
 }
 
 TEST_F(FightClubFeud, APhaseChangeClosesTheLineupOnTheNextRedraw) {
@@ -203,6 +251,7 @@ TEST_F(FightClubFeud, TheMultiplierRowShowsTheNextStepOrTheTop) {
     FightClubController* screen = Open(me);
     ASSERT_NE(screen, nullptr);
     screen->UpdateFeudMultipliers(500);
+    EXPECT_FLOAT_EQ(screen->progressFill->fillAmount(), 0.5f) << "half way from the row's least talent to the next row's";
     EXPECT_EQ(screen->val_CurrentMultiplier->text(), "x1");
     EXPECT_EQ(screen->val_NextMultiplier->text(), "x1.5");
     EXPECT_EQ(screen->val_NextPower->text(), "!!FF_NEXT_RWEARD_TIER_AT");
@@ -210,6 +259,8 @@ TEST_F(FightClubFeud, TheMultiplierRowShowsTheNextStepOrTheTop) {
     EXPECT_EQ(screen->val_CurrentMultiplier->text(), "x1.5");
     EXPECT_EQ(screen->val_NextMultiplier->text(), "x1.5") << "the top row shows its own multiplier twice";
     EXPECT_EQ(screen->val_NextPower->text(), "!!FF_TOP_REWARD_TIER");
+    EXPECT_FLOAT_EQ(screen->progressFill->fillAmount(), 1.0f) << "the top row's bar is full";
+    EXPECT_FLOAT_EQ(screen->talentMarker->anchoredPosition().x, screen->rightLimitMarker->anchoredPosition().x);
     TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
 }
 

@@ -286,6 +286,8 @@ TEST_F(FightClubScreen, ACardOpenedAfterAFeudLineupHasItsOwnSlotsOnlyAndNoFeudSt
     screen = Open();
     ASSERT_EQ(screen, manager->GetScreen<FightClubController>());
     EXPECT_FALSE(screen->IsFeudMode());
+    EXPECT_TRUE(screen->cardGroup->activeSelf()) << "the card's own objects are back";
+    EXPECT_FALSE(screen->feudGroup->activeSelf());
     EXPECT_EQ(screen->mWrestlerBladeScripts.size(), 3u) << "the card's three slots, none of the feud's four";
     EXPECT_EQ(screen->FilledCount(), 0);
     for (const auto& tile : screen->mWrestlerBladeScripts) {

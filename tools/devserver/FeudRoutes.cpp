@@ -834,9 +834,10 @@ std::string JoinTeam(Ctx& c, const Occurrence& o, const std::string& player, JOb
     }
     currency[token] = have - o.cost;
     changed = true;
-    const auto profile = c.store.Get("name/" + player);
+    const auto profile = c.store.Get("display_name_of_player/" + player);
     (*team)["members"].as_array().emplace_back(player);
-    (*team)["member_names"].as_array().emplace_back(profile.value_or(player));
+    // A player who chose no name is shown none, never its id.
+    (*team)["member_names"].as_array().emplace_back(profile.value_or(""));
     (*team)["member_roster_ids"].as_array().emplace_back(TextOf(*roster, "lineup_id"));
     (*team)["user_scores"].as_array().emplace_back(0);
     (*team)["team_data"].as_object()[player] = std::move(lineups);

@@ -356,6 +356,9 @@ void FactionFeudLayouts::BuildTray(Engine::GameObject* tray) {
     Engine::TextLabel* instruction = nullptr;
     Engine::Button* button = MakeButton("TrayButton", t, {-60, -20}, {400, 36}, "", &instruction);
     button->onClick.AddPersistentListener(script, "onClickTray");
+    if (auto* text = dynamic_cast<Engine::Text*>(instruction)) {
+        text->SetFontSize(22); // the instruction in one line within the button's height
+    }
     script->val_Instruction.Reset(instruction);
     Engine::GameObject* timer = Box("TimerRoot", t, {340, 0}, {200, 80});
     script->timerRoot.Reset(timer);

@@ -270,7 +270,8 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* mine = Box("MemberLineupTileRoot", top, {0, -590}, {1040, 360});
     hub->MemberLineupTileRoot.Reset(mine);
     hub->TeamBoxPlaceholder.Reset(Box("TeamBoxPlaceholder", mine->transform(), {0, 0}, {10, 10}));
-    hub->MemberLineupTileTemplate.Reset(LineupTile("MyLineupTile", mine->transform(), {-300, 0}));
+    // The player's tile stands right of the chat strip's button (x up to -340 below y -620).
+    hub->MemberLineupTileTemplate.Reset(LineupTile("MyLineupTile", mine->transform(), {-170, 0}));
 
     Engine::GameObject* tickets = Box("TicketPicker", top, {250, -590}, {500, 300});
     hub->val_CurrentTicketName.Reset(BlankText("CurrentTicketName", tickets->transform(), {0, 120}, {480, 40}, 26));
