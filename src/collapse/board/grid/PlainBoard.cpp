@@ -42,7 +42,6 @@ PlainBoard PlainBoard::Capture(const PZGameBoard& board, int matchCount, const C
 }
 
 void PlainBoard::Run(int start, int direction, std::vector<int>& run) const {
-    run.clear();
     const Cell& first = cells[std::size_t(start)];
     if (!first.block || !first.canTrigger || first.gemType == GemType::Item || first.gemType == GemType::Chest) {
         return;
@@ -76,10 +75,10 @@ void PlainBoard::Run(int start, int direction, std::vector<int>& run) const {
     }
 }
 
-GemType PlainBoard::GroupGemType(const std::vector<int>& indices) const {
+GemType PlainBoard::GroupGemType(std::vector<int>::const_iterator begin, std::vector<int>::const_iterator end) const {
     bool rainbowSeen = false;
-    for (int i : indices) {
-        const Cell& entry = cells[std::size_t(i)];
+    for (auto it = begin; it != end; ++it) {
+        const Cell& entry = cells[std::size_t(*it)];
         if (!entry.block) {
             continue;
         }
@@ -99,17 +98,20 @@ GemType PlainBoard::GroupGemType(const std::vector<int>& indices) const {
 }
 
 void PlainBoard::Connect(int index, std::vector<int>& group, std::vector<char>& inGroup, int direction,
-                         std::vector<char>& processed) const {
-    GemType a = GroupGemType(group);
-    std::vector<int> run;
-    Run(index, direction, run);
-    const GemType t = GroupGemType(run);
-    if (int(run.size()) < matchCount && !GemTypeExtension::IsPowerGem(t)) {
-        return;
+                         std::vector<char>& processed, std::vector<int>& arena) const {
+    // The run sits at the arena's end while its members are followed; nested runs go after it.
+    const std::size_t base = arena.size();
+    GemType a = GroupGemType(group.begin(), group.end());
+    Run(index, direction, arena);
+    const std::size_t length = arena.size() - base;
+    const GemType t = GroupGemType(arena.begin() + std::ptrdiff_t(base), arena.end());
+    const auto done = [&arena, base] { arena.resize(base); };
+    if (int(length) < matchCount && !GemTypeExtension::IsPowerGem(t)) {
+        return done();
     }
     if (a != GemType::None) {
         if (!Matches(t, a)) {
-            return;
+            return done();
         }
         if (a == GemType::Rainbow) {
             a = t;
@@ -118,24 +120,28 @@ void PlainBoard::Connect(int index, std::vector<int>& group, std::vector<char>& 
         a = t;
     }
     if (Locked(a) || Locked(t)) {
-        return;
+        return done();
     }
-    for (int member : run) {
+    for (std::size_t k = 0; k < length; ++k) {
+        const int member = arena[base + k];
         if (!inGroup[std::size_t(member)]) {
             inGroup[std::size_t(member)] = 1;
             group.push_back(member);
         }
         if (!processed[std::size_t(member)]) {
             processed[std::size_t(member)] = 1;
-            Connect(member, group, inGroup, kHorizontal, processed);
-            Connect(member, group, inGroup, kVertical, processed);
+            Connect(member, group, inGroup, kHorizontal, processed, arena);
+            Connect(member, group, inGroup, kVertical, processed, arena);
         }
     }
+    done();
 }
 
 std::vector<std::vector<int>> PlainBoard::Groups() const {
     std::vector<std::vector<int>> found;
     std::vector<char> taken(cells.size(), 0), inGroup(cells.size(), 0), processed(cells.size(), 0);
+    std::vector<int> arena;
+    arena.reserve(cells.size() * 2);
     for (int r = topRow; r < topRow + height - hiddenRows; ++r) {
         for (int c = 0; c < width; ++c) {
             const int i = At(c, r);
@@ -146,8 +152,8 @@ std::vector<std::vector<int>> PlainBoard::Groups() const {
             std::fill(inGroup.begin(), inGroup.end(), 0);
             std::fill(processed.begin(), processed.end(), 0);
             processed[std::size_t(i)] = 1;
-            Connect(i, group, inGroup, kHorizontal, processed);
-            Connect(i, group, inGroup, kVertical, processed);
+            Connect(i, group, inGroup, kHorizontal, processed, arena);
+            Connect(i, group, inGroup, kVertical, processed, arena);
             if (group.empty()) {
                 continue;
             }
@@ -160,10 +166,8 @@ std::vector<std::vector<int>> PlainBoard::Groups() const {
     return found;
 }
 
-void PlainBoard::FindTapMoves(const std::vector<std::vector<int>>& groups, bool findAll, int firstRow, int endRow,
-                              TapMoves& out) const {
-    // Each block with the groups holding it (a block may stand in more than one cell), sorted.
-    std::vector<std::pair<const PZGameBlock*, int>> index;
+PlainBoard::GroupIndex PlainBoard::IndexGroups(const std::vector<std::vector<int>>& groups) const {
+    GroupIndex index;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         for (int member : groups[g]) {
             index.emplace_back(cells[std::size_t(member)].block, int(g));
@@ -171,6 +175,10 @@ void PlainBoard::FindTapMoves(const std::vector<std::vector<int>>& groups, bool 
     }
     std::sort(index.begin(), index.end());
     index.erase(std::unique(index.begin(), index.end()), index.end());
+    return index;
+}
+
+void PlainBoard::FindTapMoves(const GroupIndex& index, bool findAll, int firstRow, int endRow, TapMoves& out) const {
     for (int row = firstRow; row < endRow; ++row) {
         for (int col = 0; col < width; ++col) {
             if (At(col, row) < 0) {

@@ -67,15 +67,18 @@ struct PlainBoard {
         std::vector<TapMove> moves;
         std::vector<int> groups;
     };
+    // Each block with the index of a group holding it (a block may stand in more than one cell),
+    // sorted.
+    using GroupIndex = std::vector<std::pair<const PZGameBlock*, int>>;
+    GroupIndex IndexGroups(const std::vector<std::vector<int>>& groups) const;
     // Rows [firstRow, endRow) only; moves are appended.
-    void FindTapMoves(const std::vector<std::vector<int>>& groups, bool findAll, int firstRow, int endRow,
-                      TapMoves& out) const;
+    void FindTapMoves(const GroupIndex& index, bool findAll, int firstRow, int endRow, TapMoves& out) const;
 
 private:
     void Run(int start, int direction, std::vector<int>& run) const;
-    GemType GroupGemType(const std::vector<int>& indices) const;
+    GemType GroupGemType(std::vector<int>::const_iterator begin, std::vector<int>::const_iterator end) const;
     void Connect(int index, std::vector<int>& group, std::vector<char>& inGroup, int direction,
-                 std::vector<char>& processed) const;
+                 std::vector<char>& processed, std::vector<int>& arena) const;
 };
 
 } // namespace GXProto

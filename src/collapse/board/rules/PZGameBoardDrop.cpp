@@ -144,6 +144,15 @@ void PZGameBoard::BlockReachedDestination(PZGameBlock* block) {
 
 void PZGameBoard::SpaceFallingBlocks() {
     // Every frame of a fall: the list of blocks already spaced keeps its room between frames.
+    // Most frames no block falls: one look over the cells the pass would read.
+    bool anyDropping = false;
+    for (int i = 0, end = std::min(int(gridCells.size()), (gridHeight - 1) * gridWidth); i < end && !anyDropping; ++i) {
+        const PZGameGridCell* gc = gridCells[std::size_t(i)].Get();
+        anyDropping = gc && gc->block && gc->block->IsDropping();
+    }
+    if (!anyDropping) {
+        return;
+    }
     static thread_local std::vector<const PZGameBlock*> handled;
     handled.clear();
     for (int r = gridHeight - 2; r >= 0; --r) {

@@ -119,6 +119,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // (each row takes its own copies of the groups its moves name, which those moves mark with
     // their cells).
     std::shared_ptr<const GroupScan> scan;
+    PlainBoard::GroupIndex groupsOfBlock;
     std::optional<MatchList> records;
     PlainBoard::TapMoves tapMoves;
     // A tap trial moves no block: once a row has put the board back, the next row's snapshot would
@@ -138,10 +139,11 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         if (!swapMode) {
             if (!scan) {
                 scan = ScanGroups(StandardMatchCount());
+                groupsOfBlock = scan->board.IndexGroups(scan->groups);
             }
             tapMoves.moves.clear();
             tapMoves.groups.clear();
-            scan->board.FindTapMoves(scan->groups, findAllMatches, row, row + 1, tapMoves);
+            scan->board.FindTapMoves(groupsOfBlock, findAllMatches, row, row + 1, tapMoves);
             if (!tapMoves.moves.empty()) {
                 result = true;
             }
