@@ -152,8 +152,10 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     records = FindMatches();
                 }
                 MatchList current(records->size());
+                possible.reserve(possible.size() + tapMoves.moves.size());
                 for (const PlainBoard::TapMove& move : tapMoves.moves) {
                     MatchList matches;
+                    matches.reserve(std::size_t(move.groupCount));
                     for (int k = 0; k < move.groupCount; ++k) {
                         const std::size_t g = std::size_t(tapMoves.groups[std::size_t(move.firstGroup + k)]);
                         if (!current[g]) {
