@@ -157,7 +157,8 @@ void PZGameBoard::SpaceFallingBlocks() {
     handled.clear();
     for (int r = gridHeight - 2; r >= 0; --r) {
         for (int c = 0; c < gridWidth; ++c) {
-            const PZGameGridCell* gc = GetGridCell(c, r);
+            const std::size_t index = std::size_t(c + r * gridWidth);
+            const PZGameGridCell* gc = index < gridCells.size() ? gridCells[index].Get() : nullptr;
             const PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
             if (!b || !b->IsDropping() || std::find(handled.begin(), handled.end(), b) != handled.end()) {
                 continue;
