@@ -1,10 +1,17 @@
 // The boards and matches against their floors, measured side by side in one run (thread CPU time).
 //
-// collapse_move_ratio: one whole tap move on the level game's 9 x 9 board (the tap through the
-// driver, the group destroyed, the columns dropped and refilled, the board at rest, the host's next
-// turn with its possible-move scan, every frame stepped at 60 a second) over the floor of
-// CollapseFloor.h on the same board (the flood fill of the same group and the columns compacted);
-// the median of a few rounds. Target: 20 or less.
+// collapse_move_ratio: one whole tap move on the level game's 9 x 9 board, shown as a player sees
+// it: from the tap through the driver (the call a finger's tap makes) until the next turn is open
+// and the board is at rest (the group destroyed, the columns dropped and refilled, cascades, the
+// possible-move search after the drop and the turn's shuffle check, the falls shown to their end),
+// every frame stepped at 60 a second (move_frames of them), over the floor of CollapseFloor.h on
+// the same board (the flood fill of the same group and the columns compacted); the median of a
+// few rounds. Target: 20 or less. settle_us / settle_frames: the part of the same move until the
+// driver has opened the next turn (its rules done: drop, refill, search, shuffle check), while the
+// falls are still being shown.
+//
+// collapse_quiet_move_ratio: the same moves played quietly (the driver's ForceSilent, as the game
+// plays a skipped bonus stage: fills, drops and clears without their presentation), tap to rest.
 //
 // match_realtime_basketball: a wholly simulated basketball match, simulated match seconds per CPU
 // second. Target: 1,000 or more.
@@ -126,22 +133,38 @@ public:
     [[gnu::noinline]] bool Move(int column, int row, bool quiet = false) {
         driver()->ForceSilent = quiet;
         const int turn = driver()->GetTurnCount();
+        settle_ = -1;
+        settleFrames_ = 0;
+        const double start = ThreadCpuSeconds();
         driver()->OnGridCellClick(board()->GetGridCell(column, row), 0);
         frames_ = 0;
-        return world_.StepUntil([this, turn] { return ++frames_, Playing() && driver()->GetTurnCount() > turn; }, 2000);
+        return world_.StepUntil([this, turn, start] {
+            ++frames_;
+            if (settle_ < 0 && driver()->GetPuzzleState() == GXProto::PZGame::PuzzleState::Play &&
+                driver()->GetTurnCount() > turn) {
+                settle_ = ThreadCpuSeconds() - start;
+                settleFrames_ = frames_;
+            }
+            return Playing() && driver()->GetTurnCount() > turn;
+        }, 2000);
     }
     int frames() const { return frames_; }
+    // CPU and frames from the tap until the driver had opened the next turn.
+    double settle() const { return settle_; }
+    int settleFrames() const { return settleFrames_; }
 
 private:
     Engine::Testing::World world_;
     GXProto::GXGame* game_ = nullptr;
     bool ok_ = false;
     int frames_ = 0;
+    double settle_ = -1;
+    int settleFrames_ = 0;
 };
 
 struct MoveTimes {
-    double game = 0, floor = 0;
-    int moves = 0, frames = 0;
+    double game = 0, floor = 0, settle = 0;
+    int moves = 0, frames = 0, settleFrames = 0;
 };
 
 // Plays moves on level boards (a new one when a level ends) and times each move and the floor's
@@ -179,6 +202,8 @@ MoveTimes MeasureMoves(int moves, bool quiet) {
             continue;
         }
         t.frames += level->frames();
+        t.settle += level->settle();
+        t.settleFrames += level->settleFrames();
         t.game += gameSeconds;
         t.floor += floorSeconds;
         ++t.moves;
@@ -189,7 +214,7 @@ MoveTimes MeasureMoves(int moves, bool quiet) {
 void CollapseMoves(benchmark::State& state, bool quiet, const char* ratioName) {
     Engine::Debug::defaultLogger().logEnabled = false;
     for (auto _ : state) {
-        std::vector<double> ratios, game, floor, frames;
+        std::vector<double> ratios, game, floor, frames, settle, settleFrames;
         for (int round = 0; round < 5; ++round) {
             const MoveTimes t = MeasureMoves(20, quiet);
             if (t.moves == 0) {
@@ -200,11 +225,15 @@ void CollapseMoves(benchmark::State& state, bool quiet, const char* ratioName) {
             game.push_back(t.game / t.moves);
             floor.push_back(t.floor / t.moves);
             frames.push_back(double(t.frames) / t.moves);
+            settle.push_back(t.settle / t.moves);
+            settleFrames.push_back(double(t.settleFrames) / t.moves);
         }
         state.counters[ratioName] = Median(ratios);
         state.counters["move_us"] = Median(game) * 1e6;
         state.counters["floor_us"] = Median(floor) * 1e6;
         state.counters["move_frames"] = Median(frames);
+        state.counters["settle_us"] = Median(settle) * 1e6;
+        state.counters["settle_frames"] = Median(settleFrames);
     }
     Engine::Debug::defaultLogger().logEnabled = true;
 }

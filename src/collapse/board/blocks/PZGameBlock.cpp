@@ -105,6 +105,10 @@ void PZGameBlock::StepFall(float step) {
         return;
     }
     everStartedFalling = true;
+    // A block at rest has no step to take (most blocks, most frames).
+    if (fallWaypoints.empty() && destinations.empty()) {
+        return;
+    }
     const PZGameBoard* board = PZGameBoard::Instance();
     if (board && board->IsDroppingBlocks()) {
         return;

@@ -91,8 +91,10 @@ float PZGameBlock::ShakeAngle() const {
 }
 
 void PZGameBlock::StepShakes() {
-    const float now = Engine::Time::time();
-    const float x = ShakeOffsetX(), y = ShakeOffsetY(), angle = ShakeAngle();
+    // Without a shake running every offset is 0 and no shake ends: the clock is not read.
+    const bool running = shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0;
+    const float now = running ? Engine::Time::time() : 0;
+    const float x = running ? ShakeOffsetX() : 0, y = running ? ShakeOffsetY() : 0, angle = running ? ShakeAngle() : 0;
     if (shakeXStartTime >= 0 && now - shakeXStartTime > SHAKE_TIME_X) {
         shakeXStartTime = -1;
     }

@@ -33,7 +33,9 @@ bool PZGameGridCell::CanContainGemType(GemType gt) const {
 
 void PZGameGridCell::SetBlock(PZGameBlock* b) {
     block = b;
-    if (b && b->transform()->parent() == transform()) {
+    // A block already first among the cell's children stays so: nothing to reorder (the board's
+    // searches put every block back in its cell after each row).
+    if (b && b->transform()->parent() == transform() && b->transform()->GetSiblingIndex() != 0) {
         b->transform()->SetAsFirstSibling();
     }
 }

@@ -353,26 +353,23 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
     if (!board) {
         return;
     }
-    PZGameBoard::MatchList matches;
-    board->FillListWithMatches(&matches, STANDARD_MATCH_COUNT(), false, 0);
+    // The groups as the board's scan finds them; a match record is made only for a group that
+    // holds a previewed power piece.
+    const std::shared_ptr<const PZGameBoard::GroupScan> scan = board->ScanGroups(STANDARD_MATCH_COUNT());
     std::vector<const PZGameBlock*> given;
     std::vector<const PZGameBlock*> previewed;
-    for (const auto& match : matches) {
-        const std::size_t n = match ? match->matches.size() : 0;
+    for (const auto& group : scan->groups) {
+        const std::size_t n = group.size();
         const PZGameBlock::IconGemSpriteType icon = n > 9   ? PZGameBlock::IconGemSpriteType::ColorClear
                                                     : n > 6 ? PZGameBlock::IconGemSpriteType::AreaClear
                                                     : n > 4 ? PZGameBlock::IconGemSpriteType::LineClear
                                                             : PZGameBlock::IconGemSpriteType::Normal;
+        std::optional<GemMatch> match;
         std::vector<int> types;
-        if (match) {
-            for (GXGameBlock::PowerEffectType t : GXGameBoard::GetPowerEffectTypes(*match)) {
-                types.push_back(int(t));
-            }
-        }
         // Named only for a previewed power piece; most matches hold none.
         std::optional<std::string> signature;
         for (std::size_t j = 0; j < n; ++j) {
-            PZGameGridCell* gc = match->matches[j].Get();
+            PZGameGridCell* gc = scan->board.cells[std::size_t(group[j])].cell;
             PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
             if (b && std::find(given.begin(), given.end(), b) == given.end()) {
                 b->iconGemSpriteType = icon;
@@ -380,7 +377,19 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
             }
             auto* level = dynamic_cast<GXGameBlock*>(b);
             if (level && board->IsUserActiveTurn && level->powerEffectType != GXGameBlock::PowerEffectType::None &&
-                std::find(previewed.begin(), previewed.end(), b) == previewed.end() && j < types.size()) {
+                std::find(previewed.begin(), previewed.end(), b) == previewed.end()) {
+                if (!match) {
+                    match.emplace(true);
+                    for (int member : group) {
+                        match->Add(scan->board.cells[std::size_t(member)].cell);
+                    }
+                    for (GXGameBlock::PowerEffectType t : GXGameBoard::GetPowerEffectTypes(*match)) {
+                        types.push_back(int(t));
+                    }
+                }
+                if (j >= types.size()) {
+                    continue;
+                }
                 if (!signature) {
                     signature = GetPowerEffectSignature(*match, types);
                 }

@@ -17,6 +17,7 @@
 #include "core/data/GemSelection.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/grid/PlainBoard.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "collapse/board/tables/GemType.h"
 #include "core/data/GemModifier.h"
@@ -183,8 +184,13 @@ public:
     // block's type and the cell's two match questions, the locks, the shown rows): a resting board
     // is scanned by the search, the turn's shuffle check and the icons alike, and a scan whose
     // inputs are all as they were answers the same.
-    struct GroupScan;
+    struct GroupScan {
+        PlainBoard board;
+        std::vector<std::vector<int>> groups; // cell indices of board
+    };
     mutable std::shared_ptr<const GroupScan> lastGroupScan;
+    // The whole scan of the board as it is now (the last one when nothing it read has changed).
+    std::shared_ptr<const GroupScan> ScanGroups(int matchCount) const;
 
     // ---- possible moves (rules/PZGameBoardMoves.cpp) ------------------------------------------------
     using MatchList = std::vector<std::shared_ptr<GemMatch>>;
@@ -202,14 +208,6 @@ public:
     bool CheckForMatch(int c, int r, int& col, int& row, bool findAllMatches, bool findPossibleMatches,
                        std::vector<MatchList>* possible, const MatchList& current, int currentplayerindex,
                        int gameMode, const ColorLocks& locks);
-    // The tap mode's look-up: each block with the index of a group that holds it, sorted.
-    using TapGroupIndex = std::vector<std::pair<const PZGameBlock*, int>>;
-    static TapGroupIndex IndexTapGroups(const MatchList& groups);
-    // A tap move from (col, row) through its neighbour (c, r): the groups holding the neighbour's
-    // block, each as the row's own copy in current (made when first named).
-    bool CheckForTapMatch(int c, int r, int& col, int& row, bool findAllMatches, std::vector<MatchList>* possible,
-                          const MatchList& groups, const TapGroupIndex& groupsOfBlock, MatchList& current,
-                          const ColorLocks& locks);
     static void SetupGemMatch(MatchList& matches, int col1, int row1, int col2, int row2);
     void SwapGridCells(MatchList* matches, int col1, int row1, int col2, int row2) const;
     // Exchanges two cells' blocks in the data only.

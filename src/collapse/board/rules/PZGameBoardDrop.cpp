@@ -144,11 +144,21 @@ void PZGameBoard::BlockReachedDestination(PZGameBlock* block) {
 
 void PZGameBoard::SpaceFallingBlocks() {
     // Every frame of a fall: the list of blocks already spaced keeps its room between frames.
+    // Most frames no block falls: one look over the cells the pass would read.
+    bool anyDropping = false;
+    for (int i = 0, end = std::min(int(gridCells.size()), (gridHeight - 1) * gridWidth); i < end && !anyDropping; ++i) {
+        const PZGameGridCell* gc = gridCells[std::size_t(i)].Get();
+        anyDropping = gc && gc->block && gc->block->IsDropping();
+    }
+    if (!anyDropping) {
+        return;
+    }
     static thread_local std::vector<const PZGameBlock*> handled;
     handled.clear();
     for (int r = gridHeight - 2; r >= 0; --r) {
         for (int c = 0; c < gridWidth; ++c) {
-            const PZGameGridCell* gc = GetGridCell(c, r);
+            const std::size_t index = std::size_t(c + r * gridWidth);
+            const PZGameGridCell* gc = index < gridCells.size() ? gridCells[index].Get() : nullptr;
             const PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
             if (!b || !b->IsDropping() || std::find(handled.begin(), handled.end(), b) != handled.end()) {
                 continue;

@@ -140,111 +140,65 @@ std::vector<PZGameGridCell*> PZGameBoard::FindMatch(PZGameGridCell* cell, int ma
     return group;
 }
 
-struct PZGameBoard::GroupScan {
-    struct Cell {
-        const PZGameGridCell* cell = nullptr;
-        const PZGameBlock* block = nullptr;
-        GemType gemType = GemType::None;
-        bool canTrigger = false;
-        bool canBeMatched = false;
-        bool operator==(const Cell&) const = default;
-    };
-    struct Inputs {
-        int width = 0, height = 0, topRow = 0, hiddenRows = 0, matchCount = 0;
-        ColorLocks locks;
-        std::vector<Cell> cells;
-        bool operator==(const Inputs&) const = default;
-    };
-    Inputs inputs;
-    std::vector<std::vector<PZGameGridCell*>> groups;
-};
-
-namespace {
-// Every cell of the grid is read: a run started in a shown row may reach into a hidden one.
-PZGameBoard::GroupScan::Inputs ScanInputs(const PZGameBoard& board, int matchCount,
-                                          const PZGameBoard::ColorLocks& locks) {
-    PZGameBoard::GroupScan::Inputs in;
-    in.width = board.gridWidth;
-    in.height = board.gridHeight;
-    in.topRow = board.topRow;
-    in.hiddenRows = board.hiddenRowCount;
-    in.matchCount = matchCount;
-    in.locks = locks;
-    in.cells.reserve(board.gridCells.size());
-    for (const auto& ref : board.gridCells) {
-        PZGameBoard::GroupScan::Cell entry;
-        if (const PZGameGridCell* cell = ref.Get()) {
-            entry.cell = cell;
-            entry.block = cell->block.Get();
-            entry.gemType = entry.block ? entry.block->gemType : GemType::None;
-            entry.canTrigger = cell->CanTriggerMatch(true);
-            entry.canBeMatched = cell->CanBeMatched(false);
-        }
-        in.cells.push_back(entry);
+std::shared_ptr<const PZGameBoard::GroupScan> PZGameBoard::ScanGroups(int matchCount) const {
+    PlainBoard plain = PlainBoard::Capture(*this, matchCount, GetColorLockedArray());
+    if (!lastGroupScan || !(lastGroupScan->board == plain)) {
+        auto fresh = std::make_shared<GroupScan>();
+        fresh->board = std::move(plain);
+        fresh->groups = fresh->board.Groups();
+        lastGroupScan = std::move(fresh);
     }
-    return in;
+    return lastGroupScan;
 }
-bool AnyGroupHolds(const std::vector<std::vector<PZGameGridCell*>>& groups, const PZGameGridCell* cell) {
-    return std::any_of(groups.begin(), groups.end(), [cell](const auto& g) { return Contains(g, cell); });
-}
-} // namespace
 
 bool PZGameBoard::FillListWithMatches(std::vector<std::shared_ptr<GemMatch>>* list, int matchCount,
                                       bool returnAfterFirstMatch, int) const {
-    const ColorLocks locks = GetColorLockedArray();
-    const auto scan = [&](bool first) {
-        std::vector<std::vector<PZGameGridCell*>> found;
-        for (int r = topRow; r < topRow + gridHeight - hiddenRowCount; ++r) {
-            for (int c = 0; c < gridWidth; ++c) {
-                PZGameGridCell* cell = GetGridCell(c, r);
-                if (!cell || AnyGroupHolds(found, cell)) {
-                    continue;
-                }
-                std::vector<PZGameGridCell*> group = FindMatch(cell, matchCount, locks);
-                if (group.empty()) {
-                    continue;
-                }
-                found.push_back(std::move(group));
-                if (first) {
-                    return found;
+    std::vector<PZGameGridCell*> firstGroup;
+    std::shared_ptr<const GroupScan> scan;
+    if (returnAfterFirstMatch) {
+        // A swap trial asks this of a board that changes with every trial: no record is kept.
+        const ColorLocks locks = GetColorLockedArray();
+        for (int r = topRow; r < topRow + gridHeight - hiddenRowCount && firstGroup.empty(); ++r) {
+            for (int c = 0; c < gridWidth && firstGroup.empty(); ++c) {
+                if (PZGameGridCell* cell = GetGridCell(c, r)) {
+                    firstGroup = FindMatch(cell, matchCount, locks);
                 }
             }
         }
-        return found;
-    };
-    std::vector<std::vector<PZGameGridCell*>> firstOnly;
-    const std::vector<std::vector<PZGameGridCell*>>* groups = &firstOnly;
-    if (returnAfterFirstMatch) {
-        // A swap trial asks this of a board that changes with every trial: no record is kept.
-        firstOnly = scan(true);
-    } else {
-        GroupScan::Inputs inputs = ScanInputs(*this, matchCount, locks);
-        if (!lastGroupScan || !(lastGroupScan->inputs == inputs)) {
-            auto fresh = std::make_shared<GroupScan>();
-            fresh->inputs = std::move(inputs);
-            fresh->groups = scan(false);
-            lastGroupScan = std::move(fresh);
+        if (firstGroup.empty()) {
+            return false;
         }
-        groups = &lastGroupScan->groups;
-    }
-    if (groups->empty()) {
-        return false;
+    } else {
+        scan = ScanGroups(matchCount);
+        if (scan->groups.empty()) {
+            return false;
+        }
     }
     // Each asker gets records of its own, made from the blocks as they are now.
     std::vector<std::shared_ptr<GemMatch>> found;
-    found.reserve(groups->size());
-    for (const auto& group : *groups) {
+    const auto record = [&found](auto&& cells) {
         auto match = std::make_shared<GemMatch>(true);
-        match->matches.reserve(group.size());
-        match->gems.reserve(group.size());
-        for (PZGameGridCell* member : group) {
+        match->matches.reserve(cells.size());
+        match->gems.reserve(cells.size());
+        for (PZGameGridCell* member : cells) {
             match->Add(member);
         }
         found.push_back(std::move(match));
-    }
-    if (!returnAfterFirstMatch) {
+    };
+    if (scan) {
+        found.reserve(scan->groups.size());
+        std::vector<PZGameGridCell*> cells;
+        for (const auto& group : scan->groups) {
+            cells.clear();
+            for (int i : group) {
+                cells.push_back(scan->board.cells[std::size_t(i)].cell);
+            }
+            record(cells);
+        }
         std::stable_sort(found.begin(), found.end(),
                          [](const auto& x, const auto& y) { return x->CachedAIPriority > y->CachedAIPriority; });
+    } else {
+        record(firstGroup);
     }
     if (list) {
         list->insert(list->end(), found.begin(), found.end());

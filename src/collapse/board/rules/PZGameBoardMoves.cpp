@@ -93,63 +93,6 @@ bool PZGameBoard::CheckForMatch(int c, int r, int& col, int& row, bool findAllMa
     return true;
 }
 
-PZGameBoard::TapGroupIndex PZGameBoard::IndexTapGroups(const MatchList& groups) {
-    TapGroupIndex index;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (!groups[g]) {
-            continue;
-        }
-        for (const auto& cell : groups[g]->matches) {
-            if (cell) {
-                index.emplace_back(cell->block.Get(), int(g));
-            }
-        }
-    }
-    std::sort(index.begin(), index.end());
-    index.erase(std::unique(index.begin(), index.end()), index.end());
-    return index;
-}
-
-bool PZGameBoard::CheckForTapMatch(int c, int r, int& col, int& row, bool findAllMatches,
-                                   std::vector<MatchList>* possible, const MatchList& groups,
-                                   const TapGroupIndex& groupsOfBlock, MatchList& current, const ColorLocks& locks) {
-    // The tap's answer is the groups holding the neighbour's block, in the groups' order (the first
-    // alone unless all are asked for).
-    PZGameGridCell* neighbour = GetGridCell(c, r);
-    if (!neighbour) {
-        return false;
-    }
-    const PZGameBlock* block = neighbour->block.Get();
-    if (block && IsColorLocked(block->gemType, &locks)) {
-        return false;
-    }
-    const auto first = std::lower_bound(groupsOfBlock.begin(), groupsOfBlock.end(),
-                                        std::pair<const PZGameBlock*, int>(block, -1));
-    MatchList matches;
-    for (auto it = first; it != groupsOfBlock.end() && it->first == block; ++it) {
-        const std::size_t g = std::size_t(it->second);
-        if (!current[g]) {
-            current[g] = std::make_shared<GemMatch>(*groups[g]);
-        }
-        matches.push_back(current[g]);
-        if (!findAllMatches) {
-            break;
-        }
-    }
-    if (matches.empty()) {
-        return false;
-    }
-    SetupGemMatch(matches, col, row, c, r);
-    if (possible) {
-        possible->push_back(std::move(matches));
-    }
-    if (!findAllMatches) {
-        col = gridWidth;
-        row = gridHeight;
-    }
-    return true;
-}
-
 bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPossibleMatches, int, int gameMode) {
     // At once: not sliced, the routine never waits, so one resume runs it to its end.
     Engine::Routine search =
@@ -171,12 +114,14 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     areThereAnyPotentialMatchesResult = false;
     std::vector<MatchList> possible;
     bool result = false;
-    // The tap mode's groups, found once while no frame passes (nothing moves a block then), with
-    // the groups each block belongs to; each row takes its own copies of the groups its moves name,
-    // which those moves mark with their cells.
-    std::optional<MatchList> groups;
-    TapGroupIndex groupsOfBlock;
-    std::optional<ColorLocks> locks;
+    // The tap mode's groups, found once while no frame passes (nothing moves a block then); its
+    // moves are found on the plain board, and match records are made only for the moves asked for
+    // (each row takes its own copies of the groups its moves name, which those moves mark with
+    // their cells).
+    std::shared_ptr<const GroupScan> scan;
+    PlainBoard::GroupIndex groupsOfBlock;
+    std::optional<MatchList> records;
+    PlainBoard::TapMoves tapMoves;
     // A tap trial moves no block: once a row has put the board back, the next row's snapshot would
     // be the same and putting it back again would change nothing, until a frame passes.
     bool restored = false;
@@ -185,42 +130,65 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         // rows sees a sound board.
         if (row > 0 && ShouldYield(runAsCoroutine)) {
             co_await Engine::NextFrame{};
-            groups.reset();
-            locks.reset();
+            scan.reset();
+            records.reset();
             restored = false;
         }
         const bool keep = swapMode || !restored;
         const BlockSnapshot snapshot = keep ? SaveBlocks() : BlockSnapshot{};
-        MatchList current;
         if (!swapMode) {
-            if (!groups) {
-                groups = FindMatches();
-                groupsOfBlock = IndexTapGroups(*groups);
+            if (!scan) {
+                scan = ScanGroups(StandardMatchCount());
+                groupsOfBlock = scan->board.IndexGroups(scan->groups);
             }
-            current.assign(groups->size(), nullptr);
-        }
-        if (!locks || swapMode) {
-            locks = GetColorLockedArray();
-        }
-        for (int col = 0; col < gridWidth; ++col) {
-            const PZGameGridCell* cell = GetGridCell(col, row);
-            if (!cell || (swapMode && !cell->CanBeSwapped(currentPlayerIndex))) {
-                continue;
+            tapMoves.moves.clear();
+            tapMoves.groups.clear();
+            scan->board.FindTapMoves(groupsOfBlock, findAllMatches, row, row + 1, tapMoves);
+            if (!tapMoves.moves.empty()) {
+                result = true;
             }
-            const int c0 = col, r0 = row;
-            const std::pair<int, int> neighbours[] = {{c0 + 1, r0}, {c0 - 1, r0}, {c0, r0 + 1}, {c0, r0 - 1}};
-            for (const auto& [c, r] : neighbours) {
-                if (c < 0 || r < 0 || r >= gridHeight || col >= gridWidth) {
+            if (findPossibleMatches && !tapMoves.moves.empty()) {
+                if (!records) {
+                    records = FindMatches();
+                }
+                MatchList current(records->size());
+                possible.reserve(possible.size() + tapMoves.moves.size());
+                for (const PlainBoard::TapMove& move : tapMoves.moves) {
+                    MatchList matches;
+                    matches.reserve(std::size_t(move.groupCount));
+                    for (int k = 0; k < move.groupCount; ++k) {
+                        const std::size_t g = std::size_t(tapMoves.groups[std::size_t(move.firstGroup + k)]);
+                        if (!current[g]) {
+                            current[g] = std::make_shared<GemMatch>(*(*records)[g]);
+                        }
+                        matches.push_back(current[g]);
+                    }
+                    SetupGemMatch(matches, move.column, move.row, move.neighbourColumn, move.neighbourRow);
+                    possible.push_back(std::move(matches));
+                }
+            }
+            if (!findAllMatches && !tapMoves.moves.empty()) {
+                row = gridHeight;
+            }
+        } else {
+            const ColorLocks locks = GetColorLockedArray();
+            const MatchList current;
+            for (int col = 0; col < gridWidth; ++col) {
+                const PZGameGridCell* cell = GetGridCell(col, row);
+                if (!cell || !cell->CanBeSwapped(currentPlayerIndex)) {
                     continue;
                 }
-                const bool found =
-                    swapMode ? CheckForMatch(c, r, col, row, findAllMatches, findPossibleMatches,
-                                             findPossibleMatches ? &possible : nullptr, current, currentPlayerIndex,
-                                             gameMode, *locks)
-                             : CheckForTapMatch(c, r, col, row, findAllMatches, findPossibleMatches ? &possible : nullptr,
-                                                *groups, groupsOfBlock, current, *locks);
-                if (found) {
-                    result = true;
+                const int c0 = col, r0 = row;
+                const std::pair<int, int> neighbours[] = {{c0 + 1, r0}, {c0 - 1, r0}, {c0, r0 + 1}, {c0, r0 - 1}};
+                for (const auto& [c, r] : neighbours) {
+                    if (c < 0 || r < 0 || r >= gridHeight || col >= gridWidth) {
+                        continue;
+                    }
+                    if (CheckForMatch(c, r, col, row, findAllMatches, findPossibleMatches,
+                                      findPossibleMatches ? &possible : nullptr, current, currentPlayerIndex, gameMode,
+                                      locks)) {
+                        result = true;
+                    }
                 }
             }
         }
