@@ -14,7 +14,9 @@ each recorded with callgrind (names left mangled), on a copy of the client witho
       --server http://127.0.0.1:PORT --until "session READY"      (a devserver on PORT)
   tools/startup/order_functions.py build/quillfen /tmp/frame.out /tmp/ready.out > cmake/startup-order.txt
 
-Names the program no longer has are left out; a stale list only places less code well.
+Each run's names come sorted after those of the runs before it (the one-frame run's code first,
+so that a short run touches the fewest pages); names the program no longer has are left out, and
+a stale list only places less code well.
 """
 import re
 import subprocess
@@ -33,14 +35,15 @@ def main():
             code.add(parts[2])
     seen = set()
     for run in runs:
+        names = set()
         with open(run, encoding="utf-8", errors="replace") as records:
             for line in records:
                 found = re.match(r"c?fn=\(\d+\) (\S+)", line)
-                if found:
-                    name = found.group(1)
-                    if name in code and name not in seen:
-                        seen.add(name)
-                        print(name)
+                if found and found.group(1) in code and found.group(1) not in seen:
+                    names.add(found.group(1))
+        for name in sorted(names):
+            print(name)
+        seen |= names
 
 
 if __name__ == "__main__":
