@@ -56,7 +56,10 @@ namespace {
 // growth, which even a one-frame run mostly uses, is made present in one call at about half the
 // cost of faulting it in page by page. Without that call (an older kernel) pages fault as before;
 // under another allocator (the sanitizers') the heap's top is elsewhere and nothing is made present.
+// The network thread allocates from the same heap: with an arena of its own, every buffer it
+// filled was a fresh page, while the main heap kept freed pages unused beside it.
 void PrepareHeap() {
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 8 << 20);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
     constexpr std::uintptr_t kPresent = 1 << 20;

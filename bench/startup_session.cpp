@@ -224,6 +224,7 @@ namespace process {
 struct Run {
     double cpuMs = 0;
     double wallMs = 0;
+    double pageFaults = 0; // the child's minor and major page faults
     int status = -1;
     pid_t pid = 0;
 };
@@ -262,6 +263,7 @@ Run Spawn(const std::string& program, const std::vector<std::string>& args,
             run.cpuMs = (double(usage.ru_utime.tv_sec) + double(usage.ru_stime.tv_sec)) * 1e3 +
                         (double(usage.ru_utime.tv_usec) + double(usage.ru_stime.tv_usec)) / 1e3;
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            run.pageFaults = double(usage.ru_minflt + usage.ru_majflt);
         }
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -445,12 +447,13 @@ double Best(const std::vector<double>& values) {
 // The start-up's figures as its targets state them, each child pinned to one core: the CPU of a
 // new player's client to "session READY" (best of five cold starts), the wall time of a one-frame
 // process (best of ten), and static set-up: what a run that ends in its command line (--help)
-// costs beyond /bin/true, that is exec, the loader and the static initialisers. With
+// costs beyond /bin/true, that is exec, the loader and the static initialisers; beside them the
+// median page faults of the READY and one-frame starts (ready_page_faults, first_frame_page_faults). With
 // QUILLFEN_BASELINE_CLIENT naming another build of the client, that one runs interleaved with this
 // one and its figures come as baseline_*, so that a change is measured before and after side by
 // side on the same machine.
 struct Targets {
-    std::vector<double> readyCpu, frameWall, frameCpu, help;
+    std::vector<double> readyCpu, frameWall, frameCpu, help, readyFaults, frameFaults;
 };
 
 void RunTargetsOnce(const std::string& client, const std::vector<std::string>& untilReady, int i, Targets& t,
@@ -462,6 +465,7 @@ void RunTargetsOnce(const std::string& client, const std::vector<std::string>& u
             state.SkipWithError("READY never came");
         }
         t.readyCpu.push_back(cold.cpuMs);
+        t.readyFaults.push_back(cold.pageFaults);
         fs::remove_all(home);
     }
     const fs::path home = FreshHome();
@@ -471,6 +475,7 @@ void RunTargetsOnce(const std::string& client, const std::vector<std::string>& u
     }
     t.frameWall.push_back(frame.wallMs);
     t.frameCpu.push_back(frame.cpuMs);
+    t.frameFaults.push_back(frame.pageFaults);
     fs::remove_all(home);
     t.help.push_back(Pinned([&] { return Spawn(client, {"--help"}); }).cpuMs);
 }
@@ -480,6 +485,10 @@ void ReportTargets(benchmark::State& state, const std::string& prefix, const Tar
     state.counters[prefix + "first_frame_wall_ms"] = Best(t.frameWall);
     state.counters[prefix + "first_frame_cpu_ms"] = Best(t.frameCpu);
     state.counters[prefix + "static_setup_ms"] = std::max(0.0, Best(t.help) - floor);
+    // Page faults of the same starts (medians): on this kind of machine each costs a few
+    // microseconds, a large part of a start's kernel time.
+    state.counters[prefix + "ready_page_faults"] = Median(t.readyFaults);
+    state.counters[prefix + "first_frame_page_faults"] = Median(t.frameFaults);
 }
 
 void BM_ProcessStartupTargets(benchmark::State& state) {

@@ -64,6 +64,20 @@ TEST(PowerScripts, PowerRowsReadEveryValueAsText) {
     EXPECT_EQ(tsd->TriggerVal2().Min(), 0);
     EXPECT_FALSE(tsd->TriggerVal4().MinVal().has_value());
 
+    // A parameter's level value: the number its text reads as (half up), 0 for any other text.
+    struct ParamCase {
+        const char* text;
+        int value;
+    };
+    const ParamCase params[] = {{"12", 12},  {" 7.5 ", 8}, {"-3", -3},     {"+4", 4},      {"1,200", 1200},
+                                {".5", 1},   {"2e1", 20},  {"Blue", 0},    {"  Row", 0},   {"4x", 0},
+                                {"-", 0},    {"  ", 0},    {"1e999", 0},   {"_9", 0}};
+    for (const ParamCase& c : params) {
+        const auto row = Row(std::string(R"({"PowerID": "P", "PowerScript": "S", "Param3": ")") + c.text + "\"}");
+        EXPECT_EQ(row->GetTriggerScriptData()->TriggerVal3().Min(), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(std::any_cast<std::string>(row->GetTriggerScriptData()->TriggerVal3().MinVal()), c.text);
+    }
+
     struct Case {
         const char* row;
         GemType colour;

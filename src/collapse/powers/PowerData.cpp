@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/RJUtilsRecords.h"
 #include "core/data/DataTables.h"
@@ -34,6 +35,18 @@ int IntOfText(const std::string& text, const std::string& key) {
     } catch (const std::exception&) {
         throw std::invalid_argument("\"" + key + "\": \"" + text + "\" is no number");
     }
+}
+
+// Whether text may be a number at all: the number reader refuses one that starts (after its
+// blanks) with anything but a sign, a digit or a point. Most parameters are words, and a refusal
+// is an exception, the costliest way there is to find that out.
+bool MayBeNumber(std::string_view text) {
+    const std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string_view::npos) {
+        return true; // blanks only: left to the reader
+    }
+    const char c = text[at];
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
 } // namespace
@@ -68,7 +81,9 @@ void PowerTriggerScriptData::Populate(const Engine::Json::Object* row) {
         MinMaxVal pair{std::any(at->second), std::any(at->second)};
         int number = 0;
         try {
-            number = at->second.empty() ? 0 : OrvCore::RJRecordUtils::GetIntValue(at->second, 0);
+            number = at->second.empty() || !MayBeNumber(at->second)
+                         ? 0
+                         : OrvCore::RJRecordUtils::GetIntValue(at->second, 0);
         } catch (const std::exception&) {
             number = 0;
         }

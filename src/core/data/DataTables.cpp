@@ -1,6 +1,7 @@
 #include "core/data/DataTables.h"
 
 #include <mutex>
+#include <vector>
 
 #include "core/RJUtils.h"
 #include "core/data/LoadingManager.h"
@@ -74,6 +75,11 @@ const std::string& TextOr(const std::optional<std::string>& text) {
 
 void OnFirstInstance() {
     RJUtils::SetDateTimeParseCulture("");
+}
+
+void KeepAtExit(const void* table) {
+    static auto* kept = new std::vector<const void*>(); // never ended, like what it keeps
+    kept->push_back(table);
 }
 
 std::optional<std::string> ReadTableText(const std::string& path, bool* zipOff) {

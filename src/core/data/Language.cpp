@@ -526,14 +526,17 @@ void Language::Switch(LanguageCode code) {
 
     for (const std::string& sheet : sheets) {
         const std::string id = name + "_" + sheet;
-        std::string document;
+        // A table's sheet is read where the table keeps it (a sheet is a few hundred kilobytes).
+        std::string builtInText;
+        const std::string* document = nullptr;
         if (const LocalizationData* row = table ? table->GetData(id, true) : nullptr) {
-            document = row->XMLString;
+            document = &row->XMLString;
         } else if (auto builtIn = Engine::TextAssets::Load("Languages/" + id)) {
-            document = std::move(*builtIn);
+            builtInText = std::move(*builtIn);
+            document = &builtInText;
         }
-        if (!document.empty()) {
-            ReadSheet(document);
+        if (document && !document->empty()) {
+            ReadSheet(*document);
         }
     }
 

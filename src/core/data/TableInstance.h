@@ -8,10 +8,17 @@
 // Every other user of the table sees declarations only (the table's header declares the
 // instantiation extern), which keeps files that name many tables quick to compile.
 #pragma once
+#include <cstdlib>
+
 #include "core/data/DataManagerCore.h"
 #include "core/data/DataManagerV2.h"
 
 namespace OrvCore {
+
+namespace DataTables {
+// Keeps a table's instance, given up by its holder at exit, where the leak check still finds it.
+void KeepAtExit(const void* table);
+} // namespace DataTables
 
 template <class P, class T> DataManagerCore<P, T>::DataManagerCore() {
     SetTypeToInstantiate<T>();
@@ -27,6 +34,11 @@ template <class P, class T> template <class U> P& DataManagerCore<P, T>::Instanc
     if (!_instance) {
         DataTables::OnFirstInstance();
         _instance = std::make_unique<U>();
+        // At exit the table is left to the operating system: freeing every row of every table
+        // one by one cost a start more than the rest of its exit. Registered after the holder
+        // was set up, this runs before the holder's own end; the table stays alive and reachable
+        // for whatever ends after it.
+        std::atexit([] { DataTables::KeepAtExit(_instance.release()); });
     }
     return *_instance;
 }

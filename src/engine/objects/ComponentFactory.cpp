@@ -207,7 +207,8 @@ private:
 } // namespace TemplateFields
 
 std::map<std::string, ComponentFactory::Type, std::less<>>& ComponentFactory::Types() {
-    static std::map<std::string, Type, std::less<>> types;
+    // Read to the end of the process; left to the operating system at exit.
+    static auto& types = *new std::map<std::string, Type, std::less<>>();
     return types;
 }
 

@@ -15,8 +15,14 @@ struct Entry {
     std::function<bool(const Component&)> accepts;
 };
 
+// Filled by the components' static registrations (several hundred names) and read to the end of
+// the process: made once at its size and left to the operating system at exit.
 std::unordered_map<std::string, std::vector<Entry>>& Table() {
-    static std::unordered_map<std::string, std::vector<Entry>> table;
+    static auto& table = []() -> std::unordered_map<std::string, std::vector<Entry>>& {
+        auto* made = new std::unordered_map<std::string, std::vector<Entry>>();
+        made->reserve(1024);
+        return *made;
+    }();
     return table;
 }
 } // namespace

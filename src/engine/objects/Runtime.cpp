@@ -589,6 +589,11 @@ void Runtime::DestroyObjectNow(GameObject* go) {
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
     // Hooks may destroy components of the tree at once: walk snapshots, test liveness.
     std::vector<Ref<Component>> comps;
+    std::size_t count = 0;
+    for (const GameObject* g : subtree) {
+        count += g->components_.size();
+    }
+    comps.reserve(count);
     for (GameObject* g : subtree) {
         for (auto& c : g->components_) {
             comps.emplace_back(c.get());

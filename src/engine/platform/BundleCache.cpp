@@ -201,6 +201,13 @@ bool Store(const std::string& url, const Hash128& hash, std::span<const std::uin
     if (!hash.isValid || !(Hash128::Of(bytes) == hash)) {
         return false;
     }
+    return StoreChecked(url, hash, bytes);
+}
+
+bool StoreChecked(const std::string& url, const Hash128& hash, std::span<const std::uint8_t> bytes) {
+    if (!hash.isValid) {
+        return false;
+    }
     std::lock_guard lock(Known().mutex);
     Knowledge& k = KnownFor(Root());
     std::error_code ec;

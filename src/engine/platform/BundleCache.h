@@ -25,6 +25,9 @@ std::optional<std::vector<std::uint8_t>> Read(const std::string& url, const Hash
 // Keeps bytes for (url, hash) and drops the other versions of that url. False (and nothing kept)
 // when the bytes do not match the hash or the file cannot be written (a full disk).
 bool Store(const std::string& url, const Hash128& hash, std::span<const std::uint8_t> bytes);
+// Store for bytes the caller has itself just checked against a valid hash: they are not hashed
+// again (a bundle of a few hundred kilobytes takes about as long to hash as to write).
+bool StoreChecked(const std::string& url, const Hash128& hash, std::span<const std::uint8_t> bytes);
 // Removes every cached bundle; false when the folder could not be removed.
 bool ClearCache();
 

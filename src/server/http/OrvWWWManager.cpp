@@ -33,7 +33,7 @@ void OrvWWWManager::OpenCheckedBundle(WWWInfo& r, bool keepInCache) {
     if (!(Engine::Hash128::Of(r.bytes_) == r.hash)) {
         r._error = "bundle content does not match its version hash " + r.hash.ToString();
     } else {
-        if (keepInCache && !Engine::BundleCache::Store(r.url, r.hash, r.bytes_)) {
+        if (keepInCache && !Engine::BundleCache::StoreChecked(r.url, r.hash, r.bytes_)) {
             Engine::Debug::LogWarning("bundle cache: could not keep " + r.url);
         }
         std::string why;
