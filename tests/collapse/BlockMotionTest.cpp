@@ -267,3 +267,30 @@ TEST(BlockMotion, ABlockAtRestRestsAndWhatGivesItWorkWakesIt) {
     world.Step(60);
     EXPECT_TRUE(Engine::IsResting(*block)) << "at rest again once the landing's shake is over";
 }
+
+// A tutorial's highlight repaints the block on that cell every frame: marking any cell wakes the
+// board's blocks and keeps them awake, whichever cell a block comes to; unmarked, they rest again.
+TEST(BlockMotion, AHighlightedCellKeepsTheBoardsBlocksAwake) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RB./G../...");
+    for (auto& spawner : board->spawners) {
+        spawner->spawningEnabled = false;
+    }
+    world.Step(120);
+    auto restingCount = [board] {
+        int n = 0;
+        for (const auto& b : board->blocks) {
+            n += b && Engine::IsResting(*b.Get());
+        }
+        return n;
+    };
+    ASSERT_EQ(board->blocks.size(), 3u);
+    ASSERT_EQ(restingCount(), 3);
+    board->GetGridCell(2, 2)->SetHighlighted(true);  // an empty cell
+    EXPECT_EQ(restingCount(), 0);
+    world.Step(5);
+    EXPECT_EQ(restingCount(), 0);
+    board->GetGridCell(2, 2)->SetHighlighted(false);
+    world.Step(1);
+    EXPECT_EQ(restingCount(), 3);
+}
