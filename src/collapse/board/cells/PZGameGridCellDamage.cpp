@@ -9,6 +9,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "core/data/TileDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resting.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Text.h"
 
