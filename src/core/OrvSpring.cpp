@@ -1,5 +1,7 @@
 #include "core/OrvSpring.h"
 
+#include <cmath>
+
 #include "engine/platform/Input.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -17,6 +19,11 @@ void OrvSpring::Step(float deltaTime) {
 
 void OrvSpring::FixedUpdate() {
     Step(Engine::Time::fixedDeltaTime());
+    // From +0, +0 a step gives +0, +0 again (finite constants, a positive step).
+    if (pos == 0 && vel == 0 && !std::signbit(pos) && !std::signbit(vel) && std::isfinite(springConstant) &&
+        std::isfinite(springDampening)) {
+        Engine::SetResting(*this, true);
+    }
 }
 
 } // namespace OrvCore

@@ -2,6 +2,7 @@
 // offset from rest.
 #pragma once
 #include "engine/objects/Component.h"
+#include "engine/objects/Resting.h"
 
 namespace OrvCore {
 
@@ -19,17 +20,25 @@ public:
     float vel = 0.0f;
 
     // An impulse: a direct change of velocity.
-    void AddForce(float f) { vel += f; }
+    void AddForce(float f) {
+        vel += f;
+        Engine::SetResting(*this, false);
+    }
     void Reset() override {
         pos = 0.0f;
         vel = 0.0f;
     }
     float GetPosition() override { return pos; }
-    void SetPosition(float p) { pos = p; }
+    void SetPosition(float p) {
+        pos = p;
+        Engine::SetResting(*this, false);
+    }
 
     // One semi-implicit Euler step; a negative deltaTime means the engine's frame time.
     void Step(float deltaTime);
 
+    // A step; a spring left exactly at rest (both +0) rests, as its steps would change nothing,
+    // until a force or a position wakes it.
     void FixedUpdate() override;
 };
 

@@ -8,6 +8,7 @@
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resting.h"
 
 namespace {
 
@@ -224,3 +225,72 @@ TEST(BlockMotion, SpringsSquashTheBlockAndAFallPastItsWaypointIsCaughtUp) {
 }
 
 } // namespace
+
+// A block with nothing to do rests (the engine skips its frame hooks); each call that gives it
+// per-frame work wakes it, and a fall asked of a resting block is still shown to its end.
+TEST(BlockMotion, ABlockAtRestRestsAndWhatGivesItWorkWakesIt) {
+    struct Waker {
+        const char* name;
+        void (*wake)(PZGameBlock*);
+    };
+    const Waker wakers[] = {
+        {"FallTo", [](PZGameBlock* b) { b->FallTo(Engine::Vector3{0, 0, 0}, false, 0); }},
+        {"MoveTo", [](PZGameBlock* b) { b->MoveTo({40, 100, 0}, 0.2f, 0.1f); }},
+        {"SetInitialFallDelay", [](PZGameBlock* b) { b->SetInitialFallDelay(0.1f); }},
+        {"SetHeld", [](PZGameBlock* b) { b->SetHeld(true); }},
+        {"Bounce", [](PZGameBlock* b) { b->Bounce(); }},
+        {"ShakeX", [](PZGameBlock* b) { b->ShakeX(); }},
+        {"ShakeRotate", [](PZGameBlock* b) { b->ShakeRotate(); }},
+        {"ShowHint", [](PZGameBlock* b) { b->ShowHint(true); }},
+        {"ShowInvalidClick", [](PZGameBlock* b) { b->ShowInvalidClick(); }},
+    };
+    for (const Waker& w : wakers) {
+        Engine::Testing::World world;
+        Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+        PZGameBlock* block = LooseBlock(0, 100);
+        world.Step(120);
+        EXPECT_TRUE(Engine::IsResting(*block)) << "the level's opening shine is over: " << w.name;
+        w.wake(block);
+        EXPECT_FALSE(Engine::IsResting(*block)) << w.name;
+    }
+
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    PZGameBlock* block = LooseBlock(0, 100);
+    world.Step(120);
+    ASSERT_TRUE(Engine::IsResting(*block));
+    block->FallTo(Engine::Vector3{0, 0, 0}, false, 0);
+    world.Step(60);
+    EXPECT_FALSE(block->IsDropping());
+    EXPECT_EQ(block->transform()->localPosition().y, 0.0f);
+    EXPECT_EQ(block->landings, 1);
+    world.Step(60);
+    EXPECT_TRUE(Engine::IsResting(*block)) << "at rest again once the landing's shake is over";
+}
+
+// A tutorial's highlight repaints the block on that cell every frame: marking any cell wakes the
+// board's blocks and keeps them awake, whichever cell a block comes to; unmarked, they rest again.
+TEST(BlockMotion, AHighlightedCellKeepsTheBoardsBlocksAwake) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RB./G../...");
+    for (auto& spawner : board->spawners) {
+        spawner->spawningEnabled = false;
+    }
+    world.Step(120);
+    auto restingCount = [board] {
+        int n = 0;
+        for (const auto& b : board->blocks) {
+            n += b && Engine::IsResting(*b.Get());
+        }
+        return n;
+    };
+    ASSERT_EQ(board->blocks.size(), 3u);
+    ASSERT_EQ(restingCount(), 3);
+    board->GetGridCell(2, 2)->SetHighlighted(true);  // an empty cell
+    EXPECT_EQ(restingCount(), 0);
+    world.Step(5);
+    EXPECT_EQ(restingCount(), 0);
+    board->GetGridCell(2, 2)->SetHighlighted(false);
+    world.Step(1);
+    EXPECT_EQ(restingCount(), 3);
+}

@@ -166,6 +166,9 @@ void Runtime::RunStarts() {
 void Runtime::RunList(UpdateList& list) {
     // By index: a hook may add behaviours to the list it runs from.
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        if (list.resting[i]) {
+            continue;
+        }
         Behaviour* b = list.entries[i];
         if (!b || !b->started_ || !b->enabled_ || b->destroyPending_ || !b->gameObject_->activeInHierarchy_) {
             continue;
@@ -180,10 +183,12 @@ void Runtime::Compact(UpdateList& list) {
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         if (list.entries[i]) {
             list.entries[i]->slots_[slot] = int(out);
+            list.resting[out] = list.resting[i];
             list.entries[out++] = list.entries[i];
         }
     }
     list.entries.resize(out);
+    list.resting.resize(out);
     list.holes = 0;
 }
 
@@ -192,8 +197,39 @@ void Runtime::Register(Behaviour* b) {
         if (b->hooks_ & list->hookMask) {
             b->slots_[int(list->kind)] = int(list->entries.size());
             list->entries.push_back(b);
+            list->resting.push_back(0);
         }
     }
+}
+
+void Runtime::SetRestingOf(Behaviour* b, bool value) {
+    for (UpdateList* list : updateLists_) {
+        const int slot = b->slots_[int(list->kind)];
+        if (slot >= 0) {
+            list->resting[std::size_t(slot)] = value;
+        }
+    }
+}
+
+bool Runtime::IsRestingOf(const Behaviour* b) const {
+    for (const UpdateList* list : updateLists_) {
+        const int slot = b->slots_[int(list->kind)];
+        if (slot >= 0) {
+            return list->resting[std::size_t(slot)] != 0;
+        }
+    }
+    return false;
+}
+
+void SetResting(Behaviour& behaviour, bool value) {
+    if (Runtime* runtime = Runtime::Current()) {
+        runtime->SetRestingOf(&behaviour, value);
+    }
+}
+
+bool IsResting(const Behaviour& behaviour) {
+    const Runtime* runtime = Runtime::Current();
+    return runtime && runtime->IsRestingOf(&behaviour);
 }
 
 void Runtime::Unregister(Behaviour* b) {
@@ -201,6 +237,7 @@ void Runtime::Unregister(Behaviour* b) {
         int& slot = b->slots_[int(list->kind)];
         if (slot >= 0) {
             list->entries[std::size_t(slot)] = nullptr;
+            list->resting[std::size_t(slot)] = 0;
             slot = -1;
             ++list->holes;
         }

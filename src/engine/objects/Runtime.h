@@ -16,6 +16,7 @@
 
 #include "engine/objects/Clock.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Resting.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
 #include "engine/objects/Scene.h"
@@ -116,14 +117,21 @@ private:
     void RunStarts();
     // One of the frame's call lists: its behaviours in the order they were added. A behaviour
     // removed leaves a hole (its slot is -1), closed once holes make up a quarter of the list.
+    // resting[i] mirrors entries[i]'s resting flag, so a pass steps over resting behaviours
+    // without reading them.
     struct UpdateList {
         FrameList kind;
         unsigned hookMask;
         void (Behaviour::*hook)();
         const char* hookName;
         std::vector<Behaviour*> entries;
+        std::vector<unsigned char> resting;
         std::size_t holes = 0;
     };
+    friend void SetResting(Behaviour& behaviour, bool value);
+    friend bool IsResting(const Behaviour& behaviour);
+    void SetRestingOf(Behaviour* b, bool value);
+    bool IsRestingOf(const Behaviour* b) const;
     void RunList(UpdateList& list);
     void Compact(UpdateList& list);
     void Register(Behaviour* b);
@@ -153,11 +161,11 @@ private:
     Clock clock_;
     SceneList scenes_;
     TemplateRegistry templates_;
-    UpdateList updateList_{FrameList::Update, kHookUpdate, &Behaviour::Update, "Update", {}};
+    UpdateList updateList_{FrameList::Update, kHookUpdate, &Behaviour::Update, "Update", {}, {}};
     UpdateList lateUpdateList_{
-        FrameList::LateUpdate, kHookLateUpdate, &Behaviour::LateUpdate, "LateUpdate", {}};
+        FrameList::LateUpdate, kHookLateUpdate, &Behaviour::LateUpdate, "LateUpdate", {}, {}};
     UpdateList fixedUpdateList_{
-        FrameList::FixedUpdate, kHookFixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate", {}};
+        FrameList::FixedUpdate, kHookFixedUpdate, &Behaviour::FixedUpdate, "FixedUpdate", {}, {}};
     UpdateList* const updateLists_[3] = {&updateList_, &lateUpdateList_, &fixedUpdateList_};
     std::vector<Ref<Behaviour>> needStart_;
     // Set when a behaviour may have become due for its Start (attached, awoken, enabled or

@@ -60,6 +60,8 @@ public:
     Engine::Vector3 vfxMaskSpriteScale{0, 0, 0};
     void Update() override;
     void LateUpdate() override;
+    // Idle as a plain block is, and without a preview to place.
+    bool FrameHooksIdle() const override;
     void OnDestroy() override;
     bool DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback, DestroyType destroyType,
                       bool silent) override;

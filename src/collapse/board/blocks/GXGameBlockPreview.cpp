@@ -1,5 +1,6 @@
 // A power piece's looping preview on the particle canvas: spawned from the sprite holder's table,
 // kept over the piece after every frame, clipped to the piece and bouncing with its springs.
+#include <typeinfo>
 #include <cmath>
 
 #include "collapse/board/blocks/GXGameBlock.h"
@@ -44,6 +45,7 @@ void GXGameBlock::ChangePowerEffectGemVfx(PowerEffectType type, const std::strin
     }
     shownPreviewTemplate_ = entry->vfxPrefab;
     gemPowerEffectVfx = canvas->SpawnVFX(entry->vfxPrefab.Get());
+    Engine::SetResting(*this, false);
     if (!gemPowerEffectVfx) {
         return;
     }
@@ -126,6 +128,10 @@ void GXGameBlock::Update() {
 }
 
 void GXGameBlock::LateUpdate() { PlacePowerEffectGemVfx(); }
+
+bool GXGameBlock::FrameHooksIdle() const {
+    return typeid(*this) == typeid(GXGameBlock) && !gemPowerEffectVfx && BaseHooksIdle();
+}
 
 void GXGameBlock::OnDestroy() {
     DestroyPowerEffectGemVfx();

@@ -77,6 +77,7 @@ void PZGameBlock::FallTo(Engine::Vector3 point, bool silent, float initialDelay)
     }
     const Engine::Vector3 p = t->localPosition();
     fallWaypoints.push_back({{p.x, p.y}, {point.x, point.y}});
+    Engine::SetResting(*this, false);
     if (silent) {
         FinishFalling();
     }
@@ -188,6 +189,7 @@ void PZGameBlock::Bounce() {
         ySpring->AddForce(BOUNCE_SPRING_FORCE_Y);
     }
     bounceStartTime = Engine::Time::time();
+    Engine::SetResting(*this, false);
 }
 
 bool PZGameBlock::IsBouncing() const { return bounceStartTime >= 0 && Engine::Time::time() - bounceStartTime < 0.25f; }
@@ -195,12 +197,14 @@ bool PZGameBlock::IsBouncing() const { return bounceStartTime >= 0 && Engine::Ti
 void PZGameBlock::SetHeld(bool value) {
     held = value;
     xSpringForce = ySpringForce = value ? 20.0f : 0.0f;
+    Engine::SetResting(*this, false);
     SetupSprite();
 }
 
 void PZGameBlock::CancelDrag(bool resetSprings) {
     held = false;
     xSpringForce = ySpringForce = 0;
+    Engine::SetResting(*this, false);
     SetupSprite();
     if (resetSprings) {
         for (OrvCore::OrvSpring* spring : {xSpring.Get(), ySpring.Get()}) {
@@ -226,6 +230,7 @@ void PZGameBlock::MoveTo(Engine::Vector3 pos, float speed, float epsilon) {
         pos = t->parent()->InverseTransformPoint(pos);
     }
     destinations.push_back({pos.x, pos.y});
+    Engine::SetResting(*this, false);
 }
 
 bool PZGameBlock::IsMoving() const { return gameObject()->activeInHierarchy() && !destinations.empty(); }
@@ -257,6 +262,7 @@ bool PZGameBlock::MoveToGridCell(PZGameGridCell* newcell, bool destroyExistingBl
         board->PlaceBlockInGridCell(this, newcell, true, destroyExistingBlocks);
     }
     gridCell = newcell;
+    Engine::SetResting(*this, false);
     Engine::Transform* t = transform();
     std::vector<std::pair<Engine::Vector3, Engine::Vector3>> world;
     for (const auto& w : fallWaypoints) {

@@ -12,6 +12,7 @@
 #include "core/OrvSpring.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Resting.h"
 #include "engine/objects/Routine.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -103,7 +104,10 @@ public:
     // Queues a fall to a world point (silent: finished at once).
     virtual void FallTo(Engine::Vector3 point, bool silent, float initialDelay);
     void FallTo(const PZGameGridCell* cell, bool silent, float initialDelay);
-    void SetInitialFallDelay(float delay) { initialFallDelay = delay; }
+    void SetInitialFallDelay(float delay) {
+        initialFallDelay = delay;
+        Engine::SetResting(*this, false);
+    }
     // Puts the block at the end of its fall at once (no landing).
     void FinishFalling();
     bool IsDropping() const { return !fallWaypoints.empty(); }
@@ -232,8 +236,14 @@ public:
     static constexpr float SHAKE_SCALE_X = 10, SHAKE_TIME_X = 0.5f, SHAKE_COUNT_X = 3;
     static constexpr float SHAKE_SCALE_Y = 5, SHAKE_TIME_Y = 0.5f, SHAKE_COUNT_Y = 2;
     static constexpr float SHAKE_SCALE_ROTATE = 25, SHAKE_TIME_ROTATE = 1, SHAKE_COUNT_ROTATE = 8;
-    void ShakeX() { shakeXStartTime = Engine::Time::time(); }
-    void ShakeRotate() { shakeRotateStartTime = Engine::Time::time(); }
+    void ShakeX() {
+        shakeXStartTime = Engine::Time::time();
+        Engine::SetResting(*this, false);
+    }
+    void ShakeRotate() {
+        shakeRotateStartTime = Engine::Time::time();
+        Engine::SetResting(*this, false);
+    }
     bool IsShaking() const { return shakeRotateStartTime >= 0; }
     bool IsInMotion() const { return IsDropping() || IsBouncing() || IsShaking() || IsMoving(); }
     // The shakes' offsets now (0 when not running).
@@ -297,6 +307,22 @@ public:
     bool rotateWithRotator = false;
 
     void OnDestroy() override;
+
+    // ---- rest ------------------------------------------------------------------------------------
+    // Most blocks, most frames, have nothing to do in their per-frame hooks: such a block rests
+    // (the engine skips its hooks) from the end of an Update that finds it idle until one of its
+    // own calls that starts a fall, a move, a hold, a shake, a shine, a flash or a preview wakes
+    // it. Only the classes whose hooks are read here rest; the others keep every call.
+    virtual bool FrameHooksIdle() const;
+    void RestIfIdle() {
+        if (FrameHooksIdle()) {
+            Engine::SetResting(*this, true);
+        }
+    }
+
+protected:
+    // PZGameBlock's own Update and FixedUpdate would do nothing, now and until woken.
+    bool BaseHooksIdle() const;
 };
 
 } // namespace GXProto

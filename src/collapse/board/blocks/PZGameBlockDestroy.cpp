@@ -1,5 +1,6 @@
 // The block's picture, its feedback and its destruction.
 #include <algorithm>
+#include <typeinfo>
 
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
@@ -101,6 +102,7 @@ void PZGameBlock::SetupSprite() {
 void PZGameBlock::ShowHint(bool isFirst) {
     hintShineStartTime = Engine::Time::timeSinceLevelLoad();
     isFirstInHintFX = isFirst;
+    Engine::SetResting(*this, false);
     SetupSprite();
 }
 
@@ -117,6 +119,7 @@ float PZGameBlock::HintShine() const {
 void PZGameBlock::ShowInvalidClick() {
     invalidDesaturateStartTime = Engine::Time::time();
     ++invalidClicks;
+    Engine::SetResting(*this, false);
     SetupSprite();
 }
 
@@ -166,7 +169,39 @@ void PZGameBlock::Update() {
             SetupSprite();
         }
     }
+    RestIfIdle();
 }
+
+bool PZGameBlock::BaseHooksIdle() const {
+    // FixedUpdate: no delay to count down, no fall or move to step, no hold pulling the springs.
+    if (initialFallDelay > 0 || !everStartedFalling || !fallWaypoints.empty() || !destinations.empty() ||
+        xSpringForce != 0 || ySpringForce != 0) {
+        return false;
+    }
+    // Update: the squash is the resting scale while the springs rest at 0.
+    if (!disableBounce && (xSpring || ySpring)) {
+        if ((xSpring && !Engine::IsResting(*xSpring.Get())) || (ySpring && !Engine::IsResting(*ySpring.Get()))) {
+            return false;
+        }
+        if (!(currScale.x == origScale.x && currScale.y == origScale.y && currScale.z == origScale.z)) {
+            return false;
+        }
+    }
+    if (shakeXStartTime >= 0 || bounceStartTime >= 0 || shakeRotateStartTime >= 0 || translationRoot) {
+        return false;
+    }
+    // The shine is over (the level's clock only goes on) and painted so.
+    if (shining_ || !(Engine::Time::timeSinceLevelLoad() - hintShineStartTime > HINT_SHINE_TIME)) {
+        return false;
+    }
+    if (invalidDesaturateStartTime >= 0 || PZGameGridCell::AnyMarked() ||
+        (gridCell && (gridCell->highlighted || gridCell->faded))) {
+        return false;
+    }
+    return true;
+}
+
+bool PZGameBlock::FrameHooksIdle() const { return typeid(*this) == typeid(PZGameBlock) && BaseHooksIdle(); }
 
 void PZGameBlock::OnBlockMoved() { SetupSprite(); }
 

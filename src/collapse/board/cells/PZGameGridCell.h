@@ -197,6 +197,10 @@ public:
     // A tutorial's marks: the block of a faded cell that is not highlighted is dimmed.
     void SetHighlighted(bool value);
     void SetFaded(bool value);
+    // Whether any cell is highlighted or faded through the two calls above (a block on such a
+    // cell paints itself every frame, so no block rests meanwhile).
+    static bool AnyMarked();
+    ~PZGameGridCell() override;
     bool highlighted = false;
     bool faded = false;
     int Points = 0;
@@ -215,6 +219,7 @@ public:
 
 private:
     int currCounter_ = 0;
+    void UpdateMarked();
 };
 
 } // namespace GXProto

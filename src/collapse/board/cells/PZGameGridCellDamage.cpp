@@ -1,6 +1,7 @@
 // The cell's tile damage (three roads), its picture and its pointer input.
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/GemMatch.h"
@@ -8,6 +9,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "core/data/TileDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resting.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Text.h"
 
@@ -154,8 +156,43 @@ void PZGameGridCell::ChangeGridCellPrefab(const std::string& tileName) {
     }
 }
 
+namespace {
+
+// The cells highlighted or faded now. A set of addresses, not a count: a copy of a marked cell
+// is not in it, and a cell destroyed while marked leaves it.
+std::unordered_set<const PZGameGridCell*>& MarkedCells() {
+    static std::unordered_set<const PZGameGridCell*> cells;
+    return cells;
+}
+
+} // namespace
+
+bool PZGameGridCell::AnyMarked() { return !MarkedCells().empty(); }
+
+PZGameGridCell::~PZGameGridCell() { MarkedCells().erase(this); }
+
+void PZGameGridCell::UpdateMarked() {
+    if (!highlighted && !faded) {
+        MarkedCells().erase(this);
+        return;
+    }
+    MarkedCells().insert(this);
+    // The block that lands here later paints itself each frame only if it is awake.
+    if (PZGameBoard* board = PZGameBoard::Instance()) {
+        for (const auto& b : board->blocks) {
+            if (b) {
+                Engine::SetResting(*b.Get(), false);
+            }
+        }
+    }
+    if (block) {
+        Engine::SetResting(*block.Get(), false);
+    }
+}
+
 void PZGameGridCell::SetHighlighted(bool value) {
     highlighted = value;
+    UpdateMarked();
     if (block) {
         block->SetupSprite();
     }
@@ -163,6 +200,7 @@ void PZGameGridCell::SetHighlighted(bool value) {
 
 void PZGameGridCell::SetFaded(bool value) {
     faded = value;
+    UpdateMarked();
     if (block) {
         block->SetupSprite();
     }
