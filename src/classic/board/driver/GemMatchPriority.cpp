@@ -214,6 +214,22 @@ PZGameBoard* StartScoringAtOnce(GemMatch& match, const PlayerState*& player) {
     return board;
 }
 
+// Whether scoring the match's own cells reads more of the board than the gems in them: a four
+// takes its row or column, a gem with a modifier may reach other cells.
+bool ReachesPastOwnCells(const GemMatch& match) {
+    if (match.origMatchCount == 4) {
+        return true;
+    }
+    for (const Engine::Ref<PZGameGridCell>& ref : match.matches) {
+        const PZGameGridCell* cell = ref.Get();
+        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        if (block && block->gemModifier() != GemModifier::None && block->GetGemModifierData()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A swap-only scoring at once, without a routine: the search's scoring of most moves.
 void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockList* destroyed, bool pinned) {
     PZGameBoard* board = StartScoringAtOnce(match, player);
@@ -229,7 +245,12 @@ void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockLi
         destroyed = &ownDestroyed;
     }
     processed.clear();
-    SwapPair(match, *board, guard);
+    // Each cell of the record holds the gem it scores whether the pair is swapped or not (the
+    // swap moves the board and the record alike); only what reaches past the match's own cells
+    // (a four's row or column, a modifier's reach) reads the swapped board.
+    if (ReachesPastOwnCells(match)) {
+        SwapPair(match, *board, guard);
+    }
     OwnCellsScore own(processed);
     own.Run(match, match.matches, player, destroyed, pinned, false, false);
     guard.Undo();
