@@ -27,6 +27,9 @@ void StableSortByPriority(PZGameBoard::MatchList& list) {
     });
 }
 
+// The longest run FindRun can give.
+constexpr int kLongestRun = std::max(PZGameBoard::MAX_GRID_WIDTH, PZGameBoard::MAX_GRID_HEIGHT);
+
 // GetGridCell without the call: the runs below step through cells one at a time.
 inline PZGameGridCell* CellAt(const PZGameBoard& board, int col, int row) {
     const auto& cells = board.GetGridCells();
@@ -197,7 +200,145 @@ public:
         return false;
     }
 
+    bool SingleColours() const { return singleColours_; }
+
+    // FillListWithMatchesAfterSwap's matches on the array as swapped (single colours only, every
+    // row read when the board was), found from the same cells in the same order and each cell
+    // joined in the order FindMatch joins them: their cells appended to `cells`, each match's
+    // cell count to `counts`. The number of matches is returned.
+    int MatchesAfterSwap(const PZGameBoard& board, const std::array<int, 4>& swapped, std::vector<int>& cells,
+                         std::vector<int>& counts) {
+        // MarkStretchesThroughSwap on the array.
+        marks_.clear();
+        for (int i : {0, 2}) {
+            const int col = swapped[std::size_t(i)];
+            const int row = swapped[std::size_t(i + 1)];
+            if (col < 0 || col >= width_ || row < 0 || row >= height_) {
+                continue;
+            }
+            const GemType t = At(col, row);
+            if (t == GemType::None) {
+                continue;
+            }
+            int left = col, right = col, top = row, bottom = row;
+            while (left > 0 && At(left - 1, row) == t) {
+                --left;
+            }
+            while (right + 1 < width_ && At(right + 1, row) == t) {
+                ++right;
+            }
+            while (top > 0 && At(col, top - 1) == t) {
+                --top;
+            }
+            while (bottom + 1 < height_ && At(col, bottom + 1) == t) {
+                ++bottom;
+            }
+            if (right - left + 1 >= 3) {
+                for (int c = left; c <= right; ++c) {
+                    marks_.push_back(c + row * width_);
+                }
+            }
+            if (bottom - top + 1 >= 3) {
+                for (int r = top; r <= bottom; ++r) {
+                    marks_.push_back(col + r * width_);
+                }
+            }
+        }
+        std::sort(marks_.begin(), marks_.end());
+        marks_.erase(std::unique(marks_.begin(), marks_.end()), marks_.end());
+        const int first = board.topRow, last = board.topRow + board.gridHeight - board.hiddenRowCount;
+        const std::size_t start = cells.size();
+        int found = 0;
+        for (int index : marks_) {
+            const int row = index / width_;
+            if (row < first || row >= last ||
+                std::find(cells.begin() + std::ptrdiff_t(start), cells.end(), index) != cells.end()) {
+                continue;
+            }
+            // FindMatch: the runs across and down from the cell, and from every cell they join.
+            connecting_.clear();
+            processed_.clear();
+            processed_.push_back(index);
+            Connect(index, 1, 0);
+            Connect(index, 0, 1);
+            if (connecting_.empty()) {
+                continue;
+            }
+            cells.insert(cells.end(), connecting_.begin(), connecting_.end());
+            counts.push_back(int(connecting_.size()));
+            ++found;
+        }
+        return found;
+    }
+
 private:
+    // FindConnectingBlocks on the array (a match of three or more).
+    void Connect(int index, int dc, int dr) {
+        const GemType g = TypeOf(connecting_.data(), int(connecting_.size()));
+        std::array<int, kLongestRun> run;
+        const int length = RunAt(index, dc, dr, run.data());
+        if (length < 3) {
+            return;
+        }
+        if (g != GemType::None && !Shares(g, TypeOf(run.data(), length))) {
+            return;
+        }
+        for (int i = 0; i < length; ++i) {
+            if (std::find(connecting_.begin(), connecting_.end(), run[std::size_t(i)]) == connecting_.end()) {
+                connecting_.push_back(run[std::size_t(i)]);
+            }
+        }
+        for (int i = 0; i < length; ++i) {
+            const int cell = run[std::size_t(i)];
+            if (std::find(processed_.begin(), processed_.end(), cell) != processed_.end()) {
+                continue;
+            }
+            processed_.push_back(cell);
+            Connect(cell, 1, 0);
+            Connect(cell, 0, 1);
+        }
+    }
+    // RunCells on the array: the cell, then the cells onwards, then backwards.
+    int RunAt(int index, int dc, int dr, int* out) const {
+        GemType t = types_[std::size_t(index)];
+        if (t == GemType::None) {
+            return 0;
+        }
+        int length = 0;
+        out[length++] = index;
+        const int col0 = index % width_, row0 = index / width_;
+        for (int step : {1, -1}) {
+            int col = col0 + dc * step;
+            int row = row0 + dr * step;
+            while (col >= 0 && col < width_ && row >= 0 && row < height_ && length < kLongestRun) {
+                const GemType g = types_[std::size_t(col + row * width_)];
+                if (!Shares(g, t)) {
+                    break;
+                }
+                out[length++] = col + row * width_;
+                if (t == GemType::Rainbow) {
+                    t = g;
+                }
+                col += dc * step;
+                row += dr * step;
+            }
+        }
+        return length;
+    }
+    // RunGemType on the array.
+    GemType TypeOf(const int* cells, int count) const {
+        if (count == 0) {
+            return GemType::None;
+        }
+        for (int i = 0; i < count; ++i) {
+            const GemType t = types_[std::size_t(cells[i])];
+            if (t != GemType::None && t != GemType::Rainbow) {
+                return t;
+            }
+        }
+        return GemType::Rainbow;
+    }
+
     // LineAfterSwap on a board of single colours (no rainbow, no type of several bits), where a
     // run is the stretch of one type and every cell of it gives the same length. The board had
     // no line in the rows searched before the swap, so a line after it holds a swapped cell:
@@ -265,6 +406,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<GemType> types_;
     bool singleColours_ = true;
+    std::vector<int> marks_, connecting_, processed_;
 };
 
 // Restores the board saved at a search's start when the search ends, also when it is stopped
@@ -292,7 +434,6 @@ private:
 
 // FindRun's cells written to `out` (room for kLongestRun), its length returned: the search's
 // match finding steps through runs without a list for each.
-constexpr int kLongestRun = std::max(PZGameBoard::MAX_GRID_WIDTH, PZGameBoard::MAX_GRID_HEIGHT);
 
 int RunCells(const PZGameBoard& board, PZGameGridCell* startingGc, PZGameBoard::MatchDirection dir,
              PZGameGridCell** out) {
@@ -363,6 +504,26 @@ private:
     std::array<int, 4> at_;
     bool done_ = false;
 };
+// The record of a lone match a swap of those cells makes, from its cells on the swapped board
+// (indices, in joining order), as FillListWithMatchesAfterSwap makes it there and SetupGemMatch
+// and SwapGridCells then leave it: each cell is where its gem stands before the swap.
+std::shared_ptr<GemMatch> PlainMoveMatch(const PZGameBoard& board, const int* cells, int count, int col1, int row1,
+                                         int col2, int row2) {
+    const int a = board.GetGridCellIndex(col1, row1), b = board.GetGridCellIndex(col2, row2);
+    const auto& gridCells = board.GetGridCells();
+    auto match = std::make_shared<GemMatch>(true);
+    match->matches.reserve(std::size_t(count));
+    match->gems.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const int index = cells[i] == a ? b : (cells[i] == b ? a : cells[i]);
+        match->Add(gridCells[std::size_t(index)].Get());
+    }
+    match->origMatchCount = count;
+    match->SetSwappedGridCell(0, board.GetGridCell(col1, row1));
+    match->SetSwappedGridCell(1, board.GetGridCell(col2, row2));
+    return match;
+}
+
 } // namespace
 
 // ---- runs and matches ------------------------------------------------------------------------------
@@ -624,9 +785,16 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     struct KeptMatch {
         int from = 0, to = 0;
         std::shared_ptr<GemMatch> match;
+        // Found on the plain array: its cells in `keptCells` (-1: none kept).
+        int firstCell = -1, cellCount = 0;
     };
     std::vector<KeptMatch> kept;
     const bool keep = atOnce && calm && findAllMatches;
+    // On a board of single colours the matches a trial swap makes are found on the plain array;
+    // a lone match's record is made straight from its cells, without swapping the board. Several
+    // matches are found and ranked on the board (ranking draws).
+    const bool onPlain = keep && plain.SingleColours();
+    std::vector<int> keptCells, plainCells, plainCounts;
     // Which cells' gems may move, asked once per cell when nothing can change between the asks.
     std::vector<char> movable;
     if (atOnce) {
@@ -671,6 +839,16 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                         continue;
                     }
                     MatchList list;
+                    if (it->firstCell >= 0) {
+                        if (possibleMatches) {
+                            list.push_back(PlainMoveMatch(*this, keptCells.data() + it->firstCell, it->cellCount, col, row,
+                                                          nc, nr));
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        kept.erase(it);
+                        found = true;
+                        continue;
+                    }
                     if (it->match) {
                         list.push_back(std::move(it->match));
                         kept.erase(it);
@@ -699,8 +877,27 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     }
                     plain.Swap(col, row, nc, nr);
                     const bool line = plain.LineAfterSwap(*this, {col, row, nc, nr});
+                    int matchCount = -1;
+                    if (line && onPlain) {
+                        plainCells.clear();
+                        plainCounts.clear();
+                        matchCount = plain.MatchesAfterSwap(*this, {col, row, nc, nr}, plainCells, plainCounts);
+                    }
                     plain.Swap(col, row, nc, nr);
-                    if (!line) {
+                    if (!line || matchCount == 0) {
+                        continue;
+                    }
+                    if (matchCount == 1) {
+                        if (to > from) {
+                            kept.push_back({to, from, nullptr, int(keptCells.size()), plainCounts.front()});
+                            keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
+                        }
+                        if (possibleMatches) {
+                            MatchList list;
+                            list.push_back(PlainMoveMatch(*this, plainCells.data(), plainCounts.front(), col, row, nc, nr));
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        found = true;
                         continue;
                     }
                 }
