@@ -504,6 +504,62 @@ private:
     std::array<int, 4> at_;
     bool done_ = false;
 };
+// The records and move lists a search's ranked list held when the next search replaced it, kept
+// for later searches on this thread to fill again: only records nobody else holds. A record
+// taken again is as a new one before it is filled.
+class RecordPool {
+public:
+    void Keep(std::vector<PZGameBoard::MatchList>& old) {
+        for (PZGameBoard::MatchList& list : old) {
+            for (std::shared_ptr<GemMatch>& match : list) {
+                if (match && match.use_count() == 1 && records_.size() < kMost) {
+                    records_.push_back(std::move(match));
+                }
+            }
+            list.clear();
+            if (list.capacity() > 0 && lists_.size() < kMost) {
+                lists_.push_back(std::move(list));
+            }
+        }
+        old.clear();
+    }
+    std::shared_ptr<GemMatch> Record() {
+        while (!records_.empty()) {
+            std::shared_ptr<GemMatch> match = std::move(records_.back());
+            records_.pop_back();
+            if (match.use_count() != 1) {
+                continue;
+            }
+            match->matches.clear();
+            match->gems.clear();
+            match->destroyedGems.clear();
+            match->swappedGridCells = {};
+            match->swappedGems = {};
+            match->cascadeLevel = 0;
+            match->origMatchCount = 0;
+            match->isCombo = true;
+            match->CachedAIPriority = 0;
+            match->lookaheadValue = 0;
+            return match;
+        }
+        return std::make_shared<GemMatch>(true);
+    }
+    PZGameBoard::MatchList List() {
+        if (lists_.empty()) {
+            return {};
+        }
+        PZGameBoard::MatchList list = std::move(lists_.back());
+        lists_.pop_back();
+        return list;
+    }
+
+private:
+    static constexpr std::size_t kMost = 512;
+    std::vector<std::shared_ptr<GemMatch>> records_;
+    std::vector<PZGameBoard::MatchList> lists_;
+};
+thread_local RecordPool recordPool;
+
 // The record of a lone match a swap of those cells makes, from its cells on the swapped board
 // (indices, in joining order), as FillListWithMatchesAfterSwap makes it there and SetupGemMatch
 // and SwapGridCells then leave it: each cell is where its gem stands before the swap.
@@ -511,7 +567,7 @@ std::shared_ptr<GemMatch> PlainMoveMatch(const PZGameBoard& board, const int* ce
                                          int col2, int row2) {
     const int a = board.GetGridCellIndex(col1, row1), b = board.GetGridCellIndex(col2, row2);
     const auto& gridCells = board.GetGridCells();
-    auto match = std::make_shared<GemMatch>(true);
+    std::shared_ptr<GemMatch> match = recordPool.Record();
     match->matches.reserve(std::size_t(count));
     match->gems.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -841,6 +897,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     MatchList list;
                     if (it->firstCell >= 0) {
                         if (possibleMatches) {
+                            list = recordPool.List();
                             list.push_back(PlainMoveMatch(*this, keptCells.data() + it->firstCell, it->cellCount, col, row,
                                                           nc, nr));
                             possibleMatches->push_back(std::move(list));
@@ -893,7 +950,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                             keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
                         }
                         if (possibleMatches) {
-                            MatchList list;
+                            MatchList list = recordPool.List();
                             list.push_back(PlainMoveMatch(*this, plainCells.data(), plainCounts.front(), col, row, nc, nr));
                             possibleMatches->push_back(std::move(list));
                         }
@@ -939,6 +996,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         if (!std::is_sorted(possibleMatches->begin(), possibleMatches->end(), ranked)) {
             std::stable_sort(possibleMatches->begin(), possibleMatches->end(), ranked);
         }
+        recordPool.Keep(possibleMatchList);
         possibleMatchList = std::move(*possibleMatches);
     }
     guard.Restore();
