@@ -10,6 +10,7 @@
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 
 namespace {
 int CurrentSide() {
@@ -18,6 +19,17 @@ int CurrentSide() {
     return game ? game->CurrentTeam().Index() : 0;
 }
 bool Shares(GemType a, GemType b) { return (int(a) & int(b)) != 0; }
+
+// ref = object, without the temporary handle (records are made by the thousand in a search);
+// while an object tree is being copied the assignment is made as it stands, to be redirected.
+template <class T>
+void SetRef(Engine::Ref<T>& ref, T* object) {
+    if (Engine::CloneContext::Current()) {
+        ref = object;
+    } else {
+        ref.Reset(object);
+    }
+}
 } // namespace
 
 GemMatch::GemInfo::GemInfo(const PZGameBlock* b) {
@@ -28,10 +40,15 @@ GemMatch::GemInfo::GemInfo(const PZGameBlock* b) {
     gemType = b->gemType;
     gemModifier = b->gemModifier();
     gemModifierData = gemModifier == GemModifier::None ? nullptr : b->GetGemModifierData();
-    gemModifierParam1 = b->gemModifierParam1;
-    gemModifierParam2 = b->gemModifierParam2;
+    // A new snapshot's parameters are empty: only a gem's own are copied.
+    if (b->gemModifierParam1.has_value()) {
+        gemModifierParam1 = b->gemModifierParam1;
+    }
+    if (b->gemModifierParam2.has_value()) {
+        gemModifierParam2 = b->gemModifierParam2;
+    }
     gemModifierAbilityState = b->gemModifierAbilityState;
-    block = const_cast<PZGameBlock*>(b);
+    SetRef(block, const_cast<PZGameBlock*>(b));
     ownerPlayerIndex = b->ownerPlayerIndex();
     blockInstanceID = b->gameObject()->GetInstanceID();
 }
@@ -59,8 +76,8 @@ void GemMatch::SetSwappedGridCell(int index, PZGameGridCell* gc) {
     if (index < 0 || index >= 2) {
         return;
     }
-    swappedGridCells[std::size_t(index)] = gc;
-    swappedGems[std::size_t(index)] = gc ? gc->block.Get() : nullptr;
+    SetRef(swappedGridCells[std::size_t(index)], gc);
+    SetRef(swappedGems[std::size_t(index)], gc ? gc->block.Get() : nullptr);
 }
 
 GemType GemMatch::GetGemType(int matchIndex) const {
