@@ -2,6 +2,8 @@
 // the board queries.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Random.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -841,9 +844,16 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     struct KeptMatch {
         int from = 0, to = 0;
         std::shared_ptr<GemMatch> match;
-        // Found on the plain array: its cells in `keptCells` (-1: none kept).
+        // Found on the plain array: its cells in `keptCells` (-1: none kept), and its record.
         int firstCell = -1, cellCount = 0;
+        const GemMatch* record = nullptr;
     };
+    // A pair's second record made from the first's cells, and the first, in the order listed.
+    struct Twin {
+        const GemMatch* second = nullptr;
+        const GemMatch* first = nullptr;
+    };
+    std::vector<Twin> twins;
     std::vector<KeptMatch> kept;
     const bool keep = atOnce && calm && findAllMatches;
     // On a board of single colours the matches a trial swap makes are found on the plain array;
@@ -900,6 +910,9 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                             list = recordPool.List();
                             list.push_back(PlainMoveMatch(*this, keptCells.data() + it->firstCell, it->cellCount, col, row,
                                                           nc, nr));
+                            if (it->record) {
+                                twins.push_back({list.front().get(), it->record});
+                            }
                             possibleMatches->push_back(std::move(list));
                         }
                         kept.erase(it);
@@ -945,14 +958,16 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                         continue;
                     }
                     if (matchCount == 1) {
-                        if (to > from) {
-                            kept.push_back({to, from, nullptr, int(keptCells.size()), plainCounts.front()});
-                            keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
-                        }
+                        const GemMatch* record = nullptr;
                         if (possibleMatches) {
                             MatchList list = recordPool.List();
                             list.push_back(PlainMoveMatch(*this, plainCells.data(), plainCounts.front(), col, row, nc, nr));
+                            record = list.front().get();
                             possibleMatches->push_back(std::move(list));
+                        }
+                        if (to > from) {
+                            kept.push_back({to, from, nullptr, int(keptCells.size()), plainCounts.front(), record});
+                            keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
                         }
                         found = true;
                         continue;
@@ -980,10 +995,23 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         }
     }
     if (possibleMatches) {
+        // A pair's second record holds the same cells and gems as its first, and its swap leaves
+        // the same board: scored at once while no scoring has drawn from the rule stream (so none
+        // can have seen a different stream), it scores as the first did.
+        const Engine::RandomStream& rules = RuleStream();
+        const std::uint64_t drawsBefore = rules.Steps();
+        std::size_t nextTwin = 0;
         for (MatchList& entry : *possibleMatches) {
             for (const std::shared_ptr<GemMatch>& match : entry) {
+                const GemMatch* first = nullptr;
+                if (nextTwin < twins.size() && twins[nextTwin].second == match.get()) {
+                    first = twins[nextTwin++].first;
+                }
                 // A scoring that cannot wait a frame is made at once, without a routine.
-                if (!runAsCoroutine && level <= 0 && !inSubmission) {
+                if (!runAsCoroutine && level <= 0 && !inSubmission && first && rules.Steps() == drawsBefore) {
+                    match->CachedAIPriority = first->CachedAIPriority;
+                    match->destroyedGems = first->destroyedGems;
+                } else if (!runAsCoroutine && level <= 0 && !inSubmission) {
                     match->CacheAIPriority(false, level, pinned, inSubmission, nullptr, nullptr, player);
                 } else {
                     co_await match->CacheAIPriorityCoroutine(runAsCoroutine, level, player, nullptr, nullptr, pinned,
