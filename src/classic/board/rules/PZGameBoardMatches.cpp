@@ -260,8 +260,8 @@ public:
             }
             // FindMatch: the runs across and down from the cell, and from every cell they join.
             connecting_.clear();
-            processed_.clear();
-            processed_.push_back(index);
+            NextStamp();
+            processed_[std::size_t(index)] = stamp_;
             Connect(index, 1, 0);
             Connect(index, 0, 1);
             if (connecting_.empty()) {
@@ -276,30 +276,38 @@ public:
 
 private:
     // FindConnectingBlocks on the array (a match of three or more).
+    // On single colours every cell it reaches has the starting cell's type, so the type test
+    // always passes; which cells are joined and processed is kept by stamps.
     void Connect(int index, int dc, int dr) {
-        const GemType g = TypeOf(connecting_.data(), int(connecting_.size()));
         std::array<int, kLongestRun> run;
         const int length = RunAt(index, dc, dr, run.data());
         if (length < 3) {
             return;
         }
-        if (g != GemType::None && !Shares(g, TypeOf(run.data(), length))) {
-            return;
-        }
         for (int i = 0; i < length; ++i) {
-            if (std::find(connecting_.begin(), connecting_.end(), run[std::size_t(i)]) == connecting_.end()) {
-                connecting_.push_back(run[std::size_t(i)]);
+            const std::size_t cell = std::size_t(run[std::size_t(i)]);
+            if (joined_[cell] != stamp_) {
+                joined_[cell] = stamp_;
+                connecting_.push_back(int(cell));
             }
         }
         for (int i = 0; i < length; ++i) {
-            const int cell = run[std::size_t(i)];
-            if (std::find(processed_.begin(), processed_.end(), cell) != processed_.end()) {
+            const std::size_t cell = std::size_t(run[std::size_t(i)]);
+            if (processed_[cell] == stamp_) {
                 continue;
             }
-            processed_.push_back(cell);
-            Connect(cell, 1, 0);
-            Connect(cell, 0, 1);
+            processed_[cell] = stamp_;
+            Connect(int(cell), 1, 0);
+            Connect(int(cell), 0, 1);
         }
+    }
+    void NextStamp() {
+        if (joined_.size() != types_.size()) {
+            joined_.assign(types_.size(), 0);
+            processed_.assign(types_.size(), 0);
+            stamp_ = 0;
+        }
+        ++stamp_;
     }
     // RunCells on the array: the cell, then the cells onwards, then backwards.
     int RunAt(int index, int dc, int dr, int* out) const {
@@ -327,19 +335,6 @@ private:
             }
         }
         return length;
-    }
-    // RunGemType on the array.
-    GemType TypeOf(const int* cells, int count) const {
-        if (count == 0) {
-            return GemType::None;
-        }
-        for (int i = 0; i < count; ++i) {
-            const GemType t = types_[std::size_t(cells[i])];
-            if (t != GemType::None && t != GemType::Rainbow) {
-                return t;
-            }
-        }
-        return GemType::Rainbow;
     }
 
     // LineAfterSwap on a board of single colours (no rainbow, no type of several bits), where a
@@ -409,7 +404,10 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<GemType> types_;
     bool singleColours_ = true;
-    std::vector<int> marks_, connecting_, processed_;
+    std::vector<int> marks_, connecting_;
+    // FindMatch's lists as marks: a cell is in one while its mark is the current stamp.
+    std::vector<unsigned> joined_, processed_;
+    unsigned stamp_ = 0;
 };
 
 // Restores the board saved at a search's start when the search ends, also when it is stopped
