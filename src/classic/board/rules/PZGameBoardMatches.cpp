@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -149,7 +150,7 @@ public:
         singleColours_ = true;
         for (int row = 0; row < height_; ++row) {
             for (int col = 0; col < width_; ++col) {
-                const PZGameGridCell* cell = board.GetGridCell(col, row);
+                const PZGameGridCell* cell = CellAt(board, col, row);
                 const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
                 const GemType type = block ? block->gemType : GemType::None;
                 types_[std::size_t(col + row * width_)] = type;
@@ -782,8 +783,12 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     const bool atOnce = !runAsCoroutine && (!destroyed || destroyed->empty());
     RestoreGuard guard = atOnce ? RestoreGuard() : RestoreGuard(this, SaveBlocks());
     // All the search's scorings share what they work out of pending destruction, and one budget
-    // for it: at once or spread over frames, the search ranks alike.
-    const GemMatch::PendingWorkScope shared(this);
+    // for it: at once or spread over frames, the search ranks alike. Run at once with nothing
+    // pending, no look-ahead and not in submission, every scoring only swaps: none works any out.
+    std::optional<GemMatch::PendingWorkScope> shared;
+    if (!(atOnce && level <= 0 && !inSubmission)) {
+        shared.emplace(this);
+    }
     if (Yield(runAsCoroutine)) {
         co_await Engine::NextFrame{};
     }
@@ -864,7 +869,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     if (atOnce) {
         movable.resize(std::size_t(gridWidth * gridHeight));
         for (int index = 0; index < gridWidth * gridHeight; ++index) {
-            const PZGameGridCell* cell = GetGridCell(GetGridColumn(index), GetGridRow(index));
+            const PZGameGridCell* cell = CellAt(*this, GetGridColumn(index), GetGridRow(index));
             movable[std::size_t(index)] = cell && cell->CanBeSwapped(side);
         }
     }
