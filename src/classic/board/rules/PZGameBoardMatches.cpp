@@ -847,9 +847,11 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     struct KeptMatch {
         int from = 0, to = 0;
         std::shared_ptr<GemMatch> match;
-        // Found on the plain array: its cells in `keptCells` (-1: none kept), and its record.
+        // Found on the plain array: its cells in `keptCells` (-1: none kept), and its record;
+        // several matches: their sizes in `keptCounts`.
         int firstCell = -1, cellCount = 0;
         const GemMatch* record = nullptr;
+        int firstCount = -1, matchCount = 0;
     };
     // A pair's second record made from the first's cells, and the first, in the order listed.
     struct Twin {
@@ -863,7 +865,34 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // a lone match's record is made straight from its cells, without swapping the board. Several
     // matches are found and ranked on the board (ranking draws).
     const bool onPlain = keep && plain.SingleColours();
-    std::vector<int> keptCells, plainCells, plainCounts;
+    std::vector<int> keptCells, keptCounts, plainCells, plainCounts;
+    // A trial's several matches found on the plain array: their records made on the board as
+    // swapped and ranked there (ranking draws), as FillListWithMatchesAfterSwap makes and ranks
+    // them, then set up as every move is.
+    const auto rankedOnBoard = [this](const int* cells, const int* counts, int matchCount, int col, int row, int nc,
+                                      int nr) {
+        MatchList list = recordPool.List();
+        TrialSwap trial(*this, col, row, nc, nr);
+        const auto& cellRefs = GetGridCells();
+        for (int m = 0, offset = 0; m < matchCount; offset += counts[m++]) {
+            std::shared_ptr<GemMatch> match = recordPool.Record();
+            match->matches.reserve(std::size_t(counts[m]));
+            match->gems.reserve(std::size_t(counts[m]));
+            for (int i = 0; i < counts[m]; ++i) {
+                match->Add(cellRefs[std::size_t(cells[offset + i])].Get());
+            }
+            match->origMatchCount = counts[m];
+            list.push_back(std::move(match));
+        }
+        for (const std::shared_ptr<GemMatch>& match : list) {
+            match->CacheAIPriority(false, 0, false, false, nullptr, nullptr, nullptr);
+        }
+        StableSortByPriority(list);
+        trial.Undo();
+        SetupGemMatch(list, col, row, nc, nr);
+        SwapGridCells(&list, col, row, nc, nr);
+        return list;
+    };
     // Which cells' gems may move, asked once per cell when nothing can change between the asks.
     std::vector<char> movable;
     if (atOnce) {
@@ -908,6 +937,16 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                         continue;
                     }
                     MatchList list;
+                    if (it->firstCount >= 0) {
+                        list = rankedOnBoard(keptCells.data() + it->firstCell, keptCounts.data() + it->firstCount,
+                                             it->matchCount, col, row, nc, nr);
+                        if (possibleMatches) {
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        kept.erase(it);
+                        found = true;
+                        continue;
+                    }
                     if (it->firstCell >= 0) {
                         if (possibleMatches) {
                             list = recordPool.List();
@@ -958,6 +997,20 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     }
                     plain.Swap(col, row, nc, nr);
                     if (!line || matchCount == 0) {
+                        continue;
+                    }
+                    if (matchCount > 1) {
+                        if (to > from) {
+                            kept.push_back({to, from, nullptr, int(keptCells.size()), int(plainCells.size()), nullptr,
+                                            int(keptCounts.size()), matchCount});
+                            keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
+                            keptCounts.insert(keptCounts.end(), plainCounts.begin(), plainCounts.end());
+                        }
+                        MatchList list = rankedOnBoard(plainCells.data(), plainCounts.data(), matchCount, col, row, nc, nr);
+                        if (possibleMatches) {
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        found = true;
                         continue;
                     }
                     if (matchCount == 1) {
