@@ -1,4 +1,5 @@
 #include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/GemMatchRefill.h"
 
 #include <algorithm>
 
@@ -32,25 +33,50 @@ void SetRef(Engine::Ref<T>& ref, T* object) {
 }
 } // namespace
 
-GemMatch::GemInfo::GemInfo(const PZGameBlock* b) {
+GemMatch::GemInfo::GemInfo(const PZGameBlock* b) { GemMatchRefill::Snapshot(*this, b); }
+
+void GemMatchRefill::Snapshot(GemMatch::GemInfo& info, const PZGameBlock* b) {
     if (!b) {
+        info.multiplier = 0;
+        info.gemType = GemType::None;
+        info.ownerPlayerIndex = -1;
+        SetRef<PZGameBlock>(info.block, nullptr);
+        info.blockInstanceID = 0;
+        info.gemModifier = GemModifier::None;
+        info.gemModifierParam1.reset();
+        info.gemModifierParam2.reset();
+        info.gemModifierAbilityState = nullptr;
+        info.gemModifierData = nullptr;
         return;
     }
-    multiplier = b->GetMultiplier();
-    gemType = b->gemType;
-    gemModifier = b->gemModifier();
-    gemModifierData = gemModifier == GemModifier::None ? nullptr : b->GetGemModifierData();
-    // A new snapshot's parameters are empty: only a gem's own are copied.
+    info.multiplier = b->GetMultiplier();
+    info.gemType = b->gemType;
+    info.gemModifier = b->gemModifier();
+    info.gemModifierData = info.gemModifier == GemModifier::None ? nullptr : b->GetGemModifierData();
+    // Only a gem's own parameters are copied; an empty one empties the snapshot's.
     if (b->gemModifierParam1.has_value()) {
-        gemModifierParam1 = b->gemModifierParam1;
+        info.gemModifierParam1 = b->gemModifierParam1;
+    } else {
+        info.gemModifierParam1.reset();
     }
     if (b->gemModifierParam2.has_value()) {
-        gemModifierParam2 = b->gemModifierParam2;
+        info.gemModifierParam2 = b->gemModifierParam2;
+    } else {
+        info.gemModifierParam2.reset();
     }
-    gemModifierAbilityState = b->gemModifierAbilityState;
-    SetRef(block, const_cast<PZGameBlock*>(b));
-    ownerPlayerIndex = b->ownerPlayerIndex();
-    blockInstanceID = b->gameObject()->GetInstanceID();
+    info.gemModifierAbilityState = b->gemModifierAbilityState;
+    SetRef(info.block, const_cast<PZGameBlock*>(b));
+    info.ownerPlayerIndex = b->ownerPlayerIndex();
+    info.blockInstanceID = b->gameObject()->GetInstanceID();
+}
+
+void GemMatchRefill::Cells(GemMatch& match, PZGameGridCell* const* cells, int count) {
+    match.matches.resize(std::size_t(count));
+    match.gems.resize(std::size_t(count), GemMatch::GemInfo(nullptr));
+    for (int i = 0; i < count; ++i) {
+        SetRef(match.matches[std::size_t(i)], cells[i]);
+        Snapshot(match.gems[std::size_t(i)], cells[i]->block.Get());
+    }
 }
 
 int GemMatch::GemInfo::GetMultiplier() const {

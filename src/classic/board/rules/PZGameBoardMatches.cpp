@@ -12,6 +12,7 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/PlayerState.h"
 #include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/GemMatchRefill.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/OrvCoroutineManager.h"
@@ -525,6 +526,7 @@ public:
         }
         old.clear();
     }
+    // A record as a new one, but for its cells, snapshots and swap, which the caller fills.
     std::shared_ptr<GemMatch> Record() {
         while (!records_.empty()) {
             std::shared_ptr<GemMatch> match = std::move(records_.back());
@@ -532,11 +534,8 @@ public:
             if (match.use_count() != 1) {
                 continue;
             }
-            match->matches.clear();
-            match->gems.clear();
+            // Its cells, their snapshots and its swap are the caller's to fill.
             match->destroyedGems.clear();
-            match->swappedGridCells = {};
-            match->swappedGems = {};
             match->cascadeLevel = 0;
             match->origMatchCount = 0;
             match->isCombo = true;
@@ -570,12 +569,12 @@ std::shared_ptr<GemMatch> PlainMoveMatch(const PZGameBoard& board, const int* ce
     const int a = board.GetGridCellIndex(col1, row1), b = board.GetGridCellIndex(col2, row2);
     const auto& gridCells = board.GetGridCells();
     std::shared_ptr<GemMatch> match = recordPool.Record();
-    match->matches.reserve(std::size_t(count));
-    match->gems.reserve(std::size_t(count));
+    std::array<PZGameGridCell*, PZGameBoard::MAX_GRID_WIDTH * PZGameBoard::MAX_GRID_HEIGHT> at;
     for (int i = 0; i < count; ++i) {
         const int index = cells[i] == a ? b : (cells[i] == b ? a : cells[i]);
-        match->Add(gridCells[std::size_t(index)].Get());
+        at[std::size_t(i)] = gridCells[std::size_t(index)].Get();
     }
+    GemMatchRefill::Cells(*match, at.data(), count);
     match->origMatchCount = count;
     match->SetSwappedGridCell(0, board.GetGridCell(col1, row1));
     match->SetSwappedGridCell(1, board.GetGridCell(col2, row2));
@@ -876,6 +875,8 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         const auto& cellRefs = GetGridCells();
         for (int m = 0, offset = 0; m < matchCount; offset += counts[m++]) {
             std::shared_ptr<GemMatch> match = recordPool.Record();
+            match->matches.clear();
+            match->gems.clear();
             match->matches.reserve(std::size_t(counts[m]));
             match->gems.reserve(std::size_t(counts[m]));
             for (int i = 0; i < counts[m]; ++i) {
