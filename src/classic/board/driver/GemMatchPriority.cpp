@@ -236,25 +236,23 @@ void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockLi
     if (!board) {
         return;
     }
-    SimulationGuard guard(board, &match, true);
-    // Scratch lists kept between scorings (a scoring at once never starts another).
-    static thread_local GemMatch::BlockList ownDestroyed;
+    // Scratch list kept between scorings (a scoring at once never starts another). Without a
+    // list for the blocks it would destroy, the scoring names them nowhere.
     static thread_local GemMatch::CellList processed;
-    if (!destroyed) {
-        ownDestroyed.clear();
-        destroyed = &ownDestroyed;
-    }
     processed.clear();
     // Each cell of the record holds the gem it scores whether the pair is swapped or not (the
     // swap moves the board and the record alike); only what reaches past the match's own cells
     // (a four's row or column, a modifier's reach) reads the swapped board.
+    std::optional<SimulationGuard> guard;
     if (ReachesPastOwnCells(match)) {
-        SwapPair(match, *board, guard);
+        guard.emplace(board, &match, true);
+        SwapPair(match, *board, *guard);
     }
     OwnCellsScore own(processed);
     own.Run(match, match.matches, player, destroyed, pinned, false, false);
-    guard.Undo();
-    ownDestroyed.clear();
+    if (guard) {
+        guard->Undo();
+    }
     match.CachedAIPriority = own.sum + FiveBonus(match, player, pinned);
 }
 
