@@ -148,6 +148,8 @@ public:
         width_ = board.gridWidth;
         height_ = board.gridHeight;
         types_.assign(std::size_t(width_ * height_), GemType::None);
+        paddedWidth_ = width_ + 2 * kPad;
+        padded_.assign(std::size_t(paddedWidth_ * (height_ + 2 * kPad)), GemType::None);
         singleColours_ = true;
         for (int row = 0; row < height_; ++row) {
             for (int col = 0; col < width_; ++col) {
@@ -155,6 +157,7 @@ public:
                 const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
                 const GemType type = block ? block->gemType : GemType::None;
                 types_[std::size_t(col + row * width_)] = type;
+                padded_[std::size_t(col + kPad + (row + kPad) * paddedWidth_)] = type;
                 singleColours_ = singleColours_ && (int(type) & (int(type) - 1)) == 0;
             }
         }
@@ -175,6 +178,7 @@ public:
     }
     void Swap(int col1, int row1, int col2, int row2) {
         std::swap(types_[std::size_t(col1 + row1 * width_)], types_[std::size_t(col2 + row2 * width_)]);
+        std::swap(padded_[Padded(col1, row1)], padded_[Padded(col2, row2)]);
     }
     // Whether FillListWithMatchesAfterSwap finds a match of three after the swap of those cells:
     // a run of three or more along a swapped row from a cell of it, or down a swapped column, in
@@ -182,6 +186,9 @@ public:
     bool LineAfterSwap(const PZGameBoard& board, const std::array<int, 4>& swapped) const {
         const int first = board.topRow;
         const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        if (singleColours_ && first == 0 && last == height_) {
+            return LineNearSwapped(swapped);
+        }
         if (singleColours_) {
             return LineThroughSwapped(first, last, swapped);
         }
@@ -339,6 +346,30 @@ private:
         return length;
     }
 
+    // LineThroughSwapped when every row is searched: a stretch of three or more holds a swapped
+    // cell and at least two of the four cells on each side of it along one line, read on the
+    // array with a border of two empty cells.
+    bool LineNearSwapped(const std::array<int, 4>& swapped) const {
+        for (int i : {0, 2}) {
+            const std::size_t at = Padded(swapped[std::size_t(i)], swapped[std::size_t(i + 1)]);
+            const GemType t = padded_[at];
+            if (t == GemType::None) {
+                continue;
+            }
+            const std::size_t w = std::size_t(paddedWidth_);
+            const auto same = [&](std::size_t cell) { return int(padded_[cell] == t); };
+            const int left1 = same(at - 1), left2 = left1 & same(at - 2);
+            const int right1 = same(at + 1), right2 = right1 & same(at + 2);
+            const int up1 = same(at - w), up2 = up1 & same(at - 2 * w);
+            const int down1 = same(at + w), down2 = down1 & same(at + 2 * w);
+            if ((left1 + left2 + right1 + right2 >= 2) | (up1 + up2 + down1 + down2 >= 2)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::size_t Padded(int col, int row) const { return std::size_t(col + kPad + (row + kPad) * paddedWidth_); }
+
     // LineAfterSwap on a board of single colours (no rainbow, no type of several bits), where a
     // run is the stretch of one type and every cell of it gives the same length. The board had
     // no line in the rows searched before the swap, so a line after it holds a swapped cell:
@@ -406,6 +437,10 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<GemType> types_;
     bool singleColours_ = true;
+    // The types again with a border of kPad empty cells on every side.
+    static constexpr int kPad = 2;
+    int paddedWidth_ = 0;
+    std::vector<GemType> padded_;
     std::vector<int> marks_, connecting_;
     // FindMatch's lists as marks: a cell is in one while its mark is the current stamp.
     std::vector<unsigned> joined_, processed_;
