@@ -2,6 +2,7 @@
 // the board queries.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -318,29 +319,25 @@ private:
         }
         ++stamp_;
     }
-    // RunCells on the array: the cell, then the cells onwards, then backwards.
+    // RunCells on the array (single colours, so a run is the cells of the starting cell's type):
+    // the cell, then the cells onwards, then backwards; the border stops it at the board's edge.
     int RunAt(int index, int dc, int dr, int* out) const {
-        GemType t = types_[std::size_t(index)];
+        const GemType t = types_[std::size_t(index)];
         if (t == GemType::None) {
             return 0;
         }
         int length = 0;
         out[length++] = index;
-        const int col0 = index % width_, row0 = index / width_;
-        for (int step : {1, -1}) {
-            int col = col0 + dc * step;
-            int row = row0 + dr * step;
-            while (col >= 0 && col < width_ && row >= 0 && row < height_ && length < kLongestRun) {
-                const GemType g = types_[std::size_t(col + row * width_)];
-                if (!Shares(g, t)) {
-                    break;
-                }
-                out[length++] = col + row * width_;
-                if (t == GemType::Rainbow) {
-                    t = g;
-                }
-                col += dc * step;
-                row += dr * step;
+        const std::ptrdiff_t bordered = std::ptrdiff_t(Padded(index % width_, index / width_));
+        const std::ptrdiff_t borderedStep = dc + dr * paddedWidth_;
+        const int step = dc + dr * width_;
+        for (int sign : {1, -1}) {
+            std::ptrdiff_t at = bordered + sign * borderedStep;
+            int cell = index + sign * step;
+            while (length < kLongestRun && padded_[std::size_t(at)] == t) {
+                out[length++] = cell;
+                at += sign * borderedStep;
+                cell += sign * step;
             }
         }
         return length;
