@@ -215,6 +215,7 @@ public:
 
     bool SingleColours() const { return singleColours_; }
 
+
     // FillListWithMatchesAfterSwap's matches on the array as swapped (single colours only, every
     // row read when the board was), found from the same cells in the same order and each cell
     // joined in the order FindMatch joins them: their cells appended to `cells`, each match's
@@ -891,7 +892,12 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     };
     std::vector<Twin> twins;
     std::vector<KeptMatch> kept;
+    // Where a pair's first trial left its entry: by the second trial's cell and direction.
+    std::vector<int> keptAt;
     const bool keep = atOnce && calm && findAllMatches;
+    if (keep) {
+        keptAt.assign(std::size_t(gridWidth * gridHeight * 4), -1);
+    }
     // On a board of single colours the matches a trial swap makes are found on the plain array;
     // a lone match's record is made straight from its cells, without swapping the board. Several
     // matches are found and ranked on the board (ranking draws).
@@ -963,12 +969,11 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 // with the same two cells allowed to move.
                 const int from = GetGridCellIndex(col, row), to = GetGridCellIndex(nc, nr);
                 if (keep && to < from) {
-                    const auto it = std::find_if(kept.begin(), kept.end(), [from, to](const KeptMatch& k) {
-                        return k.from == from && k.to == to;
-                    });
-                    if (it == kept.end()) {
+                    const int entry = keptAt[std::size_t(from * 4 + n)];
+                    if (entry < 0) {
                         continue;
                     }
+                    const auto it = kept.begin() + entry;
                     MatchList list;
                     if (it->firstCount >= 0) {
                         list = rankedOnBoard(keptCells.data() + it->firstCell, keptCounts.data() + it->firstCount,
@@ -976,7 +981,6 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                         if (possibleMatches) {
                             possibleMatches->push_back(std::move(list));
                         }
-                        kept.erase(it);
                         found = true;
                         continue;
                     }
@@ -990,15 +994,12 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                             }
                             possibleMatches->push_back(std::move(list));
                         }
-                        kept.erase(it);
                         found = true;
                         continue;
                     }
                     if (it->match) {
                         list.push_back(std::move(it->match));
-                        kept.erase(it);
                     } else {
-                        kept.erase(it);
                         TrialSwap trial(*this, col, row, nc, nr);
                         if (!FillListWithMatchesAfterSwap(&list, false, {col, row, nc, nr})) {
                             continue;
@@ -1034,6 +1035,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     }
                     if (matchCount > 1) {
                         if (to > from) {
+                            keptAt[std::size_t(to * 4 + (n ^ 1))] = int(kept.size());
                             kept.push_back({to, from, nullptr, int(keptCells.size()), int(plainCells.size()), nullptr,
                                             int(keptCounts.size()), matchCount});
                             keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
@@ -1055,6 +1057,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                             possibleMatches->push_back(std::move(list));
                         }
                         if (to > from) {
+                            keptAt[std::size_t(to * 4 + (n ^ 1))] = int(kept.size());
                             kept.push_back({to, from, nullptr, int(keptCells.size()), plainCounts.front(), record});
                             keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
                         }
@@ -1071,6 +1074,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     continue;
                 }
                 if (keep && to > from) {
+                    keptAt[std::size_t(to * 4 + (n ^ 1))] = int(kept.size());
                     kept.push_back({to, from, list.size() == 1 ? std::make_shared<GemMatch>(*list.front()) : nullptr});
                 }
                 SetupGemMatch(list, col, row, nc, nr);
