@@ -236,6 +236,21 @@ void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockLi
     if (!board) {
         return;
     }
+    const bool reaches = ReachesPastOwnCells(match);
+    // Outside a battle and without a fighter no gem deals damage or fills a meter, and gems
+    // without modifiers score nothing more: each cell only names its gem once.
+    if (!reaches && !player && !destroyed && !Battle()) {
+        for (const Engine::Ref<PZGameGridCell>& ref : match.matches) {
+            const PZGameGridCell* cell = ref.Get();
+            PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (block && std::none_of(match.destroyedGems.begin(), match.destroyedGems.end(),
+                                      [block](const Engine::Ref<PZGameBlock>& b) { return b.Get() == block; })) {
+                match.destroyedGems.emplace_back(block);
+            }
+        }
+        match.CachedAIPriority = FiveBonus(match, player, pinned);
+        return;
+    }
     // Scratch list kept between scorings (a scoring at once never starts another). Without a
     // list for the blocks it would destroy, the scoring names them nowhere.
     static thread_local GemMatch::CellList processed;
@@ -244,7 +259,7 @@ void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockLi
     // swap moves the board and the record alike); only what reaches past the match's own cells
     // (a four's row or column, a modifier's reach) reads the swapped board.
     std::optional<SimulationGuard> guard;
-    if (ReachesPastOwnCells(match)) {
+    if (reaches) {
         guard.emplace(board, &match, true);
         SwapPair(match, *board, *guard);
     }
