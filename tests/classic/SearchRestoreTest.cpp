@@ -337,8 +337,8 @@ TEST_F(ClassicSearchRestore, BranchingCascadesEndWithinABoundedAmountOfWork) {
 // array and makes the records from their cells, scores a pair's second record from its first,
 // and fills records kept from the search before; spread over frames it does none of that. Both
 // must make the same records (swap, cells, snapshots, named gems, priorities), leave the board as
-// it was and take as many rule draws, in a battle (where scorings draw) and outside one, on
-// boards with a hidden row and with modifiers that score, and searched again.
+// it was and take as many rule draws: in a battle (where scorings draw), outside one with and
+// without a fighter, on boards with a hidden row and with modifiers that score, searched again.
 TEST_F(ClassicSearchRestore, OnSingleColoursTheSearchAtOnceMakesTheRecordsOfTheSearchOverFrames) {
     // A fighter of the side to move (its stats set again: a side starts without them).
     player->Init(OrvCore::PlayerType::User(), nullptr, nullptr);
@@ -389,6 +389,14 @@ TEST_F(ClassicSearchRestore, OnSingleColoursTheSearchAtOnceMakesTheRecordsOfTheS
         EXPECT_EQ(Records(*board), atOnce) << where;
         ASSERT_EQ(State(*board), before) << where;
         EXPECT_EQ(atOnceDraws > 0, registry != nullptr) << where;
+        if (!registry) {
+            // Without a fighter nothing deals damage or fills a meter: the same records.
+            std::unique_ptr<PlayerState> fighter = std::move(player);
+            const std::string alone = (Search(board, 0), Records(*board));
+            EXPECT_EQ((SearchOverFrames(board, 0, frames), Records(*board)), alone) << where << " without a fighter";
+            ASSERT_EQ(State(*board), before) << where;
+            player = std::move(fighter);
+        }
         for (const auto& move : board->GetPossibleMatchList()) {
             severalLines += move.size() > 1;
             ++moves;
