@@ -271,10 +271,12 @@ public:
             }
             // FindMatch: the runs across and down from the cell, and from every cell they join.
             connecting_.clear();
-            NextStamp();
-            processed_[std::size_t(index)] = stamp_;
-            Connect(index, 1, 0);
-            Connect(index, 0, 1);
+            if (!StraightRun(index)) {
+                NextStamp();
+                processed_[std::size_t(index)] = stamp_;
+                Connect(index, 1, 0);
+                Connect(index, 0, 1);
+            }
             if (connecting_.empty()) {
                 continue;
             }
@@ -286,6 +288,39 @@ public:
     }
 
 private:
+    // FindMatch's answer when the cell starts a run of three or more in one direction only and
+    // no cell of that run lies in a run of three or more across it: the run as RunAt gives it
+    // (every cell it joins from there gives the same run again, shorter than the longest).
+    // False when the cells join otherwise.
+    bool StraightRun(int index) {
+        std::array<int, kLongestRun> across, down;
+        const int acrossLength = RunAt(index, 1, 0, across.data());
+        const int downLength = RunAt(index, 0, 1, down.data());
+        if ((acrossLength >= 3) == (downLength >= 3)) {
+            return false;
+        }
+        const bool isAcross = acrossLength >= 3;
+        const int* run = isAcross ? across.data() : down.data();
+        const int length = isAcross ? acrossLength : downLength;
+        if (length >= kLongestRun) {
+            return false;
+        }
+        // Across the run: two of the four cells beside a cell, on the line through it.
+        const std::size_t step = isAcross ? std::size_t(paddedWidth_) : 1;
+        for (int i = 0; i < length; ++i) {
+            const int cell = run[i];
+            const std::size_t at = Padded(cell % width_, cell / width_);
+            const GemType t = padded_[at];
+            const int before1 = int(padded_[at - step] == t), before2 = before1 & int(padded_[at - 2 * step] == t);
+            const int after1 = int(padded_[at + step] == t), after2 = after1 & int(padded_[at + 2 * step] == t);
+            if (before1 + before2 + after1 + after2 >= 2) {
+                return false;
+            }
+        }
+        connecting_.assign(run, run + length);
+        return true;
+    }
+
     // FindConnectingBlocks on the array (a match of three or more).
     // On single colours every cell it reaches has the starting cell's type, so the type test
     // always passes; which cells are joined and processed is kept by stamps.
