@@ -4,17 +4,46 @@
 // again on the board it left, and give each move the priority its match scores alone.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <set>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "classic/board/driver/GemMatch.h"
+#include "core/OrvCoroutineManager.h"
+#include "engine/util/Random.h"
 
 namespace {
+
+// A battle whose side to move is the one fighter given: the scorings fill its meters, drawing from
+// the rule stream.
+class OneFighterBattle : public IBattleGame {
+public:
+    PlayerState* fighter = nullptr;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int) const override { return 1; }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int) const override { return {fighter}; }
+    PlayerState* GetTeammate(int, int) const override { return fighter; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int) const override { return {fighter}; }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
 
 class ClassicSearchRestore : public ClassicTest::ClassicBoard {
 protected:
@@ -141,6 +170,38 @@ protected:
         OrvCore::OrvCoroutineManager::ForceYieldEvery(0);
         EXPECT_TRUE(done) << "the search ends within " << frames << " frames";
         return Ranking(*board);
+    }
+
+    // Every record of the ranked moves as the driver and the effects read it: the swap (cells and
+    // gems), the counters, each cell with its gem's snapshot, and the gems its scoring named.
+    static std::string Records(const PZGameBoard& board) {
+        const auto id = [](const PZGameBlock* b) { return b ? std::to_string(b->gameObject()->GetInstanceID()) : "-"; };
+        const auto at = [](const PZGameGridCell* c) {
+            return c ? std::to_string(c->gridColumn) + std::to_string(c->gridRow) : "-";
+        };
+        std::string out;
+        for (const auto& move : board.GetPossibleMatchList()) {
+            out += "[";
+            for (const auto& m : move) {
+                out += at(m->swappedGridCells[0].Get()) + at(m->swappedGridCells[1].Get()) + " g" +
+                       id(m->swappedGems[0].Get()) + "," + id(m->swappedGems[1].Get()) + " p" +
+                       std::to_string(m->CachedAIPriority) + " n" + std::to_string(m->origMatchCount) +
+                       (m->isCombo ? " combo" : "") + " l" + std::to_string(m->cascadeLevel) + " c";
+                for (std::size_t i = 0; i < m->matches.size(); ++i) {
+                    const GemMatch::GemInfo* g = i < m->gems.size() ? &m->gems[i] : nullptr;
+                    out += at(m->matches[i].Get()) + "=" + (g ? id(g->block.Get()) + ":" + std::to_string(int(g->gemType)) +
+                                                                     "x" + std::to_string(g->multiplier)
+                                                               : std::string("?")) + ",";
+                }
+                out += " d";
+                for (const auto& b : m->destroyedGems) {
+                    out += id(b.Get()) + ",";
+                }
+                out += ";";
+            }
+            out += "]";
+        }
+        return out;
     }
 
     std::unique_ptr<PlayerState> player;
@@ -270,6 +331,86 @@ TEST_F(ClassicSearchRestore, BranchingCascadesEndWithinABoundedAmountOfWork) {
         Engine::Object::DestroyImmediate(board->gameObject());
         Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
     }
+}
+
+// On a board of single colours the search run at once finds each trial's matches on a plain
+// array and makes the records from their cells, scores a pair's second record from its first,
+// and fills records kept from the search before; spread over frames it does none of that. Both
+// must make the same records (swap, cells, snapshots, named gems, priorities), leave the board as
+// it was and take as many rule draws: in a battle (where scorings draw), outside one with and
+// without a fighter, on boards with a hidden row and with modifiers that score, searched again.
+TEST_F(ClassicSearchRestore, OnSingleColoursTheSearchAtOnceMakesTheRecordsOfTheSearchOverFrames) {
+    // A fighter of the side to move (its stats set again: a side starts without them).
+    player->Init(OrvCore::PlayerType::User(), nullptr, nullptr);
+    int stat = 3;
+    for (GemType t : {GemType::Red, GemType::Blue, GemType::Green, GemType::Yellow, GemType::Purple, GemType::Black}) {
+        player->SetStat(PlayerState::GetCharacterStatForGemType(t), stat++);
+    }
+    player->SetHP(100);
+    int severalLines = 0, moves = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        PZGameBoard* board = RandomBoard(seed, true, 100);
+        // Modifiers that score (a charge for its owner's side, a silenced gem fills no meter).
+        for (int i = 0; i < 6; ++i) {
+            const int cell = int((seed * 7 + std::uint32_t(i) * 23) % 64);
+            PZGameBlock* b = board->GetGridCell(cell % 8, cell / 8)->block.Get();
+            if (b && b->gemModifier() == GemModifier::None) {
+                if (i % 2) {
+                    b->SetGemModifier(GemModifier::Charge, 3, std::any(), nullptr, i % 4 == 1 ? 0 : 1, false, true);
+                } else {
+                    b->SetGemModifier(GemModifier::Silenced, std::any(), std::any(), nullptr, 0, false, true);
+                }
+            }
+        }
+        if (seed % 4 == 3) {
+            board->topRow = 1;
+            board->hiddenRowCount = 1;
+        }
+        OneFighterBattle battle;
+        battle.fighter = player.get();
+        BattleSceneRegistry* registry = nullptr;
+        if (seed % 2 == 0) {
+            registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+            registry->Register(static_cast<IBattleGame*>(&battle));
+        }
+        const std::string where = "seed " + std::to_string(seed) + (registry ? " in a battle" : "");
+        const std::string before = State(*board);
+        const Engine::RandomStream& rules = PZGameBoard::RuleStream();
+        std::uint64_t start = rules.Steps();
+        Search(board, 0);
+        const std::uint64_t atOnceDraws = rules.Steps() - start;
+        const std::string atOnce = Records(*board);
+        ASSERT_EQ(State(*board), before) << where;
+        EXPECT_EQ((Search(board, 0), Records(*board)), atOnce) << where << ", searched again";
+        int frames = 0;
+        start = rules.Steps();
+        SearchOverFrames(board, 0, frames);
+        EXPECT_EQ(rules.Steps() - start, atOnceDraws) << where;
+        EXPECT_EQ(Records(*board), atOnce) << where;
+        ASSERT_EQ(State(*board), before) << where;
+        EXPECT_EQ(atOnceDraws > 0, registry != nullptr) << where;
+        if (!registry) {
+            // Without a fighter nothing deals damage or fills a meter: the same records.
+            std::unique_ptr<PlayerState> fighter = std::move(player);
+            const std::string alone = (Search(board, 0), Records(*board));
+            EXPECT_EQ((SearchOverFrames(board, 0, frames), Records(*board)), alone) << where << " without a fighter";
+            ASSERT_EQ(State(*board), before) << where;
+            player = std::move(fighter);
+        }
+        for (const auto& move : board->GetPossibleMatchList()) {
+            severalLines += move.size() > 1;
+            ++moves;
+        }
+        CheckBoardConsistent(*board);
+        if (registry) {
+            registry->Register(static_cast<IBattleGame*>(nullptr));
+            Engine::Object::DestroyImmediate(registry->gameObject());
+        }
+        Engine::Object::DestroyImmediate(board->gameObject());
+        Engine::Object::DestroyImmediate(PZGame::Instance()->gameObject());
+    }
+    EXPECT_GT(moves, 600);
+    EXPECT_GT(severalLines, 20) << "some swaps make two lines at once";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/GemMatchRefill.h"
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 
 namespace {
 int CurrentSide() {
@@ -18,22 +20,63 @@ int CurrentSide() {
     return game ? game->CurrentTeam().Index() : 0;
 }
 bool Shares(GemType a, GemType b) { return (int(a) & int(b)) != 0; }
+
+// ref = object, without the temporary handle (records are made by the thousand in a search);
+// while an object tree is being copied the assignment is made as it stands, to be redirected.
+template <class T>
+void SetRef(Engine::Ref<T>& ref, T* object) {
+    if (Engine::CloneContext::Current()) {
+        ref = object;
+    } else {
+        ref.Reset(object);
+    }
+}
 } // namespace
 
-GemMatch::GemInfo::GemInfo(const PZGameBlock* b) {
+GemMatch::GemInfo::GemInfo(const PZGameBlock* b) { GemMatchRefill::Snapshot(*this, b); }
+
+void GemMatchRefill::Snapshot(GemMatch::GemInfo& info, const PZGameBlock* b) {
     if (!b) {
+        info.multiplier = 0;
+        info.gemType = GemType::None;
+        info.ownerPlayerIndex = -1;
+        SetRef<PZGameBlock>(info.block, nullptr);
+        info.blockInstanceID = 0;
+        info.gemModifier = GemModifier::None;
+        info.gemModifierParam1.reset();
+        info.gemModifierParam2.reset();
+        info.gemModifierAbilityState = nullptr;
+        info.gemModifierData = nullptr;
         return;
     }
-    multiplier = b->GetMultiplier();
-    gemType = b->gemType;
-    gemModifier = b->gemModifier();
-    gemModifierData = gemModifier == GemModifier::None ? nullptr : b->GetGemModifierData();
-    gemModifierParam1 = b->gemModifierParam1;
-    gemModifierParam2 = b->gemModifierParam2;
-    gemModifierAbilityState = b->gemModifierAbilityState;
-    block = const_cast<PZGameBlock*>(b);
-    ownerPlayerIndex = b->ownerPlayerIndex();
-    blockInstanceID = b->gameObject()->GetInstanceID();
+    info.multiplier = b->GetMultiplier();
+    info.gemType = b->gemType;
+    info.gemModifier = b->gemModifier();
+    info.gemModifierData = info.gemModifier == GemModifier::None ? nullptr : b->GetGemModifierData();
+    // Only a gem's own parameters are copied; an empty one empties the snapshot's.
+    if (b->gemModifierParam1.has_value()) {
+        info.gemModifierParam1 = b->gemModifierParam1;
+    } else {
+        info.gemModifierParam1.reset();
+    }
+    if (b->gemModifierParam2.has_value()) {
+        info.gemModifierParam2 = b->gemModifierParam2;
+    } else {
+        info.gemModifierParam2.reset();
+    }
+    info.gemModifierAbilityState = b->gemModifierAbilityState;
+    SetRef(info.block, const_cast<PZGameBlock*>(b));
+    info.ownerPlayerIndex = b->ownerPlayerIndex();
+    info.blockInstanceID = b->gameObject()->GetInstanceID();
+}
+
+void GemMatchRefill::Cells(GemMatch& match, PZGameGridCell* const* cells, int count) {
+    match.matches.resize(std::size_t(count));
+    match.gems.resize(std::size_t(count), GemMatch::GemInfo(nullptr));
+    for (int i = 0; i < count; ++i) {
+        SetRef(match.matches[std::size_t(i)], cells[i]);
+        Snapshot(match.gems[std::size_t(i)], cells[i]->block.Get());
+    }
 }
 
 int GemMatch::GemInfo::GetMultiplier() const {
@@ -59,8 +102,8 @@ void GemMatch::SetSwappedGridCell(int index, PZGameGridCell* gc) {
     if (index < 0 || index >= 2) {
         return;
     }
-    swappedGridCells[std::size_t(index)] = gc;
-    swappedGems[std::size_t(index)] = gc ? gc->block.Get() : nullptr;
+    SetRef(swappedGridCells[std::size_t(index)], gc);
+    SetRef(swappedGems[std::size_t(index)], gc ? gc->block.Get() : nullptr);
 }
 
 GemType GemMatch::GetGemType(int matchIndex) const {

@@ -214,26 +214,60 @@ PZGameBoard* StartScoringAtOnce(GemMatch& match, const PlayerState*& player) {
     return board;
 }
 
+// Whether scoring the match's own cells reads more of the board than the gems in them: a four
+// takes its row or column, a gem with a modifier may reach other cells.
+bool ReachesPastOwnCells(const GemMatch& match) {
+    if (match.origMatchCount == 4) {
+        return true;
+    }
+    for (const Engine::Ref<PZGameGridCell>& ref : match.matches) {
+        const PZGameGridCell* cell = ref.Get();
+        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        if (block && block->gemModifier() != GemModifier::None && block->GetGemModifierData()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A swap-only scoring at once, without a routine: the search's scoring of most moves.
 void ScoreSwapOnly(GemMatch& match, const PlayerState* player, GemMatch::BlockList* destroyed, bool pinned) {
     PZGameBoard* board = StartScoringAtOnce(match, player);
     if (!board) {
         return;
     }
-    SimulationGuard guard(board, &match, true);
-    // Scratch lists kept between scorings (a scoring at once never starts another).
-    static thread_local GemMatch::BlockList ownDestroyed;
-    static thread_local GemMatch::CellList processed;
-    if (!destroyed) {
-        ownDestroyed.clear();
-        destroyed = &ownDestroyed;
+    const bool reaches = ReachesPastOwnCells(match);
+    // Outside a battle and without a fighter no gem deals damage or fills a meter, and gems
+    // without modifiers score nothing more: each cell only names its gem once.
+    if (!reaches && !player && !destroyed && !Battle()) {
+        for (const Engine::Ref<PZGameGridCell>& ref : match.matches) {
+            const PZGameGridCell* cell = ref.Get();
+            PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+            if (block && std::none_of(match.destroyedGems.begin(), match.destroyedGems.end(),
+                                      [block](const Engine::Ref<PZGameBlock>& b) { return b.Get() == block; })) {
+                match.destroyedGems.emplace_back(block);
+            }
+        }
+        match.CachedAIPriority = FiveBonus(match, player, pinned);
+        return;
     }
+    // Scratch list kept between scorings (a scoring at once never starts another). Without a
+    // list for the blocks it would destroy, the scoring names them nowhere.
+    static thread_local GemMatch::CellList processed;
     processed.clear();
-    SwapPair(match, *board, guard);
+    // Each cell of the record holds the gem it scores whether the pair is swapped or not (the
+    // swap moves the board and the record alike); only what reaches past the match's own cells
+    // (a four's row or column, a modifier's reach) reads the swapped board.
+    std::optional<SimulationGuard> guard;
+    if (reaches) {
+        guard.emplace(board, &match, true);
+        SwapPair(match, *board, *guard);
+    }
     OwnCellsScore own(processed);
     own.Run(match, match.matches, player, destroyed, pinned, false, false);
-    guard.Undo();
-    ownDestroyed.clear();
+    if (guard) {
+        guard->Undo();
+    }
     match.CachedAIPriority = own.sum + FiveBonus(match, player, pinned);
 }
 

@@ -2,6 +2,10 @@
 // the board queries.
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -9,11 +13,13 @@
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/PlayerState.h"
 #include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/GemMatchRefill.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "core/OrvCoroutineManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/util/Random.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -26,6 +32,9 @@ void StableSortByPriority(PZGameBoard::MatchList& list) {
         return PZGameBoard::CompareMatchWeights(*a, *b) < 0;
     });
 }
+
+// The longest run FindRun can give.
+constexpr int kLongestRun = std::max(PZGameBoard::MAX_GRID_WIDTH, PZGameBoard::MAX_GRID_HEIGHT);
 
 // GetGridCell without the call: the runs below step through cells one at a time.
 inline PZGameGridCell* CellAt(const PZGameBoard& board, int col, int row) {
@@ -140,13 +149,16 @@ public:
         width_ = board.gridWidth;
         height_ = board.gridHeight;
         types_.assign(std::size_t(width_ * height_), GemType::None);
+        paddedWidth_ = width_ + 2 * kPad;
+        padded_.assign(std::size_t(paddedWidth_ * (height_ + 2 * kPad)), GemType::None);
         singleColours_ = true;
         for (int row = 0; row < height_; ++row) {
             for (int col = 0; col < width_; ++col) {
-                const PZGameGridCell* cell = board.GetGridCell(col, row);
+                const PZGameGridCell* cell = CellAt(board, col, row);
                 const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
                 const GemType type = block ? block->gemType : GemType::None;
                 types_[std::size_t(col + row * width_)] = type;
+                padded_[std::size_t(col + kPad + (row + kPad) * paddedWidth_)] = type;
                 singleColours_ = singleColours_ && (int(type) & (int(type) - 1)) == 0;
             }
         }
@@ -167,6 +179,7 @@ public:
     }
     void Swap(int col1, int row1, int col2, int row2) {
         std::swap(types_[std::size_t(col1 + row1 * width_)], types_[std::size_t(col2 + row2 * width_)]);
+        std::swap(padded_[Padded(col1, row1)], padded_[Padded(col2, row2)]);
     }
     // Whether FillListWithMatchesAfterSwap finds a match of three after the swap of those cells:
     // a run of three or more along a swapped row from a cell of it, or down a swapped column, in
@@ -174,6 +187,9 @@ public:
     bool LineAfterSwap(const PZGameBoard& board, const std::array<int, 4>& swapped) const {
         const int first = board.topRow;
         const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        if (singleColours_ && first == 0 && last == height_) {
+            return LineNearSwapped(swapped);
+        }
         if (singleColours_) {
             return LineThroughSwapped(first, last, swapped);
         }
@@ -197,7 +213,196 @@ public:
         return false;
     }
 
+    bool SingleColours() const { return singleColours_; }
+
+
+    // FillListWithMatchesAfterSwap's matches on the array as swapped (single colours only, every
+    // row read when the board was), found from the same cells in the same order and each cell
+    // joined in the order FindMatch joins them: their cells appended to `cells`, each match's
+    // cell count to `counts`. The number of matches is returned.
+    int MatchesAfterSwap(const PZGameBoard& board, const std::array<int, 4>& swapped, std::vector<int>& cells,
+                         std::vector<int>& counts) {
+        // MarkStretchesThroughSwap on the array.
+        marks_.clear();
+        for (int i : {0, 2}) {
+            const int col = swapped[std::size_t(i)];
+            const int row = swapped[std::size_t(i + 1)];
+            if (col < 0 || col >= width_ || row < 0 || row >= height_) {
+                continue;
+            }
+            const GemType t = At(col, row);
+            if (t == GemType::None) {
+                continue;
+            }
+            int left = col, right = col, top = row, bottom = row;
+            while (left > 0 && At(left - 1, row) == t) {
+                --left;
+            }
+            while (right + 1 < width_ && At(right + 1, row) == t) {
+                ++right;
+            }
+            while (top > 0 && At(col, top - 1) == t) {
+                --top;
+            }
+            while (bottom + 1 < height_ && At(col, bottom + 1) == t) {
+                ++bottom;
+            }
+            if (right - left + 1 >= 3) {
+                for (int c = left; c <= right; ++c) {
+                    marks_.push_back(c + row * width_);
+                }
+            }
+            if (bottom - top + 1 >= 3) {
+                for (int r = top; r <= bottom; ++r) {
+                    marks_.push_back(col + r * width_);
+                }
+            }
+        }
+        std::sort(marks_.begin(), marks_.end());
+        marks_.erase(std::unique(marks_.begin(), marks_.end()), marks_.end());
+        const int first = board.topRow, last = board.topRow + board.gridHeight - board.hiddenRowCount;
+        const std::size_t start = cells.size();
+        int found = 0;
+        for (int index : marks_) {
+            const int row = index / width_;
+            if (row < first || row >= last ||
+                std::find(cells.begin() + std::ptrdiff_t(start), cells.end(), index) != cells.end()) {
+                continue;
+            }
+            // FindMatch: the runs across and down from the cell, and from every cell they join.
+            connecting_.clear();
+            if (!StraightRun(index)) {
+                NextStamp();
+                processed_[std::size_t(index)] = stamp_;
+                Connect(index, 1, 0);
+                Connect(index, 0, 1);
+            }
+            if (connecting_.empty()) {
+                continue;
+            }
+            cells.insert(cells.end(), connecting_.begin(), connecting_.end());
+            counts.push_back(int(connecting_.size()));
+            ++found;
+        }
+        return found;
+    }
+
 private:
+    // FindMatch's answer when the cell starts a run of three or more in one direction only and
+    // no cell of that run lies in a run of three or more across it: the run as RunAt gives it
+    // (every cell it joins from there gives the same run again, shorter than the longest).
+    // False when the cells join otherwise.
+    bool StraightRun(int index) {
+        std::array<int, kLongestRun> across, down;
+        const int acrossLength = RunAt(index, 1, 0, across.data());
+        const int downLength = RunAt(index, 0, 1, down.data());
+        if ((acrossLength >= 3) == (downLength >= 3)) {
+            return false;
+        }
+        const bool isAcross = acrossLength >= 3;
+        const int* run = isAcross ? across.data() : down.data();
+        const int length = isAcross ? acrossLength : downLength;
+        if (length >= kLongestRun) {
+            return false;
+        }
+        // Across the run: two of the four cells beside a cell, on the line through it.
+        const std::size_t step = isAcross ? std::size_t(paddedWidth_) : 1;
+        for (int i = 0; i < length; ++i) {
+            const int cell = run[i];
+            const std::size_t at = Padded(cell % width_, cell / width_);
+            const GemType t = padded_[at];
+            const int before1 = int(padded_[at - step] == t), before2 = before1 & int(padded_[at - 2 * step] == t);
+            const int after1 = int(padded_[at + step] == t), after2 = after1 & int(padded_[at + 2 * step] == t);
+            if (before1 + before2 + after1 + after2 >= 2) {
+                return false;
+            }
+        }
+        connecting_.assign(run, run + length);
+        return true;
+    }
+
+    // FindConnectingBlocks on the array (a match of three or more).
+    // On single colours every cell it reaches has the starting cell's type, so the type test
+    // always passes; which cells are joined and processed is kept by stamps.
+    void Connect(int index, int dc, int dr) {
+        std::array<int, kLongestRun> run;
+        const int length = RunAt(index, dc, dr, run.data());
+        if (length < 3) {
+            return;
+        }
+        for (int i = 0; i < length; ++i) {
+            const std::size_t cell = std::size_t(run[std::size_t(i)]);
+            if (joined_[cell] != stamp_) {
+                joined_[cell] = stamp_;
+                connecting_.push_back(int(cell));
+            }
+        }
+        for (int i = 0; i < length; ++i) {
+            const std::size_t cell = std::size_t(run[std::size_t(i)]);
+            if (processed_[cell] == stamp_) {
+                continue;
+            }
+            processed_[cell] = stamp_;
+            Connect(int(cell), 1, 0);
+            Connect(int(cell), 0, 1);
+        }
+    }
+    void NextStamp() {
+        if (joined_.size() != types_.size()) {
+            joined_.assign(types_.size(), 0);
+            processed_.assign(types_.size(), 0);
+            stamp_ = 0;
+        }
+        ++stamp_;
+    }
+    // RunCells on the array (single colours, so a run is the cells of the starting cell's type):
+    // the cell, then the cells onwards, then backwards; the border stops it at the board's edge.
+    int RunAt(int index, int dc, int dr, int* out) const {
+        const GemType t = types_[std::size_t(index)];
+        if (t == GemType::None) {
+            return 0;
+        }
+        int length = 0;
+        out[length++] = index;
+        const std::ptrdiff_t bordered = std::ptrdiff_t(Padded(index % width_, index / width_));
+        const std::ptrdiff_t borderedStep = dc + dr * paddedWidth_;
+        const int step = dc + dr * width_;
+        for (int sign : {1, -1}) {
+            std::ptrdiff_t at = bordered + sign * borderedStep;
+            int cell = index + sign * step;
+            while (length < kLongestRun && padded_[std::size_t(at)] == t) {
+                out[length++] = cell;
+                at += sign * borderedStep;
+                cell += sign * step;
+            }
+        }
+        return length;
+    }
+
+    // LineThroughSwapped when every row is searched: a stretch of three or more holds a swapped
+    // cell and at least two of the four cells on each side of it along one line, read on the
+    // array with a border of two empty cells.
+    bool LineNearSwapped(const std::array<int, 4>& swapped) const {
+        for (int i : {0, 2}) {
+            const std::size_t at = Padded(swapped[std::size_t(i)], swapped[std::size_t(i + 1)]);
+            const GemType t = padded_[at];
+            if (t == GemType::None) {
+                continue;
+            }
+            const std::size_t w = std::size_t(paddedWidth_);
+            const auto same = [&](std::size_t cell) { return int(padded_[cell] == t); };
+            const int left1 = same(at - 1), left2 = left1 & same(at - 2);
+            const int right1 = same(at + 1), right2 = right1 & same(at + 2);
+            const int up1 = same(at - w), up2 = up1 & same(at - 2 * w);
+            const int down1 = same(at + w), down2 = down1 & same(at + 2 * w);
+            if ((left1 + left2 + right1 + right2 >= 2) | (up1 + up2 + down1 + down2 >= 2)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::size_t Padded(int col, int row) const { return std::size_t(col + kPad + (row + kPad) * paddedWidth_); }
+
     // LineAfterSwap on a board of single colours (no rainbow, no type of several bits), where a
     // run is the stretch of one type and every cell of it gives the same length. The board had
     // no line in the rows searched before the swap, so a line after it holds a swapped cell:
@@ -265,6 +470,14 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<GemType> types_;
     bool singleColours_ = true;
+    // The types again with a border of kPad empty cells on every side.
+    static constexpr int kPad = 2;
+    int paddedWidth_ = 0;
+    std::vector<GemType> padded_;
+    std::vector<int> marks_, connecting_;
+    // FindMatch's lists as marks: a cell is in one while its mark is the current stamp.
+    std::vector<unsigned> joined_, processed_;
+    unsigned stamp_ = 0;
 };
 
 // Restores the board saved at a search's start when the search ends, also when it is stopped
@@ -292,7 +505,6 @@ private:
 
 // FindRun's cells written to `out` (room for kLongestRun), its length returned: the search's
 // match finding steps through runs without a list for each.
-constexpr int kLongestRun = std::max(PZGameBoard::MAX_GRID_WIDTH, PZGameBoard::MAX_GRID_HEIGHT);
 
 int RunCells(const PZGameBoard& board, PZGameGridCell* startingGc, PZGameBoard::MatchDirection dir,
              PZGameGridCell** out) {
@@ -363,6 +575,80 @@ private:
     std::array<int, 4> at_;
     bool done_ = false;
 };
+// The records and move lists a search's ranked list held when the next search replaced it, kept
+// for later searches on this thread to fill again: only records nobody else holds. A record
+// taken again is as a new one before it is filled.
+class RecordPool {
+public:
+    void Keep(std::vector<PZGameBoard::MatchList>& old) {
+        for (PZGameBoard::MatchList& list : old) {
+            for (std::shared_ptr<GemMatch>& match : list) {
+                if (match && match.use_count() == 1 && records_.size() < kMost) {
+                    records_.push_back(std::move(match));
+                }
+            }
+            list.clear();
+            if (list.capacity() > 0 && lists_.size() < kMost) {
+                lists_.push_back(std::move(list));
+            }
+        }
+        old.clear();
+    }
+    // A record as a new one, but for its cells, snapshots and swap, which the caller fills.
+    std::shared_ptr<GemMatch> Record() {
+        while (!records_.empty()) {
+            std::shared_ptr<GemMatch> match = std::move(records_.back());
+            records_.pop_back();
+            if (match.use_count() != 1) {
+                continue;
+            }
+            // Its cells, their snapshots and its swap are the caller's to fill.
+            match->destroyedGems.clear();
+            match->cascadeLevel = 0;
+            match->origMatchCount = 0;
+            match->isCombo = true;
+            match->CachedAIPriority = 0;
+            match->lookaheadValue = 0;
+            return match;
+        }
+        return std::make_shared<GemMatch>(true);
+    }
+    PZGameBoard::MatchList List() {
+        if (lists_.empty()) {
+            return {};
+        }
+        PZGameBoard::MatchList list = std::move(lists_.back());
+        lists_.pop_back();
+        return list;
+    }
+
+private:
+    static constexpr std::size_t kMost = 512;
+    std::vector<std::shared_ptr<GemMatch>> records_;
+    std::vector<PZGameBoard::MatchList> lists_;
+};
+thread_local RecordPool recordPool;
+
+// The record of a lone match a swap of those cells makes, from its cells on the swapped board
+// (indices, in joining order), as FillListWithMatchesAfterSwap makes it there and SetupGemMatch
+// and SwapGridCells then leave it: each cell is where its gem stands before the swap.
+std::shared_ptr<GemMatch> PlainMoveMatch(const PZGameBoard& board, const int* cells, int count, int col1, int row1,
+                                         int col2, int row2) {
+    const int a = board.GetGridCellIndex(col1, row1), b = board.GetGridCellIndex(col2, row2);
+    const auto& gridCells = board.GetGridCells();
+    std::shared_ptr<GemMatch> match = recordPool.Record();
+    std::array<PZGameGridCell*, PZGameBoard::MAX_GRID_WIDTH * PZGameBoard::MAX_GRID_HEIGHT> at;
+    for (int i = 0; i < count; ++i) {
+        const int index = cells[i] == a ? b : (cells[i] == b ? a : cells[i]);
+        at[std::size_t(i)] = gridCells[std::size_t(index)].Get();
+    }
+    GemMatchRefill::Cells(*match, at.data(), count);
+    match->origMatchCount = count;
+    match->SetSwappedGridCell(0, board.GetGridCell(col1, row1));
+    match->SetSwappedGridCell(1, board.GetGridCell(col2, row2));
+    return match;
+}
+
 } // namespace
 
 // ---- runs and matches ------------------------------------------------------------------------------
@@ -564,8 +850,12 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     const bool atOnce = !runAsCoroutine && (!destroyed || destroyed->empty());
     RestoreGuard guard = atOnce ? RestoreGuard() : RestoreGuard(this, SaveBlocks());
     // All the search's scorings share what they work out of pending destruction, and one budget
-    // for it: at once or spread over frames, the search ranks alike.
-    const GemMatch::PendingWorkScope shared(this);
+    // for it: at once or spread over frames, the search ranks alike. Run at once with nothing
+    // pending, no look-ahead and not in submission, every scoring only swaps: none works any out.
+    std::optional<GemMatch::PendingWorkScope> shared;
+    if (!(atOnce && level <= 0 && !inSubmission)) {
+        shared.emplace(this);
+    }
     if (Yield(runAsCoroutine)) {
         co_await Engine::NextFrame{};
     }
@@ -624,15 +914,65 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     struct KeptMatch {
         int from = 0, to = 0;
         std::shared_ptr<GemMatch> match;
+        // Found on the plain array: its cells in `keptCells` (-1: none kept), and its record;
+        // several matches: their sizes in `keptCounts`.
+        int firstCell = -1, cellCount = 0;
+        const GemMatch* record = nullptr;
+        int firstCount = -1, matchCount = 0;
     };
+    // A pair's second record made from the first's cells, and the first, in the order listed.
+    struct Twin {
+        const GemMatch* second = nullptr;
+        const GemMatch* first = nullptr;
+    };
+    std::vector<Twin> twins;
     std::vector<KeptMatch> kept;
+    // Where a pair's first trial left its entry: by the second trial's cell and direction.
+    std::vector<int> keptAt;
     const bool keep = atOnce && calm && findAllMatches;
+    if (keep) {
+        keptAt.assign(std::size_t(gridWidth * gridHeight * 4), -1);
+    }
+    // On a board of single colours the matches a trial swap makes are found on the plain array;
+    // a lone match's record is made straight from its cells, without swapping the board. Several
+    // matches are found and ranked on the board (ranking draws).
+    const bool onPlain = keep && plain.SingleColours();
+    std::vector<int> keptCells, keptCounts, plainCells, plainCounts;
+    // A trial's several matches found on the plain array: their records made on the board as
+    // swapped and ranked there (ranking draws), as FillListWithMatchesAfterSwap makes and ranks
+    // them, then set up as every move is.
+    const auto rankedOnBoard = [this](const int* cells, const int* counts, int matchCount, int col, int row, int nc,
+                                      int nr) {
+        MatchList list = recordPool.List();
+        TrialSwap trial(*this, col, row, nc, nr);
+        const auto& cellRefs = GetGridCells();
+        for (int m = 0, offset = 0; m < matchCount; offset += counts[m++]) {
+            std::shared_ptr<GemMatch> match = recordPool.Record();
+            match->matches.clear();
+            match->gems.clear();
+            match->matches.reserve(std::size_t(counts[m]));
+            match->gems.reserve(std::size_t(counts[m]));
+            for (int i = 0; i < counts[m]; ++i) {
+                match->Add(cellRefs[std::size_t(cells[offset + i])].Get());
+            }
+            match->origMatchCount = counts[m];
+            list.push_back(std::move(match));
+        }
+        for (const std::shared_ptr<GemMatch>& match : list) {
+            match->CacheAIPriority(false, 0, false, false, nullptr, nullptr, nullptr);
+        }
+        StableSortByPriority(list);
+        trial.Undo();
+        SetupGemMatch(list, col, row, nc, nr);
+        SwapGridCells(&list, col, row, nc, nr);
+        return list;
+    };
     // Which cells' gems may move, asked once per cell when nothing can change between the asks.
     std::vector<char> movable;
     if (atOnce) {
         movable.resize(std::size_t(gridWidth * gridHeight));
         for (int index = 0; index < gridWidth * gridHeight; ++index) {
-            const PZGameGridCell* cell = GetGridCell(GetGridColumn(index), GetGridRow(index));
+            const PZGameGridCell* cell = CellAt(*this, GetGridColumn(index), GetGridRow(index));
             movable[std::size_t(index)] = cell && cell->CanBeSwapped(side);
         }
     }
@@ -664,18 +1004,37 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 // with the same two cells allowed to move.
                 const int from = GetGridCellIndex(col, row), to = GetGridCellIndex(nc, nr);
                 if (keep && to < from) {
-                    const auto it = std::find_if(kept.begin(), kept.end(), [from, to](const KeptMatch& k) {
-                        return k.from == from && k.to == to;
-                    });
-                    if (it == kept.end()) {
+                    const int entry = keptAt[std::size_t(from * 4 + n)];
+                    if (entry < 0) {
                         continue;
                     }
+                    const auto it = kept.begin() + entry;
                     MatchList list;
+                    if (it->firstCount >= 0) {
+                        list = rankedOnBoard(keptCells.data() + it->firstCell, keptCounts.data() + it->firstCount,
+                                             it->matchCount, col, row, nc, nr);
+                        if (possibleMatches) {
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        found = true;
+                        continue;
+                    }
+                    if (it->firstCell >= 0) {
+                        if (possibleMatches) {
+                            list = recordPool.List();
+                            list.push_back(PlainMoveMatch(*this, keptCells.data() + it->firstCell, it->cellCount, col, row,
+                                                          nc, nr));
+                            if (it->record) {
+                                twins.push_back({list.front().get(), it->record});
+                            }
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        found = true;
+                        continue;
+                    }
                     if (it->match) {
                         list.push_back(std::move(it->match));
-                        kept.erase(it);
                     } else {
-                        kept.erase(it);
                         TrialSwap trial(*this, col, row, nc, nr);
                         if (!FillListWithMatchesAfterSwap(&list, false, {col, row, nc, nr})) {
                             continue;
@@ -699,8 +1058,45 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     }
                     plain.Swap(col, row, nc, nr);
                     const bool line = plain.LineAfterSwap(*this, {col, row, nc, nr});
+                    int matchCount = -1;
+                    if (line && onPlain) {
+                        plainCells.clear();
+                        plainCounts.clear();
+                        matchCount = plain.MatchesAfterSwap(*this, {col, row, nc, nr}, plainCells, plainCounts);
+                    }
                     plain.Swap(col, row, nc, nr);
-                    if (!line) {
+                    if (!line || matchCount == 0) {
+                        continue;
+                    }
+                    if (matchCount > 1) {
+                        if (to > from) {
+                            keptAt[std::size_t(to * 4 + (n ^ 1))] = int(kept.size());
+                            kept.push_back({to, from, nullptr, int(keptCells.size()), int(plainCells.size()), nullptr,
+                                            int(keptCounts.size()), matchCount});
+                            keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
+                            keptCounts.insert(keptCounts.end(), plainCounts.begin(), plainCounts.end());
+                        }
+                        MatchList list = rankedOnBoard(plainCells.data(), plainCounts.data(), matchCount, col, row, nc, nr);
+                        if (possibleMatches) {
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        found = true;
+                        continue;
+                    }
+                    if (matchCount == 1) {
+                        const GemMatch* record = nullptr;
+                        if (possibleMatches) {
+                            MatchList list = recordPool.List();
+                            list.push_back(PlainMoveMatch(*this, plainCells.data(), plainCounts.front(), col, row, nc, nr));
+                            record = list.front().get();
+                            possibleMatches->push_back(std::move(list));
+                        }
+                        if (to > from) {
+                            keptAt[std::size_t(to * 4 + (n ^ 1))] = int(kept.size());
+                            kept.push_back({to, from, nullptr, int(keptCells.size()), plainCounts.front(), record});
+                            keptCells.insert(keptCells.end(), plainCells.begin(), plainCells.end());
+                        }
+                        found = true;
                         continue;
                     }
                 }
@@ -713,6 +1109,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                     continue;
                 }
                 if (keep && to > from) {
+                    keptAt[std::size_t(to * 4 + (n ^ 1))] = int(kept.size());
                     kept.push_back({to, from, list.size() == 1 ? std::make_shared<GemMatch>(*list.front()) : nullptr});
                 }
                 SetupGemMatch(list, col, row, nc, nr);
@@ -726,10 +1123,23 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         }
     }
     if (possibleMatches) {
+        // A pair's second record holds the same cells and gems as its first, and its swap leaves
+        // the same board: scored at once while no scoring has drawn from the rule stream (so none
+        // can have seen a different stream), it scores as the first did.
+        const Engine::RandomStream& rules = RuleStream();
+        const std::uint64_t drawsBefore = rules.Steps();
+        std::size_t nextTwin = 0;
         for (MatchList& entry : *possibleMatches) {
             for (const std::shared_ptr<GemMatch>& match : entry) {
+                const GemMatch* first = nullptr;
+                if (nextTwin < twins.size() && twins[nextTwin].second == match.get()) {
+                    first = twins[nextTwin++].first;
+                }
                 // A scoring that cannot wait a frame is made at once, without a routine.
-                if (!runAsCoroutine && level <= 0 && !inSubmission) {
+                if (!runAsCoroutine && level <= 0 && !inSubmission && first && rules.Steps() == drawsBefore) {
+                    match->CachedAIPriority = first->CachedAIPriority;
+                    match->destroyedGems = first->destroyedGems;
+                } else if (!runAsCoroutine && level <= 0 && !inSubmission) {
                     match->CacheAIPriority(false, level, pinned, inSubmission, nullptr, nullptr, player);
                 } else {
                     co_await match->CacheAIPriorityCoroutine(runAsCoroutine, level, player, nullptr, nullptr, pinned,
@@ -742,6 +1152,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         if (!std::is_sorted(possibleMatches->begin(), possibleMatches->end(), ranked)) {
             std::stable_sort(possibleMatches->begin(), possibleMatches->end(), ranked);
         }
+        recordPool.Keep(possibleMatchList);
         possibleMatchList = std::move(*possibleMatches);
     }
     guard.Restore();
