@@ -92,6 +92,7 @@ bool LocalizedAsset::LocalizeAsset(Engine::Object* target) {
         }
         if (std::shared_ptr<Engine::Texture> version = VersionFor(raw->texture)) {
             raw->texture = version->name;
+            raw->textureColor = version->colorGiven ? version->color : Engine::Color::white();
             Told(raw->gameObject()->name);
             return true;
         }

@@ -43,9 +43,12 @@ protected:
         Language::SwitchLanguage(LanguageCode::EN);
         // The English and French versions of the title; Japanese has none.
         std::vector<Engine::AssetBundle::PackEntry> entries;
+        // Only the French one says what colour it mostly shows.
         for (const char* name : {"Localized/title_EN", "Localized/title_FR"}) {
+            const bool french = std::string(name).ends_with("FR");
             entries.push_back({Engine::AsciiLower(OrvResourceManager::FixPath(name)) + ".tex", Engine::AssetKind::Texture,
-                               R"({"width": 256, "height": 64})"});
+                               french ? R"({"width": 256, "height": 64, "color": [0.3, 0.5, 0.95]})"
+                                      : R"({"width": 256, "height": 64})"});
         }
         auto bundle = Engine::AssetBundle::FromBytes(Engine::AssetBundle::Pack("localized", entries));
         auto* bundles = OrvCore::OrvAssetBundleManager::Instance();
@@ -81,10 +84,13 @@ TEST_F(LocalizedAsset, ARawImageShowsItsLanguagesTextureFromCreationAndAfterACha
     world.Step(1);
     EXPECT_EQ(raw->texture, "title_fr");
     EXPECT_EQ(journey, (std::vector<std::string>{"asset localized Title FR"}));
+    // Pictures draw the image in its texture's colour, not as a white box.
+    EXPECT_EQ(raw->textureColor, Engine::Color(0.3f, 0.5f, 0.95f));
 
     Language::SwitchLanguage(LanguageCode::EN);
     localized->LocalizeAsset();
     EXPECT_EQ(raw->texture, "title_en") << "another language's version gives way";
+    EXPECT_EQ(raw->textureColor, Engine::Color::white()) << "the French colour goes with its texture";
     localized->LocalizeAsset();
     EXPECT_EQ(journey.size(), 2u) << "the version that shows already changes nothing";
     // A language without a version of the texture leaves what shows.

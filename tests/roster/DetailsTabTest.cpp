@@ -12,6 +12,7 @@
 #include "LevelUpFixture.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -90,6 +91,15 @@ protected:
 };
 
 } // namespace
+
+// The page is drawn over the hub's stat rows, skill and flyouts: any see-through backdrop lets
+// their labels show faintly between the page's own.
+TEST_F(DetailsTabTest, ThePageHidesTheHubBeneathIt) {
+    const auto* backdrop = tab->GetComponent<Engine::Image>();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->color().a * backdrop->tintColor().a, 1.0f);
+    EXPECT_TRUE(backdrop->raycastTarget) << "taps meant for the page must not reach the hub";
+}
 
 TEST_F(DetailsTabTest, TheRowsShowTheGainsOfTheChosenTarget) {
     // Level 2 with 120 XP; XP items are worth 25: level 3 is 180 XP away, 4 is 480, 6 is 1380.

@@ -12,6 +12,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
@@ -81,6 +82,21 @@ protected:
     PartsPopupController::Requests::Done pending;
     PartsPopupController* popup = nullptr;
 };
+
+// The popup's content goes into a frame whose holder is 900 wide: the equipped mark beside the
+// status line must stand inside it, not hang past the frame's edge.
+TEST_F(PartsPopupPanes, TheStatusMarkStandsInsideTheFrame) {
+    ASSERT_TRUE(popup->equippedIconImage);
+    ASSERT_TRUE(popup->contentRoot);
+    const auto rectOf = [](const Engine::Transform* t) {
+        return Engine::RectTransformUtility::WorldRect(dynamic_cast<const Engine::RectTransform*>(t));
+    };
+    const Engine::Rect content = rectOf(popup->contentRoot->transform());
+    const Engine::Rect mark = rectOf(popup->equippedIconImage->transform());
+    const float centre = content.x + content.width / 2;
+    EXPECT_LE(mark.xMax(), centre + 450);
+    EXPECT_GE(mark.xMin(), centre - 450);
+}
 
 TEST_F(PartsPopupPanes, FeaturedTileIsMadeOnceAndTakesTheLayoutOfTheState) {
     auto shown = Equip("X1", 3, "shown");

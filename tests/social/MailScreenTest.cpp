@@ -3,6 +3,7 @@
 // selection; and a delete that holds back unclaimed rewards and tells the player so.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -101,6 +103,38 @@ TEST_F(MailScreen, TheRewardsClaimedPopupShowsOneItemTilePerRewardThatParses) {
     ASSERT_TRUE(popup->RewardGrid);
     EXPECT_EQ(TilesIn(popup->RewardGrid), (std::vector<std::string>{"SoftCurrency 250", "HardCurrency 3"}));
     EXPECT_NE(popup->SubTitle->text().find('2'), std::string::npos) << popup->SubTitle->text();
+}
+
+// The mail lies inside its frame, below the frame's title bar, so that the frame's close button
+// shows whole; the reveal's buttons stand apart, never two reading as one.
+TEST_F(MailScreen, TheRevealsMailLiesInsideItsFrameAndItsButtonsStandApart) {
+    Add("gift", 20, "Gift", "for you", R"(,"custom_data":{"rewards":["SoftCurrency:5"]})");
+    MailRevealController* reveal = Reveal("gift");
+    ASSERT_NE(reveal, nullptr);
+    PopupFrameController* frame = reveal->popupFrame.Get();
+    ASSERT_NE(frame, nullptr);
+    const auto rectOf = [](const Engine::GameObject* go) {
+        return Engine::RectTransformUtility::WorldRect(dynamic_cast<const Engine::RectTransform*>(go->transform()));
+    };
+    const Engine::Rect panel = rectOf(frame->framePanel.Get());
+    const Engine::Rect content = rectOf(reveal->contentRoot.Get());
+    const Engine::Rect bar = rectOf(frame->bottomBar.Get());
+    EXPECT_GE(content.yMin(), panel.yMin());
+    EXPECT_LE(content.yMax(), bar.yMin()) << "the mail covers the frame's title bar";
+    EXPECT_GE(content.xMin(), panel.xMin());
+    EXPECT_LE(content.xMax(), panel.xMax());
+    ASSERT_TRUE(frame->buttonClose);
+    EXPECT_FALSE(rectOf(frame->buttonClose->gameObject()).Overlaps(content));
+    const Engine::GameObject* buttons[] = {reveal->PrevButton.Get(), reveal->DeleteButton.Get(),
+                                           reveal->ClaimButton.Get(), reveal->NextButton.Get()};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        for (std::size_t j = i + 1; j < std::size(buttons); ++j) {
+            const Engine::Rect a = rectOf(buttons[i]), b = rectOf(buttons[j]);
+            EXPECT_TRUE(a.xMax() < b.xMin() || b.xMax() < a.xMin())
+                << buttons[i]->name << " and " << buttons[j]->name << " touch";
+        }
+        EXPECT_GE(rectOf(buttons[i]).yMin(), content.yMin()) << buttons[i]->name;
+    }
 }
 
 // The reveal shows a mail's rewards as tiles too; what does not parse is left out, and the next

@@ -174,6 +174,9 @@ class RawImage : public Graphic {
 public:
     std::string texture; // the texture's name
     Rect uvRect{0, 0, 1, 1};
+    // The colour the texture mostly shows, which stands for its pixels in screen pictures (as a
+    // sprite's colour does for an image); white while nobody has said.
+    Color textureColor = Color::white();
 
 protected:
     void OnPopulateMesh(std::vector<UIVertex>& triangles) const override;

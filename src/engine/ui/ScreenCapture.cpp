@@ -380,7 +380,7 @@ void DrawCanvas(Painter& p, const Canvas* canvas) {
             DrawStandInName(p, *image, camera, color);
         } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
             auto quad = ScreenQuad(raw->rectTransform(), camera, raw->rectTransform()->rect());
-            p.SetColor(color);
+            p.SetColor(color * raw->textureColor);
             p.Polygon(quad);
             p.api->fill(p.cr);
         } else if (auto* label = dynamic_cast<const TextLabel*>(g)) {

@@ -129,7 +129,8 @@ Engine::GameObject* BuildPartsPopup() {
     Paint(ownedBG, Engine::Color(0.25f, 0.3f, 0.4f))->raycastTarget = false;
     screen->ownedBG.Reset(ownedBG);
     screen->partStatusText.Reset(label("PartStatus", {280, 390}));
-    Engine::Image* statusIcon = Paint(Box("StatusIcon", c, {470, 390}, {40, 40}), Engine::Color::white());
+    // Inside the frame's 900-wide content holder, at the end of the status line.
+    Engine::Image* statusIcon = Paint(Box("StatusIcon", c, {420, 390}, {40, 40}), Engine::Color::white());
     statusIcon->raycastTarget = false;
     screen->equippedIconImage.Reset(statusIcon);
     screen->inventoryAmountText.Reset(label("InventoryAmount", {280, 340}));

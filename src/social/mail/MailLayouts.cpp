@@ -206,7 +206,9 @@ void BuildRevealTweens(Reveal* reveal, Engine::GameObject* card, Engine::GameObj
 Engine::GameObject* BuildReveal() {
     Engine::GameObject* root = ScreenRoot("MailReveal", 60);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
-    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 1000});
+    // Within the frame's content holder and clear of the frame's title bar, which reaches 5 into
+    // the holder's top: the bar and its close button show whole.
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 850});
     Paint(content, Engine::Color(0.12f, 0.13f, 0.2f));
     auto* reveal = root->AddComponent<Reveal>();
     reveal->showCloseButton = true;
@@ -214,24 +216,25 @@ Engine::GameObject* BuildReveal() {
     reveal->contentRoot.Reset(content);
     Engine::Transform* c = content->transform();
     // The mail itself slides; the buttons stay.
-    Engine::GameObject* card = Box("Card", c, {0, 0}, {900, 1000});
+    Engine::GameObject* card = Box("Card", c, {0, 0}, {900, 850});
     Engine::Transform* m = card->transform();
-    reveal->MessageTitleText.Reset(Label(Box("MessageTitle", m, {0, 420}, {820, 60}), "", 38));
-    reveal->MessageSenderText.Reset(Label(Box("MessageSender", m, {0, 360}, {820, 40}), "", 26));
-    Engine::GameObject* desc = Box("MessageDesc", m, {0, 150}, {820, 340});
+    reveal->MessageTitleText.Reset(Label(Box("MessageTitle", m, {0, 380}, {820, 60}), "", 38));
+    reveal->MessageSenderText.Reset(Label(Box("MessageSender", m, {0, 320}, {820, 40}), "", 26));
+    Engine::GameObject* desc = Box("MessageDesc", m, {0, 140}, {820, 300});
     reveal->MessageDescText.Reset(Label(desc, "", 28));
-    Engine::GameObject* rewards = RewardRow(Box("Rewards", m, {0, -120}, {820, 160}));
+    Engine::GameObject* rewards = RewardRow(Box("Rewards", m, {0, -110}, {820, 160}));
     reveal->RewardGrid.Reset(rewards);
     Engine::GameObject* support = KeyButton("Support", c, {0, -250}, {420, 80}, "!!MAIL_SUPPORT_LINK", reveal,
                                             "ClickExternalUrl")
                                       ->gameObject();
     reveal->SupportButton.Reset(support);
-    reveal->PrevButton.Reset(KeyButton("Prev", c, {-330, -400}, {200, 90}, "!!MAIL_PREV", reveal, "OnPrev")->gameObject());
-    reveal->NextButton.Reset(KeyButton("Next", c, {330, -400}, {200, 90}, "!!MAIL_NEXT", reveal, "OnNext")->gameObject());
+    // One row of four buttons with gaps between them, so that two shown side by side read as two.
+    reveal->PrevButton.Reset(KeyButton("Prev", c, {-330, -370}, {200, 90}, "!!MAIL_PREV", reveal, "OnPrev")->gameObject());
+    reveal->NextButton.Reset(KeyButton("Next", c, {330, -370}, {200, 90}, "!!MAIL_NEXT", reveal, "OnNext")->gameObject());
     reveal->DeleteButton.Reset(
-        KeyButton("Delete", c, {-100, -400}, {220, 90}, "!!MAIL_DELETE", reveal, "OnDelete")->gameObject());
+        KeyButton("Delete", c, {-110, -370}, {200, 90}, "!!MAIL_DELETE", reveal, "OnDelete")->gameObject());
     reveal->ClaimButton.Reset(
-        KeyButton("Claim", c, {120, -400}, {220, 90}, "!!BUTTON_CLAIM", reveal, "OnClaim")->gameObject());
+        KeyButton("Claim", c, {110, -370}, {200, 90}, "!!BUTTON_CLAIM", reveal, "OnClaim")->gameObject());
     BuildRevealTweens(reveal, card, rewards);
     return root;
 }

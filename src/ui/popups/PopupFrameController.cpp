@@ -45,6 +45,10 @@ void ShowCloseMissionsAndTitle(PopupFrameController* frame, const std::string& t
     ShowOwner(frame->buttonMissions, showMissionsButton);
     if (!title.empty()) {
         frame->ChangeTitleText(title, forceUpperCasing);
+    } else {
+        // Untitled: the top bar would lie blank over the bottom one, its X beside the frame's own.
+        ShowObject(frame->topBar.Get(), false);
+        ShowOwner(frame->buttonCloseAlt, false);
     }
 }
 } // namespace

@@ -141,4 +141,28 @@ TEST_F(FramedPopups, TheTitleIsLocalisedInUpperCaseAndAnEmptyTopTitleHidesItsBar
     EXPECT_FALSE(frame->bottomBar->activeSelf());
 }
 
+// A frame without a title shows one close button and no blank bar over its bottom bar, titled
+// or not later.
+TEST_F(FramedPopups, AnUntitledFrameShowsOneCloseButtonAndOneBar) {
+    Layout layout;
+    layout.title = "";
+    FramedScreen* screen = PushFramed(layout);
+    ASSERT_NE(screen, nullptr);
+    PopupFrameController* frame = screen->popupFrame.Get();
+    const auto shownCloseButtons = [frame] {
+        int shown = 0;
+        for (const auto* button : {frame->buttonClose.Get(), frame->buttonCloseAlt.Get()}) {
+            shown += button && button->gameObject()->activeInHierarchy() ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(shownCloseButtons(), 1);
+    EXPECT_FALSE(frame->topBar->activeSelf());
+    EXPECT_TRUE(frame->bottomBar->activeSelf());
+    frame->ChangeTitleText("!!NOTICE", false);
+    EXPECT_EQ(frame->val_Title->text(), "!!NOTICE");
+    EXPECT_EQ(shownCloseButtons(), 1);
+    EXPECT_TRUE(frame->bottomBar->activeSelf());
+}
+
 } // namespace
