@@ -196,6 +196,47 @@ TEST_F(TitleBar, TheWayHomeLooksPastFramedPopups) {
     EXPECT_FALSE(StripOut()) << "only a framed popup lies between this screen and home";
 }
 
+// The event details open from the events list, a framed popup over home: both are popup screens,
+// yet the details cover everything, so the strip must come out to give the player Back and Home.
+TEST_F(TitleBar, AFullScreenOpenedFromAFramedPopupOverHomeBringsTheStripOut) {
+    RegisterNotice("frontEnd_rbe_event_list", "Events");
+    RegisterScreen<Probe<4>>("frontEnd_rbe_event_details");
+    RegisterScreen<Probe<5>>("frontEnd_daily_reward");
+    Push("frontEnd_rbe_event_list");
+    EXPECT_FALSE(StripOut()) << "a framed popup over home keeps the strip in";
+    Push("frontEnd_rbe_event_details");
+    EXPECT_TRUE(StripOut());
+    EXPECT_TRUE(title->isShowTweenShown);
+    EXPECT_EQ(Title(), "") << "no registered title";
+    Close();
+    EXPECT_FALSE(StripOut()) << "back on the list over home";
+    Close();
+
+    // After the strip was out for another screen, its old title does not come back with it.
+    Push(RosterHubController::kShortName);
+    Close();
+    ASSERT_FALSE(StripOut());
+    journey.clear();
+    Push("frontEnd_rbe_event_list");
+    Push("frontEnd_rbe_event_details");
+    EXPECT_TRUE(StripOut());
+    EXPECT_EQ(Title(), "");
+    EXPECT_TRUE(JourneyWith("title").empty());
+    Close();
+    Close();
+
+    // Straight from home such a screen keeps the strip in, as before.
+    Push("frontEnd_daily_reward");
+    EXPECT_FALSE(StripOut());
+    Close();
+    // Over a strip already out it only keeps the title there.
+    Push(RosterHubController::kShortName);
+    Push("frontEnd_rbe_event_list");
+    Push("frontEnd_rbe_event_details");
+    EXPECT_TRUE(StripOut());
+    EXPECT_EQ(Title(), "ROSTER");
+}
+
 TEST_F(TitleBar, TheBarShowsOnTheHomeScreenAndTheHubsWithTheirHighlight) {
     struct Case {
         const char* name;

@@ -52,6 +52,16 @@ void DefaultBars() {
 bool OneOf(const std::string& name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
 }
+// A full screen of the popup list opened from a framed popup while the strip is home (the event
+// details from the events list): nothing else offers a way back, so the strip comes out for it.
+bool FullScreenOverFramedPopup(const UIScreen* top, const std::string& name) {
+    UIManager* screens = Screens();
+    if (!top || !screens || top->m_PrefabShortName != name || top->OverlayPopup ||
+        dynamic_cast<const PopupContentScreen*>(top)) {
+        return false;
+    }
+    return dynamic_cast<PopupContentScreen*>(screens->UnderTopScreen()) != nullptr;
+}
 void CloseToolTip() {
     if (UIToolTipController::HasInstance()) {
         UIToolTipController::Instance()->CloseIfOpen();
@@ -241,7 +251,9 @@ void TopMenuTitleBarController::ShowTitleBar(const std::string& name, std::funct
     UIManager* screens = Screens();
     UIScreen* top = screens ? screens->TopScreen() : nullptr;
     mShowingScreen.Reset(top);
-    if (IsPopupScreen(name)) {
+    const bool stripHome = !isShowTweenShown && !ShowScreenName && CurrentScreenName == HomeScreenName;
+    const bool popupOutOfHome = IsPopupScreen(name) && stripHome && FullScreenOverFramedPopup(top, name);
+    if (IsPopupScreen(name) && !popupOutOfHome) {
         return;
     }
     if (!shownByOtherScreen) {
@@ -267,7 +279,8 @@ void TopMenuTitleBarController::ShowTitleBar(const std::string& name, std::funct
         OneOf(topName, {"", "frontEnd_faction_perks", "frontEnd_more_menu", "frontEnd_blocked_user"})) {
         return;
     }
-    SetTitle(TitleFor(top));
+    // The title on the bar belongs to a screen left before the strip went home.
+    SetTitle(popupOutOfHome ? UIPrefabs::GetTitle(name) : TitleFor(top));
     if (name == CurrentScreenName || (ShowScreenName && name == *ShowScreenName)) {
         return;
     }
