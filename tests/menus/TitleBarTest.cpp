@@ -318,6 +318,28 @@ TEST_F(TitleBar, ASectionTitleShowsOnlyWhileTheBarIsAway) {
     EXPECT_FALSE(bottom->isShowingTitleBar) << "the bar sliding in hides the section title";
 }
 
+// A screen left before the bar finished sliding away (a faction founded at once, its screens
+// replaced by the faction home): the bar comes back and the section title of the left screen goes.
+TEST_F(TitleBar, TheBarComesBackAndTheSectionTitleGoesWhenTheyWereStillMoving) {
+    auto* strip = bottom->val_Title->transform()->parent()->gameObject();
+    Push("test_faction_search");
+    ASSERT_TRUE(BarShown());
+    manager->QueuePush("screen_a");
+    Settle();
+    bottom->SetTitle("Create a faction", true, true, false, false);
+    ASSERT_TRUE(bottom->HideTween->AnyTweenPlaying());
+    ASSERT_TRUE(bottom->ShowTitleBarTween->AnyTweenPlaying());
+    manager->QueuePop();
+    manager->QueuePop();
+    manager->QueuePush("test_faction_home");
+    Settle();
+    Frames(30);
+    EXPECT_TRUE(BarShown());
+    EXPECT_FALSE(bottom->isShowingTitleBar);
+    EXPECT_FALSE(strip->activeSelf());
+    EXPECT_EQ(bottom->CheckMenuStatus(), BottomMenuController::BottomMenuStatus::Show);
+}
+
 // The faction screens name themselves in the section title whenever the bar is away: a member's
 // search over the faction home is a search, a faction's page its details, and the founding screen
 // says, there and on the top strip, whether it founds or edits.

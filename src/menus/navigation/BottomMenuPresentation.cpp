@@ -154,6 +154,14 @@ void BottomMenuController::UpdateBottomButtonsState() {
         }
     }
     if (mStatus != BottomMenuStatus::Show) {
+        // A hide of the bar or a show of the section title still running would land after the bar
+        // came back: the bar would switch off and the title of the screen left would stay.
+        if (Playing(HideTween)) {
+            HideTween->StopAndReset();
+        }
+        if (Playing(ShowTitleBarTween)) {
+            ShowTitleBarTween->End();
+        }
         if (!Playing(ShowTween)) {
             Play(ShowTween);
             if (isShowingTitleBar) {
