@@ -16,6 +16,8 @@
 #include "content/OrvLODManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
@@ -249,6 +251,51 @@ TEST_F(ClassicMatchEffects, TheNoMatchPopupShowsOnTheScreensBoardWithItsSoundAnd
     driver->SwapBlocks(a, b, PZGame::PuzzleState::InvalidMove_SwapBlocks);
     EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), before + 2) << "the swap's sound";
     OrvCore::OrvSoundPlayer::ResetCounts();
+}
+
+TEST_F(ClassicMatchEffects, TheNoMatchPopupStaysOnTheScreenAndGoesWhenTheNextMoveStarts) {
+    PZGameBoard* board = BoardFromPicture("RGBR/GBRG/BRGB", true);
+    PZGame* driver = PZGame::Instance();
+    Engine::GameObject* screen = ScreenLayout::ScreenRoot("Hud", 10);
+    Engine::GameObject* shownBoard = ScreenLayout::Box("ShownBoard", screen->transform(), {0, 0}, {880, 880});
+    world.Step();
+    Engine::GameObject* popupTemplate = Engine::GameObject::Create("NoMatchPopup");
+    popupTemplate->AddComponent<Engine::RectTransform>()->SetSizeDelta({320, 90});
+    popupTemplate->SetActive(false);
+    driver->noMatchPopupPrefab = popupTemplate;
+    driver->noMatchPopupParent = shownBoard->transform();
+    const auto edges = screen->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+    const float left = edges[0].x, right = edges[2].x, middle = (left + right) / 2;
+    ASSERT_GT(right - left, 320.0f);
+    PZGameGridCell* a = board->GetGridCell(0, 0);
+    PZGameGridCell* b = board->GetGridCell(0, 1);
+    driver->swappedGridCells = {a, b};
+    struct Case {
+        float shownAt;
+        float popupLeft;
+    };
+    // A popup 320 wide shown 100 in from an edge is moved in until it touches that edge.
+    for (const Case& c : {Case{left + 100, left}, Case{right - 100, right - 320}, Case{middle, middle - 160}}) {
+        driver->boardPointShown = [at = c.shownAt](Engine::Vector3) -> std::optional<Engine::Vector3> {
+            return Engine::Vector3(at, 0, 0);
+        };
+        driver->ShowNoMatchPopup();
+        ASSERT_TRUE(driver->noMatchPopup);
+        const auto corners = driver->noMatchPopup->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        EXPECT_NEAR(corners[0].x, c.popupLeft, 0.01f) << "shown at " << c.shownAt;
+    }
+    // Swapping back the refused swap keeps the popup; a move that matches takes it away, and the
+    // next refused swap makes a new one.
+    driver->SwapBlocks(a, b, PZGame::PuzzleState::InvalidMove_SwapBlocks);
+    driver->UndoSwap();
+    Engine::GameObject* shown = driver->noMatchPopup.Get();
+    ASSERT_NE(shown, nullptr);
+    driver->SwapBlocks(a, b, PZGame::PuzzleState::SwapBlocks);
+    EXPECT_FALSE(driver->noMatchPopup);
+    world.Step();
+    EXPECT_EQ(shownBoard->transform()->childCount(), 0);
+    driver->ShowNoMatchPopup();
+    EXPECT_TRUE(driver->noMatchPopup);
 }
 
 // A battle game that names one meter target per colour asked for and counts the extra effects.

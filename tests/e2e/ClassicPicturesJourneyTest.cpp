@@ -45,6 +45,7 @@ TEST(ClassicPicturesJourney, TheRefusedSwapTheMovesAndTheEndArePicturedWithReada
     const std::vector<std::string>* first = texts("-classic-move-1.png");
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(shows(first, "11"));
+    EXPECT_FALSE(shows(first, "No match!")) << "the refused swap's popup goes when the next move starts";
     // Move 2 is the computer's: its blues of 9.
     EXPECT_TRUE(shows(texts("-classic-move-2.png"), "9"));
     // Move 3's purples of 13, not the blues of the move before, which may still float.

@@ -3,8 +3,10 @@
 // the improve panel's bar, the analytics subject of each part request, and raising the limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/CharacterItem.h"
@@ -21,6 +23,8 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "engine/ui/Canvas.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/dropdown/DropDownFilterControllerScript.h"
 #include "roster/PartCacheRequests.h"
@@ -329,6 +333,42 @@ TEST_F(WeaponCachePanels, TheImproveBarMovesToThePreviewAndCarriesThePrice) {
     EXPECT_TRUE(page->improveProceed->GetComponent<Engine::Button>()->interactable());
     EXPECT_NE(page->val_ImprovePrice->text().find(std::to_string(page->preview.cost)), std::string::npos);
     EXPECT_EQ(page->val_ImproveDesc->text(), "!!WEAPON_IMPROVE_DESC");
+}
+
+TEST_F(WeaponCachePanels, EachPartTileWithItsNewMarkStaysInsideItsOwnCell) {
+    // The part tile the game builds, in place of the bare stand-in.
+    Engine::Resources::UnregisterTemplate(WeaponTileScript::kTemplatePath);
+    RaceScreenLayouts::RegisterTemplates();
+    struct Restore {
+        ~Restore() { Engine::Resources::UnregisterTemplate(WeaponTileScript::kTemplatePath); }
+    } restore;
+    Open();
+    std::vector<Engine::GameObject*> tiles = ShownChildren(page->tileGrid);
+    ASSERT_EQ(tiles.size(), 4u);
+    for (Engine::GameObject* tile : tiles) {
+        tile->GetComponent<WeaponTileScript>()->SetNewLabel(true);
+    }
+    Engine::Canvas::ForceUpdateCanvases();
+    // The x range of everything a tile shows, its clear backing included.
+    const auto span = [](Engine::GameObject* tile) {
+        float low = 1e9f, high = -1e9f;
+        for (auto* rect : tile->GetComponentsInChildren<Engine::RectTransform>()) {
+            if (rect->gameObject() == tile) {
+                continue;
+            }
+            for (const Engine::Vector3& corner : rect->GetWorldCorners()) {
+                low = std::min(low, corner.x);
+                high = std::max(high, corner.x);
+            }
+        }
+        return std::pair{low, high};
+    };
+    for (std::size_t i = 0; i + 1 < tiles.size(); ++i) {
+        const auto [low, high] = span(tiles[i]);
+        const auto [nextLow, nextHigh] = span(tiles[i + 1]);
+        ASSERT_LT(low, high);
+        EXPECT_LT(high, nextLow) << "tile " << i << " reaches into the next one";
+    }
 }
 
 TEST_F(WeaponCachePanels, EachPartRequestNamesItsPartToTheAnalyticsAndADropIsReported) {

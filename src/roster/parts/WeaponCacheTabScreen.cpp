@@ -8,6 +8,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,11 @@
 #include "ui/screens/UIManager.h"
 
 namespace {
+// The part tile is drawn 150 wide and the cache's cells lie 110 apart: shown at this scale, each
+// tile with its marks stays inside its own cell, a margin between neighbours. The part rows start
+// a little below the grid's top, clear of the focused part's level above them.
+constexpr float kPartTileScale = 0.7f;
+constexpr int kPartRowsTop = 25;
 
 QFPlayerData* Profile() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
@@ -315,6 +321,7 @@ void WeaponCacheTabController::RefreshTiles() {
     const bool racers = menuMode == WeaponMenuMode::EQUIP;
     if (auto* layout = tileGrid->GetComponent<Engine::GridLayoutGroup>()) {
         layout->SetCellSize(racers ? Engine::Vector2{110, 330} : Engine::Vector2{110, 110});
+        layout->SetPadding(racers ? Engine::RectOffset{} : Engine::RectOffset{0, 0, kPartRowsTop, 0});
     }
     RefreshGetMoreButtons();
     if (racers) {
@@ -337,6 +344,7 @@ void WeaponCacheTabController::RefreshTiles() {
     }
     for (const auto& cell : mDispList) {
         if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(grid)) {
+            tile->transform()->SetLocalScale({kPartTileScale, kPartTileScale, 1});
             tile->gameObject()->SetActive(true);
             tile->Populate(cell, false);
         }

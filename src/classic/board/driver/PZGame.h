@@ -150,8 +150,11 @@ public:
     void Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
                  bool dontCreateMatches, bool ensurePotentialMatch);
     void Reshuffle();
-    // Between the two swapped cells, x kept in -110..110; the second cell shakes.
+    // Between the two swapped cells, x kept in -110..110 and the popup kept on the screen; the
+    // second cell shakes.
     void ShowNoMatchPopup();
+    // Takes the no-match popup away before its time; the next refused swap makes a new one.
+    void HideNoMatchPopup();
     // While the tutorial runs: counts the user's turns that could have charged an ability with a
     // match and did not (the tutorial's hint reads WrongMatchTurnCount).
     std::vector<GemType> GetAllColorsForAbilityCharge(int teamIndex) const;

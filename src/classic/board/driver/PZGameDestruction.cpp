@@ -27,7 +27,9 @@
 #include "engine/objects/Resources.h"
 #include "engine/platform/Input.h"
 #include "ui/input/InputLock.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Screen.h"
@@ -557,6 +559,10 @@ void PZGame::SwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2, PuzzleState ne
     if (!b || !gc1 || !gc2 || !gc1->block || !gc2->block) {
         return;
     }
+    // A move that matches ends the refusal of the swap before it.
+    if (nextState == PuzzleState::SwapBlocks) {
+        HideNoMatchPopup();
+    }
     PlaySwapBlocksSound();
     b->OnSwapBlocks(gc1, gc2);
     if (nextState != PuzzleState::InvalidMove_UndoSwap && onMoveSwap) {
@@ -637,6 +643,38 @@ void PZGame::ShuffleDoneCallback() {
     SetPuzzleState(PuzzleState::WaitForBlocksToDrop, false);
 }
 
+namespace {
+// A swap at the board's edge would put part of the popup off the screen: it moves in along x.
+void KeepNoMatchPopupOnScreen(Engine::GameObject* popup) {
+    auto* rect = popup->GetComponent<Engine::RectTransform>();
+    const Engine::Canvas* canvas = popup->GetComponentInParent<Engine::Canvas>(true);
+    canvas = canvas ? canvas->rootCanvas() : nullptr;
+    const Engine::RectTransform* screen = canvas ? canvas->rectTransform() : nullptr;
+    if (!rect || !screen) {
+        return;
+    }
+    const auto bounds = screen->GetWorldCorners();
+    const auto shown = rect->GetWorldCorners();
+    float shift = 0;
+    if (shown[0].x < bounds[0].x) {
+        shift = bounds[0].x - shown[0].x;
+    } else if (shown[2].x > bounds[2].x) {
+        shift = bounds[2].x - shown[2].x;
+    }
+    Engine::Vector3 at = popup->transform()->position();
+    at.x += shift;
+    popup->transform()->SetPosition(at);
+}
+} // namespace
+
+void PZGame::HideNoMatchPopup() {
+    if (Engine::GameObject* popup = noMatchPopup.Get()) {
+        Engine::Object::Destroy(popup);
+    }
+    noMatchPopup = nullptr;
+    noMatchTween = nullptr;
+}
+
 void PZGame::ShowNoMatchPopup() {
     PZGameBoard* b = Board();
     PZGameGridCell* first = swappedGridCells[0].Get();
@@ -652,6 +690,7 @@ void PZGame::ShowNoMatchPopup() {
         at.x = std::clamp(at.x, -110.0f, 110.0f);
         const std::optional<Engine::Vector3> shown = boardPointShown ? boardPointShown(at) : std::nullopt;
         popup->transform()->SetPosition(shown ? *shown : at);
+        KeepNoMatchPopupOnScreen(popup);
         if (!noMatchTween) {
             noMatchTween = popup->GetComponentInChildren<UITweenController>(true);
         }
