@@ -27,9 +27,7 @@ template <class T>
 void SetRef(Engine::Ref<T>& ref, T* object) {
     if (Engine::CloneContext::Current()) {
         ref = object;
-    } else if (!object || ref.Get() != object) {
-        // A handle that already reaches this living object is kept as it is (a kept record
-        // refilled from the same cells), sparing the handle's two counter updates.
+    } else {
         ref.Reset(object);
     }
 }
@@ -74,12 +72,7 @@ void GemMatchRefill::Snapshot(GemMatch::GemInfo& info, const PZGameBlock* b) {
 
 void GemMatchRefill::Cells(GemMatch& match, PZGameGridCell* const* cells, int count) {
     match.matches.resize(std::size_t(count));
-    if (match.gems.size() > std::size_t(count)) {
-        match.gems.erase(match.gems.begin() + count, match.gems.end());
-    }
-    while (match.gems.size() < std::size_t(count)) {
-        match.gems.emplace_back(nullptr);
-    }
+    match.gems.resize(std::size_t(count), GemMatch::GemInfo(nullptr));
     for (int i = 0; i < count; ++i) {
         SetRef(match.matches[std::size_t(i)], cells[i]);
         Snapshot(match.gems[std::size_t(i)], cells[i]->block.Get());
