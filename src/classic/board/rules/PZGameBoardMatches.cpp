@@ -950,6 +950,16 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // matches are found and ranked on the board (ranking draws).
     const bool onPlain = keep && plain.SingleColours();
     std::vector<int> keptCells, keptCounts, plainCells, plainCounts;
+    if (keep) {
+        // Room for a calm board's trials at once, so that the lists are not regrown swap by swap.
+        const std::size_t cells = std::size_t(gridWidth * gridHeight);
+        kept.reserve(2 * cells);
+        twins.reserve(2 * cells);
+        keptCells.reserve(8 * cells);
+        keptCounts.reserve(cells);
+        plainCells.reserve(cells);
+        plainCounts.reserve(cells);
+    }
     // A trial's several matches found on the plain array: their records made on the board as
     // swapped and ranked there (ranking draws), as FillListWithMatchesAfterSwap makes and ranks
     // them, then set up as every move is.
