@@ -178,8 +178,20 @@ public:
         return false;
     }
     void Swap(int col1, int row1, int col2, int row2) {
+        SwapTypes(col1, row1, col2, row2);
+        SwapBordered(col1, row1, col2, row2);
+    }
+    void SwapTypes(int col1, int row1, int col2, int row2) {
         std::swap(types_[std::size_t(col1 + row1 * width_)], types_[std::size_t(col2 + row2 * width_)]);
+    }
+    void SwapBordered(int col1, int row1, int col2, int row2) {
         std::swap(padded_[Padded(col1, row1)], padded_[Padded(col2, row2)]);
+    }
+    // Whether LineAfterSwap reads the bordered copy alone (so a trial swap for it need not touch
+    // the plain one).
+    bool LineReadsBorderedOnly(const PZGameBoard& board) const {
+        const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        return singleColours_ && board.topRow == 0 && last == height_;
     }
     // Whether FillListWithMatchesAfterSwap finds a match of three after the swap of those cells:
     // a run of three or more along a swapped row from a cell of it, or down a swapped column, in
@@ -938,6 +950,16 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // matches are found and ranked on the board (ranking draws).
     const bool onPlain = keep && plain.SingleColours();
     std::vector<int> keptCells, keptCounts, plainCells, plainCounts;
+    if (keep) {
+        // Room for a calm board's trials at once, so that the lists are not regrown swap by swap.
+        const std::size_t cells = std::size_t(gridWidth * gridHeight);
+        kept.reserve(2 * cells);
+        twins.reserve(2 * cells);
+        keptCells.reserve(8 * cells);
+        keptCounts.reserve(cells);
+        plainCells.reserve(cells);
+        plainCounts.reserve(cells);
+    }
     // A trial's several matches found on the plain array: their records made on the board as
     // swapped and ranked there (ranking draws), as FillListWithMatchesAfterSwap makes and ranks
     // them, then set up as every move is.
@@ -1056,15 +1078,32 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                         plain.Read(*this);
                         plainRead = true;
                     }
-                    plain.Swap(col, row, nc, nr);
+                    // Where the line test reads only the bordered copy, the plain one is swapped
+                    // only for the matches of a line.
+                    const bool borderedOnly = plain.LineReadsBorderedOnly(*this);
+                    if (borderedOnly) {
+                        plain.SwapBordered(col, row, nc, nr);
+                    } else {
+                        plain.Swap(col, row, nc, nr);
+                    }
                     const bool line = plain.LineAfterSwap(*this, {col, row, nc, nr});
                     int matchCount = -1;
                     if (line && onPlain) {
                         plainCells.clear();
                         plainCounts.clear();
+                        if (borderedOnly) {
+                            plain.SwapTypes(col, row, nc, nr);
+                        }
                         matchCount = plain.MatchesAfterSwap(*this, {col, row, nc, nr}, plainCells, plainCounts);
+                        if (borderedOnly) {
+                            plain.SwapTypes(col, row, nc, nr);
+                        }
                     }
-                    plain.Swap(col, row, nc, nr);
+                    if (borderedOnly) {
+                        plain.SwapBordered(col, row, nc, nr);
+                    } else {
+                        plain.Swap(col, row, nc, nr);
+                    }
                     if (!line || matchCount == 0) {
                         continue;
                     }
