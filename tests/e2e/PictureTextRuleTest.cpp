@@ -277,6 +277,10 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
     }
     if (std::string(journey.name) == "RosterProgression") {
         // Once the promotion's presentation is over, the racer's screen it faded out is back.
+        // The racer's hub names itself on the title strip.
+        const E2e::PictureRecord* hub = firstPictureOf("push-frontEnd_roster_ss");
+        ASSERT_NE(hub, nullptr) << "the racer's hub was not pictured";
+        EXPECT_TRUE(holds(hub, "RACERS")) << hub->picture;
         const E2e::PictureRecord* presented = firstPictureOf("presented-promote");
         ASSERT_NE(presented, nullptr) << "the screen after the promotion was not pictured";
         EXPECT_TRUE(holds(presented, "Rook Tamsin") && holds(presented, "Promote")) << presented->picture;

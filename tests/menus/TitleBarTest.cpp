@@ -17,6 +17,9 @@
 #include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "fightcard/FightClubController.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "social/mail/MailScreens.h"
 #include "core/StackCountManager.h"
 #include "ui/input/InputLock.h"
 
@@ -186,6 +189,26 @@ TEST_F(TitleBar, TitlesAreLocalisedAndUpperCased) {
     }
     title->OverrideTitleText("!!BUTTON_STORE", false);
     EXPECT_EQ(Title(), "Store");
+}
+
+// The strip looks a screen's title up by its short name: each screen the layouts register with
+// the strip over it names an English text, a racer's hub too.
+TEST_F(TitleBar, EachScreenUnderTheStripIsRegisteredWithItsEnglishTitle) {
+    const struct {
+        const char* screen;
+        const char* title;
+    } cases[] = {
+        {RosterSuperstarHubController::kShortName, "Racers"},
+        {FightClubController::PREFAB_NAME, "Fight Card"},
+        {MailMainController::PREFAB_NAME, "Mail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(UIPrefabs::Paths.contains(c.screen)) << "not registered";
+        const std::string key = UIPrefabs::GetTitle(c.screen);
+        EXPECT_FALSE(key.empty()) << "a blank strip";
+        EXPECT_EQ(OrvCore::OrvLocalization::Get(key), c.title) << key;
+    }
 }
 
 TEST_F(TitleBar, TheWayHomeLooksPastFramedPopups) {

@@ -24,7 +24,7 @@
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/screens/UIPrefabs.h"
+#include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -277,11 +277,9 @@ Engine::GameObject* BuildHub() {
 namespace SuperstarHubLayout {
 
 void RegisterTemplate() {
-    if (!Engine::Resources::HasTemplate(RosterSuperstarHubController::kTemplatePath)) {
-        Engine::Resources::RegisterTemplate(RosterSuperstarHubController::kTemplatePath, BuildHub);
-    }
-    UIPrefabs::Paths.try_emplace(RosterSuperstarHubController::kShortName,
-                                 RosterSuperstarHubController::kTemplatePath);
+    // The title strip looks its title up by the short name.
+    ScreenRegistration::Register(RosterSuperstarHubController::kShortName,
+                                 RosterSuperstarHubController::kTemplatePath, "!!SUPERSTARS", BuildHub);
 }
 
 } // namespace SuperstarHubLayout
