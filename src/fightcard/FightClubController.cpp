@@ -277,6 +277,7 @@ void FightClubController::RegisterTemplate() {
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
     UIPrefabs::Paths.try_emplace(FEUD_PREFAB_NAME, kTemplatePath);
     UIPrefabs::Titles.try_emplace(PREFAB_NAME, "!!NAV_TITLE_FIGHT_CLUB");
+    UIPrefabs::Titles.try_emplace(FEUD_PREFAB_NAME, "!!NAV_TITLE_LINEUPS");
     FightClubModalsScript::RegisterTemplate();
     FightClubResultsScript::RegisterTemplate();
     FightClubRulesScript::RegisterTemplate();

@@ -444,6 +444,7 @@ TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
     E2e::ExpectPictured(a.pictures, {"frontEnd_factionfeud_fightcard", "lineup-autofill"});
     const auto setup = ExpectPicturesKeepTheRules(setupLog);
     EXPECT_TRUE(Holds(TextsOf(setup, true), "Your lineup"));
+    EXPECT_TRUE(Holds(TextsOf(setup, true), "LINEUPS")) << "the title strip names the screen";
     EXPECT_FALSE(Holds(TextsOf(setup, true), "'s ")) << "a lineup of no one";
     EXPECT_TRUE(Holds(TextsOf(setup, false), "Ash")) << "the joined team's tile names A by its name";
 

@@ -192,13 +192,14 @@ TEST_F(TitleBar, TitlesAreLocalisedAndUpperCased) {
 }
 
 // The strip looks a screen's title up by its short name: each screen the layouts register with
-// the strip over it names an English text, a racer's hub too.
+// the strip over it names an English text, the lineup of a feud member and a racer's hub too.
 TEST_F(TitleBar, EachScreenUnderTheStripIsRegisteredWithItsEnglishTitle) {
     const struct {
         const char* screen;
         const char* title;
     } cases[] = {
         {RosterSuperstarHubController::kShortName, "Racers"},
+        {FightClubController::FEUD_PREFAB_NAME, "Lineups"},
         {FightClubController::PREFAB_NAME, "Fight Card"},
         {MailMainController::PREFAB_NAME, "Mail"},
     };
