@@ -29,8 +29,12 @@ void StoreOfferTile::Setup(OnProcess process, OffersData* data, int idx, std::op
     grabBagInfo.reset();
     startDate = startdate;
     endDate = enddate;
-    UIUtils::SetText(OfferTitle, data ? OrvLocalization::Get(data->Title()) : std::string());
+    const std::string title = data ? OrvLocalization::Get(data->Title()) : std::string();
+    UIUtils::SetText(OfferTitle, title);
     UIUtils::SetText(OfferDescription, data ? OrvLocalization::Get(data->Description()) : std::string());
+    // An offer is paid in real money, which this client does not sell: its button, which a bag's
+    // price fills, names the offer it opens.
+    UIUtils::SetText(PriceText, title);
     if (data && !data->StoreItemImage.empty()) {
         LoadPicture(MainBGImage.Get(), data->StoreItemImage);
     }

@@ -3,15 +3,18 @@
 // showing the reward's detail; the sales popup's large tile for the first bonus.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "StoreFixture.h"
 #include "city/InventoryModalsScript.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Json.h"
 #include "session/economy/RewardEntry.h"
 #include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"
+#include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "store/offers/OffersDataManager.h"
 
@@ -81,6 +84,21 @@ TEST_F(OfferPopups, ThePackageAndTheFirstBonusesFillTheFeaturedPairsAndTheRestTh
         Step();
         EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
     }
+}
+
+// An offer is paid in real money, so its tile's button has no price to show: it names the offer
+// instead of standing blank.
+TEST_F(OfferPopups, AnOffersTileButtonNamesTheOffer) {
+    OffersData* offer = Offer("Pack_Img");
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->OffersTilePrefab);
+    StoreOfferTile* tile = Engine::Instantiate(store->OffersTilePrefab.Get());
+    tile->Setup({}, offer, 0, std::nullopt, std::nullopt);
+    EXPECT_EQ(tile->OfferTitle->text(), "Starter Deal");
+    EXPECT_EQ(tile->PriceText->text(), "Starter Deal");
+    tile->Setup({}, nullptr, 0, std::nullopt, std::nullopt);
+    EXPECT_EQ(tile->PriceText->text(), "") << "no offer, no name";
 }
 
 TEST_F(OfferPopups, TheSalesPopupShowsTheFirstBonusLargeAndItsNameOnlyForOne) {
