@@ -1,6 +1,7 @@
 #include "core/OrvAndroidPlugin.h"
 
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Application.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Scene.h"
@@ -104,6 +105,13 @@ std::string OrvAndroidPlugin::GetManifestVersionName() {
 
 int OrvAndroidPlugin::GetManifestVersionCode() {
     return UtilPluginReady() ? As<int>(CallUtils("GetManifestVersionCode"), 0) : 0;
+}
+
+std::string OrvAndroidPlugin::VersionLabel() {
+    if (!UtilPluginReady()) {
+        return Engine::Application::version();
+    }
+    return std::to_string(GetManifestVersionCode()) + "." + GetManifestVersionName();
 }
 
 std::string OrvAndroidPlugin::GetManifestKey(const std::string& key) {

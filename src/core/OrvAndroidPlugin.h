@@ -35,6 +35,9 @@ public:
 
     static std::string GetManifestVersionName();
     static int GetManifestVersionCode();
+    // The version a player reads: the manifest's code and name joined by "." ("215.1.4.2"); a host
+    // with no manifest to ask (any but Android) has the application's own version instead.
+    static std::string VersionLabel();
     static std::string GetManifestKey(const std::string& key);
     static std::string GetManifestKeyString(const std::string& key);
     static bool GetManifestKeyBool(const std::string& key);

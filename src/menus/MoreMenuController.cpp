@@ -187,10 +187,6 @@ void MoreMenuController::RegisterTemplate() {
     UIPrefabs::Paths.try_emplace(PREFAB_NAME, kTemplatePath);
 }
 
-std::string MoreMenuController::VersionLabel(int versionCode, const std::string& versionName) {
-    return std::to_string(versionCode) + "." + versionName;
-}
-
 void MoreMenuController::Start() {
     // Wired on the screen itself: a copied template's listeners would still name the template.
     Engine::Ref<MoreMenuController> self(this);
@@ -212,8 +208,7 @@ void MoreMenuController::Start() {
     volumes.sfxSlider = mSliderSFX;
     volumes.musicSlider = mSliderMusic;
     if (mVersionNo) {
-        mVersionNo->SetText(VersionLabel(OrvAndroidPlugin::GetManifestVersionCode(),
-                                         OrvAndroidPlugin::GetManifestVersionName()));
+        mVersionNo->SetText(OrvAndroidPlugin::VersionLabel());
     }
     UpdateGooglePlayButton();
     Engine::SupportKit::Install(OrvCore::HXSettings::SUPPORT_API_KEY, OrvCore::HXSettings::SUPPORT_DOMAIN,

@@ -89,9 +89,6 @@ public:
     // Hides the bottom menu's settings panel, then calls back (at once without one).
     void PlayHideTween(std::function<void()> callback);
 
-    // "215.1.4.2" from version code 215 and name "1.4.2".
-    static std::string VersionLabel(int versionCode, const std::string& versionName);
-
 private:
     void HideThenPush(const std::string& screen, int menuType);
 };

@@ -21,6 +21,7 @@
 #include "PictureTexts.h"
 #include "devserver/Clock.h"
 #include "devserver/MailRoutes.h"
+#include "engine/platform/Application.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
@@ -271,6 +272,10 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
         EXPECT_TRUE(holds(panel, "hello ******* friend")) << panel->picture;
     }
     if (std::string(journey.name) == "Settings") {
+        // The settings show the application's version, not one built from a manifest it lacks.
+        const E2e::PictureRecord* settings = firstPictureOf("push-frontEnd_more_menu");
+        ASSERT_NE(settings, nullptr) << "the settings were not pictured";
+        EXPECT_TRUE(holds(settings, Engine::Application::version())) << settings->picture;
         const E2e::PictureRecord* credits = firstPictureOf("credits-first-line");
         ASSERT_NE(credits, nullptr) << "the credits' first line was not pictured";
         EXPECT_TRUE(holds(credits, "Quillfen")) << credits->picture;

@@ -94,7 +94,7 @@ TEST_F(SettingsMenu, TheUnlinkAsksOnlyWhileLinkedAndClearsTheFlagOnlyOnSuccess) 
     EXPECT_FALSE(player->SaveData.PlayerData->UsingFacebook);
 }
 
-TEST_F(SettingsMenu, LegalLinksOpenOnlyWhenSetAndTheVersionJoinsCodeAndName) {
+TEST_F(SettingsMenu, LegalLinksOpenOnlyWhenSetAndTheVersionIsTheApplicationsOffAndroid) {
     MoreMenuController* menu = Open();
     ASSERT_NE(menu, nullptr);
     const std::size_t before = Engine::Application::openedURLs().size();
@@ -104,7 +104,7 @@ TEST_F(SettingsMenu, LegalLinksOpenOnlyWhenSetAndTheVersionJoinsCodeAndName) {
     menu->OnPrivacyPolicyClick();
     ASSERT_EQ(Engine::Application::openedURLs().size(), before + 1);
     EXPECT_EQ(Engine::Application::openedURLs().back(), "https://example.org/privacy");
-    EXPECT_EQ(MoreMenuController::VersionLabel(215, "1.4.2"), "215.1.4.2");
+    EXPECT_EQ(menu->mVersionNo->text(), Engine::Application::version()) << "no manifest here to give figures";
 }
 
 class Credits : public MenusFixture {

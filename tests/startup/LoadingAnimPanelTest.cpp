@@ -4,6 +4,7 @@
 
 #include "core/OrvAndroidPlugin.h"
 #include "engine/objects/Find.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "session/PlayerInfoScript.h"
@@ -72,11 +73,12 @@ TEST_F(AnimPanel, ShowsVersionAndUserFromTheStartUpSceneUntilTheFrontEnd) {
     EXPECT_FALSE(panel) << "the front end takes it down";
 }
 
-TEST_F(AnimPanel, OffAndroidTheVersionHasNoFigures) {
+TEST_F(AnimPanel, OffAndroidTheVersionIsTheApplicationsOwn) {
     world.LoadSceneNow("StartUpScene");
     world.Step();
     ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->val_Version->text(), "Version: 0.");
+    EXPECT_EQ(panel->val_Version->text(), "Version: " + Engine::Application::version())
+        << "no manifest to ask: not a version built from its missing figures";
 }
 
 // The labels scale with the screen: at half the reference width they take half its pixels, side

@@ -2,6 +2,7 @@
 
 #include "core/OrvAndroidPlugin.h"
 #include "core/OrvPlatform.h"
+#include "engine/platform/Application.h"
 #include "engine/util/Log.h"
 #include "social/QFLocalNotificationManager.h"
 
@@ -153,6 +154,8 @@ TEST_F(AndroidPlugin, OffAndroidEveryCallGivesItsEmptyAnswer) {
         "https://example.org", [&](const std::string&) { called = true; }, &post));
     EXPECT_EQ(OrvAndroidPlugin::GetManifestVersionName(), "");
     EXPECT_EQ(OrvAndroidPlugin::GetManifestVersionCode(), 0);
+    EXPECT_EQ(OrvAndroidPlugin::VersionLabel(), Engine::Application::version())
+        << "the application's own version, not \"0.\"";
     EXPECT_EQ(OrvAndroidPlugin::GetManifestKey("k"), "");
     EXPECT_EQ(OrvAndroidPlugin::GetManifestKeyString("k"), "");
     EXPECT_FALSE(OrvAndroidPlugin::GetManifestKeyBool("k"));
@@ -210,6 +213,7 @@ TEST_F(AndroidPlugin, UtilityCallsBindOnceAndPassTheirArguments) {
     Engine::LogCapture log;
     EXPECT_EQ(OrvAndroidPlugin::GetManifestVersionName(), "5.6.7");
     EXPECT_EQ(OrvAndroidPlugin::GetManifestVersionCode(), 1234);
+    EXPECT_EQ(OrvAndroidPlugin::VersionLabel(), "1234.5.6.7") << "the code first, then the name";
     EXPECT_TRUE(OrvAndroidPlugin::GetManifestKeyBool("support_obb"));
     EXPECT_TRUE(log.Contains("Orv ANDROID PLUGIN: GetManifestKeyBool True"));
     EXPECT_EQ(OrvAndroidPlugin::GetManifestKeyFloat("scale"), 2.5f);

@@ -68,8 +68,7 @@ void LoadingAnimPanelController::ShowAnimPanel() {
 
 void LoadingAnimPanelController::PopulateVersionNumber() {
     if (val_Version) {
-        val_Version->SetText("Version: " + std::to_string(OrvAndroidPlugin::GetManifestVersionCode()) + "." +
-                             OrvAndroidPlugin::GetManifestVersionName());
+        val_Version->SetText("Version: " + OrvAndroidPlugin::VersionLabel());
     }
 }
 

@@ -17,7 +17,7 @@ public:
     bool IsShowing() const { return isShowing; }
     void SetShowing() { isShowing = false; }
     void ShowAnimPanel();
-    // "Version: " + version code + "." + version name.
+    // "Version: " + the version a player reads (OrvAndroidPlugin::VersionLabel).
     void PopulateVersionNumber();
     void DestroyAnimPanel();
     void RemapIconToCam();
