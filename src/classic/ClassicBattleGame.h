@@ -47,6 +47,8 @@ public:
     // Builds the scene's content for the request: registry, driver, board and its templates,
     // camera, viewport reference, sprite holder, particle canvas, the HUD and this driver.
     static void BuildScene();
+    // The scene's templates (gem, tweens, effects, floating numbers, no-match popup), once.
+    static void RegisterTemplates();
     // The seed of the match's rule stream: the run's seed and the id.
     static int MatchSeed(int runSeed, const std::string& id);
 

@@ -22,10 +22,12 @@
 #include "engine/components/ParticleEffect.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
@@ -37,9 +39,14 @@ namespace {
 constexpr const char* kGemTemplate = "Prefabs_Classic/Battle/Gem";
 constexpr float kCellPitch = 28.0f;
 constexpr int kEffectsLayer = 5;
+// How long the no-match popup stays, and its fades in and out within that time.
+constexpr float kNoMatchSeconds = 1.0f;
+constexpr float kNoMatchFadeSeconds = 0.2f;
+
+} // namespace
 
 // The gem: its picture and counter label; the board's tween groups hang under it.
-void RegisterTemplates() {
+void ClassicBattleGame::RegisterTemplates() {
     if (!Engine::Resources::HasTemplate(kGemTemplate)) {
         Engine::Resources::RegisterTemplate(kGemTemplate, [] {
             Engine::GameObject* root = Engine::GameObject::Create("Gem");
@@ -97,17 +104,34 @@ void RegisterTemplates() {
         Engine::Resources::RegisterTemplate("Prefabs_Classic/Battle/NoMatchPopup", [] {
             Engine::GameObject* root = Engine::GameObject::Create("NoMatchPopup");
             root->AddComponent<Engine::RectTransform>()->SetSizeDelta({320, 90});
+            root->AddComponent<Engine::CanvasGroup>();
             ScreenLayout::Paint(root, {0.1f, 0.1f, 0.15f, 0.85f})->raycastTarget = false;
             Engine::TextLabel* words = ScreenLayout::BlankText("Text", root->transform(), {0, 0}, {300, 80}, 44);
             words->SetText(OrvCore::OrvLocalization::Get("!!CLASSIC_NO_MATCH"));
-            Engine::GameObject::Create("NoMatchTween", root->transform())->AddComponent<UITweenController>();
+            // One play shows it and, ending as the popup goes, hides it: the short fades the other
+            // panels show and hide with. The board stays open to the next swap meanwhile.
+            Engine::GameObject* tweens = Engine::GameObject::Create("NoMatchTween", root->transform());
+            tweens->SetActive(false); // the group collects its tweens when it wakes
+            tweens->AddComponent<UITweenController>()->DisableInput = false;
+            const auto fade = [&](float from, float to, float delay) {
+                auto* tween = tweens->AddComponent<TweenAlpha>();
+                tween->target.Reset(dynamic_cast<Engine::RectTransform*>(root->transform()));
+                tween->from = from;
+                tween->to = to;
+                tween->delay = delay;
+                tween->duration = kNoMatchFadeSeconds;
+            };
+            fade(0.0f, 1.0f, 0.0f);
+            fade(1.0f, 0.0f, kNoMatchSeconds - kNoMatchFadeSeconds);
+            tweens->SetActive(true);
             // It fades out on its own; the next refused swap makes a new one.
-            root->AddComponent<VFXSelfDestructScript>()->DestroyTime = 1.0f;
+            root->AddComponent<VFXSelfDestructScript>()->DestroyTime = kNoMatchSeconds;
             return root;
         });
     }
 }
 
+namespace {
 Engine::Ref<Engine::GameObject> Template(const std::string& name) {
     return Engine::Resources::Load("Prefabs_Classic/Battle/" + name);
 }

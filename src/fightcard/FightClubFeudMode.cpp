@@ -16,6 +16,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
@@ -299,7 +300,11 @@ void FightClubController::UpdateFeudMultipliers(int power) {
         UIUtils::SetShown(feudBattleHeader, true);
         UIUtils::SetShown(feudSetupHeader, false);
         UIUtils::SetShown(talentBar, false); // the bar leads to the next multiplier, which no longer changes
-        UIUtils::SetText(val_FleetMultiplier, Times(table.GetMultiplier(power)));
+        // The member's war score is counted with the boost of the ticket it joined with, as its
+        // tile on the team shows it.
+        UIUtils::SetText(val_FleetMultiplier,
+                         Times(FactionFeudMemberLineupTileScript::MemberMultiplier(
+                             power, FactionFeudMemberLineupTileScript::JoinTokenOf(ffMemberId))));
         return;
     }
     UIUtils::SetShown(feudSetupHeader, true);

@@ -24,6 +24,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "events/pvp/PVPScreens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/lists/ScrollerController.h"
@@ -638,9 +639,15 @@ void Schedule::OnJourneyLine(const std::string& line) {
     } else if (StartsWith(line, "classic swap side=0 ", &rest) && rest.ends_with(" invalid")) {
         // The person's swap that makes no match, with the no-match popup over its two gems.
         picture.what = "classic-no-match";
+        // Once it has faded in: its words show in full.
         picture.settled = [] {
             const ::PZGame* game = ::PZGame::HasInstance() ? ::PZGame::Instance() : nullptr;
-            return !game || (game->noMatchPopup && game->noMatchPopup->activeInHierarchy());
+            if (!game) {
+                return true;
+            }
+            const Engine::GameObject* popup = game->noMatchPopup.Get();
+            const auto* group = popup ? popup->GetComponent<Engine::CanvasGroup>() : nullptr;
+            return popup && popup->activeInHierarchy() && (!group || group->alpha() >= 1.0f);
         };
         picture.patience = kPushPatience;
     } else if (StartsWith(line, "classic match move=", &rest) && rest.find(" wave=0 ") != std::string::npos) {

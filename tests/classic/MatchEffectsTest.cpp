@@ -9,6 +9,7 @@
 
 #include "ClassicKit.h"
 #include "battle/BattleSceneRegistry.h"
+#include "classic/ClassicBattleGame.h"
 #include "battle/model/IBattleGame.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/IPZGameEventHandler.h"
@@ -16,7 +17,10 @@
 #include "content/OrvLODManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 #include "content/fx/ParticleCanvasController.h"
@@ -296,6 +300,43 @@ TEST_F(ClassicMatchEffects, TheNoMatchPopupStaysOnTheScreenAndGoesWhenTheNextMov
     EXPECT_EQ(shownBoard->transform()->childCount(), 0);
     driver->ShowNoMatchPopup();
     EXPECT_TRUE(driver->noMatchPopup);
+}
+
+// The scene's popup fades in over its first fifth of a second, stays in full, and fades out as it
+// goes at the end of its second, all in one play of its group, while the board stays open to the
+// next swap.
+TEST_F(ClassicMatchEffects, TheNoMatchPopupFadesInStaysAndFadesOutAsItGoes) {
+    PZGameBoard* board = BoardFromPicture("RGBR/GBRG/BRGB", true);
+    PZGame* driver = PZGame::Instance();
+    ClassicBattleGame::RegisterTemplates();
+    driver->noMatchPopupPrefab = Engine::Resources::Load("Prefabs_Classic/Battle/NoMatchPopup");
+    ASSERT_TRUE(driver->noMatchPopupPrefab);
+    Engine::GameObject* screen = ScreenLayout::ScreenRoot("Hud", 10);
+    driver->noMatchPopupParent =
+        ScreenLayout::Box("ShownBoard", screen->transform(), {0, 0}, {880, 880})->transform();
+    world.Step();
+    driver->swappedGridCells = {board->GetGridCell(1, 1), board->GetGridCell(2, 1)};
+    driver->ShowNoMatchPopup();
+    ASSERT_TRUE(driver->noMatchPopup);
+    UITweenController* group = driver->noMatchTween.Get();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(group->Tweens());
+    EXPECT_EQ(group->Tweens()->size(), 2u) << "a show and a hide";
+    const auto alpha = [driver] {
+        return driver->noMatchPopup->GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+    EXPECT_LT(alpha(), 0.5f) << "it comes in from clear";
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    world.StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(alpha(), 1.0f) << "in full between its fades";
+    world.StepSeconds(0.2f);
+    ASSERT_TRUE(driver->noMatchPopup);
+    EXPECT_GT(alpha(), 0.0f);
+    EXPECT_LT(alpha(), 1.0f) << "fading out before it goes";
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(driver->noMatchPopup);
 }
 
 // A battle game that names one meter target per colour asked for and counts the extra effects.

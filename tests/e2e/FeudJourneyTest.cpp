@@ -228,13 +228,25 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     // clock too, whose wait for the end must last until the other player's race.
     WatchedRun waitC(server.Url(), c.home, JourneyRun::Script("feud-wait.txt"), "feud hub Brawling", GetParam());
     EXPECT_TRUE(waitC.Saw()) << "C reaches the brawl panel";
-    const E2e::RunResult battle = a.PlayPictured(server.Url(), E2e::JourneyRun::Script("feud-battle.txt"));
+    const fs::path battleLog = a.scratch.path() / "battle.log";
+    const E2e::RunResult battle =
+        a.Play(server.Url(), E2e::JourneyRun::Script("feud-battle.txt"),
+               "--screenshots '" + a.pictures.string() + "' --log '" + battleLog.string() + "'");
     ASSERT_EQ(battle.status, 0) << battle.out;
     const auto battleLines = Testing::SplitLines(battle.out);
     EXPECT_EQ(LineOf(battleLines, "feud matched "), "feud matched " + idA + " vs " + idC + " Beta Karts") << battle.out;
     const std::string scoreLine = LineOf(battleLines, "feud score ");
     ASSERT_FALSE(scoreLine.empty()) << battle.out;
     E2e::ExpectPictured(a.pictures, {"frontEnd_factionFeud", "frontEnd_preMatch"});
+    // The brawl panel shows its buttons clear of the chat strip and its racers' names whole.
+    {
+        const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(battleLog.string());
+        const E2e::PictureLayout* brawl = E2e::FirstLayoutOf(layouts, "push-frontEnd_factionFeud.png");
+        ASSERT_NE(brawl, nullptr) << "the brawl panel's picture has no layout line";
+        EXPECT_TRUE(brawl->overlapping.empty()) << brawl->overlapping.front().first << " over "
+                                                << brawl->overlapping.front().second;
+        EXPECT_TRUE(brawl->cutTexts.empty()) << brawl->cutTexts.front();
+    }
 
     // The score as stored, and by the rule from the stored damage.
     feud = DevFeud(server);

@@ -1,10 +1,12 @@
 // A returning player with eleven racers picks the last of their first racer's ten trainer
 // candidates against the devserver (scripts/journeys/trainers-all.txt): the list shows fewer rows
 // than candidates, a drag scrolls it, the last candidate of the list is the one chosen and set, the
-// stats it raises animate, and the selection, its scroll and the animations are pictured.
+// stats it raises animate, and the selection, its scroll and the animations are pictured, each
+// picture keeping the layout rule.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "GrownRoster.h"
 #include "JourneyRun.h"
+#include "PictureLayouts.h"
 #include "devserver/Clock.h"
 #include "support/TestDevserver.h"
 
@@ -37,6 +40,7 @@ TEST(TrainersAllJourney, TheLastOfTenCandidatesIsScrolledToPickedAndSet) {
     ASSERT_FALSE(journey.scratch.path().empty());
     journey.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 29) + 10h);
     std::vector<std::string> lines;
+    const std::filesystem::path log = journey.scratch.path() / "detailed.log";
     {
         Testing::TestDevserver server(journey.options);
         const std::string player = journey.FirstRun(server.Url());
@@ -44,7 +48,9 @@ TEST(TrainersAllJourney, TheLastOfTenCandidatesIsScrolledToPickedAndSet) {
         E2e::GrowRoster(server, player);
         ASSERT_TRUE(journey.ClaimDailyReward(server.Url()));
         ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
-        const E2e::RunResult run = journey.PlayPictured(server.Url(), E2e::JourneyRun::Script("trainers-all.txt"));
+        const E2e::RunResult run =
+            journey.Play(server.Url(), E2e::JourneyRun::Script("trainers-all.txt"),
+                         "--screenshots '" + journey.pictures.string() + "' --log '" + log.string() + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
     }
@@ -63,4 +69,7 @@ TEST(TrainersAllJourney, TheLastOfTenCandidatesIsScrolledToPickedAndSet) {
     EXPECT_EQ(CountOf(lines, "trainer set Character_1 slot=0 Character_11 "), 1u);
     E2e::ExpectPictured(journey.pictures,
                         {"push-frontEnd_ss_trainers_select", "trainer-scroll", "trainer-stat-anim"});
+    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()), true)) {
+        ADD_FAILURE() << finding;
+    }
 }

@@ -13,13 +13,18 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Format.h"
 #include "factions/feud/FactionFeudDataManager.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
+#include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightClubController.h"
 #include "server/bus/WireVocabulary.h"
+#include "session/CurrencyDataManager.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -261,6 +266,55 @@ TEST_F(FightClubFeud, TheMultiplierRowShowsTheNextStepOrTheTop) {
     EXPECT_EQ(screen->val_NextPower->text(), "!!FF_TOP_REWARD_TIER");
     EXPECT_FLOAT_EQ(screen->progressFill->fillAmount(), 1.0f) << "the top row's bar is full";
     EXPECT_FLOAT_EQ(screen->talentMarker->anchoredPosition().x, screen->rightLimitMarker->anchoredPosition().x);
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
+}
+
+// Locked in a matchup, the lineup's multiplier is the one its war score is counted with: the
+// talent's band plus the boost of the ticket the member joined with, the same the member's tile on
+// the team shows; a member who joined without a boosting ticket has the band's alone.
+TEST_F(FightClubFeud, TheLockedLineupsMultiplierCountsTheTicketsBoost) {
+    TableRows::Reload(FactionFeudMultiplierDataManager::Instance(),
+                      R"([{"TableID": "M", "MinTalent": 0, "MaxTalent": 999, "Multiplier": 1.0},
+                          {"TableID": "M", "MinTalent": 1000, "Multiplier": 1.5}])");
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "FactionToken"}, {"CurrencyID": "PlainToken"}])");
+    TableRows::Reload(BoostDataManager::Instance(), R"([{"ID": "Boost_FeudToken", "Type": "Item",
+                                                         "BuffType": "FF_Score_Abs", "BoostResultValue1": "0.5"}])");
+    TableRows::Reload(FactionFeudTokenBoostsDataManager::Instance(),
+                      R"([{"FactionFeudTokenID": "FactionToken", "BoostID": "Boost_FeudToken"},
+                          {"FactionFeudTokenID": "PlainToken"}])");
+    const struct {
+        const char* token;
+        int talent;
+        const char* shown;
+    } cases[] = {
+        {"FactionToken", 300, "x1.5"}, {"FactionToken", 1200, "x2"}, {"PlainToken", 300, "x1"}, {"", 300, "x1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.token) + " " + std::to_string(c.talent));
+        FactionFeudMatchup pending;
+        FactionFeudMember seat;
+        seat.SetID("me");
+        pending.members = {seat};
+        pending.userIdsToTokenIds.emplace();
+        if (*c.token) {
+            (*pending.userIdsToTokenIds)["me"] = c.token;
+        }
+        FactionFeudManager::Instance().curPendingMatchup = pending;
+        a->Talent = c.talent;
+        FightClubController* screen = Open(me);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->isViewOnly);
+        EXPECT_EQ(screen->val_FleetMultiplier->text(), c.shown);
+        const float tile = FactionFeudMemberLineupTileScript::MemberMultiplier(c.talent, c.token);
+        EXPECT_EQ(screen->val_FleetMultiplier->text(), "x" + Engine::Format("{0}", tile))
+            << "as the member's tile";
+        screen->navAway = true;
+        screen->Back();
+        Settle();
+    }
+    TableRows::Reload(FactionFeudTokenBoostsDataManager::Instance(), "[]");
+    TableRows::Reload(BoostDataManager::Instance(), "[]");
+    TableRows::Reload(CurrencyDataManager::Instance(), "[]");
     TableRows::Reload(FactionFeudMultiplierDataManager::Instance(), "[]");
 }
 

@@ -17,10 +17,16 @@
 #include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "core/RJUtilsClock.h"
 #include "fightcard/FightClubController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "social/mail/MailScreens.h"
 #include "core/StackCountManager.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "server/bus/KQMultiplayer.h"
 #include "ui/input/InputLock.h"
 
 using namespace MenusTest;
@@ -210,6 +216,52 @@ TEST_F(TitleBar, EachScreenUnderTheStripIsRegisteredWithItsEnglishTitle) {
         EXPECT_FALSE(key.empty()) << "a blank strip";
         EXPECT_EQ(OrvCore::OrvLocalization::Get(key), c.title) << key;
     }
+}
+
+// The PVP hub is titled by the tournament the server clock stands in, as the hub's own timer
+// counts it; before its start, after its end or without one it says that none runs.
+TEST_F(TitleBar, ThePvpHubIsTitledByTheRunningTournament) {
+    RegisterScreen<Probe<6>>("frontEnd_pvp_hub");
+    Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A", "RankPointRangeStart": "0"}])");
+    Reload(PVPLeaderboardRewardDataManager::Instance(),
+           R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    auto* bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    const auto tournament = [now](double startHours, double endHours) {
+        auto entry =
+            std::make_shared<PVPTournamentEntry>(Engine::Json::Object{{"LeaderboardRewardTable", "G"}});
+        entry->TournamentName = "!!PVP_TOURNAMENT_HARBOUR_CUP";
+        entry->TournamentStartTime = now + Engine::TimeSpan::FromHours(startHours);
+        entry->TournamentEndTime = now + Engine::TimeSpan::FromHours(endHours);
+        return entry;
+    };
+    const struct {
+        const char* name;
+        std::shared_ptr<PVPTournamentEntry> entry;
+        const char* title;
+    } cases[] = {
+        {"running", tournament(-24, 24 * 13), "HARBOUR CUP"},
+        {"not started", tournament(2, 48), "NO ACTIVE TOURNAMENT"},
+        {"ended", tournament(-48, -1), "NO ACTIVE TOURNAMENT"},
+        {"none", nullptr, "NO ACTIVE TOURNAMENT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus->lastActiveTournamentEntry = c.entry;
+        Push("frontEnd_pvp_hub");
+        EXPECT_EQ(Title(), c.title);
+        Close();
+    }
+    // The hub's own tournament, once it has one, is the one that names it.
+    bus->lastActiveTournamentEntry.reset();
+    PVPHubController::Instance().ActiveTournament = tournament(-1, 1);
+    Push("frontEnd_pvp_hub");
+    EXPECT_EQ(Title(), "HARBOUR CUP");
+    Close();
+    PVPHubController::Instance().ActiveTournament.reset();
+    Engine::Object::Destroy(bus->gameObject());
+    PVPLeaderboardRewardDataManager::Instance().Unload();
+    PVPLeaderboardDataManager::Instance().Unload();
 }
 
 TEST_F(TitleBar, TheWayHomeLooksPastFramedPopups) {

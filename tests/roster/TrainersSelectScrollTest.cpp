@@ -1,7 +1,8 @@
 // The trainer selection screen lists every candidate in a recycling list: ten candidates fill more
 // than the screen, a scroll brings the last one in (told on the journey) and a tap picks it; the
 // rows are reused while scrolling; an empty list shows its text; a tutorial stops the scrolling;
-// a holding the tables do not know is left out with a data error.
+// a holding the tables do not know is left out with a data error; the frame's title shows above
+// the buttons and the list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "roster/trainers/TrainerTileController.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
+#include "ui/popups/PopupFrameController.h"
 #include "ui/lists/ScrollerController.h"
 
 namespace {
@@ -160,6 +162,36 @@ TEST_F(RosterSuperstarTrainersSelectScroll, TenCandidatesScrollToTheLastWhichCan
     EXPECT_EQ(With("trainer chosen "), std::vector<std::string>{"trainer chosen C_0 slot=0 C_10"});
     ASSERT_TRUE(tab->trainerTiles[0]->selectedTrainer());
     EXPECT_EQ(tab->trainerTiles[0]->selectedTrainer()->ID, "C_10");
+}
+
+// The screen's title shows in its frame's bar, and the buttons and the list stand wholly under
+// that bar, inside the frame, where nothing of them is drawn over it.
+TEST_F(RosterSuperstarTrainersSelectScroll, TheTitleStandsAboveTheButtonsAndTheList) {
+    Select* screen = Open(10);
+    ASSERT_NE(screen, nullptr);
+    PopupFrameController* frame = screen->popupFrame.Get();
+    ASSERT_NE(frame, nullptr);
+    const bool topTitle = frame->val_TopTitle && frame->val_TopTitle->gameObject()->activeInHierarchy();
+    Engine::TextLabel* title = topTitle ? frame->val_TopTitle.Get() : frame->val_Title.Get();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->gameObject()->activeInHierarchy());
+    EXPECT_EQ(title->text(), "CHOOSE A TRAINER");
+    const auto corners = [](const Engine::GameObject* go) {
+        return dynamic_cast<const Engine::RectTransform*>(go->transform())->GetWorldCorners();
+    };
+    const float titleBottom = corners(title->transform()->parent()->gameObject())[0].y;
+    const auto panel = corners(frame->framePanel.Get());
+    const struct {
+        const char* name;
+        const Engine::GameObject* part;
+    } parts[] = {{"filter", screen->mFilterTypeText->transform()->parent()->gameObject()},
+                 {"order", screen->orderText->transform()->parent()->gameObject()},
+                 {"list", screen->trainerScrollerController->gameObject()}};
+    for (const auto& p : parts) {
+        const auto at = corners(p.part);
+        EXPECT_LE(at[1].y, titleBottom) << p.name << " reaches into the title's bar";
+        EXPECT_GE(at[0].y, panel[0].y) << p.name << " reaches out of the frame";
+    }
 }
 
 TEST_F(RosterSuperstarTrainersSelectScroll, NoCandidateShowsTheEmptyText) {

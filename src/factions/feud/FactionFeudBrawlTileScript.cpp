@@ -12,6 +12,7 @@
 #include "battle/model/MatchMode.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -66,7 +67,10 @@ const Engine::Color kMarkColour(0.8f, 0.3f, 0.1f, 0.55f);
 // ---- strips ------------------------------------------------------------------------------------
 
 void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, bool isOpponent) {
-    UIUtils::SetText(nameText, wrestler.Name());
+    // A strip's tile is a few letters wide: it names the racer by its short name where it has one.
+    const std::string shortName = wrestler.Form ? wrestler.Form->ShortName() : std::string();
+    UIUtils::SetText(nameText,
+                     shortName.empty() ? wrestler.Name() : OrvCore::OrvLocalization::Get(shortName));
     const bool boosted =
         wrestler.Form && BoostDataManager::HasInstance() &&
         !BoostDataManager::Instance()

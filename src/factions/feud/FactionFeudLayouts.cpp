@@ -400,16 +400,17 @@ Engine::GameObject* BuildBrawlTile() {
     panel->allyFactionBrawlScore.Reset(BlankText("AllyFactionBrawlScore", top, {-270, 485}, {500, 50}, 34));
     panel->oppFactionBrawlScore.Reset(BlankText("OppFactionBrawlScore", top, {270, 485}, {500, 50}, 34));
     panel->brawlTimerText.Reset(BlankText("BrawlTimer", top, {0, 430}, {500, 44}, 28));
-    Engine::GameObject* rows = Box("Rows", top, {0, -90}, {1040, 960});
+    // The rows and the buttons under them end above the chat strip (its top at y -620).
+    Engine::GameObject* rows = Box("Rows", top, {0, -50}, {1040, 880});
     auto* column = rows->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetSpacing(10);
     column->SetChildControlHeight(false);
     column->SetChildForceExpandHeight(false);
     column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     panel->feudTileListParent.Reset(rows);
-    panel->battleButton.Reset(Action("Battle", top, {0, -640}, {400, 110}, "Battle", panel, "OnClickBattle"));
-    Action("Info", top, {-380, -640}, {200, 80}, "Info", panel, "OnClickInfo");
-    Action("Leaderboard", top, {380, -640}, {260, 80}, "Leaderboard", panel, "OnClickLeaderboard");
+    panel->battleButton.Reset(Action("Battle", top, {0, -560}, {400, 110}, "Battle", panel, "OnClickBattle"));
+    Action("Info", top, {-380, -560}, {200, 80}, "Info", panel, "OnClickInfo");
+    Action("Leaderboard", top, {380, -560}, {260, 80}, "Leaderboard", panel, "OnClickLeaderboard");
     panel->BrawlTileRoot.Reset(root);
     panel->introTween.Reset(Fade(root, top, "introTween", true, 0.3f, false));
     panel->outroTween.Reset(Fade(root, top, "outroTween", false, 0.2f, false));

@@ -74,6 +74,16 @@ float FactionFeudMemberLineupTileScript::MemberMultiplier(int talent, const std:
     return multiplier;
 }
 
+std::string FactionFeudMemberLineupTileScript::JoinTokenOf(const std::string& memberId) {
+    const FactionFeudManager& feud = FactionFeudManager::Instance();
+    const auto& team = feud.curAllianceMatchup ? feud.curAllianceMatchup : feud.curPendingMatchup;
+    if (!team || !team->userIdsToTokenIds) {
+        return {};
+    }
+    const auto it = team->userIdsToTokenIds->find(memberId);
+    return it == team->userIdsToTokenIds->end() ? std::string() : it->second;
+}
+
 void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMember, int, bool isAlly,
                                                  bool useAllyLayout, bool, bool showTotalWarScore, bool isSetup,
                                                  bool isJoined, bool hideSetupJoinButtons, CurrencyData* costCurrency,
@@ -118,14 +128,8 @@ void FactionFeudMemberLineupTileScript::Populate(const FactionFeudMember* newMem
         UIUtils::SetText(val_TalentScore, std::to_string(talent));
         if (talent > 0) {
             UIUtils::SetShown(WarScoreMultiplierRoot, !showTotalWarScore);
-            const auto& team = feud.curAllianceMatchup ? feud.curAllianceMatchup : feud.curPendingMatchup;
-            std::string token;
-            if (team && team->userIdsToTokenIds) {
-                if (auto it = team->userIdsToTokenIds->find(member->ID); it != team->userIdsToTokenIds->end()) {
-                    token = it->second;
-                }
-            }
-            UIUtils::SetText(val_WarScoreMultiplier, Engine::Format("{0}X", MemberMultiplier(talent, token)));
+            UIUtils::SetText(val_WarScoreMultiplier,
+                             Engine::Format("{0}X", MemberMultiplier(talent, JoinTokenOf(member->ID))));
         } else {
             UIUtils::SetShown(WarScoreMultiplierRoot, false);
         }

@@ -90,6 +90,9 @@ public:
 
     // The multiplier a member's talent earns, with the boost of the token it joined with.
     static float MemberMultiplier(int talent, const std::string& tokenId);
+    // The token the member joined the player's team with (the matched team's, else the pending
+    // one's); empty before joining.
+    static std::string JoinTokenOf(const std::string& memberId);
 
 private:
     void RouteTap(FactionFeudController& hub);

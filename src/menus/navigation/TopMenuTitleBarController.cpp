@@ -15,6 +15,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPTournamentEntry.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -208,7 +210,13 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
         return "!!PREMATCH_FIGHT";
     }
     if (name == "frontEnd_pvp_hub") {
-        return OrvCore::OrvLocalization::Get("!!NO_ACTIVE_TOURN_TITLE");
+        // The hub is titled by the tournament the server clock stands in; only between
+        // tournaments does it say that none runs.
+        const std::shared_ptr<PVPTournamentEntry> tournament = PVPHubController::CurrentTournament();
+        const bool running = tournament && tournament->GetSecondsUntilTournamentStart() <= 0 &&
+                             tournament->GetSecondsUntilTournamentEnd() > 0;
+        return running && !tournament->TournamentName.empty() ? tournament->TournamentName
+                                                              : std::string("!!NO_ACTIVE_TOURN_TITLE");
     }
     if (name == "frontEnd_allianceCreate") {
         return OrvCore::OrvLocalization::Get(member ? "!!NAV_TITLE_ALLIANCE_EDIT" : "!!NAV_TITLE_ALLIANCE_CREATE");

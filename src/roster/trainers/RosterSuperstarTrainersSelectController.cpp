@@ -87,6 +87,7 @@ Engine::Routine RosterSuperstarTrainersSelectController::PushRoutine(InfoPtr inf
     RefreshTrainerList();
     ShowList(true);
     titleString = Loc("!!TRAINERS_SELECT");
+    SetFlexContent(true);
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
@@ -497,24 +498,27 @@ using namespace ScreenLayout;
 Engine::GameObject* BuildScreen() {
     Engine::GameObject* root = ScreenRoot("TrainersSelect", 10);
     Engine::GameObject* frameRoot = Fill("FrameRoot", root->transform());
-    Engine::GameObject* content = Box("Content", root->transform(), {0, -80}, {960, 1300});
+    // The frame takes the content's height and shows its title above it: the buttons and the list
+    // stand under the title, the list's end above the chat strip.
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {920, 1080});
     Paint(content, Engine::Color(0.1f, 0.12f, 0.2f, 0.95f));
     auto* screen = root->AddComponent<Screen>();
     Engine::TextLabel* filterText = nullptr;
-    Engine::Button* filter = MakeButton("Filter", content->transform(), {-230, 580}, {440, 90}, "", &filterText);
+    Engine::Button* filter = MakeButton("Filter", content->transform(), {-230, 480}, {440, 90}, "", &filterText);
     filter->onClick.AddPersistentListener(screen, "OnClickFilterDropdownOpen");
     screen->mFilterTypeText.Reset(filterText);
     Engine::TextLabel* orderText = nullptr;
-    Engine::Button* order = MakeButton("Order", content->transform(), {150, 580}, {200, 90}, "", &orderText);
+    Engine::Button* order = MakeButton("Order", content->transform(), {150, 480}, {200, 90}, "", &orderText);
     order->onClick.AddPersistentListener(screen, "OnClickOrder");
     screen->orderText.Reset(orderText);
     Engine::GameObject* arrow = Box("SortOrder", order->transform(), {70, 0}, {30, 30});
     Paint(arrow, Engine::Color(0.9f, 0.9f, 0.9f));
     screen->trsSortOrder.Reset(arrow);
-    Engine::Button* back = MakeButton("Back", content->transform(), {370, 580}, {180, 90}, "Back");
+    Engine::Button* back = MakeButton("Back", content->transform(), {370, 480}, {180, 90}, "Back");
     back->onClick.AddPersistentListener(screen, "OnClickBack");
-    // The candidates in a recycling list (only the rows on screen exist), above the chat strip.
-    Engine::GameObject* list = Box("TrainerList", content->transform(), {0, -30}, {920, 900});
+    // The candidates in a recycling list (only the rows on screen exist), under the buttons down
+    // to the content's foot.
+    Engine::GameObject* list = Box("TrainerList", content->transform(), {0, -90}, {920, 900});
     list->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
     auto* view = list->AddComponent<Engine::ListView>();
     auto* scroller = list->AddComponent<ScrollerController>();
@@ -525,7 +529,7 @@ Engine::GameObject* BuildScreen() {
     screen->FilterRefresh_Hide.Reset(Fade(list, content->transform(), "FilterRefresh_Hide", false, 0.15f, false));
     screen->FilterRefresh_Show.Reset(Fade(list, content->transform(), "FilterRefresh_Show", true, 0.15f, false));
     // The filter menu opens below the filter button, over the list.
-    Engine::GameObject* menu = Box("SortDropdownRoot", content->transform(), {-230, 90}, {440, 900});
+    Engine::GameObject* menu = Box("SortDropdownRoot", content->transform(), {-230, -10}, {440, 900});
     Paint(menu, Engine::Color(0.08f, 0.09f, 0.15f, 0.98f));
     menu->AddComponent<Engine::VerticalLayoutGroup>()->SetSpacing(4);
     screen->goSortDropdownRoot.Reset(menu);
