@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -28,12 +29,27 @@
 
 namespace {
 
+// Texts are looked up by a key's view, with no copy of the key.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+};
+
+// A text and the switch that read it. A switch reads its sheets over the entries already there,
+// so that a key both languages have keeps its entry and its text's room (a reload of the same
+// language keeps nearly all), and then drops the entries it did not read.
+struct SheetText {
+    std::string text;
+    unsigned read = 0;
+};
+
 struct State {
     bool initialized = false;
     LocalizationSettings settings;
     std::vector<std::string> availableLanguages;
     LanguageCode currentLanguage = LanguageCode::N;
-    std::unordered_map<std::string, std::string> allEntrySheets;
+    std::unordered_map<std::string, SheetText, KeyHash, std::equal_to<>> allEntrySheets;
+    unsigned switches = 0;
     Engine::Ref<Engine::GameObject> fontObj;
     Engine::Ref<Engine::Component> currentLangFont;
     // The keys already reported as missing: a run names each missing text once.
@@ -263,7 +279,7 @@ bool ReadPlainSheet(std::string_view doc, std::vector<SheetEntry>& entries) {
                 return false;
             }
             pos = end;
-            if (!doc.substr(pos).starts_with("</entry")) {
+            if (!doc.substr(pos).starts_with(std::string_view("</entry"))) {
                 return false;
             }
             pos += 7;
@@ -460,8 +476,8 @@ std::string Language::Get(std::string_view key, std::string_view sheetTitle) {
 std::optional<std::string> Language::Find(std::string_view key) {
     EnsureInitialized();
     const auto& map = S().allEntrySheets;
-    auto it = map.find(std::string(key));
-    return it == map.end() ? std::nullopt : std::optional<std::string>(it->second);
+    auto it = map.find(key);
+    return it == map.end() ? std::nullopt : std::optional<std::string>(it->second.text);
 }
 
 std::vector<std::string> Language::GetLanguages() {
@@ -504,7 +520,8 @@ void Language::Switch(LanguageCode code) {
     const std::string name = LanguageCodeName(code);
     Engine::SettingsStore::SetString(kSavedLanguageKey, name);
     s.currentLanguage = code;
-    s.allEntrySheets.clear();
+    ++s.switches;
+    const bool hadTexts = !s.allEntrySheets.empty();
 
     std::vector<std::string> sheets = s.settings.sheetTitles;
     LocalizationDataManager* table =
@@ -539,6 +556,9 @@ void Language::Switch(LanguageCode code) {
             ReadSheet(*document);
         }
     }
+    if (hadTexts) {
+        std::erase_if(s.allEntrySheets, [&s](const auto& entry) { return entry.second.read != s.switches; });
+    }
 
     LoadFontAsset(code);
     BroadcastChangedLanguage(code);
@@ -561,21 +581,28 @@ void Language::ReadSheet(const std::string& document) {
     }
     const bool fromTree = !nodes.empty();
     const std::size_t count = fromTree ? nodes.size() : plain.size();
-    auto& map = S().allEntrySheets;
+    State& s = S();
+    auto& map = s.allEntrySheets;
+    const bool fresh = map.empty();
     map.reserve(map.size() + count);
+    std::optional<std::string> treeKey;
+    std::string text; // one buffer for every entry's text
     for (std::size_t i = 0; i < count; ++i) {
-        std::optional<std::string> key;
-        std::string text;
+        std::optional<std::string_view> key;
         if (fromTree) {
-            key = nodes[i].FirstAttributeValue();
-            if (key) {
-                text = std::string(TrimBlanks(nodes[i].InnerText()));
+            treeKey = nodes[i].FirstAttributeValue();
+            if (treeKey) {
+                key = *treeKey;
+                text.assign(TrimBlanks(nodes[i].InnerText()));
             }
         } else if (plain[i].key) {
-            key = std::string(*plain[i].key);
+            key = *plain[i].key;
             const std::string_view raw = plain[i].text;
-            text = raw.find('&') == std::string_view::npos ? std::string(TrimBlanks(raw))
-                                                            : std::string(TrimBlanks(Decoded(raw)));
+            if (raw.find('&') == std::string_view::npos) {
+                text.assign(TrimBlanks(raw));
+            } else {
+                text.assign(TrimBlanks(Decoded(raw)));
+            }
         }
         if (!key) {
             continue;
@@ -592,7 +619,14 @@ void Language::ReadSheet(const std::string& document) {
             ReplaceAll(text, "&lt;", "<");
             ReplaceAll(text, "&amp;", "&");
         }
-        map.insert_or_assign(std::move(*key), std::move(text));
+        // Into an empty map (a first start) nearly every entry is new: it is placed with no
+        // look-up of its own.
+        auto it = fresh ? map.end() : map.find(*key);
+        if (it == map.end()) {
+            it = map.emplace(std::string(*key), SheetText{}).first;
+        }
+        it->second.text.assign(text);
+        it->second.read = s.switches;
     }
 }
 

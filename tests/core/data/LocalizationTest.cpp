@@ -136,6 +136,32 @@ TEST_F(LocalizationTest, TableSheetsTakeOverAndFeedOnlyTheirLanguage) {
     EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "Oi da tabela");
 }
 
+// A switch reuses the entries of the language it leaves for the one it reads: whatever their
+// number on either side, only the new sheet's texts are found, a key given twice keeps its later
+// text, and switching back gives the first language's texts again.
+TEST_F(LocalizationTest, ASwitchGivesOnlyTheNewSheetsTexts) {
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 50; ++i) {
+        many.emplace_back("!!K" + std::to_string(i), "Texte " + std::to_string(i));
+    }
+    BuiltIn("FR", Sheet(many));
+    BuiltIn("DE", Sheet({{"!!K3", "erst"}, {"!!HELLO", "Hallo"}, {"!!K3", "dann"}, {"!!K3", ""}}));
+    EXPECT_EQ(OrvLocalization::Get("!!BYE"), "Bye");
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::FR));
+    EXPECT_EQ(OrvLocalization::Get("!!K49"), "Texte 49");
+    EXPECT_EQ(OrvLocalization::Get("!!BYE", "fallback"), "fallback");
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::DE));
+    EXPECT_EQ(OrvLocalization::Get("!!K3"), "dann");
+    EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "Hallo");
+    EXPECT_EQ(OrvLocalization::Get("!!K4", "fallback"), "fallback");
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::FR));
+    EXPECT_EQ(OrvLocalization::Get("!!K3"), "Texte 3");
+    EXPECT_EQ(OrvLocalization::Get("!!HELLO", "fallback"), "fallback");
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
+    EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "Hello");
+    EXPECT_EQ(OrvLocalization::Get("!!K0", "fallback"), "fallback");
+}
+
 TEST_F(LocalizationTest, EntryTextsAreTrimmedAndUnescapedTwice) {
     TableRows({{"EN_General",
                 Sheet({{"!!LT", "  &amp;lt;b&amp;gt;  "},
