@@ -85,6 +85,18 @@ std::vector<std::string> JourneyLines(const std::string& out) {
     return lines;
 }
 
+// The match's own lines in their order: the front end's (a late chat subscription, analytics
+// batches) may land between them on a slow machine.
+std::vector<std::string> MatchLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::string& line : JourneyLines(out)) {
+        if (line.starts_with("classic ") || line.starts_with("board classic ") || line.starts_with("power ")) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
 std::string ModeScript(const std::string& mode, const std::string& waitFor) {
     return "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\nmode \"" + mode + "\"\n" +
            (waitFor.empty() ? std::string() : "until \"" + waitFor + "\" 30\n") + "unlocked\n";
@@ -268,6 +280,7 @@ TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
     const auto lines = JourneyLines(played.out);
+    const auto match = MatchLines(played.out);
     // The computer on side 0 counts its damage: the row of four at (2,5)/(2,6) with its clear
     // beats the yellow move of the first-move journey.
     const std::vector<std::string> firstMove = {
@@ -283,11 +296,11 @@ TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
         "classic mods none",
         "classic ready turn=2 side=1",
     };
-    std::size_t at = IndexOf(lines, firstMove.front());
-    ASSERT_LT(at, lines.size()) << played.out;
+    std::size_t at = IndexOf(match, firstMove.front());
+    ASSERT_LT(at, match.size()) << played.out;
     for (const std::string& line : firstMove) {
-        ASSERT_LT(at, lines.size()) << "after the lines before it: " << line << "\n" << played.out;
-        EXPECT_EQ(lines[at], line);
+        ASSERT_LT(at, match.size()) << "after the lines before it: " << line << "\n" << played.out;
+        EXPECT_EQ(match[at], line);
         ++at;
     }
     // Sides alternate; each move ends with one turn line; the match ends once and the front end
@@ -316,7 +329,7 @@ TEST(ClassicMatchJourney, TheFirstMoveByFingerClearsCascadesAndDamages) {
     ASSERT_FALSE(run.FirstRun(server.Url()).empty());
     const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-first-move.txt"), "--developer");
     ASSERT_EQ(played.status, 0) << played.out;
-    const auto lines = JourneyLines(played.out);
+    const auto lines = MatchLines(played.out);
     const std::size_t invalid = IndexOf(lines, "classic swap side=0 0,0 0,1 invalid");
     ASSERT_LT(invalid, lines.size()) << played.out;
     const std::vector<std::string> move = {
@@ -346,7 +359,7 @@ TEST(ClassicMatchJourney, TheFirstMoveByFingerClearsCascadesAndDamages) {
                              "swap 2 4 2 5\nuntil \"classic ready turn=2\" 30\nunlocked\n";
     const E2e::RunResult five = run.Play(server.Url(), script, "--developer");
     ASSERT_EQ(five.status, 0) << five.out;
-    const auto fiveLines = JourneyLines(five.out);
+    const auto fiveLines = MatchLines(five.out);
     const std::vector<std::string> rainbow = {
         "classic swap side=0 2,4 2,5 valid",
         "classic match move=1 wave=0 color=Purple cells=5",
@@ -376,13 +389,7 @@ TEST(ClassicMatchJourney, TheComputerRepliesByItsPrioritiesAndTheDuelEnds) {
     ASSERT_FALSE(run.FirstRun(server.Url()).empty());
     const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-duel.txt"), "--developer");
     ASSERT_EQ(played.status, 0) << played.out;
-    // The match's own lines; others (analytics batches) may come between them.
-    std::vector<std::string> lines;
-    for (const std::string& line : JourneyLines(played.out)) {
-        if (line.rfind("classic ", 0) == 0 || line.rfind("board classic ", 0) == 0 || line.rfind("power charge ", 0) == 0) {
-            lines.push_back(line);
-        }
-    }
+    const auto lines = MatchLines(played.out);
     EXPECT_LT(IndexOf(lines, "classic target side=1 slot=0 id=Character_1"), lines.size()) << played.out;
     EXPECT_LT(IndexOf(lines, "classic damage side=0 source=gems target=Character_2 dealt=54 hp=36/90"), lines.size())
         << played.out;
