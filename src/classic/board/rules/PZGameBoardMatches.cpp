@@ -254,21 +254,14 @@ public:
                 if (!movable[from]) {
                     continue;
                 }
-                if (col + 1 < width_ && movable[from + 1]) {
-                    SwapBordered(col, row, col + 1, row);
-                    if (LineNearSwapped({col, row, col + 1, row})) {
-                        masks[from] |= 1;
-                        masks[from + 1] |= 2;
-                    }
-                    SwapBordered(col, row, col + 1, row);
+                const std::size_t at = Padded(col, row);
+                if (col + 1 < width_ && movable[from + 1] && LineAfterPairSwap(at, 1)) {
+                    masks[from] |= 1;
+                    masks[from + 1] |= 2;
                 }
-                if (row + 1 < height_ && movable[from + width_]) {
-                    SwapBordered(col, row, col, row + 1);
-                    if (LineNearSwapped({col, row, col, row + 1})) {
-                        masks[from] |= 4;
-                        masks[from + width_] |= 8;
-                    }
-                    SwapBordered(col, row, col, row + 1);
+                if (row + 1 < height_ && movable[from + width_] && LineAfterPairSwap(at, std::size_t(paddedWidth_))) {
+                    masks[from] |= 4;
+                    masks[from + width_] |= 8;
                 }
             }
         }
@@ -466,6 +459,29 @@ private:
         return false;
     }
     std::size_t Padded(int col, int row) const { return std::size_t(col + kPad + (row + kPad) * paddedWidth_); }
+
+    // LineNearSwapped after the swap of the bordered cell `a` with the one `step` onwards (across
+    // or down) on a calm board, read without making the swap. Two gems of one type swap into the
+    // same board, which holds no line. Otherwise along the pair's line each gem can only join the
+    // cells beyond its new place (the other's gem differs from it); across it, both ways.
+    bool LineAfterPairSwap(std::size_t a, std::size_t step) const {
+        const std::size_t b = a + step;
+        const GemType ta = padded_[a], tb = padded_[b];
+        if (ta == tb) {
+            return false;
+        }
+        const std::size_t across = step == 1 ? std::size_t(paddedWidth_) : 1;
+        const auto crossing = [this, across](std::size_t at, GemType t) {
+            const int before1 = int(padded_[at - across] == t), before2 = before1 & int(padded_[at - 2 * across] == t);
+            const int after1 = int(padded_[at + across] == t), after2 = after1 & int(padded_[at + 2 * across] == t);
+            return before1 + before2 + after1 + after2 >= 2;
+        };
+        const bool lineA = tb != GemType::None &&
+                           ((padded_[a - step] == tb && padded_[a - 2 * step] == tb) || crossing(a, tb));
+        const bool lineB = ta != GemType::None &&
+                           ((padded_[b + step] == ta && padded_[b + 2 * step] == ta) || crossing(b, ta));
+        return lineA || lineB;
+    }
 
     // LineAfterSwap on a board of single colours (no rainbow, no type of several bits), where a
     // run is the stretch of one type and every cell of it gives the same length. The board had
