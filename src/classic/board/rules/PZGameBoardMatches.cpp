@@ -168,6 +168,21 @@ public:
     bool AnyLine(const PZGameBoard& board) const {
         const int first = std::max(board.topRow, 0);
         const int last = std::min(height_, board.topRow + board.gridHeight - board.hiddenRowCount);
+        if (LineReadsBorderedOnly(board)) {
+            // Single colours, every row searched: three of one type in a row across or down.
+            const std::size_t w = std::size_t(paddedWidth_);
+            for (int row = 0; row < height_; ++row) {
+                for (int col = 0; col < width_; ++col) {
+                    const std::size_t at = Padded(col, row);
+                    const GemType t = padded_[at];
+                    if (t != GemType::None && ((padded_[at + 1] == t && padded_[at + 2] == t) ||
+                                               (padded_[at + w] == t && padded_[at + 2 * w] == t))) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
         for (int row = first; row < last; ++row) {
             for (int col = 0; col < width_; ++col) {
                 if (Run(col, row, 1, 0) >= 3 || Run(col, row, 0, 1) >= 3) {
@@ -226,6 +241,31 @@ public:
     }
 
     bool SingleColours() const { return singleColours_; }
+
+    // Which trials make a line (LineAfterSwap) where the line test reads the bordered copy
+    // alone, for a search at once on this board: bit n of a cell's mask for the swap with its
+    // neighbour n (across onwards, across back, down, up), set only between two cells whose gems
+    // may move. Each pair is tested once.
+    void LinesOfTrials(const char* movable, unsigned char* masks) {
+        std::fill(masks, masks + width_ * height_, 0);
+        for (int row = 0; row < height_; ++row) {
+            for (int col = 0; col < width_; ++col) {
+                const int from = col + row * width_;
+                if (!movable[from]) {
+                    continue;
+                }
+                const std::size_t at = Padded(col, row);
+                if (col + 1 < width_ && movable[from + 1] && LineAfterPairSwap(at, 1)) {
+                    masks[from] |= 1;
+                    masks[from + 1] |= 2;
+                }
+                if (row + 1 < height_ && movable[from + width_] && LineAfterPairSwap(at, std::size_t(paddedWidth_))) {
+                    masks[from] |= 4;
+                    masks[from + width_] |= 8;
+                }
+            }
+        }
+    }
 
 
     // FillListWithMatchesAfterSwap's matches on the array as swapped (single colours only, every
@@ -365,7 +405,12 @@ private:
             processed_.assign(types_.size(), 0);
             stamp_ = 0;
         }
-        ++stamp_;
+        if (++stamp_ == 0) {
+            // Round the counter: no mark may equal a stamp to come.
+            std::fill(joined_.begin(), joined_.end(), 0u);
+            std::fill(processed_.begin(), processed_.end(), 0u);
+            stamp_ = 1;
+        }
     }
     // RunCells on the array (single colours, so a run is the cells of the starting cell's type):
     // the cell, then the cells onwards, then backwards; the border stops it at the board's edge.
@@ -414,6 +459,29 @@ private:
         return false;
     }
     std::size_t Padded(int col, int row) const { return std::size_t(col + kPad + (row + kPad) * paddedWidth_); }
+
+    // LineNearSwapped after the swap of the bordered cell `a` with the one `step` onwards (across
+    // or down) on a calm board, read without making the swap. Two gems of one type swap into the
+    // same board, which holds no line. Otherwise along the pair's line each gem can only join the
+    // cells beyond its new place (the other's gem differs from it); across it, both ways.
+    bool LineAfterPairSwap(std::size_t a, std::size_t step) const {
+        const std::size_t b = a + step;
+        const GemType ta = padded_[a], tb = padded_[b];
+        if (ta == tb) {
+            return false;
+        }
+        const std::size_t across = step == 1 ? std::size_t(paddedWidth_) : 1;
+        const auto crossing = [this, across](std::size_t at, GemType t) {
+            const int before1 = int(padded_[at - across] == t), before2 = before1 & int(padded_[at - 2 * across] == t);
+            const int after1 = int(padded_[at + across] == t), after2 = after1 & int(padded_[at + 2 * across] == t);
+            return before1 + before2 + after1 + after2 >= 2;
+        };
+        const bool lineA = tb != GemType::None &&
+                           ((padded_[a - step] == tb && padded_[a - 2 * step] == tb) || crossing(a, tb));
+        const bool lineB = ta != GemType::None &&
+                           ((padded_[b + step] == ta && padded_[b + 2 * step] == ta) || crossing(b, ta));
+        return lineA || lineB;
+    }
 
     // LineAfterSwap on a board of single colours (no rainbow, no type of several bits), where a
     // run is the stretch of one type and every cell of it gives the same length. The board had
@@ -491,6 +559,73 @@ private:
     std::vector<unsigned> joined_, processed_;
     unsigned stamp_ = 0;
 };
+
+// What a search's trials keep and read as it goes.
+namespace SearchTrial {
+struct KeptMatch {
+    int from = 0, to = 0;
+    std::shared_ptr<GemMatch> match;
+    // Found on the plain array: its cells in `keptCells` (-1: none kept), and its record;
+    // several matches: their sizes in `keptCounts`.
+    int firstCell = -1, cellCount = 0;
+    const GemMatch* record = nullptr;
+    int firstCount = -1, matchCount = 0;
+};
+// A pair's second record made from the first's cells, and the first, in the order listed.
+struct Twin {
+    const GemMatch* second = nullptr;
+    const GemMatch* first = nullptr;
+};
+struct Lists {
+    // Empties every list, keeping its room.
+    void Clear() {
+        twins.clear();
+        kept.clear();
+        keptAt.clear();
+        keptCells.clear();
+        keptCounts.clear();
+        plainCells.clear();
+        plainCounts.clear();
+        movable.clear();
+    }
+    PlainTypes plain;
+    std::vector<Twin> twins;
+    std::vector<KeptMatch> kept;
+    std::vector<int> keptAt, keptCells, keptCounts, plainCells, plainCounts;
+    std::vector<char> movable;
+};
+// This thread's lists lent to one search at a time, emptied when it gives them back (so no kept
+// match outlives it).
+class Loan {
+public:
+    explicit Loan(bool wanted) : borrowed_(wanted && !Held()) {
+        if (borrowed_) {
+            Held() = true;
+            Shared().Clear();
+        }
+    }
+    Loan(const Loan&) = delete;
+    Loan& operator=(const Loan&) = delete;
+    ~Loan() {
+        if (borrowed_) {
+            Shared().Clear();
+            Held() = false;
+        }
+    }
+    bool Borrowed() const { return borrowed_; }
+    static Lists& Shared() {
+        thread_local Lists lists;
+        return lists;
+    }
+
+private:
+    static bool& Held() {
+        thread_local bool held = false;
+        return held;
+    }
+    bool borrowed_ = false;
+};
+} // namespace SearchTrial
 
 // Restores the board saved at a search's start when the search ends, also when it is stopped
 // from outside and its frame is destroyed.
@@ -911,8 +1046,13 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         // Room for the moves of most boards at once.
         possibleMatches->reserve(std::size_t(2 * gridWidth + 2 * gridHeight));
     }
+    // A search at once borrows this thread's lists, kept from the search before so that they are
+    // not made again; one spread over frames (or started while another holds them) has its own.
+    SearchTrial::Lists ownLists;
+    const SearchTrial::Loan loan(atOnce);
+    SearchTrial::Lists& lists = loan.Borrowed() ? loan.Shared() : ownLists;
     // Read again after every frame the search waits: the board may have changed meanwhile.
-    PlainTypes plain;
+    PlainTypes& plain = lists.plain;
     plain.Read(*this);
     bool plainRead = true;
     // On a board without a match, only a line through a swapped cell can come of a swap.
@@ -923,24 +1063,10 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // found for the second, which then needs neither the swap nor the scan; a pair whose first
     // trial found nothing is not tried again. Matches that were ranked (which draws) are found
     // and ranked again (an entry without a match).
-    struct KeptMatch {
-        int from = 0, to = 0;
-        std::shared_ptr<GemMatch> match;
-        // Found on the plain array: its cells in `keptCells` (-1: none kept), and its record;
-        // several matches: their sizes in `keptCounts`.
-        int firstCell = -1, cellCount = 0;
-        const GemMatch* record = nullptr;
-        int firstCount = -1, matchCount = 0;
-    };
-    // A pair's second record made from the first's cells, and the first, in the order listed.
-    struct Twin {
-        const GemMatch* second = nullptr;
-        const GemMatch* first = nullptr;
-    };
-    std::vector<Twin> twins;
-    std::vector<KeptMatch> kept;
+    std::vector<SearchTrial::Twin>& twins = lists.twins;
+    std::vector<SearchTrial::KeptMatch>& kept = lists.kept;
     // Where a pair's first trial left its entry: by the second trial's cell and direction.
-    std::vector<int> keptAt;
+    std::vector<int>& keptAt = lists.keptAt;
     const bool keep = atOnce && calm && findAllMatches;
     if (keep) {
         keptAt.assign(std::size_t(gridWidth * gridHeight * 4), -1);
@@ -949,7 +1075,10 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // a lone match's record is made straight from its cells, without swapping the board. Several
     // matches are found and ranked on the board (ranking draws).
     const bool onPlain = keep && plain.SingleColours();
-    std::vector<int> keptCells, keptCounts, plainCells, plainCounts;
+    std::vector<int>& keptCells = lists.keptCells;
+    std::vector<int>& keptCounts = lists.keptCounts;
+    std::vector<int>& plainCells = lists.plainCells;
+    std::vector<int>& plainCounts = lists.plainCounts;
     if (keep) {
         // Room for a calm board's trials at once, so that the lists are not regrown swap by swap.
         const std::size_t cells = std::size_t(gridWidth * gridHeight);
@@ -990,13 +1119,20 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         return list;
     };
     // Which cells' gems may move, asked once per cell when nothing can change between the asks.
-    std::vector<char> movable;
+    std::vector<char>& movable = lists.movable;
     if (atOnce) {
         movable.resize(std::size_t(gridWidth * gridHeight));
         for (int index = 0; index < gridWidth * gridHeight; ++index) {
             const PZGameGridCell* cell = CellAt(*this, GetGridColumn(index), GetGridRow(index));
             movable[std::size_t(index)] = cell && cell->CanBeSwapped(side);
         }
+    }
+    // On a calm board of single colours every row of which is searched, which trials make a line
+    // is known before the scan; only those are made.
+    std::array<unsigned char, MAX_GRID_WIDTH * MAX_GRID_HEIGHT> lines;
+    const bool linesKnown = keep && calm && plain.LineReadsBorderedOnly(*this) && movable.size() <= lines.size();
+    if (linesKnown) {
+        plain.LinesOfTrials(movable.data(), lines.data());
     }
     const auto canMove = [&](int col, int row) {
         if (atOnce) {
@@ -1007,6 +1143,10 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     };
     for (int row = 0; row < gridHeight && !stop; ++row) {
         for (int col = 0; col < gridWidth && !stop; ++col) {
+            const std::size_t lineMask = linesKnown ? lines[std::size_t(GetGridCellIndex(col, row))] : 0xFu;
+            if (lineMask == 0) {
+                continue;
+            }
             if (Yield(runAsCoroutine)) {
                 co_await Engine::NextFrame{};
                 plainRead = false;
@@ -1019,7 +1159,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
             for (int n = 0; n < 4 && !stop; ++n) {
                 const int nc = col + kDc[n];
                 const int nr = row + kDr[n];
-                if (nc < 0 || nc >= gridWidth || nr < 0 || nr >= gridHeight) {
+                if (!((lineMask >> n) & 1u) || nc < 0 || nc >= gridWidth || nr < 0 || nr >= gridHeight) {
                     continue;
                 }
                 // A pair's second trial (towards a cell scanned before) comes of its first, made
