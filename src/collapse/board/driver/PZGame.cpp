@@ -356,14 +356,36 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
     // The groups as the board's scan finds them; a match record is made only for a group that
     // holds a previewed power piece.
     const std::shared_ptr<const PZGameBoard::GroupScan> scan = board->ScanGroups(STANDARD_MATCH_COUNT());
+    const auto iconOf = [](std::size_t n) {
+        return n > 9   ? PZGameBlock::IconGemSpriteType::ColorClear
+               : n > 6 ? PZGameBlock::IconGemSpriteType::AreaClear
+               : n > 4 ? PZGameBlock::IconGemSpriteType::LineClear
+                       : PZGameBlock::IconGemSpriteType::Normal;
+    };
+    // A block takes the icon of the first group that holds it: the groups are walked from the
+    // last, so the first one's word is the last. The blocks given one are kept sorted for the
+    // look-up below.
     std::vector<const PZGameBlock*> given;
+    for (auto group = scan->groups.rbegin(); group != scan->groups.rend(); ++group) {
+        const PZGameBlock::IconGemSpriteType icon = iconOf(group->size());
+        for (int member : *group) {
+            PZGameGridCell* gc = scan->board.cells[std::size_t(member)].cell;
+            if (PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr) {
+                b->iconGemSpriteType = icon;
+                given.push_back(b);
+            }
+        }
+    }
+    std::sort(given.begin(), given.end());
+    given.erase(std::unique(given.begin(), given.end()), given.end());
+    // Power pieces are previewed only in the user's turn; a match record is made only for a group
+    // that holds one.
     std::vector<const PZGameBlock*> previewed;
     for (const auto& group : scan->groups) {
+        if (!board->IsUserActiveTurn) {
+            break;
+        }
         const std::size_t n = group.size();
-        const PZGameBlock::IconGemSpriteType icon = n > 9   ? PZGameBlock::IconGemSpriteType::ColorClear
-                                                    : n > 6 ? PZGameBlock::IconGemSpriteType::AreaClear
-                                                    : n > 4 ? PZGameBlock::IconGemSpriteType::LineClear
-                                                            : PZGameBlock::IconGemSpriteType::Normal;
         std::optional<GemMatch> match;
         std::vector<int> types;
         // Named only for a previewed power piece; most matches hold none.
@@ -371,12 +393,8 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
         for (std::size_t j = 0; j < n; ++j) {
             PZGameGridCell* gc = scan->board.cells[std::size_t(group[j])].cell;
             PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
-            if (b && std::find(given.begin(), given.end(), b) == given.end()) {
-                b->iconGemSpriteType = icon;
-                given.push_back(b);
-            }
             auto* level = dynamic_cast<GXGameBlock*>(b);
-            if (level && board->IsUserActiveTurn && level->powerEffectType != GXGameBlock::PowerEffectType::None &&
+            if (level && level->powerEffectType != GXGameBlock::PowerEffectType::None &&
                 std::find(previewed.begin(), previewed.end(), b) == previewed.end()) {
                 if (!match) {
                     match.emplace(true);
@@ -399,11 +417,12 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
         }
     }
     for (const auto& ref : board->blocks) {
-        if (ref && std::find(given.begin(), given.end(), ref.Get()) == given.end()) {
-            ref->iconGemSpriteType = PZGameBlock::IconGemSpriteType::Normal;
+        PZGameBlock* block = ref.Get();
+        if (block && !std::binary_search(given.begin(), given.end(), block)) {
+            block->iconGemSpriteType = PZGameBlock::IconGemSpriteType::Normal;
         }
-        auto* level = dynamic_cast<GXGameBlock*>(ref.Get());
-        if (level && std::find(previewed.begin(), previewed.end(), ref.Get()) == previewed.end()) {
+        auto* level = dynamic_cast<GXGameBlock*>(block);
+        if (level && std::find(previewed.begin(), previewed.end(), block) == previewed.end()) {
             level->ChangePowerEffectGemVfx(GXGameBlock::PowerEffectType::None, {});
         }
     }

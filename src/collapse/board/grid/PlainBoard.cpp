@@ -166,15 +166,34 @@ std::vector<std::vector<int>> PlainBoard::Groups() const {
     return found;
 }
 
-PlainBoard::GroupIndex PlainBoard::IndexGroups(const std::vector<std::vector<int>>& groups) const {
+namespace {
+std::pair<int, int> EntriesOf(const PlainBoard::GroupIndex& index, const PZGameBlock* block) {
+    const auto& entries = index.entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<const PZGameBlock*, int>(block, -1));
+    const int first = int(it - entries.begin());
+    while (it != entries.end() && it->first == block) {
+        ++it;
+    }
+    return {first, int(it - entries.begin())};
+}
+} // namespace
+
+PlainBoard::GroupIndex PlainBoard::IndexGroups(const std::vector<std::vector<int>>& groups, bool perCell) const {
     GroupIndex index;
+    auto& entries = index.entries;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         for (int member : groups[g]) {
-            index.emplace_back(cells[std::size_t(member)].block, int(g));
+            entries.emplace_back(cells[std::size_t(member)].block, int(g));
         }
     }
-    std::sort(index.begin(), index.end());
-    index.erase(std::unique(index.begin(), index.end()), index.end());
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    if (perCell) {
+        index.ofCell.resize(cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            index.ofCell[i] = EntriesOf(index, cells[i].block);
+        }
+    }
     return index;
 }
 
@@ -195,10 +214,10 @@ void PlainBoard::FindTapMoves(const GroupIndex& index, bool findAll, int firstRo
                     continue;
                 }
                 TapMove move{col, row, c, r, int(out.groups.size()), 0};
-                const auto first = std::lower_bound(index.begin(), index.end(),
-                                                    std::pair<const PZGameBlock*, int>(next.block, -1));
-                for (auto it = first; it != index.end() && it->first == next.block; ++it) {
-                    out.groups.push_back(it->second);
+                const auto [first, end] =
+                    index.ofCell.empty() ? EntriesOf(index, next.block) : index.ofCell[std::size_t(n)];
+                for (int e = first; e < end; ++e) {
+                    out.groups.push_back(index.entries[std::size_t(e)].second);
                     ++move.groupCount;
                     if (!findAll) {
                         break;

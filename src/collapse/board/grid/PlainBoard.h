@@ -68,9 +68,13 @@ struct PlainBoard {
         std::vector<int> groups;
     };
     // Each block with the index of a group holding it (a block may stand in more than one cell),
-    // sorted.
-    using GroupIndex = std::vector<std::pair<const PZGameBlock*, int>>;
-    GroupIndex IndexGroups(const std::vector<std::vector<int>>& groups) const;
+    // sorted; for a search of every move, also each cell's run of the entries that name its block,
+    // so that a move's groups are read without a search (a search for the first move looks them up).
+    struct GroupIndex {
+        std::vector<std::pair<const PZGameBlock*, int>> entries;
+        std::vector<std::pair<int, int>> ofCell; // [first, end) into entries, per cell; may be empty
+    };
+    GroupIndex IndexGroups(const std::vector<std::vector<int>>& groups, bool perCell) const;
     // Rows [firstRow, endRow) only; moves are appended.
     void FindTapMoves(const GroupIndex& index, bool findAll, int firstRow, int endRow, TapMoves& out) const;
 

@@ -57,16 +57,22 @@ void PZGameBoard::DropBlocks(bool silent, bool, bool, bool, bool) {
     // first move.
     const auto sweep = [&](int pass) {
         bool moved = false;
+        // The blocks this sweep has tried, sorted: one that moved on may be met again.
         std::vector<const PZGameBlock*> done;
+        done.reserve(std::size_t(gridWidth * gridHeight));
         for (int c = 0; c < gridWidth; ++c) {
             for (int k = first; k >= last; --k) {
                 const int r = topRow + k;
                 PZGameGridCell* gc = GetGridCell(c, r);
                 PZGameBlock* b = gc && gc->block && gc->block->gridCell.Get() == gc ? gc->block.Get() : nullptr;
-                if (!b || std::find(done.begin(), done.end(), b) != done.end()) {
+                if (!b) {
                     continue;
                 }
-                done.push_back(b);
+                const auto at = std::lower_bound(done.begin(), done.end(), b);
+                if (at != done.end() && *at == b) {
+                    continue;
+                }
+                done.insert(at, b);
                 int nc = c, nr = r;
                 if (DropBlock(pass, b, c, r, nc, nr, silent)) {
                     moved = true;

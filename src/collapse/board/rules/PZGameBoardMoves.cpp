@@ -24,10 +24,15 @@ void PZGameBoard::SwapBlocks(int col1, int row1, int col2, int row2) {
 
 void PZGameBoard::SetupGemMatch(MatchList& matches, int col1, int row1, int col2, int row2) {
     PZGameBoard* board = Instance();
+    if (!board) {
+        return;
+    }
+    PZGameGridCell* first = board->GetGridCell(col1, row1);
+    PZGameGridCell* second = board->GetGridCell(col2, row2);
     for (auto& match : matches) {
-        if (match && board) {
-            match->SetSwappedGridCell(0, board->GetGridCell(col1, row1));
-            match->SetSwappedGridCell(1, board->GetGridCell(col2, row2));
+        if (match) {
+            match->SetSwappedGridCell(0, first);
+            match->SetSwappedGridCell(1, second);
         }
     }
 }
@@ -139,7 +144,7 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
         if (!swapMode) {
             if (!scan) {
                 scan = ScanGroups(StandardMatchCount());
-                groupsOfBlock = scan->board.IndexGroups(scan->groups);
+                groupsOfBlock = scan->board.IndexGroups(scan->groups, findAllMatches);
             }
             tapMoves.moves.clear();
             tapMoves.groups.clear();
