@@ -4,16 +4,13 @@
 
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/grid/GroupGemType.h"
 #include "collapse/board/grid/PZGameBoard.h"
 
 namespace GXProto {
 
 namespace {
 constexpr int kNone = 0, kHorizontal = 1, kVertical = 2;
-
-bool Matches(GemType a, GemType b) {
-    return PZGameBlock::DoBlockColorsMatch(a, b, PZGameBlock::BlockColorMatchType::MatchAny);
-}
 } // namespace
 
 PlainBoard PlainBoard::Capture(const PZGameBoard& board, int matchCount, const ColorLocks& locks) {
@@ -64,7 +61,7 @@ void PlainBoard::Run(int start, int direction, std::vector<int>& run) const {
                 break;
             }
             const GemType type = next.gemType;
-            if (!Matches(runType, type) || Locked(runType) || Locked(type)) {
+            if (!ColoursMatch(runType, type) || Locked(runType) || Locked(type)) {
                 break;
             }
             if (runType == GemType::Rainbow) {
@@ -76,25 +73,10 @@ void PlainBoard::Run(int start, int direction, std::vector<int>& run) const {
 }
 
 GemType PlainBoard::GroupGemType(std::vector<int>::const_iterator begin, std::vector<int>::const_iterator end) const {
-    bool rainbowSeen = false;
-    for (auto it = begin; it != end; ++it) {
-        const Cell& entry = cells[std::size_t(*it)];
-        if (!entry.block) {
-            continue;
-        }
-        const GemType type = entry.gemType;
-        if (rainbowSeen && !Matches(type, GemType::Rainbow)) {
-            continue;
-        }
-        if (type == GemType::Rainbow) {
-            rainbowSeen = true;
-            continue;
-        }
-        if (type != GemType::None) {
-            return type;
-        }
-    }
-    return rainbowSeen ? GemType::Rainbow : GemType::None;
+    return GroupGemTypeOf(begin, end, [this](int at) -> const GemType* {
+        const Cell& entry = cells[std::size_t(at)];
+        return entry.block ? &entry.gemType : nullptr;
+    });
 }
 
 void PlainBoard::Connect(int index, std::vector<int>& group, std::vector<char>& inGroup, int direction,
@@ -110,7 +92,7 @@ void PlainBoard::Connect(int index, std::vector<int>& group, std::vector<char>& 
         return done();
     }
     if (a != GemType::None) {
-        if (!Matches(t, a)) {
+        if (!ColoursMatch(t, a)) {
             return done();
         }
         if (a == GemType::Rainbow) {

@@ -5,14 +5,12 @@
 
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GroupGemType.h"
 #include "collapse/board/grid/PZGameBoard.h"
 
 namespace GXProto {
 
 namespace {
-bool Matches(GemType a, GemType b) {
-    return PZGameBlock::DoBlockColorsMatch(a, b, PZGameBlock::BlockColorMatchType::MatchAny);
-}
 bool Contains(const std::vector<PZGameGridCell*>& cells, const PZGameGridCell* cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
 }
@@ -65,7 +63,7 @@ std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* start, MatchDi
                 break;
             }
             const GemType type = cell->block->gemType;
-            if (!Matches(runType, type) || IsColorLocked(runType, locks) || IsColorLocked(type, locks)) {
+            if (!ColoursMatch(runType, type) || IsColorLocked(runType, locks) || IsColorLocked(type, locks)) {
                 break;
             }
             if (runType == GemType::Rainbow) {
@@ -78,24 +76,9 @@ std::vector<PZGameGridCell*> PZGameBoard::FindRun(PZGameGridCell* start, MatchDi
 }
 
 GemType PZGameBoard::GetGemType(const std::vector<PZGameGridCell*>& cells) {
-    bool rainbowSeen = false;
-    for (const PZGameGridCell* cell : cells) {
-        if (!cell || !cell->block) {
-            continue;
-        }
-        const GemType type = cell->block->gemType;
-        if (rainbowSeen && !Matches(type, GemType::Rainbow)) {
-            continue;
-        }
-        if (type == GemType::Rainbow) {
-            rainbowSeen = true;
-            continue;
-        }
-        if (type != GemType::None) {
-            return type;
-        }
-    }
-    return rainbowSeen ? GemType::Rainbow : GemType::None;
+    return GroupGemTypeOf(cells.begin(), cells.end(), [](const PZGameGridCell* cell) -> const GemType* {
+        return cell && cell->block ? &cell->block->gemType : nullptr;
+    });
 }
 
 void PZGameBoard::FindConnectingBlocks(PZGameGridCell* cell, std::vector<PZGameGridCell*>& group, MatchDirection dir,
@@ -108,7 +91,7 @@ void PZGameBoard::FindConnectingBlocks(PZGameGridCell* cell, std::vector<PZGameG
         return;
     }
     if (a != GemType::None) {
-        if (!Matches(t, a)) {
+        if (!ColoursMatch(t, a)) {
             return;
         }
         if (a == GemType::Rainbow) {
