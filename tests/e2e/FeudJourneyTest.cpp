@@ -238,14 +238,22 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
     const std::string scoreLine = LineOf(battleLines, "feud score ");
     ASSERT_FALSE(scoreLine.empty()) << battle.out;
     E2e::ExpectPictured(a.pictures, {"frontEnd_factionFeud", "frontEnd_preMatch"});
-    // The brawl panel shows its buttons clear of the chat strip and its racers' names whole.
+    // The brawl panel shows its buttons clear of the chat strip and its racers' names whole, and
+    // the pre-match screen its two teams' racers apart, each name whole; neither shows a white
+    // stand-in.
     {
         const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(battleLog.string());
-        const E2e::PictureLayout* brawl = E2e::FirstLayoutOf(layouts, "push-frontEnd_factionFeud.png");
-        ASSERT_NE(brawl, nullptr) << "the brawl panel's picture has no layout line";
-        EXPECT_TRUE(brawl->overlapping.empty()) << brawl->overlapping.front().first << " over "
-                                                << brawl->overlapping.front().second;
-        EXPECT_TRUE(brawl->cutTexts.empty()) << brawl->cutTexts.front();
+        for (const char* picture : {"push-frontEnd_factionFeud.png", "push-frontEnd_preMatch.png"}) {
+            const E2e::PictureLayout* layout = E2e::FirstLayoutOf(layouts, picture);
+            if (!layout) {
+                ADD_FAILURE() << picture << " has no layout line";
+                continue;
+            }
+            EXPECT_TRUE(layout->overlapping.empty()) << picture << ": " << layout->overlapping.front().first
+                                                     << " over " << layout->overlapping.front().second;
+            EXPECT_TRUE(layout->cutTexts.empty()) << picture << ": " << layout->cutTexts.front();
+            EXPECT_EQ(layout->white, 0) << picture << ": white stand-ins";
+        }
     }
 
     // The score as stored, and by the rule from the stored damage.

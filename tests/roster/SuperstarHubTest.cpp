@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "SuperstarHubFixture.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/RPSDataManager.h"
 #include "content/OrvLODManager.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/EventSystem.h"
@@ -18,6 +20,7 @@
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "ui/input/InputLock.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace RosterTest {
 namespace {
@@ -483,6 +486,49 @@ TEST_F(SuperstarHub, TabPagesReadTheSuperstarUnderBothKeys) {
     const UIScreen::InfoPtr info = hub->GetScreenInfo("any_tab");
     EXPECT_EQ(info->TryGet<std::shared_ptr<CharacterItem>>("infoCharacter"), one);
     EXPECT_EQ(info->TryGet<std::shared_ptr<CharacterItem>>("wrestler"), one);
+}
+
+// The class badge beside the info button shows the racer's class icon from the shared art; with no
+// icon for the class (no art loaded, or a racer of no class) it is not drawn at all, rather than as
+// a blank white square.
+TEST_F(SuperstarHub, TheClassBadgeShowsTheClassIconOrNothing) {
+    Reload(CharacterCategoryDataManager::Instance(), R"([{"ID": "Color_Red", "LinkCategory": "Color"}])");
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_1", "a0": "1", "e8": "SSGroup_1", "cat": ["Color_Red"]},
+        {"ID": "Character_3", "a0": "2", "e8": "SSGroup_3"}])");
+    RPSDataManager::Instance(); // the class table the icons are looked up through
+    // The fixture's racers were read from the rows just replaced.
+    player->SaveData.ResourceData.Characters.clear();
+    auto red = Own("Character_1");
+    auto plain = Own("Character_3");
+    struct Case {
+        const char* what;
+        bool art;
+        std::shared_ptr<CharacterItem> racer;
+        const char* icon; // the sprite drawn, or null when the badge is not drawn
+    };
+    SharedSpritesHolder* art = nullptr;
+    for (const Case& c : {Case{"no art loaded", false, red, nullptr}, Case{"a red racer", true, red, "Class0"},
+                          Case{"a racer of no class", true, plain, nullptr}}) {
+        if (c.art && !art) {
+            art = Engine::GameObject::Create("SharedSprites")->AddComponent<SharedSpritesHolder>();
+            for (const char* name : {"Class0", "Class1", "Class2"}) {
+                art->ClassIcons.push_back(Engine::Sprite::Create(name, {4, 4}));
+            }
+        }
+        Hub* hub = Push(c.racer, nullptr);
+        ASSERT_TRUE(hub && hub->ClassIcon) << c.what;
+        EXPECT_EQ(hub->ClassIcon->enabled(), c.icon != nullptr) << c.what;
+        if (c.icon) {
+            ASSERT_TRUE(hub->ClassIcon->activeSprite()) << c.what;
+            EXPECT_EQ(hub->ClassIcon->activeSprite()->name, c.icon) << c.what;
+        }
+        PressBack();
+        Settle();
+    }
+    if (art) {
+        Engine::Object::DestroyImmediate(art->gameObject());
+    }
+    CharacterCategoryDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -991,8 +991,12 @@ void RosterSuperstarHubController::UpdateCharacterInfo() {
     }
     SetText(gearLevelText, std::to_string(shown.GearLevel));
     SetText(val_Level, std::to_string(shown.Level));
-    if (ClassIcon && RPSDataManager::HasInstance()) {
-        ClassIcon->SetSprite(RPSDataManager::Instance().GetIconForClass(shown.Form));
+    if (ClassIcon) {
+        std::shared_ptr<Engine::Sprite> icon =
+            RPSDataManager::HasInstance() ? RPSDataManager::Instance().GetIconForClass(shown.Form) : nullptr;
+        // Without its class's icon the badge would be drawn as a blank white square.
+        ClassIcon->SetEnabled(icon != nullptr);
+        ClassIcon->SetSprite(std::move(icon));
     }
     if (gameplayStats) {
         gameplayStats->PopulateStats(&shown, true);

@@ -154,6 +154,7 @@ Engine::GameObject* BuildHub() {
     hub->val_CharcaterName.Reset(LabelAt("Name", panel, {-60, 100}, {840, 70}, 46));
     Engine::GameObject* classIcon = Box("ClassIcon", panel, {350, 100}, {80, 80});
     hub->ClassIcon.Reset(Paint(classIcon, Engine::Color::white()));
+    hub->ClassIcon->SetEnabled(false); // until the racer's class gives it its icon
     for (int i = 0; i < kStars; ++i) {
         Engine::GameObject* star =
             Box("Star" + std::to_string(i + 1), panel, {-330.0f + 50.0f * float(i), 30}, {40, 40});

@@ -406,12 +406,13 @@ Engine::GameObject* BuildPreMatch() {
         screen->opponentTiles[std::size_t(i)].Reset(BuildOpponentTile(pve, -420.0f + 210.0f * float(i)));
     }
     Engine::Transform* pvp = MakeBlock(screen, B::PvpOpponents, "PVP_Opp_Block", 50);
-    screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-150, 490}, {560, 50}, 28));
-    screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {230, 490}, {160, 50}, 26));
-    screen->opponentRankChangeText.Reset(BlankText("OpponentRankChange", pvp, {380, 490}, {130, 50}, 20));
-    // The opponent's racers in a row above the player's slots, centred; a row wider than the
-    // frame less its margin is scaled down to fit.
-    Engine::GameObject* frame = Box("OpponentFrame", pvp, {0, 447}, {1080, 30});
+    screen->pvpOpponentText.Reset(BlankText("PvpOpponent", pvp, {-150, 500}, {560, 50}, 28));
+    screen->opponentRankText.Reset(BlankText("OpponentRank", pvp, {230, 500}, {160, 50}, 26));
+    screen->opponentRankChangeText.Reset(BlankText("OpponentRankChange", pvp, {380, 500}, {130, 50}, 20));
+    // The opponent's racers in a row above the player's slots, centred, clear of the slots' tops
+    // (440) and of the rival's line above; a row wider than the frame less its margin is scaled
+    // down to fit.
+    Engine::GameObject* frame = Box("OpponentFrame", pvp, {0, 459}, {1080, 30});
     Engine::GameObject* row = Box("OpponentRow", frame->transform(), {0, 0}, {1030, 30});
     const auto centredRow = [](Engine::GameObject* go, float spacing) {
         auto* group = go->AddComponent<Engine::HorizontalLayoutGroup>();
@@ -452,9 +453,9 @@ Engine::GameObject* BuildPreMatch() {
         strip->SetActive(false);
         screen->pvpOppCharacterTiles[std::size_t(i)].Reset(tile);
     }
-    Engine::Button* prev = MakeButton("OpponentPrev", pvp, {-500, 490}, {80, 50}, "<");
+    Engine::Button* prev = MakeButton("OpponentPrev", pvp, {-500, 500}, {80, 50}, "<");
     prev->onClick.AddPersistentListener(screen, "OnClickPVPPrev");
-    Engine::Button* next = MakeButton("OpponentNext", pvp, {500, 490}, {80, 50}, ">");
+    Engine::Button* next = MakeButton("OpponentNext", pvp, {500, 500}, {80, 50}, ">");
     next->onClick.AddPersistentListener(screen, "OnClickPVPNext");
     screen->opponentArrows = {Engine::Ref<Engine::GameObject>(prev->gameObject()),
                               Engine::Ref<Engine::GameObject>(next->gameObject())};
