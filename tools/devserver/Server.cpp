@@ -222,6 +222,9 @@ void Server::Start() {
     http->set_tcp_nodelay(true);
     // Short keep-alive so that an idle client connection does not hold up Stop() for long.
     http->set_keep_alive_timeout(1);
+    // httplib closes a kept-alive connection after 5 requests by default, which makes a client's
+    // start-up open a new connection every few requests; a real server keeps it for many more.
+    http->set_keep_alive_max_count(100);
     http->set_read_timeout(kReadTimeout);
     http->set_write_timeout(kWriteTimeout);
     http->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };

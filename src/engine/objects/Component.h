@@ -28,6 +28,12 @@ namespace Engine {
 
 class GameObject;
 class Transform;
+class Component;
+namespace detail {
+struct LiveType;
+void CountLive(Component& c);
+void ForgetLive(Component& c);
+} // namespace detail
 
 enum HookMask : unsigned {
     kHookUpdate = 1u << 0,
@@ -75,6 +81,8 @@ public:
 private:
     friend class Runtime;
     friend class GameObject;
+    friend void detail::CountLive(Component& c);
+    friend void detail::ForgetLive(Component& c);
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr; // the object's transform, kept in step by GameObject
     unsigned hooks_ = 0;
@@ -84,6 +92,7 @@ private:
     // Asked for it, its object or an ancestor: re-parenting keeps this in step with the tree.
     bool destroyPending_ = false;
     bool destroyHookRan_ = false;
+    detail::LiveType* liveType_ = nullptr; // counted among the live instances of its type
 };
 
 class Behaviour : public Component {

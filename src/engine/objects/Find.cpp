@@ -4,6 +4,8 @@
 
 namespace Engine {
 
+void RequireRuntime() { Runtime::Get(); }
+
 void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
     Runtime::Get().ForEachSceneObject(visit, includeInactive);
 }

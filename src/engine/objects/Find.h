@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/objects/LiveTypes.h"
 
 namespace Engine {
 
 void ForEachSceneObject(const std::function<bool(GameObject&)>& visit, bool includeInactive);
+// Throws as a search does when no runtime is running.
+void RequireRuntime();
 
 namespace detail {
 // A search of every object asks each about a type most of them never hear of again: it reads the
@@ -26,6 +29,10 @@ T* FirstComponentOf(const GameObject& go) {
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
+    if (detail::NoneLive<T>()) {
+        RequireRuntime();
+        return nullptr;
+    }
     T* found = nullptr;
     ForEachSceneObject(
         [&](GameObject& go) {
@@ -39,6 +46,10 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
+    if (detail::NoneLive<T>()) {
+        RequireRuntime();
+        return out;
+    }
     ForEachSceneObject(
         [&](GameObject& go) {
             for (const auto& component : go.components()) {

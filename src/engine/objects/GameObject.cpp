@@ -1,5 +1,7 @@
 #include "engine/objects/GameObject.h"
 
+#include "engine/objects/LiveTypes.h"
+
 #include "engine/objects/Methods.h"
 #include "engine/objects/Runtime.h"
 #include "engine/util/Log.h"
@@ -29,6 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component* raw, un
     raw->gameObject_ = this;
     raw->transform_ = transform_;
     raw->hooks_ = hooks;
+    detail::CountLive(*raw);
     components_.push_back(std::move(component));
     cloners_.push_back(cloner);
     ForgetLookups();
@@ -40,6 +43,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement,
     Transform* old = transform_;
     Transform* fresh = replacement.get();
     fresh->gameObject_ = this;
+    detail::CountLive(*fresh);
     if (old) {
         // What was kept or watched of the old one's world pose goes with it.
         old->InvalidateTree();
@@ -240,7 +244,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) 
 // --- Component ----------------------------------------------------------------------------------
 
 Component::Component(const Component& other) : Object(other) {}
-Component::~Component() = default;
+Component::~Component() { detail::ForgetLive(*this); }
 
 const std::string& Component::tag() const {
     return gameObject_->tag;

@@ -2,6 +2,7 @@
 
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/SceneActivation.h"
 #include "engine/testing/World.h"
@@ -169,3 +170,45 @@ TEST(ShaderValues, NamedValuesAreSharedAndZeroUntilSet) {
     ShaderValues::Clear();
 }
 } // namespace
+
+// The searches skip the scan when no live component can be of the type; each case must still
+// answer as a scan does.
+namespace {
+struct Sought : Behaviour {
+    int value = 0;
+};
+struct SoughtKind : Sought {};
+struct NeverMade : Behaviour {};
+} // namespace
+
+TEST_F(Scenes, SearchesSeeEveryLiveInstanceOfAType) {
+    world.LoadSceneNow("Overlay");
+    EXPECT_EQ(FindObjectOfType<NeverMade>(true), nullptr);
+    EXPECT_TRUE(FindObjectsOfType<NeverMade>(true).empty());
+
+    // The first of a type is gone while a second lives: the second is still found.
+    GameObject* first = GameObject::Create("first");
+    first->AddComponent<Sought>()->value = 1;
+    GameObject* second = GameObject::Create("second");
+    second->AddComponent<Sought>()->value = 2;
+    Object::DestroyImmediate(first);
+    ASSERT_NE(FindObjectOfType<Sought>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Sought>()->value, 2);
+
+    // None left, then one made again, and one of a derived type found by its base.
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(FindObjectOfType<Sought>(true), nullptr);
+    GameObject::Create("again")->AddComponent<Sought>()->value = 3;
+    ASSERT_NE(FindObjectOfType<Sought>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Sought>()->value, 3);
+    Object::DestroyImmediate(GameObject::Find("again"));
+    GameObject::Create("kind")->AddComponent<SoughtKind>()->value = 4;
+    ASSERT_NE(FindObjectOfType<Sought>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Sought>()->value, 4);
+    EXPECT_EQ(FindObjectsOfType<SoughtKind>().size(), 1u);
+
+    // A copy of an object is found like the original.
+    GameObject* copy = Instantiate(GameObject::Find("kind"));
+    Object::DestroyImmediate(GameObject::Find("kind"));
+    EXPECT_EQ(FindObjectOfType<Sought>(), copy->GetComponent<Sought>());
+}
