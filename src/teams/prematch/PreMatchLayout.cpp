@@ -147,6 +147,7 @@ PreMatchOpponentTileScript* BuildOpponentTile(Engine::Transform* parent, float x
     tile->classColorImages.emplace_back(Paint(Box("ClassColour", root->transform(), {0, -15}, {180, 6}), kTile));
     tile->portraitImage.Reset(Paint(Box("Portrait", root->transform(), {-60, 2}, {32, 32}), Engine::Color::white()));
     tile->classIcon.Reset(Paint(Box("Class", root->transform(), {0, 2}, {28, 28}), Engine::Color::white()));
+    tile->classIcon->SetEnabled(false); // until the enemy's class gives it its icon
     Engine::GameObject* power = Box("Power", root->transform(), {50, 2}, {70, 30});
     tile->opponentPowerLabel.Reset(Label(power, "", 18));
     power->SetActive(false);
@@ -170,6 +171,9 @@ PreMatchCharacterTileScript* BuildCharacterTile(Engine::GameObject* slot) {
     tile->brightClassColorImages.emplace_back(Paint(Box("ClassBright", t, {-30, 16}, {90, 4}), kTile));
     tile->classIcon.Reset(Paint(Box("Class", t, {55, 62}, {30, 30}), Engine::Color::white()));
     tile->tierIcon.Reset(Paint(Box("Tier", t, {55, 28}, {26, 26}), Engine::Color::white()));
+    // Both wait for the slot's racer to give them their icons.
+    tile->classIcon->SetEnabled(false);
+    tile->tierIcon->SetEnabled(false);
     Engine::GameObject* filled = Box("Filled", t, {0, 0}, {190, 30});
     tile->levelLabel.Reset(BlankText("Level", filled->transform(), {-48, 0}, {88, 26}, 20));
     tile->powerLabel.Reset(BlankText("Power", filled->transform(), {48, 0}, {88, 26}, 20));
