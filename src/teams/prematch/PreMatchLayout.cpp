@@ -508,10 +508,12 @@ Engine::GameObject* BuildPreMatch() {
 
     // The team's name, rank points and power.
     Engine::Transform* bar = MakeBlock(screen, B::TeamBar, "TeamBar_Block", 100);
-    screen->playerNameText.Reset(BlankText("PlayerName", bar, {-270, 192}, {480, 36}, 26));
-    screen->playerRankText.Reset(BlankText("PlayerRank", bar, {270, 192}, {480, 36}, 26));
-    screen->playerPowerText.Reset(BlankText("TeamPower", bar, {-270, 140}, {480, 56}, 32));
-    screen->infoText.Reset(BlankText("Info", bar, {270, 140}, {480, 56}, 28));
+    // The name's row stops just under the bottoms of the racer slots (200) and the power's row
+    // under it.
+    screen->playerNameText.Reset(BlankText("PlayerName", bar, {-270, 181}, {480, 34}, 26));
+    screen->playerRankText.Reset(BlankText("PlayerRank", bar, {270, 181}, {480, 34}, 26));
+    screen->playerPowerText.Reset(BlankText("TeamPower", bar, {-270, 135}, {480, 56}, 32));
+    screen->infoText.Reset(BlankText("Info", bar, {270, 135}, {480, 56}, 28));
 
     Engine::Transform* buttons = MakeBlock(screen, B::ButtonBar, "ButtonBar_Block", 140);
     Engine::GameObject* autoFill = Box("AutoFillRoot", buttons, {-380, 40}, {300, 100});
