@@ -241,6 +241,9 @@ Engine::GameObject* BuildCard() {
     // The tier a little left of the corner, where the badge stands.
     Engine::GameObject* tier = Box("Tier", root->transform(), {55, 85}, {40, 30});
     tile->img_TierIcon.Reset(Paint(tier, Engine::Color::white()));
+    // Both wait for the card's racer to give them their icons.
+    tile->classIcon->SetEnabled(false);
+    tile->img_TierIcon->SetEnabled(false);
     tile->val_Level.Reset(Label(Fill("Rarity", tier->transform()), "", 20));
     tile->val_Name.Reset(Text(root, "Name", {0, -52}, {166, 36}, 22));
     Engine::GameObject* stats = Group("Stats", root->transform(), {0, -82}, {170, 28});

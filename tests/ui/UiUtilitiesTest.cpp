@@ -207,6 +207,24 @@ TEST(UiSmallComponents, InstantiateChildrenIsLazyAndMakesANewSetPerWalk) {
     EXPECT_EQ(list->transform()->childCount(), 5);
 }
 
+// An icon is drawn only while it has its picture (an image without one is a blank white square),
+// and a tile shown again for something with a picture draws its icon again.
+TEST(UiSmallComponents, AnIconIsDrawnOnlyWhileItHasItsPicture) {
+    Testing::World world;
+    auto* icon = Box("icon")->AddComponent<Image>();
+    const auto art = Sprite::Create("Class0", {4, 4});
+    struct Step {
+        const char* what;
+        std::shared_ptr<Sprite> sprite;
+    };
+    for (const Step& step : {Step{"a picture", art}, Step{"none", nullptr}, Step{"a picture again", art}}) {
+        UIUtils::ShowIcon(icon, step.sprite);
+        EXPECT_EQ(icon->enabled(), step.sprite != nullptr) << step.what;
+        EXPECT_EQ(icon->activeSprite(), step.sprite) << step.what;
+    }
+    UIUtils::ShowIcon(Ref<Image>(), art); // an icon the layout lacks
+}
+
 TEST(UiSmallComponents, SortTileAndFrontEndCameras) {
     Testing::World world;
     auto* go = Box("tile");

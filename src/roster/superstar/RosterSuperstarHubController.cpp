@@ -991,13 +991,8 @@ void RosterSuperstarHubController::UpdateCharacterInfo() {
     }
     SetText(gearLevelText, std::to_string(shown.GearLevel));
     SetText(val_Level, std::to_string(shown.Level));
-    if (ClassIcon) {
-        std::shared_ptr<Engine::Sprite> icon =
-            RPSDataManager::HasInstance() ? RPSDataManager::Instance().GetIconForClass(shown.Form) : nullptr;
-        // Without its class's icon the badge would be drawn as a blank white square.
-        ClassIcon->SetEnabled(icon != nullptr);
-        ClassIcon->SetSprite(std::move(icon));
-    }
+    UIUtils::ShowIcon(ClassIcon,
+                      RPSDataManager::HasInstance() ? RPSDataManager::Instance().GetIconForClass(shown.Form) : nullptr);
     if (gameplayStats) {
         gameplayStats->PopulateStats(&shown, true);
         gameplayStats->PopulatePartLines(shown);

@@ -25,6 +25,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -472,13 +473,13 @@ void WrestlerTileScript::Populate(std::shared_ptr<CharacterItem> dataObj, bool s
                 image->SetColor(classColor);
             }
         }
-        if (classIcon && RPSDataManager::HasInstance()) {
-            classIcon->SetSprite(RPSDataManager::Instance().GetIconForClass(Wrestler->Form));
-        }
+        UIUtils::ShowIcon(classIcon, RPSDataManager::HasInstance()
+                                         ? RPSDataManager::Instance().GetIconForClass(Wrestler->Form)
+                                         : nullptr);
         if (named) {
             if (img_TierIcon) {
                 img_TierIcon->gameObject()->SetActive(true);
-                img_TierIcon->SetSprite(GetTierSprite(Wrestler.get()));
+                UIUtils::ShowIcon(img_TierIcon, GetTierSprite(Wrestler.get()));
             }
             if (val_Level) {
                 if (Engine::Transform* parent = val_Level->transform()->parent()) {

@@ -85,20 +85,21 @@ void ConsumableTileScript::Populate(const ConsumableData* data, ConsumableTileMo
         const CurrencyData* currency = Consumable->ConsumableCurrency();
         UIUtils::SetText(nameLabel, currency ? currency->CurrencyName() : Consumable->ID());
         UIUtils::SetShown(nameLabel, true);
-        if (mainIcon && currency) {
-            const_cast<CurrencyData*>(currency)->LoadTextureToImage(mainIcon.Get(), 0.15f, nullptr);
+        // An icon with no picture to load is not drawn (it would be a blank white square).
+        if (mainIcon && (!currency || const_cast<CurrencyData*>(currency)->LoadTextureToImage(
+                                          mainIcon.Get(), 0.15f, nullptr) < 0)) {
+            UIUtils::ShowIcon(mainIcon, nullptr);
         }
         const ConsumableAbilityData* ability = Consumable->ConsumableAbility();
+        const bool effectArt = ability && !ability->MoveCardIconTexture().empty();
         for (const auto& icon : effectIcons) {
-            UIUtils::SetShown(icon, true);
-            if (icon && ability && !ability->MoveCardIconTexture().empty()) {
+            UIUtils::SetShown(icon, effectArt);
+            if (icon && effectArt) {
                 UIAssets::Current().LoadLooseTextureToImage(ability->MoveCardIconTexture(), icon.Get(), nullptr, {});
             }
         }
     } else {
-        if (mainIcon) {
-            mainIcon->SetSprite(nullptr);
-        }
+        UIUtils::ShowIcon(mainIcon, nullptr);
         // The plus mark takes the name's place.
         UIUtils::SetText(nameLabel, "");
         UIUtils::SetShown(nameLabel, false);

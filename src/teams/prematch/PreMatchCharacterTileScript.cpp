@@ -95,13 +95,9 @@ void PreMatchCharacterTileScript::Populate(std::shared_ptr<CharacterItem> charac
             Tint(classColorImages, colour);
             // The bright variant: the class colour halfway to white.
             Tint(brightClassColorImages, Engine::Color(0.5f + colour.r / 2, 0.5f + colour.g / 2, 0.5f + colour.b / 2));
-            if (classIcon) {
-                classIcon->SetSprite(SharedSpritesHolder::Instance()->GetClassIcon(gem, false));
-            }
         }
-        if (tierIcon) {
-            tierIcon->SetSprite(WrestlerTileScript::GetTierSprite(characterItem.get()));
-        }
+        UIUtils::ShowIcon(classIcon, sprites ? SharedSpritesHolder::Instance()->GetClassIcon(gem, false) : nullptr);
+        UIUtils::ShowIcon(tierIcon, WrestlerTileScript::GetTierSprite(characterItem.get()));
         UIUtils::SetText(levelLabel,
                          OrvCore::OrvLocalization::Get("!!LV", "Lv") + " " + std::to_string(characterItem->Level));
         UIUtils::SetText(nameLabel, OrvCore::OrvLocalization::Get(characterItem->Name()));
@@ -114,6 +110,8 @@ void PreMatchCharacterTileScript::Populate(std::shared_ptr<CharacterItem> charac
         }
         Tint(classColorImages, kEmptyGrey);
         Tint(brightClassColorImages, kEmptyGrey);
+        UIUtils::ShowIcon(classIcon, nullptr);
+        UIUtils::ShowIcon(tierIcon, nullptr);
         UIUtils::SetShown(filledInfoGroup, false);
         UIUtils::SetShown(emptyInfoGroup, true);
         // The slot's requirement, when the quest in play names one for it.

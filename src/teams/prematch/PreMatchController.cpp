@@ -180,12 +180,19 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
     const std::string playerName = holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->PlayerName : "";
     const std::string multiplayerName =
         holder && holder->SaveData.PlayerData ? holder->SaveData.PlayerData->MultiplayerPlayerName : "";
+    SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    // A player who never chose a name goes by the account's id, which is no name to show.
+    const bool unnamed = playerName.empty() || (sessions && playerName == sessions->PlayerID());
     if (currentMode == MatchMode::FF) {
         InitPlayerTeams();
         ffOpponentDataList = FeudOpponents ? FeudOpponents() : std::vector<OpponentPtr>{};
+        // The online name, else the player's own; with neither the line reads as the player's team.
+        const std::string name = !multiplayerName.empty() ? multiplayerName : unnamed ? "" : playerName;
         std::string label = Loc("!!PREMATCH_PLAYER_TEAM_POWER", "<val1>'s team");
-        if (const auto at = label.find("<val1>"); at != std::string::npos) {
-            label.replace(at, 6, multiplayerName);
+        if (const auto at = label.find("<val1>"); at != std::string::npos && !name.empty()) {
+            label.replace(at, 6, name);
+        } else {
+            label = Loc("!!PLAYER_TEAM", "Your team");
         }
         UIUtils::SetText(playerNameText, label);
     } else if (currentMode == MatchMode::PVP) {
@@ -204,8 +211,6 @@ Engine::Routine PreMatchController::PushRoutine(InfoPtr info) {
             OrvCore::OrvSoundPlayer::PlayErrorSound();
         }
     } else {
-        SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-        const bool unnamed = playerName.empty() || (sessions && playerName == sessions->PlayerID());
         UIUtils::SetText(playerNameText, unnamed ? Loc("!!PLAYER_TEAM", "Your team") : playerName);
     }
     backgroundPath = BackgroundFor(currentMode, pvpSubMode, currentQuest);

@@ -147,6 +147,7 @@ PreMatchOpponentTileScript* BuildOpponentTile(Engine::Transform* parent, float x
     tile->classColorImages.emplace_back(Paint(Box("ClassColour", root->transform(), {0, -15}, {180, 6}), kTile));
     tile->portraitImage.Reset(Paint(Box("Portrait", root->transform(), {-60, 2}, {32, 32}), Engine::Color::white()));
     tile->classIcon.Reset(Paint(Box("Class", root->transform(), {0, 2}, {28, 28}), Engine::Color::white()));
+    tile->classIcon->SetEnabled(false); // until the enemy's class gives it its icon
     Engine::GameObject* power = Box("Power", root->transform(), {50, 2}, {70, 30});
     tile->opponentPowerLabel.Reset(Label(power, "", 18));
     power->SetActive(false);
@@ -170,6 +171,9 @@ PreMatchCharacterTileScript* BuildCharacterTile(Engine::GameObject* slot) {
     tile->brightClassColorImages.emplace_back(Paint(Box("ClassBright", t, {-30, 16}, {90, 4}), kTile));
     tile->classIcon.Reset(Paint(Box("Class", t, {55, 62}, {30, 30}), Engine::Color::white()));
     tile->tierIcon.Reset(Paint(Box("Tier", t, {55, 28}, {26, 26}), Engine::Color::white()));
+    // Both wait for the slot's racer to give them their icons.
+    tile->classIcon->SetEnabled(false);
+    tile->tierIcon->SetEnabled(false);
     Engine::GameObject* filled = Box("Filled", t, {0, 0}, {190, 30});
     tile->levelLabel.Reset(BlankText("Level", filled->transform(), {-48, 0}, {88, 26}, 20));
     tile->powerLabel.Reset(BlankText("Power", filled->transform(), {48, 0}, {88, 26}, 20));
@@ -504,10 +508,12 @@ Engine::GameObject* BuildPreMatch() {
 
     // The team's name, rank points and power.
     Engine::Transform* bar = MakeBlock(screen, B::TeamBar, "TeamBar_Block", 100);
-    screen->playerNameText.Reset(BlankText("PlayerName", bar, {-270, 192}, {480, 36}, 26));
-    screen->playerRankText.Reset(BlankText("PlayerRank", bar, {270, 192}, {480, 36}, 26));
-    screen->playerPowerText.Reset(BlankText("TeamPower", bar, {-270, 140}, {480, 56}, 32));
-    screen->infoText.Reset(BlankText("Info", bar, {270, 140}, {480, 56}, 28));
+    // The name's row stops just under the bottoms of the racer slots (200) and the power's row
+    // under it.
+    screen->playerNameText.Reset(BlankText("PlayerName", bar, {-270, 181}, {480, 34}, 26));
+    screen->playerRankText.Reset(BlankText("PlayerRank", bar, {270, 181}, {480, 34}, 26));
+    screen->playerPowerText.Reset(BlankText("TeamPower", bar, {-270, 135}, {480, 56}, 32));
+    screen->infoText.Reset(BlankText("Info", bar, {270, 135}, {480, 56}, 28));
 
     Engine::Transform* buttons = MakeBlock(screen, B::ButtonBar, "ButtonBar_Block", 140);
     Engine::GameObject* autoFill = Box("AutoFillRoot", buttons, {-380, 40}, {300, 100});

@@ -25,9 +25,9 @@ void PreMatchOpponentTileScript::Populate(const PreMatchController::EnemyListIte
     // The tile shows the kind, not its power.
     UIUtils::SetShown(opponentPowerLabel, false);
     const bool sprites = SharedSpritesHolder::HasInstance();
-    if (classIcon && data.wrestlerItem && sprites) {
-        classIcon->SetSprite(SharedSpritesHolder::Instance()->GetClassIcon(data.wrestlerItem->GetMainGemType(), false));
-    }
+    UIUtils::ShowIcon(classIcon, data.wrestlerItem && sprites ? SharedSpritesHolder::Instance()->GetClassIcon(
+                                                                     data.wrestlerItem->GetMainGemType(), false)
+                                                               : nullptr);
     if (sprites) {
         const Engine::Color colour = SharedSpritesHolder::Instance()->GetGemColor(data.gemFocus);
         for (auto* list : {&classColorImages, &brightClassColorImages}) {

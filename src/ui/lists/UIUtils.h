@@ -5,9 +5,11 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Generator.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -39,6 +41,17 @@ public:
     private:
         Engine::Ref<Engine::GameObject> part_;
     };
+    // Gives an icon its picture, and draws it only while it has one: an image without a picture
+    // is drawn as a blank white square. An icon the layout lacks is skipped.
+    static void ShowIcon(Engine::Image* icon, std::shared_ptr<Engine::Sprite> sprite) {
+        if (icon) {
+            icon->SetEnabled(sprite != nullptr);
+            icon->SetSprite(std::move(sprite));
+        }
+    }
+    template <class I> static void ShowIcon(const Engine::Ref<I>& icon, std::shared_ptr<Engine::Sprite> sprite) {
+        ShowIcon(icon.Get(), std::move(sprite));
+    }
     // Scales an object down, keeping its shape, so that it fits its parent's rectangle; one that
     // fits already is left as it is.
     static void FitToParent(Engine::Transform* transform) {
