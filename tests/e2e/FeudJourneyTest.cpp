@@ -153,16 +153,21 @@ private:
     std::future<E2e::RunResult> run_;
 };
 
+// Both players on one devserver with the feud's data and a clock in the feud's week.
+void ShareFeudWorld(E2e::JourneyRun& a, E2e::JourneyRun& c) {
+    a.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 28) + 10h);
+    a.options.dataDir = FeudData(a.scratch.path());
+    c.options.dataDir = a.options.dataDir;
+    c.options.clock = a.options.clock;
+}
+
 // C's wait on the brawl panel runs on either clock.
 class FeudJourney : public ::testing::TestWithParam<Timing> {};
 
 TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEndsOnce) {
     E2e::JourneyRun a("quillfen-feud-a", 600);
     E2e::JourneyRun c("quillfen-feud-c", 600);
-    a.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 28) + 10h);
-    a.options.dataDir = FeudData(a.scratch.path());
-    c.options.dataDir = a.options.dataDir;
-    c.options.clock = a.options.clock;
+    ShareFeudWorld(a, c);
     Testing::TestDevserver server(a.options);
     const std::string playerA = a.FirstRun(server.Url());
     const std::string playerC = c.FirstRun(server.Url());
@@ -441,10 +446,7 @@ bool Holds(const std::vector<std::string>& texts, const std::string& prefix) {
 TEST(FeudLineupJourney, TheLineupIsPicturedWholeAndClearOfTheStrips) {
     E2e::JourneyRun a("quillfen-feud-lineup-a", 600);
     E2e::JourneyRun c("quillfen-feud-lineup-c", 600);
-    a.options.clock = std::make_shared<Devserver::Clock>(sys_days(2026y / December / 28) + 10h);
-    a.options.dataDir = FeudData(a.scratch.path());
-    c.options.dataDir = a.options.dataDir;
-    c.options.clock = a.options.clock;
+    ShareFeudWorld(a, c);
     Testing::TestDevserver server(a.options);
     const std::string playerA = a.FirstRun(server.Url());
     ASSERT_FALSE(playerA.empty());
