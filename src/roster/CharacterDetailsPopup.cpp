@@ -279,9 +279,9 @@ void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
         return;
     }
     const GemType own = character->GetMainGemType();
-    if (img_Class && RPSDataManager::HasInstance()) {
-        img_Class->SetSprite(RPSDataManager::Instance().GetIconForClass(character->Form));
-    }
+    UIUtils::ShowIcon(img_Class, RPSDataManager::HasInstance()
+                                     ? RPSDataManager::Instance().GetIconForClass(character->Form)
+                                     : nullptr);
     if (val_ClassName) {
         val_ClassName->SetText(character->GetClassName());
     }
@@ -413,6 +413,7 @@ Engine::GameObject* BuildInfoTooltip() {
         return text;
     };
     tip->img_Class.Reset(Paint(Box("Class", root->transform(), {-200, 160}, {70, 70}), Engine::Color::white()));
+    tip->img_Class->SetEnabled(false); // until the racer's class gives it its icon
     tip->val_ClassName.Reset(label("ClassName", {40, 160}, {400, 60}));
     tip->val_Power.Reset(label("Power", {-120, 90}, {240, 50}));
     tip->val_Health.Reset(label("Health", {120, 90}, {240, 50}));

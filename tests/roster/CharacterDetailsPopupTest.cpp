@@ -9,6 +9,7 @@
 
 #include "SuperstarHubFixture.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "roster/CharacterDetailsPopup.h"
@@ -80,6 +81,7 @@ TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     }
     tip->val_Attack.Reset(ScreenLayout::Label(Engine::GameObject::Create("Attack", go->transform()), "", 20));
     tip->val_Power.Reset(ScreenLayout::Label(Engine::GameObject::Create("Power", go->transform()), "", 20));
+    tip->img_Class.Reset(Engine::GameObject::Create("Class", go->transform())->AddComponent<Engine::Image>());
 
     // The class colour comes from the row's class gem: a purple racer hides the purple root.
     Reload(CharacterCategoryDataManager::Instance(), R"([{"ID": "Color_Purple", "LinkCategory": "Color"}])");
@@ -99,6 +101,8 @@ TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {
     EXPECT_EQ(tip->val_Attack->text(),
               std::to_string(purple->GetStat(CharacterInfoTooltip::StatForGemType(own))));
     EXPECT_EQ(tip->val_Power->text(), std::to_string(purple->GetPower()));
+    // The class badge is drawn only with its class's picture, never as a blank white square.
+    EXPECT_EQ(tip->img_Class->enabled(), tip->img_Class->activeSprite() != nullptr);
 
     // No superstar: nothing is filled and nothing breaks.
     tip->Populate(std::make_shared<UIScreen::ScreenInfo>());

@@ -29,6 +29,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/tiles/ItemTileScript.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleController.h"
 
@@ -214,11 +215,9 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
             loadout && CharacterDataManager::HasInstance()
                 ? CharacterDataManager::Instance().GetData(loadout->CharacterID(), true)
                 : nullptr;
-        if (character && RPSDataManager::HasInstance()) {
-            if (auto icon = RPSDataManager::Instance().GetIconForClass(character)) {
-                classIcon->SetSprite(icon);
-            }
-        }
+        UIUtils::ShowIcon(classIcon, character && RPSDataManager::HasInstance()
+                                         ? RPSDataManager::Instance().GetIconForClass(character)
+                                         : nullptr);
     }
     Engine::Journey::Log(
         "campaign chapter " + race->ID() + " best " +

@@ -471,17 +471,12 @@ Engine::Routine GachaSequenceController::FillShardDisplay(const GachaReveal::Gac
         UIUtils::SetText(val_GantrekName, OrvCore::OrvLocalization::Get(row->Name()));
         UIUtils::SetText(val_CommanderName, OrvCore::OrvLocalization::Get(row->NameAlt()));
         UIUtils::SetText(val_ClassName, CharacterItem::GetClassName(row->GetCharacterClass()));
-        if (img_ClassIcon && SharedSpritesHolder::HasInstance()) {
-            if (auto icon = SharedSpritesHolder::Instance()->GetClassIcon(row->GetCharacterClass(), false)) {
-                img_ClassIcon->SetSprite(icon);
-            }
-        }
+        UIUtils::ShowIcon(img_ClassIcon,
+                          SharedSpritesHolder::HasInstance()
+                              ? SharedSpritesHolder::Instance()->GetClassIcon(row->GetCharacterClass(), false)
+                              : nullptr);
         const CharacterCategoryData* tier = row->GetCategory(Link_Category::Tier);
-        if (img_TierIcon && tier) {
-            if (auto sprite = WrestlerTileScript::GetTierSprite(tier->ID())) {
-                img_TierIcon->SetSprite(sprite);
-            }
-        }
+        UIUtils::ShowIcon(img_TierIcon, tier ? WrestlerTileScript::GetTierSprite(tier->ID()) : nullptr);
     }
     UIUtils::SetText(val_ShardFillCounter, FillText(item.startingCounterValue, item.totalCounterValue));
     SetScaleX(StartingShardProgressBar, item.startingFillPercent);

@@ -212,6 +212,9 @@ GachaSequenceController* BuildRevealScene() {
     reveal->img_ClassIcon->raycastTarget = false;
     reveal->img_TierIcon.Reset(Paint(Box("TierIcon", s, {460, 100}, {50, 50}), Engine::Color::white()));
     reveal->img_TierIcon->raycastTarget = false;
+    // Both wait for the revealed racer to give them their icons.
+    reveal->img_ClassIcon->SetEnabled(false);
+    reveal->img_TierIcon->SetEnabled(false);
     reveal->DisplayShardAttachRoot.Reset(Box("ShardIcon", s, {-180, -90}, {80, 80}));
     Engine::GameObject* track = Box("ShardTrack", s, {120, -90}, {500, 30});
     Paint(track, Engine::Color(0.05f, 0.05f, 0.08f))->raycastTarget = false;

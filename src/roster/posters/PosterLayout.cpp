@@ -87,6 +87,9 @@ Engine::GameObject* BuildScreen() {
     };
     screen->img_ClassIcon.Reset(icon("ClassIcon", {-100, 450}));
     screen->img_TierIcon.Reset(icon("TierIcon", {-30, 450}));
+    // Both wait for the shown racer to give them their icons.
+    screen->img_ClassIcon->SetEnabled(false);
+    screen->img_TierIcon->SetEnabled(false);
     screen->img_CountryFlag.Reset(icon("CountryFlag", {40, 450}));
     screen->val_CountryName.Reset(LabelAt("CountryName", d, {150, 450}, {140, 50}, 28));
     screen->val_CharacterName.Reset(LabelAt("Name", d, {0, 340}, {540, 60}, 44));

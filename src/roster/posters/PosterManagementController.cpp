@@ -225,16 +225,8 @@ void PosterManagementController::ShowPortraitAndIcons(const CharacterItem& wrest
             UIAssets::Current().LoadLooseTextureToImage(portraitTexture, img_Portrait.Get(), {}, {});
         }
     }
-    if (img_ClassIcon && sprites) {
-        if (auto icon = sprites->GetClassIcon(wrestler.GetMainGemType(), false)) {
-            img_ClassIcon->SetSprite(icon);
-        }
-    }
-    if (img_TierIcon) {
-        if (auto tier = WrestlerTileScript::GetTierSprite(&wrestler)) {
-            img_TierIcon->SetSprite(tier);
-        }
-    }
+    UIUtils::ShowIcon(img_ClassIcon, sprites ? sprites->GetClassIcon(wrestler.GetMainGemType(), false) : nullptr);
+    UIUtils::ShowIcon(img_TierIcon, WrestlerTileScript::GetTierSprite(&wrestler));
     const CharacterCategoryData* country = wrestler.Form ? wrestler.Form->GetCategory(Link_Category::Country) : nullptr;
     if (img_CountryFlag && country && !country->LogoTexture().empty()) {
         UIAssets::Current().LoadLooseTextureToImage(country->LogoTexture(), img_CountryFlag.Get(), {}, {});
