@@ -59,6 +59,8 @@ Engine::GameObject* SlideShowController::BuildPanel() {
     for (Engine::Image* image : {slides->tipImage.Get(), slides->portraitImage.Get()}) {
         image->raycastTarget = false;
     }
+    // Hidden until a racer's portrait has loaded into it.
+    slides->portraitImage->SetEnabled(false);
     Engine::GameObject* bar = Box("Progress", panel->transform(), {0, -250}, {800, 30});
     Paint(bar, Engine::Color(0.2f, 0.22f, 0.3f))->raycastTarget = false;
     Engine::GameObject* fill = Box("Fill", bar->transform(), {0, 0}, {800, 30});

@@ -241,7 +241,8 @@ Engine::GameObject* BuildCard() {
     // The tier a little left of the corner, where the badge stands.
     Engine::GameObject* tier = Box("Tier", root->transform(), {55, 85}, {40, 30});
     tile->img_TierIcon.Reset(Paint(tier, Engine::Color::white()));
-    // Both wait for the card's racer to give them their icons.
+    // The icons and the portrait wait for the card's racer to give them their pictures.
+    tile->WrestlerPortrait->SetEnabled(false);
     tile->classIcon->SetEnabled(false);
     tile->img_TierIcon->SetEnabled(false);
     tile->val_Level.Reset(Label(Fill("Rarity", tier->transform()), "", 20));

@@ -96,6 +96,7 @@ TEST_F(LoadingTips, OneTipEveryTenSecondsTheIndexKeptAndRestartedPastAShorterLis
     slides->TriggerSlideShow(TipsType::BeforeFTUE);
     world.StepSeconds(25.0f);
     EXPECT_EQ(shown, (std::vector<std::string>{"a", "c", "a"}));
+    EXPECT_FALSE(slides->portraitImage->enabled()) << "no racer's portrait came, so none is drawn";
 
     // Stopped at index 7 of a longer show, a show of one tip starts at its first and repeats it.
     bool stopped = false;

@@ -219,6 +219,17 @@ TEST_F(Card, APortraitIsLoadedOnlyForAnotherCharacter) {
     EXPECT_EQ(card->portraitLoads, first + 1);
 }
 
+TEST_F(Card, ThePortraitIsDrawnOnlyWithAPicture) {
+    Engine::Image* portrait = card->WrestlerPortrait.Get();
+    EXPECT_FALSE(portrait->enabled()) << "a card with no racer yet";
+    card->TileMode = M::RosterInventory;
+    card->Populate(Of("G_1"), false);
+    EXPECT_TRUE(!portrait->enabled() || portrait->activeSprite()) << "a named racer whose portrait may still load";
+    card->TileMode = M::RosterInventorySecret;
+    card->Populate(Of("H_1"), false);
+    EXPECT_TRUE(portrait->enabled() && portrait->activeSprite()) << "a secret racer's silhouette";
+}
+
 TEST(CardStatics, TiersAndCountries) {
     EXPECT_EQ(WrestlerTileScript::GetTierSpriteNumber("Tier_7"), 7);
     EXPECT_EQ(WrestlerTileScript::GetTierIndex("Tier_7"), 0);

@@ -348,6 +348,7 @@ void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& prev
     }
     if (sprite) {
         WrestlerPortrait->SetSprite(sprite);
+        WrestlerPortrait->SetEnabled(true);
     } else if (Wrestler != previous && !textureName.empty()) {
         ++portraitLoads;
         if (OrvCore::OrvResourceManager::HasInstance()) {
@@ -360,9 +361,10 @@ void WrestlerTileScript::ShowPortrait(const std::shared_ptr<CharacterItem>& prev
             }
         } else {
             WrestlerPortrait->SetSprite(Engine::Sprite::Create(textureName, {256, 256}));
+            WrestlerPortrait->SetEnabled(true);
         }
     }
-    WrestlerPortrait->SetEnabled(true);
+    // A portrait still loading (or whose texture never comes) stays hidden rather than a blank card.
     WrestlerPortrait->SetColor(Engine::Color::white());
 }
 

@@ -34,6 +34,8 @@ namespace {
 const Engine::Color kPanel(0.14f, 0.17f, 0.26f, 0.8f);
 const Engine::Color kYellow(0.95f, 0.8f, 0.2f);
 const Engine::Color kGreen(0.3f, 0.85f, 0.35f);
+// The meters' needles: red, to stand out from the bands they sweep over.
+const Engine::Color kNeedle(0.9f, 0.25f, 0.2f);
 
 Engine::TextLabel* LabelAt(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                            Engine::Vector2 size, int fontSize) {
@@ -185,7 +187,7 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
     };
     qte->lineFill1.Reset(band("YellowBand", kYellow, 40));
     qte->lineFill2.Reset(band("GreenBand", kGreen, 40));
-    qte->lineNeedle.Reset(band("Needle", Engine::Color(1, 1, 1), 60));
+    qte->lineNeedle.Reset(band("Needle", kNeedle, 60));
     qte->lineNeedle->SetSizeDelta({6, 60});
     qte->lineTimingText.Reset(LabelAt("LineTiming", line->transform(), {0, 60}, {500, 50}, 34));
 
@@ -199,7 +201,7 @@ ZUUIQTE* QTEWidget(Engine::Transform* root, Engine::Transform* tweens) {
     meter->fill1.Reset(arc("YellowFill", kYellow));
     meter->fill2.Reset(arc("GreenFill", kGreen));
     Engine::GameObject* needle = Box("MeterNeedle", meterObj->transform(), {0, -40}, {8, 130});
-    Paint(needle, Engine::Color(1, 1, 1))->raycastTarget = false;
+    Paint(needle, kNeedle)->raycastTarget = false;
     meter->needle.Reset(dynamic_cast<Engine::RectTransform*>(needle->transform()));
     meter->QTELabels.emplace_back(LabelAt("MeterHeader", meterObj->transform(), {0, 115}, {400, 50}, 34));
     qte->timingText.Reset(LabelAt("Timing", meterObj->transform(), {0, -110}, {400, 40}, 28));
