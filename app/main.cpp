@@ -202,6 +202,10 @@ int main(int argc, char** argv) {
                 Engine::Debug::DefaultHandler().LogFormat(Engine::LogType::Log, nullptr,
                                                           "screen cut " + name + " " + oneLine(text));
             }
+            for (const std::string& path : layout.blank) {
+                Engine::Debug::DefaultHandler().LogFormat(Engine::LogType::Log, nullptr,
+                                                          "screen blank " + name + " " + oneLine(path));
+            }
         }
     };
     if (!screenshots.empty()) {

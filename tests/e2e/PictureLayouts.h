@@ -21,6 +21,7 @@ struct PictureLayout {
     int buttons = 0, overlaps = 0, cut = 0, white = 0;
     std::vector<std::pair<std::string, std::string>> overlapping; // the pairs' labels
     std::vector<std::string> cutTexts;
+    std::vector<std::string> blanks; // paths of images with no picture drawn white
 };
 
 // The layout records of a detailed log by picture, and the pictures (in order) that had a
@@ -35,6 +36,7 @@ inline RunLayouts ReadPictureLayouts(const std::string& log) {
         R"(screen layout ([^ ]+\.png): buttons ([0-9]+) overlaps ([0-9]+) cut ([0-9]+) white ([0-9]+))");
     static const std::regex overlap(R"re(screen overlap ([^ ]+\.png) "(.*)" "(.*)"$)re");
     static const std::regex cut(R"re(screen cut ([^ ]+\.png) "(.*)"$)re");
+    static const std::regex blank(R"re(screen blank ([^ ]+\.png) "(.*)"$)re");
     static const std::regex picture(R"(screen picture ([^ ]+\.png):)");
     RunLayouts out;
     std::istringstream in(log);
@@ -56,6 +58,8 @@ inline RunLayouts ReadPictureLayouts(const std::string& log) {
             out.layouts[m[1]].overlapping.emplace_back(m[2], m[3]);
         } else if (std::regex_search(line, m, cut)) {
             out.layouts[m[1]].cutTexts.push_back(m[2]);
+        } else if (std::regex_search(line, m, blank)) {
+            out.layouts[m[1]].blanks.push_back(m[2]);
         }
     }
     return out;

@@ -360,6 +360,22 @@ std::string FirstText(const GameObject* control, const std::vector<DrawItem>& it
     return control->name;
 }
 
+// An image with no picture at all draws a plain rectangle in its colour: white, and the size of
+// art rather than of a rule or a thin marker, it is a slot whose picture never came.
+bool BlankArt(const Rect& shown) {
+    constexpr float kLeast = 8.0f;
+    return shown.width >= kLeast && shown.height >= kLeast;
+}
+
+// The object's names from its root down, "/" between them.
+std::string ObjectPath(const Transform* transform) {
+    std::string path;
+    for (const Transform* t = transform; t; t = t->parent()) {
+        path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
+    }
+    return path;
+}
+
 } // namespace
 
 bool Overlapping(const Rect& a, const Rect& b) {
@@ -395,9 +411,12 @@ Report Check(const std::vector<const Canvas*>& roots) {
             } else if (auto* image = dynamic_cast<const Image*>(g)) {
                 const auto sprite = image->activeSprite();
                 const Color c = g->color() * g->tintColor();
-                if (sprite && !sprite->colorGiven && c.r >= 0.9f && c.g >= 0.9f && c.b >= 0.9f) {
+                const bool white = c.r >= 0.9f && c.g >= 0.9f && c.b >= 0.9f;
+                if (sprite && !sprite->colorGiven && white) {
                     ++report.white;
                     report.whiteNames.push_back(g->gameObject()->name);
+                } else if (!sprite && white && BlankArt(ShownRect(item, screen))) {
+                    report.blank.push_back(ObjectPath(g->transform()));
                 }
             }
         }

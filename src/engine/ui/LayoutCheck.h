@@ -18,7 +18,9 @@
 //   label's own background nor a part of the label) is drawn over some of its text. A text that
 //   a scroll view has scrolled partly out of its viewport is not cut by that: only its part in
 //   view must fit (the viewport's edges across the way it scrolls still cut, as a mask's do).
-// - A white stand-in is a drawn image whose picture has no colour of its own, shown white.
+// - A white stand-in is a drawn image whose picture has no colour of its own, shown white. A
+//   blank is a drawn image with no picture at all, shown as a white rectangle at least 8 pixels
+//   each way.
 #pragma once
 #include <string>
 #include <utility>
@@ -46,6 +48,9 @@ struct Report {
     int white = 0;
     // The names of the objects drawn as white stand-ins (for people fixing them).
     std::vector<std::string> whiteNames;
+    // Images with no picture at all drawn as white rectangles of an art's size (a rule or thin
+    // marker does not count), by their objects' paths from the root.
+    std::vector<std::string> blank;
 };
 
 // The given root canvases, drawn in that order (later ones over earlier ones).

@@ -247,6 +247,28 @@ TEST_F(ScrolledOutRows, CannotBeTapped) {
     EXPECT_TRUE(Testing::Tap(home));
 }
 
+// An image with no picture at all is drawn as a rectangle of its colour: a white one the size of
+// art is a slot whose picture never came; a coloured panel, a thin white rule and a hidden slot
+// are not.
+class BlankImages : public UiFixture {};
+
+TEST_F(BlankImages, AWhiteImageWithoutAPictureIsNamedByItsPath) {
+    GameObject* card = MakeBox("card", root(), {0, 0}, {300, 300});
+    AddImage(card, Color{0.2f, 0.3f, 0.5f, 1});
+    AddImage(MakeBox("portrait", card->transform(), {0, 50}, {96, 96}));
+    AddImage(MakeBox("rule", card->transform(), {0, -60}, {280, 3}));
+    AddImage(MakeBox("tinted", card->transform(), {0, -100}, {40, 40}), Color{0.9f, 0.5f, 0.1f, 1});
+    AddImage(MakeBox("hidden", card->transform(), {100, 100}, {40, 40}))->SetEnabled(false);
+    auto pictured = Sprite::Create("flag", {64, 64});
+    pictured->color = Color{0.1f, 0.6f, 0.2f, 1};
+    pictured->colorGiven = true;
+    AddImage(MakeBox("flag", card->transform(), {-100, 100}, {40, 40}))->SetSprite(pictured);
+    const LayoutCheck::Report report = LayoutCheck::CheckScreen();
+    ASSERT_EQ(report.blank.size(), 1u);
+    EXPECT_NE(report.blank.front().find("card/portrait"), std::string::npos) << report.blank.front();
+    EXPECT_EQ(report.white, 0);
+}
+
 TEST(LayoutCheckRectangles, SharingMoreThanTwoPixelsBothWaysIsAnOverlap) {
     const Rect a(0, 0, 100, 100);
     EXPECT_FALSE(LayoutCheck::Overlapping(a, Rect(100, 0, 100, 100)));
