@@ -410,9 +410,7 @@ std::string CharacterItem::GetSubclassName() const {
 }
 
 Engine::Color CharacterItem::GetClassColor() const {
-    const SharedSpritesHolder* sprites =
-        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-    return sprites ? sprites->GetGemColor(GetMainGemType()) : Engine::Color::white();
+    return SharedSpritesHolder::GemColorFor(GetMainGemType());
 }
 
 std::string CharacterItem::GetThemeColor() const {

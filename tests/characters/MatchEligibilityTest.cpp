@@ -174,8 +174,8 @@ TEST_F(Eligibility, ClassAndStyleTexts) {
 }
 
 TEST_F(Eligibility, ThemeColourIsSixUpperCaseHexDigits) {
-    // Without the shared sprites the class colour is white.
-    EXPECT_EQ(Of("Red")->GetThemeColor(), "FFFFFF");
+    // Without the shared sprites the class colour is the built-in palette's.
+    EXPECT_EQ(Of("Red")->GetThemeColor(), "F24033");
     auto* sprites = Engine::GameObject::Create("sprites")->AddComponent<SharedSpritesHolder>();
     sprites->GemColors = {Engine::Color::black(), Engine::Color::red(), Engine::Color(0.5f, 0.25f, 1.0f)};
     EXPECT_EQ(Of("Red")->GetThemeColor(), "FF0000");

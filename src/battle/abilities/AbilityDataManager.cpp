@@ -116,10 +116,7 @@ std::string AbilityData::GetColorName() const {
 }
 
 Engine::Color AbilityData::GetGemColor() const {
-    if (!SharedSpritesHolder::HasInstance()) {
-        return Engine::Color::white();
-    }
-    return SharedSpritesHolder::Instance()->GetGemColor(_CostType);
+    return SharedSpritesHolder::GemColorFor(_CostType);
 }
 
 std::string AbilityData::GetStringGemColorForText() const {

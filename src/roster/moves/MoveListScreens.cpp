@@ -261,8 +261,10 @@ void HeightOf(Engine::GameObject* go, float height) {
 
 Engine::GameObject* BuildMoveTile() {
     Engine::GameObject* root = Box("MoveTile", nullptr, {0, 0}, {160, 160});
-    Paint(root, Engine::Color::white());
+    Engine::Image* face = Paint(root, Engine::Color::white());
     auto* tile = root->AddComponent<MoveTileScript>();
+    // The tile's face takes its move's colour.
+    tile->MoveColorList.emplace_back(face);
     Engine::GameObject* level = Box("Level", root->transform(), {50, -55}, {60, 40});
     tile->MoveLevelObj.Reset(level);
     tile->MoveLevelText.Reset(Label(level, "", 26));

@@ -111,8 +111,7 @@ void MoveTileScript::LoadSprites(const AbilityData& row) {
 }
 
 void MoveTileScript::SetMoveColor(GemType gem) {
-    Tint(SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance()->GetGemColor(gem)
-                                            : Engine::Color::white());
+    Tint(SharedSpritesHolder::GemColorFor(gem));
 }
 
 MoveTileScript::ShadowAlphas MoveTileScript::DropShadowAlphas(GemType gem) {

@@ -72,6 +72,39 @@ Engine::Color SharedSpritesHolder::GetGemColor(GemType gemType) const {
     }
 }
 
+namespace {
+// Black, red, blue, green, yellow, purple and loot, by gem index; the classes' hues where they meet.
+constexpr std::array<Engine::Color, 7> kGemPalette = {
+    Engine::Color(0.35f, 0.35f, 0.4f), Engine::Color(0.95f, 0.25f, 0.2f), Engine::Color(0.25f, 0.55f, 1.0f),
+    Engine::Color(0.3f, 0.85f, 0.35f), Engine::Color(1.0f, 0.82f, 0.2f),  Engine::Color(0.7f, 0.35f, 0.95f),
+    Engine::Color(1.0f, 0.6f, 0.2f)};
+} // namespace
+
+Engine::Color SharedSpritesHolder::GemColorFor(GemType gemType) {
+    // A cost of several colours (a move paid in blue and green) shows the blend of its colours.
+    const unsigned bits = unsigned(gemType);
+    if (bits < unsigned(GemType::Loot) && (bits & (bits - 1)) != 0) {
+        Engine::Color sum(0, 0, 0, 0);
+        float count = 0;
+        for (unsigned bit = 1; bit < unsigned(GemType::Loot); bit <<= 1) {
+            if (bits & bit) {
+                const Engine::Color c = GemColorFor(GemType(bit));
+                sum = Engine::Color(sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a);
+                ++count;
+            }
+        }
+        return Engine::Color(sum.r / count, sum.g / count, sum.b / count, sum.a / count);
+    }
+    if (gemType != GemType::Rainbow && GetGemTypeIndex(gemType) >= int(kGemPalette.size())) {
+        return Engine::Color::white();
+    }
+    const std::size_t i = gemType == GemType::Rainbow ? 6 : std::size_t(GetGemTypeIndex(gemType));
+    if (HasInstance() && i < Instance()->GemColors.size()) {
+        return Instance()->GemColors[i];
+    }
+    return kGemPalette[i];
+}
+
 std::string SharedSpritesHolder::GetGemTMPSpriteName(GemType gemType) {
     return "gem" + Engine::EnumToString(gemType);
 }

@@ -83,6 +83,10 @@ public:
     SpritePtr GetHardcoreGemSprite(GemType) const { return nullptr; }
     // White for None and the unlisted values; Loot and Rainbow share entry 6.
     Engine::Color GetGemColor(GemType gemType) const;
+    // The placed holder's gem colour, else the built-in palette's (a gem the holder has no colour
+    // for takes the palette's too), so that a move's or a racer's colour shows without a holder;
+    // a cost of several colours takes the blend of theirs.
+    static Engine::Color GemColorFor(GemType gemType);
     // "gem" followed by the enumeration name: the sprite name used inside rich text.
     static std::string GetGemTMPSpriteName(GemType gemType);
 

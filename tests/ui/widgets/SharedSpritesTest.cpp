@@ -83,4 +83,33 @@ TEST(SharedSpritesPalette, EachClassHasItsOwnColourWithoutAHolder) {
     EXPECT_EQ(SharedSpritesHolder::ClassColorFor(""), Color(0, 0, 0, 0));
 }
 
+// A move's or a racer's colour comes from its gem: each gem has one of its own without a holder,
+// a cost of two gems blends theirs, and a placed holder's colour wins where it has one.
+TEST(SharedSpritesPalette, EachGemHasItsOwnColourAndAPlacedHolderWins) {
+    ASSERT_FALSE(SharedSpritesHolder::HasInstance());
+    std::vector<Color> seen;
+    for (GemType gem : {GemType::Black, GemType::Red, GemType::Blue, GemType::Green, GemType::Yellow,
+                        GemType::Purple, GemType::Loot}) {
+        const Color c = SharedSpritesHolder::GemColorFor(gem);
+        EXPECT_FALSE(c.r >= 0.9f && c.g >= 0.9f && c.b >= 0.9f) << int(gem) << " is no white";
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), c), 0) << int(gem);
+        seen.push_back(c);
+    }
+    EXPECT_EQ(SharedSpritesHolder::GemColorFor(GemType::None), Color::white());
+    EXPECT_EQ(SharedSpritesHolder::GemColorFor(GemType::Rainbow), SharedSpritesHolder::GemColorFor(GemType::Loot));
+    const Color blue = SharedSpritesHolder::GemColorFor(GemType::Blue);
+    const Color green = SharedSpritesHolder::GemColorFor(GemType::Green);
+    const Color both = SharedSpritesHolder::GemColorFor(GemType(int(GemType::Blue) | int(GemType::Green)));
+    EXPECT_FLOAT_EQ(both.r, (blue.r + green.r) / 2);
+    EXPECT_FLOAT_EQ(both.g, (blue.g + green.g) / 2);
+    EXPECT_FLOAT_EQ(both.b, (blue.b + green.b) / 2);
+
+    Engine::Testing::World world;
+    auto* holder = GameObject::Create("SharedSprites")->AddComponent<SharedSpritesHolder>();
+    holder->GemColors = {Color::black(), Color(0.5f, 0, 0, 1)};
+    EXPECT_EQ(SharedSpritesHolder::GemColorFor(GemType::Red), Color(0.5f, 0, 0, 1));
+    EXPECT_EQ(SharedSpritesHolder::GemColorFor(GemType::Blue), blue) << "an entry the holder lacks";
+    Object::DestroyImmediate(holder->gameObject());
+}
+
 } // namespace
