@@ -118,10 +118,11 @@ void CharacterDetailsPopup::Populate() {
         unlockVFX->SetActive(false);
     }
     int held = 0;
+    // A shard currency without an icon leaves the slot empty rather than a blank square.
+    if (shardImage && (!row->ShardType || row->ShardType->LoadTextureToImage(shardImage.Get(), 0.25f, nullptr) < 0)) {
+        UIUtils::ShowIcon(shardImage, nullptr);
+    }
     if (row->ShardType) {
-        if (shardImage) {
-            row->ShardType->LoadTextureToImage(shardImage.Get(), 0.25f, nullptr);
-        }
         if (PlayerInfoScript::HasInstance()) {
             held = PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(row->ShardType->ID());
         }

@@ -22,6 +22,7 @@
 #include "roster/levelup/LevelUpRequest.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -131,6 +132,29 @@ TEST_F(DetailsTabTest, TheRowsShowTheGainsOfTheChosenTarget) {
         EXPECT_EQ(racer->Level, 2);
         EXPECT_EQ(racer->Xp, 120);
     }
+}
+
+// A row's icon is the gem of its stat from the shared art: where there is none (the front end
+// has no shared art) the row draws no icon rather than a blank square.
+TEST_F(DetailsTabTest, ARowDrawsItsIconOnlyWithAPicture) {
+    const auto racer = Owned(2, 120);
+    Show(racer);
+    for (int i = 0; i < Tab::kStatCount; ++i) {
+        EXPECT_FALSE(Row(Tab::StatType(i))->icon->enabled()) << "row " << i << " without shared art";
+    }
+    auto* holder = Engine::GameObject::Create("SharedSprites")->AddComponent<SharedSpritesHolder>();
+    for (int i = 0; i < 8; ++i) {
+        holder->GemSpritesIcon.push_back(Engine::Sprite::Create("GemIcon" + std::to_string(i), {4, 4}));
+    }
+    Fresh();
+    Show(racer);
+    const Engine::Image* red = Row(Tab::StatType::GemRed)->icon.Get();
+    EXPECT_TRUE(red->enabled() && red->sprite() && red->sprite()->name == "GemIcon1") << "the red gem's icon";
+    for (int i = 0; i < Tab::kStatCount; ++i) {
+        const Engine::Image* icon = Row(Tab::StatType(i))->icon.Get();
+        EXPECT_EQ(icon->enabled(), icon->sprite() != nullptr) << "row " << i;
+    }
+    Engine::Object::DestroyImmediate(holder->gameObject());
 }
 
 TEST_F(DetailsTabTest, PlusMinusAndMaxMoveTheTargetWithinItsRangeAndTheCostsFollow) {

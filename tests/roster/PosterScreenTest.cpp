@@ -108,6 +108,15 @@ TEST_F(PosterScreen, APosterShowsItsRacerAtTheGroupsBestWithOnlyTheTopStatShown)
     EXPECT_TRUE(screen->InfoButtonRoot->activeSelf()) << "the poster recruits a racer";
 }
 
+// Art the racer's rows do not name is not drawn (no blank squares): no country, no flag; a shard
+// currency without an icon, no shard icon.
+TEST_F(PosterScreen, AFlagOrAShardIconTheRowsDoNotNameIsNotDrawn) {
+    Screen* screen = OpenPoster("Poster_2");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->img_CountryFlag->enabled());
+    EXPECT_FALSE(screen->img_ShardIcon->enabled());
+}
+
 TEST_F(PosterScreen, ShowCurrentShowsTheOwnedRacerAsItIs) {
     one->Level = 7;
     auto info = std::make_shared<UIScreen::ScreenInfo>();

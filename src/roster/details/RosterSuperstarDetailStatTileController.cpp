@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 
 void RosterSuperstarDetailStatTileController::SetOnInfoClick(std::function<void()> action) {
@@ -27,8 +28,9 @@ void RosterSuperstarDetailStatTileController::Populate(SpritePtr iconSprite, con
         StopRoutine(countCo_);
         countCo_ = {};
     }
-    if (iconSprite && icon) {
-        icon->SetSprite(std::move(iconSprite));
+    // A row keeps the icon it had when given none; one that never had a picture shows none.
+    if (icon) {
+        UIUtils::ShowIcon(icon, iconSprite ? std::move(iconSprite) : icon->sprite());
     }
     if (!titleText.empty() && title) {
         title->SetText(titleText);

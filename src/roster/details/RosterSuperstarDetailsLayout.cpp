@@ -32,6 +32,8 @@ RosterSuperstarDetailStatTileController* StatTileTemplate(Engine::Transform* par
     Engine::GameObject* row = Box("StatTile", parent, {0, 0}, {960, 50});
     auto* tile = row->AddComponent<RosterSuperstarDetailStatTileController>();
     tile->icon.Reset(Paint(Box("Icon", row->transform(), {-450, 0}, {44, 44}), Engine::Color::white()));
+    // It waits for the row's stat to give it its picture.
+    tile->icon->SetEnabled(false);
     tile->title.Reset(Label(Box("Title", row->transform(), {-250, 0}, {340, 50}), "", 30));
     tile->value.Reset(Label(Box("Value", row->transform(), {150, 0}, {200, 50}), "", 30));
     tile->updateValue.Reset(Label(Box("Gain", row->transform(), {330, 0}, {160, 50}), "", 30));

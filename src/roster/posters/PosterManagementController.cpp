@@ -230,6 +230,9 @@ void PosterManagementController::ShowPortraitAndIcons(const CharacterItem& wrest
     const CharacterCategoryData* country = wrestler.Form ? wrestler.Form->GetCategory(Link_Category::Country) : nullptr;
     if (img_CountryFlag && country && !country->LogoTexture().empty()) {
         UIAssets::Current().LoadLooseTextureToImage(country->LogoTexture(), img_CountryFlag.Get(), {}, {});
+    } else {
+        // A racer of no country has no flag to show.
+        UIUtils::ShowIcon(img_CountryFlag, nullptr);
     }
     UIUtils::SetText(val_CountryName, WrestlerTileScript::GetLocalizedCountryName(&wrestler, true));
     const Engine::Color classColor = wrestler.GetClassColor();
@@ -483,6 +486,8 @@ void PosterManagementController::UpdateShardBanner() {
     shardIconTexture = row.ShardType ? row.ShardType->IconTexture() : std::string();
     if (img_ShardIcon && !shardIconTexture.empty()) {
         UIAssets::Current().LoadLooseTextureToImage(shardIconTexture, img_ShardIcon.Get(), {}, {});
+    } else {
+        UIUtils::ShowIcon(img_ShardIcon, nullptr);
     }
 }
 

@@ -45,8 +45,10 @@ void Play(const Engine::Ref<UITweenController>& tween) {
 
 void RosterSuperstarTrainersGemStatAnim::Populate(int gemIndex, const std::string& NewValueString, bool isIncreased) {
     IsIncreased = isIncreased;
-    if (GemImage && gemIndex >= 0 && gemIndex < int(GemSprites.size()) && GemSprites[std::size_t(gemIndex)]) {
-        GemImage->SetSprite(GemSprites[std::size_t(gemIndex)]);
+    // The gem shows only with its picture (the stat's text beside it names the stat anyway).
+    if (GemImage) {
+        const bool known = gemIndex >= 0 && gemIndex < int(GemSprites.size());
+        UIUtils::ShowIcon(GemImage, known ? GemSprites[std::size_t(gemIndex)] : nullptr);
     }
     if (GlowImage && gemIndex >= 0 && gemIndex < int(GemColors.size())) {
         GlowImage->SetColor(GemColors[std::size_t(gemIndex)]);
