@@ -1,10 +1,17 @@
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "characters/visuals/VisualComponentTypes.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "city/CityODBManager.h"
 #include "content/ContentTesting.h"
 #include "content/OrvPrefabManager.h"
+#include "content/OrvResourceManager.h"
 #include "engine/platform/Files.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "modes/racing/RacingComponentTypes.h"
 
@@ -42,6 +49,45 @@ TEST_F(SampleContent, EveryPackedBundleMatchesItsManifestAndLoads) {
         }
     }
     EXPECT_GE(bundles, 10);
+}
+
+Engine::Json::Value Blueprint(const std::string& file) {
+    std::ifstream in(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "blueprints" / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Engine::Json::Parse(text.str());
+}
+
+// The pictures the sample tables name for the racers (each look's big portrait and skin icon, each
+// racer's shard icon) are in the common bundle, where loose art is found without a download.
+TEST_F(SampleContent, TheRacersLooksAndShardsHaveTheirPicturesInTheCommonBundle) {
+    const std::filesystem::path root = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "content";
+    std::string error;
+    auto common = Engine::AssetBundle::FromFile((root / "Android" / "qf_common").string(), &error);
+    ASSERT_TRUE(common) << error;
+    std::vector<std::string> named;
+    const Engine::Json::Value looks = Blueprint("db_SkinVisual.json");
+    for (const auto& row : looks.as_array()) {
+        const auto& look = row.as_object();
+        named.push_back(SkinVisualData::GetPortraitBigTextureResourceName(look.at("a7").as_string()));
+        named.push_back(SkinVisualData::GetSkinIconTextureResourceName(look.at("a10").as_string()));
+    }
+    int shards = 0;
+    const Engine::Json::Value currencies = Blueprint("db_Currency.json");
+    for (const auto& row : currencies.as_array()) {
+        const auto& currency = row.as_object();
+        if (currency.at("CurrencyCategory") == "CharacterShard") {
+            ++shards;
+            const auto* icon = currency.if_contains("IconTexture");
+            ASSERT_TRUE(icon) << currency.at("CurrencyID").as_string() << " names no icon";
+            named.emplace_back(icon->as_string());
+        }
+    }
+    EXPECT_GE(shards, 3);
+    for (const std::string& name : named) {
+        const std::string path = OrvCore::OrvResourceManager::FixPath(name, true) + ".tex";
+        EXPECT_TRUE(common->LoadAsset(path, Engine::AssetKind::Texture)) << name << " at " << path;
+    }
 }
 
 } // namespace

@@ -39,6 +39,7 @@ TEST_F(SkinPresentation, EachSkinIsPresentedInTurnAndThePresentationClosesItself
     Presentation* screen = Begin({"Skin_1", "Skin_3"});
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(JourneyWith("skin presentation").empty());
+    EXPECT_FALSE(screen->skinIcon->enabled()) << "no icon is drawn before the first one has come";
     world.StepSeconds(0.6f);
     EXPECT_EQ(JourneyWith("skin presentation"), (Lines{"skin presentation Skin_1"})) << "one skin per tween";
     EXPECT_FALSE(Owed("Skin_1"));

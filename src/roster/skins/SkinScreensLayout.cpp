@@ -46,6 +46,8 @@ Engine::GameObject* BuildPresentation() {
     Engine::GameObject* iconRoot = Box("SkinIconRoot", top, {0, 80}, {560, 560});
     Engine::Image* icon = Paint(Fill("SkinIcon", iconRoot->transform()), Engine::Color(1, 1, 1));
     icon->raycastTarget = false;
+    // Hidden until the presented look's icon has loaded into it.
+    icon->SetEnabled(false);
     screen->skinIcon.Reset(icon);
     screen->startUnlockTween.Reset(Fade(iconRoot, top, "StartUnlockTween", true, 0.4f, false));
     screen->endUnlockTween.Reset(Fade(iconRoot, top, "EndUnlockTween", false, 0.25f, false));
