@@ -74,6 +74,21 @@ TEST_F(GearScreens, PanelShowsEachSlotsStateAndTheButtonsThatFollow) {
     EXPECT_EQ(panel->SlotController[0]->equipEffectsPlayed, 1);
 }
 
+// The equip effect is a flash over the slot: shown when the item goes on, gone a moment later.
+TEST_F(GearScreens, TheEquipEffectFlashesAndGoes) {
+    Hold("Gear_Helmet_1", 1);
+    ShowPanel();
+    RosterSuperstarGearSlotController* slot = panel->SlotController[0].Get();
+    ASSERT_TRUE(slot->equipEffect);
+    ASSERT_EQ(States()[0], kEquip);
+    racer->GearSlotState = {true, false, false, false, false, false};
+    panel->OnFocus();
+    ASSERT_EQ(slot->equipEffectsPlayed, 1);
+    EXPECT_TRUE(slot->equipEffect->activeSelf());
+    world.StepSeconds(RosterSuperstarGearSlotController::kEquipEffectSeconds + 0.1f);
+    EXPECT_FALSE(slot->equipEffect->activeSelf());
+}
+
 TEST(GearSlotView, EachStateOpensTheEquipPopupInItsMode) {
     using Mode = GearEquipController::PopupMode;
     const std::vector<std::pair<int, std::optional<Mode>>> cases = {

@@ -227,7 +227,17 @@ void RosterSuperstarGearSlotController::UpdateButton() {
 
 void RosterSuperstarGearSlotController::PlayEquipVFX() {
     ++equipEffectsPlayed;
-    UIUtils::SetShown(equipEffect, true);
+    // The flash plays anew from its start and then goes; a slot that is not shown plays none.
+    StopRoutine("EquipEffectFlash");
+    UIUtils::SetShown(equipEffect, false);
+    if (gameObject()->activeInHierarchy()) {
+        StartRoutine(EquipEffectFlash(), "EquipEffectFlash");
+    }
+}
+
+Engine::Routine RosterSuperstarGearSlotController::EquipEffectFlash() {
+    UIUtils::ShownScope flash(equipEffect);
+    co_await Engine::WaitForSeconds{kEquipEffectSeconds};
 }
 
 GearPlanning::SlotNeed RosterSuperstarGearSlotController::Need() const {

@@ -11,6 +11,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearPlanning.h"
 #include "ui/screens/UIScreen.h"
@@ -42,6 +43,7 @@ public:
     Engine::Ref<Engine::Button> button;
     // How often the equip effect played (the effect itself is a short flash).
     int equipEffectsPlayed = 0;
+    static constexpr float kEquipEffectSeconds = 0.6f;
 
     RosterSuperstarGearSlotController();
     void Init(std::shared_ptr<CharacterItem> character, const GearSlot* slot, int slotIndex);
@@ -56,6 +58,9 @@ public:
     static std::optional<GearEquipController::PopupMode> PopupModeFor(GearSlotState state);
     // What equip-all asks of this slot.
     GearPlanning::SlotNeed Need() const;
+
+private:
+    Engine::Routine EquipEffectFlash();
 };
 
 class RosterSuperstarGearController : public Engine::Behaviour {
