@@ -310,8 +310,9 @@ Engine::GameObject* BuildCard() {
     health->SetActive(false);
     tile->healthBarRoot.Reset(health);
     tile->HealthText.Reset(Label(health, "", 16));
+    // The selection's flash: a pale gold glow over the card.
     Engine::GameObject* vfx = Fill("SelectVFX", root->transform());
-    Paint(vfx, Engine::Color(1, 1, 1, 0.25f));
+    Paint(vfx, Engine::Color(1.0f, 0.85f, 0.3f, 0.25f));
     vfx->SetActive(false);
     tile->SelectVFX.Reset(vfx);
     for (int i = 0; i < 9; ++i) {

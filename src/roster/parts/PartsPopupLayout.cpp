@@ -133,6 +133,15 @@ Engine::GameObject* BuildPartsPopup() {
     Engine::Image* statusIcon = Paint(Box("StatusIcon", c, {420, 390}, {40, 40}), Engine::Color::white());
     statusIcon->raycastTarget = false;
     screen->equippedIconImage.Reset(statusIcon);
+    // The status line's marks: the equip green for a part on the car, a steel box for one in store.
+    auto mark = [](const char* name, Engine::Color colour) {
+        auto sprite = Engine::Sprite::Create(name, {40, 40});
+        sprite->color = colour;
+        sprite->colorGiven = true;
+        return sprite;
+    };
+    screen->equippedSprite = mark("UI_Parts_StatusEquipped", Engine::Color(0.2f, 0.9f, 0.3f));
+    screen->ownedSprite = mark("UI_Parts_StatusOwned", Engine::Color(0.55f, 0.65f, 0.8f));
     screen->inventoryAmountText.Reset(label("InventoryAmount", {280, 340}));
     screen->detailsTileNode.Reset(TileNode("FeaturedTile", c, {0, 370}, 0.55f));
     screen->leftButtonObj.Reset(KeyButton("Left", c, {-470, 200}, {60, 120}, "<", screen, "OnTapLeft")->gameObject());

@@ -98,7 +98,7 @@ Engine::GameObject* BuildTile() {
     tile->suggestedBadge.Reset(Mark("Suggested", t, {-90, 115}, {40, 40}, Engine::Color(0.2f, 0.6f, 1.0f)));
     tile->stackBadge.Reset(Mark("StackBadge", t, {90, 115}, {40, 40}, Engine::Color(1.0f, 0.3f, 0.2f)));
     tile->stackBadgeEffect.Reset(Mark("StackBadgeEffect", t, {90, 115}, {56, 56}, Engine::Color(1.0f, 0.6f, 0.2f, 0.4f)));
-    tile->equippedBadge.Reset(Mark("Equipped", t, {-90, -115}, {40, 40}, Engine::Color(0.9f, 0.9f, 0.9f)));
+    tile->equippedBadge.Reset(Mark("Equipped", t, {-90, -115}, {40, 40}, Engine::Color(0.2f, 0.9f, 0.3f)));
     tile->buttonLevel.Reset(Mark("ButtonLevel", t, {0, 0}, {160, 60}, Engine::Color(0.16f, 0.45f, 0.85f)));
     tile->buttonPromote.Reset(Mark("ButtonPromote", t, {0, 0}, {160, 60}, Engine::Color(0.85f, 0.45f, 0.16f)));
     KeyLabel(Fill("Label", tile->buttonLevel->transform()), "!!LEVEL_UP", 26);

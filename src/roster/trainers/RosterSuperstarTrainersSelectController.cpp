@@ -511,8 +511,9 @@ Engine::GameObject* BuildScreen() {
     Engine::Button* order = MakeButton("Order", content->transform(), {150, 480}, {200, 90}, "", &orderText);
     order->onClick.AddPersistentListener(screen, "OnClickOrder");
     screen->orderText.Reset(orderText);
+    // The order's arrow, turned by the order: a pale steel mark on the button.
     Engine::GameObject* arrow = Box("SortOrder", order->transform(), {70, 0}, {30, 30});
-    Paint(arrow, Engine::Color(0.9f, 0.9f, 0.9f));
+    Paint(arrow, Engine::Color(0.62f, 0.68f, 0.8f));
     screen->trsSortOrder.Reset(arrow);
     Engine::Button* back = MakeButton("Back", content->transform(), {370, 480}, {180, 90}, "Back");
     back->onClick.AddPersistentListener(screen, "OnClickBack");
