@@ -161,8 +161,9 @@ Engine::GameObject* BuildFightClub() {
     screen->progressFill.Reset(fill);
     screen->leftLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("LeftLimit", bar->transform(), {-270, 0}, {2, 12})->transform()));
     screen->rightLimitMarker.Reset(dynamic_cast<Engine::RectTransform*>(Box("RightLimit", bar->transform(), {270, 0}, {2, 12})->transform()));
+    // The marker of the lineup's talent: red, to stand out from the gold fill it rides over.
     Engine::GameObject* marker = Box("TalentMarker", bar->transform(), {-270, 0}, {10, 26});
-    Paint(marker, Engine::Color(1, 1, 1));
+    Paint(marker, Engine::Color(0.9f, 0.25f, 0.2f));
     screen->talentMarker.Reset(dynamic_cast<Engine::RectTransform*>(marker->transform()));
     screen->val_MinTalent.Reset(BlankText("MinTalent", card, {-380, 490}, {200, 44}, 28));
     screen->val_TotalTalent.Reset(BlankText("TotalTalent", at, {0, 490}, {400, 50}, 34));

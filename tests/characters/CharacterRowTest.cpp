@@ -9,6 +9,7 @@
 #include "characters/model/CharacterStat.h"
 #include "engine/util/Json.h"
 #include "session/ItemDataStrings.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -188,6 +189,24 @@ TEST_F(CharacterTables, ClassComesFromTheColourCategoryElseTheFirstMove) {
     EXPECT_EQ(Row("None")->GetCharacterClass(), GemType::None);
     EXPECT_TRUE(log.Contains("Could not obtain character class from stable nor from innate abilities: None"));
     EXPECT_EQ(Row("None")->GetClassID(), "");
+}
+
+// Scenes that load no shared art holder (the front end, the basketball match) still colour a
+// character by its class: the class category row's own colour; white only without one.
+TEST_F(CharacterTables, WithoutTheSharedArtTheClassColourIsTheClassRowsColour) {
+    TableRows::Reload(
+        CharacterCategoryDataManager::Instance(),
+        R"([{"ID": "A", "LinkCategory": "Era"}, {"ID": "Color_Red", "LinkCategory": "Color", "clr": ["FF3030"]},
+                          {"ID": "Color_Blue", "LinkCategory": "Color"}])");
+    LoadCharacters(R"([{"ID": "Red", "cat": ["A", "Color_Red"]}, {"ID": "Blue", "cat": ["Color_Blue"]},
+                       {"ID": "None", "cat": ["A"]}])");
+    ASSERT_FALSE(SharedSpritesHolder::HasInstance());
+    const Engine::Color red = Row("Red")->GetCharacterClassColor();
+    EXPECT_EQ(red, CharacterCategoryDataManager::Instance().GetData("Color_Red", true)->GetColor(0));
+    EXPECT_NE(red, Engine::Color::white());
+    EXPECT_EQ(Row("Blue")->GetCharacterClassColor(), Engine::Color::white())
+        << "a class row without a colour";
+    EXPECT_EQ(Row("None")->GetCharacterClassColor(), Engine::Color::white()) << "no class";
 }
 
 namespace {

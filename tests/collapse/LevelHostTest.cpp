@@ -45,6 +45,39 @@ TEST(LevelHost, GemTypeRowsAndColours) {
     EXPECT_EQ(holder->GetGemPrefab(GemType::Power_ClearBlack, true), nullptr); // no template registered
 }
 
+// A board piece is a plate of its gem's colour; one with no colour of its own (an obstacle, a
+// power piece) shows the stand-in picture with its own colour instead of a blank white plate,
+// while a picture the piece brings stays and a piece turned into a coloured gem drops the stand-in.
+TEST(LevelHost, PiecesWithoutAColourOfTheirOwnShowAPicture) {
+    Engine::Testing::World world;
+    SharedSpritesHolderGX* holder =
+        Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    Engine::GameObject* object = Engine::GameObject::Create("Block");
+    Engine::Image* image = object->AddComponent<Engine::Image>();
+    auto* block = object->AddComponent<GXProto::PZGameBlock>();
+    const auto shown = [&](GemType type) {
+        block->gemType = type;
+        block->SetupSprite();
+        return image->sprite();
+    };
+    EXPECT_EQ(shown(GemType::Red), nullptr);
+    EXPECT_EQ(shown(GemType::Loot), nullptr) << "loot has its colour";
+    const auto crate = shown(GemType::Obstacle);
+    const auto power = shown(GemType::Power_ClearArea);
+    for (const auto& picture : {crate, power}) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->colorGiven);
+        EXPECT_NE(picture->color * image->color(), Engine::Color::white());
+    }
+    EXPECT_NE(crate, power) << "an obstacle and a power piece look apart";
+    EXPECT_EQ(shown(GemType::Blue), nullptr) << "a power piece turned into a gem";
+    const auto own = Engine::Sprite::Create("OwnArt", {8, 8});
+    image->SetSprite(own);
+    EXPECT_EQ(shown(GemType::Obstacle), own);
+    EXPECT_EQ(shown(GemType::Green), own);
+    EXPECT_EQ(holder->GetPieceSprite(GemType::Obstacle), crate);
+}
+
 TEST(LevelHost, StarsItemDropsAndTheLevelBoardsKeys) {
     Engine::Testing::World world;
     CollapseTest::RegisterBlockTemplates();

@@ -1015,6 +1015,34 @@ TEST_F(PreMatchScreen, TheTeamCardMarksTheBoostAndShowsTheSwitcherOnlyForSeveral
     EXPECT_EQ(selector->val_TeamName->text(), "Team 1");
 }
 
+// The card's colour strip carries its team's colour; a team without one (or no team) leaves it
+// undrawn rather than a blank white bar.
+TEST_F(PreMatchScreen, TheTeamCardsStripIsDrawnOnlyInItsTeamsColour) {
+    using namespace ScreenLayout;
+    TableRows::Reload(
+        CharacterCategoryDataManager::Instance(),
+        R"([{"ID": "Team_A", "LinkCategory": "Team", "clr": ["#0B2545"]}, {"ID": "Team_B", "LinkCategory": "Team"}])");
+    Engine::GameObject* root = Engine::GameObject::Create("TeamCard");
+    auto* card = root->AddComponent<PreMatchTeamTile>();
+    Engine::Image* strip =
+        Paint(Box("TeamColour", root->transform(), {0, 0}, {100, 10}), Engine::Color::white());
+    strip->SetEnabled(false);
+    card->mainColorImages.emplace_back(strip);
+    world.Step();
+    const CharacterCategoryData* coloured = CharacterCategoryDataManager::Instance().GetData("Team_A", true);
+    const CharacterCategoryData* plain = CharacterCategoryDataManager::Instance().GetData("Team_B", true);
+    ASSERT_TRUE(coloured && plain);
+    for (const CharacterCategoryData* teamRow :
+         {coloured, plain, static_cast<const CharacterCategoryData*>(nullptr), coloured}) {
+        SportsCharacterTeam team("me", teamRow, OrvCore::PlayerType::User(), {}, nullptr, nullptr);
+        card->Populate(team, false, 1, 0, "me");
+        EXPECT_EQ(strip->enabled(), teamRow == coloured) << (teamRow ? teamRow->ID() : "no team");
+        if (teamRow == coloured) {
+            EXPECT_NE(strip->color(), Engine::Color::white());
+        }
+    }
+}
+
 // On the pre-match screen an opponent's health widget scales the HP by the first wave's AI factor
 // of the loadout naming its group; the player's own racer is not scaled.
 TEST_F(PreMatchScreen, AnOpponentsHealthIsScaledByTheQuestsFirstWave) {

@@ -539,9 +539,16 @@ std::string CharacterData::GetClassGemSpriteName() const {
 }
 
 Engine::Color CharacterData::GetCharacterClassColor() const {
-    const SharedSpritesHolder* sprites =
-        SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
-    return sprites ? sprites->GetGemColor(GetCharacterClass()) : Engine::Color::white();
+    if (SharedSpritesHolder::HasInstance()) {
+        return SharedSpritesHolder::Instance()->GetGemColor(GetCharacterClass());
+    }
+    // A scene without the shared art holder takes the colour of the class's own category row.
+    for (const CharacterCategoryData* category : _Categories) {
+        if (CharacterCategoryDataManager::GetGemTypeForClass(category->ID()) != GemType::None) {
+            return category->HasColor(0) ? category->GetColor(0) : Engine::Color::white();
+        }
+    }
+    return Engine::Color::white();
 }
 
 // ---- costs ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "collapse/board/tables/PZGameBlockSpawner.h"
@@ -9,6 +10,13 @@
 #include "engine/util/Log.h"
 
 namespace GXProto {
+
+namespace {
+// The stand-in art's own colours: obstacles a crate's brown, the pieces that are no coloured gem
+// (power pieces, items) grey, on the board as in their goal pictures.
+constexpr Engine::Color kObstacleArt(0.55f, 0.47f, 0.38f);
+constexpr Engine::Color kPieceArt(0.6f, 0.6f, 0.64f);
+} // namespace
 
 int SharedSpritesHolderGX::GetGemTypeIndex(GemType gem, bool returnNegativeIfInvalid) {
     switch (gem) {
@@ -48,6 +56,13 @@ Engine::Color SharedSpritesHolderGX::GetGemColor(GemType gemType) const {
         return gemColors[std::size_t(index)];
     }
     return Engine::Color::white();
+}
+
+SharedSpritesHolderGX::SpritePtr SharedSpritesHolderGX::GetPieceSprite(GemType gemType) const {
+    if (GemTypeExtension::IsColoredGem(gemType) || gemType == GemType::Loot || gemType == GemType::Rainbow) {
+        return nullptr;
+    }
+    return gemType == GemType::Obstacle ? obstaclePieceSprite : powerPieceSprite;
 }
 
 PZGameBlock* SharedSpritesHolderGX::GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const {
@@ -110,8 +125,9 @@ void SharedSpritesHolderGX::FillStandInArt() {
     tileObjectiveSprites = sprites("GX_TileObjective_", 8);
     // The goal pictures of obstacles and tiles show a colour of their own (stone, slate); a
     // coloured gem's goal picture takes its gem's tint where it is shown.
-    for (const auto& [table, colour] : {std::pair{&obstacleObjectiveSprites, Engine::Color(0.55f, 0.47f, 0.38f)},
-                                        std::pair{&tileObjectiveSprites, Engine::Color(0.35f, 0.48f, 0.58f)}}) {
+    for (const auto& [table, colour] :
+         {std::pair{&obstacleObjectiveSprites, kObstacleArt},
+          std::pair{&tileObjectiveSprites, Engine::Color(0.35f, 0.48f, 0.58f)}}) {
         for (const SpritePtr& sprite : *table) {
             sprite->color = colour;
             sprite->colorGiven = true;
@@ -119,8 +135,14 @@ void SharedSpritesHolderGX::FillStandInArt() {
     }
     // Goals of pieces that are no coloured gem (power pieces, items) show grey.
     for (std::size_t row = 6; row < gemObjectiveSprites.size(); ++row) {
-        gemObjectiveSprites[row]->color = Engine::Color(0.6f, 0.6f, 0.64f);
+        gemObjectiveSprites[row]->color = kPieceArt;
         gemObjectiveSprites[row]->colorGiven = true;
+    }
+    for (auto& [sprite, name, colour] : {std::tuple{&obstaclePieceSprite, "GX_ObstaclePiece", kObstacleArt},
+                                         std::tuple{&powerPieceSprite, "GX_PowerPiece", kPieceArt}}) {
+        *sprite = Engine::Sprite::Create(name, {64, 64});
+        (*sprite)->color = colour;
+        (*sprite)->colorGiven = true;
     }
     GemFXColors = gemColors;
     GemVfx.assign(std::size_t(kGemRows), VfxInfo{});

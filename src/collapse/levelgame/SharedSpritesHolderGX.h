@@ -87,6 +87,12 @@ public:
     // The gem picture of the type, named "GX_Gem_<index>" after its row (the art sets come with the
     // level game's presentation); none for a type without a row.
     std::shared_ptr<Engine::Sprite> GetGemSprite(GemType gemType) const;
+    // The picture a board piece with no colour of its own shows (an obstacle, a power piece, an
+    // item); none for a coloured gem, Loot and Rainbow, which show as their colour.
+    SpritePtr GetPieceSprite(GemType gemType) const;
+    bool IsPieceSprite(const SpritePtr& sprite) const {
+        return sprite && (sprite == obstaclePieceSprite || sprite == powerPieceSprite);
+    }
     // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none.
     PZGameBlock* GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const;
 
@@ -116,6 +122,7 @@ public:
     std::vector<SpritePtr> GemIcons, GemSpritesBlank, GemSpritesIcon, GemSpritesIcon_LineClear, GemSpritesIcon_AreaClear,
         GemSpritesIcon_ColorClear, GemSpritesOutline, GemSpritesFill, GemSpritesFXMask;
     std::vector<SpritePtr> gemObjectiveSprites, obstacleObjectiveSprites, tileObjectiveSprites;
+    SpritePtr obstaclePieceSprite, powerPieceSprite;
     std::vector<Engine::Color> GemFXColors;
     std::vector<VfxInfo> GemVfx, PowerEffectVfx;
     std::vector<VfxPrefabAndOffsetInfo> powerEffectCombineVfx;

@@ -61,7 +61,8 @@ RBEScoringTileScript* BuildTile(Engine::Transform* parent, float width) {
     tile->SetActive(false);
     auto* script = tile->AddComponent<RBEScoringTileScript>();
     Engine::GameObject* odd = Fill("OddRowBG", tile->transform());
-    Paint(odd, Engine::Color(1, 1, 1, 0.08f));
+    // Every other row is tinted as the event's other lists tint theirs.
+    Paint(odd, Engine::Color(0.2f, 0.22f, 0.3f));
     script->OddRowBG.Reset(odd);
     Engine::GameObject* body = Fill("Body", tile->transform());
     script->DescriptionText.Reset(

@@ -1,5 +1,7 @@
 #include "teams/prematch/PreMatchTeamTile.h"
 
+#include <optional>
+
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
@@ -52,18 +54,16 @@ void PreMatchTeamTile::Populate(const SportsCharacterTeam& teamInfo, bool showTe
         OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(team->LogoTexture(), teamLogo.Get());
     }
     OVRStat.SetValue(teamInfo.OverallRating, teamInfo.OverallRatingBoostDiff);
-    const Engine::Color colour = team ? team->GetColor(0) : Engine::Color::white();
-    const Engine::Color main = Blend(colour, Engine::Color::black(), 0.2f);
-    const Engine::Color accent = Blend(colour, Engine::Color::white(), 0.8f);
+    // A team without a colour of its own leaves its strips undrawn.
+    const bool coloured = team && team->HasColor(0);
+    const Engine::Color colour = coloured ? team->GetColor(0) : Engine::Color::white();
     for (const auto& image : mainColorImages) {
-        if (image) {
-            image->SetColor(main);
-        }
+        UIUtils::ShowTint(image, coloured ? std::optional(Blend(colour, Engine::Color::black(), 0.2f))
+                                          : std::nullopt);
     }
     for (const auto& image : accentColorImages) {
-        if (image) {
-            image->SetColor(accent);
-        }
+        UIUtils::ShowTint(image, coloured ? std::optional(Blend(colour, Engine::Color::white(), 0.8f))
+                                          : std::nullopt);
     }
     formation_ = teamInfo.Formation;
     formationLoadoutItem = teamInfo.GetLoadout();

@@ -149,7 +149,7 @@ void TeamsCharacterTile::ChangeDisplayMode(DisplayMode mode) {
     UIUtils::SetShown(labelsRoot, selector && mode != DisplayMode::Efficiency);
     UIUtils::SetShown(zoneMapRoot, selector && mode == DisplayMode::Efficiency);
     if (abilityZoneImage) {
-        Engine::Color tint = Engine::Color(1, 1, 1);
+        Engine::Color tint = abilityZoneTint;
         if (mode == DisplayMode::Efficiency && has && teamsCharacterTileMode != TeamsCharacterTileMode::TurnOrder &&
             character->Form && slot) {
             const int efficiency = TeamRatings::ZoneEfficiency(*character->Form, slot->SubZone()).value_or(0);

@@ -35,6 +35,8 @@ public:
         labelPrefab, offensePhaseArrow, defensePhaseArrow, detailsButton, upgradeBubble, reflection, selectedArt,
         currentSlotArt;
     Engine::Ref<Engine::Image> abilityZoneImage;
+    // The zone chip's tint when it shows no efficiency: a pale slate behind the points.
+    Engine::Color abilityZoneTint{0.72f, 0.76f, 0.85f, 0.2f};
 
     TeamsCharacterTileMode teamsCharacterTileMode = TeamsCharacterTileMode::Map;
     int slotIndex = -1;

@@ -113,7 +113,7 @@ Engine::GameObject* BuildCharacterTile(Engine::Transform* parent, const std::str
     tile->val_Position.Reset(Label(Fill("Position", position->transform()), "", 22));
     Engine::GameObject* zone = Box("AbilityZoneRoot", info->transform(), {size.x / 4, 0}, {size.x / 2, 32});
     tile->abilityZoneRoot.Reset(zone);
-    tile->abilityZoneImage.Reset(Paint(zone, Engine::Color(1, 1, 1, 0.2f)));
+    tile->abilityZoneImage.Reset(Paint(zone, tile->abilityZoneTint));
     tile->val_ZoneEfficiency.Reset(Label(Fill("ZoneEfficiency", zone->transform()), "", 22));
     tile->val_Points.Reset(Label(Fill("Points", zone->transform()), "", 22));
     tile->phaseRoot.Reset(Hidden(Box("PhaseRoot", info->transform(), {size.x / 4, 0}, {size.x / 2, 32})));

@@ -147,18 +147,22 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
         Fade(highlightFader, root->transform(), "HideFadeForHighlight", false, kPopupFadeSeconds, true));
     highlightFader->SetActive(false);
     panel->highlightFader.Reset(highlightFader);
-    // The swipe hint: a hand that glides between two targets, leaving echoes.
+    // The swipe hint: a hand that glides between two targets, leaving fainter echoes of itself;
+    // its stand-in art is a plate in the finger glow's warm yellow.
+    const Engine::Color handColour(1.0f, 0.85f, 0.4f);
     Engine::GameObject* chevronObject = Engine::GameObject::Create("TutorialChevron", root->transform());
     auto* chevron = chevronObject->AddComponent<TutorialChevron>();
     Engine::GameObject* chevronRoot = Box("Visibility", chevronObject->transform(), {0, 0}, {10, 10});
     Engine::GameObject* chevronHand = Box("Chevron", chevronRoot->transform(), {0, 0}, {110, 110});
-    Paint(chevronHand, Engine::Color::white())->raycastTarget = false;
+    Paint(chevronHand, handColour, "UI_TutorialHand")->raycastTarget = false;
     chevron->mainChevron.Reset(chevronHand->AddComponent<Engine::CanvasGroup>());
     chevron->actualHandRoot.Reset(chevronHand);
     Engine::GameObject* echoes = Box("Echoes", chevronRoot->transform(), {0, 0}, {10, 10});
     chevron->echoRoot.Reset(echoes);
     Engine::GameObject* echo = Box("Echo", chevronObject->transform(), {0, 0}, {10, 10});
-    Paint(Box("Art", echo->transform(), {0, 0}, {60, 60}), Engine::Color(1, 1, 1, 0.3f))->raycastTarget = false;
+    Paint(Box("Art", echo->transform(), {0, 0}, {60, 60}),
+          Engine::Color(handColour.r, handColour.g, handColour.b, 0.3f), "UI_TutorialHand")
+        ->raycastTarget = false;
     echo->SetActive(false);
     chevron->echoTemplate.Reset(echo);
     chevron->visiblilityRoot.Reset(chevronRoot);

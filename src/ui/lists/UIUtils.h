@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -51,6 +52,20 @@ public:
     }
     template <class I> static void ShowIcon(const Engine::Ref<I>& icon, std::shared_ptr<Engine::Sprite> sprite) {
         ShowIcon(icon.Get(), std::move(sprite));
+    }
+    // Gives a plain strip or panel the colour it carries (a team's, say), and draws it only while
+    // it has one: a panel nobody coloured is drawn as a blank white bar.
+    static void ShowTint(Engine::Graphic* panel, const std::optional<Engine::Color>& colour) {
+        if (panel) {
+            panel->SetEnabled(colour.has_value());
+            if (colour) {
+                panel->SetColor(*colour);
+            }
+        }
+    }
+    template <class G>
+    static void ShowTint(const Engine::Ref<G>& panel, const std::optional<Engine::Color>& colour) {
+        ShowTint(panel.Get(), colour);
     }
     // Scales an object down, keeping its shape, so that it fits its parent's rectangle; one that
     // fits already is left as it is.

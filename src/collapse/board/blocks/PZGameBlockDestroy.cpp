@@ -77,7 +77,14 @@ void PZGameBlock::SetupSprite() {
     // being destroyed, 0.3 else), a faded cell and the invalid-tap flash act on it.
     Engine::Color c = Engine::Color::white();
     if (SharedSpritesHolderGX::HasInstance()) {
-        c = SharedSpritesHolderGX::Instance()->GetGemColor(gemType);
+        const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::Instance();
+        c = holder->GetGemColor(gemType);
+        // A piece with no colour of its own and no picture of its own shows the stand-in one; a
+        // coloured gem shows as its colour (a piece turned into one leaves the stand-in).
+        const auto standIn = holder->GetPieceSprite(gemType);
+        if (image->sprite() ? holder->IsPieceSprite(image->sprite()) : standIn != nullptr) {
+            image->SetSprite(standIn);
+        }
     }
     const PZGameBoard* board = PZGameBoard::Instance();
     const float brightness = (!board || board->IsUserActiveTurn || isBeingDestroyed ? 1.0f : 0.3f) * playerTurnColorScale;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -18,13 +19,13 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
-#include "engine/util/Log.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
-#include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
 #include "modes/basketball/SportsCharacterTeam.h"
@@ -42,6 +43,7 @@
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/input/InputLock.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -320,15 +322,15 @@ void PlayPreMatchTabScreen::PopulateTeamTiles(bool usePrev) {
     }
     const Engine::Color mine = playerTeam->TeamData ? playerTeam->TeamData->GetColor(0) : Engine::Color::white();
     const Engine::Color theirs = opponentTeam->TeamData ? opponentTeam->TeamData->GetColor(0) : Engine::Color::white();
+    // A team without a colour of its own leaves its strips undrawn.
+    const auto colourOf = [](const CharacterCategoryData* team, Engine::Color colour) {
+        return team && team->HasColor(0) ? std::optional(colour) : std::nullopt;
+    };
     for (const auto& image : colorize_PlayerTeam) {
-        if (image) {
-            image->SetColor(mine);
-        }
+        UIUtils::ShowTint(image, colourOf(playerTeam->TeamData, mine));
     }
     for (const auto& image : colorize_OpponentTeam) {
-        if (image) {
-            image->SetColor(theirs);
-        }
+        UIUtils::ShowTint(image, colourOf(opponentTeam->TeamData, theirs));
     }
     const Engine::Color flareMine = Toward(mine, Engine::Color::white(), 0.333f);
     const Engine::Color flareTheirs = Toward(theirs, Engine::Color::white(), 0.333f);

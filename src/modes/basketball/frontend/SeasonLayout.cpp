@@ -324,8 +324,10 @@ PreMatchTeamTile* TeamTile(const std::string& name, Engine::Transform* parent, f
     tile->val_UserName.Reset(BlankText("UserName", t, {0, -60}, {440, 44}, 28));
     tile->OVRStat.StatValue.Reset(BlankText("OVR", t, {-110, -115}, {200, 50}, 34));
     tile->val_FormationName.Reset(BlankText("Formation", t, {110, -115}, {220, 50}, 26));
+    // The team's colour strip, drawn once the tile has a team with a colour.
     Engine::GameObject* bar = Box("TeamColour", t, {0, 140}, {470, 16});
     tile->mainColorImages.emplace_back(Paint(bar, Engine::Color::white()));
+    tile->mainColorImages.back()->SetEnabled(false);
     return tile;
 }
 
@@ -342,8 +344,11 @@ PlayPreMatchTabScreen* PlayPreMatchTabScreen::Build(Engine::Transform* parent) {
     tab->val_ArenaName.Reset(BlankText("ArenaName", m, {0, 570}, {1000, 56}, 32));
     tab->playerTeamTile.Reset(TeamTile("PlayerTeam", m, -260));
     tab->opponentTeamTile.Reset(TeamTile("OpponentTeam", m, 260));
+    // The teams' colour strips, drawn once the teams are known.
     tab->colorize_PlayerTeam.emplace_back(Paint(Box("PlayerColour", m, {-260, 160}, {470, 12}), Engine::Color::white()));
     tab->colorize_OpponentTeam.emplace_back(Paint(Box("OpponentColour", m, {260, 160}, {470, 12}), Engine::Color::white()));
+    tab->colorize_PlayerTeam.back()->SetEnabled(false);
+    tab->colorize_OpponentTeam.back()->SetEnabled(false);
     tab->val_PlayerScore.Reset(BlankText("PlayerScore", m, {-260, 100}, {300, 90}, 64));
     tab->val_OpponentScore.Reset(BlankText("OpponentScore", m, {260, 100}, {300, 90}, 64));
     Engine::GameObject* rewards = Box("Rewards", m, {0, -60}, {900, 170});

@@ -155,7 +155,9 @@ ScoreboardTile* TeamTile(const std::string& name, Transform* parent, float x, bo
     GameObject* strip = Box("TeamColour", go->transform(), {0, -78}, {420, 14});
     auto* colorize = go->AddComponent<ColorizeImageAdjuster>();
     ColorizeImageData entry;
+    // The team's colour strip, drawn once the tile is given its team.
     entry.img = Paint(strip, Color::white());
+    entry.img->SetEnabled(false);
     colorize->ColorizeImageData.push_back(entry);
     tile->colorizeImages = colorize;
     const float text = scoreOnRight ? -70.0f : 70.0f;

@@ -24,6 +24,11 @@ void ScoreboardTile::SetTeamInfo(const std::string& teamName, Engine::Color team
     }
     if (colorizeImages) {
         colorizeImages->Colorize(teamColor);
+        for (const ColorizeImageData& entry : colorizeImages->ColorizeImageData) {
+            if (entry.img) {
+                entry.img->SetEnabled(true);
+            }
+        }
     }
     if (val_PlayerName) {
         val_PlayerName->SetText(playerName);
