@@ -97,6 +97,8 @@ int OrvResourceManager::LoadOnDemandLooseTextureToImage(const std::string& path,
         return -1;
     }
     if (checkIfLoadedFirst && image && image->sprite() && ShowsFile(image->sprite()->name, path)) {
+        // It shows the file already: drawn, as a later load whose texture never came hid it.
+        image->SetEnabled(true);
         return 0;
     }
     if (image && IsODLLoading(path, image)) {

@@ -10,6 +10,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/data/ScaleCurvesDataManager.h"
 #include "core/data/TableInstance.h"
+#include "engine/ui/Graphic.h"
 #include "session/SessionScreenViews.h"
 
 template class OrvCore::DataManagerCore<CurrencyDataManager, CurrencyData>;
@@ -112,6 +113,11 @@ void CurrencyData::Populate(const Engine::Json::Object* row) {
 int CurrencyData::LoadTextureToImage(Engine::Image* image, float fadeInTime,
                                      LoadTextureCallback loadTextureCallback) {
     if (_IconTexture.empty()) {
+        // No picture will come: the image is not drawn, as a blank square would stand in its place.
+        if (image) {
+            image->SetSprite(nullptr);
+            image->SetEnabled(false);
+        }
         return -1;
     }
     return OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(

@@ -82,8 +82,8 @@ public:
     static constexpr const char* currencySpriteCache = "currency";
 
     void Populate(const Engine::Json::Object* row) override;
-    // Loads the icon into the image as an on-demand loose texture; the load id, or -1 for a row
-    // without an icon.
+    // Loads the icon into the image as an on-demand loose texture, the image drawn once it has
+    // come; the load id, or -1 for a row without an icon (whose image is then not drawn).
     int LoadTextureToImage(Engine::Image* image, float fadeInTime, LoadTextureCallback loadTextureCallback);
 
     const std::string& CurrencyNameUnlocalized() const { return _CurrencyName; }

@@ -63,6 +63,9 @@ TEST_F(LooseTextures, AnImageAlreadyShowingTheFileIsLeftAlone) {
     // Asked to load anyway, a texture that is not there hides the image.
     EXPECT_GT(rm->LoadOnDemandLooseTextureToImage("UI/Portraits/x", image, {}, {}, false, true, {}, 0.25f, false), 0);
     EXPECT_FALSE(image->enabled());
+    // Hidden by those loads while it still shows the file, it is drawn again when the file is asked.
+    EXPECT_EQ(rm->LoadOnDemandLooseTextureToImage("UI/Portraits/x", image), 0);
+    EXPECT_TRUE(image->enabled());
 }
 
 TEST_F(LooseTextures, AnImageIsHiddenUnderTheLoadingIconUntilItsTextureArrives) {

@@ -1,6 +1,6 @@
 // Currency counters and the top bar: what a counter shows and how it animates and flies icons,
-// its tool tip, the top bar's sets of counters with their spacers and freezes, its buttons, and
-// the prices that read which counters it shows.
+// when its icon is drawn, its tool tip, the top bar's sets of counters with their spacers and
+// freezes, its buttons, and the prices that read which counters it shows.
 #include <algorithm>
 #include <functional>
 
@@ -208,6 +208,24 @@ TEST_F(CounterBars, ATipOnTheHomeShowsOverItAndClosesOnATapElsewhere) {
     EXPECT_FALSE(tips->IsActive());
     EXPECT_FALSE(hasTotal());
     EXPECT_FALSE(InputLock::IsLocked()) << "no lock left behind";
+}
+
+TEST_F(CounterBars, ACountersIconIsDrawnOnlyOnceItsCurrencysPictureHasCome) {
+    MenuLayouts::BuildMenus();
+    top = TopMenuController::Instance();
+    ASSERT_NE(top, nullptr);
+    const auto drawn = [this] {
+        int n = 0;
+        for (const auto& bar : top->ResourceBars) {
+            n += bar && bar->img_Icon && bar->img_Icon->enabled() ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(drawn(), 0) << "built, before any currency is given";
+    Frames(1);
+    Settle();
+    Frames(30);
+    EXPECT_EQ(drawn(), 0) << "given, but no currency of the table has an icon";
 }
 
 TEST_F(CounterBars, TheSpacersFillTheRowThatTheShownCountersLeave) {

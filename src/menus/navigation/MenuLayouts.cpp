@@ -117,6 +117,8 @@ ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, 
     bar->useProgBar = false;
     Engine::GameObject* icon = Box("Icon", go->transform(), {-70, 0}, {56, 56});
     bar->img_Icon.Reset(Paint(icon, Engine::Color::white()));
+    // Drawn once its currency's picture has come.
+    bar->img_Icon->SetEnabled(false);
     bar->iconRoot.Reset(icon);
     bar->val_Value.Reset(Label(Box("Value", go->transform(), {30, 0}, {130, 70}), "", 34));
     return bar;

@@ -95,9 +95,14 @@ TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
     RewardEntry("SoftCurrency:5").LoadItemTextureToImage(nullptr, record, 4);
     world.Step(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"UI/Icons/soft/1", "/2", "/3"}));
+    // A currency without an icon draws no image in its place, nor another currency's picture.
+    image->SetEnabled(true);
+    image->SetSprite(Engine::Sprite::Create("UI/Icons/soft", {64, 64}));
     EXPECT_EQ(
         CurrencyDataManager::Instance().GetData("HardCurrency")->LoadTextureToImage(image, 0.25f, nullptr),
         -1);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_EQ(image->sprite(), nullptr);
 }
 
 TEST_F(Economy, RangePriorityByKind) {
