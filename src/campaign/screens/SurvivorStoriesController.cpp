@@ -91,7 +91,7 @@ Engine::GameObject* BuildScreen() {
     Engine::Button* reverse =
         KeyButton("SortReverse", r, {-60, 470}, {90, 80}, "!!SORT_REVERSE", screen, "OnClickSortReverseButton");
     Engine::GameObject* arrow = Box("SortArrow", reverse->transform(), {30, 0}, {20, 40});
-    Paint(arrow, Engine::Color(1, 1, 1, 0.8f))->raycastTarget = false;
+    Paint(arrow, Engine::Color(0.9f, 0.9f, 0.9f, 0.8f), "UI_SortArrow")->raycastTarget = false;
     screen->sortArrow.Reset(arrow);
     Engine::Button* filter =
         KeyButton("ShowCompleted", r, {130, 470}, {220, 80}, "!!SORT_SHOW_COMPLETED", screen, "OnClickFilterButton");

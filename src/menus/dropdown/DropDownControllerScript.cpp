@@ -63,7 +63,7 @@ Engine::GameObject* BuildDisplay() {
     display->val_TextA.Reset(Label(Box("TextA", root->transform(), {-20, 0}, {200, 60}), "", 24));
     display->val_TextB.Reset(Label(Box("TextB", root->transform(), {-20, -24}, {200, 24}), "", 16));
     Engine::GameObject* arrow = Box("Arrow", root->transform(), {110, 0}, {30, 30});
-    Paint(arrow, Engine::Color(0.9f, 0.9f, 0.9f));
+    Paint(arrow, Engine::Color(0.9f, 0.9f, 0.9f), "UI_DropDownArrow");
     display->arrow.Reset(arrow);
     Engine::GameObject* marker = Box("SelectedMarker", root->transform(), {-118, 26}, {16, 16});
     Paint(marker, Engine::Color(0.85f, 0.65f, 0.1f));
