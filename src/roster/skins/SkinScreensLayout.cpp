@@ -88,6 +88,8 @@ Engine::GameObject* BuildModal() {
     text->transform()->SetParent(Box("TextRoot", u, {-70, 0}, {260, 100})->transform(), false);
     Engine::Image* coin = Paint(Box("CurrencyIcon", u, {100, 0}, {60, 60}), Engine::Color(1, 1, 1));
     coin->raycastTarget = false;
+    // Drawn once the price's currency icon has come.
+    coin->SetEnabled(false);
     screen->purchaseCurrencyIcon.Reset(coin);
     screen->purchaseCost.Reset(Label(Box("Cost", u, {170, 0}, {120, 60}), "", 30));
     Engine::TextLabel* lootText = nullptr;

@@ -102,6 +102,8 @@ Tile* BuildTile(Engine::Transform* parent) {
     Engine::GameObject* icon = Box("CurrencyIcon", unlock->transform(), {-90, -22}, {36, 36});
     tile->unlockCurrencyIcon.Reset(Paint(icon, Engine::Color::white()));
     tile->unlockCurrencyIcon->raycastTarget = false;
+    // Drawn once the price's currency icon has come.
+    tile->unlockCurrencyIcon->SetEnabled(false);
     tile->unlockCost.Reset(LabelAt("Cost", unlock->transform(), {20, -22}, {180, 40}, 26));
     tile->unlockCost->raycastTarget = false;
     unlock->gameObject()->SetActive(false);
