@@ -1,6 +1,7 @@
 // The grab-bag popup's rules: the overflow warning by its three keys (a currency without a maximum
 // is never full), the tag line, the reply turned into rewards and merged per item, the pool tiles'
-// range texts and picture fitting, and a bag view that keeps its bag after the offer list changed.
+// range texts and pictures (drawn only when there is one, fitted to the tile), and a bag view that
+// keeps its bag after the offer list changed.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "loot/grabbags/GrabBagDataManager.h"
@@ -129,6 +132,20 @@ TEST_F(GrabBagPoolTiles, ATileTellsTheRangeOrTheSingleAmountOfItsGroup) {
     GrabBagModalTileScript::GetMinMaxValuesFromPoolGroup(Group("P_Coins"), low, high);
     EXPECT_EQ(low, 100);
     EXPECT_EQ(high, 500);
+}
+
+TEST_F(GrabBagPoolTiles, ATileDrawsItsImageOnlyWithAPicture) {
+    Engine::GameObject* go = Engine::GameObject::Create("PoolTile");
+    auto* tile = go->AddComponent<GrabBagModalTileScript>();
+    Engine::GameObject* image = Engine::GameObject::Create("ItemImage", go->transform());
+    tile->ItemImage.Reset(image->AddComponent<Engine::Image>());
+    // The poster group's data name no picture for it: the tile shows its words alone.
+    tile->PopulateODL(Group("P_Poster"), nullptr, "", "", false, false, "");
+    EXPECT_FALSE(tile->ItemImage->enabled());
+    // Given its picture, the same tile draws it.
+    const auto poster = Engine::Sprite::Create("Poster", {64, 64});
+    tile->PopulateODL(Group("P_Poster"), poster, "", "", false, false, "");
+    EXPECT_TRUE(tile->ItemImage->enabled());
 }
 
 TEST(GrabBagPoolTile, APictureKeepsItsShapeInsideTheTilesBox) {

@@ -145,6 +145,10 @@ void GrabBagModalTileScript::Populate(const GrabBagInfo::PoolGroup& data, std::s
     } else if (!onDemandLoosePath.empty() && active) {
         LoadLoose(onDemandLoosePath, active);
         active->SetOverrideSprite(nullptr);
+    } else if (active) {
+        // Drawn only with a picture: a loose texture on its way is drawn when it comes, and a group
+        // whose data name no picture shows its words alone rather than a blank square.
+        active->SetEnabled(active->activeSprite() != nullptr);
     }
     UIUtils::SetShown(RarityStarRangeGroup, false);
     mItemInfoTitle = itemInfoTitle;
