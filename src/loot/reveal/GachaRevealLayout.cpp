@@ -1,6 +1,7 @@
 #include "loot/reveal/GachaRevealLayout.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
@@ -80,7 +81,12 @@ Engine::GameObject* BuildBigContainer(Engine::Transform* parent) {
     Engine::GameObject* root = Box("GachaContainerBig", parent, {0, 0}, {520, 620});
     auto* big = root->AddComponent<GachaTrayBigContainerScript>();
     Engine::GameObject* card = Box("Card", root->transform(), {0, 0}, {520, 620});
-    Engine::Image* face = Paint(card, kCard);
+    // The face is its art, in the card's colour: the reveal clears the image's tint to white.
+    Engine::Image* face = Paint(card, Engine::Color::white());
+    auto faceArt = Engine::Sprite::Create("GachaCardFace", {520, 620});
+    faceArt->color = kCard;
+    faceArt->colorGiven = true;
+    face->SetSprite(std::move(faceArt));
     face->raycastTarget = false;
     big->UIContainerObject.Reset(card);
     big->UIGachaCard.Reset(face);
