@@ -59,8 +59,9 @@ Engine::Json::Value Blueprint(const std::string& file) {
 }
 
 // The pictures the sample tables name for the racers (each look's big portrait and skin icon, each
-// racer's shard icon) are in the common bundle, where loose art is found without a download.
-TEST_F(SampleContent, TheRacersLooksAndShardsHaveTheirPicturesInTheCommonBundle) {
+// racer's shard icon) and every other currency's icon are in the common bundle, where loose art is
+// found without a download.
+TEST_F(SampleContent, TheRacersLooksShardsAndCurrenciesHaveTheirPicturesInTheCommonBundle) {
     const std::filesystem::path root = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "data" / "content";
     std::string error;
     auto common = Engine::AssetBundle::FromFile((root / "Android" / "qf_common").string(), &error);
@@ -76,10 +77,12 @@ TEST_F(SampleContent, TheRacersLooksAndShardsHaveTheirPicturesInTheCommonBundle)
     const Engine::Json::Value currencies = Blueprint("db_Currency.json");
     for (const auto& row : currencies.as_array()) {
         const auto& currency = row.as_object();
+        const auto* icon = currency.if_contains("IconTexture");
         if (currency.at("CurrencyCategory") == "CharacterShard") {
             ++shards;
-            const auto* icon = currency.if_contains("IconTexture");
             ASSERT_TRUE(icon) << currency.at("CurrencyID").as_string() << " names no icon";
+        }
+        if (icon) {
             named.emplace_back(icon->as_string());
         }
     }
