@@ -11,6 +11,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menus/sidebar/SidebarLinksColumn.h"
@@ -108,15 +109,33 @@ Engine::GameObject* Build() {
     // It stands left of the side bar's links, drawn smaller to fit beside them.
     Engine::GameObject* list = Box("LimitedTime", root->transform(), {-110, -455}, {1000, 300});
     list->transform()->SetLocalScale({0.78f, 0.78f, 1.0f});
-    ModeSelectPVELayout::BuildLeagueList(*screen, list->transform(), root->transform());
+    // The tiles show through a window that ends just above the chat strip; the ones that grow
+    // past it are dragged up into view. Its pivot stays where the list's centre is, which the
+    // focus on a tile scrolls from, and the window reaches up to the race tiles, so that a tile
+    // scrolled into focus shows its timer and its switch whole.
+    Engine::GameObject* window = Box("Window", list->transform(), {0, 0}, {1000, 490});
+    window->GetComponent<Engine::RectTransform>()->SetPivot({0.5f, 0.42f});
+    window->AddComponent<Engine::RectMask2D>();
+    ModeSelectPVELayout::BuildLeagueList(*screen, window->transform(), root->transform());
     // Here the tiles stack from the top, so a growing league tile pushes the ones below it down.
-    auto* stack = screen->scrollContent->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
+    // The strip they stand on reaches well past the window's bottom, so that what passes it is
+    // scrolled out of view; its middle stays the list's (the focus scrolls by it), and its upper
+    // part is left empty so the first tile starts where the list does.
+    auto* strip = dynamic_cast<Engine::RectTransform*>(screen->scrollContent.Get());
+    strip->SetSizeDelta({1000, 900});
+    auto* stack = strip->gameObject()->AddComponent<Engine::VerticalLayoutGroup>();
+    stack->SetPadding({0, 0, 300, 0});
     stack->SetSpacing(10);
     stack->SetChildControlWidth(false);
     stack->SetChildControlHeight(false);
     stack->SetChildForceExpandWidth(false);
     stack->SetChildForceExpandHeight(false);
     stack->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+    auto* drag = window->AddComponent<Engine::ScrollRect>();
+    drag->SetViewport(window->GetComponent<Engine::RectTransform>());
+    drag->SetContent(strip);
+    drag->horizontal = false;
+    drag->movementType = Engine::ScrollRect::MovementType::Unrestricted;
 
     // The campaign's side bar: the links scheduled for the map, three places rotating.
     auto* sidebar = Box("Sidebar", root->transform(), {420, -390}, {220, 100})->AddComponent<SidebarLinksColumn>();
