@@ -488,13 +488,15 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
 }
 
 Engine::GameObject* AddFrontEndRaceTile(Engine::Transform* parent, Engine::Vector2 center) {
-    Engine::GameObject* tileObj = Box("NextRace", parent, center, {700, 140});
+    // As wide as the home leaves between its two columns of side buttons, so it stands apart
+    // from the contract's button and the offers' column beside it.
+    Engine::GameObject* tileObj = Box("NextRace", parent, center, {600, 140});
     Paint(tileObj, kTile);
     auto* tile = tileObj->AddComponent<ZUUIRaceSelectTile>();
     auto* button = tileObj->AddComponent<Engine::Button>();
     button->onClick.AddPersistentListener(tile, "OnClick");
     tile->questButton.Reset(button);
-    tile->raceName.Reset(LabelAt("RaceName", tileObj->transform(), {0, 0}, {680, 120}, 40));
+    tile->raceName.Reset(LabelAt("RaceName", tileObj->transform(), {0, 0}, {580, 120}, 40));
     tileObj->AddComponent<FrontEndRaceTile>();
     return tileObj;
 }
