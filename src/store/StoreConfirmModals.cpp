@@ -115,6 +115,9 @@ Engine::Routine StoreConfirmModals::PushRoutine(InfoPtr info) {
         }
         FillOffer(std::move(cb), param.Get(), offer);
     }
+    // The panel shows with its frame, which is made once the push is done: until then it would
+    // stand over the store's tiles with nothing between them.
+    SetContentOff();
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
