@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "events/calendar/LimitedTimeEventItem.h"
@@ -201,8 +202,24 @@ GachaEventAdvertisementTileScript* GachaEventAdvertisementTileScript::Spawn(Engi
     constexpr float kWindow = 560;
     Engine::GameObject* window = Box("DescriptionWindow", t, {0, 10}, {kWindow, 48});
     window->AddComponent<Engine::RectMask2D>();
+    // The copies run along a strip the window scrolls sideways, so what has run past the
+    // window's edges is scrolled out of view; the strip starts at the window's left-top and is
+    // long enough for a copy entering at the right. No drag reaches it: taps on the tile meet the
+    // tile's own picture, which the window is not over.
+    Engine::GameObject* strip = Box("DescriptionStrip", window->transform(), {0, 0}, {kWindow * 3, 48});
+    auto* stripRect = dynamic_cast<Engine::RectTransform*>(strip->transform());
+    stripRect->SetAnchorMin({0, 1});
+    stripRect->SetAnchorMax({0, 1});
+    stripRect->SetPivot({0, 1});
+    stripRect->SetAnchoredPosition({0, 0});
+    auto* run = window->AddComponent<Engine::ScrollRect>();
+    run->SetViewport(dynamic_cast<Engine::RectTransform*>(window->transform()));
+    run->SetContent(stripRect);
+    run->vertical = false;
+    run->inertia = false;
+    run->movementType = Engine::ScrollRect::MovementType::Unrestricted;
     for (int i = 0; i < 2; ++i) {
-        Engine::GameObject* root = Box("Description" + std::to_string(i), window->transform(), {0, 0}, {kWindow, 48});
+        Engine::GameObject* root = Box("Description" + std::to_string(i), strip->transform(), {0, 0}, {kWindow, 48});
         auto* rect = dynamic_cast<Engine::RectTransform*>(root->transform());
         rect->SetAnchorMin({0, 1});
         rect->SetAnchorMax({0, 1});
