@@ -154,11 +154,8 @@ StoreOfferTile* BuildOfferTile(Engine::Transform* parent) {
     tile->GrabbagImage.Reset(ArtImage("GrabbagImage", t, {-430, 0}, {130, 130}));
     tile->OfferTitle.Reset(BlankText("OfferTitle", t, {-120, 40}, {440, 60}, 36));
     // A long description takes two lines at a smaller size rather than running out of its box.
-    auto* description = static_cast<Engine::Text*>(BlankText("OfferDescription", t, {-120, -20}, {440, 50}, 26));
-    description->resizeTextMinSize = 16;
-    description->resizeTextMaxSize = 26;
-    description->SetResizeTextForBestFit(true);
-    tile->OfferDescription.Reset(description);
+    tile->OfferDescription.Reset(BlankText("OfferDescription", t, {-120, -20}, {440, 50}, 26));
+    ShrinkToFit(tile->OfferDescription.Get(), 16);
     tile->LimitCountText.Reset(BlankText("LimitCount", t, {-120, -65}, {440, 36}, 24));
     Engine::GameObject* timer = Box("TimerRoot", t, {380, 60}, {220, 36});
     timer->SetActive(false);

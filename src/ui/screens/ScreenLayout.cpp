@@ -60,6 +60,14 @@ Engine::TextLabel* BlankText(const std::string& name, Engine::Transform* parent,
     return Label(Box(name, parent, center, size), "", fontSize);
 }
 
+void ShrinkToFit(Engine::TextLabel* label, int minSize) {
+    if (auto* text = dynamic_cast<Engine::Text*>(label)) {
+        text->resizeTextMinSize = minSize;
+        text->resizeTextMaxSize = text->fontSize();
+        text->SetResizeTextForBestFit(true);
+    }
+}
+
 Engine::Image* ArtImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                         Engine::Vector2 size) {
     auto* image = Box(name, parent, center, size)->AddComponent<Engine::Image>();

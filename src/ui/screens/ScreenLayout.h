@@ -32,6 +32,9 @@ Engine::TextLabel* Label(Engine::GameObject* go, const std::string& text, int fo
 // An empty label on a box of its own, for text filled in later.
 Engine::TextLabel* BlankText(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                              Engine::Vector2 size, int fontSize);
+// Lets a label's text shrink down to minSize (from the size it was made with) when it does not
+// fit its box at that size, wrapping it over the lines the box has room for.
+void ShrinkToFit(Engine::TextLabel* label, int minSize);
 // An image that shows nothing until its art is loaded into it.
 Engine::Image* ArtImage(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
                         Engine::Vector2 size);
