@@ -232,6 +232,8 @@ GachaSequenceController* BuildRevealScene() {
     reveal->ShardProgressBar.Reset(bar);
     reveal->val_ShardFillCounter.Reset(Label(Box("ShardFillCounter", s, {120, -130}, {500, 40}), "", 30));
     reveal->val_ReadyMessage.Reset(Label(Box("ReadyMessage", s, {300, 100}, {300, 60}), "", 40));
+    // "Ready to promote" and its kind shrink to the box rather than lose their last words.
+    ShrinkToFit(reveal->val_ReadyMessage.Get(), 24);
     reveal->val_CurrentShardCount.Reset(Label(Box("CurrentShardCount", s, {300, 40}, {300, 50}), "", 30));
     shards->SetActive(false);
     // It comes in (made ready at once, then faded in) for a new superstar and goes between them.
