@@ -215,7 +215,8 @@ void FactionHomeController::UpdateHelpStack() {
     if (helpStackBadge) {
         const std::size_t offered = FactionRequestHelpController::Offered().size();
         helpStackBadge->SetText(std::to_string(offered));
-        UIUtils::SetShown(helpStackBadge->gameObject(), offered > 0);
+        // The count stands on its badge, shown only while there is something to count.
+        UIUtils::SetShown(helpStackBadge->transform()->parent()->gameObject(), offered > 0);
     }
 }
 

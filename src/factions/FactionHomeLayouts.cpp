@@ -163,7 +163,11 @@ Engine::GameObject* BuildHome() {
     Action("Details", top, {300, 350}, {300, 80}, "Details", screen, "OpenFactionDetails");
     Engine::GameObject* help = Action("AskForHelp", top, {-300, 350}, {360, 80}, "Ask for help", screen, "OnClickRequestHelp")
                                    ->gameObject();
-    screen->helpStackBadge.Reset(BlankText("HelpBadge", help->transform(), {170, 40}, {60, 40}, 24));
+    // The count of requests offered stands on a badge of its own at the button's corner.
+    Engine::GameObject* helpBadge = Box("HelpBadge", help->transform(), {170, 40}, {44, 40});
+    Paint(helpBadge, Engine::Color(0.85f, 0.2f, 0.2f))->raycastTarget = false;
+    helpBadge->SetActive(false);
+    screen->helpStackBadge.Reset(Label(Fill("Count", helpBadge->transform()), "", 24));
     screen->messageOfTheDay.Reset(BlankText("MessageOfTheDay", top, {-120, 260}, {760, 70}, 28));
     screen->messageOfTheDayButton.Reset(
         Action("EditMessageOfTheDay", top, {400, 260}, {160, 70}, "Edit", screen, "OnClickEditMessageOfTheDay"));
