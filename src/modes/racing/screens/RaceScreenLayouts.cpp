@@ -155,9 +155,16 @@ Engine::GameObject* BuildPreRace() {
     screen->pvpOppPlayerNameText.Reset(LabelAt("OpponentPlayer", pvp->transform(), {-95, -212}, {290, 50}, 32));
     screen->pvpOppEloText.Reset(LabelAt("OpponentRating", pvp->transform(), {160, -212}, {160, 50}, 32));
     // Paging through the opponents the hub offered: the panel leaves and the next one comes in.
-    Engine::Button* previous = MakeButton("PreviousOpponent", pvp->transform(), {-215, -275}, {60, 36}, "<");
+    // The arrows hang under the panel's corners, above the race's cost, their glyphs sized to them.
+    Engine::TextLabel* previousGlyph = nullptr;
+    Engine::TextLabel* nextGlyph = nullptr;
+    Engine::Button* previous =
+        MakeButton("PreviousOpponent", pvp->transform(), {-205, -276}, {80, 38}, "<", &previousGlyph);
     previous->onClick.AddPersistentListener(screen, "OnTapLeftPVP");
-    Engine::Button* next = MakeButton("NextOpponent", pvp->transform(), {215, -275}, {60, 36}, ">");
+    Engine::Button* next = MakeButton("NextOpponent", pvp->transform(), {205, -276}, {80, 38}, ">", &nextGlyph);
+    for (Engine::TextLabel* glyph : {previousGlyph, nextGlyph}) {
+        static_cast<Engine::Text*>(glyph)->SetFontSize(28);
+    }
     next->onClick.AddPersistentListener(screen, "OnTapRightPVP");
     screen->pvpTileExitLeftTween.Reset(TweenGroup("PVPExitLeft", top));
     screen->pvpTileExitRightTween.Reset(TweenGroup("PVPExitRight", top));
