@@ -117,7 +117,9 @@ Flyout* MakeFlyout(const std::string& name, const std::string& caption, Engine::
     panel->transform()->SetLocalScale({0.65f, 0.65f, 1.0f});
     Paint(panel, kPanel);
     LabelAt("Caption", panel->transform(), {-200, 130}, {560, 70}, 40)->SetText(caption);
-    ButtonAt("Close", panel->transform(), {400, 130}, {140, 80}, "X", hub, closeMethod);
+    // The close button ends above the row of tiles the panels hang from their middle (its top at
+    // y 100), within the panel's top edge.
+    ButtonAt("Close", panel->transform(), {400, 140}, {140, 70}, "X", hub, closeMethod);
     auto* flyout = panel->AddComponent<Flyout>();
     show.Reset(Fade(panel, parent, name + "Show", true, kFlyoutSeconds, false));
     hide.Reset(Fade(panel, parent, name + "Hide", false, kFlyoutSeconds, true));
