@@ -67,10 +67,11 @@ Tile* BuildTile(Engine::Transform* parent) {
     tile->selectedGlow.Reset(glow);
     tile->shimmerTween.Reset(Fade(glow, root->transform(), "Shimmer", true, 0.333f, false));
     Engine::TextLabel* name = nullptr;
-    ButtonAt("LookButton", s, {0, 0}, {280, 380}, "", tile, "OnClick", &name);
+    // The look's own tap covers the tile above its unlock button, which stands apart under it.
+    ButtonAt("LookButton", s, {0, 50}, {280, 280}, "", tile, "OnClick", &name);
     if (name) {
         if (auto* rect = dynamic_cast<Engine::RectTransform*>(name->transform())) {
-            rect->SetAnchoredPosition({0, 150});
+            rect->SetAnchoredPosition({0, 100});
             rect->SetSizeDelta({260, 60});
         }
     }
@@ -171,7 +172,7 @@ Engine::GameObject* BuildScreen() {
     }
     screen->skinBoostContainer.Reset(content);
     screen->skinBoostTemplate.Reset(BuildBoostRow(content->transform()));
-    Engine::GameObject* boostRoot = Box("SkinBoostButtonRoot", i, {-300, -290}, {320, 80});
+    Engine::GameObject* boostRoot = Box("SkinBoostButtonRoot", i, {-300, -200}, {320, 80});
     Engine::GameObject* noBoosts = Fill("NoBoosts", boostRoot->transform());
     Paint(noBoosts, Engine::Color(0, 0, 0, 0.01f));
     noBoosts->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickNoBoosts");
@@ -179,9 +180,11 @@ Engine::GameObject* BuildScreen() {
     screen->skinBoostButton.Reset(
         ButtonAt("SkinBoostButton", boostRoot->transform(), {0, 0}, {320, 80}, "", screen, "OnClickBoosts", &boostLabel));
     screen->skinBoostButtonLabel.Reset(boostLabel);
-    ButtonAt("ViewModeButton", i, {300, -290}, {320, 80}, "View", screen, "OnClickViewMode");
+    ButtonAt("ViewModeButton", i, {300, -200}, {320, 80}, "View", screen, "OnClickViewMode");
 
-    Engine::GameObject* tiles = Box("SkinTileContainer", i, {0, -560}, {1060, 420});
+    // The tiles, drawn smaller so that their row ends above the chat strip, under the buttons.
+    Engine::GameObject* tiles = Box("SkinTileContainer", i, {0, -450}, {1060, 420});
+    tiles->transform()->SetLocalScale({0.78f, 0.78f, 1.0f});
     Paint(tiles, kPanel)->raycastTarget = false;
     screen->skinTileContainer.Reset(tiles);
     screen->skinTileTemplate.Reset(BuildTile(tiles->transform()));
