@@ -57,20 +57,25 @@ Engine::GameObject* BuildScreen() {
     Engine::Image* background = Paint(Fill("ODLBackground", top), Engine::Color(1, 1, 1, 0.2f));
     background->raycastTarget = false;
     screen->img_ODL_Background.Reset(background);
+    // The art, the details and the shard panel, drawn smaller from the top down, so that the tabs
+    // under them end above the chat strip as other screens do.
+    Engine::GameObject* upperObject = Box("Upper", top, {0, 135}, {1080, 1920});
+    upperObject->transform()->SetLocalScale({0.75f, 0.75f, 1.0f});
+    Engine::Transform* upper = upperObject->transform();
     // The frame banners above and below the art take the first move's colour.
     for (float y : {440.0f, -320.0f}) {
-        Engine::Image* banner = Paint(Box("FrameBanner", top, {-300, y}, {480, 30}), Engine::Color(1, 1, 1));
+        Engine::Image* banner = Paint(Box("FrameBanner", upper, {-300, y}, {480, 30}), Engine::Color(1, 1, 1));
         banner->raycastTarget = false;
         screen->FrameBanners.emplace_back(banner);
     }
-    Engine::GameObject* poster = Box("Poster", top, {-300, 60}, {460, 700});
+    Engine::GameObject* poster = Box("Poster", upper, {-300, 60}, {460, 700});
     screen->PosterImage.Reset(Paint(Fill("PosterImage", poster->transform()), Engine::Color(1, 1, 1)));
     screen->PosterImage2.Reset(Paint(Fill("PosterImage2", poster->transform()), Engine::Color(1, 1, 1)));
 
-    Engine::GameObject* details = Box("DetailsRoot", top, {260, 60}, {560, 760});
+    Engine::GameObject* details = Box("DetailsRoot", upper, {260, 60}, {560, 760});
     screen->DetailsRoot.Reset(details);
     Engine::Transform* d = details->transform();
-    Engine::GameObject* deep = Box("DeepDetailsRoot", top, {260, 60}, {560, 760});
+    Engine::GameObject* deep = Box("DeepDetailsRoot", upper, {260, 60}, {560, 760});
     deep->SetActive(false);
     screen->DeepDetailsRoot.Reset(deep);
     Engine::GameObject* portrait = Box("PortraitFrame", d, {-200, 420}, {130, 130});
@@ -123,7 +128,7 @@ Engine::GameObject* BuildScreen() {
     screen->bioInfoTarget.Reset(Box("BioInfoTarget", d, {-230, 300}, {10, 10}));
 
     // The floating panel: the shard banner and the loot banner.
-    Engine::GameObject* floating = Box("ShardLootRoot", top, {0, -430}, {1000, 180});
+    Engine::GameObject* floating = Box("ShardLootRoot", upper, {0, -430}, {1000, 180});
     screen->ShardLootRoot.Reset(floating);
     Engine::Transform* f = floating->transform();
     Engine::GameObject* shards = Box("ShardBlockRoot", f, {-240, 0}, {480, 160});
@@ -147,14 +152,15 @@ Engine::GameObject* BuildScreen() {
     go->onClick.AddPersistentListener(screen, "OnClickGoToLoot");
     screen->GoToLootButton.Reset(go->gameObject());
 
-    // The tabs under the details: moves (the move list), trainer, links and skins.
-    Engine::GameObject* tabBar = Box("TabBar", top, {0, -590}, {1040, 80});
+    // The tabs under the details: moves (the move list), trainer, links and skins, ending just
+    // above the chat strip.
+    Engine::GameObject* tabBar = Box("TabBar", top, {0, -298}, {1040, 80});
     auto* tabs = tabBar->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
     screen->tabManager.Reset(tabs);
     const char* tabKeys[] = {"!!BUTTON_MOVES", "!!POSTER_TAB_TRAINER", "!!POSTER_TAB_LINKS", "!!POSTER_TAB_SKINS"};
     const char* tabMethods[] = {"OnClickMovesTab", "OnClickTrainerTab", "OnClickLinksTab", "OnClickSkinTab"};
-    Engine::GameObject* pages = Box("TabPages", top, {0, -770}, {1040, 280});
+    Engine::GameObject* pages = Box("TabPages", top, {0, -478}, {1040, 270});
     for (int i = 0; i < 4; ++i) {
         auto config = std::make_shared<UITabManager::TabConfig>();
         config->tabLocString = tabKeys[i];
@@ -162,7 +168,7 @@ Engine::GameObject* BuildScreen() {
         tabs->tabs.push_back(config);
         KeyButton(std::string("Tab") + std::to_string(i), tabBar->transform(), {-390.0f + 260.0f * float(i), 0}, {250, 76},
                   tabKeys[i], screen, tabMethods[i]);
-        Engine::GameObject* page = Box(std::string("TabPage") + std::to_string(i), pages->transform(), {0, 0}, {1040, 280});
+        Engine::GameObject* page = Box(std::string("TabPage") + std::to_string(i), pages->transform(), {0, 0}, {1040, 270});
         page->SetActive(i == 0);
         screen->tabRoots[static_cast<std::size_t>(i)].Reset(page);
     }
@@ -172,10 +178,10 @@ Engine::GameObject* BuildScreen() {
     scroller->myScroller.Reset(listObject->AddComponent<Engine::ListView>());
     screen->moveListView.Reset(scroller);
 
-    Engine::GameObject* rewardPanel = Box("RewardPanelRoot", top, {-300, 60}, {300, 300});
+    Engine::GameObject* rewardPanel = Box("RewardPanelRoot", upper, {-300, 60}, {300, 300});
     rewardPanel->SetActive(false);
     screen->mRewardPanelRoot.Reset(rewardPanel);
-    ButtonAt("CloseButton", top, {440, 500}, {120, 80}, "X", screen, "CloseScreen");
+    ButtonAt("CloseButton", upper, {440, 500}, {120, 80}, "X", screen, "CloseScreen");
     return root;
 }
 
