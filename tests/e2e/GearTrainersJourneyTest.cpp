@@ -17,6 +17,7 @@
 
 #include "ClientProcess.h"
 #include "FirstRaceSkipped.h"
+#include "PictureLayouts.h"
 #include "devserver/Store.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -221,6 +222,10 @@ TEST(GearTrainersJourney, ACraftedEquippedRaisedTierAndASetTrainerAreChargedOnce
             play(server.Url(), journeys / "gear-trainers.txt", "--screenshots '" + pictures.string() + "'");
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
+        // The racer's screens and flyouts hold the layout rule: a flyout's close button above its tiles.
+        for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(run.out))) {
+            ADD_FAILURE() << finding;
+        }
     }
     const Holdings after = ReadHoldings(database, player);
     ASSERT_TRUE(before.characters.contains("Character_1") && before.characters.contains("Character_2"));

@@ -15,6 +15,7 @@
 
 #include "ClientProcess.h"
 #include "FirstRaceSkipped.h"
+#include "PictureLayouts.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
 
@@ -191,9 +192,15 @@ public:
                                std::to_string(seconds_) + " " + extra + " --script '" + script.string() + "'",
                            true);
     }
-    // The run through a script that pictures each screen into the pictures folder.
+    // The run through a script that pictures each screen into the pictures folder. Every picture
+    // holds the layout rule: each control overlapping another, cut text or white stand-in its
+    // layout line reports is told as a failure.
     RunResult PlayPictured(const std::string& url, const std::filesystem::path& script) const {
-        return Play(url, script, "--screenshots '" + pictures.string() + "'");
+        RunResult run = Play(url, script, "--screenshots '" + pictures.string() + "'");
+        for (const std::string& finding : LayoutFindings(ReadPictureLayouts(run.out))) {
+            ADD_FAILURE() << script.filename().string() << ": " << finding;
+        }
+        return run;
     }
     // The first run on the device: the player it made, empty (with the failure told) when it failed.
     std::string FirstRun(const std::string& url) const {
