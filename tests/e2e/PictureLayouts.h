@@ -140,6 +140,11 @@ inline std::vector<std::string> LayoutFindings(const RunLayouts& run, bool stric
         if (layout.white > 0 && !tolerated("white")) {
             out.push_back(picture + ": " + std::to_string(layout.white) + " white stand-ins for art");
         }
+        for (const std::string& path : layout.blanks) {
+            if (const std::string f = "blank \"" + path + "\""; !tolerated(f)) {
+                out.push_back(picture + ": " + f);
+            }
+        }
     }
     return out;
 }
