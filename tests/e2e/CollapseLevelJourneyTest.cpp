@@ -52,6 +52,9 @@ TEST(CollapseLevelJourney, LevelOneIsPlayedToAWin) {
         run.Play(server.Url(), E2e::JourneyRun::Script("collapse-level.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "'");
     ASSERT_EQ(pictured.status, 0) << pictured.out;
+    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(pictured.out))) {
+        ADD_FAILURE() << finding;
+    }
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(run.pictures)) {
         names.push_back(entry.path().filename().string());

@@ -4,6 +4,7 @@
 
 #include "ClientProcess.h"
 #include "FirstRaceSkipped.h"
+#include "PictureLayouts.h"
 #include "support/TestDevserver.h"
 
 #include <algorithm>
@@ -166,6 +167,9 @@ TEST_F(FirstRaceRun, TheHudIsPicturedAtEachPhase) {
         "--server " + server.Url() + " --home '" + (scratch / "hudhome").string() +
         "' --fast --seed 5 --screenshots '" + shots.string() + "' --script '" + file.string() + "'");
     ASSERT_EQ(run.status, 0) << run.out;
+    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(run.out))) {
+        ADD_FAILURE() << finding;
+    }
     std::vector<std::string> phases;
     for (const auto& entry : std::filesystem::directory_iterator(shots)) {
         const std::string name = entry.path().filename().string();
