@@ -207,7 +207,8 @@ void ClassicBattleHud::LateUpdate() {
                 const Engine::Vector2 at{(float(col) - float(squaresWidth - 1) / 2) * pitch,
                                          (float(squaresHeight - 1) / 2 - float(row)) * pitch};
                 Engine::GameObject* box = ScreenLayout::Box("Gem", rect->transform(), at, {pitch - 8, pitch - 8});
-                Engine::Image* square = ScreenLayout::Paint(box, {0, 0, 0, 0});
+                // A square is the gem's own picture in the gem's colour (a white gem is white).
+                Engine::Image* square = ScreenLayout::Paint(box, {0, 0, 0, 0}, "UI_GemSquare");
                 square->raycastTarget = false;
                 squares.emplace_back(square);
             }
