@@ -73,6 +73,11 @@ TEST(BasketballPlayJourney, TheLastPossessionIsPlayedOnTheBoardAndItsShotDecides
                      on + (pass == 0 ? " --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'"
                                      : std::string()));
         ASSERT_EQ(two.status, 0) << two.out;
+        if (pass == 0) {
+            for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
+                ADD_FAILURE() << finding;
+            }
+        }
         const auto lines = Testing::SplitLines(two.out);
         const std::size_t start = IndexOf(lines, "board basketball start level=0 seed=7 cols=");
         const std::size_t turn = IndexOf(lines, "basketball turn 1 offense shooter=user:");

@@ -22,6 +22,7 @@
 
 #include "ClientProcess.h"
 #include "FirstRaceSkipped.h"
+#include "PictureLayouts.h"
 #include "PictureTexts.h"
 #include "engine/util/Json.h"
 #include "support/TestDevserver.h"
@@ -125,13 +126,17 @@ protected:
     ScreenPicturesRun() : scratch("quillfen-pictures") {}
 
     // One pictured run on the test's device; the pictures go to shots<n>, the detailed log to
-    // log<n>.txt.
+    // log<n>.txt. Each picture holds the layout rule.
     E2e::RunResult Play(const Testing::TestDevserver& server, const fs::path& script, int seed) {
         ++runs;
-        return E2e::RunQuillfen("--server " + server.Url() + " --home '" +
+        E2e::RunResult run = E2e::RunQuillfen("--server " + server.Url() + " --home '" +
                                 (scratch.path() / "home").string() + "' --fast --seed " +
                                 std::to_string(seed) + " --seconds 400 --screenshots '" + Shots().string() +
                                 "' --log '" + Log().string() + "' --script '" + script.string() + "'");
+        for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(Log().string()))) {
+            ADD_FAILURE() << finding;
+        }
+        return run;
     }
     E2e::RunResult PlaySteps(const Testing::TestDevserver& server, const std::string& steps) {
         const fs::path file = scratch.path() / ("steps" + std::to_string(runs + 1) + ".txt");
