@@ -10,8 +10,8 @@
 #include "core/data/OrvLocalization.h"
 #include "core/data/ScaleCurvesDataManager.h"
 #include "core/data/TableInstance.h"
-#include "engine/ui/Graphic.h"
 #include "session/SessionScreenViews.h"
+#include "ui/lists/UIUtils.h"
 
 template class OrvCore::DataManagerCore<CurrencyDataManager, CurrencyData>;
 template class OrvCore::DataManager<CurrencyDataManager, CurrencyData>;
@@ -114,10 +114,7 @@ int CurrencyData::LoadTextureToImage(Engine::Image* image, float fadeInTime,
                                      LoadTextureCallback loadTextureCallback) {
     if (_IconTexture.empty()) {
         // No picture will come: the image is not drawn, as a blank square would stand in its place.
-        if (image) {
-            image->SetSprite(nullptr);
-            image->SetEnabled(false);
-        }
+        UIUtils::ShowIcon(image, nullptr);
         return -1;
     }
     return OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(

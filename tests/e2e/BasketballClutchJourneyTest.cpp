@@ -50,9 +50,7 @@ TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThat
                  "--developer --settings '" + (match / "settings").string() + "' --screenshots '" +
                      run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(one.status, 0) << one.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const auto lines = Testing::SplitLines(one.out);
     const std::size_t score = IndexOf(lines, "basketball score 80-81 period 4");
     const std::size_t turn = IndexOf(lines, "basketball turn 1 offense shooter=user:");

@@ -114,9 +114,7 @@ TEST(BasketballFightCardJourney, TheJoinedCardOpensThePreMatchTabWhosePlayStarts
         return picture.find("playHubStandalone") == std::string::npos && picture.find("basketball") == std::string::npos;
     });
     EXPECT_FALSE(layouts.pictured.empty());
-    for (const std::string& finding : E2e::LayoutFindings(layouts)) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(layouts);
 }
 
 } // namespace

@@ -90,9 +90,7 @@ TEST(BasketballHudJourney, TheQuickStartCardTheTurnAndTheResultShowTheMatchAsItS
         run.Play(server.Url(), E2e::JourneyRun::Script("basketball-hud.txt"),
                  on + " --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(two.status, 0) << two.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const auto lines = Testing::SplitLines(two.out);
     const std::size_t view = IndexOf(lines, "basketball view quickstart ");
     const std::size_t turn = IndexOf(lines, "basketball turn 1 offense ");

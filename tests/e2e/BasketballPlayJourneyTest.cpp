@@ -74,9 +74,7 @@ TEST(BasketballPlayJourney, TheLastPossessionIsPlayedOnTheBoardAndItsShotDecides
                                      : std::string()));
         ASSERT_EQ(two.status, 0) << two.out;
         if (pass == 0) {
-            for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-                ADD_FAILURE() << finding;
-            }
+            E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
         }
         const auto lines = Testing::SplitLines(two.out);
         const std::size_t start = IndexOf(lines, "board basketball start level=0 seed=7 cols=");

@@ -52,9 +52,7 @@ TEST(BasketballSeasonJourney, TheEndViewListsTheRewardsAndMovesThePlayersRowInIt
     const E2e::RunResult game = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-season.txt"),
                                          on + " --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(game.status, 0) << game.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const auto lines = Testing::SplitLines(game.out);
     const std::size_t result = IndexOf(lines, "basketball result win");
     const std::size_t rewards = IndexOf(lines, "basketball end rewards xp=");

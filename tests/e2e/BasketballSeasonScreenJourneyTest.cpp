@@ -80,9 +80,7 @@ void ExpectPicturesKeepTheRules(const fs::path& log) {
     for (const std::string& forbidden : E2e::ForbiddenTexts(E2e::ReadPictureRecordsFrom(log.string()))) {
         ADD_FAILURE() << forbidden;
     }
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
 }
 
 TEST(BasketballSeasonScreenJourney, AWonAndALostGameMoveThePlayerInItsConferenceAndTheSeasonScreenShowsThem) {

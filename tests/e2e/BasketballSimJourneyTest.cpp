@@ -62,9 +62,7 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
     const E2e::RunResult one = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-sim.txt"),
                                         on + " --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(one.status, 0) << one.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     auto lines = Testing::SplitLines(one.out);
     EXPECT_LT(IndexOf(lines, "basketball start Q_BB_01 set=Collapse2 home=user user=Team_Quill opponent=Team_Fen"),
               lines.size())

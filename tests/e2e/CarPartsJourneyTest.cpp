@@ -198,9 +198,7 @@ TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsCha
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
         // The parts screen and its popups hold the layout rule: part levels inside their cards.
-        for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-            ADD_FAILURE() << finding;
-        }
+        E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     }
     const Holdings after = ReadHoldings(journey.database, player, racerUid);
     ASSERT_TRUE(before.slots[exhaustSlot].empty()) << "the racer starts with an empty exhaust slot";

@@ -45,9 +45,7 @@ TEST(ClassicChooseJourney, ThePersonPicksARowAndTheComputerAColumn) {
         run.Play(server.Url(), E2e::JourneyRun::Script("classic-choose.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const std::vector<std::string> lines = MatchLines(played.out);
     // Row 3 (B R B G Y P K R): 5 + 3 + 5 + 7 + 11 + 13 + 2 + 3; the rows above drop by one.
     ExpectInOrder(lines,

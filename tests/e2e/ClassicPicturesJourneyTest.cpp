@@ -21,9 +21,7 @@ TEST(ClassicPicturesJourney, TheRefusedSwapTheMovesAndTheEndArePicturedWithReada
         run.Play(server.Url(), E2e::JourneyRun::Script("classic-duel.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
     const auto texts = [&](const std::string& what) -> const std::vector<std::string>* {
         for (const E2e::PictureRecord& record : records) {

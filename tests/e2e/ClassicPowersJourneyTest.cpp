@@ -44,9 +44,7 @@ TEST(ClassicPowersJourney, ChargedAbilitiesFireFromTheirButtonsAndTheComputerUse
         run.Play(server.Url(), E2e::JourneyRun::Script("classic-powers.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const std::vector<std::string> lines = MatchLines(played.out);
     // Row Breaker: row 7 (B G Y P K R B G) is 5 + 7 + 11 + 13 + 2 + 3 + 5 + 7; nothing charges.
     ExpectRun(lines,

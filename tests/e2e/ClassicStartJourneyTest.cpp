@@ -112,9 +112,7 @@ TEST(ClassicStartJourney, TheDuelMapFillsFromItsGemsAndRestsForTheFirstMove) {
         run.Play(server.Url(), E2e::JourneyRun::Script("classic-start.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const auto lines = Testing::SplitLines(played.out);
     const std::vector<std::string> expected = {
         "scene ClassicBattleScene",
@@ -282,9 +280,7 @@ TEST(ClassicMatchJourney, TheComputerPlaysBothSidesUntilOneHasNoFighterLeft) {
         run.Play(server.Url(), E2e::JourneyRun::Script("classic-auto.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << played.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const auto lines = JourneyLines(played.out);
     const auto match = MatchLines(played.out);
     // The computer on side 0 counts its damage: the row of four at (2,5)/(2,6) with its clear

@@ -52,9 +52,7 @@ TEST(CollapseLevelJourney, LevelOneIsPlayedToAWin) {
         run.Play(server.Url(), E2e::JourneyRun::Script("collapse-level.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "'");
     ASSERT_EQ(pictured.status, 0) << pictured.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(pictured.out))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayouts(pictured.out));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(run.pictures)) {
         names.push_back(entry.path().filename().string());

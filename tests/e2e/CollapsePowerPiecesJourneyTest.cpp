@@ -22,9 +22,7 @@ TEST(CollapsePowerPiecesJourney, ASevenGroupLeavesAnAreaPieceThatFiresItsBlast) 
     const E2e::RunResult level = run.Play(server.Url(), E2e::JourneyRun::Script("collapse-power-pieces.txt"),
                                           "--developer --screenshots '" + run.pictures.string() + "'");
     ASSERT_EQ(level.status, 0) << level.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(level.out))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayouts(level.out));
     const auto lines = Testing::SplitLines(level.out);
     const char* expected[] = {"board level filled BYGPB/GPBYG/YBYGP/RRPBY/RRRRR",
                               "board level play turn=0 moves=20",

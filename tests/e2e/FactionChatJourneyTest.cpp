@@ -140,9 +140,7 @@ TEST(FactionChatJourney, AMembersInjuredRacerIsHealedOnceByTheFactionsHelp) {
         b.Play(server.Url(), Filled(b, "faction-help-give.txt", {{"{other}", playerA}}),
                "--developer --screenshots '" + b.pictures.string() + "'");
     // The faction home holds the layout rule: the help count on its badge.
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(give.out))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayouts(give.out));
     const E2e::RunResult waited = waiting.get();
     ASSERT_EQ(give.status, 0) << give.out;
     const auto giveLines = Testing::SplitLines(give.out);

@@ -417,9 +417,7 @@ std::vector<E2e::PictureRecord> ExpectPicturesKeepTheRules(const fs::path& log) 
     const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
     EXPECT_NE(E2e::FirstLayoutOf(layouts, "frontEnd_factionfeud_fightcard"), nullptr)
         << "the lineup's picture has no layout line";
-    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(layouts, true);
     return records;
 }
 

@@ -59,9 +59,7 @@ TEST(FightCardJourney, TheCardIsJoinedWithItsFreePlayAndLeavesTheListWhenItsWeek
     // and the title strip names the card's hubs.
     const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
     EXPECT_FALSE(layouts.pictured.empty()) << "the detailed log holds no picture record";
-    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(layouts, true);
     EXPECT_NE(joined.out.find("title \"FIGHT CARD\"\n"), std::string::npos) << joined.out;
     const auto lines = Testing::SplitLines(joined.out);
     const std::size_t tile = E2e::IndexOf(lines, "fightcard tile FC_NeonCup ");

@@ -49,9 +49,7 @@ TEST(FightClubJourney, TheJoinedCardIsQuitFromItsLineupAndJoinedAgainWithATicket
     // its texts whole and no white stand-in; the title strip names the card's screens.
     const E2e::RunLayouts layouts = E2e::ReadPictureLayoutsFrom(log.string());
     EXPECT_FALSE(layouts.pictured.empty()) << "the detailed log holds no picture record";
-    for (const std::string& finding : E2e::LayoutFindings(layouts, true)) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(layouts, true);
     EXPECT_NE(result.out.find("title \"FIGHT CARD\"\n"), std::string::npos) << result.out;
     const auto lines = Testing::SplitLines(result.out);
     const std::size_t freeJoin = E2e::IndexOf(lines, "fightcard join FC_NeonCup ok free");

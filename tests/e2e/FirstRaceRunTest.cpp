@@ -167,9 +167,7 @@ TEST_F(FirstRaceRun, TheHudIsPicturedAtEachPhase) {
         "--server " + server.Url() + " --home '" + (scratch / "hudhome").string() +
         "' --fast --seed 5 --screenshots '" + shots.string() + "' --script '" + file.string() + "'");
     ASSERT_EQ(run.status, 0) << run.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(run.out))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayouts(run.out));
     std::vector<std::string> phases;
     for (const auto& entry : std::filesystem::directory_iterator(shots)) {
         const std::string name = entry.path().filename().string();

@@ -223,9 +223,7 @@ TEST(GearTrainersJourney, ACraftedEquippedRaisedTierAndASetTrainerAreChargedOnce
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
         // The racer's screens and flyouts hold the layout rule: a flyout's close button above its tiles.
-        for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(run.out))) {
-            ADD_FAILURE() << finding;
-        }
+        E2e::ExpectLayoutRule(E2e::ReadPictureLayouts(run.out));
     }
     const Holdings after = ReadHoldings(database, player);
     ASSERT_TRUE(before.characters.contains("Character_1") && before.characters.contains("Character_2"));

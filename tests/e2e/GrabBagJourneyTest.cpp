@@ -57,9 +57,7 @@ TEST(GrabBagJourney, ThreeGemBagsAreBoughtOneAtATimeAndTheEmptiedBagLeavesTheSto
         ASSERT_EQ(run.status, 0) << run.out;
         lines = Testing::SplitLines(run.out);
         // The bag's popups hold the layout rule: their buttons inside their frames.
-        for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-            ADD_FAILURE() << finding;
-        }
+        E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
         afterFirst = Engine::Json::Parse(server.Store().Get("holdings:" + player).value_or("{}"));
         const E2e::RunResult second = journey.Play(server.Url(), E2e::JourneyRun::Script("grab-bag-again.txt"));
         ASSERT_EQ(second.status, 0) << second.out;

@@ -50,9 +50,7 @@ TEST_P(LayoutRule, EveryPictureShowsItsControlsApartItsTextsWholeAndNoWhiteStand
         run.Play(server.Url(), E2e::JourneyRun::Script(journey),
                  "--screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(played.status, 0) << journey << " no longer plays on a returning home:\n" << played.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, LayoutRule, ::testing::ValuesIn(Journeys()),

@@ -51,9 +51,7 @@ TEST(LevelBonusJourney, MovesLeftBecomeLineClearsThatGoOffAndATapSkipsToTheSameS
         run.Play(server.Url(), E2e::JourneyRun::Script("level-bonus.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(watched.status, 0) << watched.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const auto lines = Testing::SplitLines(watched.out);
     ExpectInOrder(lines,
                   {"level start 13 moves=8", "board level move 2 cleared=2 score=60 moves_left=6", "level state Won",

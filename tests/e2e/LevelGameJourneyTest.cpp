@@ -86,9 +86,7 @@ TEST(LevelGameJourney, LevelElevenIsWonWithTwoStarsAndLevelTwelveIsLost) {
         run.Play(server.Url(), E2e::JourneyRun::Script("level-game.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(pictured.status, 0) << pictured.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const auto has = [](const E2e::PictureRecord& record, const std::string& text) {
         return std::find(record.texts.begin(), record.texts.end(), text) != record.texts.end();
     };

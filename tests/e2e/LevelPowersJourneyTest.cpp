@@ -78,9 +78,7 @@ TEST(LevelPowersJourney, ThePowersChargeActAndCostTheTurnsOfTheirDrops) {
         run.Play(server.Url(), E2e::JourneyRun::Script("level-power-pick.txt"),
                  "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
     ASSERT_EQ(pick.status, 0) << pick.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     const auto pickLines = Testing::SplitLines(pick.out);
     ExpectInOrder(pickLines,
                   {"power use Power_Pick script=ChooseAndDestroyGems targets=0", "ability-help shown ",

@@ -4,6 +4,8 @@
 //   [Log] screen overlap 012-push-frontEnd_mail.png "Claim All" "Chat"
 //   [Log] screen cut 012-push-frontEnd_mail.png "Lighthouse Loop"
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -147,6 +149,14 @@ inline std::vector<std::string> LayoutFindings(const RunLayouts& run, bool stric
         }
     }
     return out;
+}
+
+// Tells each finding of the layout rule over the run's pictures (strict: the unmended ones too) as
+// a test failure.
+inline void ExpectLayoutRule(const RunLayouts& run, bool strict = false) {
+    for (const std::string& finding : LayoutFindings(run, strict)) {
+        ADD_FAILURE() << finding;
+    }
 }
 
 } // namespace E2e

@@ -241,9 +241,7 @@ TEST_P(PicturedJourneyTexts, NoPictureShowsATextThePlayerMustNotRead) {
         EXPECT_EQ(line.find("no English text for "), std::string::npos) << line;
     }
     // Each picture's record is followed by what its layout shows, and the layout rule holds.
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     // Lists and scrolling texts are pictured once their lines have come, not as empty frames.
     const auto firstPictureOf = [&records](const std::string& what) -> const E2e::PictureRecord* {
         for (const E2e::PictureRecord& record : records) {

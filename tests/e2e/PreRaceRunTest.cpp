@@ -40,9 +40,7 @@ unlocked
             "' --fast --seconds 300 --screenshots '" + shots.string() + "' --script '" + file.string() + "'",
         true);
     ASSERT_EQ(run.status, 0) << run.out;
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayouts(run.out))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayouts(run.out));
     EXPECT_NE(run.out.find("prerace quest=Q_B1_CH1_N1 mode=pve racers=2 cost=ok\n"), std::string::npos)
         << run.out;
     // The rating counts the one equipped gear slot of tier 1 too.

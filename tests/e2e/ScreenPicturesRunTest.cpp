@@ -133,9 +133,7 @@ protected:
                                 (scratch.path() / "home").string() + "' --fast --seed " +
                                 std::to_string(seed) + " --seconds 400 --screenshots '" + Shots().string() +
                                 "' --log '" + Log().string() + "' --script '" + script.string() + "'");
-        for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(Log().string()))) {
-            ADD_FAILURE() << finding;
-        }
+        E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(Log().string()));
         return run;
     }
     E2e::RunResult PlaySteps(const Testing::TestDevserver& server, const std::string& steps) {

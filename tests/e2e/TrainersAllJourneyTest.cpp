@@ -69,7 +69,5 @@ TEST(TrainersAllJourney, TheLastOfTenCandidatesIsScrolledToPickedAndSet) {
     EXPECT_EQ(CountOf(lines, "trainer set Character_1 slot=0 Character_11 "), 1u);
     E2e::ExpectPictured(journey.pictures,
                         {"push-frontEnd_ss_trainers_select", "trainer-scroll", "trainer-stat-anim"});
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()), true)) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()), true);
 }

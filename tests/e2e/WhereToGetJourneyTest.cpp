@@ -67,9 +67,7 @@ TEST(WhereToGetJourney, LootSimulationWhereToGetAndStories) {
     const auto lines = Testing::SplitLines(played.out);
     // The find-item popup and the screens it leads to hold the layout rule: its title whole
     // beside the item's icon, its close button in the title bar.
-    for (const std::string& finding : E2e::LayoutFindings(E2e::ReadPictureLayoutsFrom(log.string()))) {
-        ADD_FAILURE() << finding;
-    }
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
     auto after = [&](const std::string& line, std::size_t from) {
         const std::size_t at = IndexOf(lines, line, from);
         EXPECT_LT(at, lines.size()) << line;

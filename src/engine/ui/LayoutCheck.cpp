@@ -401,7 +401,8 @@ Report Check(const std::vector<const Canvas*>& roots) {
         const bool shown = ShownAlpha(item) > 0.001f;
         Graphic* g = item.graphic;
         const Rect screen = RectTransformUtility::ScreenRect(g->rectTransform(), camera);
-        if (shown && !Empty(ShownRect(item, screen))) {
+        const Rect visible = shown ? ShownRect(item, screen) : Rect();
+        if (shown && !Empty(visible)) {
             if (auto* label = dynamic_cast<const TextLabel*>(g)) {
                 if (!label->VisibleText().empty() &&
                     (LabelCut(*label, item, camera) || LabelCovered(i, items, cameras) ||
@@ -415,7 +416,7 @@ Report Check(const std::vector<const Canvas*>& roots) {
                 if (sprite && !sprite->colorGiven && white) {
                     ++report.white;
                     report.whiteNames.push_back(g->gameObject()->name);
-                } else if (!sprite && white && BlankArt(ShownRect(item, screen))) {
+                } else if (!sprite && white && BlankArt(visible)) {
                     report.blank.push_back(ObjectPath(g->transform()));
                 }
             }
