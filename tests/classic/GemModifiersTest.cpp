@@ -132,6 +132,11 @@ TEST_F(ClassicGemModifiers, DamageCountsEachColourOfTheMatchAndHealingGemsDealNo
     EXPECT_EQ(PZGameBlock::CalculateDamage(player.get(), match, 1, nullptr, &explained), -2147483647 - 1);
     EXPECT_EQ(explained.EntryCount(), 3) << "one GemTotal a type counted";
     EXPECT_FLOAT_EQ(explained.Value(), 5.0f);
+    // The record's damage sums its gems, the first matchCount of them when a count is given.
+    EXPECT_EQ(match.CalculateDamage(player.get(), -1), 10);
+    EXPECT_EQ(match.CalculateDamage(player.get(), 1), 5);
+    EXPECT_EQ(match.CalculateDamage(player.get(), 0), 0);
+    EXPECT_EQ(GemMatch(true).CalculateDamage(player.get(), -1), 0);
 
     red->SetGemModifier(GemModifier::Heal, 4, 4, nullptr, 0, false, true);
     EXPECT_FALSE(red->CanDealDamage());

@@ -44,7 +44,8 @@ public:
     int TeamCount() const override { return 2; }
     const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
     bool isMatchOver() const override { return false; }
-    AbilityState* usingAbilityState() const override { return nullptr; }
+    AbilityState* usingAbilityState() const override { return usingAbility; }
+    AbilityState* usingAbility = nullptr;
     int GetTeamSize(int t) const override { return int(teams[std::size_t(t)].size()); }
     bool TeamExists(int t) const override { return t == 0 || t == 1; }
     std::vector<PlayerState*> GetTeamPlayers(int t) const override { return teams[std::size_t(t)]; }
@@ -283,6 +284,25 @@ TEST_F(ClassicScripts_, StealingMeterWithNothingToStealScoresTheBaseAndChangesNo
     Fire(steal, ScriptTriggerType::ActiveAbility);
     EXPECT_EQ(steal.CostFilled, 0);
     EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn goes on without stamps";
+}
+
+// Gems broken while an ability that makes no meter is in use fill nothing; silenced gems never do.
+TEST_F(ClassicScripts_, GemsBrokenByAnAbilityThatMakesNoMeterFillNothing) {
+    BoardInPlay("RRR/GBG/BGB");
+    GemMatch match(false);
+    for (int c = 0; c < 3; ++c) {
+        match.Add(board->GetGridCell(c, 0));
+    }
+    EXPECT_EQ(match.CalcAbilityFillAmount(GemType::Red), 3);
+    AbilityState& deal = Give(0, "T_Deal");
+    ASSERT_FALSE(deal.Item->Form()->GenerateMP);
+    game.usingAbility = &deal;
+    EXPECT_EQ(match.CalcAbilityFillAmount(0, GemType::Red), 0);
+    EXPECT_EQ(match.CalcAbilityFillAmount(GemType::Red), 0);
+    Give(0, "T_Steal");
+    EXPECT_EQ(match.CalcTotalAbilityFillAmount(*fighters[0]), 0.0f);
+    game.usingAbility = nullptr;
+    EXPECT_EQ(match.CalcTotalAbilityFillAmount(*fighters[0]), 6.0f) << "each red ability takes the three reds";
 }
 
 // A colour cell that holds a number: the row's error is reported, the callback runs and the board

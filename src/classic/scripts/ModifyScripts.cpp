@@ -427,11 +427,7 @@ public:
         if (lists.empty() || lists.front().empty() || !lists.front().front()) {
             return 0;
         }
-        const GemMatch& best = *lists.front().front();
-        int damage = 0;
-        for (int i = 0; i < int(best.matches.size()); ++i) {
-            damage += PZGameBlock::CalculateDamage(Owner(ability), best, i, nullptr, nullptr);
-        }
+        const int damage = lists.front().front()->CalculateDamage(Owner(ability), -1);
         const PlayerState* target = GetCurrentTarget(ability);
         const bool weak = target && damage < target->HP();
         const bool nothingOwn = board->GetModifiedGemCount(GemModifier::None, OwnerSide(ability)) == 0;

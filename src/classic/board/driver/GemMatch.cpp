@@ -229,12 +229,24 @@ std::vector<int> GemMatch::GetGemIndices(GemType gemType) const {
     return out;
 }
 
+int GemMatch::CalculateDamage(const PlayerState* player, int matchCount) const {
+    int damage = 0;
+    for (int i = 0; i < int(matches.size()) && (matchCount < 0 || i < matchCount); ++i) {
+        const PZGameGridCell* cell = matches[std::size_t(i)].Get();
+        if (cell && cell->block) {
+            damage += PZGameBlock::CalculateDamage(player, *this, i, nullptr, nullptr);
+        }
+    }
+    return damage;
+}
+
 int GemMatch::CalcAbilityFillAmount(int matchIndex, GemType matchGemType) const {
     if (matchIndex < 0 || matchIndex >= int(gems.size())) {
         return 0;
     }
-    const GemModifier modifier = GetGemModifier(matchIndex, CurrentSide());
-    if (modifier == GemModifier::Silenced) {
+    // A silenced gem, or one broken by an ability that makes no meter, charges nothing (and draws
+    // no bonus).
+    if (!PZGameBlock::CanChargeAbility(GetGemModifier(matchIndex, CurrentSide()))) {
         return 0;
     }
     int fill = GetMultiplier(matchIndex);

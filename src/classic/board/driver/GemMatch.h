@@ -68,6 +68,9 @@ public:
     std::vector<GemType> GetUniqueGemTypes() const;
     std::vector<int> GetGemIndices(GemType gemType) const;
     int GetDestroyedGemCount() const { return int(matches.size()); }
+    // The damage the record's gems deal for the player: the first matchCount cells holding a gem,
+    // every one for a negative count.
+    int CalculateDamage(const PlayerState* player, int matchCount) const;
     // The meter fill of one gem, of one colour, and of a fighter's abilities.
     int CalcAbilityFillAmount(int matchIndex, GemType matchGemType) const;
     int CalcAbilityFillAmount(GemType matchGemType) const;
