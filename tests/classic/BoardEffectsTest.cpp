@@ -269,6 +269,31 @@ TEST_F(ClassicModifyEffects, CountdownsCountOnNotBelowZeroAndExpiredOnesGoTogeth
     EXPECT_FALSE(board->ProcessNextCountdownGem()) << "nothing left to process";
 }
 
+// A strength change touches the side's and unowned gems of the modifier, keeps each counter at
+// its floor, and as an ability takes the puzzle from Play and drops the board after.
+TEST_F(ClassicModifyEffects, StrengthChangesCountTheSidesGemsAndHandTheBoardBack) {
+    Start("RGB/GBR/BRG");
+    At(0, 0)->SetGemModifier(GemModifier::Multiplier, 3, std::any(), nullptr, 0, false, true);
+    At(1, 1)->SetGemModifier(GemModifier::Multiplier, 3, std::any(), nullptr, 1, false, true);
+    At(2, 2)->SetGemModifier(GemModifier::Multiplier, 2, std::any(), nullptr, -1, false, true);
+    At(2, 2)->SetOwnerPlayerIndex(-1);
+    At(1, 0)->SetGemModifier(GemModifier::Countdown, 2, std::any(), nullptr, 0, false, true);
+    board->AddToGemCounter(0, GemModifier::Multiplier, -4, true);
+    EXPECT_EQ(At(0, 0)->Counter(), 2) << "a multiplier stays at least 2";
+    EXPECT_EQ(At(2, 2)->Counter(), 2);
+    EXPECT_EQ(At(1, 1)->Counter(), 3) << "the other side's gem is left alone";
+    EXPECT_EQ(At(1, 0)->Counter(), 2) << "another modifier is left alone";
+    EXPECT_EQ(driver->GetPuzzleState(), PS::WaitForBlocksToDrop) << "the board is dropped and played on";
+    EXPECT_EQ(driver->destroyBlockCount, 0);
+
+    board->AddToGemCounter(-1, GemModifier::Multiplier, 5, false);
+    EXPECT_EQ(At(2, 2)->Counter(), 7) << "side -1 takes only unowned gems";
+    EXPECT_EQ(At(0, 0)->Counter(), 2);
+    board->AddToGemCounter(1, GemModifier::Countdown, -9, true);
+    EXPECT_EQ(At(1, 0)->Counter(), 2) << "side 0's countdown is not side 1's";
+    EXPECT_EQ(driver->destroyBlockCount, 0) << "outside Play the count is raised and given back";
+}
+
 // A passive's random modifier is put in one frame; when it took the state it hands it back.
 TEST_F(ClassicModifyEffects, APassiveRandomModifierHandsBackTheStateItTook) {
     Start("RGB/GBR/BRG");

@@ -50,7 +50,9 @@ protected:
           {"GemModifierID": "Reinforced", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
           {"GemModifierID": "Heal", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
           {"GemModifierID": "HealthSteal", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
-          {"GemModifierID": "Silenced", "AffectedPlayer": "Both", "ValidGemIDs": "Gem_Red"}])");
+          {"GemModifierID": "Silenced", "AffectedPlayer": "Both", "ValidGemIDs": "Gem_Red"},
+          {"GemModifierID": "RandomColor", "AffectedPlayer": "Both",
+           "ValidGemIDs": "Gem_Black,Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Loot,Gem_Rainbow"}])");
         Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&battle);
         board = BoardFromPicture("RBG/GRB/BGR");
         red = board->GetGridCell(0, 0)->block.Get();
@@ -154,6 +156,23 @@ TEST_F(ClassicGemModifiers, DamageCountsEachColourOfTheMatchAndHealingGemsDealNo
     EXPECT_EQ(rainbow->GetDamageString(player.get()), "???");
     EXPECT_FALSE(PZGameBlock::CanChargeAbility(GemModifier::Silenced));
     EXPECT_TRUE(PZGameBlock::CanChargeAbility(GemModifier::None));
+}
+
+// Only a RandomColor gem that is no Rainbow takes another colour, and keeps its modifier.
+TEST_F(ClassicGemModifiers, ARandomColourGemTakesAnotherColourAndARainbowNever) {
+    EXPECT_FALSE(red->ChangeToRandomGemType()) << "a plain gem";
+    EXPECT_EQ(red->gemType, GemType::Red);
+    ASSERT_TRUE(red->SetGemModifier(GemModifier::RandomColor, {}, {}, nullptr, -1, true, true));
+    for (int i = 0; i < 20; ++i) {
+        const GemType before = red->gemType;
+        ASSERT_TRUE(red->ChangeToRandomGemType());
+        EXPECT_NE(red->gemType, before);
+        EXPECT_NE(red->gemType, GemType::Rainbow) << "the rainbow row weighs nothing";
+        EXPECT_EQ(red->gemModifier(), GemModifier::RandomColor);
+    }
+    red->ChangeGemType(GemType::Rainbow);
+    EXPECT_FALSE(red->ChangeToRandomGemType());
+    EXPECT_EQ(red->gemType, GemType::Rainbow);
 }
 
 TEST_F(ClassicGemModifiers, ARestoreBringsBackWhatTheSaveKept) {

@@ -452,6 +452,18 @@ void PZGameBlock::ChangeGemType(GemType newGemType) {
     SetupBlockSprites();
 }
 
+bool PZGameBlock::ChangeToRandomGemType() {
+    if (_gemModifier != GemModifier::RandomColor || gemType == GemType::Rainbow) {
+        return false;
+    }
+    const GemType t = PZGame::GetRandomGemType(std::vector<GemType>{gemType});
+    if (t == GemType::None || t == GemType::Rainbow || t == gemType) {
+        return false;
+    }
+    ChangeGemType(t);
+    return true;
+}
+
 GemModifier PZGameBlock::GetGemModifier(int playerIndex) const {
     if (playerIndex < 0) {
         playerIndex = SideToMove();

@@ -124,6 +124,8 @@ public:
 
     // ---- gem type ---------------------------------------------------------------------------------
     void ChangeGemType(GemType newGemType);
+    // A RandomColor gem (never a Rainbow) takes a weighted random other colour; whether it changed.
+    bool ChangeToRandomGemType();
 
     // ---- modifier, owner and counter ---------------------------------------------------------------
     GemModifier gemModifier() const { return _gemModifier; }

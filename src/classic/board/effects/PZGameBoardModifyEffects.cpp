@@ -400,31 +400,33 @@ Engine::Routine PZGameBoard::RandomColorCoroutine(std::vector<PZGameGridCell*> c
     std::vector<Engine::Ref<PZGameGridCell>> kept(cells.begin(), cells.end());
     for (const Engine::Ref<PZGameGridCell>& ref : kept) {
         PZGameBlock* b = ref ? ref->block.Get() : nullptr;
-        if (!b || b->GetGemModifier() != GemModifier::RandomColor || b->gemType == GemType::Rainbow) {
+        if (!b || b->GetGemModifier() != GemModifier::RandomColor || !b->ChangeToRandomGemType()) {
             continue;
         }
-        const GemType drawn = PZGame::GetRandomGemType({b->gemType, GemType::Rainbow});
-        if (drawn == GemType::None || drawn == b->gemType) {
-            continue;
-        }
-        b->ChangeGemType(drawn);
         co_await Engine::WaitForSeconds{RANDOM_COLOR_GEM_DELAY};
     }
     co_await EndUsingAbility(changedState, false);
 }
 
-void PZGameBoard::AddToGemCounter(int side, GemModifier gemModifier, int amount, bool) {
-    for (const Engine::Ref<PZGameBlock>& ref : blocks) {
-        PZGameBlock* b = ref.Get();
-        if (!b || b->gemModifier() != gemModifier) {
-            continue;
-        }
-        const int owner = b->ownerPlayerIndex();
-        if (side < 0 ? owner != -1 : (owner != -1 && owner != side)) {
+void PZGameBoard::AddToGemCounter(int side, GemModifier gemModifier, int amount, bool asAbility) {
+    const bool changedState = BeginUsingAbility(asAbility);
+    for (const Engine::Ref<PZGameGridCell>& ref : gridCells) {
+        PZGameGridCell* cell = ref.Get();
+        PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+        // The other side's gems count as plain for this side (every owned one for side -1).
+        if (!b || b->GetGemModifierForOwner(side) != gemModifier) {
             continue;
         }
         const int floor = gemModifier == GemModifier::Multiplier ? 2 : 1;
         b->SetCounter(std::max(floor, b->Counter() + amount));
+        b->SetupSprite();
+    }
+    if (PZGame* driver = Driver()) {
+        if (changedState) {
+            driver->DropBlocks(false, false, false, false);
+        } else {
+            driver->DecrementDestroyBlockCount();
+        }
     }
 }
 

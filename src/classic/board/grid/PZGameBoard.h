@@ -315,7 +315,9 @@ public:
         int damage = 0;
     };
     // Every gem of the modifier that is unowned or the side's (only unowned ones for side -1)
-    // has its counter changed by amount, not below 2 for a Multiplier and 1 for the others.
+    // has its counter changed by amount, not below 2 for a Multiplier and 1 for the others. As an
+    // ability it takes the puzzle from Play and drops the board after; else it holds and gives
+    // back the driver's destroy count.
     void AddToGemCounter(int side, GemModifier gemModifier, int amount, bool asAbility);
     // The gems change places at random, then the matches they made are destroyed.
     void RandomizeBlocks();
