@@ -3,6 +3,8 @@
 // queued picks and the gems forced after a move, and the board's counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -152,6 +154,27 @@ TEST_F(ClassicMatchFinding, CountsByColourModifierAndName) {
     EXPECT_FALSE(board->HasGemColorOnBoard(GemType::Loot));
     // The rainbow holds every bit of purple and comes first.
     EXPECT_EQ(board->FindBlock(GemType::Purple), board->GetGridCell(1, 0)->block.Get());
+
+    // The other side's modifier reads as none: side 0 sees a plain gem where side 1 owns one.
+    EXPECT_EQ(board->GetModifiedGems(GemModifier::Multiplier, 1),
+              (std::vector<PZGameBlock*>{board->GetGridCell(0, 0)->block.Get()}));
+    EXPECT_TRUE(board->GetModifiedGems(GemModifier::Multiplier, 0).empty());
+    EXPECT_TRUE(board->HasGemModifierOnBoard(GemModifier::Multiplier, 1));
+    EXPECT_FALSE(board->HasGemModifierOnBoard(GemModifier::Multiplier, 0));
+    EXPECT_TRUE(board->HasGemModifierOnBoard(GemModifier::None, 0));
+    board->GetGridCell(2, 1)->block->SetGemModifier(GemModifier::Submission, std::any(2), {}, nullptr, 1, false, true);
+    board->GetGridCell(0, 1)->block->SetGemModifier(GemModifier::Submission, std::any(2), {}, nullptr, 1, false, false);
+    board->GetGridCell(1, 1)->block->SetGemModifier(GemModifier::Submission, std::any(2), {}, nullptr, 1, false, true);
+    std::vector<GemType> submission = board->GetSubmissionGemTypes();
+    std::sort(submission.begin(), submission.end());
+    EXPECT_EQ(submission, (std::vector<GemType>{GemType::Red, GemType::Green}))
+        << "each colour once: the yellow gem refused it, the green one was given it unchecked";
+
+    // Only gems of shown cells count as visible.
+    board->GetGridCell(2, 2)->gameObject()->SetActive(false);
+    EXPECT_EQ(board->FindVisibleBlocks("Gem").size(), 8u);
+    EXPECT_EQ(board->FindVisibleBlocks("G*").front(), board->GetGridCell(0, 0)->block.Get());
+    EXPECT_TRUE(board->FindVisibleBlocks("Block").empty());
 }
 
 } // namespace

@@ -335,7 +335,15 @@ public:
     PZGameBlock* FindBlock(GemType gemtype) const;
     std::vector<PZGameBlock*> FindBlocks(const std::string& blockPrefabName) const;
     int GetModifiedGemCount(GemModifier gemModifier, int ownerPlayerIndex) const;
+    std::vector<PZGameBlock*> GetModifiedGems(GemModifier gemModifier, int ownerPlayerIndex) const;
+    // The blocks of shown cells, still in play, whose name matches, in cell order.
+    std::vector<PZGameBlock*> FindVisibleBlocks(const std::string& blockPrefabName) const;
+    // Whether some gem carries the modifier as the side sees it: a gem of the other side's counts
+    // as one without a modifier.
+    bool HasGemModifierOnBoard(GemModifier modifier, int playerIndex) const;
     bool HasGemColorOnBoard(GemType gemType) const;
+    // The distinct colours of the Submission gems, in block order.
+    std::vector<GemType> GetSubmissionGemTypes() const;
 
     // ---- queues and snapshot ------------------------------------------------------------------------
     void QueueSpawnedGemType(GemType gt) { gemSpawnQueue.push_back(gt); }

@@ -1413,19 +1413,60 @@ PZGameBlock* PZGameBoard::FindBlock(GemType gemtype) const {
 }
 
 int PZGameBoard::GetModifiedGemCount(GemModifier gemModifier, int ownerPlayerIndex) const {
-    int count = 0;
+    return int(GetModifiedGems(gemModifier, ownerPlayerIndex).size());
+}
+
+std::vector<PZGameBlock*> PZGameBoard::GetModifiedGems(GemModifier gemModifier, int ownerPlayerIndex) const {
+    std::vector<PZGameBlock*> out;
     for (const Engine::Ref<PZGameBlock>& ref : blocks) {
-        const PZGameBlock* b = ref.Get();
+        PZGameBlock* b = ref.Get();
         if (!b || b->isBeingDestroyed) {
             continue;
         }
         const bool kind = gemModifier == GemModifier::None ? b->gemModifier() != GemModifier::None
                                                            : b->gemModifier() == gemModifier;
         if (kind && OwnerFits(ownerPlayerIndex, b->ownerPlayerIndex())) {
-            ++count;
+            out.push_back(b);
         }
     }
-    return count;
+    return out;
+}
+
+std::vector<PZGameBlock*> PZGameBoard::FindVisibleBlocks(const std::string& blockPrefabName) const {
+    std::vector<PZGameBlock*> out;
+    for (const Engine::Ref<PZGameGridCell>& ref : gridCells) {
+        const PZGameGridCell* cell = ref.Get();
+        PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+        if (b && cell->gameObject()->activeInHierarchy() && !b->IsPlayingDestroyAnim() &&
+            NameFits(b->gameObject()->name, blockPrefabName)) {
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+bool PZGameBoard::HasGemModifierOnBoard(GemModifier modifier, int playerIndex) const {
+    for (int row = 0; row < gridHeight; ++row) {
+        for (int col = 0; col < gridWidth; ++col) {
+            const PZGameGridCell* cell = GetGridCell(col, row);
+            const PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+            if (b && b->GetGemModifierForOwner(playerIndex) == modifier) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<GemType> PZGameBoard::GetSubmissionGemTypes() const {
+    std::vector<GemType> out;
+    for (const Engine::Ref<PZGameBlock>& ref : blocks) {
+        const PZGameBlock* b = ref.Get();
+        if (b && b->gemModifier() == GemModifier::Submission && std::find(out.begin(), out.end(), b->gemType) == out.end()) {
+            out.push_back(b->gemType);
+        }
+    }
+    return out;
 }
 
 bool PZGameBoard::HasGemColorOnBoard(GemType gemType) const {
