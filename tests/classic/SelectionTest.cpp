@@ -242,6 +242,26 @@ TEST_F(ClassicCellChoice, AnUnknownKindOrAnAreaTooLargeFallsBackToARandomGem) {
     }
 }
 
+// A by-colour destroy only proposes gems of its colour (a Rainbow counts); the plain pick any gem.
+TEST_F(ClassicCellChoice, AByColourPickProposesOnlyGemsOfItsColour) {
+    PZGameBoard* board = BoardFromPicture("RGB/GWY/BGP");
+    std::set<std::pair<int, int>> byColour;
+    std::set<std::pair<int, int>> plain;
+    for (int i = 0; i < 60; ++i) {
+        PZGameGridCell* cell =
+            AIPuzzleGameController::ChooseByKind(nullptr, "ChooseGemsByColorAndDestroy", *board, GemType::Red);
+        ASSERT_NE(cell, nullptr);
+        byColour.insert({cell->gridColumn, cell->gridRow});
+        cell = AIPuzzleGameController::ChooseByKind(nullptr, "ChooseGemsByColorAndDestroy", *board, GemType::None);
+        ASSERT_NE(cell, nullptr);
+        plain.insert({cell->gridColumn, cell->gridRow});
+    }
+    EXPECT_EQ(byColour, (std::set<std::pair<int, int>>{{0, 0}, {1, 1}})) << "the red gem and the rainbow";
+    EXPECT_EQ(plain.size(), 9u) << "without a colour every gem ties";
+    EXPECT_EQ(AIPuzzleGameController::ChooseByKind(nullptr, "ChooseGemsByColorAndDestroy", *board, GemType::Loot),
+              board->GetGridCell(1, 1)) << "only the rainbow holds the loot bit";
+}
+
 TEST_F(ClassicCellChoice, PickedCellsAreNoCandidatesAndABoardWithoutAnyGivesNone) {
     PZGameBoard* board = BoardFromPicture("R./..");
     Engine::GameObject* root = ScreenLayout::ScreenRoot("Hud", 10);

@@ -105,8 +105,10 @@ PZGameGridCell* ChooseLine(const PlayerState* player, PZGameBoard& board, bool c
     return Best(scored);
 }
 
-// (F): one gem alone.
-PZGameGridCell* ChooseGem(const PlayerState* player, PZGameBoard& board, const std::string& kind, int otherSide) {
+// (F): one gem alone; of the asked colour for a by-colour pick.
+PZGameGridCell* ChooseGem(const PlayerState* player, PZGameBoard& board, const std::string& kind, int otherSide,
+                          GemType matchGemType) {
+    const bool byColour = kind == "ChooseGemsByColorAndDestroy" && matchGemType != GemType::None;
     GemMatch::BlockList ignored = SelectedBlocks();
     std::vector<std::pair<int, PZGameGridCell*>> scored;
     for (int col = 0; col < board.gridWidth; ++col) {
@@ -116,6 +118,10 @@ PZGameGridCell* ChooseGem(const PlayerState* player, PZGameBoard& board, const s
                 continue;
             }
             if (kind == "ChooseModifiedGemAndDestroy" && cell->block->GetGemModifierForOwner(otherSide) == GemModifier::None) {
+                continue;
+            }
+            if (byColour && !PZGameBlock::DoBlockColorsMatch(cell->block->gemType, matchGemType,
+                                                             PZGameBlock::BlockColorMatchType::MatchAll)) {
                 continue;
             }
             scored.emplace_back(Priority(player, {cell}, &ignored), cell);
@@ -344,7 +350,9 @@ PZGameGridCell* AIPuzzleGameController::ChooseByKind(AbilityState* ability, cons
     }
     if (kind == "ChooseColumnAndModify" || kind == "ChooseRowAndModify" || kind == "ChooseAreaAndModify" ||
         kind == "ChooseGemsAndModify" || kind == "ChooseGemsByColorAndModify") {
-        return ChooseCellForModify(ability, board, matchGemType != GemType::None, matchGemType);
+        // Only the by-colour pick keeps to a colour.
+        return ChooseCellForModify(ability, board, kind == "ChooseGemsByColorAndModify" && matchGemType != GemType::None,
+                                   matchGemType);
     }
     if (kind == "StealGems") {
         return ChooseGemToSteal(player, board, 1 - otherSide);
@@ -356,7 +364,7 @@ PZGameGridCell* AIPuzzleGameController::ChooseByKind(AbilityState* ability, cons
         return ChooseLine(player, board, false);
     }
     if (kind == "ChooseGemsAndDestroy" || kind == "ChooseGemsByColorAndDestroy" || kind == "ChooseModifiedGemAndDestroy") {
-        return ChooseGem(player, board, kind, otherSide);
+        return ChooseGem(player, board, kind, otherSide, matchGemType);
     }
     if (kind == "ChooseAreaAndDestroy") {
         return ChooseArea(player, board, SizedValue(ability, 1), SizedValue(ability, 2));
@@ -397,7 +405,8 @@ Engine::Routine AIPuzzleGameController::SelectGridCell(AbilityState* ability, in
         PZGameGridCell* chosen = nullptr;
         if (modify) {
             co_await SelectGridCellForChooseAndModify(ability, kind == "ChooseColumnAndModify", kind == "ChooseRowAndModify",
-                                                      kind == "ChooseAreaAndModify", 1, 1, matchGemType != GemType::None,
+                                                      kind == "ChooseAreaAndModify", 1, 1,
+                                                      kind == "ChooseGemsByColorAndModify" && matchGemType != GemType::None,
                                                       matchGemType, [&chosen](PZGameGridCell* cell) { chosen = cell; });
             board = PZGameBoard::Instance();
             if (!chosen && board) {
