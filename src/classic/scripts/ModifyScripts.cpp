@@ -35,15 +35,18 @@ const std::any& Raw(const Map& values, const std::string& key) {
 }
 
 // The score of putting the modifier on one cell for the owner: the modifier is tried on the gem
-// and taken off again.
+// and taken off again. A gem that already carries it as it works for the owner scores nothing; the
+// random area instead passes over the unowned and the owner's such gems, and does not mind gems
+// about to change.
 int TrialScore(PZGameGridCell* cell, AbilityState* ability, GemModifier modifier, const std::any& p1, const std::any& p2,
-               bool skipChanging) {
+               bool area) {
     PZGameBlock* block = cell ? cell->block.Get() : nullptr;
     const int owner = OwnerSide(ability);
-    if (!block || !block->CanReceiveGemModifier(modifier) || (skipChanging && block->willChangeOrBeDestroyed())) {
+    if (!block || !block->CanReceiveGemModifier(modifier) || (!area && block->willChangeOrBeDestroyed())) {
         return 0;
     }
-    if (block->gemModifier() == modifier && block->GetGemModifier(owner) != GemModifier::None) {
+    const GemModifier held = area ? block->GetGemModifierForOwner(owner) : block->GetGemModifier(owner);
+    if (block->gemModifier() == modifier && held != GemModifier::None) {
         return 0;
     }
     const PZGameBlock::SavedBlockInfo saved = block->SaveBlock();
@@ -150,7 +153,7 @@ public:
             for (int row = 0; row < board->gridHeight; ++row) {
                 PZGameGridCell* cell = board->GetGridCell(col, row);
                 if (cell && cell->block && cell->block->gemType == colour) {
-                    sum += TrialScore(cell, ability, modifier, Raw(values, "TriggerMinVal3"), Raw(values, "TriggerMaxVal3"), true);
+                    sum += TrialScore(cell, ability, modifier, Raw(values, "TriggerMinVal3"), Raw(values, "TriggerMaxVal3"), false);
                 }
             }
         }
@@ -201,7 +204,7 @@ public:
         const int n = board ? (Row ? board->gridWidth : board->gridHeight) : 0;
         for (int k = 0; k < n; ++k) {
             sum += TrialScore(Row ? board->GetGridCell(k, index) : board->GetGridCell(index, k), ability, modifier,
-                              Raw(values, "TriggerMinVal3"), Raw(values, "TriggerMaxVal3"), true);
+                              Raw(values, "TriggerMinVal3"), Raw(values, "TriggerMaxVal3"), false);
         }
         return sum + ClassicPriority::PossibleMatchBonus();
     }
@@ -230,7 +233,7 @@ public:
         for (int row = board->gridHeight - 1; row >= board->gridHeight - count && row >= 0; --row) {
             for (int col = 0; col < board->gridWidth; ++col) {
                 sum += TrialScore(board->GetGridCell(col, row), ability, modifier, Raw(values, "TriggerMinVal3"),
-                                  Raw(values, "TriggerMaxVal3"), true);
+                                  Raw(values, "TriggerMaxVal3"), false);
             }
         }
         return sum;
@@ -317,7 +320,7 @@ public:
                 for (int y = 0; y < use.height; ++y) {
                     for (int x = 0; x < use.width; ++x) {
                         total += TrialScore(board->GetGridCell(c + x, r + y), use.ability, use.modifier, use.param1, use.param2,
-                                            false);
+                                            true);
                     }
                 }
             }
