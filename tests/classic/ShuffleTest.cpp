@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ClassicKit.h"
+#include "content/OrvLODManager.h"
 
 namespace {
 
@@ -54,6 +55,27 @@ TEST_F(ClassicShuffle, AnAreaShuffleMovesOnlyGemsOfItsArea) {
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b) << "the row keeps its gems";
     EXPECT_FALSE(board->AreThereAnyMatches(nullptr, true));
+    CheckBoardConsistent(*board);
+}
+
+// A low-end device swaps at once: no gem enters the moving list and the shuffle ends within its
+// call, keeping to its column.
+TEST_F(ClassicShuffle, OnALowEndDeviceTheAreaShuffleSwapsAtOnce) {
+    PZGameBoard* board = BoardFromPicture("RGBY/GBYP/BYPK/YPKR/PKRG/KRGB/RGBY/GBYP", true);
+    const std::string before = board->Picture();
+    OrvCore::OrvLODManager::forceLowEndDevice = true;
+    bool done = false;
+    board->StartRoutine(board->ShuffleCoroutine([&] { done = true; }, 1, 0, 1, 8, false, false));
+    OrvCore::OrvLODManager::forceLowEndDevice = false;
+    EXPECT_TRUE(done) << "nothing to wait for";
+    EXPECT_TRUE(board->IsDoneMovingBlocks());
+    const std::string after = board->Picture();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i % 5 != 1) {
+            EXPECT_EQ(after[i], before[i]) << "only column 1 moves";
+        }
+    }
+    EXPECT_NE(after, before);
     CheckBoardConsistent(*board);
 }
 

@@ -56,6 +56,8 @@ Engine::Routine PZGameBoard::ShuffleCoroutine(std::function<void()> doneCallback
         co_await BattleHudAbilityEffectsController::Instance()->StampEffectSequenceCo(showStampAbility, std::move(cells), true,
                                                                                       false, true);
     }
+    // A low-end device swaps at once, without the animation.
+    const bool instant = OrvCore::OrvLODManager::IsLowEndDevice();
     const auto inArea = [&](int c, int r) {
         return c >= areaStartColumn && c < areaStartColumn + areaWidth && r >= areaStartRow && r < areaStartRow + areaHeight;
     };
@@ -114,7 +116,7 @@ Engine::Routine PZGameBoard::ShuffleCoroutine(std::function<void()> doneCallback
             }
             break;
         }
-        SwapBlocks(first, second, false);
+        SwapBlocks(first, second, instant);
         ++swaps;
     }
     if (swaps > 0) {
