@@ -113,6 +113,27 @@ TEST_F(TutorialBoardSteps, AMoveOffTheBoardIsNeverForced) {
     EXPECT_FALSE(board->IsForcingMove());
 }
 
+// The chevron shows over the two forced cells and goes when the forced move is cancelled.
+TEST_F(TutorialBoardSteps, ACancelledForcedMoveTakesItsChevronOff) {
+    PZGameBoard* board = MakeBoard(8, 8);
+    TutorialPanel* panel = TutorialPanel::GetController(nullptr);
+    ASSERT_TRUE(panel && panel->chev && panel->chev->visiblilityRoot);
+    ASSERT_TRUE(board->ForcePlayMove(2, 3, 3, 3, false));
+    EXPECT_EQ(panel->chev->tutorialGridCells.size(), 2u);
+    EXPECT_TRUE(panel->chev->visiblilityRoot->activeSelf());
+    board->CancelForcedMove();
+    EXPECT_FALSE(board->IsForcingMove());
+    EXPECT_FALSE(panel->chev->visiblilityRoot->activeSelf());
+
+    // The pin colours: a random colour each, the break pin's taken back on request.
+    board->ForcePin();
+    board->ForceBreakPin();
+    EXPECT_NE(board->forcePinGemType, GemType::None);
+    EXPECT_NE(board->forceBreakPinGemType, GemType::None);
+    board->ResetForceBreakPin();
+    EXPECT_EQ(board->forceBreakPinGemType, GemType::None);
+}
+
 TEST_F(TutorialBoardSteps, EachFirstRunSetUpQueuesItsGemsAndPicksAndACancelClearsThem) {
     struct Case {
         const char* state;

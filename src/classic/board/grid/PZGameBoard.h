@@ -358,12 +358,14 @@ public:
     void ClearForcedGemsAfterMoveList() { forcedGemsAfterMoveList.clear(); }
     void OnSwapBlocks(const PZGameGridCell* gc1, const PZGameGridCell* gc2);
     bool ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell);
-    void CancelForcedMove() {
-        forcedPlayGridCell1 = nullptr;
-        forcedPlayGridCell2 = nullptr;
-    }
+    // Frees the two cells and takes the tutorial's chevron off them.
+    void CancelForcedMove();
     bool IsForcingMove() const { return bool(forcedPlayGridCell1); }
     void ForceSpawnGemType(GemType gemtype, std::function<bool(const std::any&)> func, std::any param, int playerIndex);
+    // A random colour to pin, or to break a pin with; each takes a new one after every drop.
+    void ForcePin();
+    void ForceBreakPin();
+    void ResetForceBreakPin() { forceBreakPinGemType = GemType::None; }
     void HighlightTutorialGridCells(bool highlight, const std::vector<PZGameGridCell*>* tutorialGridCells);
     SavedBlocks SaveBlocks() const;
     void RestoreBlocks(const SavedBlocks& savedBlocks);

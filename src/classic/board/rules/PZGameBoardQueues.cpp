@@ -5,6 +5,7 @@
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/PlayerState.h"
+#include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "tutorial/TutorialController.h"
@@ -23,6 +24,16 @@ bool PZGameBoard::ForcePlayMove(int col1, int row1, int col2, int row2, bool onl
     TutorialController::ShowChevronOnGridCells({first, second}, onlyallowTappingOnFirstGridCell);
     return true;
 }
+
+void PZGameBoard::CancelForcedMove() {
+    forcedPlayGridCell1 = nullptr;
+    forcedPlayGridCell2 = nullptr;
+    TutorialController::ShowChevronOnGridCells({}, true);
+}
+
+void PZGameBoard::ForcePin() { forcePinGemType = PZGame::GetRandomGemType({}); }
+
+void PZGameBoard::ForceBreakPin() { forceBreakPinGemType = PZGame::GetRandomGemType({}); }
 
 int PZGameBoard::PickRandomGridCellIndex(const std::vector<PZGameGridCell*>& gridcells) {
     if (forcePickedGridCells.size() >= 2) {
