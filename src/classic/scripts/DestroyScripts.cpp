@@ -219,14 +219,21 @@ class SwapRandomGems : public AbilityTriggerScript {
 public:
     void Trigger(ParameterMap& values) override {
         AbilityState* ability = Ability(values);
-        const int count = Val(values, 1);
+        int count = Val(values, 1);
         const GemType to = ReadValue<GemType>(values, "TriggerMinVal2");
+        if (Boostable(values)) {
+            count = Boosts().ApplyModGemCount(Owner(ability), float(count), Secondly(values), to, GemModifier::None);
+        }
         if (PZGameBoard* board = Board()) {
             board->SwapRandomGems(ability, count, to, TriggerTypeOf(values), GemType::None);
         }
     }
+    // Scored with the count boosted whatever set the ability off, as the by-colour recolouring is.
     int CalcPriority(ParameterMap& values) override {
-        return ClassicPriority::CalcPriorityForChangeGemColor(Owner(Ability(values)), Val(values, 1),
+        AbilityState* ability = Ability(values);
+        const int count = Boosts().ApplyModGemCount(Owner(ability), float(Val(values, 1)), Secondly(values),
+                                                    CostColour(ability), GemModifier::None);
+        return ClassicPriority::CalcPriorityForChangeGemColor(Owner(ability), count,
                                                               ReadValue<GemType>(values, "TriggerMinVal2"), GemType::None,
                                                               GemModifier::None);
     }
