@@ -8,6 +8,14 @@
 #include <string>
 
 #include "ClassicKit.h"
+#include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityState.h"
+#include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
+#include "characters/tables/RPSDataManager.h"
+#include "crew/boosts/BoostController.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
@@ -30,7 +38,8 @@ public:
     std::vector<PlayerState*> GetTeamPlayers(int) const override { return {}; }
     PlayerState* GetTeammate(int, int) const override { return nullptr; }
     int GetTeammateIndex(const PlayerState*) const override { return -1; }
-    std::vector<PlayerState*> GetActivePlayers(int) const override { return {}; }
+    std::vector<PlayerState*> GetActivePlayers(int) const override { return active; }
+    std::vector<PlayerState*> active;
     PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
     PlayerState* GetTeamTarget(int) const override { return nullptr; }
     bool OKToPause() const override { return true; }
@@ -44,7 +53,9 @@ protected:
     void SetUp() override {
         ClassicBoard::SetUp();
         TableRows::Reload(GemModifierDataManager::Instance(), R"([
-          {"GemModifierID": "Multiplier", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red,Gem_Blue"},
+          {"GemModifierID": "Multiplier", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red,Gem_Blue",
+           "GemDisplayName": "Double", "Description_AffectsSelf": "Counts <Counter> times",
+           "Description_AffectsOpponent": "Counts once for you"},
           {"GemModifierID": "Submission", "AffectedPlayer": "Opponent", "ValidGemIDs": "Gem_Red"},
           {"GemModifierID": "Countdown", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
           {"GemModifierID": "Reinforced", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red"},
@@ -175,6 +186,34 @@ TEST_F(ClassicGemModifiers, ARandomColourGemTakesAnotherColourAndARainbowNever) 
     EXPECT_EQ(red->gemType, GemType::Rainbow);
 }
 
+// An inspected gem tells the damage each fighter of the looking side deals with it and their sum,
+// its name, and its modifier's description as it works for that side.
+TEST_F(ClassicGemModifiers, AnInspectedGemTellsItsDamageAndItsModifierForTheSideLooking) {
+    auto first = PlayerState::Create(0);
+    first->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Red), 5);
+    auto second = PlayerState::Create(0);
+    second->SetStat(PlayerState::GetCharacterStatForGemType(GemType::Red), 7);
+    battle.active = {first.get(), second.get()};
+    const std::string head = "<size=+6>" + OrvCore::OrvLocalization::Get("!!DAMAGE_FOR_GEM_DESC");
+    std::string mod = "stale";
+    EXPECT_EQ(red->GetDisplayName(mod), "red");
+    EXPECT_EQ(mod, "");
+    EXPECT_EQ(red->GetDescription(0, ""), head + " <b>12</b></size><i>\n(5+7)</i>");
+
+    red->SetGemModifier(GemModifier::Multiplier, 3, {}, nullptr, 0, true, true);
+    EXPECT_EQ(red->GetDisplayName(mod), "red");
+    EXPECT_EQ(mod, "Double");
+    const std::string own = red->GetDescription(0, mod);
+    EXPECT_EQ(own, head + " <b>36</b></size><i>\n(15+21)</i>\n\nCounts 3 times");
+    EXPECT_EQ(own.find("Double"), std::string::npos) << "the modifier's name is not part of the text";
+    EXPECT_NE(red->GetDescription(1, "").find("\n\nCounts once for you"), std::string::npos);
+
+    PZGameBlock* rainbow = board->GetGridCell(1, 0)->block.Get();
+    rainbow->gemType = GemType::Rainbow;
+    EXPECT_EQ(rainbow->GetDescription(0, ""), head + "<b>???</b></size>") << "no number: no list";
+    battle.active.clear();
+}
+
 TEST_F(ClassicGemModifiers, ARestoreBringsBackWhatTheSaveKept) {
     red->SetGemModifier(GemModifier::Multiplier, 3, {}, nullptr, 1, true, true);
     const PZGameBlock::SavedBlockInfo saved = red->SaveBlock();
@@ -188,6 +227,78 @@ TEST_F(ClassicGemModifiers, ARestoreBringsBackWhatTheSaveKept) {
     EXPECT_NE(red->GetGemModifierData(), nullptr);
     EXPECT_FALSE(red->SetGemOwner(1));
     EXPECT_TRUE(red->SetGemOwner(0));
+}
+
+// A modifier put by a fighter's ability grows with that fighter's gem-effect buffs.
+class ClassicGemBoosts : public CharacterTest::CharacterTables {
+protected:
+    // Two fighters, each the other's target.
+    class Duel : public SideOnlyBattle {
+    public:
+        PlayerState* a = nullptr;
+        PlayerState* b = nullptr;
+        std::vector<PlayerState*> GetActivePlayers(int t) const override { return {t == 0 ? a : b}; }
+        PlayerState* GetCurrentTarget(const PlayerState* attacker) const override { return attacker == a ? b : a; }
+        PlayerState* GetTeamTarget(int t) const override { return t == 0 ? b : a; }
+    };
+    void SetUp() override {
+        CharacterTables::SetUp();
+        TableRows::Reload(GemDataManager::Instance(), ClassicTest::kGemRows);
+        TableRows::Reload(GemModifierDataManager::Instance(), R"([
+          {"GemModifierID": "Submission", "AffectedPlayer": "Opponent", "ValidGemIDs": "Gem_Red"}])");
+        TableRows::Reload(RPSDataManager::Instance(), "[]");
+        TableRows::Reload(BoostDataManager::Instance(), "[]");
+        LoadCharacters(R"([{"ID": "Mine", "e8": "G"}, {"ID": "Theirs", "e8": "H"}])");
+        Boosts().Reset();
+        Boosts().InBattleScene = [] { return true; };
+        Boosts().Calendar = [] { return nullptr; };
+        mine = CharacterItem::Create();
+        mine->Populate(std::string("Mine"), 1);
+        theirs = CharacterItem::Create();
+        theirs->Populate(std::string("Theirs"), 1);
+        user.Init(OrvCore::PlayerType::User(), mine);
+        opponent.Init(OrvCore::PlayerType::Opponent(), theirs);
+        game.a = &user;
+        game.b = &opponent;
+        Boosts().BattleGame = &game;
+        Boosts().buffs.resize(2);
+        auto buff = std::make_shared<BuffData>();
+        buff->BuffID = "Stronger";
+        buff->Effect = BuffData::BuffEffectType::GemEffectImprove;
+        buff->Type = BuffData::BuffType::Buff;
+        buff->ParamType = BuffData::BuffParamType::Absolute;
+        buff->ModGemType = GemModifier::Submission;
+        buff->Value = 3;
+        BoostController::UpdateBuff(Boosts().buffs[0].GetOrAdd("G"), buff);
+    }
+    void TearDown() override {
+        Boosts().Reset();
+        RPSDataManager::Instance().Unload();
+        BoostDataManager::Instance().Unload();
+        GemModifierDataManager::Instance().Unload();
+        GemDataManager::Instance().Unload();
+        CharacterTables::TearDown();
+    }
+    static BoostController& Boosts() { return BoostController::Instance(); }
+    std::shared_ptr<CharacterItem> mine, theirs;
+    PlayerState user, opponent;
+    Duel game;
+};
+
+TEST_F(ClassicGemBoosts, AModifierPutByAFightersAbilityGrowsWithItsGemEffectBuffs) {
+    PZGameBlock* block = Engine::GameObject::Create("Gem")->AddComponent<PZGameBlock>();
+    block->gemType = GemType::Red;
+    std::unique_ptr<AbilityState> mineAbility = AbilityState::Create(&user, std::make_shared<AbilityItem>("Move_1", false), false);
+    std::unique_ptr<AbilityState> theirAbility =
+        AbilityState::Create(&opponent, std::make_shared<AbilityItem>("Move_1", false), false);
+    ASSERT_TRUE(block->SetGemModifier(GemModifier::Submission, 4, {}, mineAbility.get(), 0, false, true));
+    EXPECT_EQ(block->Counter(), 7) << "4 and the owner's 3";
+    ASSERT_TRUE(block->SetGemModifier(GemModifier::Submission, 0, {}, mineAbility.get(), 0, false, true));
+    EXPECT_EQ(block->Counter(), 1) << "an idle submission is not boosted";
+    ASSERT_TRUE(block->SetGemModifier(GemModifier::Submission, 4, {}, theirAbility.get(), 1, false, true));
+    EXPECT_EQ(block->Counter(), 4) << "the other fighter has no such buff";
+    ASSERT_TRUE(block->SetGemModifier(GemModifier::Submission, 4, {}, nullptr, 0, false, true));
+    EXPECT_EQ(block->Counter(), 4) << "without an ability nobody's buffs count";
 }
 
 } // namespace

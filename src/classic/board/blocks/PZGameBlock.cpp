@@ -19,6 +19,8 @@
 #include "battle/scripts/TriggerScriptLookup.h"
 #include "classic/board/GemDataManager.h"
 #include "content/OrvLODManager.h"
+#include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostController.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/GemMatch.h"
@@ -519,9 +521,14 @@ void PZGameBlock::_SetGemModifier(GemModifier value, bool setupSprite) {
     }
 }
 
-void PZGameBlock::_SetCounter(int value, bool updateText, bool) {
-    // The effect boosts of the gem's owner leave the count as it is while no buff applies.
+void PZGameBlock::_SetCounter(int value, bool updateText, bool applyBoost) {
     counter = value;
+    // The modifier's strength grows with its owner's gem-effect buffs.
+    const PlayerState* owner = gemModifierAbilityState ? gemModifierAbilityState->OwnerPlayer() : nullptr;
+    if (applyBoost && owner && _gemModifier != GemModifier::None) {
+        counter = BoostController::Instance().ApplyGemModifierEffectBoost(owner, nullptr, float(counter), false,
+                                                                          _gemModifier);
+    }
     if (updateText) {
         UpdateGemText();
     }
@@ -808,6 +815,69 @@ std::string PZGameBlock::GetDamageString(const PlayerState* player) const {
         return "???";
     }
     return std::to_string(std::int64_t(std::trunc(CalculateDamage(player, nullptr))));
+}
+
+std::string PZGameBlock::GetDisplayName(std::string& modDisplayName) const {
+    modDisplayName.clear();
+    if (gemModifierData && GemModifierDataManager::IsGemModifierVisible(_gemModifier, _ownerPlayerIndex)) {
+        modDisplayName = OrvCore::OrvLocalization::Get(gemModifierData->DisplayName);
+    }
+    if (gemType == GemType::None) {
+        return {};
+    }
+    const GemData* row = GemDataManager::Instance().GetDataByGemType(gemType);
+    return row ? OrvCore::OrvLocalization::Get(row->DisplayName) : std::string();
+}
+
+std::string PZGameBlock::GetDescription(int playerType, const std::string&) const {
+    std::string text = "<size=+6>" + OrvCore::OrvLocalization::Get("!!DAMAGE_FOR_GEM_DESC");
+    const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
+    const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
+    std::vector<std::string> amounts;
+    long long total = 0;
+    for (const PlayerState* player : game ? game->GetActivePlayers(playerType) : std::vector<PlayerState*>{}) {
+        const std::string amount = GetDamageString(player);
+        amounts.push_back(amount);
+        char* end = nullptr;
+        const long long value = std::strtoll(amount.c_str(), &end, 10);
+        if (!amount.empty() && end && *end == '\0' && value >= 1) {
+            total += value;
+        }
+    }
+    if (total < 1) {
+        text += "<b>???</b></size>";
+    } else {
+        std::string joined;
+        for (const std::string& amount : amounts) {
+            joined += (joined.empty() ? "" : "+") + amount;
+        }
+        text += " <b>" + std::to_string(total) + "</b></size><i>\n(" + joined + ")</i>";
+    }
+    if (gemType != GemType::None) {
+        if (const GemData* row = GemDataManager::Instance().GetDataByGemType(gemType); row && !row->Description.empty()) {
+            text += "\n\n" + row->Description;
+        }
+    }
+    if (gemModifierData && GemModifierDataManager::IsGemModifierVisible(_gemModifier, _ownerPlayerIndex)) {
+        const std::string* desc = nullptr;
+        if (gemModifierData->AffectsPlayer(playerType, _ownerPlayerIndex)) {
+            desc = &gemModifierData->Description_AffectsSelf;
+        } else if (gemModifierData->AffectsPlayer(1 - playerType, _ownerPlayerIndex)) {
+            desc = &gemModifierData->Description_AffectsOpponent;
+        }
+        if (desc && !desc->empty()) {
+            const AbilityItem* item = gemModifierAbilityState ? gemModifierAbilityState->Item.get() : nullptr;
+            GemModifierDescriptionView view;
+            view.gemModifierParam1 = gemModifierParam1;
+            view.gemModifierParam2 = gemModifierParam2;
+            view.counter = counter;
+            view.ownerPlayerIndex = _ownerPlayerIndex;
+            view.abilityState = gemModifierAbilityState;
+            view.interpolatedParams = GetInterpolatedParamsValue();
+            text += "\n\n" + gemModifierData->ParseDescription(&view, *desc, item ? item->LevelGrowth() : 0.0f);
+        }
+    }
+    return text;
 }
 
 void PZGameBlock::ProcessTrapTrigger() {

@@ -200,6 +200,11 @@ public:
     bool CanChargeAbility(int playerIndex) const;
     // "???" for a Rainbow gem, else the damage for that fighter.
     std::string GetDamageString(const PlayerState* player) const;
+    // The gem's name, and in modDisplayName its modifier's name when that side may see it.
+    std::string GetDisplayName(std::string& modDisplayName) const;
+    // What a side inspecting the gem reads: the damage its fighters deal with it, the gem's
+    // description and the modifier's description for that side.
+    std::string GetDescription(int playerType, const std::string& modDisplayName) const;
     // A trap's trigger-script row (parameter 2 on its owner's turn, parameter 1 otherwise) and its
     // boosted damage; the trap is removed. Applying it is the battle driver's.
     void ProcessTrapTrigger();
