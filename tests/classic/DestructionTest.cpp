@@ -162,4 +162,28 @@ TEST_F(ClassicDestruction, DirectionalAndBlastGemsTakeTheirCellsWithThem) {
     }
 }
 
+// A blast leaves the gem the player is holding.
+TEST_F(ClassicDestruction, ABlastLeavesTheGemUnderTheFinger) {
+    TableRows::Reload(GemModifierDataManager::Instance(), R"([
+      {"GemModifierID": "Blast", "ValidGemIDs": "Gem_Red,Gem_Blue,Gem_Green,Gem_Yellow,Gem_Purple,Gem_Black"}])");
+    PZGameBoard* b = BoardFromPicture("RGBYP/BKYPK/YPRKR/PKRBG/KRGBY", true);
+    PZGame* driver = PZGame::Instance();
+    driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+    driver->OnGridCellPress(b->GetGridCell(1, 0), true, 0);
+    ASSERT_TRUE(driver->IsBlockSelected(b->GetGridCell(1, 0)->block.Get()));
+    PZGameBlock* gem = b->GetGridCell(2, 0)->block.Get();
+    ASSERT_TRUE(gem->SetGemModifier(GemModifier::Blast, {}, {}, nullptr, -1, false, true));
+    GemMatch match(true);
+    match.Add(b->GetGridCell(2, 0));
+    PZGame::DestroyBlockArgs args;
+    args.block = gem;
+    args.match = &match;
+    args.destroyType = PZGameBlock::DestroyType::ColorMatch;
+    args.silent = true;
+    args.matchIndex = 0;
+    driver->DestroyBlock(args);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->IsDoneDestroyingBlocks(); }, 600));
+    EXPECT_EQ(b->Picture(), "RG..P/B...K/YPRKR/PKRBG/KRGBY") << "the held green stays";
+}
+
 } // namespace

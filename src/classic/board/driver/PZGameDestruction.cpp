@@ -243,7 +243,8 @@ Engine::Routine PZGame::ClearGemsCoroutine(PZGameBlock::DestroyType destroyType,
 void PZGame::AddToGemMatch(int col, int row, GemMatch* match) {
     PZGameBoard* b = Board();
     PZGameGridCell* cell = b ? b->GetGridCell(col, row) : nullptr;
-    if (!cell || !cell->block || cell->block->isBeingDestroyed || !match || match->Contains(cell)) {
+    if (!cell || !cell->block || cell->block->isBeingDestroyed || IsBlockSelected(cell->block.Get()) || !match ||
+        match->Contains(cell)) {
         return;
     }
     match->Add(cell);
@@ -256,7 +257,8 @@ bool PZGame::DestroyBlockDirectional(PZGameBlock::DestroyType destroyType, int c
     PZGameBoard* b = Board();
     PZGameGridCell* cell = b ? b->GetGridCell(col, row) : nullptr;
     PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-    if (!block || block->isBeingDestroyed) {
+    // A gem under the player's finger is left for the drag.
+    if (!block || block->isBeingDestroyed || IsBlockSelected(block)) {
         return false;
     }
     if (match && !match->Contains(cell)) {
