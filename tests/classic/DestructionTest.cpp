@@ -4,6 +4,7 @@
 // back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "ClassicKit.h"
@@ -51,7 +52,20 @@ protected:
         }
         ASSERT_EQ(driver.GetPuzzleState(), rest);
     }
+    // Destroys the gem of a cell silently as the one gem of a match, the match kept for its routines.
+    void DestroySilently(PZGame& driver, PZGameBoard& b, int col, int row) {
+        match = std::make_unique<GemMatch>(true);
+        match->Add(b.GetGridCell(col, row));
+        PZGame::DestroyBlockArgs args;
+        args.block = b.GetGridCell(col, row)->block.Get();
+        args.match = match.get();
+        args.destroyType = PZGameBlock::DestroyType::ColorMatch;
+        args.silent = true;
+        args.matchIndex = 0;
+        driver.DestroyBlock(args);
+    }
     PZGameBoard* board = nullptr;
+    std::unique_ptr<GemMatch> match;
 };
 
 TEST_F(ClassicDestruction, TheDuelsFirstMoveClearsYellowThenAGreenCascade) {
@@ -146,15 +160,7 @@ TEST_F(ClassicDestruction, DirectionalAndBlastGemsTakeTheirCellsWithThem) {
         PZGameBlock* gem = b->GetGridCell(c.col, c.row)->block.Get();
         gem->gemType = c.type;
         ASSERT_TRUE(gem->SetGemModifier(c.modifier, {}, {}, nullptr, -1, false, true));
-        GemMatch match(true);
-        match.Add(b->GetGridCell(c.col, c.row));
-        PZGame::DestroyBlockArgs args;
-        args.block = gem;
-        args.match = &match;
-        args.destroyType = PZGameBlock::DestroyType::ColorMatch;
-        args.silent = true;
-        args.matchIndex = 0;
-        driver->DestroyBlock(args);
+        DestroySilently(*driver, *b, c.col, c.row);
         ASSERT_TRUE(world.StepUntil([&] { return driver->IsDoneDestroyingBlocks(); }, 600));
         EXPECT_EQ(b->Picture(), c.after);
         Engine::Object::DestroyImmediate(b->gameObject());
@@ -173,15 +179,7 @@ TEST_F(ClassicDestruction, ABlastLeavesTheGemUnderTheFinger) {
     ASSERT_TRUE(driver->IsBlockSelected(b->GetGridCell(1, 0)->block.Get()));
     PZGameBlock* gem = b->GetGridCell(2, 0)->block.Get();
     ASSERT_TRUE(gem->SetGemModifier(GemModifier::Blast, {}, {}, nullptr, -1, false, true));
-    GemMatch match(true);
-    match.Add(b->GetGridCell(2, 0));
-    PZGame::DestroyBlockArgs args;
-    args.block = gem;
-    args.match = &match;
-    args.destroyType = PZGameBlock::DestroyType::ColorMatch;
-    args.silent = true;
-    args.matchIndex = 0;
-    driver->DestroyBlock(args);
+    DestroySilently(*driver, *b, 2, 0);
     ASSERT_TRUE(world.StepUntil([&] { return driver->IsDoneDestroyingBlocks(); }, 600));
     EXPECT_EQ(b->Picture(), "RG..P/B...K/YPRKR/PKRBG/KRGBY") << "the held green stays";
 }

@@ -10,11 +10,8 @@
 #include "ClassicKit.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
-#include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
-#include "characters/tables/RPSDataManager.h"
-#include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "crew/BoostDuelFixture.h"
 #include "core/data/OrvLocalization.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/CalculatedNumberComposite.h"
@@ -229,39 +226,15 @@ TEST_F(ClassicGemModifiers, ARestoreBringsBackWhatTheSaveKept) {
     EXPECT_TRUE(red->SetGemOwner(0));
 }
 
-// A modifier put by a fighter's ability grows with that fighter's gem-effect buffs.
-class ClassicGemBoosts : public CharacterTest::CharacterTables {
+// A duel whose first fighter's gem-effect buffs strengthen its Submission gems by 3.
+class ClassicGemBoosts : public CharacterTest::CharacterTables, protected CrewTest::BoostDuel {
 protected:
-    // Two fighters, each the other's target.
-    class Duel : public SideOnlyBattle {
-    public:
-        PlayerState* a = nullptr;
-        PlayerState* b = nullptr;
-        std::vector<PlayerState*> GetActivePlayers(int t) const override { return {t == 0 ? a : b}; }
-        PlayerState* GetCurrentTarget(const PlayerState* attacker) const override { return attacker == a ? b : a; }
-        PlayerState* GetTeamTarget(int t) const override { return t == 0 ? b : a; }
-    };
     void SetUp() override {
         CharacterTables::SetUp();
         TableRows::Reload(GemDataManager::Instance(), ClassicTest::kGemRows);
         TableRows::Reload(GemModifierDataManager::Instance(), R"([
           {"GemModifierID": "Submission", "AffectedPlayer": "Opponent", "ValidGemIDs": "Gem_Red"}])");
-        TableRows::Reload(RPSDataManager::Instance(), "[]");
-        TableRows::Reload(BoostDataManager::Instance(), "[]");
-        LoadCharacters(R"([{"ID": "Mine", "e8": "G"}, {"ID": "Theirs", "e8": "H"}])");
-        Boosts().Reset();
-        Boosts().InBattleScene = [] { return true; };
-        Boosts().Calendar = [] { return nullptr; };
-        mine = CharacterItem::Create();
-        mine->Populate(std::string("Mine"), 1);
-        theirs = CharacterItem::Create();
-        theirs->Populate(std::string("Theirs"), 1);
-        user.Init(OrvCore::PlayerType::User(), mine);
-        opponent.Init(OrvCore::PlayerType::Opponent(), theirs);
-        game.a = &user;
-        game.b = &opponent;
-        Boosts().BattleGame = &game;
-        Boosts().buffs.resize(2);
+        StartDuel([] { return true; });
         auto buff = std::make_shared<BuffData>();
         buff->BuffID = "Stronger";
         buff->Effect = BuffData::BuffEffectType::GemEffectImprove;
@@ -269,20 +242,14 @@ protected:
         buff->ParamType = BuffData::BuffParamType::Absolute;
         buff->ModGemType = GemModifier::Submission;
         buff->Value = 3;
-        BoostController::UpdateBuff(Boosts().buffs[0].GetOrAdd("G"), buff);
+        BoostController::UpdateBuff(BoostController::Instance().buffs[0].GetOrAdd("G"), buff);
     }
     void TearDown() override {
-        Boosts().Reset();
-        RPSDataManager::Instance().Unload();
-        BoostDataManager::Instance().Unload();
+        EndDuel();
         GemModifierDataManager::Instance().Unload();
         GemDataManager::Instance().Unload();
         CharacterTables::TearDown();
     }
-    static BoostController& Boosts() { return BoostController::Instance(); }
-    std::shared_ptr<CharacterItem> mine, theirs;
-    PlayerState user, opponent;
-    Duel game;
 };
 
 TEST_F(ClassicGemBoosts, AModifierPutByAFightersAbilityGrowsWithItsGemEffectBuffs) {

@@ -13,6 +13,7 @@
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
+#include "crew/BoostDuelFixture.h"
 #include "characters/tables/RPSDataManager.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
@@ -21,29 +22,6 @@
 namespace {
 
 using Effect = BuffData::BuffEffectType;
-
-// Two fighters, each the other's target.
-class Duel : public IBattleGame {
-public:
-    PlayerState* a = nullptr;
-    PlayerState* b = nullptr;
-    int TeamCount() const override { return 2; }
-    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
-    bool isMatchOver() const override { return false; }
-    AbilityState* usingAbilityState() const override { return nullptr; }
-    int GetTeamSize(int) const override { return 1; }
-    bool TeamExists(int t) const override { return t < 2; }
-    std::vector<PlayerState*> GetTeamPlayers(int t) const override { return {t == 0 ? a : b}; }
-    PlayerState* GetTeammate(int t, int) const override { return t == 0 ? a : b; }
-    int GetTeammateIndex(const PlayerState*) const override { return 0; }
-    std::vector<PlayerState*> GetActivePlayers(int t) const override { return GetTeamPlayers(t); }
-    PlayerState* GetCurrentTarget(const PlayerState* attacker) const override { return attacker == a ? b : a; }
-    PlayerState* GetTeamTarget(int t) const override { return t == 0 ? b : a; }
-    bool OKToPause() const override { return true; }
-    bool OKToAcceptInputForMoveSimple() const override { return true; }
-    bool OKToAcceptInputForMove() const override { return true; }
-    bool OKToAcceptInputForAbility() const override { return true; }
-};
 
 using Form = std::function<int(const BoostController&, const PlayerState* player, const PlayerState* target,
                                float amount)>;
@@ -120,31 +98,14 @@ std::vector<FormRow> FormRows() {
 
 // Two superstars of groups G and H with no class advantage between them, each a fighter of its
 // side in a running match.
-class BoostControllerFixedForms : public CharacterTest::CharacterTables {
+class BoostControllerFixedForms : public CharacterTest::CharacterTables, protected CrewTest::BoostDuel {
 protected:
     void SetUp() override {
         CharacterTables::SetUp();
-        TableRows::Reload(RPSDataManager::Instance(), "[]");
-        TableRows::Reload(BoostDataManager::Instance(), "[]");
-        LoadCharacters(R"([{"ID": "Mine", "e8": "G"}, {"ID": "Theirs", "e8": "H"}])");
-        bc().Reset();
-        bc().InBattleScene = [this] { return inBattle; };
-        bc().Calendar = [] { return nullptr; };
-        mine = CharacterItem::Create();
-        mine->Populate(std::string("Mine"), 1);
-        theirs = CharacterItem::Create();
-        theirs->Populate(std::string("Theirs"), 1);
-        user.Init(OrvCore::PlayerType::User(), mine);
-        opponent.Init(OrvCore::PlayerType::Opponent(), theirs);
-        game.a = &user;
-        game.b = &opponent;
-        bc().BattleGame = &game;
-        bc().buffs.resize(2);
+        StartDuel([this] { return inBattle; });
     }
     void TearDown() override {
-        bc().Reset();
-        RPSDataManager::Instance().Unload();
-        BoostDataManager::Instance().Unload();
+        EndDuel();
         CharacterTables::TearDown();
     }
     static BoostController& bc() { return BoostController::Instance(); }
@@ -168,9 +129,6 @@ protected:
     }
 
     bool inBattle = true;
-    std::shared_ptr<CharacterItem> mine, theirs;
-    PlayerState user, opponent;
-    Duel game;
 };
 
 } // namespace
