@@ -205,7 +205,7 @@ TEST_F(ClassicAILevels, RowsReadTheirValuesMergeEqualTargetingPrioritiesAndSortT
        "HighestDamageChancePercent": "25", "Multiplier_AIPriority_AffectsSelf": 5, "Trap_AIPriority_AffectsOpponent": -20,
        "Blast_AIPriority_AffectsSelf": "", "Targeting_LowestHealth": 10},
       {"AILevel": "2", "Targeting_HighestHealth": 5, "Targeting_RPSAdvantage": 5, "Targeting_RPSWeakness": 8},
-      {"AILevel": "3", "Targeting_LowestHealth": "lots"},
+      {"AILevel": "3", "Targeting_LowestHealth": "7.5"},
       {"AILevel": "1", "LookaheadLevel": 9}
     ])");
     const AILevelData* one = AILevelDataManager::Instance().GetData("1", true);
@@ -230,10 +230,15 @@ TEST_F(ClassicAILevels, RowsReadTheirValuesMergeEqualTargetingPrioritiesAndSortT
     EXPECT_EQ(two->TargetingPriorityList[1].typeList, merged);
 
     const AILevelData* three = AILevelDataManager::Instance().GetData("3", true);
-    ASSERT_NE(three, nullptr) << "a targeting text that is no number fails nothing";
+    ASSERT_NE(three, nullptr);
     ASSERT_EQ(three->TargetingPriorityList.size(), 1u);
-    EXPECT_EQ(three->TargetingPriorityList[0].priorityValue, 0);
+    EXPECT_EQ(three->TargetingPriorityList[0].priorityValue, 8) << "a numeric text, rounded half up";
     EXPECT_EQ(AILevelDataManager::Instance().GetData("7", true), nullptr);
+    // A cell that is no number is the data's error: the table does not load.
+    for (const char* rows : {R"([{"AILevel": "3", "Targeting_LowestHealth": "lots"}])",
+                             R"([{"AILevel": "3", "LookaheadLevel": "deep"}])"}) {
+        EXPECT_FALSE(TableRows::LoadError(AILevelDataManager::Instance(), rows).empty()) << rows;
+    }
     EXPECT_EQ(AITargetingPriority(AITargetingBehaviourType::Targeting_LowestHealth, 1).CompareTo(nullptr), -1);
 }
 

@@ -1,7 +1,6 @@
 #include "classic/ai/AILevelDataManager.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "battle/model/PlayerState.h"
@@ -17,23 +16,13 @@ template class OrvCore::DataManagerCore<AILevelDataManager, AILevelData>;
 template class OrvCore::DataManager<AILevelDataManager, AILevelData>;
 
 namespace {
-// A row's integer; a text that is no number counts 0 and is logged rather than failing the row.
-int ReadInt(const Engine::Json::Object& r, const std::string& key, const std::string& id) {
-    try {
-        return OrvCore::RJUtils::LoadInt(&r, key, 0);
-    } catch (const std::exception&) {
-        Engine::Debug::LogWarning("db_AILevels.json row " + id + ": \"" + key + "\" is not a number, read as 0");
-        return 0;
-    }
+// A cell that is no number fails the row, and so the table's load, as a data error.
+int ReadInt(const Engine::Json::Object& r, const std::string& key, const std::string&) {
+    return OrvCore::RJUtils::LoadInt(&r, key, 0);
 }
 
-float ReadFloat(const Engine::Json::Object& r, const std::string& key, const std::string& id) {
-    try {
-        return OrvCore::RJUtils::LoadFloat(&r, key, 0.0f);
-    } catch (const std::exception&) {
-        Engine::Debug::LogWarning("db_AILevels.json row " + id + ": \"" + key + "\" is not a number, read as 0");
-        return 0.0f;
-    }
+float ReadFloat(const Engine::Json::Object& r, const std::string& key, const std::string&) {
+    return OrvCore::RJUtils::LoadFloat(&r, key, 0.0f);
 }
 
 constexpr AITargetingBehaviourType kBehaviours[] = {
