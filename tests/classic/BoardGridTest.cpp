@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ClassicKit.h"
+#include "engine/components/Physics.h"
 #include "classic/board/presentation/BoardPresentation.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "engine/platform/Screen.h"
@@ -129,6 +130,32 @@ TEST_F(ClassicBoardGrid, WildcardNamesMatchWholeWithOnlyStarAndQuestionMarkSpeci
     for (const Case& c : cases) {
         EXPECT_EQ(PZGame::WildcardMatch(c.text, c.pattern), c.match) << c.text << " ~ " << c.pattern;
     }
+}
+
+// Load paths drop what comes before the resource folder and the extension; collider bounds take
+// the enabled colliders of some size and fall back to the object's place.
+TEST_F(ClassicBoardGrid, ResourcePathsAndColliderBoundsFollowTheirRules) {
+    EXPECT_EQ(PZGame::GetResourcePath("Assets/Resources/Gems/Red.png"), "Gems/Red");
+    EXPECT_EQ(PZGame::GetResourcePath("Art/Gems/Red.png"), "Art/Gems/Red");
+
+    Engine::GameObject* root = Engine::GameObject::Create("Root");
+    root->transform()->SetPosition({5, 6, 0});
+    Engine::Bounds none = PZGame::GetBoundsRecursive(root->transform(), false);
+    EXPECT_FLOAT_EQ(none.center.x, 5.0f);
+    EXPECT_FLOAT_EQ(none.size().x, 0.0f);
+    Engine::GameObject* child = Engine::GameObject::Create("Child", root->transform());
+    child->AddComponent<Engine::BoxCollider>()->size = {2, 2, 2};
+    Engine::GameObject* off = Engine::GameObject::Create("Off", root->transform());
+    off->AddComponent<Engine::BoxCollider>()->size = {20, 20, 20};
+    off->GetComponent<Engine::BoxCollider>()->SetEnabled(false);
+    Engine::GameObject* flat = Engine::GameObject::Create("Flat", root->transform());
+    flat->AddComponent<Engine::BoxCollider>()->size = {30, 30, 0};
+    const Engine::Bounds box = PZGame::GetBoundsRecursive(root->transform(), false);
+    EXPECT_FLOAT_EQ(box.size().x, 2.0f) << "the disabled and the flat collider are left out";
+    EXPECT_FLOAT_EQ(box.center.x, 5.0f);
+
+    PZGame::SetLayerRecursive(root, 9);
+    EXPECT_EQ(child->layer, 9);
 }
 
 TEST_F(ClassicBoardGrid, TheAreaFrameAndTheGemMeshEffectPlaceWhatTheyDress) {

@@ -16,7 +16,10 @@
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
+#include "core/OrvUtils.h"
+#include "engine/components/Physics.h"
 #include "engine/components/Render.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "engine/objects/GameObject.h"
@@ -330,6 +333,32 @@ float PZGame::GUIScale() {
 }
 
 bool PZGame::WildcardMatch(std::string_view text, std::string_view pattern) { return Engine::WildcardMatch(text, pattern); }
+
+Engine::Bounds PZGame::GetBoundsRecursive(Engine::Transform* root, bool includeInactiveChildren) {
+    Engine::Bounds bounds(root ? root->position() : Engine::Vector3{0, 0, 0}, {0, 0, 0});
+    if (!root) {
+        return bounds;
+    }
+    bool first = true;
+    for (const Engine::Collider* collider : root->gameObject()->GetComponentsInChildren<Engine::Collider>(includeInactiveChildren)) {
+        const Engine::Bounds b = collider->bounds();
+        if (!collider->enabled() || b.size().x <= 0 || b.size().y <= 0 || b.size().z <= 0) {
+            continue;
+        }
+        if (first) {
+            bounds = b;
+            first = false;
+        } else {
+            bounds.Encapsulate(b);
+        }
+    }
+    return bounds;
+}
+
+// The collapse board reads its resources by the same rule.
+std::string PZGame::GetResourcePath(std::string_view path) { return GXProto::PZGame::GetResourcePath(path); }
+
+void PZGame::SetLayerRecursive(Engine::GameObject* obj, int l) { OrvCore::OrvUtils::SetLayerRecursive(obj, l); }
 
 Engine::Bounds PZGame::GetRendererBoundsRecursive(Engine::Transform* root, bool includeInactive) {
     Engine::Bounds bounds(root ? root->position() : Engine::Vector3{0, 0, 0}, {0, 0, 0});

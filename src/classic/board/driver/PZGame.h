@@ -235,6 +235,12 @@ public:
     // Whole-text glob: "*" any run, "?" one character, everything else itself.
     static bool WildcardMatch(std::string_view text, std::string_view pattern);
     static Engine::Bounds GetRendererBoundsRecursive(Engine::Transform* root, bool includeInactive);
+    // The colliders' bounds of the object and its children (enabled ones of some size); zero-size
+    // bounds at the object without any.
+    static Engine::Bounds GetBoundsRecursive(Engine::Transform* root, bool includeInactiveChildren);
+    // A resource's load path: what follows "/Resources/", without the file's extension.
+    static std::string GetResourcePath(std::string_view path);
+    static void SetLayerRecursive(Engine::GameObject* obj, int l);
 
     static inline bool destroyingExistingMatches = false;
     static inline bool needToDropBlocks = false;
