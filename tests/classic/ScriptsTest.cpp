@@ -101,6 +101,7 @@ protected:
           {"ID": "T_Bottom", "a0": "ModifyBottomRows", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "3", "b5": "3"},
           {"ID": "T_Area", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Multiplier", "b5": "Multiplier", "b6": "2", "b7": "2"},
           {"ID": "T_Reshuffle", "a0": "ReshuffleGemBoard"},
+          {"ID": "T_AreaSub", "a0": "ModifyRandomArea", "b0": "3", "b1": "3", "b2": "3", "b3": "3", "b4": "Submission", "b5": "Submission", "b6": "2", "b7": "2"},
           {"ID": "T_PickModify", "a0": "ChooseGemsAndModify", "b0": "2", "b1": "2", "b2": "Multiplier", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_PickRecolour", "a0": "ChooseGemsAndSwapColor", "b0": "2", "b1": "2", "b2": "Blue", "b3": "Blue"},
           {"ID": "T_PickRed", "a0": "ChooseGemsByColorAndDestroy", "b0": "2", "b1": "2", "b2": "Red", "b3": "Red"},
@@ -126,7 +127,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5", "T_ModBlue", "T_ModBlue1"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_AreaSub", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5", "T_ModBlue", "T_ModBlue1"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -368,6 +369,21 @@ TEST_F(ClassicScripts_, ARandomAreaKeepsItsOwnSizeAndModifier) {
     world.StepSeconds(3.5f);
     EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Multiplier, 0), 9);
     EXPECT_EQ(board->GetModifiedGemCount(GemModifier::Silenced, -1), 0);
+}
+
+// The random area's score passes over a gem that already carries its modifier for the owner,
+// also where that modifier only works on the other side.
+TEST_F(ClassicScripts_, ARandomAreaScoresNoGemThatAlreadyCarriesItsModifierForTheOwner) {
+    TableRows::Reload(GemModifierDataManager::Instance(), R"([{"GemModifierID": "Submission", "AffectedPlayer": "Opponent",
+                                                              "ValidGemIDs": "Gem_Red", "AIPriority_AffectsOpponent": 50}])");
+    BoardInPlay("RRR/RRR/RRR");
+    AbilityState& area = Give(0, "T_AreaSub");
+    auto values = area.BuildParameterValues(ScriptTriggerType::ActiveAbility, area.Item->TriggerScriptRow(), nullptr,
+                                            std::nullopt, std::nullopt, nullptr);
+    const int plain = area.GetTriggerScript()->CalcPriority(values);
+    ASSERT_GT(plain, 0);
+    ASSERT_TRUE(board->GetGridCell(1, 1)->block->SetGemModifier(GemModifier::Submission, 2, {}, nullptr, 0, false, true));
+    EXPECT_EQ(area.GetTriggerScript()->CalcPriority(values) * 9, plain * 8) << "one gem of nine scores nothing";
 }
 
 TEST_F(ClassicScripts_, AReshuffleIsNotWorthItWithAGemOfTheOwnersOnTheBoard) {
