@@ -139,6 +139,20 @@ TEST_F(ClassicInput, APressWhileMovesAreRefusedWaitsAndIsReplayedOnItsGem) {
     EXPECT_TRUE(driver->IsPlayerDrawing()) << "and replayed: the gem is held";
 }
 
+// While an ability waits for a cell, one press answers it, whatever the puzzle's state; a second
+// press waits for the next selection, and no gem is taken up for a swap.
+TEST_F(ClassicInput, InCellSelectionOnePressAnswersTheSelection) {
+    driver->SetPuzzleState(PZGame::PuzzleState::UsingAbility, false);
+    std::vector<PZGameGridCell*> picked;
+    driver->SelectGridCell([&](PZGameGridCell* gc) { picked.push_back(gc); });
+    EXPECT_EQ(driver->inputMode, PZGame::InputMode::SelectGridCell);
+    driver->OnGridCellPress(board->GetGridCell(2, 2), true, -1);
+    driver->OnGridCellPress(board->GetGridCell(2, 2), false, -1);
+    driver->OnGridCellPress(board->GetGridCell(3, 3), true, -1);
+    EXPECT_EQ(picked, (std::vector<PZGameGridCell*>{board->GetGridCell(2, 2)}));
+    EXPECT_FALSE(driver->IsPlayerDrawing());
+}
+
 TEST_F(ClassicInput, NoStateStepRunsAtTimeScaleZero) {
     Drag(1, 3, 1, 4);
     Engine::Time::SetTimeScale(0);

@@ -83,8 +83,8 @@ void PZGame::OnGridCellPress(PZGameGridCell* cell, bool pressed, int touchID) {
         queuedTouchID = INVALID_TOUCH_ID;
     }
     if (inputMode == InputMode::SelectGridCell) {
-        // A pick answers the press; the release does nothing.
-        if (pressed && puzzleState == PuzzleState::Play && selectGridCellCallback) {
+        // A pick answers the press, in whatever state the puzzle is; the release does nothing.
+        if (pressed && selectGridCellCallback) {
             CellCallback callback = std::move(selectGridCellCallback);
             selectGridCellCallback = nullptr;
             callback(cell);
