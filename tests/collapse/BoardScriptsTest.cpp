@@ -15,6 +15,7 @@
 
 #include "BoardKit.h"
 #include "CollapseTables.h"
+#include "ObstacleKit.h"
 #include "PlayKit.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityState.h"
@@ -22,6 +23,7 @@
 #include "battle/model/PlayerType.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "classic/scripts/ClassicScriptRules.h"
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
@@ -301,6 +303,56 @@ TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
         world.StepSeconds(0.2f);
         EXPECT_EQ(done, 1);
     }
+}
+
+// The band of lines takes its colour gems and obstacles as they stand, and a line text without a
+// count is one line.
+TEST_F(BoardScripts, ABandOfLinesTakesItsGemsAndObstaclesWhateverTheyAllow) {
+    Board("R.B/GG./BYR");
+    auto* refusing = CollapseTest::PlaceObstacle(board, 1, 0, 1);
+    ASSERT_NE(refusing, nullptr);
+    refusing->gemType = GemType::Obstacle;
+    refusing->destroyedByAbilities = false;
+    ASSERT_NE(CollapseTest::PlaceObstacle(board, 2, 1, 1), nullptr);
+    board->GetGridCell(2, 1)->block->gemType = GemType::Obstacle;
+    const auto band = [&](std::any line, std::any count) {
+        Values values;
+        values.minVals[0] = std::move(line);
+        values.minVals[1] = std::move(count);
+        return Targets("DamageRandomGemsFromLine", values);
+    };
+    struct Case {
+        const char* line;
+        std::size_t count;
+    };
+    const Case cases[] = {{"Horizontal:2", 6}, {"Horizontal", 3},   {"Vertical", 3},
+                          {"Vertical:9", 9},   {"Horizontal:0", 0}, {"Diagonal:1", 3}};
+    for (const Case& c : cases) {
+        for (int seed = 0; seed < 6; ++seed) {
+            Engine::Random::InitState(seed);
+            EXPECT_EQ(band(std::string(c.line), std::string("9")).size(), c.count) << c.line << " seed " << seed;
+        }
+    }
+    // No destruction test: the obstacle that refuses abilities is still among the band's cells.
+    const Places rows = band(std::string("Horizontal:3"), std::string("9"));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), std::make_pair(1, 0)), rows.end());
+    EXPECT_EQ(band(std::string("Horizontal:3"), std::string("x")).size(), 0u) << "a count that is no number";
+}
+
+// The colour scripts take what a colour match could destroy: an item block is no such target.
+TEST_F(BoardScripts, TheLevelsColourDamageSparesWhatAColourMatchCannotDestroy) {
+    Board("..R");
+    for (int col : {0, 1}) {
+        auto* item = CollapseTest::PlaceObstacle<GXProto::GXGameBlockItem>(board, col, 0, 1);
+        ASSERT_NE(item, nullptr);
+        item->gemType = GemType::Loot;
+    }
+    Values loot;
+    loot.vals[0] = 9;
+    loot.minVals[1] = std::string("Loot");
+    EXPECT_TRUE(Targets("DamageColorGems", loot).empty());
+    loot.minVals[1] = std::string("Red");
+    EXPECT_EQ(Targets("DamageColorGems", loot), (Places{{2, 0}}));
 }
 
 TEST_F(BoardScripts, SwapColumnRandomExchangesRowByRowAndOneColumnMovesNothing) {

@@ -43,10 +43,13 @@ using GXProto::PZGameBoard;
 using GXProto::PZGameGridCell;
 using Cells = std::vector<PZGameGridCell*>;
 
-bool Qualifies(const PZGameGridCell* cell) {
+bool Qualifies(const PZGameGridCell* cell, PZGameBlock::DestroyType type = PZGameBlock::DestroyType::Ability) {
     const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-    return block && cell->AllowDestroyBlock(block, PZGameBlock::DestroyType::Ability, block->gemType);
+    return block && cell->AllowDestroyBlock(block, type, block->gemType);
 }
+
+// The colour scripts take what a colour match could destroy.
+bool QualifiesForColour(const PZGameGridCell* cell) { return Qualifies(cell, PZGameBlock::DestroyType::ColorMatch); }
 
 template <class Test> Cells BoardCells(Test&& test) {
     Cells cells;
@@ -104,7 +107,7 @@ protected:
         const ::GemType classic = ParamObjectToEnum<::GemType>(values.minVals[1]);
         const GemType target = GXProto::GemTypeExtension::ToGXGemType(classic);
         Cells candidates = BoardCells([&](const PZGameGridCell* cell) {
-            return cell->block && cell->block->gemType == target && Qualifies(cell);
+            return cell->block && cell->block->gemType == target && QualifiesForColour(cell);
         });
         return AsTargets(GetTargetFromCandidates(values.vals[0], candidates));
     }
@@ -320,7 +323,7 @@ protected:
         }
         Cells candidates = BoardCells([&](const PZGameGridCell* c) {
             return c->block && GXProto::GemTypeExtension::IsColoredGem(c->block->gemType) && c->block->gemType != own &&
-                   Qualifies(c);
+                   QualifiesForColour(c);
         });
         return AsTargets(GetTargetFromCandidates(values.vals[0], candidates));
     }
@@ -533,12 +536,12 @@ protected:
         int lines = 1;
         int gems = 1;
         if (const auto* text = std::any_cast<std::string>(&values.minVals[0])) {
+            // "<direction>[:<lines>]": without a count the band is one line.
             const auto colon = text->find(':');
-            if (colon == std::string::npos) {
-                throw std::invalid_argument("the line \"" + *text + "\" has no \":\" and number of lines");
+            horizontal = Engine::Trim(text->substr(0, colon)).find("Horizontal") != std::string::npos;
+            if (colon != std::string::npos) {
+                lines = WholeOrZero(text->substr(colon + 1));
             }
-            horizontal = text->substr(0, colon).find("Horizontal") != std::string::npos;
-            lines = WholeOrZero(text->substr(colon + 1));
             if (const auto* count = std::any_cast<std::string>(&values.minVals[1])) {
                 gems = WholeOrZero(*count);
             }
@@ -557,8 +560,8 @@ protected:
             for (int i = 0; i < length; ++i) {
                 PZGameGridCell* cell = horizontal ? board->GetGridCell(i, line) : board->GetGridCell(line, i);
                 const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-                if (block && (GXProto::GemTypeExtension::IsColoredGem(block->gemType) || block->gemType == GemType::Obstacle) &&
-                    Qualifies(cell)) {
+                // The band takes its gems and obstacles as they stand; the hits find out what holds.
+                if (block && (GXProto::GemTypeExtension::IsColoredGem(block->gemType) || block->gemType == GemType::Obstacle)) {
                     candidates.push_back(cell);
                 }
             }
