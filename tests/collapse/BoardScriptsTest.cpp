@@ -18,6 +18,7 @@
 #include "ObstacleKit.h"
 #include "PlayKit.h"
 #include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
@@ -37,11 +38,13 @@
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/ObstacleAndTeamScripts.h"
+#include "collapse/powers/PowerData.h"
 #include "collapse/powers/VRNTriggerScript.h"
 #include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
@@ -112,6 +115,10 @@ protected:
         values.vals[1] = v1;
         values.minVals[1] = std::move(min1);
         return values;
+    }
+    static Places Sorted(Places places) {
+        std::sort(places.begin(), places.end());
+        return places;
     }
     GemType At(int col, int row) const {
         const PZGameGridCell* cell = board->GetGridCell(col, row);
@@ -353,6 +360,23 @@ TEST_F(BoardScripts, TheLevelsColourDamageSparesWhatAColourMatchCannotDestroy) {
     EXPECT_TRUE(Targets("DamageColorGems", loot).empty());
     loot.minVals[1] = std::string("Red");
     EXPECT_EQ(Targets("DamageColorGems", loot), (Places{{2, 0}}));
+}
+
+// The colour clears leave the using ability's own cost colour alone, a power's or any other row's.
+TEST_F(BoardScripts, ColourClearsSpareTheCostColourOfAnyAbility) {
+    LevelBoard("BBRG/BYBP");
+    const Engine::Json::Value json = Engine::Json::Parse(R"({"PowerID": "P", "ChargeGemType": "Blue", "Cost": 4})");
+    GXProto::PowerData row;
+    row.Populate(&json.as_object());
+    PlayerState player;
+    player.Init(OrvCore::PlayerType::User(), nullptr);
+    auto ability = AbilityState::Create(&player, std::make_shared<AbilityItem>(&row, false, false), false);
+    for (const char* script : {"ConvertToColorClear", "ConvertGemsOrColorClear"}) {
+        Values values = Vals(9);
+        values.minVals[0] = std::string("Power_ClearVertical:9");
+        values.abilityState = ability.get();
+        EXPECT_EQ(Sorted(Targets(script, values)), (Places{{1, 1}, {2, 0}, {3, 0}, {3, 1}})) << script;
+    }
 }
 
 TEST_F(BoardScripts, SwapColumnRandomExchangesRowByRowAndOneColumnMovesNothing) {
