@@ -362,6 +362,17 @@ TEST_F(BoardScripts, TheLevelsColourDamageSparesWhatAColourMatchCannotDestroy) {
     EXPECT_EQ(Targets("DamageColorGems", loot), (Places{{2, 0}}));
 }
 
+// Setting off the board's power pieces takes those an ability may destroy: a caged one stays.
+TEST_F(BoardScripts, TriggerPowerGemsLeavesAPieceItsCellProtects) {
+    CollapseTest::RegisterObstacleTemplates();
+    Board("v.h/.a./...");
+    ASSERT_NE(CollapseTest::MakeTile<PZGameGridCell>(board, 0, 0, "Cage"), nullptr);
+    ASSERT_NE(board->GetGridCell(0, 0)->block, nullptr);
+    EXPECT_EQ(Sorted(Targets("TriggerPowerGems", Vals(-1))), (Places{{1, 1}, {2, 0}}));
+    EXPECT_EQ(Targets("TriggerPowerGems", Vals(1)).size(), 1u);
+    EXPECT_TRUE(Targets("TriggerPowerGems", Vals(0)).empty());
+}
+
 // The colour clears leave the using ability's own cost colour alone, a power's or any other row's.
 TEST_F(BoardScripts, ColourClearsSpareTheCostColourOfAnyAbility) {
     LevelBoard("BBRG/BYBP");

@@ -498,8 +498,16 @@ protected:
 class TriggerPowerGems : public DamageScript {
 protected:
     Targets _GetTargets(ParameterValues& values) override {
-        Cells pieces = BoardCells([](const PZGameGridCell* c) {
-            return c->block && GXProto::GemTypeExtension::IsPowerGem(c->block->gemType);
+        // Pieces an ability may set off, each block once (at its first cell).
+        std::vector<const PZGameBlock*> seen;
+        Cells pieces = BoardCells([&seen](const PZGameGridCell* c) {
+            const PZGameBlock* block = c->block.Get();
+            if (!block || !GXProto::GemTypeExtension::IsPowerGem(block->gemType) || !Qualifies(c) ||
+                std::find(seen.begin(), seen.end(), block) != seen.end()) {
+                return false;
+            }
+            seen.push_back(block);
+            return true;
         });
         const int count = values.vals[0] < 0 ? int(pieces.size()) : values.vals[0];
         return AsTargets(GetTargetFromCandidates(count, pieces));
