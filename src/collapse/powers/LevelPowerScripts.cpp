@@ -20,11 +20,13 @@
 #include "collapse/board/tables/GemType.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/ConvertGemsGXPowerScript.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Text.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/VRNTriggerScript.h"
@@ -188,12 +190,13 @@ protected:
 
 class AddMoves : public GXPowerScript {
 protected:
-    // The top panel's moves-left label is the one target; the level has no such label yet, so
-    // the list holds the level game.
+    // The one target is the top panel's moves-left label, where the moves are seen to arrive.
     Targets _GetTargets(ParameterValues&) override {
         Targets targets;
-        if (GXProto::GXGame::HasInstance()) {
-            targets.emplace_back(GXProto::GXGame::Instance());
+        if (GXProto::BattleTopPanel::HasInstance()) {
+            if (Engine::TextLabel* label = GXProto::BattleTopPanel::Instance()->movesLeft.Get()) {
+                targets.emplace_back(label);
+            }
         }
         return targets;
     }
