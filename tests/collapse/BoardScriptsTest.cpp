@@ -290,6 +290,39 @@ TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
     EXPECT_EQ(host.createdMatches.size(), 2u) << "no second use from the button";
 }
 
+// The level's choose-and-destroy power: the computer's help stays up once its picks are hit, and
+// a board emptied while the player picks is reshuffled once nothing is being destroyed.
+TEST_F(BoardScripts, ChooseAndDestroyLeavesTheComputersHelpUp) {
+    Board("RGBY/GBYR");
+    PlayerState opponent;
+    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
+    auto ability = AbilityState::Create(&opponent, nullptr, false);
+    host.picks = {board->GetGridCell(0, 0), board->GetGridCell(3, 1)};
+    Values values = Vals(2);
+    values.abilityState = ability.get();
+    Make("ChooseAndDestroyGems")->TriggerWithCallback(values);
+    EXPECT_EQ(host.createdMatches.size(), 2u);
+    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->IsShown()) << "the opponent's help is not hidden";
+    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->SelectedGridCells().empty());
+}
+
+TEST_F(BoardScripts, ChooseAndDestroyReshufflesABoardLeftWithoutBlocksWhileThePlayerPicks) {
+    Board("R.../....");
+    Values values = Vals(1);
+    Make("ChooseAndDestroyGems")->TriggerWithCallback(values);
+    ASSERT_TRUE(driver->selectGridCellUpdateCallback);
+    driver->selectGridCellUpdateCallback();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "one block left: nothing";
+    board->GetGridCell(0, 0)->block->isBeingDestroyed = true;
+    driver->IncrementDestroyBlockCount();
+    board->RemoveBlock(board->GetGridCell(0, 0)->block.Get());
+    driver->selectGridCellUpdateCallback();
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "still destroying: nothing";
+    driver->DecrementDestroyBlockCount();
+    driver->selectGridCellUpdateCallback();
+    EXPECT_TRUE(driver->reshuffling || driver->GetPuzzleState() != PZGame::PuzzleState::Play) << "empty and settled";
+}
+
 TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
     Board("RGBY/GBYR/BYRG");
     CollapseTest::Recorder plain;

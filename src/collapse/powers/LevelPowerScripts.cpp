@@ -11,6 +11,7 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
+#include "battle/model/PlayerType.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/grid/GXGameBoard.h"
@@ -371,8 +372,8 @@ protected:
     void TriggerWithTargets(const Targets&, ParameterValues& values) override {
         done_ = values.TakeCallback();
         values_ = values;
-        if (!ChooseTargets(values.vals[0], values, [this](PZGameGridCell* cell) { Selected(cell); }, nullptr,
-                           [this] { Confirmed(); }, false, false, false, false)) {
+        if (!ChooseTargets(values.vals[0], values, [this](PZGameGridCell* cell) { Selected(cell); },
+                           [] { ReshuffleAnEmptyBoard(); }, [this] { Confirmed(); }, false, false, false, false)) {
             StartSettle();
         }
     }
@@ -382,12 +383,23 @@ private:
         GridCellSelected(values_, cell, [this](PZGameGridCell* c) { Selected(c); }, [this] { Confirmed(); }, false,
                          false, false, 0, 0);
     }
+    // While the player picks, a board left without blocks is refilled by a reshuffle.
+    static void ReshuffleAnEmptyBoard() {
+        GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
+        const PZGameBoard* board = PZGameBoard::Instance();
+        if (driver && board && board->GetBlockCount() < 1 && driver->IsDoneDestroyingBlocks(0, 0)) {
+            driver->Reshuffle(true);
+        }
+    }
     void Confirmed() {
         GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
         Cells chosen;
         if (GXProto::AbilityHelp::HasInstance()) {
             chosen = GXProto::AbilityHelp::Instance()->SelectedGridCells();
-            GXProto::AbilityHelp::Instance()->Hide();
+            // The computer side's help stays up; the base clears its selection.
+            if (!values_.abilityState || values_.abilityState->Owner() == OrvCore::PlayerType::User()) {
+                GXProto::AbilityHelp::Instance()->Hide();
+            }
         }
         if (driver) {
             driver->CancelSelectGridCell(false);
