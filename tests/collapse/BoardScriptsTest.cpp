@@ -120,6 +120,20 @@ protected:
         std::sort(places.begin(), places.end());
         return places;
     }
+    // A pick's update callback on a board whose one block, at A1, goes: nothing while a block is
+    // left or one is being destroyed, a reshuffle once the board is empty and settled.
+    void ExpectOnlyAnEmptySettledBoardReshuffles(const std::function<void()>& update) {
+        update();
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "one block left: nothing";
+        board->GetGridCell(0, 0)->block->isBeingDestroyed = true;
+        driver->IncrementDestroyBlockCount();
+        board->RemoveBlock(board->GetGridCell(0, 0)->block.Get());
+        update();
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "still destroying: nothing";
+        driver->DecrementDestroyBlockCount();
+        update();
+        EXPECT_TRUE(driver->reshuffling || driver->GetPuzzleState() != PZGame::PuzzleState::Play) << "empty and settled";
+    }
     GemType At(int col, int row) const {
         const PZGameGridCell* cell = board->GetGridCell(col, row);
         return cell && cell->block ? cell->block->gemType : GemType::None;
@@ -168,16 +182,7 @@ TEST_F(BoardScripts, WhileAPickIsAwaitedOnlyAnEmptySettledBoardIsReshuffled) {
     Board("R.../..../....");
     auto* script = dynamic_cast<VRNTriggerScript*>(Make("DamageGemsChoose"));
     ASSERT_NE(script, nullptr);
-    script->UpdateCallback();
-    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "one block left: nothing";
-    board->GetGridCell(0, 0)->block->isBeingDestroyed = true;
-    driver->IncrementDestroyBlockCount();
-    board->RemoveBlock(board->GetGridCell(0, 0)->block.Get());
-    script->UpdateCallback();
-    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "still destroying: nothing";
-    driver->DecrementDestroyBlockCount();
-    script->UpdateCallback();
-    EXPECT_TRUE(driver->reshuffling || driver->GetPuzzleState() != PZGame::PuzzleState::Play) << "empty and settled";
+    ExpectOnlyAnEmptySettledBoardReshuffles([script] { script->UpdateCallback(); });
 }
 
 TEST_F(BoardScripts, ADrawnLineWithoutTargetsStillUsesUpTheCount) {
@@ -270,13 +275,16 @@ TEST_F(BoardScripts, AnEmptyConfirmStillDropsAndAPickCountBelowOneOpensNoChoice)
     ASSERT_TRUE(world.StepUntil([&] { return done > 1; })) << "the caller is still released once";
 }
 
-TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
+// The basketball pick and the level's choose-and-destroy power alike.
+class BoardScriptComputerPick : public BoardScripts, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BoardScriptComputerPick, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
     Board("RGBY/GBYR");
     PlayerState opponent;
     opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
     auto ability = AbilityState::Create(&opponent, nullptr, false);
     host.picks = {board->GetGridCell(0, 0), board->GetGridCell(3, 1)};
-    GXPowerScript* power = Make("DamageGemsChoose");
+    GXPowerScript* power = Make(GetParam());
     Values values = Vals(2);
     values.abilityState = ability.get();
     power->TriggerWithCallback(values);
@@ -290,37 +298,16 @@ TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
     EXPECT_EQ(host.createdMatches.size(), 2u) << "no second use from the button";
 }
 
-// The level's choose-and-destroy power: the computer's help stays up once its picks are hit, and
-// a board emptied while the player picks is reshuffled once nothing is being destroyed.
-TEST_F(BoardScripts, ChooseAndDestroyLeavesTheComputersHelpUp) {
-    Board("RGBY/GBYR");
-    PlayerState opponent;
-    opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
-    auto ability = AbilityState::Create(&opponent, nullptr, false);
-    host.picks = {board->GetGridCell(0, 0), board->GetGridCell(3, 1)};
-    Values values = Vals(2);
-    values.abilityState = ability.get();
-    Make("ChooseAndDestroyGems")->TriggerWithCallback(values);
-    EXPECT_EQ(host.createdMatches.size(), 2u);
-    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->IsShown()) << "the opponent's help is not hidden";
-    EXPECT_TRUE(GXProto::AbilityHelp::Instance()->SelectedGridCells().empty());
-}
+INSTANTIATE_TEST_SUITE_P(Scripts, BoardScriptComputerPick, ::testing::Values("DamageGemsChoose", "ChooseAndDestroyGems"));
 
+// The level's choose-and-destroy power reshuffles a board emptied while the player picks, once
+// nothing is being destroyed.
 TEST_F(BoardScripts, ChooseAndDestroyReshufflesABoardLeftWithoutBlocksWhileThePlayerPicks) {
     Board("R.../....");
     Values values = Vals(1);
     Make("ChooseAndDestroyGems")->TriggerWithCallback(values);
     ASSERT_TRUE(driver->selectGridCellUpdateCallback);
-    driver->selectGridCellUpdateCallback();
-    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "one block left: nothing";
-    board->GetGridCell(0, 0)->block->isBeingDestroyed = true;
-    driver->IncrementDestroyBlockCount();
-    board->RemoveBlock(board->GetGridCell(0, 0)->block.Get());
-    driver->selectGridCellUpdateCallback();
-    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "still destroying: nothing";
-    driver->DecrementDestroyBlockCount();
-    driver->selectGridCellUpdateCallback();
-    EXPECT_TRUE(driver->reshuffling || driver->GetPuzzleState() != PZGame::PuzzleState::Play) << "empty and settled";
+    ExpectOnlyAnEmptySettledBoardReshuffles(driver->selectGridCellUpdateCallback);
 }
 
 TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
