@@ -15,13 +15,16 @@
 
 #include "BoardKit.h"
 #include "CollapseTables.h"
+#include "ObstacleKit.h"
 #include "PlayKit.h"
 #include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "classic/scripts/ClassicScriptRules.h"
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
@@ -35,11 +38,13 @@
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/ObstacleAndTeamScripts.h"
+#include "collapse/powers/PowerData.h"
 #include "collapse/powers/VRNTriggerScript.h"
 #include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
@@ -111,6 +116,24 @@ protected:
         values.minVals[1] = std::move(min1);
         return values;
     }
+    static Places Sorted(Places places) {
+        std::sort(places.begin(), places.end());
+        return places;
+    }
+    // A pick's update callback on a board whose one block, at A1, goes: nothing while a block is
+    // left or one is being destroyed, a reshuffle once the board is empty and settled.
+    void ExpectOnlyAnEmptySettledBoardReshuffles(const std::function<void()>& update) {
+        update();
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "one block left: nothing";
+        board->GetGridCell(0, 0)->block->isBeingDestroyed = true;
+        driver->IncrementDestroyBlockCount();
+        board->RemoveBlock(board->GetGridCell(0, 0)->block.Get());
+        update();
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "still destroying: nothing";
+        driver->DecrementDestroyBlockCount();
+        update();
+        EXPECT_TRUE(driver->reshuffling || driver->GetPuzzleState() != PZGame::PuzzleState::Play) << "empty and settled";
+    }
     GemType At(int col, int row) const {
         const PZGameGridCell* cell = board->GetGridCell(col, row);
         return cell && cell->block ? cell->block->gemType : GemType::None;
@@ -159,16 +182,7 @@ TEST_F(BoardScripts, WhileAPickIsAwaitedOnlyAnEmptySettledBoardIsReshuffled) {
     Board("R.../..../....");
     auto* script = dynamic_cast<VRNTriggerScript*>(Make("DamageGemsChoose"));
     ASSERT_NE(script, nullptr);
-    script->UpdateCallback();
-    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "one block left: nothing";
-    board->GetGridCell(0, 0)->block->isBeingDestroyed = true;
-    driver->IncrementDestroyBlockCount();
-    board->RemoveBlock(board->GetGridCell(0, 0)->block.Get());
-    script->UpdateCallback();
-    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << "still destroying: nothing";
-    driver->DecrementDestroyBlockCount();
-    script->UpdateCallback();
-    EXPECT_TRUE(driver->reshuffling || driver->GetPuzzleState() != PZGame::PuzzleState::Play) << "empty and settled";
+    ExpectOnlyAnEmptySettledBoardReshuffles([script] { script->UpdateCallback(); });
 }
 
 TEST_F(BoardScripts, ADrawnLineWithoutTargetsStillUsesUpTheCount) {
@@ -261,13 +275,16 @@ TEST_F(BoardScripts, AnEmptyConfirmStillDropsAndAPickCountBelowOneOpensNoChoice)
     ASSERT_TRUE(world.StepUntil([&] { return done > 1; })) << "the caller is still released once";
 }
 
-TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
+// The basketball pick and the level's choose-and-destroy power alike.
+class BoardScriptComputerPick : public BoardScripts, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BoardScriptComputerPick, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
     Board("RGBY/GBYR");
     PlayerState opponent;
     opponent.Init(OrvCore::PlayerType::Opponent(), nullptr);
     auto ability = AbilityState::Create(&opponent, nullptr, false);
     host.picks = {board->GetGridCell(0, 0), board->GetGridCell(3, 1)};
-    GXPowerScript* power = Make("DamageGemsChoose");
+    GXPowerScript* power = Make(GetParam());
     Values values = Vals(2);
     values.abilityState = ability.get();
     power->TriggerWithCallback(values);
@@ -279,6 +296,18 @@ TEST_F(BoardScripts, TheComputerPicksThroughItsHostAndKeepsTheHelpShown) {
     EXPECT_FALSE(GXProto::AbilityHelp::Instance()->HasConfirm());
     GXProto::AbilityHelp::Instance()->DoConfirm();
     EXPECT_EQ(host.createdMatches.size(), 2u) << "no second use from the button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BoardScriptComputerPick, ::testing::Values("DamageGemsChoose", "ChooseAndDestroyGems"));
+
+// The level's choose-and-destroy power reshuffles a board emptied while the player picks, once
+// nothing is being destroyed.
+TEST_F(BoardScripts, ChooseAndDestroyReshufflesABoardLeftWithoutBlocksWhileThePlayerPicks) {
+    Board("R.../....");
+    Values values = Vals(1);
+    Make("ChooseAndDestroyGems")->TriggerWithCallback(values);
+    ASSERT_TRUE(driver->selectGridCellUpdateCallback);
+    ExpectOnlyAnEmptySettledBoardReshuffles(driver->selectGridCellUpdateCallback);
 }
 
 TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
@@ -300,6 +329,84 @@ TEST_F(BoardScripts, AComputerSideNobodyPicksForEndsItsChoiceEmpty) {
         ASSERT_TRUE(world.StepUntil([&] { return done > 0; })) << (withHost ? "a host that does not pick" : "no host");
         world.StepSeconds(0.2f);
         EXPECT_EQ(done, 1);
+    }
+}
+
+// The band of lines takes its colour gems and obstacles as they stand, and a line text without a
+// count is one line.
+TEST_F(BoardScripts, ABandOfLinesTakesItsGemsAndObstaclesWhateverTheyAllow) {
+    Board("R.B/GG./BYR");
+    auto* refusing = CollapseTest::PlaceObstacle(board, 1, 0, 1);
+    ASSERT_NE(refusing, nullptr);
+    refusing->gemType = GemType::Obstacle;
+    refusing->destroyedByAbilities = false;
+    ASSERT_NE(CollapseTest::PlaceObstacle(board, 2, 1, 1), nullptr);
+    board->GetGridCell(2, 1)->block->gemType = GemType::Obstacle;
+    const auto band = [&](std::any line, std::any count) {
+        Values values;
+        values.minVals[0] = std::move(line);
+        values.minVals[1] = std::move(count);
+        return Targets("DamageRandomGemsFromLine", values);
+    };
+    struct Case {
+        const char* line;
+        std::size_t count;
+    };
+    const Case cases[] = {{"Horizontal:2", 6}, {"Horizontal", 3},   {"Vertical", 3},
+                          {"Vertical:9", 9},   {"Horizontal:0", 0}, {"Diagonal:1", 3}};
+    for (const Case& c : cases) {
+        for (int seed = 0; seed < 6; ++seed) {
+            Engine::Random::InitState(seed);
+            EXPECT_EQ(band(std::string(c.line), std::string("9")).size(), c.count) << c.line << " seed " << seed;
+        }
+    }
+    // No destruction test: the obstacle that refuses abilities is still among the band's cells.
+    const Places rows = band(std::string("Horizontal:3"), std::string("9"));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), std::make_pair(1, 0)), rows.end());
+    EXPECT_EQ(band(std::string("Horizontal:3"), std::string("x")).size(), 0u) << "a count that is no number";
+}
+
+// The colour scripts take what a colour match could destroy: an item block is no such target.
+TEST_F(BoardScripts, TheLevelsColourDamageSparesWhatAColourMatchCannotDestroy) {
+    Board("..R");
+    for (int col : {0, 1}) {
+        auto* item = CollapseTest::PlaceObstacle<GXProto::GXGameBlockItem>(board, col, 0, 1);
+        ASSERT_NE(item, nullptr);
+        item->gemType = GemType::Loot;
+    }
+    Values loot;
+    loot.vals[0] = 9;
+    loot.minVals[1] = std::string("Loot");
+    EXPECT_TRUE(Targets("DamageColorGems", loot).empty());
+    loot.minVals[1] = std::string("Red");
+    EXPECT_EQ(Targets("DamageColorGems", loot), (Places{{2, 0}}));
+}
+
+// Setting off the board's power pieces takes those an ability may destroy: a caged one stays.
+TEST_F(BoardScripts, TriggerPowerGemsLeavesAPieceItsCellProtects) {
+    CollapseTest::RegisterObstacleTemplates();
+    Board("v.h/.a./...");
+    ASSERT_NE(CollapseTest::MakeTile<PZGameGridCell>(board, 0, 0, "Cage"), nullptr);
+    ASSERT_NE(board->GetGridCell(0, 0)->block, nullptr);
+    EXPECT_EQ(Sorted(Targets("TriggerPowerGems", Vals(-1))), (Places{{1, 1}, {2, 0}}));
+    EXPECT_EQ(Targets("TriggerPowerGems", Vals(1)).size(), 1u);
+    EXPECT_TRUE(Targets("TriggerPowerGems", Vals(0)).empty());
+}
+
+// The colour clears leave the using ability's own cost colour alone, a power's or any other row's.
+TEST_F(BoardScripts, ColourClearsSpareTheCostColourOfAnyAbility) {
+    LevelBoard("BBRG/BYBP");
+    const Engine::Json::Value json = Engine::Json::Parse(R"({"PowerID": "P", "ChargeGemType": "Blue", "Cost": 4})");
+    GXProto::PowerData row;
+    row.Populate(&json.as_object());
+    PlayerState player;
+    player.Init(OrvCore::PlayerType::User(), nullptr);
+    auto ability = AbilityState::Create(&player, std::make_shared<AbilityItem>(&row, false, false), false);
+    for (const char* script : {"ConvertToColorClear", "ConvertGemsOrColorClear"}) {
+        Values values = Vals(9);
+        values.minVals[0] = std::string("Power_ClearVertical:9");
+        values.abilityState = ability.get();
+        EXPECT_EQ(Sorted(Targets(script, values)), (Places{{1, 1}, {2, 0}, {3, 0}, {3, 1}})) << script;
     }
 }
 

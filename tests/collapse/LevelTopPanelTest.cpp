@@ -3,16 +3,20 @@
 // along the bar and the stars filled by the score, and the collected items less those in flight.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
 #include "PlayKit.h"
+#include "battle/scripts/AbilityTriggerScript.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/LevelHud.h"
 #include "collapse/levelgame/MiscParams.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "collapse/powers/LevelPowerScripts.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/testing/World.h"
@@ -109,6 +113,24 @@ TEST(LevelTopPanel, MovesLeftWarnOnceEachTimeTheyStepOntoTheLowValue) {
     EXPECT_EQ(p.recorder.Count("hud lowmoves "), 2);
     GXProto::MiscParams::Instance().Unload();
     CurrencyDataManager::Instance().Unload();
+}
+
+// The add-moves power aims at the moves-left label and gives its moves to the level.
+TEST(LevelTopPanel, TheAddMovesPowerTargetsTheMovesLeftLabel) {
+    Panel p;
+    GXPowerScripts::RegisterAll();
+    auto made = AbilityTriggerScriptRegistry::Create("AddMoves");
+    auto* script = dynamic_cast<GXPowerScript*>(made.get());
+    ASSERT_NE(script, nullptr);
+    AbilityTriggerScript::ParameterValues values;
+    values.vals[0] = 2;
+    const GXPowerScript::Targets targets = script->GetTargets(values);
+    ASSERT_EQ(targets.size(), 1u);
+    const auto* label = std::any_cast<Engine::TextLabel*>(&targets.front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(*label, p.top->movesLeft.Get());
+    script->Trigger(values);
+    EXPECT_EQ(p.game->ExtraMoves, 2);
 }
 
 TEST(LevelTopPanel, StarMarkersSitAlongTheBarAndTheScoreFillsThem) {

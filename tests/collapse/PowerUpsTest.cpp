@@ -25,6 +25,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/LevelPowerScripts.h"
 #include "collapse/powers/TempAbilityHelp.h"
@@ -299,6 +300,13 @@ TEST(PowerUpButton, ShowsItsCountEmptyOrLockedAndRefusesAtNone) {
         EXPECT_EQ(button->counterLabelZero->gameObject()->activeSelf(), c.zero) << c.count;
         EXPECT_EQ(button->powerLockedBacking->activeSelf(), c.locked) << c.count;
     }
+    // The icon is the shared art's picture of the power-up when it has one.
+    button->powerupIcon = Engine::GameObject::Create("Icon", object->transform())->AddComponent<Engine::Image>();
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    const auto hammer = Engine::Sprite::Create("HammerArt", {8, 8});
+    holder->powerupIconImages["K_Hammer"] = hammer;
+    button->UpdateCounterLabel(1);
+    EXPECT_EQ(button->powerupIcon->sprite(), hammer);
     button->UpdateCounterLabel(0);
     auto* panel = Engine::GameObject::Create("TopPanel")->AddComponent<GXProto::BattleTopPanel>();
     Lines lines;

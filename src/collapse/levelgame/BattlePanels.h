@@ -92,8 +92,9 @@ public:
     void EnableFullScreenClickDetector(bool enable, std::function<void()> clickedCallback, float alpha);
     void OnPointerClick(Engine::PointerEventData& eventData) override;
     void StartBoostTween(int index);
-    // Loads a loose texture into the image on demand, faded in over 0.5 s; the load's id.
-    int LoadODLImage(Engine::Image* image, const std::string& fileName);
+    // Loads a loose texture into the image on demand, faded in over 0.5 s; the load's id (the
+    // power-up buttons load their icons through it too).
+    static int LoadODLImage(Engine::Image* image, const std::string& fileName);
     void UpdateActiveBoosts() {}
 
     Engine::Ref<Engine::Button> settingsButton;

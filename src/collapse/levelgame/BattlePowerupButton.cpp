@@ -6,7 +6,9 @@
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -100,6 +102,16 @@ void BattlePowerupButton::UpdateCounterLabel(int count) {
         }
     }
     iconTexture_ = texture;
+    // The icon: the shared art's picture of this power-up when it has one, else the texture.
+    if (Engine::Image* icon = powerupIcon.Get()) {
+        const SharedSpritesHolderGX* holder =
+            SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+        if (auto sprite = holder ? holder->GetPowerupIcon(boostID) : nullptr) {
+            icon->SetSprite(sprite);
+        } else if (!texture.empty()) {
+            BattleTopPanel::LoadODLImage(icon, texture);
+        }
+    }
 }
 
 bool BattlePowerupButton::CanUsePowerup(bool) {

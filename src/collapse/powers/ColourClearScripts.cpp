@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
@@ -15,8 +17,6 @@
 #include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/MiscParams.h"
 #include "collapse/powers/ConvertGemsGXPowerScript.h"
-#include "collapse/powers/PowerData.h"
-#include "collapse/powers/PowerState.h"
 #include "core/OrvRandom.h"
 #include "core/TextSplit.h"
 #include "engine/util/Enum.h"
@@ -31,10 +31,14 @@ using GXProto::PZGameGridCell;
 using Cells = std::vector<PZGameGridCell*>;
 using Targets = GXPowerScript::Targets;
 
+// The cost colour of the using ability's row (a power's charge colour), on the board's scale.
 GemType ChargeColour(const AbilityTriggerScript::ParameterValues& values) {
-    const auto* power = dynamic_cast<const GXProto::PowerState*>(values.abilityState);
-    const GXProto::PowerData* row = power ? power->powerData() : nullptr;
-    return row ? row->ChargeGemType() : GemType::None;
+    const AbilityState* state = values.abilityState;
+    const AbilityData* form = state && state->Item ? state->Item->Form() : nullptr;
+    if (!form || form->CostType() == ::GemType::None) {
+        return GemType::None;
+    }
+    return GXProto::GemTypeExtension::ToGXGemType(form->CostType());
 }
 
 // Colour gems, not of the charge colour, that a colour match may destroy; in board order.

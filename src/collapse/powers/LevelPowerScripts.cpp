@@ -11,6 +11,7 @@
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
+#include "battle/model/PlayerType.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/grid/GXGameBoard.h"
@@ -20,11 +21,13 @@
 #include "collapse/board/tables/GemType.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/powers/AbilityHelp.h"
 #include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/ConvertGemsGXPowerScript.h"
 #include "engine/objects/Routine.h"
+#include "engine/ui/Text.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/VRNTriggerScript.h"
@@ -43,10 +46,13 @@ using GXProto::PZGameBoard;
 using GXProto::PZGameGridCell;
 using Cells = std::vector<PZGameGridCell*>;
 
-bool Qualifies(const PZGameGridCell* cell) {
+bool Qualifies(const PZGameGridCell* cell, PZGameBlock::DestroyType type = PZGameBlock::DestroyType::Ability) {
     const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-    return block && cell->AllowDestroyBlock(block, PZGameBlock::DestroyType::Ability, block->gemType);
+    return block && cell->AllowDestroyBlock(block, type, block->gemType);
 }
+
+// The colour scripts take what a colour match could destroy.
+bool QualifiesForColour(const PZGameGridCell* cell) { return Qualifies(cell, PZGameBlock::DestroyType::ColorMatch); }
 
 template <class Test> Cells BoardCells(Test&& test) {
     Cells cells;
@@ -104,7 +110,7 @@ protected:
         const ::GemType classic = ParamObjectToEnum<::GemType>(values.minVals[1]);
         const GemType target = GXProto::GemTypeExtension::ToGXGemType(classic);
         Cells candidates = BoardCells([&](const PZGameGridCell* cell) {
-            return cell->block && cell->block->gemType == target && Qualifies(cell);
+            return cell->block && cell->block->gemType == target && QualifiesForColour(cell);
         });
         return AsTargets(GetTargetFromCandidates(values.vals[0], candidates));
     }
@@ -185,12 +191,13 @@ protected:
 
 class AddMoves : public GXPowerScript {
 protected:
-    // The top panel's moves-left label is the one target; the level has no such label yet, so
-    // the list holds the level game.
+    // The one target is the top panel's moves-left label, where the moves are seen to arrive.
     Targets _GetTargets(ParameterValues&) override {
         Targets targets;
-        if (GXProto::GXGame::HasInstance()) {
-            targets.emplace_back(GXProto::GXGame::Instance());
+        if (GXProto::BattleTopPanel::HasInstance()) {
+            if (Engine::TextLabel* label = GXProto::BattleTopPanel::Instance()->movesLeft.Get()) {
+                targets.emplace_back(label);
+            }
         }
         return targets;
     }
@@ -320,7 +327,7 @@ protected:
         }
         Cells candidates = BoardCells([&](const PZGameGridCell* c) {
             return c->block && GXProto::GemTypeExtension::IsColoredGem(c->block->gemType) && c->block->gemType != own &&
-                   Qualifies(c);
+                   QualifiesForColour(c);
         });
         return AsTargets(GetTargetFromCandidates(values.vals[0], candidates));
     }
@@ -365,8 +372,8 @@ protected:
     void TriggerWithTargets(const Targets&, ParameterValues& values) override {
         done_ = values.TakeCallback();
         values_ = values;
-        if (!ChooseTargets(values.vals[0], values, [this](PZGameGridCell* cell) { Selected(cell); }, nullptr,
-                           [this] { Confirmed(); }, false, false, false, false)) {
+        if (!ChooseTargets(values.vals[0], values, [this](PZGameGridCell* cell) { Selected(cell); },
+                           [] { ReshuffleAnEmptyBoard(); }, [this] { Confirmed(); }, false, false, false, false)) {
             StartSettle();
         }
     }
@@ -376,12 +383,23 @@ private:
         GridCellSelected(values_, cell, [this](PZGameGridCell* c) { Selected(c); }, [this] { Confirmed(); }, false,
                          false, false, 0, 0);
     }
+    // While the player picks, a board left without blocks is refilled by a reshuffle.
+    static void ReshuffleAnEmptyBoard() {
+        GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
+        const PZGameBoard* board = PZGameBoard::Instance();
+        if (driver && board && board->GetBlockCount() < 1 && driver->IsDoneDestroyingBlocks(0, 0)) {
+            driver->Reshuffle(true);
+        }
+    }
     void Confirmed() {
         GXProto::PZGame* driver = GXProto::PZGame::HasInstance() ? GXProto::PZGame::Instance() : nullptr;
         Cells chosen;
         if (GXProto::AbilityHelp::HasInstance()) {
             chosen = GXProto::AbilityHelp::Instance()->SelectedGridCells();
-            GXProto::AbilityHelp::Instance()->Hide();
+            // The computer side's help stays up; the base clears its selection.
+            if (!values_.abilityState || values_.abilityState->Owner() == OrvCore::PlayerType::User()) {
+                GXProto::AbilityHelp::Instance()->Hide();
+            }
         }
         if (driver) {
             driver->CancelSelectGridCell(false);
@@ -495,8 +513,16 @@ protected:
 class TriggerPowerGems : public DamageScript {
 protected:
     Targets _GetTargets(ParameterValues& values) override {
-        Cells pieces = BoardCells([](const PZGameGridCell* c) {
-            return c->block && GXProto::GemTypeExtension::IsPowerGem(c->block->gemType);
+        // Pieces an ability may set off, each block once (at its first cell).
+        std::vector<const PZGameBlock*> seen;
+        Cells pieces = BoardCells([&seen](const PZGameGridCell* c) {
+            const PZGameBlock* block = c->block.Get();
+            if (!block || !GXProto::GemTypeExtension::IsPowerGem(block->gemType) || !Qualifies(c) ||
+                std::find(seen.begin(), seen.end(), block) != seen.end()) {
+                return false;
+            }
+            seen.push_back(block);
+            return true;
         });
         const int count = values.vals[0] < 0 ? int(pieces.size()) : values.vals[0];
         return AsTargets(GetTargetFromCandidates(count, pieces));
@@ -533,12 +559,12 @@ protected:
         int lines = 1;
         int gems = 1;
         if (const auto* text = std::any_cast<std::string>(&values.minVals[0])) {
+            // "<direction>[:<lines>]": without a count the band is one line.
             const auto colon = text->find(':');
-            if (colon == std::string::npos) {
-                throw std::invalid_argument("the line \"" + *text + "\" has no \":\" and number of lines");
+            horizontal = Engine::Trim(text->substr(0, colon)).find("Horizontal") != std::string::npos;
+            if (colon != std::string::npos) {
+                lines = WholeOrZero(text->substr(colon + 1));
             }
-            horizontal = text->substr(0, colon).find("Horizontal") != std::string::npos;
-            lines = WholeOrZero(text->substr(colon + 1));
             if (const auto* count = std::any_cast<std::string>(&values.minVals[1])) {
                 gems = WholeOrZero(*count);
             }
@@ -557,8 +583,8 @@ protected:
             for (int i = 0; i < length; ++i) {
                 PZGameGridCell* cell = horizontal ? board->GetGridCell(i, line) : board->GetGridCell(line, i);
                 const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-                if (block && (GXProto::GemTypeExtension::IsColoredGem(block->gemType) || block->gemType == GemType::Obstacle) &&
-                    Qualifies(cell)) {
+                // The band takes its gems and obstacles as they stand; the hits find out what holds.
+                if (block && (GXProto::GemTypeExtension::IsColoredGem(block->gemType) || block->gemType == GemType::Obstacle)) {
                     candidates.push_back(cell);
                 }
             }
