@@ -38,7 +38,8 @@ public:
     std::vector<PlayerState*> GetActivePlayers(int) const override { return {}; }
     PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
     PlayerState* GetTeamTarget(int) const override { return nullptr; }
-    bool OKToPause() const override { return true; }
+    bool OKToPause() const override { return okToPause; }
+    bool okToPause = true;
     bool OKToAcceptInputForMoveSimple() const override { return accept; }
     bool OKToAcceptInputForMove() const override { return accept; }
     bool OKToAcceptInputForAbility() const override { return accept; }
@@ -151,6 +152,18 @@ TEST_F(ClassicInput, InCellSelectionOnePressAnswersTheSelection) {
     driver->OnGridCellPress(board->GetGridCell(3, 3), true, -1);
     EXPECT_EQ(picked, (std::vector<PZGameGridCell*>{board->GetGridCell(2, 2)}));
     EXPECT_FALSE(driver->IsPlayerDrawing());
+}
+
+// Losing the focus stops the battle's time and regaining it starts it again, unless the battle
+// refuses a pause.
+TEST_F(ClassicInput, LosingTheFocusPausesTheBattleUnlessItRefuses) {
+    driver->OnApplicationFocus(false);
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    driver->OnApplicationPause(false);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f) << "back from the background";
+    battle.okToPause = false;
+    driver->OnApplicationFocus(false);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(ClassicInput, NoStateStepRunsAtTimeScaleZero) {

@@ -76,6 +76,11 @@ public:
     void StartGame() { SetPuzzleState(PuzzleState::Init, false); }
     void StopGame() { SetPuzzleState(PuzzleState::Stopped, false); }
     void PauseGame(bool paused);
+    // Losing the application's focus pauses the battle and regaining it shows the pause menu, once
+    // the first-run tutorial is over, no loading screen is up and the battle allows a pause.
+    void OnApplicationFocus(bool hasFocus);
+    // A device sends the application to the background as a loss of focus.
+    void OnApplicationPause(bool paused) override { OnApplicationFocus(!paused); }
     bool IsReady() const override { return puzzleState == PuzzleState::Ready; }
     bool IsInPuzzleGameplay() const override { return puzzleState == PuzzleState::Play; }
     bool IsPuzzleStateInvalidMove() const override;

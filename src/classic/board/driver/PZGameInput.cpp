@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "battle/BattleSceneRegistry.h"
+#include "menus/loading/LoadingScreenController.h"
+#include "teams/BattlePauseController.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -414,6 +416,18 @@ void PZGame::FixedUpdate() {
 }
 
 void PZGame::PauseGame(bool paused) { Engine::Time::SetTimeScale(paused ? 0.0f : 1.0f); }
+
+void PZGame::OnApplicationFocus(bool hasFocus) {
+    Engine::Debug::LogWarning(hasFocus ? "BACK BUTTON : GAIN FOCUS" : "BACK BUTTON : LOST FOCUS");
+    const IBattleGame* game = Game();
+    if (!TutorialController::IsFTUEComplete() || LoadingScreenController::HasInstance() || !game || !game->OKToPause()) {
+        return;
+    }
+    Engine::Time::SetTimeScale(hasFocus ? 1.0f : 0.0f);
+    if (hasFocus && BattlePauseController::HasInstance()) {
+        BattlePauseController::Instance()->ShowPauseMenu();
+    }
+}
 
 bool PZGame::IsPuzzleStateInvalidMove() const {
     return puzzleState == PuzzleState::InvalidMove_SwapBlocks || puzzleState == PuzzleState::InvalidMove_Swapped ||
