@@ -20,6 +20,9 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "characters/CharacterTablesFixture.h"
+#include "collapse/ObstacleKit.h"
+#include "modes/basketball/gems/VRNCharacterGems.h"
+#include "support/TableRows.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/TableInstance.h"
@@ -336,6 +339,38 @@ TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
     EXPECT_FALSE(game->UseAbilityTriggerScriptOne(&shot, ScriptTriggerType::ActiveAbility, nullptr, [&done] { done = true; }));
     EXPECT_TRUE(done);
     EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
+}
+
+TEST_F(PlayedTurn, AGemLockingAColourHoldsOnlyTheUsersMetersOfThatColour) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+    const auto team = [](const PlayerType& side) {
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("Baller"), 1);
+        return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side,
+                                                         std::vector<std::shared_ptr<CharacterItem>>{character},
+                                                         nullptr, nullptr);
+    };
+    game->Teams[0] = team(PlayerType::User());
+    game->Teams[1] = team(PlayerType::Opponent());
+    ASSERT_FALSE(game->Teams[0]->Players[0]->AbilitySet.empty());
+    ASSERT_FALSE(game->Teams[1]->Players[0]->AbilitySet.empty());
+    AbilityState& mine = *game->Teams[0]->Players[0]->AbilitySet[0];
+    AbilityState& theirs = *game->Teams[1]->Players[0]->AbilitySet[0];
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("..../..../....");
+    auto* lock = CollapseTest::PlaceObstacle<VRNCharacterGemColorLockAbility>(board, 0, 0, 1);
+    ASSERT_TRUE(lock);
+    lock->ProcessSpawnParams("Red");
+    mine.FillAbilityMeter(3, false);
+    EXPECT_EQ(mine.CostFilled, 3) << "another colour's lock holds nothing";
+    lock->ProcessSpawnParams("Blue");
+    EXPECT_TRUE(BattleGameVRN::IsAbilityLocked(GemType::Blue));
+    mine.FillAbilityMeter(3, false);
+    theirs.FillAbilityMeter(3, false);
+    EXPECT_EQ(mine.CostFilled, 3) << "the user's blue meter stands still while blue is locked";
+    EXPECT_EQ(theirs.CostFilled, 3) << "the opponent's meters take no lock";
+    mine.CostFilled = 8;
+    EXPECT_FALSE(mine.CanBeUsed()) << "a full meter of a locked colour is not used";
 }
 
 } // namespace

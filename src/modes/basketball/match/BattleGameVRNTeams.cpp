@@ -63,7 +63,12 @@ BattleGameVRN::TeamInfo::TeamInfo(std::string ownerName, const CharacterCategory
         const FormationSlotData* slot =
             layout && int(i) < layout->SlotCount() ? layout->GetSlot(int(i)) : nullptr;
         auto player = std::make_unique<SportsPlayerState>();
-        player->Init(side, characters[i], slot ? slot->GetPointsValue() : 2);
+        // The user's meters stand still while a gem on the board locks their colour.
+        PlayerState::IsAbilityLockedCallback locked;
+        if (side.Index() == 0) {
+            locked = &BattleGameVRN::IsAbilityLocked;
+        }
+        player->Init(side, characters[i], slot ? slot->GetPointsValue() : 2, std::move(locked));
         player->formationSlot = slot;
         Players.push_back(std::move(player));
     }
