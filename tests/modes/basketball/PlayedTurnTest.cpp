@@ -252,6 +252,8 @@ TEST_F(PlayedTurn, MomentumIsClampedAndSignedByTheAbilityBeingPlayed) {
     set.UseMomentum = false;
     game->AddMomentum(0.5f);
     EXPECT_EQ(game->PlayerMomentum, -1) << "without momentum nothing adds to it";
+    game->SetMomentum(0.5f);
+    EXPECT_EQ(game->PlayerMomentum, -1) << "nor sets it";
 }
 
 TEST_F(PlayedTurn, PutbackChanceAndCandidates) {

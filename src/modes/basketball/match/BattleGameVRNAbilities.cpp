@@ -551,6 +551,9 @@ bool BattleGameVRN::TryUsePlayerPassiveAbility() {
             }
         }
         shouldProcessPlayerPassives = false;
+        if (BattleHudControllerVRN::HasInstance()) {
+            BattleHudControllerVRN::Instance()->UpdateCharacterTileAbilityDisplays();
+        }
     }
     const TeamInfo* user = Team(OrvCore::PlayerType::User());
     SportsPlayerState* focused = user ? user->FocusedTeammate() : nullptr;
@@ -607,8 +610,8 @@ void BattleGameVRN::UseConsumableApproved(ConsumableAbilityState* consumable) {
 // ---- momentum ------------------------------------------------------------------------------------
 
 void BattleGameVRN::SetMomentum(float momentum) {
+    // A set without momentum keeps it where it is.
     if (!UseMomentum()) {
-        PlayerMomentum = momentum;
         return;
     }
     const float before = PlayerMomentum;
