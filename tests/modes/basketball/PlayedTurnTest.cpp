@@ -21,6 +21,8 @@
 #include "modes/basketball/court/CrowdController.h"
 #include "characters/CharacterTablesFixture.h"
 #include "collapse/ObstacleKit.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "engine/objects/Time.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
 #include "support/TableRows.h"
 #include "core/data/Language.h"
@@ -334,6 +336,52 @@ TEST_F(PlayedTurn, AScriptThatThrowsCountsAsDoneAndOneThatFinishesReportsDone) {
         EXPECT_FALSE(game->waitingOnUseAbilityTriggerScript);
     }
     EXPECT_EQ(finishes.triggered, 1);
+}
+
+// A power script aiming at the first n cells of the board; it notes when it acts.
+struct Aims : GXPowerScript {
+    explicit Aims(int n) : count(n) {}
+    Targets _GetTargets(ParameterValues&) override {
+        if (count < 0) {
+            throw std::runtime_error("no board");
+        }
+        Targets targets;
+        const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+        for (int i = 0; board && i < count; ++i) {
+            targets.emplace_back(board->GetGridCell(i % 4, i / 4));
+        }
+        return targets;
+    }
+    void TriggerWithTargets(const Targets&, ParameterValues&) override { actedAt = Engine::Time::time(); }
+    int count;
+    float actedAt = -1;
+};
+
+TEST_F(PlayedTurn, APowerScriptsTargetsAreShownOneAfterTheOtherBeforeItActs) {
+    CollapseTest::BoardFromPicture("..../..../....");
+    struct Case {
+        int targets;
+        float seconds;
+    };
+    // At most three targets 0.35 s apart, more share a second; a single one waits 0.35 s more
+    // after its flight; no target, or a failed aim, acts at once.
+    for (const Case c : {Case{4, 1.0f}, Case{3, 1.05f}, Case{1, 0.7f}, Case{0, 0}, Case{-1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.targets) + " targets");
+        Engine::LogCapture log;
+        Aims script(c.targets);
+        bool done = false;
+        game->waitingOnUseAbilityTriggerScript = true;
+        AbilityTriggerScript::ParameterValues values;
+        values.callback = [this] { game->UseAbilityTriggerScriptDone(); };
+        const float start = Engine::Time::time();
+        game->StartRoutine(game->UseAbilityTriggerScriptAsync(&script, values, [&done] { done = true; }));
+        EXPECT_TRUE(world.StepUntil([&done] { return done; }, 300));
+        if (c.targets < 0) {
+            EXPECT_TRUE(log.Contains("ability trigger script GetTargets had an exception: no board"));
+            continue;
+        }
+        EXPECT_NEAR(script.actedAt - start, c.seconds, 0.05f);
+    }
 }
 
 TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {

@@ -41,6 +41,7 @@ class ConsumableAbilityState;
 class CostumeData;
 class FormationData;
 class FormationLoadoutItem;
+class GXPowerScript;
 class SportsAbilityData;
 class SportsQuestData;
 class TriggerScriptData;
@@ -328,12 +329,16 @@ public:
                                             std::function<void()> done);
     // One script of the ability: false (done called at once) when the row has none.
     bool UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTriggerType triggerType,
-                                    const TriggerScriptData* data, std::function<void()> done);
+                                    const TriggerScriptData* data, std::function<void()> done,
+                                    Engine::GameObject* source = nullptr);
     // Triggers the script and waits until it reported done and the board and flights settled.
     // A script that throws counts as done, so the turn never hangs on it.
+    // A power script first shows its targets: a flight from the source to each, then its mark.
     Engine::Routine UseAbilityTriggerScriptAsync(AbilityTriggerScript* script,
                                                  AbilityTriggerScript::ParameterValues values,
-                                                 std::function<void()> done);
+                                                 std::function<void()> done, Engine::GameObject* source = nullptr);
+    Engine::Routine ShowScriptTargets(GXPowerScript* script, AbilityTriggerScript::ParameterValues& values,
+                                      Engine::Vector3 start);
     void UseAbilityTriggerScriptDone() { waitingOnUseAbilityTriggerScript = false; }
     // Some obstacle on the board locks abilities of this colour.
     static bool IsAbilityLocked(GemType colour);

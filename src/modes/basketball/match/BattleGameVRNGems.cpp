@@ -19,6 +19,9 @@
 #include "engine/util/Journey.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 namespace {
@@ -49,7 +52,18 @@ bool BattleGameVRN::SpawnCharacterGem(PlayerState* player, CharacterGemData::Pla
 
 Engine::Routine BattleGameVRN::SpawnCharacterGemAsync(PlayerState* player, std::vector<const CharacterGemData*> gems,
                                                       std::function<void()> done) {
-    (void)player;
+    // The gems fly from the placer: a user's character tile, or the opponent's ability panel.
+    Engine::GameObject* source = nullptr;
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        if (player && player->Type() && player->Type()->Index() == 0) {
+            if (BattleHudCharacterTileScript* tile = hud->GetCharacterTileScript(player)) {
+                source = tile->gameObject();
+            }
+        } else if (hud->opponentAbilityDisplay) {
+            source = hud->opponentAbilityDisplay->FXOriginPoint.Get();
+        }
+    }
+    Engine::Ref<Engine::GameObject> sourceRef(source);
     // The gems already on the board, so that only the new ones are told.
     std::vector<const GXProto::PZGameBlock*> before;
     if (const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance()) {
@@ -78,7 +92,8 @@ Engine::Routine BattleGameVRN::SpawnCharacterGemAsync(PlayerState* player, std::
         values.vals[3] = gem->decayRate;
         values.callback = [this] { UseAbilityTriggerScriptDone(); };
         auto waiting = std::make_shared<bool>(true);
-        StartRoutine(UseAbilityTriggerScriptAsync(script.get(), std::move(values), [waiting] { *waiting = false; }));
+        StartRoutine(UseAbilityTriggerScriptAsync(script.get(), std::move(values), [waiting] { *waiting = false; },
+                                                  sourceRef.Get()));
         while (*waiting) {
             co_await Engine::NextFrame{};
         }
