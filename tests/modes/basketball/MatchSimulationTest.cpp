@@ -18,6 +18,8 @@
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "battle/effects/StatusEffectInfo.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/match/BattleGameVRNSimulation.h"
 #include "modes/basketball/match/BasketballMode.h"
 #include "modes/basketball/data/SportsQuestData.h"
@@ -122,6 +124,30 @@ TEST_F(Match, AnAllSimulatedWinScoresEachPeriodFromTheRates) {
         earned += player->PointsEarned;
     }
     EXPECT_EQ(earned, 116) << "every simulated point has its scorer";
+}
+
+TEST_F(Match, TheHomeCrowdCheersAWinWithItsVictorySoundAndBoosAnAwayWinInSilence) {
+    for (const bool home : {true, false}) {
+        SCOPED_TRACE(home ? "at home" : "away");
+        auto* crowd = Engine::GameObject::Create("Crowd")->AddComponent<CrowdController>();
+        auto victory = std::make_shared<Engine::AudioClip>();
+        victory->name = "Crowd_Victory";
+        game->crowdVictorySound = victory;
+        game->HomeTeam = home ? &PlayerType::User() : &PlayerType::Opponent();
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        lines.clear();
+        report = {};
+        Play();
+        EXPECT_TRUE(report.win);
+        EXPECT_EQ(With("basketball crowd "), std::vector<std::string>{home ? "basketball crowd Cheer" : "basketball crowd Boo"});
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), home ? 1 : 0);
+        if (home) {
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Crowd_Victory");
+        }
+        Engine::Object::DestroyImmediate(crowd->gameObject());
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
 }
 
 TEST_F(Match, ALossIsReportedWithNoStars) {

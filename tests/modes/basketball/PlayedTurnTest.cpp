@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 #include <initializer_list>
 #include <utility>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "modes/basketball/court/CrowdController.h"
 #include "characters/CharacterTablesFixture.h"
 #include "collapse/ObstacleKit.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "engine/objects/Time.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
@@ -217,6 +219,39 @@ TEST_F(PlayedTurn, TheAutomaticShotWaitsForAFullBarUntilTheTurnIsOver) {
     game->GemMatchLimit = 0;
     EXPECT_TRUE(game->TryAutoUseAbility()) << "with no moves left the shot goes on any fill";
     ASSERT_EQ(Count("basketball ability Shot user:-1 chance=0.075 roll="), 1u);
+}
+
+TEST_F(PlayedTurn, TheAwaySidesTurnStartsWithACrowdChantDrawnAlikeFromTheListAndTheSingleClip) {
+    const auto clip = [](const char* name) {
+        auto c = std::make_shared<Engine::AudioClip>();
+        c->name = name;
+        return c;
+    };
+    std::map<std::string, int> heard;
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    game->PlayDefenseSFX();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 0) << "no clip, no sound";
+    game->defenseCrowdSound = clip("Single");
+    game->defenseCrowdSounds = {clip("A"), clip("B"), clip("C")};
+    for (int i = 0; i < 400; ++i) {
+        game->PlayDefenseSFX();
+        ++heard[OrvCore::OrvSoundPlayer::lastClipName()];
+    }
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 400);
+    for (const char* name : {"Single", "A", "B", "C"}) {
+        EXPECT_GT(heard[name], 60) << name;
+    }
+    // At turn start only the side that is not at home hears it.
+    game->defenseCrowdSounds.clear();
+    game->HomeTeam = &PlayerType::User();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    game->currentTeam = &PlayerType::User();
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 0);
+    game->currentTeam = &PlayerType::Opponent();
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Single");
 }
 
 TEST_F(PlayedTurn, InputIsTakenOnlyWhileTheTurnWaitsForAMove) {

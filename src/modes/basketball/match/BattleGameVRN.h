@@ -201,6 +201,11 @@ public:
     bool waitingToShowEndGameUI = false;
     // The home crowd's sound for a successful character ability of its team (scene content).
     std::shared_ptr<Engine::AudioClip> crowdReactSuccessSound;
+    // The crowd's chant when the away side has the ball: one of the list or the single clip, drawn
+    // alike; and its cheer when the home team wins (scene content).
+    std::shared_ptr<Engine::AudioClip> defenseCrowdSound;
+    std::vector<std::shared_ptr<Engine::AudioClip>> defenseCrowdSounds;
+    std::shared_ptr<Engine::AudioClip> crowdVictorySound;
     // The match's rule draws (the simulation's possessions and plan, the starting team).
     Engine::RandomStream rules{0};
 
@@ -264,6 +269,8 @@ public:
     static float SecondsPerMove(float seconds, int limit);
     // The shot of the possession for the focused shooter of the team with the ball.
     void SelectOffenseAbility();
+    // The crowd's chant at the start of a turn of the side that is not at home.
+    void PlayDefenseSFX();
     int GetFullBarCost() const;
     int GetFullBarFill() const;
     void SetActionBarFill(float amount, bool animate);
