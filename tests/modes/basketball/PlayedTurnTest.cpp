@@ -732,6 +732,28 @@ TEST_F(CharacterGems, EachGemRunsTheConversionWithItsCountKindParametersHealthAn
     EXPECT_FALSE(game->waitingOnUseAbilityTriggerScript);
 }
 
+TEST_F(CharacterGems, TheOpponentsPanelComesUpBeforeItsGemsAreConverted) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    ASSERT_TRUE(hud && hud->opponentAbilityDisplay);
+    hud->opponentAbilityDisplay->Show(false, nullptr);
+    ASSERT_FALSE(hud->opponentAbilityDisplay->isShowing);
+    AbilityTriggerScriptRegistry::Register<RecordsConversion>("ConvertGemsToObstacles");
+    const float start = Engine::Time::time();
+    float convertedAt = -1;
+    bool done = false;
+    ASSERT_TRUE(game->SpawnCharacterGem(Opponent(), CharacterGemData::PlacementTrigger::Start_Defense,
+                                        [&done] { done = true; }));
+    EXPECT_TRUE(world.StepUntil([&] {
+        if (convertedAt < 0 && !RecordsConversion::runs.empty()) {
+            convertedAt = Engine::Time::time();
+        }
+        return done;
+    }));
+    EXPECT_TRUE(hud->opponentAbilityDisplay->isShowing);
+    // 0.2 s before the run, the panel's show, then 0.3 s of its activation before the first gem.
+    EXPECT_GE(convertedAt - start, 0.5f);
+}
+
 // The opponent's active player places its start-of-turn gems once a turn: the defender facing
 // the user's shooter on the user's possession.
 TEST_F(CharacterGems, TheOpponentsDefenderPlacesItsGemsOnceATurn) {
