@@ -426,6 +426,38 @@ TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
     EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
 }
 
+TEST_F(PlayedTurn, AUsersCharacterAbilityIsPlayedFromItsPlayersPlace) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+    const auto team = [](const PlayerType& side) {
+        std::vector<std::shared_ptr<CharacterItem>> list;
+        for (int i = 0; i < 2; ++i) {
+            auto character = CharacterItem::Create();
+            character->Populate(std::string("Baller"), 1);
+            list.push_back(character);
+        }
+        return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side, list, nullptr, nullptr);
+    };
+    set.UseTurnCount = false;
+    // On the user's possession the ball goes to the second player; on defence the opponent's
+    // focus moves to the player at the same place.
+    for (const int withBall : {0, 1}) {
+        SCOPED_TRACE(withBall == 0 ? "offense" : "defense");
+        game->Teams[0] = team(PlayerType::User());
+        game->Teams[1] = team(PlayerType::Opponent());
+        game->currentTeam = &PlayerType::FromIndex(withBall);
+        game->GameSecondsRemaining = 100;
+        ASSERT_FALSE(game->Teams[0]->Players[1]->AbilitySet.empty());
+        game->SetGameState(State::PlayerTurn);
+        ASSERT_TRUE(game->TryUseAbility(game->Teams[0]->Players[1]->AbilitySet[0].get()));
+        EXPECT_EQ(game->Teams[std::size_t(withBall)]->FocusedTeammateIndex, 1);
+        EXPECT_EQ(game->Teams[std::size_t(1 - withBall)]->FocusedTeammateIndex, 0) << "the other side keeps its focus";
+        for (int frame = 0; frame < 10; ++frame) {
+            world.Step();
+        }
+    }
+}
+
 TEST_F(PlayedTurn, AGemLockingAColourHoldsOnlyTheUsersMetersOfThatColour) {
     TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
     LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");

@@ -135,7 +135,17 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (hud) {
         hud->PresentAbilityText(*this, ability, isCharacterAbility, pointsValue);
     }
-    // The ball pass is the court's, which calls back at once.
+    // A user's character ability is played by its own player: the side with the ball focuses the
+    // player at that place (on the user's possession the ball goes to it; the court's pass calls
+    // back at once).
+    if (isActiveAbility && isCharacterAbility && side.Index() == 0 && owner) {
+        const TeamInfo* user = Team(OrvCore::PlayerType::User());
+        TeamInfo* withBall = Team(*currentTeam);
+        if (user && withBall && user->FocusedTeammate() != owner && ownerIndex >= 0 &&
+            ownerIndex < int(withBall->Players.size())) {
+            withBall->FocusedTeammateIndex = ownerIndex;
+        }
+    }
     co_await Engine::NextFrame{};
     int scored = pointsValue;
     PlayerState* scorer = owner;
