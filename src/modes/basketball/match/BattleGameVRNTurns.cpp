@@ -19,6 +19,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
@@ -602,6 +603,10 @@ void BattleGameVRN::UpdatePlayedState() {
             break;
         }
         ResetPuzzleGemTurnCount();
+        // The crowd settles a while after the turn's play begins.
+        if (CrowdController::HasInstance()) {
+            CrowdController::Instance()->PlayAnimationAfterDelay(CrowdController::AnimState::Idle, 3.0f);
+        }
         shouldProcessPlayerPassives = false;
         SetGameState(GameState::PlayerTurnContinue);
         break;
