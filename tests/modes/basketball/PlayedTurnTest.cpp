@@ -293,6 +293,40 @@ TEST_F(PlayedTurn, MomentumIsClampedAndSignedByTheAbilityBeingPlayed) {
     EXPECT_EQ(game->PlayerMomentum, -1) << "nor sets it";
 }
 
+TEST_F(PlayedTurn, AbilityMomentumAndMovesLeftTurnIntoMomentum) {
+    set.UseMomentum = true;
+    SportsAbilityData none;
+    SportsAbilityData push;
+    push.MomentumValue = 0.2f;
+    RandomizedAbilityState ability;
+    ability.Init(nullptr, std::make_shared<AbilityItem>(&none, false, false), false);
+    game->AddAbilityMomentum(&ability);
+    EXPECT_EQ(game->PlayerMomentum, 0) << "no momentum value, nothing added";
+    ability.Init(nullptr, std::make_shared<AbilityItem>(&push, false, false), false);
+    game->AddAbilityMomentum(&ability);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.2f) << "without a tile to fly from it adds at once";
+
+    // Each move left is worth the set's extra-turn momentum, one 0.1 s after the other.
+    set.UseTurnCount = true;
+    set.UseShotClock = false;
+    set.MomentumAddedForExtraTurns = 0.02f;
+    game->GemMatchLimit = 3;
+    const float start = Engine::Time::time();
+    float calledAt = -1;
+    game->AddExtraTurnMomentum([&calledAt] { calledAt = Engine::Time::time(); });
+    EXPECT_TRUE(world.StepUntil([&calledAt] { return calledAt >= 0; }, 120));
+    EXPECT_NEAR(calledAt - start, 0.2f, 0.05f);
+    EXPECT_EQ(game->GemMatchLimit, 0);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.26f);
+    bool called = false;
+    game->GemMatchLimit = 2;
+    set.UseShotClock = true;
+    game->AddExtraTurnMomentum([&called] { called = true; });
+    EXPECT_TRUE(called) << "without the move limit nothing converts";
+    EXPECT_EQ(game->GemMatchLimit, 2);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.26f);
+}
+
 TEST_F(PlayedTurn, PutbackChanceAndCandidates) {
     LoadCharacters(R"([{"ID": "Baller", "e8": "G", "ovr_mn": 60, "ovr_mx": 80}])");
     const auto team = [](int n, const PlayerType& side) {

@@ -42,6 +42,7 @@ class CostumeData;
 class FormationData;
 class FormationLoadoutItem;
 class GXPowerScript;
+class OnFlyFXDoneCallbackData;
 class SportsAbilityData;
 class SportsQuestData;
 class TriggerScriptData;
@@ -418,6 +419,15 @@ public:
     void SetMomentum(float momentum);
     // Counted against the user while an opponent's ability is being played.
     void AddMomentum(float amount);
+    // An ability's momentum flies from its tile (milestone, consumable or ability button) to the
+    // momentum bar and adds when it lands; without a tile it adds at once.
+    void AddAbilityMomentum(AbilityState* ability);
+    // Each move left flies its momentum from the move counter to the bar, 0.1 s apart, the count
+    // going down with each; the callback runs once the last has left (or at once when nothing
+    // converts).
+    void AddExtraTurnMomentum(std::function<void()> callback);
+    Engine::Routine AddExtraTurnsMomentumAsync(std::function<void()> callback);
+    void OnFlyFXDoneAddMomentum(const OnFlyFXDoneCallbackData& data);
     // The first milestone of the phase that momentum has reached and that has not fired this
     // turn runs its passive script; false when none.
     bool TryUseMomentumAbility(AbilityBattlePhase phase);
