@@ -20,6 +20,7 @@
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
@@ -241,13 +242,21 @@ bool BattleGameVRN::TryUseMomentumAbility(AbilityBattlePhase phase) {
         }
         state->usedThisTurn = true;
         Engine::Journey::Log("basketball milestone " + state->milestone.passiveID);
+        // Its tile on the momentum bar lights up and is where the script comes from.
+        Engine::GameObject* source = nullptr;
+        if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+            if (VRNMomentumMilestoneTile* tile = hud->momentumBar ? hud->momentumBar->GetMilestoneTile(state.get()) : nullptr) {
+                tile->ShowUseEffect();
+                source = tile->gameObject();
+            }
+        }
         usingAbilityState_ = state.get();
         SetGameState(GameState::ProcessingAbility);
         auto* target = state.get();
         if (!UseAbilityTriggerScriptOne(target, ScriptTriggerType::PassiveAbility, row->GetTriggerScriptData(), [this] {
                 usingAbilityState_ = nullptr;
                 SetGameState(GameState::PassiveAbilityTurnStart);
-            })) {
+            }, source)) {
             // No script: the done callback already moved the turn on.
         }
         return true;
