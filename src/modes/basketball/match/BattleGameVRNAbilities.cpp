@@ -59,6 +59,15 @@ template <class T> T* Present() {
     return T::HasInstance() ? T::Instance() : nullptr;
 }
 
+// Where momentum flights land: the momentum bar's rectangle, else the bar itself.
+Engine::Transform* MomentumBarTarget(const BattleHudControllerVRN* hud) {
+    if (!hud || !hud->momentumBar) {
+        return nullptr;
+    }
+    return hud->momentumBar->BarRect ? static_cast<Engine::Transform*>(hud->momentumBar->BarRect.Get())
+                                     : hud->momentumBar->transform();
+}
+
 } // namespace
 
 bool BattleGameVRN::TryUseAbility(AbilityState* ability) {
@@ -677,10 +686,7 @@ void BattleGameVRN::AddAbilityMomentum(AbilityState* ability) {
         }
     }
     BattleHudVFXController* vfx = Present<BattleHudVFXController>();
-    Engine::Transform* bar = hud && hud->momentumBar
-                                 ? (hud->momentumBar->BarRect ? static_cast<Engine::Transform*>(hud->momentumBar->BarRect.Get())
-                                                              : hud->momentumBar->transform())
-                                 : nullptr;
+    Engine::Transform* bar = MomentumBarTarget(hud);
     const OnFlyFXDoneCallbackData data(nullptr, row->MomentumValue, 1, {});
     if (!tile || !vfx || !vfx->GenericFlyFX(nullptr, start, bar, ::GemType::Yellow,
                                            [this](const OnFlyFXDoneCallbackData& landed) { OnFlyFXDoneAddMomentum(landed); },
@@ -710,10 +716,7 @@ Engine::Routine BattleGameVRN::AddExtraTurnsMomentumAsync(std::function<void()> 
         if (hud) {
             hud->SetMoveLimit(GemMatchLimit, true, false);
         }
-        Engine::Transform* bar = hud && hud->momentumBar
-                                     ? (hud->momentumBar->BarRect ? static_cast<Engine::Transform*>(hud->momentumBar->BarRect.Get())
-                                                                  : hud->momentumBar->transform())
-                                     : nullptr;
+        Engine::Transform* bar = MomentumBarTarget(hud);
         // Without a flight the move's momentum adds at once.
         if (!vfx || !hud ||
             !vfx->GenericFlyFX(nullptr, hud->GetMoveLimitPosition(), bar, ::GemType::Yellow,
