@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
@@ -451,6 +452,37 @@ TEST_F(PlayedTurn, APowerScriptsTargetsAreShownOneAfterTheOtherBeforeItActs) {
         }
         EXPECT_NEAR(script.actedAt - start, c.seconds, 0.05f);
     }
+}
+
+// Notes the instructions it was handed and finishes.
+struct TellsInstructions : AbilityTriggerScript {
+    void Trigger(ParameterValues& values) override { told.push_back(values.instructions.value_or("<none>")); }
+    static inline std::vector<std::string> told;
+};
+
+TEST_F(PlayedTurn, AnActiveAbilitysScriptIsToldItsInstructionsAndAPassiveOneIsNot) {
+    TableRows::Reload(TriggerScriptDataManager::Instance(),
+                      R"([{"ID": "Tell", "a0": "TellsInstructions", "a2": "Pick <val2> gems", "b2": "4", "b3": "4"}])");
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8", "b4": "Tell"}])");
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+    AbilityTriggerScriptRegistry::Register<TellsInstructions>("TellsInstructions");
+    TellsInstructions::told.clear();
+    auto character = CharacterItem::Create();
+    character->Populate(std::string("Baller"), 1);
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>(
+        "T", nullptr, PlayerType::User(), std::vector<std::shared_ptr<CharacterItem>>{character}, nullptr, nullptr);
+    ASSERT_FALSE(game->Teams[0]->Players[0]->AbilitySet.empty());
+    AbilityState* ability = game->Teams[0]->Players[0]->AbilitySet[0].get();
+    const TriggerScriptData* data = ability->Item->Form()->GetTriggerScriptData();
+    ASSERT_NE(data, nullptr);
+    for (const ScriptTriggerType type : {ScriptTriggerType::ActiveAbility, ScriptTriggerType::PassiveAbility}) {
+        bool done = false;
+        ASSERT_TRUE(game->UseAbilityTriggerScriptOne(ability, type, data, [&done] { done = true; }));
+        EXPECT_TRUE(world.StepUntil([&done] { return done; }, 60));
+    }
+    EXPECT_EQ(TellsInstructions::told, (std::vector<std::string>{"Pick 4 gems", "<none>"}));
+    AbilityTriggerScriptRegistry::Unregister("TellsInstructions");
+    TriggerScriptDataManager::Instance().Unload();
 }
 
 TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {

@@ -2,6 +2,7 @@
 // the other, and the ability waits until each has reported done and the board has settled.
 #include <any>
 #include <exception>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/powers/GXPowerScript.h"
+#include "crew/boosts/BoostController.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
@@ -105,10 +107,19 @@ bool BattleGameVRN::UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTrig
         return false;
     }
     const AbilityData* row = ability->Item ? ability->Item->Form() : nullptr;
+    // An active ability tells its instructions with its owner's buffs of the match.
+    std::optional<std::string> instructions;
+    if (triggerType == ScriptTriggerType::ActiveAbility && ability->Item) {
+        const PlayerState* owner = ability->OwnerPlayer();
+        const std::optional<std::vector<BuffData>> buffs =
+            owner ? BoostController::Instance().GetCurrentBuffsInBattle(ability->Owner().Index(), owner->Character().get())
+                  : std::nullopt;
+        instructions = ability->Item->GetParsedInstructions(buffs ? &*buffs : nullptr, ability);
+    }
     waitingOnUseAbilityTriggerScript = true;
     AbilityTriggerScript::ParameterValues values =
         ability->BuildParameterValues(triggerType, data, nullptr, row ? std::optional<std::string>(row->Name()) : std::nullopt,
-                                      std::nullopt, [this] { UseAbilityTriggerScriptDone(); });
+                                      instructions, [this] { UseAbilityTriggerScriptDone(); });
     StartRoutine(UseAbilityTriggerScriptAsync(script, std::move(values), std::move(done), source));
     return true;
 }
