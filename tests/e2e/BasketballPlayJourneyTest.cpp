@@ -93,6 +93,10 @@ TEST(BasketballPlayJourney, TheLastPossessionIsPlayedOnTheBoardAndItsShotDecides
         EXPECT_LT(bar, ability);
         EXPECT_LT(ability, result);
         EXPECT_LT(result, end);
+        // The crowd settles three seconds into the turn's play, before the result.
+        const std::size_t settled = IndexOf(lines, "basketball crowd Idle");
+        EXPECT_LT(turn, settled);
+        EXPECT_LT(settled, result);
         grids.push_back(lines[start] + "|" + lines[grid]);
         EXPECT_EQ(E2e::ValueOf(lines[turn], "moves"), "1");
         EXPECT_EQ(E2e::ValueOf(lines[turn], "seconds"), "24");

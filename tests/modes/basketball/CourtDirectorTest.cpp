@@ -25,6 +25,9 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "characters/CharacterItem.h"
+#include <cmath>
 #include "teams/formations/FormationLayoutDataManager.h"
 
 namespace {
@@ -354,6 +357,66 @@ TEST(FormationLayout, SlotFractionsArePlacesOnTheHalfCourtInTheAttackOriginsSpac
     auto* model = GameObject::Create("Model");
     layout->PlaceActorOnSlot(&corner, model, 1);
     EXPECT_NEAR(model->transform()->position().x, -15.24f, 1e-3);
+}
+
+TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEachDefenderOnItsAttacker) {
+    courtWorld->LoadBattleBG("Team_Quill", true);
+    auto* game = GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    auto* models = GameObject::Create("Models")->AddComponent<BattleCharacterController>();
+    auto* layout = GameObject::Create("Layout")->AddComponent<FormationLayoutController>();
+    if (!BallShooterController::HasInstance()) {
+        GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    }
+    std::vector<FormationSlotData> slots(2);
+    slots[0].c = {0.5f, 0.1f};
+    slots[0].z = "LeftPost";
+    slots[1].c = {0.2f, 0.8f};
+    slots[1].z = "CenterPerim";
+    for (int side = 0; side < 2; ++side) {
+        game->Teams[std::size_t(side)] = std::make_unique<BattleGameVRN::TeamInfo>(
+            "T", nullptr, OrvCore::PlayerType::FromIndex(side),
+            std::vector<std::shared_ptr<CharacterItem>>{nullptr, nullptr}, nullptr, nullptr);
+        for (std::size_t i = 0; i < 2; ++i) {
+            SportsPlayerState* player = game->Teams[std::size_t(side)]->Players[i].get();
+            player->formationSlot = &slots[i];
+            auto* model = GameObject::Create("Model", courtWorld->CharacterSpawnPoint.Get())
+                              ->AddComponent<CharacterModelScript>();
+            models->models[player] = Engine::Ref<CharacterModelScript>(model);
+        }
+    }
+    const auto model = [&](int side, std::size_t i) {
+        return models->GetCharacterModel(game->Teams[std::size_t(side)]->Players[i].get());
+    };
+    // The opponent attacks, its second player holding the ball.
+    bool placed = false;
+    layout->PlacementPositionSetup(game->Teams[1]->Players[1].get(), [&placed] { placed = true; });
+    EXPECT_TRUE(placed);
+    EXPECT_NEAR(courtWorld->CharacterSpawnPoint->localEulerAngles().y, 180, 1e-3);
+    CharacterModelScript* holder = model(1, 1);
+    const auto facing = [](const CharacterModelScript* m, Engine::Vector3 at) {
+        const Engine::Vector3 forward = m->transform()->TransformDirection({0, 0, 1});
+        const Engine::Vector3 p = m->transform()->position();
+        Engine::Vector3 to{at.x - p.x, 0, at.z - p.z};
+        const float length = std::sqrt(to.x * to.x + to.z * to.z);
+        return length < 1e-4f ? 1.0f : (forward.x * to.x + forward.z * to.z) / length;
+    };
+    Engine::GameObject* hoop = courtWorld->GetOpponentHoop(1);
+    ASSERT_NE(hoop, nullptr);
+    EXPECT_NEAR(facing(holder, hoop->transform()->position()), 1, 1e-3) << "the holder faces the hoop it attacks";
+    EXPECT_NEAR(facing(model(1, 0), holder->transform()->position()), 1, 1e-3) << "a teammate faces the holder";
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Engine::Vector3 a = model(1, i)->transform()->position();
+        const Engine::Vector3 b = model(0, i)->transform()->position();
+        EXPECT_NEAR(a.x, b.x, 1e-4);
+        EXPECT_NEAR(a.z, b.z, 1e-4);
+        EXPECT_NEAR(facing(model(0, i), a + model(1, i)->transform()->TransformDirection({0, 0, 1})), 1, 1e-3)
+            << "the defender takes its attacker's facing";
+    }
+    EXPECT_EQ(model(0, 1)->subZone, BasketballSubZoneEnum::CenterPerim);
+    EXPECT_EQ(model(0, 1)->parentZone, BasketballZoneEnum::Perimeter);
+    EXPECT_EQ(model(1, 0)->parentZone, BasketballZoneEnum::Interior);
+    ASSERT_TRUE(BallShooterController::HasInstance());
+    EXPECT_EQ(BallShooterController::Instance()->CharacterToAttachBall.Get(), holder) << "the holder has the ball";
 }
 
 } // namespace

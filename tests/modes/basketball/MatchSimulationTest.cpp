@@ -17,6 +17,9 @@
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "battle/effects/StatusEffectInfo.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/match/BattleGameVRNSimulation.h"
 #include "modes/basketball/match/BasketballMode.h"
 #include "modes/basketball/data/SportsQuestData.h"
@@ -121,6 +124,30 @@ TEST_F(Match, AnAllSimulatedWinScoresEachPeriodFromTheRates) {
         earned += player->PointsEarned;
     }
     EXPECT_EQ(earned, 116) << "every simulated point has its scorer";
+}
+
+TEST_F(Match, TheHomeCrowdCheersAWinWithItsVictorySoundAndBoosAnAwayWinInSilence) {
+    for (const bool home : {true, false}) {
+        SCOPED_TRACE(home ? "at home" : "away");
+        auto* crowd = Engine::GameObject::Create("Crowd")->AddComponent<CrowdController>();
+        auto victory = std::make_shared<Engine::AudioClip>();
+        victory->name = "Crowd_Victory";
+        game->crowdVictorySound = victory;
+        game->HomeTeam = home ? &PlayerType::User() : &PlayerType::Opponent();
+        OrvCore::OrvSoundPlayer::ResetCounts();
+        lines.clear();
+        report = {};
+        Play();
+        EXPECT_TRUE(report.win);
+        EXPECT_EQ(With("basketball crowd "), std::vector<std::string>{home ? "basketball crowd Cheer" : "basketball crowd Boo"});
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), home ? 1 : 0);
+        if (home) {
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Crowd_Victory");
+        }
+        Engine::Object::DestroyImmediate(crowd->gameObject());
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
 }
 
 TEST_F(Match, ALossIsReportedWithNoStars) {
@@ -294,6 +321,32 @@ TEST_F(Match, PeriodScoresAndTheFocusedTeammate) {
         EXPECT_EQ(game->GetFocusedTeammatesForPhase(PlayerType::User(), true), game->GetTeammate(0, turn % 5));
     }
     EXPECT_EQ(game->GetFocusedTeammate(1), game->GetCurrentTarget(game->GetTeammate(0, 0)));
+}
+
+TEST_F(Match, ModifiedStatsTakeTheTeamsRunningStatChangesAndMomentum) {
+    MakeTeams(2, 2);
+    BattleGameVRN::TeamInfo& team = *game->Teams[0];
+    for (const auto& player : team.Players) {
+        player->OffenseStats.rating = 1000;
+        player->DefenseStats.rating = 800;
+    }
+    set.MomentumModifierMax = 1.5f;
+    set.MomentumModifierMin = 1.2f;
+    team.statusEffects.AddStatusEffect(std::make_unique<StatChangeStatusEffect>(0.1f, 5.0f, true));
+    team.statusEffects.AddStatusEffect(std::make_unique<StatChangeStatusEffect>(-0.25f, -1.0f, false));
+    struct Case {
+        bool offense;
+        float momentum;
+        float ignoreTime;
+        int expected;
+    };
+    // An offense change with 5 seconds left counts until 5 seconds are ignored; a defense change
+    // that never runs out always counts; momentum scales by the factor of its sign.
+    for (const Case c : {Case{true, 0, 4, 1100}, Case{true, 0, 5, 1000}, Case{false, 0, 100, 600},
+                         Case{true, 1, 5, 1500}, Case{true, -1, 5, 800}, Case{true, 0.5f, 4, 1375}}) {
+        EXPECT_EQ(team.GetModifiedStat(c.offense, c.momentum, c.ignoreTime, &set), c.expected)
+            << (c.offense ? "offense" : "defense") << " momentum " << c.momentum << " ignoring " << c.ignoreTime;
+    }
 }
 
 TEST(Possessions, SplitAndAlternation) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 #include <initializer_list>
 #include <utility>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
@@ -20,6 +22,12 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "characters/CharacterTablesFixture.h"
+#include "collapse/ObstacleKit.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "engine/objects/Time.h"
+#include "modes/basketball/gems/VRNCharacterGems.h"
+#include "support/TableRows.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
 #include "core/data/TableInstance.h"
@@ -214,6 +222,39 @@ TEST_F(PlayedTurn, TheAutomaticShotWaitsForAFullBarUntilTheTurnIsOver) {
     ASSERT_EQ(Count("basketball ability Shot user:-1 chance=0.075 roll="), 1u);
 }
 
+TEST_F(PlayedTurn, TheAwaySidesTurnStartsWithACrowdChantDrawnAlikeFromTheListAndTheSingleClip) {
+    const auto clip = [](const char* name) {
+        auto c = std::make_shared<Engine::AudioClip>();
+        c->name = name;
+        return c;
+    };
+    std::map<std::string, int> heard;
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    game->PlayDefenseSFX();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 0) << "no clip, no sound";
+    game->defenseCrowdSound = clip("Single");
+    game->defenseCrowdSounds = {clip("A"), clip("B"), clip("C")};
+    for (int i = 0; i < 400; ++i) {
+        game->PlayDefenseSFX();
+        ++heard[OrvCore::OrvSoundPlayer::lastClipName()];
+    }
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 400);
+    for (const char* name : {"Single", "A", "B", "C"}) {
+        EXPECT_GT(heard[name], 60) << name;
+    }
+    // At turn start only the side that is not at home hears it.
+    game->defenseCrowdSounds.clear();
+    game->HomeTeam = &PlayerType::User();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    game->currentTeam = &PlayerType::User();
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 0);
+    game->currentTeam = &PlayerType::Opponent();
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::lastClipName(), "Single");
+}
+
 TEST_F(PlayedTurn, InputIsTakenOnlyWhileTheTurnWaitsForAMove) {
     for (const State s : {State::PlayerTurn, State::AbilityUserInput}) {
         game->SetGameState(s);
@@ -249,6 +290,42 @@ TEST_F(PlayedTurn, MomentumIsClampedAndSignedByTheAbilityBeingPlayed) {
     set.UseMomentum = false;
     game->AddMomentum(0.5f);
     EXPECT_EQ(game->PlayerMomentum, -1) << "without momentum nothing adds to it";
+    game->SetMomentum(0.5f);
+    EXPECT_EQ(game->PlayerMomentum, -1) << "nor sets it";
+}
+
+TEST_F(PlayedTurn, AbilityMomentumAndMovesLeftTurnIntoMomentum) {
+    set.UseMomentum = true;
+    SportsAbilityData none;
+    SportsAbilityData push;
+    push.MomentumValue = 0.2f;
+    RandomizedAbilityState ability;
+    ability.Init(nullptr, std::make_shared<AbilityItem>(&none, false, false), false);
+    game->AddAbilityMomentum(&ability);
+    EXPECT_EQ(game->PlayerMomentum, 0) << "no momentum value, nothing added";
+    ability.Init(nullptr, std::make_shared<AbilityItem>(&push, false, false), false);
+    game->AddAbilityMomentum(&ability);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.2f) << "without a tile to fly from it adds at once";
+
+    // Each move left is worth the set's extra-turn momentum, one 0.1 s after the other.
+    set.UseTurnCount = true;
+    set.UseShotClock = false;
+    set.MomentumAddedForExtraTurns = 0.02f;
+    game->GemMatchLimit = 3;
+    const float start = Engine::Time::time();
+    float calledAt = -1;
+    game->AddExtraTurnMomentum([&calledAt] { calledAt = Engine::Time::time(); });
+    EXPECT_TRUE(world.StepUntil([&calledAt] { return calledAt >= 0; }, 120));
+    EXPECT_NEAR(calledAt - start, 0.2f, 0.05f);
+    EXPECT_EQ(game->GemMatchLimit, 0);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.26f);
+    bool called = false;
+    game->GemMatchLimit = 2;
+    set.UseShotClock = true;
+    game->AddExtraTurnMomentum([&called] { called = true; });
+    EXPECT_TRUE(called) << "without the move limit nothing converts";
+    EXPECT_EQ(game->GemMatchLimit, 2);
+    EXPECT_FLOAT_EQ(game->PlayerMomentum, 0.26f);
 }
 
 TEST_F(PlayedTurn, PutbackChanceAndCandidates) {
@@ -331,11 +408,152 @@ TEST_F(PlayedTurn, AScriptThatThrowsCountsAsDoneAndOneThatFinishesReportsDone) {
     EXPECT_EQ(finishes.triggered, 1);
 }
 
+// A power script aiming at the first n cells of the board; it notes when it acts.
+struct Aims : GXPowerScript {
+    explicit Aims(int n) : count(n) {}
+    Targets _GetTargets(ParameterValues&) override {
+        if (count < 0) {
+            throw std::runtime_error("no board");
+        }
+        Targets targets;
+        const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+        for (int i = 0; board && i < count; ++i) {
+            targets.emplace_back(board->GetGridCell(i % 4, i / 4));
+        }
+        return targets;
+    }
+    void TriggerWithTargets(const Targets&, ParameterValues&) override { actedAt = Engine::Time::time(); }
+    int count;
+    float actedAt = -1;
+};
+
+TEST_F(PlayedTurn, APowerScriptsTargetsAreShownOneAfterTheOtherBeforeItActs) {
+    CollapseTest::BoardFromPicture("..../..../....");
+    struct Case {
+        int targets;
+        float seconds;
+    };
+    // At most three targets 0.35 s apart, more share a second; a single one waits 0.35 s more
+    // after its flight; no target, or a failed aim, acts at once.
+    for (const Case c : {Case{4, 1.0f}, Case{3, 1.05f}, Case{1, 0.7f}, Case{0, 0}, Case{-1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.targets) + " targets");
+        Engine::LogCapture log;
+        Aims script(c.targets);
+        bool done = false;
+        game->waitingOnUseAbilityTriggerScript = true;
+        AbilityTriggerScript::ParameterValues values;
+        values.callback = [this] { game->UseAbilityTriggerScriptDone(); };
+        const float start = Engine::Time::time();
+        game->StartRoutine(game->UseAbilityTriggerScriptAsync(&script, values, [&done] { done = true; }));
+        EXPECT_TRUE(world.StepUntil([&done] { return done; }, 300));
+        if (c.targets < 0) {
+            EXPECT_TRUE(log.Contains("ability trigger script GetTargets had an exception: no board"));
+            continue;
+        }
+        EXPECT_NEAR(script.actedAt - start, c.seconds, 0.05f);
+    }
+}
+
+// Notes the instructions it was handed and finishes.
+struct TellsInstructions : AbilityTriggerScript {
+    void Trigger(ParameterValues& values) override { told.push_back(values.instructions.value_or("<none>")); }
+    static inline std::vector<std::string> told;
+};
+
+TEST_F(PlayedTurn, AnActiveAbilitysScriptIsToldItsInstructionsAndAPassiveOneIsNot) {
+    TableRows::Reload(TriggerScriptDataManager::Instance(),
+                      R"([{"ID": "Tell", "a0": "TellsInstructions", "a2": "Pick <val2> gems", "b2": "4", "b3": "4"}])");
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8", "b4": "Tell"}])");
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+    AbilityTriggerScriptRegistry::Register<TellsInstructions>("TellsInstructions");
+    TellsInstructions::told.clear();
+    auto character = CharacterItem::Create();
+    character->Populate(std::string("Baller"), 1);
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>(
+        "T", nullptr, PlayerType::User(), std::vector<std::shared_ptr<CharacterItem>>{character}, nullptr, nullptr);
+    ASSERT_FALSE(game->Teams[0]->Players[0]->AbilitySet.empty());
+    AbilityState* ability = game->Teams[0]->Players[0]->AbilitySet[0].get();
+    const TriggerScriptData* data = ability->Item->Form()->GetTriggerScriptData();
+    ASSERT_NE(data, nullptr);
+    for (const ScriptTriggerType type : {ScriptTriggerType::ActiveAbility, ScriptTriggerType::PassiveAbility}) {
+        bool done = false;
+        ASSERT_TRUE(game->UseAbilityTriggerScriptOne(ability, type, data, [&done] { done = true; }));
+        EXPECT_TRUE(world.StepUntil([&done] { return done; }, 60));
+    }
+    EXPECT_EQ(TellsInstructions::told, (std::vector<std::string>{"Pick 4 gems", "<none>"}));
+    AbilityTriggerScriptRegistry::Unregister("TellsInstructions");
+    TriggerScriptDataManager::Instance().Unload();
+}
+
 TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
     bool done = false;
     EXPECT_FALSE(game->UseAbilityTriggerScriptOne(&shot, ScriptTriggerType::ActiveAbility, nullptr, [&done] { done = true; }));
     EXPECT_TRUE(done);
     EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
+}
+
+TEST_F(PlayedTurn, AUsersCharacterAbilityIsPlayedFromItsPlayersPlace) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+    const auto team = [](const PlayerType& side) {
+        std::vector<std::shared_ptr<CharacterItem>> list;
+        for (int i = 0; i < 2; ++i) {
+            auto character = CharacterItem::Create();
+            character->Populate(std::string("Baller"), 1);
+            list.push_back(character);
+        }
+        return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side, list, nullptr, nullptr);
+    };
+    set.UseTurnCount = false;
+    // On the user's possession the ball goes to the second player; on defence the opponent's
+    // focus moves to the player at the same place.
+    for (const int withBall : {0, 1}) {
+        SCOPED_TRACE(withBall == 0 ? "offense" : "defense");
+        game->Teams[0] = team(PlayerType::User());
+        game->Teams[1] = team(PlayerType::Opponent());
+        game->currentTeam = &PlayerType::FromIndex(withBall);
+        game->GameSecondsRemaining = 100;
+        ASSERT_FALSE(game->Teams[0]->Players[1]->AbilitySet.empty());
+        game->SetGameState(State::PlayerTurn);
+        ASSERT_TRUE(game->TryUseAbility(game->Teams[0]->Players[1]->AbilitySet[0].get()));
+        EXPECT_EQ(game->Teams[std::size_t(withBall)]->FocusedTeammateIndex, 1);
+        EXPECT_EQ(game->Teams[std::size_t(1 - withBall)]->FocusedTeammateIndex, 0) << "the other side keeps its focus";
+        for (int frame = 0; frame < 10; ++frame) {
+            world.Step();
+        }
+    }
+}
+
+TEST_F(PlayedTurn, AGemLockingAColourHoldsOnlyTheUsersMetersOfThatColour) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+    const auto team = [](const PlayerType& side) {
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("Baller"), 1);
+        return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side,
+                                                         std::vector<std::shared_ptr<CharacterItem>>{character},
+                                                         nullptr, nullptr);
+    };
+    game->Teams[0] = team(PlayerType::User());
+    game->Teams[1] = team(PlayerType::Opponent());
+    ASSERT_FALSE(game->Teams[0]->Players[0]->AbilitySet.empty());
+    ASSERT_FALSE(game->Teams[1]->Players[0]->AbilitySet.empty());
+    AbilityState& mine = *game->Teams[0]->Players[0]->AbilitySet[0];
+    AbilityState& theirs = *game->Teams[1]->Players[0]->AbilitySet[0];
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("..../..../....");
+    auto* lock = CollapseTest::PlaceObstacle<VRNCharacterGemColorLockAbility>(board, 0, 0, 1);
+    ASSERT_TRUE(lock);
+    lock->ProcessSpawnParams("Red");
+    mine.FillAbilityMeter(3, false);
+    EXPECT_EQ(mine.CostFilled, 3) << "another colour's lock holds nothing";
+    lock->ProcessSpawnParams("Blue");
+    EXPECT_TRUE(BattleGameVRN::IsAbilityLocked(GemType::Blue));
+    mine.FillAbilityMeter(3, false);
+    theirs.FillAbilityMeter(3, false);
+    EXPECT_EQ(mine.CostFilled, 3) << "the user's blue meter stands still while blue is locked";
+    EXPECT_EQ(theirs.CostFilled, 3) << "the opponent's meters take no lock";
+    mine.CostFilled = 8;
+    EXPECT_FALSE(mine.CanBeUsed()) << "a full meter of a locked colour is not used";
 }
 
 } // namespace
@@ -610,6 +828,28 @@ TEST_F(CharacterGems, EachGemRunsTheConversionWithItsCountKindParametersHealthAn
     EXPECT_EQ(std::any_cast<std::string>(values.maxVals[1]), "Red,,x") << "every parameter keeps its place";
     EXPECT_TRUE(values.minVals[1].has_value()) << "the gem's obstacle kind";
     EXPECT_FALSE(game->waitingOnUseAbilityTriggerScript);
+}
+
+TEST_F(CharacterGems, TheOpponentsPanelComesUpBeforeItsGemsAreConverted) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    ASSERT_TRUE(hud && hud->opponentAbilityDisplay);
+    hud->opponentAbilityDisplay->Show(false, nullptr);
+    ASSERT_FALSE(hud->opponentAbilityDisplay->isShowing);
+    AbilityTriggerScriptRegistry::Register<RecordsConversion>("ConvertGemsToObstacles");
+    const float start = Engine::Time::time();
+    float convertedAt = -1;
+    bool done = false;
+    ASSERT_TRUE(game->SpawnCharacterGem(Opponent(), CharacterGemData::PlacementTrigger::Start_Defense,
+                                        [&done] { done = true; }));
+    EXPECT_TRUE(world.StepUntil([&] {
+        if (convertedAt < 0 && !RecordsConversion::runs.empty()) {
+            convertedAt = Engine::Time::time();
+        }
+        return done;
+    }));
+    EXPECT_TRUE(hud->opponentAbilityDisplay->isShowing);
+    // 0.2 s before the run, the panel's show, then 0.3 s of its activation before the first gem.
+    EXPECT_GE(convertedAt - start, 0.5f);
 }
 
 // The opponent's active player places its start-of-turn gems once a turn: the defender facing

@@ -41,6 +41,8 @@ class ConsumableAbilityState;
 class CostumeData;
 class FormationData;
 class FormationLoadoutItem;
+class GXPowerScript;
+class OnFlyFXDoneCallbackData;
 class SportsAbilityData;
 class SportsQuestData;
 class TriggerScriptData;
@@ -200,6 +202,11 @@ public:
     bool waitingToShowEndGameUI = false;
     // The home crowd's sound for a successful character ability of its team (scene content).
     std::shared_ptr<Engine::AudioClip> crowdReactSuccessSound;
+    // The crowd's chant when the away side has the ball: one of the list or the single clip, drawn
+    // alike; and its cheer when the home team wins (scene content).
+    std::shared_ptr<Engine::AudioClip> defenseCrowdSound;
+    std::vector<std::shared_ptr<Engine::AudioClip>> defenseCrowdSounds;
+    std::shared_ptr<Engine::AudioClip> crowdVictorySound;
     // The match's rule draws (the simulation's possessions and plan, the starting team).
     Engine::RandomStream rules{0};
 
@@ -263,6 +270,8 @@ public:
     static float SecondsPerMove(float seconds, int limit);
     // The shot of the possession for the focused shooter of the team with the ball.
     void SelectOffenseAbility();
+    // The crowd's chant at the start of a turn of the side that is not at home.
+    void PlayDefenseSFX();
     int GetFullBarCost() const;
     int GetFullBarFill() const;
     void SetActionBarFill(float amount, bool animate);
@@ -328,12 +337,16 @@ public:
                                             std::function<void()> done);
     // One script of the ability: false (done called at once) when the row has none.
     bool UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTriggerType triggerType,
-                                    const TriggerScriptData* data, std::function<void()> done);
+                                    const TriggerScriptData* data, std::function<void()> done,
+                                    Engine::GameObject* source = nullptr);
     // Triggers the script and waits until it reported done and the board and flights settled.
     // A script that throws counts as done, so the turn never hangs on it.
+    // A power script first shows its targets: a flight from the source to each, then its mark.
     Engine::Routine UseAbilityTriggerScriptAsync(AbilityTriggerScript* script,
                                                  AbilityTriggerScript::ParameterValues values,
-                                                 std::function<void()> done);
+                                                 std::function<void()> done, Engine::GameObject* source = nullptr);
+    Engine::Routine ShowScriptTargets(GXPowerScript* script, AbilityTriggerScript::ParameterValues& values,
+                                      Engine::Vector3 start);
     void UseAbilityTriggerScriptDone() { waitingOnUseAbilityTriggerScript = false; }
     // Some obstacle on the board locks abilities of this colour.
     static bool IsAbilityLocked(GemType colour);
@@ -406,6 +419,15 @@ public:
     void SetMomentum(float momentum);
     // Counted against the user while an opponent's ability is being played.
     void AddMomentum(float amount);
+    // An ability's momentum flies from its tile (milestone, consumable or ability button) to the
+    // momentum bar and adds when it lands; without a tile it adds at once.
+    void AddAbilityMomentum(AbilityState* ability);
+    // Each move left flies its momentum from the move counter to the bar, 0.1 s apart, the count
+    // going down with each; the callback runs once the last has left (or at once when nothing
+    // converts).
+    void AddExtraTurnMomentum(std::function<void()> callback);
+    Engine::Routine AddExtraTurnsMomentumAsync(std::function<void()> callback);
+    void OnFlyFXDoneAddMomentum(const OnFlyFXDoneCallbackData& data);
     // The first milestone of the phase that momentum has reached and that has not fired this
     // turn runs its passive script; false when none.
     bool TryUseMomentumAbility(AbilityBattlePhase phase);

@@ -1,6 +1,7 @@
 // Ability use in a basketball match: the request check and the routine that rolls, empties the
 // meters, takes the clock, scores and ends or continues the turn.
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -27,7 +28,12 @@
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "ui/widgets/FlyFXTargetData.h"
 #include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
+#include "modes/basketball/hud/VRNAbilityButtons.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 
@@ -51,6 +57,15 @@ int MoveLimitCostOf(const AbilityState* ability) {
 
 template <class T> T* Present() {
     return T::HasInstance() ? T::Instance() : nullptr;
+}
+
+// Where momentum flights land: the momentum bar's rectangle, else the bar itself.
+Engine::Transform* MomentumBarTarget(const BattleHudControllerVRN* hud) {
+    if (!hud || !hud->momentumBar) {
+        return nullptr;
+    }
+    return hud->momentumBar->BarRect ? static_cast<Engine::Transform*>(hud->momentumBar->BarRect.Get())
+                                     : hud->momentumBar->transform();
 }
 
 } // namespace
@@ -135,7 +150,17 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (hud) {
         hud->PresentAbilityText(*this, ability, isCharacterAbility, pointsValue);
     }
-    // The ball pass is the court's, which calls back at once.
+    // A user's character ability is played by its own player: the side with the ball focuses the
+    // player at that place (on the user's possession the ball goes to it; the court's pass calls
+    // back at once).
+    if (isActiveAbility && isCharacterAbility && side.Index() == 0 && owner) {
+        const TeamInfo* user = Team(OrvCore::PlayerType::User());
+        TeamInfo* withBall = Team(*currentTeam);
+        if (user && withBall && user->FocusedTeammate() != owner && ownerIndex >= 0 &&
+            ownerIndex < int(withBall->Players.size())) {
+            withBall->FocusedTeammateIndex = ownerIndex;
+        }
+    }
     co_await Engine::NextFrame{};
     int scored = pointsValue;
     PlayerState* scorer = owner;
@@ -551,6 +576,9 @@ bool BattleGameVRN::TryUsePlayerPassiveAbility() {
             }
         }
         shouldProcessPlayerPassives = false;
+        if (BattleHudControllerVRN::HasInstance()) {
+            BattleHudControllerVRN::Instance()->UpdateCharacterTileAbilityDisplays();
+        }
     }
     const TeamInfo* user = Team(OrvCore::PlayerType::User());
     SportsPlayerState* focused = user ? user->FocusedTeammate() : nullptr;
@@ -607,8 +635,8 @@ void BattleGameVRN::UseConsumableApproved(ConsumableAbilityState* consumable) {
 // ---- momentum ------------------------------------------------------------------------------------
 
 void BattleGameVRN::SetMomentum(float momentum) {
+    // A set without momentum keeps it where it is.
     if (!UseMomentum()) {
-        PlayerMomentum = momentum;
         return;
     }
     const float before = PlayerMomentum;
@@ -626,6 +654,82 @@ void BattleGameVRN::SetMomentum(float momentum) {
         Engine::Journey::Log("basketball momentum " + (value == "-0" ? std::string("0") : value));
     }
     UpdateMomentumDisplay();
+}
+
+void BattleGameVRN::OnFlyFXDoneAddMomentum(const OnFlyFXDoneCallbackData& data) {
+    AddMomentum(data.amount);
+}
+
+void BattleGameVRN::AddAbilityMomentum(AbilityState* ability) {
+    const auto* row = ability && ability->Item ? dynamic_cast<const SportsAbilityData*>(ability->Item->Form()) : nullptr;
+    if (!row || row->MomentumValue < std::numeric_limits<float>::denorm_min()) {
+        return;
+    }
+    BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>();
+    Engine::GameObject* tile = nullptr;
+    Engine::Vector3 start{};
+    if (hud) {
+        if (const auto* milestone = dynamic_cast<const MomentumMilestoneAbilityState*>(ability)) {
+            if (VRNMomentumMilestoneTile* t = hud->momentumBar ? hud->momentumBar->GetMilestoneTile(milestone) : nullptr) {
+                tile = t->gameObject();
+            }
+        } else if (ability->Item->isConsumable) {
+            if (HUDConsumableFlyoutTileScript* t = hud->consumablesView ? hud->consumablesView->GetConsumableTile(ability) : nullptr) {
+                tile = t->gameObject();
+            }
+        } else if (VRNButtonAnimPlayer* button = hud->abilityTilesController ? hud->abilityTilesController->GetAbilityTile(ability) : nullptr) {
+            tile = button->gameObject();
+            start = button->GetMomentumPosition();
+        }
+        if (tile && !tile->GetComponent<VRNButtonAnimPlayer>()) {
+            start = tile->transform()->position();
+        }
+    }
+    BattleHudVFXController* vfx = Present<BattleHudVFXController>();
+    Engine::Transform* bar = MomentumBarTarget(hud);
+    const OnFlyFXDoneCallbackData data(nullptr, row->MomentumValue, 1, {});
+    if (!tile || !vfx || !vfx->GenericFlyFX(nullptr, start, bar, ::GemType::Yellow,
+                                           [this](const OnFlyFXDoneCallbackData& landed) { OnFlyFXDoneAddMomentum(landed); },
+                                           &data)) {
+        AddMomentum(row->MomentumValue);
+    }
+}
+
+void BattleGameVRN::AddExtraTurnMomentum(std::function<void()> callback) {
+    const ParamSet* set = GetParamSet();
+    if (UseMomentum() && UseGemMatchLimit() && set && set->MomentumAddedForExtraTurns > 0 && GemMatchLimit > 0) {
+        StartRoutine(AddExtraTurnsMomentumAsync(std::move(callback)));
+        return;
+    }
+    if (callback) {
+        callback();
+    }
+}
+
+Engine::Routine BattleGameVRN::AddExtraTurnsMomentumAsync(std::function<void()> callback) {
+    const ParamSet* set = GetParamSet();
+    const OnFlyFXDoneCallbackData data(nullptr, set ? set->MomentumAddedForExtraTurns : 0.0f, 1, {});
+    while (GemMatchLimit > 0) {
+        --GemMatchLimit;
+        BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>();
+        BattleHudVFXController* vfx = Present<BattleHudVFXController>();
+        if (hud) {
+            hud->SetMoveLimit(GemMatchLimit, true, false);
+        }
+        Engine::Transform* bar = MomentumBarTarget(hud);
+        // Without a flight the move's momentum adds at once.
+        if (!vfx || !hud ||
+            !vfx->GenericFlyFX(nullptr, hud->GetMoveLimitPosition(), bar, ::GemType::Yellow,
+                               [this](const OnFlyFXDoneCallbackData& landed) { OnFlyFXDoneAddMomentum(landed); }, &data)) {
+            OnFlyFXDoneAddMomentum(data);
+        }
+        if (GemMatchLimit > 0) {
+            co_await Engine::WaitForSeconds{0.1f};
+        }
+    }
+    if (callback) {
+        callback();
+    }
 }
 
 void BattleGameVRN::AddMomentum(float amount) {

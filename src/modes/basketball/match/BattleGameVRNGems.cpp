@@ -19,6 +19,9 @@
 #include "engine/util/Journey.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 namespace {
@@ -49,7 +52,20 @@ bool BattleGameVRN::SpawnCharacterGem(PlayerState* player, CharacterGemData::Pla
 
 Engine::Routine BattleGameVRN::SpawnCharacterGemAsync(PlayerState* player, std::vector<const CharacterGemData*> gems,
                                                       std::function<void()> done) {
-    (void)player;
+    // The gems fly from the placer: a user's character tile, or the opponent's ability panel.
+    const bool opponent = !(player && player->Type() && player->Type()->Index() == 0);
+    Engine::Ref<Engine::GameObject> sourceRef;
+    Engine::Ref<OpponentAbilityDisplay> display;
+    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+        display = hud->opponentAbilityDisplay;
+        if (!opponent) {
+            if (BattleHudCharacterTileScript* tile = hud->GetCharacterTileScript(player)) {
+                sourceRef = Engine::Ref<Engine::GameObject>(tile->gameObject());
+            }
+        } else if (display) {
+            sourceRef = display->FXOriginPoint;
+        }
+    }
     // The gems already on the board, so that only the new ones are told.
     std::vector<const GXProto::PZGameBlock*> before;
     if (const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance()) {
@@ -77,11 +93,30 @@ Engine::Routine BattleGameVRN::SpawnCharacterGemAsync(PlayerState* player, std::
         values.vals[2] = gem->startingHP;
         values.vals[3] = gem->decayRate;
         values.callback = [this] { UseAbilityTriggerScriptDone(); };
+        // The opponent's panel comes up and lights before its gems fly, and pulses with each.
+        if (opponent && display && !display->isShowing) {
+            auto shown = std::make_shared<bool>(false);
+            display->Show(true, [shown] { *shown = true; });
+            while (!*shown && display) {
+                co_await Engine::NextFrame{};
+            }
+            if (display) {
+                display->ShowActivationStartTween();
+            }
+            co_await Engine::WaitForSeconds{0.3f};
+        }
+        if (display) {
+            display->ShowActivationPulseTween();
+        }
         auto waiting = std::make_shared<bool>(true);
-        StartRoutine(UseAbilityTriggerScriptAsync(script.get(), std::move(values), [waiting] { *waiting = false; }));
+        StartRoutine(UseAbilityTriggerScriptAsync(script.get(), std::move(values), [waiting] { *waiting = false; },
+                                                  sourceRef.Get()));
         while (*waiting) {
             co_await Engine::NextFrame{};
         }
+    }
+    if (display) {
+        display->ShowActivationDoneTween();
     }
     if (GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance()) {
         board->DropBlocks(false);

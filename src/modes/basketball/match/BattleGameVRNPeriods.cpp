@@ -7,6 +7,7 @@
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
@@ -420,6 +421,9 @@ void BattleGameVRN::EndMatch() {
         if (auto* crowd = Present<CrowdController>()) {
             const bool homeWon = (d >= 1) == (HomeTeam == &OrvCore::PlayerType::User());
             crowd->PlayAnimation(homeWon ? CrowdController::AnimState::Cheer : CrowdController::AnimState::Boo);
+            if (homeWon && crowdVictorySound) {
+                OrvCore::OrvSoundPlayer::PlaySound(crowdVictorySound, true, false, false, 1.0f, 20, 1.0f);
+            }
         }
     }
     if (d < 1 || !played) {

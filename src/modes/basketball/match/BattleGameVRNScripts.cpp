@@ -1,6 +1,10 @@
 // The trigger-script runner of a basketball match: an ability's effect scripts run one after
 // the other, and the ability waits until each has reported done and the board has settled.
+#include <any>
 #include <exception>
+#include <optional>
+#include <typeinfo>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +16,13 @@
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/powers/GXPowerScript.h"
+#include "crew/boosts/BoostController.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
+#include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "modes/basketball/hud/VRNMomentumBar.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
@@ -35,12 +46,8 @@ bool BattleGameVRN::IsAbilityLocked(GemType colour) {
 
 Engine::Routine BattleGameVRN::UseAbilityTriggerScript(AbilityState* ability, const TriggerScriptData* extra,
                                                        std::function<void()> done) {
-    ScriptTriggerType type = ScriptTriggerType::ActiveAbility;
-    if (dynamic_cast<ConsumableAbilityState*>(ability)) {
-        type = ScriptTriggerType::Consumable;
-    } else if (dynamic_cast<MomentumMilestoneAbilityState*>(ability) || (ability && ability->Item && ability->Item->isPassive)) {
-        type = ScriptTriggerType::PassiveAbility;
-    }
+    const auto [source, type] = GetAbilitySource(ability);
+    Engine::Ref<Engine::GameObject> sourceRef(source);
     const AbilityData* row = ability && ability->Item ? ability->Item->Form() : nullptr;
     const TriggerScriptData* own = row ? row->GetTriggerScriptData() : nullptr;
     for (const TriggerScriptData* data : {own, extra}) {
@@ -48,7 +55,7 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScript(AbilityState* ability, co
             continue;
         }
         auto waiting = std::make_shared<bool>(true);
-        UseAbilityTriggerScriptOne(ability, type, data, [waiting] { *waiting = false; });
+        UseAbilityTriggerScriptOne(ability, type, data, [waiting] { *waiting = false; }, sourceRef.Get());
         while (*waiting) {
             co_await Engine::NextFrame{};
         }
@@ -75,13 +82,18 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScript(AbilityState* ability, co
             co_await Engine::NextFrame{};
         }
     }
+    // A character tile shows the charge and cooldown the ability left.
+    if (BattleHudCharacterTileScript* tile = sourceRef ? sourceRef->GetComponent<BattleHudCharacterTileScript>() : nullptr) {
+        tile->UpdateAbilityDisplay();
+    }
     if (done) {
         done();
     }
 }
 
 bool BattleGameVRN::UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTriggerType triggerType,
-                                               const TriggerScriptData* data, std::function<void()> done) {
+                                               const TriggerScriptData* data, std::function<void()> done,
+                                               Engine::GameObject* source) {
     AbilityTriggerScript* script = ability && data ? ability->GetTriggerScript(data) : nullptr;
     if (!script) {
         if (data && !data->TriggerScript().empty() &&
@@ -95,18 +107,32 @@ bool BattleGameVRN::UseAbilityTriggerScriptOne(AbilityState* ability, ScriptTrig
         return false;
     }
     const AbilityData* row = ability->Item ? ability->Item->Form() : nullptr;
+    // An active ability tells its instructions with its owner's buffs of the match.
+    std::optional<std::string> instructions;
+    if (triggerType == ScriptTriggerType::ActiveAbility && ability->Item) {
+        const PlayerState* owner = ability->OwnerPlayer();
+        const std::optional<std::vector<BuffData>> buffs =
+            owner ? BoostController::Instance().GetCurrentBuffsInBattle(ability->Owner().Index(), owner->Character().get())
+                  : std::nullopt;
+        instructions = ability->Item->GetParsedInstructions(buffs ? &*buffs : nullptr, ability);
+    }
     waitingOnUseAbilityTriggerScript = true;
     AbilityTriggerScript::ParameterValues values =
         ability->BuildParameterValues(triggerType, data, nullptr, row ? std::optional<std::string>(row->Name()) : std::nullopt,
-                                      std::nullopt, [this] { UseAbilityTriggerScriptDone(); });
-    StartRoutine(UseAbilityTriggerScriptAsync(script, std::move(values), std::move(done)));
+                                      instructions, [this] { UseAbilityTriggerScriptDone(); });
+    StartRoutine(UseAbilityTriggerScriptAsync(script, std::move(values), std::move(done), source));
     return true;
 }
 
 Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript* script,
                                                             AbilityTriggerScript::ParameterValues values,
-                                                            std::function<void()> done) {
-    // Target flights come with the power scripts; every script is triggered at once.
+                                                            std::function<void()> done, Engine::GameObject* source) {
+    // A power script's targets are shown first: a flight from the ability's source to each target
+    // gem, then the gem's mark, before the script acts on them.
+    if (auto* power = dynamic_cast<GXPowerScript*>(script)) {
+        const Engine::Vector3 start = source ? source->transform()->position() : Engine::Vector3{};
+        co_await ShowScriptTargets(power, values, start);
+    }
     try {
         script->TriggerWithCallback(values);
     } catch (const std::exception& e) {
@@ -123,6 +149,80 @@ Engine::Routine BattleGameVRN::UseAbilityTriggerScriptAsync(AbilityTriggerScript
     }
     if (done) {
         done();
+    }
+}
+
+namespace {
+
+// The cell a power script's target stands for: a cell, or the cell of a block.
+GXProto::PZGameGridCell* TargetCell(const std::any& target) {
+    if (GXProto::PZGameGridCell* const* cell = std::any_cast<GXProto::PZGameGridCell*>(&target)) {
+        return *cell;
+    }
+    if (GXProto::PZGameBlock* const* block = std::any_cast<GXProto::PZGameBlock*>(&target)) {
+        return *block ? (*block)->gridCell.Get() : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Engine::Routine BattleGameVRN::ShowScriptTargets(GXPowerScript* script, AbilityTriggerScript::ParameterValues& values,
+                                                 Engine::Vector3 start) {
+    GXPowerScript::Targets targets;
+    try {
+        targets = script->GetTargets(values);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string("ability trigger script GetTargets had an exception: ") + e.what());
+        co_return;
+    }
+    if (targets.empty()) {
+        co_return;
+    }
+    if (BattleHudControllerVRN::HasInstance()) {
+        BattleHudControllerVRN::Instance()->ShowUserActiveTurn(true);
+    }
+    // A large group's flights share about a second.
+    const float delay = targets.size() <= 3 ? 0.35f : 1.0f / float(targets.size());
+    if (GXProto::BattleVFXController::HasInstance()) {
+        GXProto::BattleVFXController::Instance()->PreGlowGemsDestroyAll();
+    }
+    // A colour-converting script marks its targets in the colour they become.
+    const bool colorConvert = std::string(typeid(*script).name()).find("ConvertColor") != std::string::npos;
+    GXProto::GemType targetGemType = GXProto::GemType::White;
+    if (colorConvert) {
+        try {
+            targetGemType = GXPowerScript::ParamObjectToEnum<GXProto::GemType>(values.maxVals[1]);
+        } catch (const std::exception&) {
+            targetGemType = GXProto::GemType::White;
+        }
+    }
+    const ::GemType tint = colorConvert ? GXProto::GemTypeExtension::ToCoreGemType(targetGemType) : ::GemType::None;
+    std::vector<Engine::Ref<Engine::Object>> shown;
+    for (const std::any& target : targets) {
+        Engine::Ref<GXProto::PZGameGridCell> cell(TargetCell(target));
+        if (!cell) {
+            continue;
+        }
+        shown.emplace_back(cell.Get());
+        if (BattleHudVFXController::HasInstance()) {
+            BattleHudVFXController::Instance()->GenericFlyFX(nullptr, start, cell->transform(), tint, nullptr, nullptr);
+        }
+        if (delay > 0) {
+            co_await Engine::WaitForSeconds{delay};
+        }
+        if (cell && BattleHudVFXController::HasInstance()) {
+            BattleHudVFXController::Instance()->AbilityGemTreatment(cell->gameObject(), colorConvert, targetGemType);
+        }
+    }
+    while (BattleHudVFXController::HasInstance() && !BattleHudVFXController::Instance()->isFlyDone()) {
+        co_await Engine::NextFrame{};
+    }
+    if (targets.size() == 1) {
+        co_await Engine::WaitForSeconds{0.35f};
+    }
+    if (GXProto::BattleVFXController::HasInstance()) {
+        GXProto::BattleVFXController::Instance()->EndofAbilityVFX(shown);
     }
 }
 
@@ -153,13 +253,21 @@ bool BattleGameVRN::TryUseMomentumAbility(AbilityBattlePhase phase) {
         }
         state->usedThisTurn = true;
         Engine::Journey::Log("basketball milestone " + state->milestone.passiveID);
+        // Its tile on the momentum bar lights up and is where the script comes from.
+        Engine::GameObject* source = nullptr;
+        if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+            if (VRNMomentumMilestoneTile* tile = hud->momentumBar ? hud->momentumBar->GetMilestoneTile(state.get()) : nullptr) {
+                tile->ShowUseEffect();
+                source = tile->gameObject();
+            }
+        }
         usingAbilityState_ = state.get();
         SetGameState(GameState::ProcessingAbility);
         auto* target = state.get();
         if (!UseAbilityTriggerScriptOne(target, ScriptTriggerType::PassiveAbility, row->GetTriggerScriptData(), [this] {
                 usingAbilityState_ = nullptr;
                 SetGameState(GameState::PassiveAbilityTurnStart);
-            })) {
+            }, source)) {
             // No script: the done callback already moved the turn on.
         }
         return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/abilities/ConsumableAbilityState.h"
+#include "battle/effects/StatusEffectInfo.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
@@ -63,7 +64,12 @@ BattleGameVRN::TeamInfo::TeamInfo(std::string ownerName, const CharacterCategory
         const FormationSlotData* slot =
             layout && int(i) < layout->SlotCount() ? layout->GetSlot(int(i)) : nullptr;
         auto player = std::make_unique<SportsPlayerState>();
-        player->Init(side, characters[i], slot ? slot->GetPointsValue() : 2);
+        // The user's meters stand still while a gem on the board locks their colour.
+        PlayerState::IsAbilityLockedCallback locked;
+        if (side.Index() == 0) {
+            locked = &BattleGameVRN::IsAbilityLocked;
+        }
+        player->Init(side, characters[i], slot ? slot->GetPointsValue() : 2, std::move(locked));
         player->formationSlot = slot;
         Players.push_back(std::move(player));
     }
@@ -98,8 +104,17 @@ void BattleGameVRN::TeamInfo::SetFocusedTeammate(const PlayerState* player) {
 
 int BattleGameVRN::TeamInfo::GetModifiedStat(bool offense, float momentum, float ignoreTime,
                                              const ParamSet* set) const {
-    (void)ignoreTime; // the battle model has no stat-change effects yet: the multiplier stays 1
-    float value = float(offense ? OffensiveStat() : DefensiveStat());
+    // The team's stat changes of this phase that are still running after ignoreTime seconds; one
+    // that never runs out always counts.
+    float multiplier = 1;
+    for (const auto& effect : statusEffects.GetStatusEffects()) {
+        const auto* change = dynamic_cast<const StatChangeStatusEffect*>(effect.get());
+        if (change && change->isOffenseStat == offense &&
+            (change->remainingDuration < 0 || change->remainingDuration > ignoreTime)) {
+            multiplier += change->statChangePercent;
+        }
+    }
+    float value = float(offense ? OffensiveStat() : DefensiveStat()) * multiplier;
     if (std::fabs(momentum) > Engine::Mathf::Epsilon && set) {
         const float p = momentum > 0 ? set->MomentumModifierMax : set->MomentumModifierMin;
         value *= (p - 1.0f) * momentum + 1.0f;

@@ -9,6 +9,8 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "collapse/board/driver/PZGame.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/OrvRandom.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/levelgame/GXBattleEffect.h"
@@ -17,6 +19,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
@@ -194,6 +197,9 @@ void BattleGameVRN::PlayerTurnStart() {
             hud->PresentActionBarFill(std::clamp(start, 0.0f, 1.0f) * float(full), false);
         }
     }
+    if (currentTeam != HomeTeam) {
+        PlayDefenseSFX();
+    }
     Engine::Journey::Log("basketball turn " + std::to_string(turnCount + 1) + " " + (userBall ? "offense" : "defense") +
                          " shooter=" + SideName(*currentTeam) + ":" + std::to_string(team ? team->FocusedTeammateIndex : -1) +
                          " pts=" + std::to_string(points) + " moment=" + Engine::EnumToString(CurrentMatchMoment) +
@@ -202,6 +208,20 @@ void BattleGameVRN::PlayerTurnStart() {
     SetGameState(GameState::Idle);
     // The HUD's action bar is shown at once.
     SetGameState(GameState::TutorialStart);
+}
+
+void BattleGameVRN::PlayDefenseSFX() {
+    const int n = int(defenseCrowdSounds.size());
+    std::shared_ptr<Engine::AudioClip> clip = defenseCrowdSound;
+    if (n > 0) {
+        const int index = OrvCore::OrvRandom::GetRandomIndex(n + 1);
+        if (index < n) {
+            clip = defenseCrowdSounds[std::size_t(index)];
+        }
+    }
+    if (clip) {
+        OrvCore::OrvSoundPlayer::PlayGUISound(clip, true, false, 1.0f, 20);
+    }
 }
 
 // ---- the action-bar ability ----------------------------------------------------------------------
@@ -583,6 +603,10 @@ void BattleGameVRN::UpdatePlayedState() {
             break;
         }
         ResetPuzzleGemTurnCount();
+        // The crowd settles a while after the turn's play begins.
+        if (CrowdController::HasInstance()) {
+            CrowdController::Instance()->PlayAnimationAfterDelay(CrowdController::AnimState::Idle, 3.0f);
+        }
         shouldProcessPlayerPassives = false;
         SetGameState(GameState::PlayerTurnContinue);
         break;
