@@ -62,8 +62,13 @@ bool ChatChannel::LoadMoreChatMessages(int direction, std::int64_t timeToken, in
     if (!client) {
         return false;
     }
-    return client->LoadMoreChatMessages(channelName, direction, timeToken, count,
-                                        [this](bool s, int d, int n) { LoadMoreMessageDoneCallback(s, d, n); });
+    const bool asked =
+        client->LoadMoreChatMessages(channelName, direction, timeToken, count,
+                                     [this](bool s, int d, int n) { LoadMoreMessageDoneCallback(s, d, n); });
+    if (asked) {
+        isLoadingMore = true;
+    }
+    return asked;
 }
 
 void ChatChannel::GetStartEndTimes(std::optional<std::int64_t>& startTimeToken,
@@ -146,6 +151,7 @@ void ChatChannel::Unsubscribe() {
     channelName.clear();
     isInitialMessagesLoaded = false;
     isStartReached = false;
+    isLoadingMore = false;
 }
 
 void ChatChannel::LoadIntialMessages(const FirstPageRequest& scroller) {
@@ -272,6 +278,7 @@ void ChatChannel::LoadInitialMessagesDoneCallback(bool success, int direction, i
 }
 
 void ChatChannel::LoadMoreMessageDoneCallback(bool success, int direction, int messageCount) {
+    isLoadingMore = false;
     if (success && !chatEntries.empty()) {
         if (direction < 0 && messageCount < 1) {
             isStartReached = true;
@@ -367,7 +374,11 @@ void GlobalChatChannel::UpdateStackCount(std::int64_t time, bool isUser, ChatEnt
 void GlobalChatChannel::ConnectHandler(const std::string& message) {
     ChatChannel::ConnectHandler(message);
     Engine::Journey::Log("chat subscribed " + channelName);
-    loadMoreDirection = 1;
+    // The newest line merges in after what the room holds; a page asked for before the room
+    // connected keeps its own direction, or its lines would find nothing to follow and be lost.
+    if (!isLoadingMore) {
+        loadMoreDirection = 1;
+    }
     if (PubNubManager* client = Client()) {
         client->History(channelName, 1);
     }

@@ -62,6 +62,8 @@ public:
     bool isStartReached = false;
     bool isGettingChat = false;
     int loadMoreDirection = 0;
+    // A page this room asked for is not answered yet: its answer is placed by the page's direction.
+    bool isLoadingMore = false;
     LoadDone loadMoreChatMessagesCallback;
 
     bool ShouldLoadMoreChatMessages(int direction) const override;

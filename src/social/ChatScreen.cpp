@@ -273,6 +273,10 @@ void QLUIChatController::Start() {
     }
     UIUtils::SetShown(GlobalScrollObject, true);
     UIUtils::SetShown(FactionTab_RootNode, false);
+    // The window's push shows the room before this start, and lines may land in between: they
+    // were kept without a list to draw them, so the list is drawn now (after the room is told, as
+    // the lines that come later are), from its newest end.
+    Refresh(1);
 }
 
 void QLUIChatController::OnDestroy() {

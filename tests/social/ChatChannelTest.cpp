@@ -323,6 +323,33 @@ TEST_F(ChatChannelTest, AnOlderPageThatAddsNothingMarksTheStart) {
     EXPECT_FALSE(empty.LoadMoreChatMessages(-1, 5, 9, nullptr)); // no channel name
 }
 
+// The room may connect while the first page a window asked for is still out (the connect comes
+// over the push channel, the page over its own request): the page's lines still land as a page,
+// and the newest line the connect asks for after it is not taken twice.
+TEST_F(ChatChannelTest, APageAskedBeforeTheRoomConnectsKeepsItsLines) {
+    auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
+    auto service = std::make_unique<Engine::PubSub::LocalService>();
+    auto* local = service.get();
+    client->InitPubNub(std::move(service));
+    local->Publish("ChatGlobal_en1",
+                   R"({"UDID":"u9","UserName":"B","Message":"older","TimestampSubmissionMS":1})");
+    local->Publish("ChatGlobal_en1",
+                   R"({"UDID":"u9","UserName":"B","Message":"newer","TimestampSubmissionMS":2})");
+    world.Step();
+    GlobalChatChannel channel;
+    std::vector<int> wheres;
+    channel.OnMessageAdd.Subscribe([&](Entry, int where) { wheres.push_back(where); });
+    channel.Subscribe("ChatGlobal_en1");
+    std::vector<int> pages;
+    ASSERT_TRUE(
+        channel.LoadMoreChatMessages(-1, -1, 9, [&](bool ok, int, int n) { pages.push_back(ok ? n : -1); }));
+    world.Step(6);
+    EXPECT_EQ(pages, (std::vector<int>{2}));
+    EXPECT_EQ(Texts(channel), (std::vector<std::string>{"older", "newer"}));
+    EXPECT_EQ(wheres, (std::vector<int>{-1, -1}));
+    EXPECT_FALSE(channel.isLoadingMore);
+}
+
 TEST_F(ChatChannelTest, OnlyChatRecordsBecomeEntriesAndMessageListsGoNowhere) {
     auto* client = Engine::GameObject::Create("PubNub")->AddComponent<PubNubManager>();
     auto service = std::make_unique<Engine::PubSub::LocalService>();

@@ -16,6 +16,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -46,10 +47,18 @@ protected:
         Global()->Subscribe(kRoom);
         world.Step();
         ChatStackController::RegisterTemplate();
+        Open();
+        world.Step();
+    }
+    // A new window (in place of the one open); it starts with the next step.
+    void Open() {
+        if (root) {
+            Engine::Object::Destroy(root);
+            world.Step();
+        }
         root = Engine::Instantiate(Engine::Resources::Load(ChatStackController::kTemplatePath));
         root->SetActive(true);
         chat = root->GetComponentInChildren<QLUIChatController>(true);
-        world.Step();
     }
     void TearDown() override {
         ChatEntryInfo::localPlayerId = nullptr;
@@ -205,6 +214,32 @@ TEST_F(ChatScreenTest, APullPastTheTopPagesOlderLinesInAndKeepsTheSeenRowsInPlac
         ++topIndex;
     }
     EXPECT_FLOAT_EQ(list->ScrollPosition(), list->GetScrollPositionForDataIndex(topIndex + 1));
+}
+
+// The push shows the room before the window's own start: a line that lands in between is drawn
+// once the window starts, not only with the next line, and told after the room is, as later
+// lines are.
+TEST_F(ChatScreenTest, ALineThatLandsBeforeTheWindowStartsIsShownOnceItStarts) {
+    std::vector<std::string> told;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("chat ")) {
+            told.push_back(line);
+        }
+    });
+    Open();
+    ASSERT_NE(chat, nullptr);
+    chat->ShowGlobalChat();
+    ASSERT_TRUE(Global()->MessageHandler(
+        R"({"UDID":"bob","UserName":"bob","Message":"early","TimestampSubmissionMS":1000})", 0));
+    EXPECT_EQ(chat->mScrollerData.size(), 1u);
+    world.Step();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"other:early"}));
+    Say("bob", "later", 2000);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"other:early", "other:later"}));
+    const std::string room = kRoom;
+    EXPECT_EQ(told, (std::vector<std::string>{"chat subscribed " + room, "chat line " + room + " bob early",
+                                              "chat line " + room + " bob later"}));
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST_F(ChatScreenTest, AWindowThatGoesStopsListening) {
