@@ -192,6 +192,9 @@ public:
     mutable std::shared_ptr<const GroupScan> lastGroupScan;
     // The whole scan of the board as it is now (the last one when nothing it read has changed).
     std::shared_ptr<const GroupScan> ScanGroups(int matchCount) const;
+    // A record of each group of a scan of the board as it stands (FindMatches' records, when the
+    // scan is the board's now), from the blocks as they are now.
+    static std::vector<std::shared_ptr<GemMatch>> MatchesOf(const GroupScan& scan);
 
     // ---- possible moves (rules/PZGameBoardMoves.cpp) ------------------------------------------------
     using MatchList = std::vector<std::shared_ptr<GemMatch>>;

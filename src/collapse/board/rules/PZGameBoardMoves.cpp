@@ -187,8 +187,9 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 result = true;
             }
             if (findPossibleMatches && !tapMoves.moves.empty()) {
+                // The board has not changed since the row's scan: its records are FindMatches'.
                 if (!records) {
-                    records = std::make_shared<const MatchList>(FindMatches());
+                    records = std::make_shared<const MatchList>(MatchesOf(*scan));
                 }
                 PendingMoveRow pending;
                 pending.records = records;
