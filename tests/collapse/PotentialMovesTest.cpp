@@ -2,9 +2,11 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "BoardKit.h"
 #include "collapse/board/driver/GemMatch.h"
@@ -63,6 +65,71 @@ TEST(PotentialMoves, EveryTapMoveNamesTheGroupOfItsNeighbour) {
     }
     EXPECT_FALSE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
     EXPECT_TRUE(board->GetPossibleMatchList().empty());
+}
+
+// Each tap move as text: per match its cells with the gem types they joined with, the tapped and
+// neighbour cells with their blocks, and which earlier move's match object it shares.
+std::vector<std::string> TapMovesText(const GXProto::PZGameBoard& board) {
+    std::vector<std::string> out;
+    std::map<const GXProto::GemMatch*, std::size_t> firstMoveOf;
+    for (const auto& move : board.GetPossibleMatchList()) {
+        std::string text;
+        for (const auto& match : move) {
+            for (std::size_t i = 0; i < match->matches.size(); ++i) {
+                text += match->matches[i]->GetGridCellString() + ":" +
+                        std::to_string(int(match->gems[i].gemType)) + " ";
+            }
+            for (std::size_t i = 0; i < 2; ++i) {
+                const GXProto::PZGameGridCell* cell = match->swappedGridCells[i].Get();
+                text += (cell ? cell->GetGridCellString() : "-") + "=" +
+                        (match->swappedGems[i].Get() == (cell ? cell->block.Get() : nullptr) ? "own" : "moved") + " ";
+            }
+            const auto [at, fresh] = firstMoveOf.emplace(match.get(), out.size());
+            text += "shares " + std::to_string(at->second) + "; ";
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST(PotentialMoves, TapMovesReadAfterTheBoardChangedAreTheMovesTheSearchFound) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>()->gameMode =
+        GXProto::PZGame::GameMode::Tap1ToMatch2;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYB/GYY");
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    EXPECT_EQ(board->PossibleMoveCount(), 24u);
+    const std::vector<std::string> atOnce = TapMovesText(*board);
+    ASSERT_EQ(atOnce.size(), 24u);
+    // The same search, read only after every colour changed and two blocks traded cells: the moves
+    // keep the colours, cells and blocks the search saw.
+    ASSERT_TRUE(board->AreThereAnyPotentialMatches(true, true, -1, kTap));
+    const std::vector<GXProto::PZGameBlock*> before = {board->GetGridCell(0, 0)->block.Get(),
+                                                       board->GetGridCell(2, 2)->block.Get()};
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            board->GetGridCell(c, r)->block->gemType = (c + r) % 2 ? GXProto::GemType::Red : GXProto::GemType::Blue;
+        }
+    }
+    board->SwapBlocks(0, 0, 2, 2);
+    EXPECT_EQ(board->GetGridCell(0, 0)->block.Get(), before[1]);
+    EXPECT_EQ(board->PossibleMoveCount(), 24u);
+    std::vector<std::string> late = TapMovesText(*board);
+    // Only the traded cells' blocks now differ from the ones the moves name.
+    std::size_t moved = 0;
+    for (std::size_t m = 0; m < late.size() && m < atOnce.size(); ++m) {
+        std::string expected = atOnce[m];
+        for (const char* cell : {"A1=", "C3="}) {
+            for (std::size_t at = expected.find(std::string(cell) + "own"); at != std::string::npos;
+                 at = expected.find(std::string(cell) + "own", at + 1)) {
+                expected.replace(at, std::strlen(cell) + 3, std::string(cell) + "moved");
+                ++moved;
+            }
+        }
+        EXPECT_EQ(late[m], expected) << "move " << m;
+    }
+    EXPECT_EQ(late.size(), atOnce.size());
+    EXPECT_GT(moved, 0u) << "some move's cells are the traded ones";
 }
 
 TEST(PotentialMoves, TheOnlySwapIsFoundFromBothOfItsCells) {

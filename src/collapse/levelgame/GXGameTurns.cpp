@@ -48,7 +48,7 @@ void GXGame::SetGameState(GameState state) {
         destroyedThisMove = 0;
         const PZGameBoard* board = PZGameBoard::Instance();
         Engine::Journey::Log("board level play turn=" + std::to_string(driver ? driver->GetTurnCount() : 0) +
-                             " moves=" + std::to_string(board ? board->GetPossibleMatchList().size() : 0));
+                             " moves=" + std::to_string(board ? board->PossibleMoveCount() : 0));
         break;
     }
     case GameState::Reshuffling:

@@ -62,6 +62,7 @@ public:
     void LateUpdate() override;
     // Idle as a plain block is, and without a preview to place.
     bool FrameHooksIdle() const override;
+    GXGameBlock* AsLevelBlock() override { return this; }
     void OnDestroy() override;
     bool DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback, DestroyType destroyType,
                       bool silent) override;

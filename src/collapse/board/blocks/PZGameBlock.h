@@ -26,6 +26,7 @@ class BattleCounterIcon;
 class PZGameGridCell;
 class PZGameBoard;
 class GemMatch;
+class GXGameBlock;
 
 class PZGameBlock : public Engine::Behaviour, public PZGameBlockModifiers {
 public:
@@ -314,6 +315,9 @@ public:
     // own calls that starts a fall, a move, a hold, a shake, a shine, a flash or a preview wakes
     // it. Only the classes whose hooks are read here rest; the others keep every call.
     virtual bool FrameHooksIdle() const;
+
+    // The level game's block this is, or null: the per-move icon pass asks it of every block.
+    virtual GXGameBlock* AsLevelBlock() { return nullptr; }
     void RestIfIdle() {
         if (FrameHooksIdle()) {
             Engine::SetResting(*this, true);

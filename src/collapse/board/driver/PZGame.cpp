@@ -393,7 +393,7 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
         for (std::size_t j = 0; j < n; ++j) {
             PZGameGridCell* gc = scan->board.cells[std::size_t(group[j])].cell;
             PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
-            auto* level = dynamic_cast<GXGameBlock*>(b);
+            GXGameBlock* level = b ? b->AsLevelBlock() : nullptr;
             if (level && level->powerEffectType != GXGameBlock::PowerEffectType::None &&
                 std::find(previewed.begin(), previewed.end(), b) == previewed.end()) {
                 if (!match) {
@@ -421,7 +421,7 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
         if (block && !std::binary_search(given.begin(), given.end(), block)) {
             block->iconGemSpriteType = PZGameBlock::IconGemSpriteType::Normal;
         }
-        auto* level = dynamic_cast<GXGameBlock*>(block);
+        GXGameBlock* level = block ? block->AsLevelBlock() : nullptr;
         if (level && std::find(previewed.begin(), previewed.end(), block) == previewed.end()) {
             level->ChangePowerEffectGemVfx(GXGameBlock::PowerEffectType::None, {});
         }

@@ -5,6 +5,7 @@
 // with the board's later rules.
 #pragma once
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,6 +192,9 @@ public:
     mutable std::shared_ptr<const GroupScan> lastGroupScan;
     // The whole scan of the board as it is now (the last one when nothing it read has changed).
     std::shared_ptr<const GroupScan> ScanGroups(int matchCount) const;
+    // A record of each group of a scan of the board as it stands (FindMatches' records, when the
+    // scan is the board's now), from the blocks as they are now.
+    static std::vector<std::shared_ptr<GemMatch>> MatchesOf(const GroupScan& scan);
 
     // ---- possible moves (rules/PZGameBoardMoves.cpp) ------------------------------------------------
     using MatchList = std::vector<std::shared_ptr<GemMatch>>;
@@ -212,7 +216,18 @@ public:
     void SwapGridCells(MatchList* matches, int col1, int row1, int col2, int row2) const;
     // Exchanges two cells' blocks in the data only.
     void SwapBlocks(int col1, int row1, int col2, int row2);
-    const std::vector<MatchList>& GetPossibleMatchList() const { return possibleMatchList; }
+    // The moves' matches of the last search (made now from what the search kept when it left them
+    // for later).
+    const std::vector<MatchList>& GetPossibleMatchList() const {
+        if (!pendingMoveRows.empty()) {
+            MakePendingMatchLists();
+        }
+        return possibleMatchList;
+    }
+    // How many moves the last search found, without making their matches.
+    std::size_t PossibleMoveCount() const {
+        return pendingMoveRows.empty() ? possibleMatchList.size() : pendingMoveCount;
+    }
 
     // ---- fill (rules/PZGameBoardFill.cpp) -----------------------------------------------------------
     // Fills every cell that should be filled, rows from the bottom, parked blocks first in each
@@ -265,7 +280,25 @@ public:
     std::shared_ptr<GemMatch> forcedPotentialMatch;
 
     bool areThereAnyPotentialMatchesResult = false;
-    std::vector<MatchList> possibleMatchList;
+    mutable std::vector<MatchList> possibleMatchList;
+    // The tap mode's moves of the last search, row by row, whose matches are made only once they
+    // are read: a row keeps the groups' records as the search made them (from the blocks as they
+    // were then), its moves, and for each group the cells and blocks of its last move in the row
+    // (the row's copy of a group is shared by its moves, so the last one's cells are the ones it
+    // ends with). The lists made from them are the lists the search would have made.
+    struct PendingMoveRow {
+        struct LastMove {
+            int group = 0;
+            std::array<Engine::Ref<PZGameGridCell>, 2> cells;
+            std::array<Engine::Ref<PZGameBlock>, 2> blocks;
+        };
+        std::shared_ptr<const MatchList> records;
+        PlainBoard::TapMoves moves;
+        std::vector<LastMove> lastMoves;
+    };
+    mutable std::vector<PendingMoveRow> pendingMoveRows;
+    std::size_t pendingMoveCount = 0;
+    void MakePendingMatchLists() const;
     int currentPlayerIndex = 0;
 
     // ---- shuffles (rules/PZGameBoardShuffles.cpp) -------------------------------------------------

@@ -154,7 +154,8 @@ void PZGameBoard::SpaceFallingBlocks() {
     bool anyDropping = false;
     for (int i = 0, end = std::min(int(gridCells.size()), (gridHeight - 1) * gridWidth); i < end && !anyDropping; ++i) {
         const PZGameGridCell* gc = gridCells[std::size_t(i)].Get();
-        anyDropping = gc && gc->block && gc->block->IsDropping();
+        const PZGameBlock* b = gc ? gc->block.Get() : nullptr;
+        anyDropping = b && b->IsDropping();
     }
     if (!anyDropping) {
         return;
@@ -165,7 +166,7 @@ void PZGameBoard::SpaceFallingBlocks() {
         for (int c = 0; c < gridWidth; ++c) {
             const std::size_t index = std::size_t(c + r * gridWidth);
             const PZGameGridCell* gc = index < gridCells.size() ? gridCells[index].Get() : nullptr;
-            const PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr;
+            const PZGameBlock* b = gc ? gc->block.Get() : nullptr;
             if (!b || !b->IsDropping() || std::find(handled.begin(), handled.end(), b) != handled.end()) {
                 continue;
             }
@@ -182,11 +183,11 @@ void PZGameBoard::SpaceFallingBlocks() {
 }
 
 void PZGameBoard::ConstrainBlockPosition(const PZGameGridCell* gc1, const PZGameGridCell* gc2) {
-    if (!gc1 || !gc2 || !gc1->block || !gc2->block || gc1->block.Get() == gc2->block.Get()) {
+    PZGameBlock* upper = gc1 ? gc1->block.Get() : nullptr;
+    const PZGameBlock* lower = gc2 ? gc2->block.Get() : nullptr;
+    if (!upper || !lower || upper == lower) {
         return;
     }
-    PZGameBlock* upper = gc1->block.Get();
-    const PZGameBlock* lower = gc2->block.Get();
     const float d = std::abs(gc1->transform()->position().y - gc2->transform()->position().y);
     const Engine::Vector3 o1 = upper->GetPositionOffset();
     const Engine::Vector3 o2 = lower->GetPositionOffset();

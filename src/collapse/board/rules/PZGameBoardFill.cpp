@@ -232,8 +232,8 @@ Engine::Routine PZGameBoard::FillBoardRoutine(bool makeSureThereAreNoMatches, bo
         }
     }
     // The forced colour takes the place of the first other colour of the first possible move.
-    if (forcePotentialMatchGemType != GemType::None && !possibleMatchList.empty() && !possibleMatchList[0].empty()) {
-        forcedPotentialMatch = possibleMatchList[0][0];
+    if (forcePotentialMatchGemType != GemType::None && PossibleMoveCount() > 0 && !GetPossibleMatchList()[0].empty()) {
+        forcedPotentialMatch = GetPossibleMatchList()[0][0];
         for (int i = 0; forcedPotentialMatch && i < int(forcedPotentialMatch->gems.size()); ++i) {
             const GemType t = forcedPotentialMatch->GetGemType(i);
             if (t == GemType::Rainbow) {

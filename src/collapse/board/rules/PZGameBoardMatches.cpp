@@ -159,34 +159,38 @@ bool PZGameBoard::FillListWithMatches(std::vector<std::shared_ptr<GemMatch>>* li
     }
     // Each asker gets records of its own, made from the blocks as they are now.
     std::vector<std::shared_ptr<GemMatch>> found;
-    const auto record = [&found](auto&& cells) {
+    if (scan) {
+        found = MatchesOf(*scan);
+    } else {
         auto match = std::make_shared<GemMatch>(true);
-        match->matches.reserve(cells.size());
-        match->gems.reserve(cells.size());
-        for (PZGameGridCell* member : cells) {
+        match->matches.reserve(firstGroup.size());
+        match->gems.reserve(firstGroup.size());
+        for (PZGameGridCell* member : firstGroup) {
             match->Add(member);
         }
         found.push_back(std::move(match));
-    };
-    if (scan) {
-        found.reserve(scan->groups.size());
-        std::vector<PZGameGridCell*> cells;
-        for (const auto& group : scan->groups) {
-            cells.clear();
-            for (int i : group) {
-                cells.push_back(scan->board.cells[std::size_t(i)].cell);
-            }
-            record(cells);
-        }
-        std::stable_sort(found.begin(), found.end(),
-                         [](const auto& x, const auto& y) { return x->CachedAIPriority > y->CachedAIPriority; });
-    } else {
-        record(firstGroup);
     }
     if (list) {
         list->insert(list->end(), found.begin(), found.end());
     }
     return true;
+}
+
+std::vector<std::shared_ptr<GemMatch>> PZGameBoard::MatchesOf(const GroupScan& scan) {
+    std::vector<std::shared_ptr<GemMatch>> found;
+    found.reserve(scan.groups.size());
+    for (const auto& group : scan.groups) {
+        auto match = std::make_shared<GemMatch>(true);
+        match->matches.reserve(group.size());
+        match->gems.reserve(group.size());
+        for (int i : group) {
+            match->Add(scan.board.cells[std::size_t(i)].cell);
+        }
+        found.push_back(std::move(match));
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& x, const auto& y) { return x->CachedAIPriority > y->CachedAIPriority; });
+    return found;
 }
 
 bool PZGameBoard::AreThereAnyMatches(std::vector<std::shared_ptr<GemMatch>>* list, bool returnAfterFirstMatch) const {

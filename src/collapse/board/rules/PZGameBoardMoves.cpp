@@ -1,7 +1,6 @@
 // The board's search for possible moves in either game mode.
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -108,6 +107,37 @@ bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPoss
     return areThereAnyPotentialMatchesResult;
 }
 
+void PZGameBoard::MakePendingMatchLists() const {
+    // Moves of one row that take the same group share the row's own copy of its record.
+    std::vector<PendingMoveRow> rows;
+    rows.swap(pendingMoveRows);
+    possibleMatchList.reserve(possibleMatchList.size() + pendingMoveCount);
+    MatchList current;
+    for (const PendingMoveRow& row : rows) {
+        const MatchList& records = *row.records;
+        current.assign(records.size(), nullptr);
+        for (const PlainBoard::TapMove& move : row.moves.moves) {
+            MatchList matches;
+            matches.reserve(std::size_t(move.groupCount));
+            for (int k = 0; k < move.groupCount; ++k) {
+                const std::size_t g = std::size_t(row.moves.groups[std::size_t(move.firstGroup + k)]);
+                if (!current[g]) {
+                    current[g] = std::make_shared<GemMatch>(*records[g]);
+                }
+                matches.push_back(current[g]);
+            }
+            possibleMatchList.push_back(std::move(matches));
+        }
+        for (const PendingMoveRow::LastMove& last : row.lastMoves) {
+            GemMatch& match = *current[std::size_t(last.group)];
+            for (std::size_t i = 0; i < 2; ++i) {
+                match.swappedGridCells[i] = last.cells[i];
+                match.swappedGems[i] = last.blocks[i];
+            }
+        }
+    }
+}
+
 Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMatches, bool findPossibleMatches,
                                                                   bool runAsCoroutine, std::function<void()> callback,
                                                                   int gameMode) {
@@ -125,8 +155,12 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     // their cells).
     std::shared_ptr<const GroupScan> scan;
     PlainBoard::GroupIndex groupsOfBlock;
-    std::optional<MatchList> records;
+    std::shared_ptr<const MatchList> records;
     PlainBoard::TapMoves tapMoves;
+    // The tap mode's moves are kept row by row; their matches are made when they are read.
+    std::vector<PendingMoveRow> pendingRows;
+    std::size_t pendingCount = 0;
+    std::vector<int> lastMoveOfGroup;
     // A tap trial moves no block: once a row has put the board back, the next row's snapshot would
     // be the same and putting it back again would change nothing, until a frame passes.
     bool restored = false;
@@ -153,24 +187,37 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
                 result = true;
             }
             if (findPossibleMatches && !tapMoves.moves.empty()) {
+                // The board has not changed since the row's scan: its records are FindMatches'.
                 if (!records) {
-                    records = FindMatches();
+                    records = std::make_shared<const MatchList>(MatchesOf(*scan));
                 }
-                MatchList current(records->size());
-                possible.reserve(possible.size() + tapMoves.moves.size());
-                for (const PlainBoard::TapMove& move : tapMoves.moves) {
-                    MatchList matches;
-                    matches.reserve(std::size_t(move.groupCount));
+                PendingMoveRow pending;
+                pending.records = records;
+                // Each group's last move in the row, with its cells and their blocks as they are now.
+                lastMoveOfGroup.assign(records->size(), -1);
+                for (std::size_t m = 0; m < tapMoves.moves.size(); ++m) {
+                    const PlainBoard::TapMove& move = tapMoves.moves[m];
                     for (int k = 0; k < move.groupCount; ++k) {
-                        const std::size_t g = std::size_t(tapMoves.groups[std::size_t(move.firstGroup + k)]);
-                        if (!current[g]) {
-                            current[g] = std::make_shared<GemMatch>(*(*records)[g]);
-                        }
-                        matches.push_back(current[g]);
+                        lastMoveOfGroup[std::size_t(tapMoves.groups[std::size_t(move.firstGroup + k)])] = int(m);
                     }
-                    SetupGemMatch(matches, move.column, move.row, move.neighbourColumn, move.neighbourRow);
-                    possible.push_back(std::move(matches));
                 }
+                if (const PZGameBoard* board = Instance()) {
+                    for (std::size_t g = 0; g < lastMoveOfGroup.size(); ++g) {
+                        if (lastMoveOfGroup[g] < 0) {
+                            continue;
+                        }
+                        const PlainBoard::TapMove& move = tapMoves.moves[std::size_t(lastMoveOfGroup[g])];
+                        PendingMoveRow::LastMove& last = pending.lastMoves.emplace_back();
+                        last.group = int(g);
+                        PZGameGridCell* first = board->GetGridCell(move.column, move.row);
+                        PZGameGridCell* second = board->GetGridCell(move.neighbourColumn, move.neighbourRow);
+                        last.cells = {first, second};
+                        last.blocks = {first ? first->block.Get() : nullptr, second ? second->block.Get() : nullptr};
+                    }
+                }
+                pendingCount += tapMoves.moves.size();
+                pending.moves = tapMoves;
+                pendingRows.push_back(std::move(pending));
             }
             if (!findAllMatches && !tapMoves.moves.empty()) {
                 row = gridHeight;
@@ -204,6 +251,8 @@ Engine::Routine PZGameBoard::AreThereAnyPotentialMatchesCoroutine(bool findAllMa
     }
     if (findPossibleMatches) {
         possibleMatchList = std::move(possible);
+        pendingMoveRows = std::move(pendingRows);
+        pendingMoveCount = pendingCount;
     }
     areThereAnyPotentialMatchesResult = result;
     if (callback) {

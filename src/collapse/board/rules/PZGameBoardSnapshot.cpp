@@ -84,7 +84,7 @@ void PZGameBoard::ResetHintDelay() {
 void PZGameBoard::Update() {
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (!driver || driver->GetPuzzleState() != PZGame::PuzzleState::Play || driver->IsPlayerDrawing() ||
-        possibleMatchList.empty() || IsForcingMove()) {
+        PossibleMoveCount() == 0 || IsForcingMove()) {
         return;
     }
     const double now = Engine::Time::time();
@@ -93,7 +93,8 @@ void PZGameBoard::Update() {
     }
     hintStartTime = now;
     // Which move shines is presentation: it draws from the board's presentation stream.
-    ShowHint(possibleMatchList[std::size_t(PresentationStream().Next(0, int(possibleMatchList.size())))]);
+    const std::vector<MatchList>& moves = GetPossibleMatchList();
+    ShowHint(moves[std::size_t(PresentationStream().Next(0, int(moves.size())))]);
 }
 
 void PZGameBoard::ShowHint(const std::vector<std::shared_ptr<GemMatch>>& entry) {
@@ -115,6 +116,7 @@ void PZGameBoard::ShowHintNow() { hintStartTime = double(Engine::Time::time()) -
 
 bool PZGameBoard::FindMatch() {
     possibleMatchList.clear();
+    pendingMoveRows.clear();
     MatchList matches;
     if (!FillListWithMatches(&matches, StandardMatchCount(), false, 0)) {
         return false;
