@@ -2,13 +2,20 @@
 // coordinates between cells and positions, the spawner row, and the cell addresses and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "BoardKit.h"
+#include "PlayKit.h"
+#include "battle/model/PlayerState.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
+#include "support/TableRows.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "engine/ui/Graphic.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "engine/platform/TextAssets.h"
@@ -251,6 +258,93 @@ TEST(Spawners, TalliesCountByNamePatternAndByBits) {
     EXPECT_TRUE(log.Contains("    3 Red spawned"));
     EXPECT_TRUE(log.Contains("      Blue spawned")); // a zero count shows as blanks
     EXPECT_TRUE(log.Contains("********** END SPAWN STATS **********"));
+}
+
+TEST(Spawners, ASpawnTakesTheForcedTypeThenTheQueuesAndIsReportedToTheHost) {
+    Engine::Testing::World world;
+    using GXProto::GemType;
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_White", "BlockColor": "White"}, {"GemID": "GX_Black", "BlockColor": "Black"},
+      {"GemID": "GX_Red", "BlockColor": "Red", "MultipliedChance": 100}])");
+    TableRows::Reload(GXProto::GemModifierDataManager::Instance(), R"([{"GemModifierID": "Multiplier", "ValidGemIDs": "GX_Red"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("..../....");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    const auto spawn = [&](int col, int row) {
+        return board->SpawnBlock(col, row, 0, 0, "", std::nullopt, false, nullptr, "", false, true);
+    };
+    // The built-in spawns hold no white, so a white block was forced.
+    bool done = false;
+    board->ForceSpawnGemType(GemType::White, [&](const std::any&) { return done; }, {}, 1);
+    EXPECT_NE(spawn(0, 0)->gemType, GemType::White) << "forced for the other side only";
+    board->ForceSpawnGemType(GemType::White, [&](const std::any&) { return done; }, {}, -1);
+    EXPECT_EQ(spawn(1, 0)->gemType, GemType::White);
+    done = true;
+    EXPECT_NE(spawn(2, 0)->gemType, GemType::White);
+    EXPECT_EQ(board->forceGemType, GemType::None);
+
+    // The gem queue comes before a queued respawn, which waits for a cell of its own.
+    Engine::GameObject* redObject = Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Red");
+    board->availableBlockPrefabs = {redObject->GetComponent<GXProto::PZGameBlock>()};
+    board->QueueBlockRespawn(board->GetGridCell(0, 0)->block.Get(), -1, std::nullopt, 3, 1);
+    EXPECT_TRUE(board->blockRespawnQueue.empty()) << "a negative turn count queues nothing";
+    board->QueueBlockRespawn(redObject->GetComponent<GXProto::PZGameBlock>(), 0, GemType::Black, 3, -1);
+    board->QueueSpawnedGemType(GemType::Black);
+    EXPECT_EQ(spawn(3, 0)->gemType, GemType::Black);
+    EXPECT_TRUE(board->gemSpawnQueue.empty());
+    EXPECT_EQ(board->blockRespawnQueue.size(), 1u);
+    spawn(2, 1);
+    EXPECT_EQ(board->blockRespawnQueue.size(), 1u) << "another column";
+    GXProto::PZGameBlock* respawned = spawn(3, 1);
+    ASSERT_NE(respawned, nullptr);
+    EXPECT_TRUE(board->blockRespawnQueue.empty());
+    EXPECT_EQ(respawned->gameObject()->name, "Block_Red");
+    EXPECT_EQ(host.createdBlocks.size(), std::size_t(board->GetBlockCount()));
+    EXPECT_EQ(host.createdBlocks.back(), respawned);
+
+    // The spawn multiplier comes only for a side with a player, and grows with its turns.
+    const auto multiplierOf = [&] {
+        std::vector<int> counters;
+        for (int i = 0; i < 40; ++i) {
+            GXProto::PZGameBlock* loose = Engine::GameObject::Create("Loose")->AddComponent<GXProto::PZGameBlock>();
+            board->SetupBlock(loose, nullptr, "GX_Red", 0, 0, {}, std::nullopt, 0, false, true);
+            counters.push_back(loose->gemModifier() == GemModifier::Multiplier ? loose->Counter() : 0);
+        }
+        return counters;
+    };
+    EXPECT_EQ(multiplierOf(), std::vector<int>(40, 0)) << "no player on the side";
+    PlayerState player;
+    player.TurnCount = 10;
+    driver->hostCurrentPlayer = [&] { return &player; };
+    const std::vector<int> counters = multiplierOf();
+    EXPECT_TRUE(std::all_of(counters.begin(), counters.end(), [](int m) { return m >= 2 && m <= 4; }));
+    EXPECT_TRUE(std::any_of(counters.begin(), counters.end(), [](int m) { return m == 4; }));
+    driver->hostCurrentPlayer = nullptr;
+    GXProto::GemModifierDataManager::Instance().Unload();
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+TEST(Spawners, AnObstacleSpawnCountsUnderItsObstacleTypeToo) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(3, 3));
+    Engine::GameObject* object = Engine::GameObject::Create("Obstacle_Stuck");
+    auto* stuck = object->AddComponent<GXProto::PZGameBlockObstacle>();
+    stuck->obstacleType = GXProto::ObstacleType::CharacterGem_Stuck;
+    ASSERT_NE(board->SpawnBlock(0, 0, 0, 0, "", std::nullopt, false, stuck, "", false, true), nullptr);
+    ASSERT_NE(board->SpawnBlock(1, 0, 0, 0, "", std::nullopt, false, stuck, "", false, true), nullptr);
+    stuck->obstacleType = GXProto::ObstacleType::CharacterGem_Shuffle;
+    ASSERT_NE(board->SpawnBlock(2, 0, 0, 0, "", std::nullopt, false, stuck, "", false, true), nullptr);
+    Engine::Object::Destroy(object);
+    using GXProto::GemType;
+    using GXProto::ObstacleType;
+    EXPECT_EQ(board->GetSpawnedBlockCount(GemType::Obstacle, ObstacleType::CharacterGem_Stuck), 2);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GemType::Obstacle, ObstacleType::CharacterGem_Shuffle), 1);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GemType::Obstacle, ObstacleType::CharacterGem_Basic), 0);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GemType::Obstacle, ObstacleType::None), 3);
+    Engine::LogCapture log;
+    board->PrintSpawnStats();
+    EXPECT_TRUE(log.Contains("    2 CharacterGem_Stuck spawned"));
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "engine/util/Random.h"
 
 class AbilityState;
+class PlayerState;
 enum class ScriptTriggerType;
 
 namespace GXProto {
@@ -158,6 +159,37 @@ public:
     int GetSpawnedBlockCount(GemType gemType, GXProto::ObstacleType obstacleType) const;
     // Logs the spawn tallies, one line per gem type and per obstacle type.
     void PrintSpawnStats() const;
+    // The side whose turn it is (the host's current team; the user's without a driver), and its
+    // first active player (none when that side has none).
+    static int CurrentSide();
+    static PlayerState* CurrentSidePlayer();
+    // Spawns take gemtype (for one side, or every side with playerIndex -1) until func answers
+    // true for param, checked at each spawn.
+    void ForceSpawnGemType(GemType gemtype, std::function<bool(const std::any&)> func, std::any param,
+                           int playerIndex);
+    void QueueSpawnedGemType(GemType gt) { gemSpawnQueue.push_back(gt); }
+    void ClearGemSpawnQueue() { gemSpawnQueue.clear(); }
+    // A block to spawn again, by its template's name, in a given cell (-1: any column or row).
+    struct BlockRespawnInfo {
+        std::string prefabName;
+        std::optional<GemType> blockColorOverride;
+        int column = -1;
+        int row = -1;
+    };
+    // Queues the block (or, by gem ID, the plain gem) for a later spawn; the turn count is not
+    // kept, and a negative one queues nothing.
+    void QueueBlockRespawn(const PZGameBlock* block, int respawnInTurns, std::optional<GemType> blockColorOverride,
+                           int col, int row);
+    void QueueBlockRespawn(const std::string& gemID, int respawnInTurns, std::optional<GemType> blockColorOverride,
+                           int col, int row);
+    std::vector<BlockRespawnInfo> blockRespawnQueue;
+    // The template of that object name among the available ones, else the plain gem.
+    PZGameBlock* GetBlockPrefab(const std::string& name) const;
+    // The first spawner's template of that gem type, in column order.
+    PZGameBlock* GetBlockPrefab(GemType gt) const;
+    const std::vector<Engine::Ref<PZGameBlock>>& GetBlockPrefabs() const { return availableBlockPrefabs; }
+    float GetDropPositionOffset(int) const { return dropPositionOffset; }
+    bool HasSpawner(int col) const { return GetSpawner(col) != nullptr; }
     // ---- matches (rules/PZGameBoardMatches.cpp) ----------------------------------------------------
     // The locked gem types (an obstacle on the board locks a colour they share); a type not listed
     // is free.
@@ -572,6 +604,8 @@ public:
     Engine::Ref<Engine::GameObject> overlayTileParent;
     GemType forceGemType = GemType::None;
     int forceGemTypePlayerIndex = 0;
+    std::function<bool(const std::any&)> forceGemTypeDoneFunc;
+    std::any forceGemTypeDoneFuncParam;
     std::vector<Engine::Ref<PZGameBlock>> blocks;
     std::vector<Engine::Ref<PZGameGridCell>> gridCells;
     std::vector<Engine::Ref<PZGameBlockSpawner>> spawners;

@@ -91,6 +91,7 @@ void PZGameBoard::AddPowerCombo(const std::string& name) {
 }
 
 void PZGameBoard::Reset() {
+    blockRespawnQueue.clear();
     destroyedColorTally.clear();
     destroyedColorTallyThisTurn.clear();
     destroyedColorTallyPrevTurn.reset();
