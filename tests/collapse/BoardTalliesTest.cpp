@@ -109,6 +109,62 @@ TEST(BoardTallies, FindsCountsAndSorts) {
     EXPECT_TRUE(none.empty());
 }
 
+TEST(BoardTallies, QueriesOverCellsModifiersAndTheSpawnersColours) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYP/BPY");
+    EXPECT_EQ(board->FindVisibleBlocks("Block_Red").size(), 2u);
+    board->GetGridCell(0, 0)->gameObject()->SetActive(false);
+    EXPECT_EQ(board->FindVisibleBlocks("Block_Red").size(), 1u) << "a hidden cell lists nothing";
+    EXPECT_TRUE(board->HasGemColorOnBoard(GemType::Green));
+    EXPECT_FALSE(board->HasGemColorOnBoard(GemType::White));
+    EXPECT_FALSE(board->ContainsPowerGem());
+    board->GetGridCell(2, 2)->block->gemType = GemType::Power_ClearArea;
+    EXPECT_TRUE(board->ContainsPowerGem());
+
+    PZGameBlock* multiplied = board->GetGridCell(0, 1)->block.Get();
+    PZGameBlock* counted = board->GetGridCell(1, 1)->block.Get();
+    multiplied->SetGemModifierProperty(GemModifier::Multiplier);
+    multiplied->_SetCounter(3, true);
+    counted->SetGemModifierProperty(GemModifier::Countdown);
+    counted->_SetCounter(3, true);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::None, -1), 2);
+    EXPECT_EQ(board->GetModifiedGems(GemModifier::Countdown, -1), (std::vector<PZGameBlock*>{counted}));
+    EXPECT_TRUE(board->HasGemModifierOnBoard(GemModifier::Multiplier, 0));
+    EXPECT_FALSE(board->HasGemModifierOnBoard(GemModifier::Trap, 0));
+    // Counters go down by the count but never below the modifier's least.
+    board->AddToGemCounter(0, GemModifier::Multiplier, -5, false);
+    board->AddToGemCounter(0, GemModifier::Countdown, -5, false);
+    EXPECT_EQ(multiplied->Counter(), 2);
+    EXPECT_EQ(counted->Counter(), 1);
+
+    // Blocks sort by their own cells.
+    std::vector<PZGameBlock*> list = {board->GetGridCell(2, 2)->block.Get(), counted, board->GetGridCell(0, 1)->block.Get()};
+    board->SortBlocksTopLeftToBottomRight(list);
+    EXPECT_EQ(list, (std::vector<PZGameBlock*>{multiplied, counted, board->GetGridCell(2, 2)->block.Get()}));
+
+    // The colours in order of first appearance over the columns; the built-in list stands for a
+    // spawner without entries that can be drawn.
+    using Spawn = GXProto::PZGameBlockSpawner::SpawnInfo;
+    const auto entry = [](GemType t, int weight) {
+        Spawn info;
+        info.blockPrefab = GXProto::PZGameBlockSpawner::FindBlockPrefabByGemType(t);
+        info.weight = weight;
+        return info;
+    };
+    board->spawners[0]->spawnList = std::vector<Spawn>{entry(GemType::Red, 1), entry(GemType::Blue, 2)};
+    board->spawners[1]->spawnList =
+        std::vector<Spawn>{entry(GemType::Blue, 1), entry(GemType::Green, 1), entry(GemType::Power_ClearArea, 1),
+                           entry(GemType::Yellow, 0)};
+    board->spawners[2]->spawnList = std::vector<Spawn>{entry(GemType::Red, 1)};
+    EXPECT_EQ(board->GetUsedColorGemTypes(), (std::vector<GemType>{GemType::Red, GemType::Blue, GemType::Green}));
+    EXPECT_EQ(board->spawners[1]->GetUsedColoredGemTypes(), (std::vector<GemType>{GemType::Blue, GemType::Green}));
+    board->spawners[2]->spawnList = std::vector<Spawn>{entry(GemType::White, 0)};
+    EXPECT_EQ(board->spawners[2]->GetUsedColoredGemTypes(),
+              (std::vector<GemType>{GemType::Purple, GemType::Yellow, GemType::Red, GemType::Blue, GemType::Green}));
+    EXPECT_EQ(board->GetUsedColorGemTypes(), (std::vector<GemType>{GemType::Red, GemType::Blue, GemType::Green,
+                                                                   GemType::Purple, GemType::Yellow}));
+}
+
 GXGameGoal::GoalInfo Goal(GXGameGoal::GoalType type) {
     GXGameGoal::GoalInfo g;
     g.goalType = type;

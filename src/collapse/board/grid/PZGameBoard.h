@@ -439,6 +439,40 @@ public:
     void SortGridCellsByDistance(std::vector<PZGameGridCell*>& list, const PZGameGridCell* centerCell) const;
     void SortGridCellsByDistanceFromCenter(std::vector<PZGameGridCell*>& list) const;
     void SortGridCellsTopLeftToBottomRight(std::vector<PZGameGridCell*>& list) const;
+    // By the block's own cell (column + row x width); a block without a cell keeps its key and
+    // compares as 0.
+    void SortBlocksTopLeftToBottomRight(std::vector<PZGameBlock*>& list) const;
+    int CompareBlocks(const PZGameBlock* b1, const PZGameBlock* b2) const;
+    // The colours the spawners use, each once, in order of first appearance (columns from the left).
+    std::vector<GemType> GetUsedColorGemTypes() const;
+    std::vector<GemType> GetSubmissionGemTypes() const { return {}; }
+    GemType GetRandomGemType(const std::vector<GemType>&) const { return GemType::None; }
+    // Every cell (flat order) whose object is active and whose block is in play with a matching
+    // name gives that block, so a block over several cells is listed once per cell.
+    std::vector<PZGameBlock*> FindVisibleBlocks(const std::string& blockPrefabName) const;
+    // The listed blocks not being destroyed that carry gemModifier (any modifier for None) and
+    // pass the owner test (either side negative, or the same side).
+    int GetModifiedGemCount(GemModifier gemModifier, int ownerPlayerIndex) const;
+    std::vector<PZGameBlock*> GetModifiedGems(GemModifier gemModifier, int ownerPlayerIndex) const;
+    // Some cell's block or parked block is a power piece.
+    bool ContainsPowerGem() const;
+    bool HasGemModifierOnBoard(GemModifier modifier, int playerIndex) const;
+    // Some block is exactly that gem type.
+    bool HasGemColorOnBoard(GemType gemType) const;
+    // Some cell of the column (row) lets the hit reach itself or its block.
+    bool CanColumnBeDestroyed(int col, DestroyType destroyType) const;
+    bool CanRowBeDestroyed(int row, DestroyType destroyType) const;
+    // Some cell of the column (row) holds a block that the cell lets be destroyed.
+    bool DoesColumnContainDestroyableGC(int col, DestroyType dt) const;
+    bool DoesRowContainDestroyableGC(int row, DestroyType dt) const;
+    // Raises the counters of the blocks carrying mod for playerIndex, cell by cell, never below
+    // the modifier's least (2 for Multiplier, else 1).
+    void AddToGemCounter(int playerIndex, GemModifier mod, int count, bool isAbility);
+    const std::map<GemType, int>& DestroyedColorTally() const { return destroyedColorTally; }
+    const std::map<ObstacleType, int>& DestroyedObstacleTally() const { return destroyedObstacleTally; }
+    const std::map<std::string, int>& DestroyedTileTally() const { return destroyedTileTally; }
+    const std::map<std::string, int>& PowerCombosTally() const { return powerCombosTally; }
+    const std::map<std::string, int>& PowerCombosTallyThisTurn() const { return powerCombosTallyThisTurn; }
     // Goal questions: the plain board has no goals.
     virtual int GetGoalCount() const { return 0; }
     virtual bool AreAllGoalsCompleted() const { return false; }
