@@ -515,7 +515,8 @@ public:
     PZGameBlock* GetNextCountdownGem() const { return nullptr; }
     bool ProcessRandomColorGems() { return false; }
     // Forced moves.
-    void ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell);
+    // Arms the forced move on the two cells; false when either is off the grid.
+    bool ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell);
     void CancelForcedMove() {
         forcedPlayGridCell1 = nullptr;
         forcedPlayGridCell2 = nullptr;
@@ -523,6 +524,8 @@ public:
     bool IsForcingMove() const { return bool(forcedPlayGridCell1); }
     void QueueForcePickGridCell(int col, int row) { forcePickedGridCells.insert(forcePickedGridCells.end(), {col, row}); }
     void ClearForcePickedGridCells() { forcePickedGridCells.clear(); }
+    // The queued pick (its pair is used up) when a listed cell stands there, else a random index.
+    int PickRandomGridCellIndex(const std::vector<PZGameGridCell*>& cells);
     void HighlightTutorialGridCells(bool highlight, const std::vector<PZGameGridCell*>& cells);
     // The side whose turn it is colours the blocks: full red channel for the user, dimmed else.
     void UpdateUserActiveTurnColor(bool active);
@@ -565,7 +568,19 @@ public:
     static std::string ChooseRandomGemID(bool, bool, bool, const std::vector<GemType>&) { return {}; }
     void DestroyStampsOnBoard(PZGameBlock*) {}
 
-    // The two blocks of a swap the board plays: each moves to the other's cell.
+    // Gems a script spawns first after one given swap of one side's turn.
+    struct ForcedGemsAfterMoveInfo {
+        int teamIndex = 0;
+        int turnIndex = 0;
+        int col1 = 0, row1 = 0, col2 = 0, row2 = 0;
+        bool reversible = false;
+        std::vector<GemType> spawnedGems;
+    };
+    void QueueForcedGemsAfterMove(ForcedGemsAfterMoveInfo info) { forcedGemsAfterMoveList.push_back(std::move(info)); }
+    void ClearForcedGemsAfterMoveList() { forcedGemsAfterMoveList.clear(); }
+    std::vector<ForcedGemsAfterMoveInfo> forcedGemsAfterMoveList;
+    // The player swapped the two cells: the first entry for this side, turn and swap (either way
+    // round when reversible) puts its gems at the front of the spawn queue and goes.
     void OnSwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2);
     void MoveBlockTo(PZGameBlock* block, PZGameGridCell* gc, float speed);
     bool IsDoneMovingBlocks() const;
