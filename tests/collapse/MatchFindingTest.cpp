@@ -126,4 +126,67 @@ TEST(GemMatches, TheRecordKeepsWhatItsBlocksWereWhenTheyJoined) {
     EXPECT_FALSE(GXProto::PZGameBoard::MatchListContainsGridCell(matches, board->GetGridCell(0, 1)));
 }
 
+TEST(GemMatches, PositionQueriesAnswerTheirEmptyValueOffTheEndsAndTheSwapSlotsStayTwo) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("*RR/GYG/YGY");
+    const auto matches = board->FindMatches();
+    ASSERT_EQ(matches.size(), 1u);
+    GXProto::GemMatch& match = *matches[0];
+    GXProto::PZGameGridCell* rainbow = board->GetGridCell(0, 0);
+    const int at = match.GetMatchIndex(rainbow);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(match.GetBlockInstanceID(at), rainbow->block->GetInstanceID());
+    for (int outside : {-1, int(match.matches.size())}) {
+        EXPECT_EQ(match.GetBlockInstanceID(outside), 0);
+        EXPECT_FALSE(match.GetGemModifierParam1(outside, 0).has_value());
+        EXPECT_FALSE(match.GetGemModifierParam2(outside, 0).has_value());
+        EXPECT_EQ(match.GetGemModifier(outside, 0), GemModifier::None);
+    }
+    EXPECT_EQ(match.GetDestroyedGemCount(), 3); // every cell, destroyed or not
+    EXPECT_EQ(match.GetGemIndices(GemType::Red).size(), 3u);
+    EXPECT_EQ(match.GetGemIndices(GemType::Blue), (std::vector<int>{at}));
+    EXPECT_TRUE(match.MatchesGemType(GemType::Red));
+    EXPECT_FALSE(match.MatchesGemType(GemType::Blue)); // no snapshot is exactly blue
+    // The rainbow holds the Loot bit, but no other type of this match does.
+    EXPECT_FALSE(match.MatchesLoot(at));
+    EXPECT_FALSE(match.MatchesLoot(at == 0 ? 1 : 0));
+    EXPECT_FLOAT_EQ(GXProto::GemMatch::CalcDistSqr(rainbow->block.Get(), board->GetGridCell(2, 2)), 8);
+    EXPECT_FLOAT_EQ(GXProto::GemMatch::CalcDistSqr(nullptr, board->GetGridCell(2, 2)), 0);
+
+    match.SetSwappedGridCell(0, rainbow);
+    match.SetSwappedGridCell(1, board->GetGridCell(1, 0));
+    match.SetSwappedGridCell(2, board->GetGridCell(2, 0)); // no third slot
+    EXPECT_EQ(match.TappedGridCell(), rainbow);
+    EXPECT_EQ(match.SwappedGems()[0].Get(), rainbow->block.Get());
+    EXPECT_EQ(match.SwappedGridCells()[1].Get(), board->GetGridCell(1, 0));
+    match.SetSwappedGridCell(0, nullptr);
+    EXPECT_EQ(match.TappedGridCell(), nullptr);
+    EXPECT_EQ(match.SwappedGems()[0].Get(), nullptr);
+
+    EXPECT_FALSE(match.IsInGemMatch(rainbow));
+    match.destroyedGems.emplace_back(rainbow->block.Get());
+    EXPECT_TRUE(match.IsInGemMatch(rainbow));
+    EXPECT_TRUE(match.IsInGemMatch(match.gems[std::size_t(at)]));
+    EXPECT_TRUE(GXProto::GemMatch::IsInGemMatch(rainbow, std::vector<GXProto::GemMatch*>{&match}));
+    EXPECT_FALSE(GXProto::GemMatch::IsInGemMatch(board->GetGridCell(1, 0), std::vector<GXProto::GemMatch*>{&match}));
+}
+
+TEST(GemMatches, LootMatchesOnlyWhereTheMatchHoldsLoot) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("*RR/GYG/YGY");
+    GXProto::GemMatch match(false);
+    for (int c = 0; c < 3; ++c) {
+        match.Add(board->GetGridCell(c, 0));
+    }
+    board->GetGridCell(2, 0)->block->gemType = GemType::Loot;
+    GXProto::GemMatch withLoot(false);
+    for (int c = 0; c < 3; ++c) {
+        withLoot.Add(board->GetGridCell(c, 0));
+    }
+    EXPECT_TRUE(withLoot.MatchesLoot(2));  // Loot itself
+    EXPECT_TRUE(withLoot.MatchesLoot(0));  // a rainbow beside Loot
+    EXPECT_FALSE(withLoot.MatchesLoot(1)); // red does not hold the Loot bit
+    EXPECT_FALSE(match.MatchesLoot(0));
+}
+
 } // namespace
