@@ -46,6 +46,23 @@ TEST(BoardCamera, CopiesFollowTheCameraAndTheDriverEnablesItAtSetUp) {
     EXPECT_EQ(told, 1);
 }
 
+TEST(BoardCamera, AComponentIsFoundOnTheObjectBeforeItsParents) {
+    Engine::Testing::World world;
+    Engine::GameObject* top = Engine::GameObject::Create("Top");
+    Engine::GameObject* middle = Engine::GameObject::Create("Middle");
+    Engine::GameObject* leaf = Engine::GameObject::Create("Leaf");
+    middle->transform()->SetParent(top->transform(), false);
+    leaf->transform()->SetParent(middle->transform(), false);
+    auto* far = top->AddComponent<Engine::Camera>();
+    EXPECT_EQ(GXProto::PZGame::FindInParents<Engine::Camera>(leaf), far);
+    auto* near = middle->AddComponent<Engine::Camera>();
+    EXPECT_EQ(GXProto::PZGame::FindInParents<Engine::Camera>(leaf), near);
+    auto* own = leaf->AddComponent<Engine::Camera>();
+    EXPECT_EQ(GXProto::PZGame::FindInParents<Engine::Camera>(leaf), own);
+    EXPECT_EQ(GXProto::PZGame::FindInParents<Engine::Camera>(nullptr), nullptr);
+    EXPECT_EQ(GXProto::PZGame::FindInParents<PZGameCamera>(leaf), nullptr);
+}
+
 TEST(BoardCamera, ThinScreensShrinkTheBoardByTheRatioOfRatios) {
     Engine::Testing::World world;
     struct Case {

@@ -88,6 +88,10 @@ public:
     static std::string GetResourcePath(std::string_view path);
     // Whole-name glob match ("*" any run, "?" one character).
     static bool WildcardMatch(std::string_view text, std::string_view pattern);
+    // The first T on the object itself, else on its parent, its parent's parent and so on.
+    template <class T> static T* FindInParents(const Engine::GameObject* go) {
+        return go ? go->GetComponentInParent<T>(true) : nullptr;
+    }
 
     static inline float guiScale = -1;
 
