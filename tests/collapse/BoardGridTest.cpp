@@ -324,6 +324,29 @@ TEST(Spawners, ASpawnTakesTheForcedTypeThenTheQueuesAndIsReportedToTheHost) {
     GXProto::GemDataManager::Instance().Unload();
 }
 
+TEST(Spawners, QueuedSpawnsFillEmptyCellsAndQueueRespawnsForTakenOnes) {
+    Engine::Testing::World world;
+    using GXProto::GemType;
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([{"GemID": "GX_Black", "BlockColor": "Black"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("R./..");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    driver->QueueSpawnBlock(1, 0, 0, 0, "GX_Black", std::nullopt);
+    driver->QueueSpawnBlock(0, 0, 0, 0, "GX_Black", GemType::White);
+    driver->QueueSpawnBlock(5, 5, 0, 0, "GX_Black", std::nullopt);
+    driver->SpawnQueuedBlocks();
+    EXPECT_TRUE(driver->spawnBlockQueue.empty());
+    ASSERT_NE(board->GetGridCell(1, 0)->block.Get(), nullptr);
+    EXPECT_EQ(board->GetGridCell(1, 0)->block->gemType, GemType::Black);
+    EXPECT_EQ(board->GetGridCell(0, 0)->block->gemType, GemType::Red);
+    ASSERT_EQ(board->blockRespawnQueue.size(), 1u);
+    EXPECT_EQ(board->blockRespawnQueue[0].prefabName, "Block");
+    EXPECT_EQ(board->blockRespawnQueue[0].blockColorOverride, GemType::White);
+    EXPECT_EQ(board->blockRespawnQueue[0].column, 0);
+    EXPECT_EQ(board->blockRespawnQueue[0].row, 0);
+    GXProto::GemDataManager::Instance().Unload();
+}
+
 TEST(Spawners, AnObstacleSpawnCountsUnderItsObstacleTypeToo) {
     Engine::Testing::World world;
     GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);

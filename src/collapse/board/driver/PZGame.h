@@ -2,6 +2,7 @@
 // counters. It tells the board when to set up, fill, drop, search and shuffle, turns the cells'
 // pointer input into moves, destroys what a move matched and reports each step to its host.
 #pragma once
+#include <algorithm>
 #include <any>
 #include <array>
 #include <functional>
@@ -243,6 +244,26 @@ public:
     // Stops every routine that destroys blocks or clears lines (their counts go with them).
     void StopDestructionRoutines();
     std::vector<Engine::Ref<PZGameBlock>> connectedBlocks;
+    bool IsBlockSelected(const PZGameBlock* block) const {
+        return std::any_of(connectedBlocks.begin(), connectedBlocks.end(),
+                           [block](const Engine::Ref<PZGameBlock>& b) { return b.Get() == block; });
+    }
+    int GetConnectedBlockCount() const { return int(connectedBlocks.size()); }
+    // Spawns put aside for later: an empty cell takes its block at once, an occupied one queues a
+    // respawn on the board for that cell.
+    struct SpawnBlockQueueItem {
+        int col = 0;
+        int row = 0;
+        float x = 0;
+        float y = 0;
+        std::string gemID;
+        std::optional<GemType> blockColors;
+    };
+    void QueueSpawnBlock(int col, int row, float x, float y, std::string animalID, std::optional<GemType> blockColors) {
+        spawnBlockQueue.push_back({col, row, x, y, std::move(animalID), blockColors});
+    }
+    void SpawnQueuedBlocks();
+    std::vector<SpawnBlockQueueItem> spawnBlockQueue;
 
     // ---- end of a move -----------------------------------------------------------------------------
     void EndTurn(bool shuffling);
@@ -287,6 +308,8 @@ public:
     bool reshuffling = false;
     float delayBeforeBlocksDrop = 0;
     PuzzleState nextStateAfterDropBlocks = PuzzleState::None;
+    void SetNextStateAfterDropBlocks(PuzzleState s) { nextStateAfterDropBlocks = s; }
+    PuzzleState GetNextStateAfterDropBlocks() const { return nextStateAfterDropBlocks; }
     float fixedGuiDelta = 0;
     // Why the latest level read failed (empty when it read).
     std::string levelError;
