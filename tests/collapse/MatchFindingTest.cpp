@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "BoardKit.h"
@@ -169,6 +170,34 @@ TEST(GemMatches, PositionQueriesAnswerTheirEmptyValueOffTheEndsAndTheSwapSlotsSt
     EXPECT_TRUE(match.IsInGemMatch(match.gems[std::size_t(at)]));
     EXPECT_TRUE(GXProto::GemMatch::IsInGemMatch(rainbow, std::vector<GXProto::GemMatch*>{&match}));
     EXPECT_FALSE(GXProto::GemMatch::IsInGemMatch(board->GetGridCell(1, 0), std::vector<GXProto::GemMatch*>{&match}));
+}
+
+TEST(GemMatches, AMatchListIsSearchedByItsBlocksWhereTheyNowStand) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRR/GYG/YGY");
+    auto matches = board->FindMatches();
+    ASSERT_EQ(matches.size(), 1u);
+    matches.insert(matches.begin(), nullptr);
+    board->SwapBlocks(0, 0, 0, 1); // the red block now stands one row lower
+    int index = 7;
+    std::vector<std::shared_ptr<GXProto::GemMatch>> hits;
+    EXPECT_TRUE(GXProto::PZGameBoard::IsInMatchList(board->GetGridCell(0, 1), matches, index, &hits, false));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_FALSE(GXProto::PZGameBoard::IsInMatchList(board->GetGridCell(0, 0), matches, index, nullptr, true));
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(GXProto::PZGameBoard::MatchListContainsGridCell(matches, board->GetGridCell(0, 0)))
+        << "the cell list keeps the cells as they were matched";
+
+    GXProto::GemMatch high(false), low(false);
+    high.CachedAIPriority = 5;
+    low.CachedAIPriority = 1;
+    EXPECT_LT(GXProto::PZGameBoard::CompareMatchWeights(&high, &low), 0);
+    EXPECT_GT(GXProto::PZGameBoard::CompareMatchWeights(&low, &high), 0);
+    EXPECT_EQ(GXProto::PZGameBoard::CompareMatchWeights(nullptr, &high), 1);
+    auto weighted = std::make_shared<GXProto::GemMatch>(false);
+    weighted->CachedAIPriority = 2;
+    EXPECT_LT(GXProto::PZGameBoard::CompareMatchWeights({weighted}, {}), 0) << "an empty list weighs 0";
 }
 
 TEST(GemMatches, LootMatchesOnlyWhereTheMatchHoldsLoot) {

@@ -208,6 +208,16 @@ public:
     std::vector<std::shared_ptr<GemMatch>> FindMatches() const;
     static bool MatchListContainsGridCell(const std::vector<std::shared_ptr<GemMatch>>& matches,
                                           const PZGameGridCell* cell);
+    // Whether a match of the list holds the cell's present block (following the blocks, not the
+    // cells they were matched in); matchIndex is the last match hit (the first with
+    // returnAfterFirstMatch), -1 for none, and every hit match joins resultList when given.
+    static bool IsInMatchList(const PZGameGridCell* cell, const std::vector<std::shared_ptr<GemMatch>>& matches,
+                              int& matchIndex, std::vector<std::shared_ptr<GemMatch>>* resultList,
+                              bool returnAfterFirstMatch);
+    // Higher priority first: below 0 when a comes before b.
+    static int CompareMatchWeights(const GemMatch* a, const GemMatch* b);
+    static int CompareMatchWeights(const std::vector<std::shared_ptr<GemMatch>>& a,
+                                   const std::vector<std::shared_ptr<GemMatch>>& b);
     ColorLocks GetColorLockedArray() const;
     bool IsColorLocked(GemType gemType, const ColorLocks* locks = nullptr) const;
     // The driver's smallest match: 3 in swap mode (and without a driver), 2 in tap mode.
