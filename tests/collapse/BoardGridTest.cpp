@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "engine/ui/Graphic.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Resources.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Json.h"
@@ -74,6 +77,38 @@ TEST(BoardGrid, CoordinatesFollowThePitch) {
     board->Setup(Level(8, 8));
     EXPECT_FLOAT_EQ(board->GetBlockX(0), -3.5f);
     EXPECT_FLOAT_EQ(board->GetBlockX(7), 3.5f);
+}
+
+TEST(BoardGrid, ACellThatDrawsSomethingWidensThePitchByItsSize) {
+    Engine::Testing::World world;
+    Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/GridCells/GridCell_Drawn", [] {
+        Engine::GameObject* root = Engine::GameObject::Create("GridCell_Drawn");
+        root->AddComponent<PZGameGridCell>();
+        auto mesh = std::make_shared<Engine::Mesh>();
+        mesh->bounds = Engine::Bounds({0, 0, 0}, {0.5f, 0.25f, 1});
+        Engine::GameObject* picture = Engine::GameObject::Create("Picture");
+        picture->transform()->SetParent(root->transform(), false);
+        picture->AddComponent<Engine::MeshFilter>()->sharedMesh = mesh;
+        picture->AddComponent<Engine::MeshRenderer>();
+        Engine::GameObject* ignored = Engine::GameObject::Create("Shadow");
+        ignored->tag = "IgnoreBounds";
+        ignored->transform()->SetParent(root->transform(), false);
+        auto big = std::make_shared<Engine::Mesh>();
+        big->bounds = Engine::Bounds({0, 0, 0}, {9, 9, 9});
+        ignored->AddComponent<Engine::MeshFilter>()->sharedMesh = big;
+        ignored->AddComponent<Engine::MeshRenderer>();
+        return root;
+    });
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(3, 3));
+    EXPECT_FLOAT_EQ(board->gridCellWidth, 1) << "plain cells measure nothing";
+    board->gridCellSizeOffset = {1, 1};
+    PZGameGridCell* drawn = board->InstantiateGridCellPrefab(
+        Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell_Drawn")->GetComponent<PZGameGridCell>(), 2, 0, 0,
+        true);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(board->gridCellWidth, 1.5f); // its picture, the shadow left out, plus the offset
+    EXPECT_FLOAT_EQ(board->gridCellHeight, 1.25f);
 }
 
 TEST(GridCells, AddressesCountersAndLevelKeys) {

@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -89,6 +91,18 @@ public:
     static std::string GetResourcePath(std::string_view path);
     // Whole-name glob match ("*" any run, "?" one character).
     static bool WildcardMatch(std::string_view text, std::string_view pattern);
+    // The box around the colliders (enabled ones) or the renderers of an object tree, inactive
+    // children only when asked; renderers of an ignored exact type or on an ignored tag, and
+    // anything of no size, are left out. Nothing left: a zero box at the transform.
+    static Engine::Bounds GetBoundsRecursive(const Engine::Transform* t, bool includeInactiveChildren);
+    static Engine::Bounds GetRendererBoundsRecursive(const Engine::Transform* t,
+                                                     const std::set<std::type_index>* ignoreTypes,
+                                                     bool includeInactiveChildren,
+                                                     const std::set<std::string>* ignoreTags);
+    static void SetLayerRecursive(Engine::GameObject* go, int layer);
+    void RunParticleSystems(const std::vector<Engine::GameObject*>&) const {}
+    void EnableUI(bool) const {}
+    void AddTurnCount(int amount) { turnCount += amount; }
     // The first T on the object itself, else on its parent, its parent's parent and so on.
     template <class T> static T* FindInParents(const Engine::GameObject* go) {
         return go ? go->GetComponentInParent<T>(true) : nullptr;

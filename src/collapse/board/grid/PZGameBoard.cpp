@@ -280,7 +280,7 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
     object->transform()->SetLocalScale({gridCellScale, gridCellScale, gridCellScale});
     if (getBounds) {
         // A plain cell has no picture of its own: it measures zero and the pitch is the spacing.
-        const Engine::Bounds measured = cell->GetBounds();
+        const Engine::Bounds measured = cell->GetBounds(&ignoreTags);
         gridCellWidth = measured.size().x + gridCellSpacing.x;
         gridCellHeight = measured.size().y + gridCellSpacing.y;
     }
@@ -322,8 +322,9 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
     cell->gridColumn = j;
     cell->gameObject()->name = "GridCell_" + cell->GetGridCellString();
     if (getBounds) {
-        gridCellWidth = gridCellSizeOffset.x;
-        gridCellHeight = gridCellSizeOffset.y;
+        const Engine::Bounds measured = cell->GetBounds(&ignoreTags);
+        gridCellWidth = measured.size().x + gridCellSizeOffset.x;
+        gridCellHeight = measured.size().y + gridCellSizeOffset.y;
     }
     gridCells[slot] = cell;
     cell->transform()->SetPosition({GetWorldBlockX(j), GetWorldBlockY(i), GRIDCELL_Z + zOffset});

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -628,7 +629,17 @@ public:
     void CancelFlipGems();
     bool IsFlippingGems() const;
     Engine::Routine FlipGemsCoroutine(int playerIndex);
+    // Twice the board camera's orthographic size, measured once a camera is there and then kept;
+    // FALL_HEIGHT until then.
     float GetScreenHeightInWorldUnits() const;
+    mutable float fallHeight = -1;
+    // The renderer bounds of the board's tree, kept only when they have a width and a height.
+    void CalcBoardBounds();
+    // The orthographic size that fits the board between the interface bands (0 without bounds).
+    float CalculateCameraOrthoSize();
+    Engine::Bounds boardBounds;
+    // Tags of objects left out when a cell or the board is measured.
+    std::set<std::string> ignoreTags = {"IgnoreBounds"};
     std::function<void()> reshuffleDoneCallback;
     Engine::RoutineHandle flippingGemCoroutine;
     static constexpr float FLIP_WAVE_STEP = 1.0f / 30.0f;
