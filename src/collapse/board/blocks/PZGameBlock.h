@@ -58,6 +58,10 @@ public:
     static bool DoBlockColorsMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType);
     // The number of the highest set bit; -1 for none.
     static int GetBlockColorIndex(GemType color);
+    // The colour of a gem type's highest bit among the seven colours; white for none and above.
+    static Engine::Color GetBlockColor(GemType gemType);
+    // From c1's colour towards c2's by percent (not clamped).
+    static Engine::Color GetTweenedColor(GemType c1, GemType c2, float percent);
     static bool CanMatchMultipleColors(GemType gemType) { return gemType == GemType::Rainbow; }
 
     bool IsEmptyBlock() const { return isEmptyBlock || blockType == BlockType::None || blockType == BlockType::Empty; }
