@@ -79,6 +79,20 @@ TEST(BoardGrid, CoordinatesFollowThePitch) {
     EXPECT_FLOAT_EQ(board->GetBlockX(7), 3.5f);
 }
 
+TEST(BoardGrid, ANewBoardDropsTheLimitsAndTheLevelBoardItsGoals) {
+    Engine::Testing::World world;
+    auto* board = CollapseTest::MakeBoardOf<GXProto::GXGameBoard>(1);
+    board->Setup(Level(4, 5, R"(, "useGoals": true, "goalCount": 1, "goal0_goalType": "ScorePoints", "goal0_score": 5)"));
+    board->spawnLimits.push_back({});
+    board->maxJellySpawnsPerTurn = 3;
+    ASSERT_EQ(board->goals.size(), 1u);
+    board->SetupNewBoard(false, nullptr, false);
+    EXPECT_TRUE(board->goals.empty());
+    EXPECT_EQ(board->maxJellySpawnsPerTurn, 1);
+    EXPECT_TRUE(board->spawnLimits.empty());
+    EXPECT_EQ(board->gridWidth, 4) << "no driver: the grid is not rebuilt";
+}
+
 TEST(BoardGrid, ACellThatDrawsSomethingWidensThePitchByItsSize) {
     Engine::Testing::World world;
     Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/GridCells/GridCell_Drawn", [] {

@@ -36,6 +36,12 @@ public:
     int score = 0;
 
     bool IsLevelBoard() const override { return true; }
+    // No goals and one jelly spawn per turn, then the plain board's set-up.
+    void SetupNewBoard(bool setupCamera, const std::map<std::string, std::any>* dict, bool spawnEmptyBlock) override {
+        goals.clear();
+        maxJellySpawnsPerTurn = 1;
+        PZGameBoard::SetupNewBoard(setupCamera, dict, spawnEmptyBlock);
+    }
 
     // ---- score and goals ----------------------------------------------------------------------
     // The block's points times the level game's multiplier (single precision, truncated) join the

@@ -17,6 +17,7 @@
 #include "engine/objects/Resources.h"
 #include "battle/model/PlayerState.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/levelgame/TempPopup.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Format.h"
@@ -789,6 +790,25 @@ PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const s
         }
     }
     return block;
+}
+
+void PZGameBoard::SetupNewBoard(bool setupCamera, const std::map<std::string, std::any>*, bool) {
+    spawnLimits.clear();
+    tileSpawnLimits.clear();
+    if (PZGame::HasInstance()) {
+        Setup(std::nullopt);
+    }
+    FixGridCellOrder();
+    if (setupCamera && PZGameCamera::Instance()) {
+        StartRoutine(SetupGameCamera());
+    }
+}
+
+Engine::Routine PZGameBoard::SetupGameCamera() {
+    co_await Engine::NextFrame{};
+    if (PZGameCamera* camera = PZGameCamera::Instance()) {
+        camera->Setup();
+    }
 }
 
 int PZGameBoard::CurrentSide() {

@@ -98,6 +98,10 @@ public:
     // Writes the level to a file. A text that would not read back as a level is refused with the
     // "Error Saving" popup and nothing is written.
     bool SaveToFile(const std::string& path);
+    // A fresh board for a host: the spawn limits emptied, the default level built while a driver
+    // is there, the cells ordered, and with setupCamera the board camera set up a frame later.
+    virtual void SetupNewBoard(bool setupCamera, const std::map<std::string, std::any>* dict, bool spawnEmptyBlock);
+    Engine::Routine SetupGameCamera();
     PZGameGridCell* CreateGridCell(int i, int j, float zOffset, bool getBounds);
     PZGameGridCell* InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset, bool getBounds);
     void SetupSpawners();
