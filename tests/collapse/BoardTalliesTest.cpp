@@ -142,6 +142,17 @@ TEST(BoardTallies, QueriesOverCellsModifiersAndTheSpawnersColours) {
     board->SortBlocksTopLeftToBottomRight(list);
     EXPECT_EQ(list, (std::vector<PZGameBlock*>{multiplied, counted, board->GetGridCell(2, 2)->block.Get()}));
 
+    // A power may aim at a line whose cells or blocks take its hit.
+    using DT = PZGameBlock::DestroyType;
+    EXPECT_TRUE(board->CanColumnBeDestroyed(0, DT::VerticalClear));
+    EXPECT_FALSE(board->CanColumnBeDestroyed(5, DT::VerticalClear)) << "no such column";
+    EXPECT_TRUE(board->DoesRowContainDestroyableGC(2, DT::HorizontalClear));
+    for (int r = 0; r < 3; ++r) {
+        board->ClearGridCell(board->GetGridCell(2, r), true);
+    }
+    EXPECT_FALSE(board->DoesColumnContainDestroyableGC(2, DT::VerticalClear)) << "its blocks are gone";
+    EXPECT_TRUE(board->DoesColumnContainDestroyableGC(1, DT::VerticalClear));
+
     // The colours in order of first appearance over the columns; the built-in list stands for a
     // spawner without entries that can be drawn.
     using Spawn = GXProto::PZGameBlockSpawner::SpawnInfo;

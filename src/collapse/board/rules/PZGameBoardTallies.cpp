@@ -312,40 +312,33 @@ bool CellHoldsDestroyable(const PZGameGridCell* gc, PZGameBlock::DestroyType dt)
 }
 } // namespace
 
-bool PZGameBoard::CanColumnBeDestroyed(int col, DestroyType destroyType) const {
-    for (int row = 0; row < gridHeight; ++row) {
-        if (CellTakesHit(GetGridCell(col, row), destroyType)) {
+namespace {
+// Whether some cell of column (or row) `index` passes the test.
+template <class Test> bool AnyCellOfLine(const PZGameBoard& board, int index, bool column, const Test& test) {
+    const int length = column ? board.gridHeight : board.gridWidth;
+    for (int k = 0; k < length; ++k) {
+        if (test(column ? board.GetGridCell(index, k) : board.GetGridCell(k, index))) {
             return true;
         }
     }
     return false;
+}
+} // namespace
+
+bool PZGameBoard::CanColumnBeDestroyed(int col, DestroyType destroyType) const {
+    return AnyCellOfLine(*this, col, true, [&](const PZGameGridCell* gc) { return CellTakesHit(gc, destroyType); });
 }
 
 bool PZGameBoard::CanRowBeDestroyed(int row, DestroyType destroyType) const {
-    for (int col = 0; col < gridWidth; ++col) {
-        if (CellTakesHit(GetGridCell(col, row), destroyType)) {
-            return true;
-        }
-    }
-    return false;
+    return AnyCellOfLine(*this, row, false, [&](const PZGameGridCell* gc) { return CellTakesHit(gc, destroyType); });
 }
 
 bool PZGameBoard::DoesColumnContainDestroyableGC(int col, DestroyType dt) const {
-    for (int row = 0; row < gridHeight; ++row) {
-        if (CellHoldsDestroyable(GetGridCell(col, row), dt)) {
-            return true;
-        }
-    }
-    return false;
+    return AnyCellOfLine(*this, col, true, [&](const PZGameGridCell* gc) { return CellHoldsDestroyable(gc, dt); });
 }
 
 bool PZGameBoard::DoesRowContainDestroyableGC(int row, DestroyType dt) const {
-    for (int col = 0; col < gridWidth; ++col) {
-        if (CellHoldsDestroyable(GetGridCell(col, row), dt)) {
-            return true;
-        }
-    }
-    return false;
+    return AnyCellOfLine(*this, row, false, [&](const PZGameGridCell* gc) { return CellHoldsDestroyable(gc, dt); });
 }
 
 void PZGameBoard::AddToGemCounter(int playerIndex, GemModifier mod, int count, bool isAbility) {
