@@ -210,9 +210,9 @@ TEST(LevelGoals, EachGoalTypeIsMeasuredAgainstTheBoard) {
         g.powerPieceCount = count;
         return g;
     };
-    auto score = [](int points) {
+    auto score = [](int points, GXGameGoal::ScoreType type = GXGameGoal::ScoreType::Score) {
         GXGameGoal::GoalInfo g = Goal(T::ScorePoints);
-        g.scoreType = GXGameGoal::ScoreType::Score;
+        g.scoreType = type;
         g.score = points;
         return g;
     };
@@ -228,6 +228,9 @@ TEST(LevelGoals, EachGoalTypeIsMeasuredAgainstTheBoard) {
         {"an area piece", power(GXGameGoal::PowerPieceType::AreaClear, 1), false, 1, 1},
         {"score 40", score(40), true, 40, 0},
         {"score 50", score(50), false, 50, 10},
+        // A score type of None reads no score at all.
+        {"score 40 of type none", score(40, GXGameGoal::ScoreType::None), false, 0, 0},
+        {"score 0 of type none", score(0, GXGameGoal::ScoreType::None), true, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.goal.IsGoalCompleted(), c.complete) << c.name;
@@ -244,6 +247,9 @@ TEST(LevelGoals, EachGoalTypeIsMeasuredAgainstTheBoard) {
     EXPECT_EQ(board->FindGoal(clear(GemType::Red, 99)), &board->goals[0]) << "counts take no part";
     EXPECT_FALSE(board->IsGoalCompleted(-1));
     EXPECT_FALSE(board->IsGoalCompleted(board->GetGoalCount()));
+    EXPECT_TRUE(board->IsGoalCompleted(&board->goals[1]));
+    EXPECT_FALSE(board->IsGoalCompleted(nullptr));
+    EXPECT_EQ(GXGameBoard::LoadGoalsFromLevel(7).size(), 2u) << "the level board's own goals";
     board->goals.clear();
     EXPECT_FALSE(board->AreAllGoalsCompleted());
     // Reset: score 0, goals renumbered.
