@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 
 namespace {
 
@@ -58,6 +62,14 @@ TEST(Blocks, ColourIndexAndKindTests) {
     EXPECT_FLOAT_EQ(PZGameBlock::GetTweenedColor(GemType::Black, GemType::White, 2).b, 2.0f) << "not clamped";
     EXPECT_EQ(PZGameBlock::GetTweenedColor(GemType::Red, GemType::Red, 0.5f), PZGameBlock::GetBlockColor(GemType::Red));
     EXPECT_TRUE(PZGameBlock::CanMatchMultipleColors(GemType::Rainbow));
+    // An obstacle block counts as an obstacle only with a named obstacle kind.
+    Engine::Testing::World world;
+    auto* stuck = Engine::GameObject::Create("Stuck")->AddComponent<GXProto::PZGameBlockObstacle>();
+    EXPECT_FALSE(stuck->IsObstacle());
+    stuck->obstacleType = GXProto::ObstacleType::CharacterGem_Stuck;
+    EXPECT_TRUE(stuck->IsObstacle());
+    stuck->gemType = GemType::Red;
+    EXPECT_FALSE(stuck->IsObstacle());
     EXPECT_FALSE(PZGameBlock::CanMatchMultipleColors(GemType::Red));
     PZGameBlock block;
     EXPECT_TRUE(block.IsEmptyBlock());

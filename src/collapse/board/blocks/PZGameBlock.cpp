@@ -42,6 +42,8 @@ bool PZGameBlock::DoBlockColorsMatch(GemType blockColor, GemType tileColor, Bloc
     return DoGemTypesMatch(blockColor, tileColor, matchType);
 }
 
+Engine::Vector3 PZGameBlock::GetBlockFXPosition() const { return transform()->position(); }
+
 Engine::Color PZGameBlock::GetBlockColor(GemType gemType) {
     static constexpr Engine::Color blockColors[] = {
         {1, 0.5f, 0},

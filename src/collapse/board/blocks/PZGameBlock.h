@@ -69,6 +69,13 @@ public:
         return !GemTypeExtension::IsPowerGem(gemType) && blockType != BlockType::Obstacle && gemType != GemType::Obstacle;
     }
     int GetBlockScore(int) const { return 100; }
+    // An obstacle of a named kind (its gem type Obstacle and its obstacle type not None).
+    bool IsObstacle() const;
+    bool ChangeToRandomGemType() { return false; }
+    bool HasOwnership() const { return false; }
+    void SetGemOwner(int) {}
+    bool selectedByAI = false;
+    virtual Engine::Vector3 GetBlockFXPosition() const;
     bool CanBeShuffled() const { return true; }
     // Not for an obstacle or a block without a cell; else its cell's say.
     bool CanTriggerMatch() const;

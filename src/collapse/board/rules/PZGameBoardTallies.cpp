@@ -54,6 +54,10 @@ PZGameBoard::ObstacleType PZGameBoard::ObstacleTypeOf(const PZGameBlock* block) 
     return obstacle ? obstacle->GetObstacleType() : ObstacleType::None;
 }
 
+bool PZGameBlock::IsObstacle() const {
+    return gemType == GemType::Obstacle && PZGameBoard::ObstacleTypeOf(this) != ObstacleType::None;
+}
+
 void PZGameBoard::OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent) {
     if (!block || block->isDestroyed || (silent && !ForcedQuiet())) {
         return;
