@@ -407,6 +407,16 @@ TEST(Spawners, AnObstacleSpawnCountsUnderItsObstacleTypeToo) {
     ASSERT_NE(board->SpawnBlock(1, 0, 0, 0, "", std::nullopt, false, stuck, "", false, true), nullptr);
     stuck->obstacleType = GXProto::ObstacleType::CharacterGem_Shuffle;
     ASSERT_NE(board->SpawnBlock(2, 0, 0, 0, "", std::nullopt, false, stuck, "", false, true), nullptr);
+    GXProto::PZGameBlockSpawner::SpawnInfo entry;
+    EXPECT_EQ(entry.GetObstacleType(), GXProto::ObstacleType::None);
+    entry.blockPrefab = stuck;
+    EXPECT_EQ(entry.GetObstacleType(), GXProto::ObstacleType::CharacterGem_Shuffle);
+    board->spawners[0]->spawnList = std::vector<GXProto::PZGameBlockSpawner::SpawnInfo>{entry};
+    EXPECT_TRUE(board->spawners[0]->Contains(GXProto::GemType::Obstacle, GXProto::ObstacleType::CharacterGem_Shuffle));
+    EXPECT_FALSE(board->spawners[0]->Contains(GXProto::GemType::Obstacle, GXProto::ObstacleType::CharacterGem_Stuck));
+    EXPECT_EQ(board->spawners[0]->GetBlockPrefab(GXProto::GemType::Obstacle, GXProto::ObstacleType::CharacterGem_Shuffle),
+              stuck);
+    EXPECT_EQ(board->GetBlockPrefab(GXProto::GemType::Obstacle), nullptr) << "no obstacle of kind None is listed";
     Engine::Object::Destroy(object);
     using GXProto::GemType;
     using GXProto::ObstacleType;

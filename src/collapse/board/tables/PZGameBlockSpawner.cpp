@@ -15,6 +15,10 @@ GemType PZGameBlockSpawner::SpawnInfo::GetGemType() const {
     return blockPrefab ? blockPrefab->gemType : GemType::None;
 }
 
+ObstacleType PZGameBlockSpawner::SpawnInfo::GetObstacleType() const {
+    return PZGameBoard::ObstacleTypeOf(blockPrefab.Get());
+}
+
 PZGameBlock* PZGameBlockSpawner::FindBlockPrefabByGemType(GemType gt) {
     Engine::GameObject* object = Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_" + Engine::EnumToString(gt));
     return object ? object->GetComponent<PZGameBlock>() : nullptr;
@@ -149,7 +153,7 @@ std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::CheckForItemDro
 namespace {
 bool HoldsTemplateOf(const PZGameBlockSpawner::SpawnInfo& info, GemType gemType, ObstacleType obstacleType) {
     return info.blockPrefab && info.blockPrefab->gemType == gemType &&
-           (gemType != GemType::Obstacle || PZGameBoard::ObstacleTypeOf(info.blockPrefab.Get()) == obstacleType);
+           (gemType != GemType::Obstacle || info.GetObstacleType() == obstacleType);
 }
 } // namespace
 

@@ -45,6 +45,8 @@ public:
         int minSpawnRow = -1;
         int maxSpawnRow = -1;
         GemType GetGemType() const;
+        // The template's obstacle kind (None for any other template).
+        ObstacleType GetObstacleType() const;
     };
 
     std::vector<GemType> defaultSpawnGemIDs = {GemType::Purple, GemType::Yellow, GemType::Red, GemType::Blue,
