@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 
 namespace {
 
@@ -44,7 +48,28 @@ TEST(Blocks, ColourIndexAndKindTests) {
     EXPECT_EQ(PZGameBlock::GetBlockColorIndex(GemType::Purple), 5);
     EXPECT_EQ(PZGameBlock::GetBlockColorIndex(GemType(6)), 2);
     EXPECT_EQ(PZGameBlock::GetBlockColorIndex(GemType::Rainbow), 18);
+    // The colour of the highest bit; white for none and from bit 7 on.
+    EXPECT_EQ(PZGameBlock::GetBlockColor(GemType::None), Engine::Color::white());
+    EXPECT_EQ(PZGameBlock::GetBlockColor(GemType(5)), PZGameBlock::GetBlockColor(GemType::Blue));
+    EXPECT_FLOAT_EQ(PZGameBlock::GetBlockColor(GemType::Blue).g, 90 / 255.0f);
+    EXPECT_EQ(PZGameBlock::GetBlockColor(GemType::Black), Engine::Color(1, 0.5f, 0));
+    EXPECT_EQ(PZGameBlock::GetBlockColor(GemType::White), Engine::Color::white());
+    EXPECT_EQ(PZGameBlock::GetBlockColor(GemType::Power_ClearVertical), Engine::Color::white());
+    EXPECT_EQ(PZGameBlock::GetBlockColor(GemType::Rainbow), Engine::Color::white());
+    const Engine::Color half = PZGameBlock::GetTweenedColor(GemType::Black, GemType::White, 0.5f);
+    EXPECT_FLOAT_EQ(half.g, 0.75f);
+    EXPECT_FLOAT_EQ(half.b, 0.5f);
+    EXPECT_FLOAT_EQ(PZGameBlock::GetTweenedColor(GemType::Black, GemType::White, 2).b, 2.0f) << "not clamped";
+    EXPECT_EQ(PZGameBlock::GetTweenedColor(GemType::Red, GemType::Red, 0.5f), PZGameBlock::GetBlockColor(GemType::Red));
     EXPECT_TRUE(PZGameBlock::CanMatchMultipleColors(GemType::Rainbow));
+    // An obstacle block counts as an obstacle only with a named obstacle kind.
+    Engine::Testing::World world;
+    auto* stuck = Engine::GameObject::Create("Stuck")->AddComponent<GXProto::PZGameBlockObstacle>();
+    EXPECT_FALSE(stuck->IsObstacle());
+    stuck->obstacleType = GXProto::ObstacleType::CharacterGem_Stuck;
+    EXPECT_TRUE(stuck->IsObstacle());
+    stuck->gemType = GemType::Red;
+    EXPECT_FALSE(stuck->IsObstacle());
     EXPECT_FALSE(PZGameBlock::CanMatchMultipleColors(GemType::Red));
     PZGameBlock block;
     EXPECT_TRUE(block.IsEmptyBlock());

@@ -2,12 +2,18 @@
 // camera while the board is set up.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <typeindex>
 
 #include "BoardKit.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "engine/components/Camera.h"
+#include "engine/components/Physics.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Screen.h"
 
@@ -44,6 +50,111 @@ TEST(BoardCamera, CopiesFollowTheCameraAndTheDriverEnablesItAtSetUp) {
     world.Step(2);
     EXPECT_TRUE(boardCamera->gotBounds);
     EXPECT_EQ(told, 1);
+}
+
+TEST(BoardCamera, AComponentIsFoundOnTheObjectBeforeItsParents) {
+    Engine::Testing::World world;
+    Engine::GameObject* top = Engine::GameObject::Create("Top");
+    Engine::GameObject* middle = Engine::GameObject::Create("Middle");
+    Engine::GameObject* leaf = Engine::GameObject::Create("Leaf");
+    middle->transform()->SetParent(top->transform(), false);
+    leaf->transform()->SetParent(middle->transform(), false);
+    auto* far = top->AddComponent<Engine::Camera>();
+    EXPECT_EQ(GXProto::PZGame::FindInParents<Engine::Camera>(leaf), far);
+    auto* near = middle->AddComponent<Engine::Camera>();
+    EXPECT_EQ(GXProto::PZGame::FindInParents<Engine::Camera>(leaf), near);
+    auto* own = leaf->AddComponent<Engine::Camera>();
+    EXPECT_EQ(GXProto::PZGame::FindInParents<Engine::Camera>(leaf), own);
+    EXPECT_EQ(GXProto::PZGame::FindInParents<Engine::Camera>(nullptr), nullptr);
+    EXPECT_EQ(GXProto::PZGame::FindInParents<PZGameCamera>(leaf), nullptr);
+}
+
+TEST(BoardCamera, TreeBoundsTakeInWhatHasSizeAndLeaveOutWhatIsIgnored) {
+    Engine::Testing::World world;
+    Engine::GameObject* root = Engine::GameObject::Create("Root");
+    root->transform()->SetPosition({5, 5, 0});
+    using GXProto::PZGame;
+    // Nothing with a size: a zero box at the transform.
+    Engine::Bounds empty = PZGame::GetBoundsRecursive(root->transform(), false);
+    EXPECT_EQ(empty.center, (Engine::Vector3{5, 5, 0}));
+    EXPECT_EQ(empty.size(), Engine::Vector3::zero());
+
+    const auto child = [&](const char* name, Engine::Vector3 at) {
+        Engine::GameObject* go = Engine::GameObject::Create(name);
+        go->transform()->SetParent(root->transform(), false);
+        go->transform()->SetPosition(at);
+        return go;
+    };
+    child("A", {0, 0, 0})->AddComponent<Engine::BoxCollider>();
+    Engine::GameObject* far = child("B", {4, 0, 0});
+    far->AddComponent<Engine::BoxCollider>();
+    Engine::Bounds both = PZGame::GetBoundsRecursive(root->transform(), false);
+    EXPECT_FLOAT_EQ(both.min().x, -0.5f);
+    EXPECT_FLOAT_EQ(both.max().x, 4.5f);
+    far->GetComponent<Engine::BoxCollider>()->SetEnabled(false);
+    EXPECT_FLOAT_EQ(PZGame::GetBoundsRecursive(root->transform(), false).max().x, 0.5f) << "a disabled collider";
+    far->SetActive(false);
+    far->GetComponent<Engine::BoxCollider>()->SetEnabled(true);
+    EXPECT_FLOAT_EQ(PZGame::GetBoundsRecursive(root->transform(), false).max().x, 0.5f);
+    EXPECT_FLOAT_EQ(PZGame::GetBoundsRecursive(root->transform(), true).max().x, 4.5f) << "inactive children asked for";
+
+    // Renderers: a flat picture has no depth and is left out; an ignored tag or type is too.
+    auto mesh = std::make_shared<Engine::Mesh>();
+    mesh->bounds = Engine::Bounds({0, 0, 0}, {2, 2, 2});
+    Engine::GameObject* solid = child("Solid", {10, 0, 0});
+    solid->AddComponent<Engine::MeshFilter>()->sharedMesh = mesh;
+    solid->AddComponent<Engine::MeshRenderer>();
+    child("Flat", {-10, 0, 0})->AddComponent<Engine::SpriteQuad>();
+    Engine::Bounds drawn = PZGame::GetRendererBoundsRecursive(root->transform(), nullptr, false, nullptr);
+    EXPECT_FLOAT_EQ(drawn.min().x, 9.0f);
+    EXPECT_FLOAT_EQ(drawn.max().x, 11.0f);
+    solid->tag = "IgnoreBounds";
+    const std::set<std::string> tags = {"IgnoreBounds"};
+    EXPECT_EQ(PZGame::GetRendererBoundsRecursive(root->transform(), nullptr, false, &tags).size(),
+              Engine::Vector3::zero());
+    solid->tag = "Untagged";
+    const std::set<std::type_index> types = {std::type_index(typeid(Engine::MeshRenderer))};
+    EXPECT_EQ(PZGame::GetRendererBoundsRecursive(root->transform(), &types, false, nullptr).size(),
+              Engine::Vector3::zero());
+}
+
+TEST(BoardCamera, TheFallHeightAndTheFittedSizeComeFromTheBoardCameraAndTheBoardsBounds) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    EXPECT_FLOAT_EQ(board->GetScreenHeightInWorldUnits(), 10) << "no camera yet";
+    EXPECT_FLOAT_EQ(board->CalculateCameraOrthoSize(), 0) << "a board with nothing drawn";
+
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("PZGameCamera");
+    Engine::Camera* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->orthographicSize = 6;
+    cameraObject->AddComponent<PZGameCamera>()->SetTheCamera(camera);
+    EXPECT_FLOAT_EQ(board->GetScreenHeightInWorldUnits(), 12);
+    camera->orthographicSize = 7;
+    EXPECT_FLOAT_EQ(board->GetScreenHeightInWorldUnits(), 12) << "measured once";
+
+    // A wide board fits the width; a tall one the height left between the interface bands.
+    Engine::Screen::SetResolution(1000, 2000);
+    auto mesh = std::make_shared<Engine::Mesh>();
+    Engine::GameObject* drawn = Engine::GameObject::Create("Drawn");
+    drawn->transform()->SetParent(board->transform(), false);
+    drawn->AddComponent<Engine::MeshFilter>()->sharedMesh = mesh;
+    drawn->AddComponent<Engine::MeshRenderer>();
+    mesh->bounds = Engine::Bounds({0, 0, 0}, {8, 4, 1});
+    EXPECT_FLOAT_EQ(board->CalculateCameraOrthoSize(), 8); // 4 / (1000 / 2000)
+    mesh->bounds = Engine::Bounds({0, 0, 0}, {2, 8, 1});
+    const float free = (2000 - GXProto::PZGame::GUIScale() * 326) / 2000;
+    EXPECT_FLOAT_EQ(board->CalculateCameraOrthoSize(), 4 / free);
+    // Blocks are left out of the measure and shown again.
+    Engine::GameObject* blockObject = Engine::GameObject::Create("Block");
+    blockObject->transform()->SetParent(board->transform(), false);
+    blockObject->AddComponent<GXProto::PZGameBlock>();
+    auto blockMesh = std::make_shared<Engine::Mesh>();
+    blockMesh->bounds = Engine::Bounds({0, 0, 0}, {40, 40, 1});
+    blockObject->AddComponent<Engine::MeshFilter>()->sharedMesh = blockMesh;
+    blockObject->AddComponent<Engine::MeshRenderer>();
+    EXPECT_FLOAT_EQ(board->CalculateCameraOrthoSize(), 4 / free);
+    EXPECT_TRUE(blockObject->activeSelf());
+    Engine::Screen::SetResolution(1080, 1920);
 }
 
 TEST(BoardCamera, ThinScreensShrinkTheBoardByTheRatioOfRatios) {

@@ -2,14 +2,24 @@
 // coordinates between cells and positions, the spawner row, and the cell addresses and keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "BoardKit.h"
+#include "PlayKit.h"
+#include "battle/model/PlayerState.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "collapse/board/tables/GemModifierDataManager.h"
+#include "support/TableRows.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "engine/ui/Graphic.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Resources.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Json.h"
@@ -67,6 +77,52 @@ TEST(BoardGrid, CoordinatesFollowThePitch) {
     board->Setup(Level(8, 8));
     EXPECT_FLOAT_EQ(board->GetBlockX(0), -3.5f);
     EXPECT_FLOAT_EQ(board->GetBlockX(7), 3.5f);
+}
+
+TEST(BoardGrid, ANewBoardDropsTheLimitsAndTheLevelBoardItsGoals) {
+    Engine::Testing::World world;
+    auto* board = CollapseTest::MakeBoardOf<GXProto::GXGameBoard>(1);
+    board->Setup(Level(4, 5, R"(, "useGoals": true, "goalCount": 1, "goal0_goalType": "ScorePoints", "goal0_score": 5)"));
+    board->spawnLimits.push_back({});
+    board->maxJellySpawnsPerTurn = 3;
+    ASSERT_EQ(board->goals.size(), 1u);
+    board->SetupNewBoard(false, nullptr, false);
+    EXPECT_TRUE(board->goals.empty());
+    EXPECT_EQ(board->maxJellySpawnsPerTurn, 1);
+    EXPECT_TRUE(board->spawnLimits.empty());
+    EXPECT_EQ(board->gridWidth, 4) << "no driver: the grid is not rebuilt";
+}
+
+TEST(BoardGrid, ACellThatDrawsSomethingWidensThePitchByItsSize) {
+    Engine::Testing::World world;
+    Engine::Resources::RegisterTemplate("Prefabs_GX/Battle/GridCells/GridCell_Drawn", [] {
+        Engine::GameObject* root = Engine::GameObject::Create("GridCell_Drawn");
+        root->AddComponent<PZGameGridCell>();
+        auto mesh = std::make_shared<Engine::Mesh>();
+        mesh->bounds = Engine::Bounds({0, 0, 0}, {0.5f, 0.25f, 1});
+        Engine::GameObject* picture = Engine::GameObject::Create("Picture");
+        picture->transform()->SetParent(root->transform(), false);
+        picture->AddComponent<Engine::MeshFilter>()->sharedMesh = mesh;
+        picture->AddComponent<Engine::MeshRenderer>();
+        Engine::GameObject* ignored = Engine::GameObject::Create("Shadow");
+        ignored->tag = "IgnoreBounds";
+        ignored->transform()->SetParent(root->transform(), false);
+        auto big = std::make_shared<Engine::Mesh>();
+        big->bounds = Engine::Bounds({0, 0, 0}, {9, 9, 9});
+        ignored->AddComponent<Engine::MeshFilter>()->sharedMesh = big;
+        ignored->AddComponent<Engine::MeshRenderer>();
+        return root;
+    });
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(3, 3));
+    EXPECT_FLOAT_EQ(board->gridCellWidth, 1) << "plain cells measure nothing";
+    board->gridCellSizeOffset = {1, 1};
+    PZGameGridCell* drawn = board->InstantiateGridCellPrefab(
+        Engine::Resources::Load("Prefabs_GX/Battle/GridCells/GridCell_Drawn")->GetComponent<PZGameGridCell>(), 2, 0, 0,
+        true);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(board->gridCellWidth, 1.5f); // its picture, the shadow left out, plus the offset
+    EXPECT_FLOAT_EQ(board->gridCellHeight, 1.25f);
 }
 
 TEST(GridCells, AddressesCountersAndLevelKeys) {
@@ -251,6 +307,126 @@ TEST(Spawners, TalliesCountByNamePatternAndByBits) {
     EXPECT_TRUE(log.Contains("    3 Red spawned"));
     EXPECT_TRUE(log.Contains("      Blue spawned")); // a zero count shows as blanks
     EXPECT_TRUE(log.Contains("********** END SPAWN STATS **********"));
+}
+
+TEST(Spawners, ASpawnTakesTheForcedTypeThenTheQueuesAndIsReportedToTheHost) {
+    Engine::Testing::World world;
+    using GXProto::GemType;
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_White", "BlockColor": "White"}, {"GemID": "GX_Black", "BlockColor": "Black"},
+      {"GemID": "GX_Red", "BlockColor": "Red", "MultipliedChance": 100}])");
+    TableRows::Reload(GXProto::GemModifierDataManager::Instance(), R"([{"GemModifierID": "Multiplier", "ValidGemIDs": "GX_Red"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("..../....");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    const auto spawn = [&](int col, int row) {
+        return board->SpawnBlock(col, row, 0, 0, "", std::nullopt, false, nullptr, "", false, true);
+    };
+    // The built-in spawns hold no white, so a white block was forced.
+    bool done = false;
+    board->ForceSpawnGemType(GemType::White, [&](const std::any&) { return done; }, {}, 1);
+    EXPECT_NE(spawn(0, 0)->gemType, GemType::White) << "forced for the other side only";
+    board->ForceSpawnGemType(GemType::White, [&](const std::any&) { return done; }, {}, -1);
+    EXPECT_EQ(spawn(1, 0)->gemType, GemType::White);
+    done = true;
+    EXPECT_NE(spawn(2, 0)->gemType, GemType::White);
+    EXPECT_EQ(board->forceGemType, GemType::None);
+
+    // The gem queue comes before a queued respawn, which waits for a cell of its own.
+    Engine::GameObject* redObject = Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Red");
+    board->availableBlockPrefabs = {redObject->GetComponent<GXProto::PZGameBlock>()};
+    board->QueueBlockRespawn(board->GetGridCell(0, 0)->block.Get(), -1, std::nullopt, 3, 1);
+    EXPECT_TRUE(board->blockRespawnQueue.empty()) << "a negative turn count queues nothing";
+    board->QueueBlockRespawn(redObject->GetComponent<GXProto::PZGameBlock>(), 0, GemType::Black, 3, -1);
+    board->QueueSpawnedGemType(GemType::Black);
+    EXPECT_EQ(spawn(3, 0)->gemType, GemType::Black);
+    EXPECT_TRUE(board->gemSpawnQueue.empty());
+    EXPECT_EQ(board->blockRespawnQueue.size(), 1u);
+    spawn(2, 1);
+    EXPECT_EQ(board->blockRespawnQueue.size(), 1u) << "another column";
+    GXProto::PZGameBlock* respawned = spawn(3, 1);
+    ASSERT_NE(respawned, nullptr);
+    EXPECT_TRUE(board->blockRespawnQueue.empty());
+    EXPECT_EQ(respawned->gameObject()->name, "Block_Red");
+    EXPECT_EQ(host.createdBlocks.size(), std::size_t(board->GetBlockCount()));
+    EXPECT_EQ(host.createdBlocks.back(), respawned);
+
+    // The spawn multiplier comes only for a side with a player, and grows with its turns.
+    const auto multiplierOf = [&] {
+        std::vector<int> counters;
+        for (int i = 0; i < 40; ++i) {
+            GXProto::PZGameBlock* loose = Engine::GameObject::Create("Loose")->AddComponent<GXProto::PZGameBlock>();
+            board->SetupBlock(loose, nullptr, "GX_Red", 0, 0, {}, std::nullopt, 0, false, true);
+            counters.push_back(loose->gemModifier() == GemModifier::Multiplier ? loose->Counter() : 0);
+        }
+        return counters;
+    };
+    EXPECT_EQ(multiplierOf(), std::vector<int>(40, 0)) << "no player on the side";
+    PlayerState player;
+    player.TurnCount = 10;
+    driver->hostCurrentPlayer = [&] { return &player; };
+    const std::vector<int> counters = multiplierOf();
+    EXPECT_TRUE(std::all_of(counters.begin(), counters.end(), [](int m) { return m >= 2 && m <= 4; }));
+    EXPECT_TRUE(std::any_of(counters.begin(), counters.end(), [](int m) { return m == 4; }));
+    driver->hostCurrentPlayer = nullptr;
+    GXProto::GemModifierDataManager::Instance().Unload();
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+TEST(Spawners, QueuedSpawnsFillEmptyCellsAndQueueRespawnsForTakenOnes) {
+    Engine::Testing::World world;
+    using GXProto::GemType;
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([{"GemID": "GX_Black", "BlockColor": "Black"}])");
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("R./..");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    driver->QueueSpawnBlock(1, 0, 0, 0, "GX_Black", std::nullopt);
+    driver->QueueSpawnBlock(0, 0, 0, 0, "GX_Black", GemType::White);
+    driver->QueueSpawnBlock(5, 5, 0, 0, "GX_Black", std::nullopt);
+    driver->SpawnQueuedBlocks();
+    EXPECT_TRUE(driver->spawnBlockQueue.empty());
+    ASSERT_NE(board->GetGridCell(1, 0)->block.Get(), nullptr);
+    EXPECT_EQ(board->GetGridCell(1, 0)->block->gemType, GemType::Black);
+    EXPECT_EQ(board->GetGridCell(0, 0)->block->gemType, GemType::Red);
+    ASSERT_EQ(board->blockRespawnQueue.size(), 1u);
+    EXPECT_EQ(board->blockRespawnQueue[0].prefabName, "Block");
+    EXPECT_EQ(board->blockRespawnQueue[0].blockColorOverride, GemType::White);
+    EXPECT_EQ(board->blockRespawnQueue[0].column, 0);
+    EXPECT_EQ(board->blockRespawnQueue[0].row, 0);
+    GXProto::GemDataManager::Instance().Unload();
+}
+
+TEST(Spawners, AnObstacleSpawnCountsUnderItsObstacleTypeToo) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+    board->Setup(Level(3, 3));
+    Engine::GameObject* object = Engine::GameObject::Create("Obstacle_Stuck");
+    auto* stuck = object->AddComponent<GXProto::PZGameBlockObstacle>();
+    stuck->obstacleType = GXProto::ObstacleType::CharacterGem_Stuck;
+    ASSERT_NE(board->SpawnBlock(0, 0, 0, 0, "", std::nullopt, false, stuck, "", false, true), nullptr);
+    ASSERT_NE(board->SpawnBlock(1, 0, 0, 0, "", std::nullopt, false, stuck, "", false, true), nullptr);
+    stuck->obstacleType = GXProto::ObstacleType::CharacterGem_Shuffle;
+    ASSERT_NE(board->SpawnBlock(2, 0, 0, 0, "", std::nullopt, false, stuck, "", false, true), nullptr);
+    GXProto::PZGameBlockSpawner::SpawnInfo entry;
+    EXPECT_EQ(entry.GetObstacleType(), GXProto::ObstacleType::None);
+    entry.blockPrefab = stuck;
+    EXPECT_EQ(entry.GetObstacleType(), GXProto::ObstacleType::CharacterGem_Shuffle);
+    board->spawners[0]->spawnList = std::vector<GXProto::PZGameBlockSpawner::SpawnInfo>{entry};
+    EXPECT_TRUE(board->spawners[0]->Contains(GXProto::GemType::Obstacle, GXProto::ObstacleType::CharacterGem_Shuffle));
+    EXPECT_FALSE(board->spawners[0]->Contains(GXProto::GemType::Obstacle, GXProto::ObstacleType::CharacterGem_Stuck));
+    EXPECT_EQ(board->spawners[0]->GetBlockPrefab(GXProto::GemType::Obstacle, GXProto::ObstacleType::CharacterGem_Shuffle),
+              stuck);
+    EXPECT_EQ(board->GetBlockPrefab(GXProto::GemType::Obstacle), nullptr) << "no obstacle of kind None is listed";
+    Engine::Object::Destroy(object);
+    using GXProto::GemType;
+    using GXProto::ObstacleType;
+    EXPECT_EQ(board->GetSpawnedBlockCount(GemType::Obstacle, ObstacleType::CharacterGem_Stuck), 2);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GemType::Obstacle, ObstacleType::CharacterGem_Shuffle), 1);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GemType::Obstacle, ObstacleType::CharacterGem_Basic), 0);
+    EXPECT_EQ(board->GetSpawnedBlockCount(GemType::Obstacle, ObstacleType::None), 3);
+    Engine::LogCapture log;
+    board->PrintSpawnStats();
+    EXPECT_TRUE(log.Contains("    2 CharacterGem_Stuck spawned"));
 }
 
 } // namespace

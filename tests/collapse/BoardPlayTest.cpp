@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlayKit.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+using GXProto::GemType;
 using GXProto::PZGame;
 using GXProto::PZGameBoard;
 using State = PZGame::PuzzleState;
@@ -240,6 +242,34 @@ TEST(BoardPowerOperations, AbilityUseForcedMovesAndTheCountdown) {
     EXPECT_TRUE(driver->ShouldIgnoreGridCellInput(board->GetGridCell(1, 0), PZGame::DestroyType::ColorMatch));
     board->CancelForcedMove();
     EXPECT_FALSE(driver->ShouldIgnoreGridCellInput(board->GetGridCell(2, 2), PZGame::DestroyType::ColorMatch));
+    EXPECT_FALSE(board->ForcePlayMove(0, 0, 3, 0, false)) << "a cell off the grid";
+    board->CancelForcedMove();
+    // A queued pick names its cell by column and row; without a listed cell there it is random.
+    std::vector<GXProto::PZGameGridCell*> picks;
+    for (auto [c, r] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 3}}) {
+        auto* cell = Engine::GameObject::Create("Pick")->AddComponent<GXProto::PZGameGridCell>();
+        cell->gridColumn = c;
+        cell->gridRow = r;
+        picks.push_back(cell);
+    }
+    board->QueueForcePickGridCell(2, 3);
+    EXPECT_EQ(board->PickRandomGridCellIndex(picks), 2);
+    EXPECT_TRUE(board->forcePickedGridCells.empty());
+    board->QueueForcePickGridCell(5, 5);
+    const int random = board->PickRandomGridCellIndex(picks);
+    EXPECT_TRUE(random >= 0 && random < 3);
+    EXPECT_TRUE(board->forcePickedGridCells.empty());
+    // A scripted swap queues its gems for the refill, only for its own turn and way round.
+    board->QueueForcedGemsAfterMove({0, 0, 0, 0, 1, 0, false, {GemType::White, GemType::Black}});
+    board->QueueForcedGemsAfterMove({0, 3, 0, 1, 1, 1, true, {GemType::Green}});
+    board->OnSwapBlocks(board->GetGridCell(1, 0), board->GetGridCell(0, 0));
+    board->OnSwapBlocks(board->GetGridCell(0, 1), board->GetGridCell(1, 1));
+    EXPECT_TRUE(board->gemSpawnQueue.empty()) << "the wrong way round, and another turn";
+    board->OnSwapBlocks(board->GetGridCell(0, 0), board->GetGridCell(1, 0));
+    EXPECT_EQ(board->gemSpawnQueue, (std::vector<GemType>{GemType::White, GemType::Black}));
+    EXPECT_EQ(board->forcedGemsAfterMoveList.size(), 1u);
+    board->ClearForcedGemsAfterMoveList();
+    board->ClearGemSpawnQueue();
     // No block of this board counts down at a turn's end.
     EXPECT_FALSE(board->ProcessNextCountdownGem(nullptr));
     EXPECT_EQ(board->GetNextCountdownGem(), nullptr);

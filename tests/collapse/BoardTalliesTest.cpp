@@ -109,6 +109,73 @@ TEST(BoardTallies, FindsCountsAndSorts) {
     EXPECT_TRUE(none.empty());
 }
 
+TEST(BoardTallies, QueriesOverCellsModifiersAndTheSpawnersColours) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RRB/GYP/BPY");
+    EXPECT_EQ(board->FindVisibleBlocks("Block_Red").size(), 2u);
+    board->GetGridCell(0, 0)->gameObject()->SetActive(false);
+    EXPECT_EQ(board->FindVisibleBlocks("Block_Red").size(), 1u) << "a hidden cell lists nothing";
+    EXPECT_TRUE(board->HasGemColorOnBoard(GemType::Green));
+    EXPECT_FALSE(board->HasGemColorOnBoard(GemType::White));
+    EXPECT_FALSE(board->ContainsPowerGem());
+    board->GetGridCell(2, 2)->block->gemType = GemType::Power_ClearArea;
+    EXPECT_TRUE(board->ContainsPowerGem());
+
+    PZGameBlock* multiplied = board->GetGridCell(0, 1)->block.Get();
+    PZGameBlock* counted = board->GetGridCell(1, 1)->block.Get();
+    multiplied->SetGemModifierProperty(GemModifier::Multiplier);
+    multiplied->_SetCounter(3, true);
+    counted->SetGemModifierProperty(GemModifier::Countdown);
+    counted->_SetCounter(3, true);
+    EXPECT_EQ(board->GetModifiedGemCount(GemModifier::None, -1), 2);
+    EXPECT_EQ(board->GetModifiedGems(GemModifier::Countdown, -1), (std::vector<PZGameBlock*>{counted}));
+    EXPECT_TRUE(board->HasGemModifierOnBoard(GemModifier::Multiplier, 0));
+    EXPECT_FALSE(board->HasGemModifierOnBoard(GemModifier::Trap, 0));
+    // Counters go down by the count but never below the modifier's least.
+    board->AddToGemCounter(0, GemModifier::Multiplier, -5, false);
+    board->AddToGemCounter(0, GemModifier::Countdown, -5, false);
+    EXPECT_EQ(multiplied->Counter(), 2);
+    EXPECT_EQ(counted->Counter(), 1);
+
+    // Blocks sort by their own cells.
+    std::vector<PZGameBlock*> list = {board->GetGridCell(2, 2)->block.Get(), counted, board->GetGridCell(0, 1)->block.Get()};
+    board->SortBlocksTopLeftToBottomRight(list);
+    EXPECT_EQ(list, (std::vector<PZGameBlock*>{multiplied, counted, board->GetGridCell(2, 2)->block.Get()}));
+
+    // A power may aim at a line whose cells or blocks take its hit.
+    using DT = PZGameBlock::DestroyType;
+    EXPECT_TRUE(board->CanColumnBeDestroyed(0, DT::VerticalClear));
+    EXPECT_FALSE(board->CanColumnBeDestroyed(5, DT::VerticalClear)) << "no such column";
+    EXPECT_TRUE(board->DoesRowContainDestroyableGC(2, DT::HorizontalClear));
+    for (int r = 0; r < 3; ++r) {
+        board->ClearGridCell(board->GetGridCell(2, r), true);
+    }
+    EXPECT_FALSE(board->DoesColumnContainDestroyableGC(2, DT::VerticalClear)) << "its blocks are gone";
+    EXPECT_TRUE(board->DoesColumnContainDestroyableGC(1, DT::VerticalClear));
+
+    // The colours in order of first appearance over the columns; the built-in list stands for a
+    // spawner without entries that can be drawn.
+    using Spawn = GXProto::PZGameBlockSpawner::SpawnInfo;
+    const auto entry = [](GemType t, int weight) {
+        Spawn info;
+        info.blockPrefab = GXProto::PZGameBlockSpawner::FindBlockPrefabByGemType(t);
+        info.weight = weight;
+        return info;
+    };
+    board->spawners[0]->spawnList = std::vector<Spawn>{entry(GemType::Red, 1), entry(GemType::Blue, 2)};
+    board->spawners[1]->spawnList =
+        std::vector<Spawn>{entry(GemType::Blue, 1), entry(GemType::Green, 1), entry(GemType::Power_ClearArea, 1),
+                           entry(GemType::Yellow, 0)};
+    board->spawners[2]->spawnList = std::vector<Spawn>{entry(GemType::Red, 1)};
+    EXPECT_EQ(board->GetUsedColorGemTypes(), (std::vector<GemType>{GemType::Red, GemType::Blue, GemType::Green}));
+    EXPECT_EQ(board->spawners[1]->GetUsedColoredGemTypes(), (std::vector<GemType>{GemType::Blue, GemType::Green}));
+    board->spawners[2]->spawnList = std::vector<Spawn>{entry(GemType::White, 0)};
+    EXPECT_EQ(board->spawners[2]->GetUsedColoredGemTypes(),
+              (std::vector<GemType>{GemType::Purple, GemType::Yellow, GemType::Red, GemType::Blue, GemType::Green}));
+    EXPECT_EQ(board->GetUsedColorGemTypes(), (std::vector<GemType>{GemType::Red, GemType::Blue, GemType::Green,
+                                                                   GemType::Purple, GemType::Yellow}));
+}
+
 GXGameGoal::GoalInfo Goal(GXGameGoal::GoalType type) {
     GXGameGoal::GoalInfo g;
     g.goalType = type;
@@ -143,9 +210,9 @@ TEST(LevelGoals, EachGoalTypeIsMeasuredAgainstTheBoard) {
         g.powerPieceCount = count;
         return g;
     };
-    auto score = [](int points) {
+    auto score = [](int points, GXGameGoal::ScoreType type = GXGameGoal::ScoreType::Score) {
         GXGameGoal::GoalInfo g = Goal(T::ScorePoints);
-        g.scoreType = GXGameGoal::ScoreType::Score;
+        g.scoreType = type;
         g.score = points;
         return g;
     };
@@ -161,6 +228,9 @@ TEST(LevelGoals, EachGoalTypeIsMeasuredAgainstTheBoard) {
         {"an area piece", power(GXGameGoal::PowerPieceType::AreaClear, 1), false, 1, 1},
         {"score 40", score(40), true, 40, 0},
         {"score 50", score(50), false, 50, 10},
+        // A score type of None reads no score at all.
+        {"score 40 of type none", score(40, GXGameGoal::ScoreType::None), false, 0, 0},
+        {"score 0 of type none", score(0, GXGameGoal::ScoreType::None), true, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.goal.IsGoalCompleted(), c.complete) << c.name;
@@ -177,6 +247,9 @@ TEST(LevelGoals, EachGoalTypeIsMeasuredAgainstTheBoard) {
     EXPECT_EQ(board->FindGoal(clear(GemType::Red, 99)), &board->goals[0]) << "counts take no part";
     EXPECT_FALSE(board->IsGoalCompleted(-1));
     EXPECT_FALSE(board->IsGoalCompleted(board->GetGoalCount()));
+    EXPECT_TRUE(board->IsGoalCompleted(&board->goals[1]));
+    EXPECT_FALSE(board->IsGoalCompleted(nullptr));
+    EXPECT_EQ(GXGameBoard::LoadGoalsFromLevel(7).size(), 2u) << "the level board's own goals";
     board->goals.clear();
     EXPECT_FALSE(board->AreAllGoalsCompleted());
     // Reset: score 0, goals renumbered.

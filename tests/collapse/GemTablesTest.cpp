@@ -119,7 +119,8 @@ TEST_F(GemTables, ModifierRowsReadTheirKeysAndSearchValidGemsInOneOrder) {
       {"GemModifierID": "Multiplier", "GemDisplayName": "Mult", "ValidGemIDs": " GX_Red ,, GX_Blue,GX_ClearRed ",
        "AffectedPlayer": "Owner", "Texture1": "Mods/x<multiplier>", "Texture2": "Mods/y<multiplier>",
        "AIPriority_AffectsSelf": 3, "Description_AffectsSelf": "Self", "Description_AffectsOpponent": "Other"},
-      {"GemModifierID": "Trap"}
+      {"GemModifierID": "Trap"},
+      {"GemModifierID": "Reinforced", "ValidGemIDs": "GX_Green, GX_Red"}
     ])");
     const GemModifierData& m = *Modifier("Multiplier");
     EXPECT_EQ(m.gemModifier, GemModifier::Multiplier);
@@ -147,6 +148,12 @@ TEST_F(GemTables, ModifierRowsReadTheirKeysAndSearchValidGemsInOneOrder) {
     EXPECT_FALSE(GXProto::GemModifierDataManager::IsGemModifierVisible(GemModifier::Trap, -1));
     EXPECT_TRUE(GXProto::GemModifierDataManager::IsGemModifierVisible(GemModifier::Trap, 0));
     EXPECT_TRUE(GXProto::GemModifierDataManager::IsGemModifierVisible(GemModifier::Multiplier, 1));
+
+    // An ID that names no gem row loads with the others and matches no gem type.
+    const GemModifierData& reinforced = *Modifier("Reinforced");
+    EXPECT_EQ(reinforced.ValidGemIDs, (std::vector<std::string>{"GX_Green", "GX_Red"}));
+    EXPECT_FALSE(reinforced.IsValidGemType(GemType::Green));
+    EXPECT_TRUE(reinforced.IsValidGemType(GemType::Red));
 }
 
 TEST_F(GemTables, WhichSideAModifierAffectsAndWhichTextureItShows) {
@@ -198,7 +205,6 @@ TEST_F(GemTables, ABadModifierRowStopsTheLoadNamingTableAndRow) {
         R"([{"GemModifierID": "Multiplier"}, {"GemModifierID": "Bogus"}])",
         R"([{"GemModifierID": "Multiplier"}, {"GemModifierID": "multiplier"}])",
         R"([{"GemModifierID": "Multiplier"}, {"GemModifierID": "Trap", "AffectedPlayer": "Nobody"}])",
-        R"([{"GemModifierID": "Multiplier"}, {"GemModifierID": "Trap", "ValidGemIDs": "GX_Red, GX_Nope"}])",
     };
     for (const char* text : rows) {
         auto& table = GXProto::GemModifierDataManager::Instance();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "BoardKit.h"
@@ -124,6 +125,97 @@ TEST(GemMatches, TheRecordKeepsWhatItsBlocksWereWhenTheyJoined) {
     EXPECT_EQ(match.GetGemType(at), GemType::Red);
     EXPECT_TRUE(GXProto::PZGameBoard::MatchListContainsGridCell(matches, b1));
     EXPECT_FALSE(GXProto::PZGameBoard::MatchListContainsGridCell(matches, board->GetGridCell(0, 1)));
+}
+
+TEST(GemMatches, PositionQueriesAnswerTheirEmptyValueOffTheEndsAndTheSwapSlotsStayTwo) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("*RR/GYG/YGY");
+    const auto matches = board->FindMatches();
+    ASSERT_EQ(matches.size(), 1u);
+    GXProto::GemMatch& match = *matches[0];
+    GXProto::PZGameGridCell* rainbow = board->GetGridCell(0, 0);
+    const int at = match.GetMatchIndex(rainbow);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(match.GetBlockInstanceID(at), rainbow->block->GetInstanceID());
+    for (int outside : {-1, int(match.matches.size())}) {
+        EXPECT_EQ(match.GetBlockInstanceID(outside), 0);
+        EXPECT_FALSE(match.GetGemModifierParam1(outside, 0).has_value());
+        EXPECT_FALSE(match.GetGemModifierParam2(outside, 0).has_value());
+        EXPECT_EQ(match.GetGemModifier(outside, 0), GemModifier::None);
+    }
+    EXPECT_EQ(match.GetDestroyedGemCount(), 3); // every cell, destroyed or not
+    EXPECT_EQ(match.GetGemIndices(GemType::Red).size(), 3u);
+    EXPECT_EQ(match.GetGemIndices(GemType::Blue), (std::vector<int>{at}));
+    EXPECT_TRUE(match.MatchesGemType(GemType::Red));
+    EXPECT_FALSE(match.MatchesGemType(GemType::Blue)); // no snapshot is exactly blue
+    // The rainbow holds the Loot bit, but no other type of this match does.
+    EXPECT_FALSE(match.MatchesLoot(at));
+    EXPECT_FALSE(match.MatchesLoot(at == 0 ? 1 : 0));
+    EXPECT_FLOAT_EQ(GXProto::GemMatch::CalcDistSqr(rainbow->block.Get(), board->GetGridCell(2, 2)), 8);
+    EXPECT_FLOAT_EQ(GXProto::GemMatch::CalcDistSqr(nullptr, board->GetGridCell(2, 2)), 0);
+
+    match.SetSwappedGridCell(0, rainbow);
+    match.SetSwappedGridCell(1, board->GetGridCell(1, 0));
+    match.SetSwappedGridCell(2, board->GetGridCell(2, 0)); // no third slot
+    EXPECT_EQ(match.TappedGridCell(), rainbow);
+    EXPECT_EQ(match.SwappedGems()[0].Get(), rainbow->block.Get());
+    EXPECT_EQ(match.SwappedGridCells()[1].Get(), board->GetGridCell(1, 0));
+    match.SetSwappedGridCell(0, nullptr);
+    EXPECT_EQ(match.TappedGridCell(), nullptr);
+    EXPECT_EQ(match.SwappedGems()[0].Get(), nullptr);
+
+    EXPECT_FALSE(match.IsInGemMatch(rainbow));
+    match.destroyedGems.emplace_back(rainbow->block.Get());
+    EXPECT_TRUE(match.IsInGemMatch(rainbow));
+    EXPECT_TRUE(match.IsInGemMatch(match.gems[std::size_t(at)]));
+    EXPECT_TRUE(GXProto::GemMatch::IsInGemMatch(rainbow, std::vector<GXProto::GemMatch*>{&match}));
+    EXPECT_FALSE(GXProto::GemMatch::IsInGemMatch(board->GetGridCell(1, 0), std::vector<GXProto::GemMatch*>{&match}));
+}
+
+TEST(GemMatches, AMatchListIsSearchedByItsBlocksWhereTheyNowStand) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RRR/GYG/YGY");
+    auto matches = board->FindMatches();
+    ASSERT_EQ(matches.size(), 1u);
+    matches.insert(matches.begin(), nullptr);
+    board->SwapBlocks(0, 0, 0, 1); // the red block now stands one row lower
+    int index = 7;
+    std::vector<std::shared_ptr<GXProto::GemMatch>> hits;
+    EXPECT_TRUE(GXProto::PZGameBoard::IsInMatchList(board->GetGridCell(0, 1), matches, index, &hits, false));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_FALSE(GXProto::PZGameBoard::IsInMatchList(board->GetGridCell(0, 0), matches, index, nullptr, true));
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(GXProto::PZGameBoard::MatchListContainsGridCell(matches, board->GetGridCell(0, 0)))
+        << "the cell list keeps the cells as they were matched";
+
+    GXProto::GemMatch high(false), low(false);
+    high.CachedAIPriority = 5;
+    low.CachedAIPriority = 1;
+    EXPECT_LT(GXProto::PZGameBoard::CompareMatchWeights(&high, &low), 0);
+    EXPECT_GT(GXProto::PZGameBoard::CompareMatchWeights(&low, &high), 0);
+    EXPECT_EQ(GXProto::PZGameBoard::CompareMatchWeights(nullptr, &high), 1);
+    auto weighted = std::make_shared<GXProto::GemMatch>(false);
+    weighted->CachedAIPriority = 2;
+    EXPECT_LT(GXProto::PZGameBoard::CompareMatchWeights({weighted}, {}), 0) << "an empty list weighs 0";
+}
+
+TEST(GemMatches, LootMatchesOnlyWhereTheMatchHoldsLoot) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("*RR/GYG/YGY");
+    GXProto::GemMatch match(false);
+    for (int c = 0; c < 3; ++c) {
+        match.Add(board->GetGridCell(c, 0));
+    }
+    board->GetGridCell(2, 0)->block->gemType = GemType::Loot;
+    GXProto::GemMatch withLoot(false);
+    for (int c = 0; c < 3; ++c) {
+        withLoot.Add(board->GetGridCell(c, 0));
+    }
+    EXPECT_TRUE(withLoot.MatchesLoot(2));  // Loot itself
+    EXPECT_TRUE(withLoot.MatchesLoot(0));  // a rainbow beside Loot
+    EXPECT_FALSE(withLoot.MatchesLoot(1)); // red does not hold the Loot bit
+    EXPECT_FALSE(match.MatchesLoot(0));
 }
 
 } // namespace

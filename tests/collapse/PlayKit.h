@@ -22,6 +22,7 @@ struct Recorder : GXProto::IPZGameEventHandler {
     void OnDestroyMatch(GXProto::GemMatch*) override { ++destroyedMatches; }
     void OnFinishDestroyBlocksEvent() override { ++finishDestroyEvents; }
     void OnCreateGemMatch(GXProto::GemMatch*, bool clearList) override { createdMatches.push_back(clearList); }
+    void OnCreateBlock(GXProto::PZGameBlock* block) override { createdBlocks.push_back(block); }
     int Count(const std::string& prefix) const {
         int n = 0;
         for (const auto& line : lines) {
@@ -31,6 +32,7 @@ struct Recorder : GXProto::IPZGameEventHandler {
     }
     std::vector<int> cascades;
     std::vector<bool> createdMatches;
+    std::vector<GXProto::PZGameBlock*> createdBlocks;
     int destroyedBlocks = 0, destroyedMatches = 0, finishDestroyEvents = 0;
     std::vector<std::string> lines;
     Engine::SubscriptionToken token = 0;

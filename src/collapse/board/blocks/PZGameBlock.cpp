@@ -42,6 +42,32 @@ bool PZGameBlock::DoBlockColorsMatch(GemType blockColor, GemType tileColor, Bloc
     return DoGemTypesMatch(blockColor, tileColor, matchType);
 }
 
+Engine::Vector3 PZGameBlock::GetBlockFXPosition() const { return transform()->position(); }
+
+Engine::Color PZGameBlock::GetBlockColor(GemType gemType) {
+    static constexpr Engine::Color blockColors[] = {
+        {1, 0.5f, 0},
+        {251 / 255.0f, 0, 21 / 255.0f},
+        {1 / 255.0f, 90 / 255.0f, 241 / 255.0f},
+        {75 / 255.0f, 205 / 255.0f, 15 / 255.0f},
+        {242 / 255.0f, 216 / 255.0f, 46 / 255.0f},
+        {152 / 255.0f, 34 / 255.0f, 1},
+        {1, 1, 1},
+    };
+    const int index = GetBlockColorIndex(gemType);
+    return index >= 0 && index < 7 ? blockColors[index] : Engine::Color::white();
+}
+
+Engine::Color PZGameBlock::GetTweenedColor(GemType c1, GemType c2, float percent) {
+    const Engine::Color from = GetBlockColor(c1);
+    if (c1 == c2) {
+        return from;
+    }
+    const Engine::Color to = GetBlockColor(c2);
+    return {from.r + (to.r - from.r) * percent, from.g + (to.g - from.g) * percent,
+            from.b + (to.b - from.b) * percent, from.a + (to.a - from.a) * percent};
+}
+
 int PZGameBlock::GetBlockColorIndex(GemType color) {
     unsigned bits = static_cast<unsigned>(int(color));
     if (bits == 0) {

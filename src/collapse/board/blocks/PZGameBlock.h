@@ -59,6 +59,10 @@ public:
     static bool DoBlockColorsMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType);
     // The number of the highest set bit; -1 for none.
     static int GetBlockColorIndex(GemType color);
+    // The colour of a gem type's highest bit among the seven colours; white for none and above.
+    static Engine::Color GetBlockColor(GemType gemType);
+    // From c1's colour towards c2's by percent (not clamped).
+    static Engine::Color GetTweenedColor(GemType c1, GemType c2, float percent);
     static bool CanMatchMultipleColors(GemType gemType) { return gemType == GemType::Rainbow; }
 
     bool IsEmptyBlock() const { return isEmptyBlock || blockType == BlockType::None || blockType == BlockType::Empty; }
@@ -66,6 +70,13 @@ public:
         return !GemTypeExtension::IsPowerGem(gemType) && blockType != BlockType::Obstacle && gemType != GemType::Obstacle;
     }
     int GetBlockScore(int) const { return 100; }
+    // An obstacle of a named kind (its gem type Obstacle and its obstacle type not None).
+    bool IsObstacle() const;
+    bool ChangeToRandomGemType() { return false; }
+    bool HasOwnership() const { return false; }
+    void SetGemOwner(int) {}
+    bool selectedByAI = false;
+    virtual Engine::Vector3 GetBlockFXPosition() const;
     bool CanBeShuffled() const { return true; }
     // Not for an obstacle or a block without a cell; else its cell's say.
     bool CanTriggerMatch() const;

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 #include "core/RJUtils.h"
@@ -123,8 +124,9 @@ void PZGameGridCell::SetupEdgesAndCorners(bool forceUpdate) {
     }
 }
 
-Engine::Bounds PZGameGridCell::GetBounds() const {
-    return Engine::Bounds(transform()->position(), Engine::Vector3::zero());
+Engine::Bounds PZGameGridCell::GetBounds(const std::set<std::string>* ignoreTags) const {
+    // The edge and corner pieces are pictures, not renderers, so they never widen the measure.
+    return PZGame::GetRendererBoundsRecursive(transform(), nullptr, false, ignoreTags);
 }
 
 void PZGameGridCell::MoveBorderBGImage(Engine::Transform* parent, Engine::Image* image) {

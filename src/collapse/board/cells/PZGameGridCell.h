@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,7 @@ public:
     bool IsEdgeOrCornerVisible(EdgeCornerType ect) const;
     // The cell's size without its edge and corner pieces: a plain cell has no picture of its own
     // (images are no renderers), so it measures zero at its position.
-    Engine::Bounds GetBounds() const;
+    Engine::Bounds GetBounds(const std::set<std::string>* ignoreTags = nullptr) const;
     void MoveBorderImages(Engine::Transform* parent);
     void MoveBackgroundImages(Engine::Transform* parent);
     void MoveBorderBGImage(Engine::Transform* parent, Engine::Image* image);

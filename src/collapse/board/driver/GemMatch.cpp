@@ -40,7 +40,7 @@ int GemMatch::GemInfo::GetMultiplier() const {
     if (!gemModifierData) {
         return multiplier;
     }
-    const int side = block ? block->CurrentPlayerIndex() : 0;
+    const int side = block ? block->CurrentPlayerIndex() : PZGameBoard::CurrentSide();
     return AppliesTo(side) ? multiplier : 1;
 }
 
@@ -97,6 +97,26 @@ GemModifier GemMatch::GetGemModifier(int matchIndex, int targetPlayerIndex) cons
     return gem.AppliesTo(targetPlayerIndex) ? gem.gemModifier : GemModifier::None;
 }
 
+std::any GemMatch::GetGemModifierParam1(int matchIndex, int targetPlayerIndex) const {
+    if (matchIndex < 0 || matchIndex >= int(gems.size())) {
+        return {};
+    }
+    const GemInfo& gem = gems[std::size_t(matchIndex)];
+    return gem.AppliesTo(targetPlayerIndex) ? gem.gemModifierParam1 : std::any();
+}
+
+std::any GemMatch::GetGemModifierParam2(int matchIndex, int targetPlayerIndex) const {
+    if (matchIndex < 0 || matchIndex >= int(gems.size())) {
+        return {};
+    }
+    const GemInfo& gem = gems[std::size_t(matchIndex)];
+    return gem.AppliesTo(targetPlayerIndex) ? gem.gemModifierParam2 : std::any();
+}
+
+int GemMatch::GetBlockInstanceID(int matchIndex) const {
+    return matchIndex >= 0 && matchIndex < int(gems.size()) ? gems[std::size_t(matchIndex)].blockInstanceID : 0;
+}
+
 int GemMatch::GetGemCount(GemType gemType, GemModifier gemModifier, int ownerPlayerIndex) const {
     int count = 0;
     for (const GemInfo& gem : gems) {
@@ -119,6 +139,98 @@ int GemMatch::GetGemCount(GemType gemType, GemModifier gemModifier, int ownerPla
 
 bool GemMatch::ContainsGemType(GemType gemType) const {
     return std::any_of(gems.begin(), gems.end(), [&](const GemInfo& g) { return g.gemType == gemType; });
+}
+
+bool GemMatch::MatchesGemType(GemType gemType) const {
+    return std::any_of(gems.begin(), gems.end(), [&](const GemInfo& g) {
+        return g.gemType == gemType &&
+               PZGameBlock::DoBlockColorsMatch(g.gemType, gemType, PZGameBlock::BlockColorMatchType::MatchAny);
+    });
+}
+
+bool GemMatch::ContainsGemModifier(GemModifier gemModifier, int ownerPlayerIndex) const {
+    return std::any_of(gems.begin(), gems.end(), [&](const GemInfo& g) {
+        return g.gemModifier == gemModifier && (ownerPlayerIndex < 0 || g.ownerPlayerIndex == ownerPlayerIndex);
+    });
+}
+
+std::vector<int> GemMatch::GetGemIndices(GemType gemType) const {
+    std::vector<int> indices;
+    for (std::size_t i = 0; i < gems.size() && i < matches.size(); ++i) {
+        if (PZGameBlock::DoBlockColorsMatch(gems[i].gemType, gemType, PZGameBlock::BlockColorMatchType::MatchAny)) {
+            indices.push_back(int(i));
+        }
+    }
+    return indices;
+}
+
+bool GemMatch::MatchesLoot(int index) const {
+    const GemType type = GetGemType(index);
+    if (type == GemType::Loot) {
+        return true;
+    }
+    const auto matchesLoot = [](GemType t) {
+        return PZGameBlock::DoBlockColorsMatch(t, GemType::Loot, PZGameBlock::BlockColorMatchType::MatchAny);
+    };
+    if (!matchesLoot(type)) {
+        return false;
+    }
+    for (GemType other : GetUniqueGemTypes()) {
+        if (other != GemType::Rainbow && matchesLoot(other)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int GemMatch::CalculateDamage(int player, int matchCount) const {
+    const std::vector<GemType> types = GetUniqueGemTypes();
+    const std::size_t count = matchCount < 0 ? matches.size() : std::min(matches.size(), std::size_t(matchCount));
+    int damage = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (matches[i] && matches[i]->block) {
+            damage += matches[i]->block->CalculateDamage(player, types);
+        }
+    }
+    return damage;
+}
+
+float GemMatch::CalcDistSqr(const PZGameBlock* block, const PZGameGridCell* cell) {
+    if (!block || !block->gridCell || !cell) {
+        return 0;
+    }
+    const float dr = float(cell->gridRow - block->gridCell->gridRow);
+    const float dc = float(cell->gridColumn - block->gridCell->gridColumn);
+    return dr * dr + dc * dc;
+}
+
+bool GemMatch::DoesGemColorMatchSubmissionGem(GemType gemType, const PZGameBlock* block) {
+    return block && PZGameBlock::DoBlockColorsMatch(block->gemType, gemType, PZGameBlock::BlockColorMatchType::MatchAny);
+}
+
+bool GemMatch::DoesGemColorMatchSubmissionGems(GemType gemType, const std::vector<PZGameBlock*>& blocks) {
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [&](const PZGameBlock* b) { return DoesGemColorMatchSubmissionGem(gemType, b); });
+}
+
+bool GemMatch::IsInGemMatch(const PZGameGridCell* cell) const { return cell && IsInGemMatch(cell->block.Get()); }
+
+bool GemMatch::IsInGemMatch(const PZGameBlock* block) const {
+    return block && std::any_of(destroyedGems.begin(), destroyedGems.end(),
+                                [&](const Engine::Ref<PZGameBlock>& b) { return b.Get() == block; });
+}
+
+bool GemMatch::IsInGemMatch(const std::vector<GemInfo>& list) const {
+    return std::any_of(list.begin(), list.end(), [&](const GemInfo& g) { return IsInGemMatch(g); });
+}
+
+bool GemMatch::IsInGemMatch(const PZGameGridCell* cell, const std::vector<GemMatch*>& matchList) {
+    return std::any_of(matchList.begin(), matchList.end(), [&](const GemMatch* m) { return m && m->IsInGemMatch(cell); });
+}
+
+bool GemMatch::IsInGemMatch(const PZGameGridCell* cell, const std::vector<std::vector<GemMatch*>>& matchLists) {
+    return std::any_of(matchLists.begin(), matchLists.end(),
+                       [&](const std::vector<GemMatch*>& list) { return IsInGemMatch(cell, list); });
 }
 
 std::vector<GemType> GemMatch::GetUniqueGemTypes() const {

@@ -46,11 +46,43 @@ public:
     GemType GetGemType(int matchIndex) const;
     int GetMultiplier(int matchIndex) const;
     GemModifier GetGemModifier(int matchIndex, int targetPlayerIndex) const;
+    // The snapshot's parameters where its modifier applies to the target side; none otherwise.
+    std::any GetGemModifierParam1(int matchIndex, int targetPlayerIndex) const;
+    std::any GetGemModifierParam2(int matchIndex, int targetPlayerIndex) const;
+    int GetBlockInstanceID(int matchIndex) const;
     int GetGemCount(GemType gemType, GemModifier gemModifier, int ownerPlayerIndex) const;
     int GetTotalGemCount() const { return GetGemCount(GemType::None, GemModifier::None, -1); }
+    // Some snapshot is exactly gemType (and matches it with MatchAny).
+    bool MatchesGemType(GemType gemType) const;
     bool ContainsGemType(GemType gemType) const;
+    // Some snapshot has the modifier (and, for an owner of 0 or more, that owner).
+    bool ContainsGemModifier(GemModifier gemModifier, int ownerPlayerIndex) const;
     std::vector<GemType> GetUniqueGemTypes() const;
+    // The positions whose snapshot type matches gemType with MatchAny.
+    std::vector<int> GetGemIndices(GemType gemType) const;
+    // Loot at index, or a rainbow at index in a match whose other types hold Loot.
+    bool MatchesLoot(int index) const;
+    // The blocks' damage over the first matchCount cells (all when negative).
+    int CalculateDamage(int player, int matchCount) const;
+    // Squared row plus column distance from the block's anchor to the cell; 0 when one is missing.
+    static float CalcDistSqr(const PZGameBlock* block, const PZGameGridCell* cell);
+    static bool DoesGemColorMatchSubmissionGem(GemType gemType, const PZGameBlock* block);
+    static bool DoesGemColorMatchSubmissionGems(GemType gemType, const std::vector<PZGameBlock*>& blocks);
     void SetSwappedGridCell(int index, PZGameGridCell* cell);
+    const std::array<Engine::Ref<PZGameGridCell>, 2>& SwappedGridCells() const { return swappedGridCells; }
+    const std::array<Engine::Ref<PZGameBlock>, 2>& SwappedGems() const { return swappedGems; }
+    PZGameGridCell* TappedGridCell() const { return swappedGridCells[0].Get(); }
+    // Every cell of the match, destroyed or not.
+    int GetDestroyedGemCount() const { return int(matches.size()); }
+    // Whether destroyedGems holds the block (of the cell, of the snapshot, of any listed snapshot).
+    bool IsInGemMatch(const PZGameGridCell* cell) const;
+    bool IsInGemMatch(const GemInfo& gem) const { return IsInGemMatch(gem.block.Get()); }
+    bool IsInGemMatch(const PZGameBlock* block) const;
+    bool IsInGemMatch(const std::vector<GemInfo>& list) const;
+    static bool IsInGemMatch(const PZGameGridCell* cell, const std::vector<GemMatch*>& matchList);
+    static bool IsInGemMatch(const PZGameGridCell* cell, const std::vector<std::vector<GemMatch*>>& matchLists);
+    float CalcAbilityFillAmount(GemType) const { return 0; }
+    float CalcAbilityFillAmount(int, GemType) const { return 0; }
     // Settles the board's blocks downwards in the data only (no motion), columns from the left,
     // rows from the bottom; sliced, it waits for the next frame whenever the frame's slice is used.
     static Engine::Routine DropBlocks(bool sliced);
@@ -63,6 +95,8 @@ public:
     int origMatchCount = 0;
     bool isCombo = false;
     int CachedAIPriority = 0;
+    float lookaheadValue = 0;
+    std::vector<Engine::Ref<PZGameBlock>> destroyedGems;
 };
 
 } // namespace GXProto

@@ -6,6 +6,10 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Wildcard.h"
+#include "core/OrvUtils.h"
+#include "engine/components/Physics.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Transform.h"
 
 namespace GXProto {
 
@@ -46,6 +50,52 @@ std::string PZGame::GetResourcePath(std::string_view path) {
 bool PZGame::WildcardMatch(std::string_view text, std::string_view pattern) {
     return Engine::WildcardMatch(text, pattern);
 }
+
+namespace {
+bool HasSize(const Engine::Bounds& b) {
+    const Engine::Vector3 s = b.size();
+    return s.x > 0 && s.y > 0 && s.z > 0;
+}
+
+template <class C, class Keep>
+Engine::Bounds BoundsOf(const Engine::Transform* t, bool includeInactiveChildren, const Keep& keep) {
+    if (!t) {
+        return {};
+    }
+    Engine::Bounds box(t->position(), Engine::Vector3::zero());
+    bool first = true;
+    for (const C* c : t->gameObject()->GetComponentsInChildren<C>(includeInactiveChildren)) {
+        if (!c || !keep(*c)) {
+            continue;
+        }
+        const Engine::Bounds b = c->bounds();
+        if (!HasSize(b)) {
+            continue;
+        }
+        if (first) {
+            box = b;
+            first = false;
+        } else {
+            box.Encapsulate(b);
+        }
+    }
+    return box;
+}
+} // namespace
+
+Engine::Bounds PZGame::GetBoundsRecursive(const Engine::Transform* t, bool includeInactiveChildren) {
+    return BoundsOf<Engine::Collider>(t, includeInactiveChildren, [](const Engine::Collider& c) { return c.enabled(); });
+}
+
+Engine::Bounds PZGame::GetRendererBoundsRecursive(const Engine::Transform* t, const std::set<std::type_index>* ignoreTypes,
+                                                  bool includeInactiveChildren, const std::set<std::string>* ignoreTags) {
+    return BoundsOf<Engine::Renderer>(t, includeInactiveChildren, [&](const Engine::Renderer& r) {
+        return !(ignoreTypes && ignoreTypes->count(std::type_index(typeid(r)))) &&
+               !(ignoreTags && ignoreTags->count(r.gameObject()->tag));
+    });
+}
+
+void PZGame::SetLayerRecursive(Engine::GameObject* go, int layer) { OrvCore::OrvUtils::SetLayerRecursive(go, layer); }
 
 } // namespace GXProto
 

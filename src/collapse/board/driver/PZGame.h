@@ -2,13 +2,16 @@
 // counters. It tells the board when to set up, fill, drop, search and shuffle, turns the cells'
 // pointer input into moves, destroys what a move matched and reports each step to its host.
 #pragma once
+#include <algorithm>
 #include <any>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -88,6 +91,22 @@ public:
     static std::string GetResourcePath(std::string_view path);
     // Whole-name glob match ("*" any run, "?" one character).
     static bool WildcardMatch(std::string_view text, std::string_view pattern);
+    // The box around the colliders (enabled ones) or the renderers of an object tree, inactive
+    // children only when asked; renderers of an ignored exact type or on an ignored tag, and
+    // anything of no size, are left out. Nothing left: a zero box at the transform.
+    static Engine::Bounds GetBoundsRecursive(const Engine::Transform* t, bool includeInactiveChildren);
+    static Engine::Bounds GetRendererBoundsRecursive(const Engine::Transform* t,
+                                                     const std::set<std::type_index>* ignoreTypes,
+                                                     bool includeInactiveChildren,
+                                                     const std::set<std::string>* ignoreTags);
+    static void SetLayerRecursive(Engine::GameObject* go, int layer);
+    void RunParticleSystems(const std::vector<Engine::GameObject*>&) const {}
+    void EnableUI(bool) const {}
+    void AddTurnCount(int amount) { turnCount += amount; }
+    // The first T on the object itself, else on its parent, its parent's parent and so on.
+    template <class T> static T* FindInParents(const Engine::GameObject* go) {
+        return go ? go->GetComponentInParent<T>(true) : nullptr;
+    }
 
     static inline float guiScale = -1;
 
@@ -239,6 +258,26 @@ public:
     // Stops every routine that destroys blocks or clears lines (their counts go with them).
     void StopDestructionRoutines();
     std::vector<Engine::Ref<PZGameBlock>> connectedBlocks;
+    bool IsBlockSelected(const PZGameBlock* block) const {
+        return std::any_of(connectedBlocks.begin(), connectedBlocks.end(),
+                           [block](const Engine::Ref<PZGameBlock>& b) { return b.Get() == block; });
+    }
+    int GetConnectedBlockCount() const { return int(connectedBlocks.size()); }
+    // Spawns put aside for later: an empty cell takes its block at once, an occupied one queues a
+    // respawn on the board for that cell.
+    struct SpawnBlockQueueItem {
+        int col = 0;
+        int row = 0;
+        float x = 0;
+        float y = 0;
+        std::string gemID;
+        std::optional<GemType> blockColors;
+    };
+    void QueueSpawnBlock(int col, int row, float x, float y, std::string animalID, std::optional<GemType> blockColors) {
+        spawnBlockQueue.push_back({col, row, x, y, std::move(animalID), blockColors});
+    }
+    void SpawnQueuedBlocks();
+    std::vector<SpawnBlockQueueItem> spawnBlockQueue;
 
     // ---- end of a move -----------------------------------------------------------------------------
     void EndTurn(bool shuffling);
@@ -283,6 +322,8 @@ public:
     bool reshuffling = false;
     float delayBeforeBlocksDrop = 0;
     PuzzleState nextStateAfterDropBlocks = PuzzleState::None;
+    void SetNextStateAfterDropBlocks(PuzzleState s) { nextStateAfterDropBlocks = s; }
+    PuzzleState GetNextStateAfterDropBlocks() const { return nextStateAfterDropBlocks; }
     float fixedGuiDelta = 0;
     // Why the latest level read failed (empty when it read).
     std::string levelError;

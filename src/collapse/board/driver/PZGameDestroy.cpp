@@ -432,4 +432,21 @@ void PZGame::ClearGems(DestroyType destroyType, PZGameBlock* block, int xdir, in
     StartRoutine(ClearGemsRoutine(this, destroyType, block, xdir, ydir, silent, std::move(match), delay), kClearRoutine);
 }
 
+void PZGame::SpawnQueuedBlocks() {
+    PZGameBoard* b = board.Get();
+    for (const SpawnBlockQueueItem& item : spawnBlockQueue) {
+        PZGameGridCell* cell = b ? b->GetGridCell(item.col, item.row) : nullptr;
+        if (!cell) {
+            continue;
+        }
+        if (!cell->block) {
+            b->SpawnBlock(item.col, item.row, item.x, item.y, item.gemID, item.blockColors, false, nullptr, "", true,
+                          false);
+        } else {
+            b->QueueBlockRespawn(item.gemID, 0, item.blockColors, item.col, item.row);
+        }
+    }
+    spawnBlockQueue.clear();
+}
+
 } // namespace GXProto

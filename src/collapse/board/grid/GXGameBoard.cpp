@@ -37,6 +37,14 @@ void GXGameBoard::ApplyLevelBoardKeys(const LevelFile& level) {
     }
 }
 
+std::vector<GXGameGoal::GoalInfo> GXGameBoard::LoadGoalsFromLevel(int) {
+    if (const GXGameBoard* board = Instance()) {
+        return board->goals;
+    }
+    return SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance()->defaultGoals
+                                                : std::vector<GXGameGoal::GoalInfo>{};
+}
+
 float GXGameBoard::ScoreMultiplier() {
     return GXGame::HasInstance() ? GXGame::Instance()->GetScoreMultiplier() : 1.0f;
 }

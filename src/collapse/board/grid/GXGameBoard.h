@@ -36,6 +36,12 @@ public:
     int score = 0;
 
     bool IsLevelBoard() const override { return true; }
+    // No goals and one jelly spawn per turn, then the plain board's set-up.
+    void SetupNewBoard(bool setupCamera, const std::map<std::string, std::any>* dict, bool spawnEmptyBlock) override {
+        goals.clear();
+        maxJellySpawnsPerTurn = 1;
+        PZGameBoard::SetupNewBoard(setupCamera, dict, spawnEmptyBlock);
+    }
 
     // ---- score and goals ----------------------------------------------------------------------
     // The block's points times the level game's multiplier (single precision, truncated) join the
@@ -44,10 +50,15 @@ public:
     void OnTileDestroyed(PZGameGridCell* gridCell, DestroyType destroyType, bool silent) override;
     // Tallies emptied, score 0, every goal reset and numbered in order.
     void Reset() override;
-    int GetScore(GXGameGoal::ScoreType) const { return score; }
+    // The score for Score; no other type has one.
+    int GetScore(GXGameGoal::ScoreType t) const { return t == GXGameGoal::ScoreType::Score ? score : 0; }
     int GetGoalCount() const override { return int(goals.size()); }
     bool IsGoalCompleted(int goalIndex) const override;
+    bool IsGoalCompleted(const GXGameGoal::GoalInfo* goal) const { return goal && goal->IsGoalCompleted(); }
     bool AreAllGoalsCompleted() const override;
+    int GetCharacterShardBlockCount() const { return 0; }
+    // The level board's goals, or the level game's default goals without a level board.
+    static std::vector<GXGameGoal::GoalInfo> LoadGoalsFromLevel(int levelindex);
     // The first goal of info's type that matches it by kind (counts aside); none while goals are off.
     const GXGameGoal::GoalInfo* FindGoal(const GXGameGoal::GoalInfo& info) const;
     // The first unfinished sequence goal.

@@ -15,7 +15,9 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "battle/model/PlayerState.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/levelgame/TempPopup.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Format.h"
@@ -279,7 +281,7 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
     object->transform()->SetLocalScale({gridCellScale, gridCellScale, gridCellScale});
     if (getBounds) {
         // A plain cell has no picture of its own: it measures zero and the pitch is the spacing.
-        const Engine::Bounds measured = cell->GetBounds();
+        const Engine::Bounds measured = cell->GetBounds(&ignoreTags);
         gridCellWidth = measured.size().x + gridCellSpacing.x;
         gridCellHeight = measured.size().y + gridCellSpacing.y;
     }
@@ -321,8 +323,9 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
     cell->gridColumn = j;
     cell->gameObject()->name = "GridCell_" + cell->GetGridCellString();
     if (getBounds) {
-        gridCellWidth = gridCellSizeOffset.x;
-        gridCellHeight = gridCellSizeOffset.y;
+        const Engine::Bounds measured = cell->GetBounds(&ignoreTags);
+        gridCellWidth = measured.size().x + gridCellSizeOffset.x;
+        gridCellHeight = measured.size().y + gridCellSizeOffset.y;
     }
     gridCells[slot] = cell;
     cell->transform()->SetPosition({GetWorldBlockX(j), GetWorldBlockY(i), GRIDCELL_Z + zOffset});
@@ -692,12 +695,35 @@ bool PZGameBoard::ChooseRandomBlockPrefab(int column, int row, bool checkPreinst
 PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const std::string& gemIDOverride,
                                      std::optional<GemType> blockColorOverride, bool, PZGameBlock* blockPrefabOverride,
                                      const std::string& blockPrefabParams, bool checkPreinstantiatedBlock, bool silent) {
-    const int owner = 0; // the user side until the driver's gate answers for the host
+    const int owner = CurrentSide();
     std::string gemID = gemIDOverride;
     PZGameBlock* blockPrefab = blockPrefabOverride;
     std::string params = blockPrefabParams;
-    if (gemID.empty() && !blockColorOverride && forceGemType != GemType::None && forceGemTypePlayerIndex < 0) {
-        blockColorOverride = forceGemType;
+    if (gemID.empty() && !blockColorOverride && forceGemType != GemType::None &&
+        (forceGemTypePlayerIndex < 0 || forceGemTypePlayerIndex == owner)) {
+        if (forceGemTypeDoneFunc && forceGemTypeDoneFunc(forceGemTypeDoneFuncParam)) {
+            forceGemType = GemType::None;
+        } else {
+            blockColorOverride = forceGemType;
+        }
+    }
+    if (gemID.empty() && !blockColorOverride) {
+        if (!gemSpawnQueue.empty()) {
+            blockColorOverride = gemSpawnQueue.front();
+            gemSpawnQueue.erase(gemSpawnQueue.begin());
+        } else {
+            for (auto it = blockRespawnQueue.begin(); it != blockRespawnQueue.end() && !blockPrefab; ++it) {
+                if ((it->column != -1 && it->column != col) || (it->row != -1 && it->row != row)) {
+                    continue;
+                }
+                if (PZGameBlock* respawned = GetBlockPrefab(it->prefabName)) {
+                    blockPrefab = respawned;
+                    blockColorOverride = it->blockColorOverride;
+                    blockRespawnQueue.erase(it);
+                    break;
+                }
+            }
+        }
     }
     if (!gemID.empty()) {
         const GemData* row0 = GemDataManager::HasInstance() ? GemDataManager::Instance().GetData(gemID, true) : nullptr;
@@ -758,7 +784,83 @@ PZGameBlock* PZGameBoard::SpawnBlock(int col, int row, float x, float y, const s
     block->gameObject()->name = blockPrefab->gameObject()->name;
     PlaceBlockInGridCell(block, anchor, true, false);
     AddSpawnCount(block, 1);
+    if (PZGame::HasInstance()) {
+        if (IPZGameEventHandler* handler = PZGame::Instance()->EventHandler()) {
+            handler->OnCreateBlock(block);
+        }
+    }
     return block;
+}
+
+void PZGameBoard::SetupNewBoard(bool setupCamera, const std::map<std::string, std::any>*, bool) {
+    spawnLimits.clear();
+    tileSpawnLimits.clear();
+    if (PZGame::HasInstance()) {
+        Setup(std::nullopt);
+    }
+    FixGridCellOrder();
+    if (setupCamera && PZGameCamera::Instance()) {
+        StartRoutine(SetupGameCamera());
+    }
+}
+
+Engine::Routine PZGameBoard::SetupGameCamera() {
+    co_await Engine::NextFrame{};
+    if (PZGameCamera* camera = PZGameCamera::Instance()) {
+        camera->Setup();
+    }
+}
+
+int PZGameBoard::CurrentSide() {
+    const IBattleGame* game = PZGame::HasInstance() ? PZGame::Instance()->BattleGame() : nullptr;
+    return game ? game->CurrentTeam().Index() : 0;
+}
+
+PlayerState* PZGameBoard::CurrentSidePlayer() {
+    const IBattleGame* game = PZGame::HasInstance() ? PZGame::Instance()->BattleGame() : nullptr;
+    if (!game) {
+        return nullptr;
+    }
+    const std::vector<PlayerState*> active = game->GetActivePlayers(game->CurrentTeam().Index());
+    return active.empty() ? nullptr : active.front();
+}
+
+void PZGameBoard::ForceSpawnGemType(GemType gemtype, std::function<bool(const std::any&)> func, std::any param,
+                                    int playerIndex) {
+    forceGemType = gemtype;
+    forceGemTypeDoneFunc = std::move(func);
+    forceGemTypeDoneFuncParam = std::move(param);
+    forceGemTypePlayerIndex = playerIndex;
+}
+
+void PZGameBoard::QueueBlockRespawn(const PZGameBlock* block, int respawnInTurns,
+                                    std::optional<GemType> blockColorOverride, int col, int row) {
+    if (block && respawnInTurns >= 0) {
+        blockRespawnQueue.push_back({block->gameObject()->name, blockColorOverride, col, row});
+    }
+}
+
+void PZGameBoard::QueueBlockRespawn(const std::string&, int respawnInTurns, std::optional<GemType> blockColorOverride,
+                                    int col, int row) {
+    QueueBlockRespawn(gemPrefab.Get(), respawnInTurns, blockColorOverride, col, row);
+}
+
+PZGameBlock* PZGameBoard::GetBlockPrefab(const std::string& name) const {
+    for (const auto& prefab : availableBlockPrefabs) {
+        if (prefab && prefab->gameObject()->name == name) {
+            return prefab.Get();
+        }
+    }
+    return gemPrefab.Get();
+}
+
+PZGameBlock* PZGameBoard::GetBlockPrefab(GemType gt) const {
+    for (const auto& spawner : spawners) {
+        if (PZGameBlock* prefab = spawner ? spawner->GetBlockPrefab(gt, ObstacleType::None) : nullptr) {
+            return prefab;
+        }
+    }
+    return nullptr;
 }
 
 void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const std::string& gemID, int, int,
@@ -775,9 +877,13 @@ void PZGameBoard::SetupBlock(PZGameBlock* block, PZGameGridCell* gridCell, const
     if (!gemID.empty() && GemDataManager::HasInstance()) {
         if (const GemData* row = GemDataManager::Instance().GetData(gemID, true)) {
             block->ChangeGemType(row->BlockColor);
-            // A spawn roll passes when it is below the chance (a chance of 0 never does).
-            if (row->MultipliedChancePasses(RuleStream().Range(0.0f, 100.0f))) {
-                block->SetGemModifier(GemModifier::Multiplier, 2, {}, ownerPlayerIndex, true);
+            // Only a side with a player rolls; a roll passes when it is below the chance (a chance
+            // of 0 never does), and the multiplier grows with that player's turns.
+            if (const PlayerState* player = CurrentSidePlayer()) {
+                if (row->MultipliedChancePasses(RuleStream().Range(0.0f, 100.0f))) {
+                    const int m = 2 + RuleStream().Next(0, player->TurnCount / 5 + 1);
+                    block->SetGemModifier(GemModifier::Multiplier, m, {}, ownerPlayerIndex, true);
+                }
             }
         }
     }
@@ -855,6 +961,9 @@ void PZGameBoard::AddSpawnCount(const PZGameBlock* block, int count) {
     }
     spawnedBlockTally[block->gameObject()->name] += count;
     spawnedColorTally[block->gemType] += count;
+    if (block->IsObstacleBlock()) {
+        spawnedObstacleTally[ObstacleTypeOf(block)] += count;
+    }
 }
 
 int PZGameBoard::GetSpawnCount(const std::string& blockPrefabName) const {

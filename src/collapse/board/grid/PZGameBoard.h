@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "engine/util/Random.h"
 
 class AbilityState;
+class PlayerState;
 enum class ScriptTriggerType;
 
 namespace GXProto {
@@ -97,6 +99,10 @@ public:
     // Writes the level to a file. A text that would not read back as a level is refused with the
     // "Error Saving" popup and nothing is written.
     bool SaveToFile(const std::string& path);
+    // A fresh board for a host: the spawn limits emptied, the default level built while a driver
+    // is there, the cells ordered, and with setupCamera the board camera set up a frame later.
+    virtual void SetupNewBoard(bool setupCamera, const std::map<std::string, std::any>* dict, bool spawnEmptyBlock);
+    Engine::Routine SetupGameCamera();
     PZGameGridCell* CreateGridCell(int i, int j, float zOffset, bool getBounds);
     PZGameGridCell* InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset, bool getBounds);
     void SetupSpawners();
@@ -159,6 +165,37 @@ public:
     int GetSpawnedBlockCount(GemType gemType, GXProto::ObstacleType obstacleType) const;
     // Logs the spawn tallies, one line per gem type and per obstacle type.
     void PrintSpawnStats() const;
+    // The side whose turn it is (the host's current team; the user's without a driver), and its
+    // first active player (none when that side has none).
+    static int CurrentSide();
+    static PlayerState* CurrentSidePlayer();
+    // Spawns take gemtype (for one side, or every side with playerIndex -1) until func answers
+    // true for param, checked at each spawn.
+    void ForceSpawnGemType(GemType gemtype, std::function<bool(const std::any&)> func, std::any param,
+                           int playerIndex);
+    void QueueSpawnedGemType(GemType gt) { gemSpawnQueue.push_back(gt); }
+    void ClearGemSpawnQueue() { gemSpawnQueue.clear(); }
+    // A block to spawn again, by its template's name, in a given cell (-1: any column or row).
+    struct BlockRespawnInfo {
+        std::string prefabName;
+        std::optional<GemType> blockColorOverride;
+        int column = -1;
+        int row = -1;
+    };
+    // Queues the block (or, by gem ID, the plain gem) for a later spawn; the turn count is not
+    // kept, and a negative one queues nothing.
+    void QueueBlockRespawn(const PZGameBlock* block, int respawnInTurns, std::optional<GemType> blockColorOverride,
+                           int col, int row);
+    void QueueBlockRespawn(const std::string& gemID, int respawnInTurns, std::optional<GemType> blockColorOverride,
+                           int col, int row);
+    std::vector<BlockRespawnInfo> blockRespawnQueue;
+    // The template of that object name among the available ones, else the plain gem.
+    PZGameBlock* GetBlockPrefab(const std::string& name) const;
+    // The first spawner's template of that gem type, in column order.
+    PZGameBlock* GetBlockPrefab(GemType gt) const;
+    const std::vector<Engine::Ref<PZGameBlock>>& GetBlockPrefabs() const { return availableBlockPrefabs; }
+    float GetDropPositionOffset(int) const { return dropPositionOffset; }
+    bool HasSpawner(int col) const { return GetSpawner(col) != nullptr; }
     // ---- matches (rules/PZGameBoardMatches.cpp) ----------------------------------------------------
     // The locked gem types (an obstacle on the board locks a colour they share); a type not listed
     // is free.
@@ -177,6 +214,16 @@ public:
     std::vector<std::shared_ptr<GemMatch>> FindMatches() const;
     static bool MatchListContainsGridCell(const std::vector<std::shared_ptr<GemMatch>>& matches,
                                           const PZGameGridCell* cell);
+    // Whether a match of the list holds the cell's present block (following the blocks, not the
+    // cells they were matched in); matchIndex is the last match hit (the first with
+    // returnAfterFirstMatch), -1 for none, and every hit match joins resultList when given.
+    static bool IsInMatchList(const PZGameGridCell* cell, const std::vector<std::shared_ptr<GemMatch>>& matches,
+                              int& matchIndex, std::vector<std::shared_ptr<GemMatch>>* resultList,
+                              bool returnAfterFirstMatch);
+    // Higher priority first: below 0 when a comes before b.
+    static int CompareMatchWeights(const GemMatch* a, const GemMatch* b);
+    static int CompareMatchWeights(const std::vector<std::shared_ptr<GemMatch>>& a,
+                                   const std::vector<std::shared_ptr<GemMatch>>& b);
     ColorLocks GetColorLockedArray() const;
     bool IsColorLocked(GemType gemType, const ColorLocks* locks = nullptr) const;
     // The driver's smallest match: 3 in swap mode (and without a driver), 2 in tap mode.
@@ -440,6 +487,40 @@ public:
     void SortGridCellsByDistance(std::vector<PZGameGridCell*>& list, const PZGameGridCell* centerCell) const;
     void SortGridCellsByDistanceFromCenter(std::vector<PZGameGridCell*>& list) const;
     void SortGridCellsTopLeftToBottomRight(std::vector<PZGameGridCell*>& list) const;
+    // By the block's own cell (column + row x width); a block without a cell keeps its key and
+    // compares as 0.
+    void SortBlocksTopLeftToBottomRight(std::vector<PZGameBlock*>& list) const;
+    int CompareBlocks(const PZGameBlock* b1, const PZGameBlock* b2) const;
+    // The colours the spawners use, each once, in order of first appearance (columns from the left).
+    std::vector<GemType> GetUsedColorGemTypes() const;
+    std::vector<GemType> GetSubmissionGemTypes() const { return {}; }
+    GemType GetRandomGemType(const std::vector<GemType>&) const { return GemType::None; }
+    // Every cell (flat order) whose object is active and whose block is in play with a matching
+    // name gives that block, so a block over several cells is listed once per cell.
+    std::vector<PZGameBlock*> FindVisibleBlocks(const std::string& blockPrefabName) const;
+    // The listed blocks not being destroyed that carry gemModifier (any modifier for None) and
+    // pass the owner test (either side negative, or the same side).
+    int GetModifiedGemCount(GemModifier gemModifier, int ownerPlayerIndex) const;
+    std::vector<PZGameBlock*> GetModifiedGems(GemModifier gemModifier, int ownerPlayerIndex) const;
+    // Some cell's block or parked block is a power piece.
+    bool ContainsPowerGem() const;
+    bool HasGemModifierOnBoard(GemModifier modifier, int playerIndex) const;
+    // Some block is exactly that gem type.
+    bool HasGemColorOnBoard(GemType gemType) const;
+    // Some cell of the column (row) lets the hit reach itself or its block.
+    bool CanColumnBeDestroyed(int col, DestroyType destroyType) const;
+    bool CanRowBeDestroyed(int row, DestroyType destroyType) const;
+    // Some cell of the column (row) holds a block that the cell lets be destroyed.
+    bool DoesColumnContainDestroyableGC(int col, DestroyType dt) const;
+    bool DoesRowContainDestroyableGC(int row, DestroyType dt) const;
+    // Raises the counters of the blocks carrying mod for playerIndex, cell by cell, never below
+    // the modifier's least (2 for Multiplier, else 1).
+    void AddToGemCounter(int playerIndex, GemModifier mod, int count, bool isAbility);
+    const std::map<GemType, int>& DestroyedColorTally() const { return destroyedColorTally; }
+    const std::map<ObstacleType, int>& DestroyedObstacleTally() const { return destroyedObstacleTally; }
+    const std::map<std::string, int>& DestroyedTileTally() const { return destroyedTileTally; }
+    const std::map<std::string, int>& PowerCombosTally() const { return powerCombosTally; }
+    const std::map<std::string, int>& PowerCombosTallyThisTurn() const { return powerCombosTallyThisTurn; }
     // Goal questions: the plain board has no goals.
     virtual int GetGoalCount() const { return 0; }
     virtual bool AreAllGoalsCompleted() const { return false; }
@@ -482,7 +563,8 @@ public:
     PZGameBlock* GetNextCountdownGem() const { return nullptr; }
     bool ProcessRandomColorGems() { return false; }
     // Forced moves.
-    void ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell);
+    // Arms the forced move on the two cells; false when either is off the grid.
+    bool ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell);
     void CancelForcedMove() {
         forcedPlayGridCell1 = nullptr;
         forcedPlayGridCell2 = nullptr;
@@ -490,6 +572,8 @@ public:
     bool IsForcingMove() const { return bool(forcedPlayGridCell1); }
     void QueueForcePickGridCell(int col, int row) { forcePickedGridCells.insert(forcePickedGridCells.end(), {col, row}); }
     void ClearForcePickedGridCells() { forcePickedGridCells.clear(); }
+    // The queued pick (its pair is used up) when a listed cell stands there, else a random index.
+    int PickRandomGridCellIndex(const std::vector<PZGameGridCell*>& cells);
     void HighlightTutorialGridCells(bool highlight, const std::vector<PZGameGridCell*>& cells);
     // The side whose turn it is colours the blocks: full red channel for the user, dimmed else.
     void UpdateUserActiveTurnColor(bool active);
@@ -532,7 +616,19 @@ public:
     static std::string ChooseRandomGemID(bool, bool, bool, const std::vector<GemType>&) { return {}; }
     void DestroyStampsOnBoard(PZGameBlock*) {}
 
-    // The two blocks of a swap the board plays: each moves to the other's cell.
+    // Gems a script spawns first after one given swap of one side's turn.
+    struct ForcedGemsAfterMoveInfo {
+        int teamIndex = 0;
+        int turnIndex = 0;
+        int col1 = 0, row1 = 0, col2 = 0, row2 = 0;
+        bool reversible = false;
+        std::vector<GemType> spawnedGems;
+    };
+    void QueueForcedGemsAfterMove(ForcedGemsAfterMoveInfo info) { forcedGemsAfterMoveList.push_back(std::move(info)); }
+    void ClearForcedGemsAfterMoveList() { forcedGemsAfterMoveList.clear(); }
+    std::vector<ForcedGemsAfterMoveInfo> forcedGemsAfterMoveList;
+    // The player swapped the two cells: the first entry for this side, turn and swap (either way
+    // round when reversible) puts its gems at the front of the spawn queue and goes.
     void OnSwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2);
     void MoveBlockTo(PZGameBlock* block, PZGameGridCell* gc, float speed);
     bool IsDoneMovingBlocks() const;
@@ -570,7 +666,17 @@ public:
     void CancelFlipGems();
     bool IsFlippingGems() const;
     Engine::Routine FlipGemsCoroutine(int playerIndex);
+    // Twice the board camera's orthographic size, measured once a camera is there and then kept;
+    // FALL_HEIGHT until then.
     float GetScreenHeightInWorldUnits() const;
+    mutable float fallHeight = -1;
+    // The renderer bounds of the board's tree, kept only when they have a width and a height.
+    void CalcBoardBounds();
+    // The orthographic size that fits the board between the interface bands (0 without bounds).
+    float CalculateCameraOrthoSize();
+    Engine::Bounds boardBounds;
+    // Tags of objects left out when a cell or the board is measured.
+    std::set<std::string> ignoreTags = {"IgnoreBounds"};
     std::function<void()> reshuffleDoneCallback;
     Engine::RoutineHandle flippingGemCoroutine;
     static constexpr float FLIP_WAVE_STEP = 1.0f / 30.0f;
@@ -605,6 +711,8 @@ public:
     Engine::Ref<Engine::GameObject> overlayTileParent;
     GemType forceGemType = GemType::None;
     int forceGemTypePlayerIndex = 0;
+    std::function<bool(const std::any&)> forceGemTypeDoneFunc;
+    std::any forceGemTypeDoneFuncParam;
     std::vector<Engine::Ref<PZGameBlock>> blocks;
     std::vector<Engine::Ref<PZGameGridCell>> gridCells;
     std::vector<Engine::Ref<PZGameBlockSpawner>> spawners;

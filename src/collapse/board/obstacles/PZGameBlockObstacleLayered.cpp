@@ -45,36 +45,8 @@ bool PZGameBlockObstacleVase::OnObstacleDamage(DestroyType destroyType, GemType 
 }
 
 std::vector<GemType> UsedColorGemTypes() {
-    std::vector<GemType> out;
     const PZGameBoard* board = PZGameBoard::Instance();
-    if (!board) {
-        return out;
-    }
-    int bits = 0;
-    for (const auto& spawner : board->spawners) {
-        if (!spawner) {
-            continue;
-        }
-        const auto& list = spawner->spawnList ? spawner->spawnList : spawner->defaultSpawns;
-        if (list) {
-            for (const auto& info : *list) {
-                if (GemTypeExtension::IsColoredGem(info.GetGemType())) {
-                    bits |= int(info.GetGemType());
-                }
-            }
-        } else {
-            for (GemType gt : spawner->defaultSpawnGemIDs) {
-                bits |= int(gt);
-            }
-        }
-    }
-    for (GemType gt : {GemType::Black, GemType::Red, GemType::Blue, GemType::Green, GemType::Yellow, GemType::Purple,
-                       GemType::White}) {
-        if (bits & int(gt)) {
-            out.push_back(gt);
-        }
-    }
-    return out;
+    return board ? board->GetUsedColorGemTypes() : std::vector<GemType>{};
 }
 
 GemType PZGameBlockObstacleBarrel::ChoosePowerPiece(const std::vector<GemType>& colours) {

@@ -208,4 +208,42 @@ bool PZGameBoard::MatchListContainsGridCell(const std::vector<std::shared_ptr<Ge
     return std::any_of(matches.begin(), matches.end(), [&](const auto& m) { return m && m->Contains(cell); });
 }
 
+bool PZGameBoard::IsInMatchList(const PZGameGridCell* cell, const std::vector<std::shared_ptr<GemMatch>>& matches,
+                                int& matchIndex, std::vector<std::shared_ptr<GemMatch>>* resultList,
+                                bool returnAfterFirstMatch) {
+    matchIndex = -1;
+    bool hit = false;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const auto& m = matches[i];
+        if (!m || !cell) {
+            continue;
+        }
+        const bool holds = std::any_of(m->gems.begin(), m->gems.end(), [&](const GemMatch::GemInfo& g) {
+            return g.block && g.block->gridCell.Get() == cell;
+        });
+        if (!holds) {
+            continue;
+        }
+        hit = true;
+        matchIndex = int(i);
+        if (resultList) {
+            resultList->push_back(m);
+        }
+        if (returnAfterFirstMatch) {
+            return true;
+        }
+    }
+    return hit;
+}
+
+int PZGameBoard::CompareMatchWeights(const GemMatch* a, const GemMatch* b) {
+    const int pa = a ? a->CachedAIPriority : 0, pb = b ? b->CachedAIPriority : 0;
+    return pa > pb ? -1 : (pa < pb ? 1 : 0);
+}
+
+int PZGameBoard::CompareMatchWeights(const std::vector<std::shared_ptr<GemMatch>>& a,
+                                     const std::vector<std::shared_ptr<GemMatch>>& b) {
+    return CompareMatchWeights(a.empty() ? nullptr : a.front().get(), b.empty() ? nullptr : b.front().get());
+}
+
 } // namespace GXProto

@@ -5,19 +5,57 @@
 #include <vector>
 
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "content/OrvLODManager.h"
 #include "engine/components/Camera.h"
+#include "engine/platform/Screen.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 
 namespace GXProto {
 
 float PZGameBoard::GetScreenHeightInWorldUnits() const {
-    if (Engine::Camera* camera = Engine::Camera::main()) {
-        return camera->orthographicSize * 2;
+    if (fallHeight < 0) {
+        if (const PZGameCamera* camera = PZGameCamera::Instance(); camera && camera->theCamera()) {
+            fallHeight = camera->theCamera()->orthographicSize * 2;
+        }
     }
-    return float(gridHeight) * gridCellSpacing.y;
+    return fallHeight < 0 ? FALL_HEIGHT : fallHeight;
+}
+
+void PZGameBoard::CalcBoardBounds() {
+    const Engine::Bounds bounds = PZGame::GetRendererBoundsRecursive(transform(), nullptr, false, &ignoreTags);
+    if (bounds.size().x > 0 && bounds.size().y > 0) {
+        boardBounds = bounds;
+    }
+}
+
+float PZGameBoard::CalculateCameraOrthoSize() {
+    // The blocks are no part of the board's size.
+    std::vector<Engine::GameObject*> hidden;
+    for (PZGameBlock* b : gameObject()->GetComponentsInChildren<PZGameBlock>(false)) {
+        if (b->gameObject()->activeSelf()) {
+            b->gameObject()->SetActive(false);
+            hidden.push_back(b->gameObject());
+        }
+    }
+    CalcBoardBounds();
+    for (Engine::GameObject* go : hidden) {
+        go->SetActive(true);
+    }
+    const Engine::Vector3 size = boardBounds.size();
+    if (size.x <= 0 || size.y <= 0) {
+        return 0;
+    }
+    const float sw = float(Engine::Screen::width()), sh = float(Engine::Screen::height());
+    const float u = PZGame::GUIScale() * (TOP_UI_HEIGHT + BOTTOM_UI_HEIGHT);
+    const float ex = boardBounds.extents.x, ey = boardBounds.extents.y;
+    if (size.x / size.y <= sw / (sh - u)) {
+        const float f = (sh - u) / sh;
+        return f > 0 ? ey / f : ey;
+    }
+    return ex / (sw / sh);
 }
 
 void PZGameBoard::Reshuffle(bool makeSureThereAreNoMatches, std::function<void()> doneCallback) {

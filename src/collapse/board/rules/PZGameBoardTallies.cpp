@@ -54,6 +54,10 @@ PZGameBoard::ObstacleType PZGameBoard::ObstacleTypeOf(const PZGameBlock* block) 
     return obstacle ? obstacle->GetObstacleType() : ObstacleType::None;
 }
 
+bool PZGameBlock::IsObstacle() const {
+    return gemType == GemType::Obstacle && PZGameBoard::ObstacleTypeOf(this) != ObstacleType::None;
+}
+
 void PZGameBoard::OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent) {
     if (!block || block->isDestroyed || (silent && !ForcedQuiet())) {
         return;
@@ -91,6 +95,7 @@ void PZGameBoard::AddPowerCombo(const std::string& name) {
 }
 
 void PZGameBoard::Reset() {
+    blockRespawnQueue.clear();
     destroyedColorTally.clear();
     destroyedColorTallyThisTurn.clear();
     destroyedColorTallyPrevTurn.reset();
@@ -227,6 +232,139 @@ PZGameGridCell* PZGameBoard::FindTile(const std::string& tileName) const {
     return nullptr;
 }
 
+std::vector<GemType> PZGameBoard::GetUsedColorGemTypes() const {
+    std::vector<GemType> out;
+    for (const auto& spawner : spawners) {
+        if (!spawner) {
+            continue;
+        }
+        for (GemType gt : spawner->GetUsedColoredGemTypes()) {
+            if (GemTypeExtension::IsColoredGem(gt) && std::find(out.begin(), out.end(), gt) == out.end()) {
+                out.push_back(gt);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<PZGameBlock*> PZGameBoard::FindVisibleBlocks(const std::string& blockPrefabName) const {
+    std::vector<PZGameBlock*> out;
+    for (const auto& cell : gridCells) {
+        PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+        if (b && cell->gameObject()->activeInHierarchy() && b->IsInPlay() &&
+            NameMatches(b->gameObject()->name, blockPrefabName)) {
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+std::vector<PZGameBlock*> PZGameBoard::GetModifiedGems(GemModifier gemModifier, int ownerPlayerIndex) const {
+    return FindBlocks(
+        [&](const PZGameBlock* b, const std::any&) {
+            const GemModifier m = b->gemModifier();
+            const int owner = b->ownerPlayerIndex();
+            return !b->isBeingDestroyed && (gemModifier == GemModifier::None ? m != GemModifier::None : m == gemModifier) &&
+                   (ownerPlayerIndex < 0 || owner < 0 || owner == ownerPlayerIndex);
+        },
+        {});
+}
+
+int PZGameBoard::GetModifiedGemCount(GemModifier gemModifier, int ownerPlayerIndex) const {
+    return int(GetModifiedGems(gemModifier, ownerPlayerIndex).size());
+}
+
+bool PZGameBoard::ContainsPowerGem() const {
+    for (const auto& cell : gridCells) {
+        if (!cell) {
+            continue;
+        }
+        for (const PZGameBlock* b : {cell->block.Get(), cell->blockToBeSpawnedNext.Get()}) {
+            if (b && GemTypeExtension::IsPowerGem(b->gemType)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool PZGameBoard::HasGemModifierOnBoard(GemModifier modifier, int playerIndex) const {
+    for (const auto& cell : gridCells) {
+        if (cell && cell->block && cell->block->GetGemModifierForOwner(playerIndex) == modifier) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PZGameBoard::HasGemColorOnBoard(GemType gemType) const {
+    for (const auto& cell : gridCells) {
+        if (cell && cell->block && cell->block->gemType == gemType) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+bool CellTakesHit(const PZGameGridCell* gc, PZGameBlock::DestroyType destroyType) {
+    return gc && (gc->AllowDestroyGridCell(destroyType) ||
+                  (gc->block && gc->AllowDestroyBlock(gc->block.Get(), destroyType, GemType::None)));
+}
+bool CellHoldsDestroyable(const PZGameGridCell* gc, PZGameBlock::DestroyType dt) {
+    return gc && gc->block && gc->AllowDestroyBlock(gc->block.Get(), dt, gc->block->gemType);
+}
+} // namespace
+
+namespace {
+// Whether some cell of column (or row) `index` passes the test.
+template <class Test> bool AnyCellOfLine(const PZGameBoard& board, int index, bool column, const Test& test) {
+    const int length = column ? board.gridHeight : board.gridWidth;
+    for (int k = 0; k < length; ++k) {
+        if (test(column ? board.GetGridCell(index, k) : board.GetGridCell(k, index))) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool PZGameBoard::CanColumnBeDestroyed(int col, DestroyType destroyType) const {
+    return AnyCellOfLine(*this, col, true, [&](const PZGameGridCell* gc) { return CellTakesHit(gc, destroyType); });
+}
+
+bool PZGameBoard::CanRowBeDestroyed(int row, DestroyType destroyType) const {
+    return AnyCellOfLine(*this, row, false, [&](const PZGameGridCell* gc) { return CellTakesHit(gc, destroyType); });
+}
+
+bool PZGameBoard::DoesColumnContainDestroyableGC(int col, DestroyType dt) const {
+    return AnyCellOfLine(*this, col, true, [&](const PZGameGridCell* gc) { return CellHoldsDestroyable(gc, dt); });
+}
+
+bool PZGameBoard::DoesRowContainDestroyableGC(int row, DestroyType dt) const {
+    return AnyCellOfLine(*this, row, false, [&](const PZGameGridCell* gc) { return CellHoldsDestroyable(gc, dt); });
+}
+
+void PZGameBoard::AddToGemCounter(int playerIndex, GemModifier mod, int count, bool isAbility) {
+    const bool changed = BeginUsingAbility(isAbility);
+    const int least = mod == GemModifier::Multiplier ? 2 : 1;
+    for (const auto& cell : gridCells) {
+        PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+        if (b && b->GetGemModifierForOwner(playerIndex) == mod) {
+            b->_SetCounter(std::max(b->Counter() + count, least), true);
+            b->SetupSprite();
+        }
+    }
+    if (!PZGame::HasInstance()) {
+        return;
+    }
+    if (changed) {
+        PZGame::Instance()->DropBlocks(false, false, false, false, false);
+    } else {
+        PZGame::Instance()->DecrementDestroyBlockCount();
+    }
+}
+
 float PZGameBoard::CalculateGridCellDistSqr(const PZGameGridCell* gc1, const PZGameGridCell* gc2) {
     if (!gc1 || !gc2) {
         return 0;
@@ -278,6 +416,21 @@ void PZGameBoard::SortGridCellsTopLeftToBottomRight(std::vector<PZGameGridCell*>
         }
     }
     SortCells(list);
+}
+
+void PZGameBoard::SortBlocksTopLeftToBottomRight(std::vector<PZGameBlock*>& list) const {
+    for (PZGameBlock* b : list) {
+        if (b && b->gridCell) {
+            b->sortValue = float(b->gridCell->gridColumn + b->gridCell->gridRow * gridWidth);
+        }
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [this](const PZGameBlock* a, const PZGameBlock* b) { return CompareBlocks(a, b) < 0; });
+}
+
+int PZGameBoard::CompareBlocks(const PZGameBlock* b1, const PZGameBlock* b2) const {
+    const float a = b1 && b1->gridCell ? b1->sortValue : 0, b = b2 && b2->gridCell ? b2->sortValue : 0;
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 } // namespace GXProto

@@ -2,6 +2,7 @@
 // a power, the end-of-turn countdown, forced moves, turn colours and the swap moves.
 #include <algorithm>
 
+#include "battle/model/PlayerState.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
@@ -232,10 +233,25 @@ void PZGameBoard::ProcessCountdownSubmissionGems() {
     }
 }
 
-void PZGameBoard::ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell) {
+bool PZGameBoard::ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell) {
     forcedPlayGridCell1 = GetGridCell(col1, row1);
     forcedPlayGridCell2 = GetGridCell(col2, row2);
     onlyAllowTappingOnFirstGridCell = onlyallowTappingOnFirstGridCell;
+    return forcedPlayGridCell1 && forcedPlayGridCell2;
+}
+
+int PZGameBoard::PickRandomGridCellIndex(const std::vector<PZGameGridCell*>& cells) {
+    if (forcePickedGridCells.size() >= 2) {
+        const int col = forcePickedGridCells[0];
+        const int row = forcePickedGridCells[1];
+        forcePickedGridCells.erase(forcePickedGridCells.begin(), forcePickedGridCells.begin() + 2);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i] && cells[i]->gridColumn == col && cells[i]->gridRow == row) {
+                return int(i);
+            }
+        }
+    }
+    return cells.empty() ? 0 : RuleStream().Next(0, int(cells.size()));
 }
 
 void PZGameBoard::HighlightTutorialGridCells(bool highlight, const std::vector<PZGameGridCell*>& cells) {
@@ -261,8 +277,25 @@ void PZGameBoard::UpdateUserActiveTurnColor(bool active) {
     }
 }
 
-void PZGameBoard::OnSwapBlocks(PZGameGridCell*, PZGameGridCell*) {
-    // Scripted spawns after a forced move are queued by the tutorials, which this board has not.
+void PZGameBoard::OnSwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2) {
+    if (!gc1 || !gc2) {
+        return;
+    }
+    const int side = CurrentSide();
+    const PlayerState* player = CurrentSidePlayer();
+    const int turn = player ? player->TurnCount : 0;
+    const auto at = [](const PZGameGridCell* gc, int col, int row) { return gc->gridColumn == col && gc->gridRow == row; };
+    for (auto it = forcedGemsAfterMoveList.begin(); it != forcedGemsAfterMoveList.end(); ++it) {
+        if (it->teamIndex != side || it->turnIndex != turn) {
+            continue;
+        }
+        if ((at(gc1, it->col1, it->row1) && at(gc2, it->col2, it->row2)) ||
+            (it->reversible && at(gc2, it->col1, it->row1) && at(gc1, it->col2, it->row2))) {
+            gemSpawnQueue.insert(gemSpawnQueue.begin(), it->spawnedGems.begin(), it->spawnedGems.end());
+            forcedGemsAfterMoveList.erase(it);
+            return;
+        }
+    }
 }
 
 void PZGameBoard::MoveBlockTo(PZGameBlock* block, PZGameGridCell* gc, float speed) {

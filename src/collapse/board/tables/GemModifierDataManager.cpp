@@ -107,14 +107,8 @@ void GemModifierData::Populate(const Engine::Json::Object* row) {
             ValidGemIDs.push_back(std::move(id));
         }
     }
+    // An ID without a gem row is kept: it only never matches a gem type.
     std::sort(ValidGemIDs.begin(), ValidGemIDs.end());
-    if (GemDataManager::Instance().IsLoaded()) {
-        for (const std::string& id : ValidGemIDs) {
-            if (!GemDataManager::Instance().ContainsKey(id)) {
-                throw OrvCore::ArgumentException("\"ValidGemIDs\" names \"" + id + "\", which is no row of db_GemGX.json");
-            }
-        }
-    }
     TexturePath1 = TexturePathOf(r, "Texture1");
     TexturePath2 = TexturePathOf(r, "Texture2");
     affectedPlayer = OrvCore::DataTables::EnumByName<AffectedPlayer>(RJUtils::LoadString(r, "AffectedPlayer", "Both"),

@@ -1,5 +1,7 @@
 #include "collapse/board/tables/PZGameBlockSpawner.h"
 
+#include <algorithm>
+
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/grid/LevelFile.h"
 #include "collapse/board/grid/PZGameBoard.h"
@@ -11,6 +13,10 @@ namespace GXProto {
 
 GemType PZGameBlockSpawner::SpawnInfo::GetGemType() const {
     return blockPrefab ? blockPrefab->gemType : GemType::None;
+}
+
+ObstacleType PZGameBlockSpawner::SpawnInfo::GetObstacleType() const {
+    return PZGameBoard::ObstacleTypeOf(blockPrefab.Get());
 }
 
 PZGameBlock* PZGameBlockSpawner::FindBlockPrefabByGemType(GemType gt) {
@@ -142,6 +148,56 @@ std::optional<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::CheckForItemDro
         return drop;
     }
     return spawnInfo;
+}
+
+namespace {
+bool HoldsTemplateOf(const PZGameBlockSpawner::SpawnInfo& info, GemType gemType, ObstacleType obstacleType) {
+    return info.blockPrefab && info.blockPrefab->gemType == gemType &&
+           (gemType != GemType::Obstacle || info.GetObstacleType() == obstacleType);
+}
+} // namespace
+
+bool PZGameBlockSpawner::Contains(GemType gemType, ObstacleType obstacleType) const {
+    return spawnList && std::any_of(spawnList->begin(), spawnList->end(), [&](const SpawnInfo& info) {
+               return HoldsTemplateOf(info, gemType, obstacleType);
+           });
+}
+
+PZGameBlock* PZGameBlockSpawner::GetBlockPrefab(GemType gemType, ObstacleType obstacleType) const {
+    const bool own = spawnList && !spawnList->empty();
+    const std::optional<std::vector<SpawnInfo>>& list = own ? spawnList : defaultSpawns;
+    if (list) {
+        for (const SpawnInfo& info : *list) {
+            if (HoldsTemplateOf(info, gemType, obstacleType)) {
+                return info.blockPrefab.Get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GemType> PZGameBlockSpawner::GetUsedColoredGemTypes() const {
+    std::vector<GemType> out;
+    int total = 0;
+    if (spawnList) {
+        for (const SpawnInfo& info : *spawnList) {
+            total += info.weight;
+        }
+    }
+    if (total > 0) {
+        for (const SpawnInfo& info : *spawnList) {
+            if (info.weight > 0 && GemTypeExtension::IsColoredGem(info.GetGemType())) {
+                out.push_back(info.GetGemType());
+            }
+        }
+        return out;
+    }
+    for (GemType gt : defaultSpawnGemIDs) {
+        if (GemTypeExtension::IsColoredGem(gt) && std::find(out.begin(), out.end(), gt) == out.end()) {
+            out.push_back(gt);
+        }
+    }
+    return out;
 }
 
 GemType PZGameBlockSpawner::StringToGemType(std::string_view str) {

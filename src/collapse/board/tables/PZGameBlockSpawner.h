@@ -45,6 +45,8 @@ public:
         int minSpawnRow = -1;
         int maxSpawnRow = -1;
         GemType GetGemType() const;
+        // The template's obstacle kind (None for any other template).
+        ObstacleType GetObstacleType() const;
     };
 
     std::vector<GemType> defaultSpawnGemIDs = {GemType::Purple, GemType::Yellow, GemType::Red, GemType::Blue,
@@ -88,6 +90,15 @@ public:
     // The choice among the entries of a random spawner under the limits (own: the level's list,
     // whose weights below 1 are left out; else the built-in colours).
     std::vector<SpawnInfo> LimitedList(const std::vector<SpawnInfo>& entries, bool own) const;
+
+    // Whether the level's list has a template of gemType (for Obstacle, of obstacleType too).
+    bool Contains(GemType gemType, ObstacleType obstacleType) const;
+    // The first such template of the level's list, or of the built-in list while the level's is
+    // empty; none without one.
+    PZGameBlock* GetBlockPrefab(GemType gemType, ObstacleType obstacleType) const;
+    // The colours of the level's entries that can be drawn (repeats kept) while its weights add
+    // up to more than 0; else the built-in colours, each once.
+    std::vector<GemType> GetUsedColoredGemTypes() const;
 
     // The six colours by name, "GemType.White" for White (a bare "White" is not read), None for
     // any other text.

@@ -16,10 +16,6 @@ namespace GXProto {
 
 namespace {
 
-ObstacleType ObstacleOf(const PZGameBlockSpawner::SpawnInfo& info) {
-    return PZGameBoard::ObstacleTypeOf(info.blockPrefab.Get());
-}
-
 bool SameKind(const PZGameBoardSpawnLimit& limit, GemType gemType, ObstacleType obstacleType) {
     return limit.gemType == gemType && (gemType != GemType::Obstacle || limit.obstacleType == obstacleType);
 }
@@ -112,7 +108,7 @@ std::vector<PZGameBoardSpawnLimit> PZGameBlockSpawner::GetRequiredSpawns(const s
     }
     for (const PZGameBoardSpawnLimit& limit : board->spawnLimits) {
         for (const SpawnInfo& info : list) {
-            if (SameKind(limit, info.GetGemType(), ObstacleOf(info)) && limit.minBoardCount > 0 &&
+            if (SameKind(limit, info.GetGemType(), info.GetObstacleType()) && limit.minBoardCount > 0 &&
                 BoardCount(*board, limit.gemType, limit.obstacleType) < limit.minBoardCount) {
                 required.push_back(limit);
             }
@@ -130,7 +126,7 @@ std::vector<PZGameBoardSpawnLimit> PZGameBlockSpawner::GetProhibitedSpawns(const
     for (const SpawnInfo& info : list) {
         const GemType type = info.GetGemType();
         for (const PZGameBoardSpawnLimit& limit : board->spawnLimits) {
-            if (!SameKind(limit, type, ObstacleOf(info))) {
+            if (!SameKind(limit, type, info.GetObstacleType())) {
                 continue;
             }
             if ((limit.maxBoardCount >= 0 && BoardCount(*board, limit.gemType, limit.obstacleType) >= limit.maxBoardCount) ||
@@ -203,7 +199,7 @@ std::vector<PZGameBlockSpawner::SpawnInfo> PZGameBlockSpawner::LimitedList(const
             continue;
         }
         const GemType type = info.GetGemType();
-        const ObstacleType obstacle = ObstacleOf(info);
+        const ObstacleType obstacle = info.GetObstacleType();
         const bool isRequired = SpawnLimitListContainsGemType(required, type, obstacle) &&
                                 !(own && info.disableSpawnDuringInitialFill && initialFill);
         const bool isProhibited = SpawnLimitListContainsGemType(prohibited, type, obstacle);
