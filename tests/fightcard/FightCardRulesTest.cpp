@@ -65,7 +65,8 @@ TEST(FightCardSlots, RequirementsRepeatByTheirGroupCount) {
     };
     const Case cases[] = {
         {"superstar:S1;group:G1{2};", 3, {"S1", "", ""}},
-        {"group:G1{12}", 12, std::vector<std::string>(12, "")},
+        {"group:G1{12}", 1, {""}},
+        {"superstar:S3,group:G2{3}", 3, {"S3", "S3", "S3"}},
         {"", 0, {}},
         {";;superstar:S2", 1, {"S2"}},
     };
