@@ -291,7 +291,7 @@ TEST(FightCardManagerProgress, CopiesLeagueRecordsAndSwapsOnlyAWholeRead) {
     const auto card = world.manager.GetCurrentFightCards(false).front();
     EXPECT_TRUE(card->Joined());
     EXPECT_EQ(card->TotalTalent(), 40) << "a joined card's talent is the stored one";
-    EXPECT_EQ(card->TierData()->Tier, 2) << "a stored tier without a row clamps to the nearest row";
+    EXPECT_EQ(card->TierData(), nullptr) << "a stored tier without a row has no tier row";
     EXPECT_FALSE(card->FreePlaysAvailable());
     EXPECT_FALSE(card->SetLoadout(nullptr)) << "the lineup is fixed while joined";
     EXPECT_EQ(card->SerializeLoadoutAsJson(), R"(["Character_1",""])");
