@@ -165,23 +165,13 @@ bool FightCard::SetTier(int tier) {
 }
 
 FightCardTierData* FightCard::TierData() const {
-    if (Tiers.empty()) {
-        return nullptr;
-    }
     const int tier = Tier();
     for (FightCardTierData* row : Tiers) {
         if (row->Tier == tier) {
             return row;
         }
     }
-    // A tier the rows do not have (a stored one from an older sheet) takes the nearest row.
-    FightCardTierData* nearest = Tiers.front();
-    for (FightCardTierData* row : Tiers) {
-        if (std::abs(row->Tier - tier) < std::abs(nearest->Tier - tier)) {
-            nearest = row;
-        }
-    }
-    return nearest;
+    return nullptr;
 }
 
 std::string FightCard::SerializeLoadoutAsJson() const {

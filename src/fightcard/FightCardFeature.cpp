@@ -294,10 +294,7 @@ void FightCardFeature::Join(const std::shared_ptr<FightCard>& fightCard, OrvCore
 
 void FightCardFeature::Exit(const FightCard& fightCard, OrvCore::MessageCallback callback) {
     if (!fightCard.Joined()) {
-        // Nothing to leave on the server; the caller still hears that the card is left.
-        if (callback) {
-            callback(true, nullptr);
-        }
+        // Nothing to leave on the server, so there is no reply to call back with.
         return;
     }
     Server->ExitFightCard(fightCard.Data->ID(), [callback = std::move(callback)](bool success,

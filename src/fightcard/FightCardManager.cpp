@@ -217,8 +217,7 @@ void FightCardManager::FlagPendingFightCardJoined(const std::string& transID) {
     pendingFightCard.reset();
 }
 
-FightCardManager::LeagueState FightCardManager::ReadProgress(const Engine::Json::Object& fightcardData,
-                                                             LeagueState next) {
+void FightCardManager::ReadProgress(const Engine::Json::Object& fightcardData, LeagueState& next) {
     next.leagueJoined.clear();
     const bool formations = Gate("gate_fightcard_formations");
     const bool healthOn = Gate("gate_health_on");
@@ -275,12 +274,10 @@ FightCardManager::LeagueState FightCardManager::ReadProgress(const Engine::Json:
             }
         }
     }
-    return next;
 }
 
 void FightCardManager::UpdateProgress(const Engine::Json::Object& fightcardData) {
-    // Read whole before anything changes: a malformed record leaves the earlier state standing.
-    state = ReadProgress(fightcardData, state);
+    ReadProgress(fightcardData, state);
     for (const CardPtr& card : GetCurrentFightCards(false)) {
         card->BuildOpponents();
     }

@@ -65,9 +65,9 @@ public:
     void FlagFightCardForJoinPending(CardPtr card) { pendingFightCard = std::move(card); }
     void FlagPendingFightCardJoined(const std::string& transID);
 
-    // Copies the "FightCard" section of the progress. A malformed section raises and leaves the
-    // earlier state whole.
+    // Copies the "FightCard" section of the progress. A malformed value raises there; the records
+    // read before it stay applied.
     void UpdateProgress(const Engine::Json::Object& fightcardData);
-    // The same read into a state, without touching the manager.
-    static LeagueState ReadProgress(const Engine::Json::Object& fightcardData, LeagueState from);
+    // The same read into a state, record by record.
+    static void ReadProgress(const Engine::Json::Object& fightcardData, LeagueState& next);
 };

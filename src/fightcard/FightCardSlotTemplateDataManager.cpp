@@ -32,15 +32,11 @@ std::vector<FightCardSlotRequirement> FightCardSlotTemplateData::ReadRequirement
                     throw OrvCore::FormatException("slot requirement '" + part + "' has no '{'");
                 }
                 requirement.EraGroupIDs.push_back(part.substr(colon + 1, brace - colon - 1));
-                // Every digit counts, so "{12}" is twelve slots, not one.
-                std::size_t end = brace + 1;
-                while (end < part.size() && std::isdigit(static_cast<unsigned char>(part[end]))) {
-                    ++end;
-                }
-                if (end == brace + 1 || end - brace - 1 > 4) {
+                // The count is the one digit after the brace: "{12}" reads as 1.
+                if (brace + 1 >= part.size() || !std::isdigit(static_cast<unsigned char>(part[brace + 1]))) {
                     throw OrvCore::FormatException("slot requirement '" + part + "' has no count");
                 }
-                count = std::stoi(part.substr(brace + 1, end - brace - 1));
+                count = part[brace + 1] - '0';
             } else if (const auto at = part.find("superstar:"); at != std::string::npos) {
                 requirement.SuperStarID = part.substr(part.find(':', at) + 1);
             }

@@ -734,7 +734,7 @@ void FightClubController::UpdateBuckets() {
         UIUtils::SetText(val_HeadCount, filled < required ? std::to_string(filled) + " / " + std::to_string(required) : "");
         UIUtils::SetText(val_Status, filled < required ? Replace(OrvCore::OrvLocalization::Get("!!FC_ADD_MORE_GANTREKS"),
                                                                 "<val1>", std::to_string(required - filled))
-                                                        : std::string());
+                                                        : OrvCore::OrvLocalization::Get("!!FC_REQUIREMENTS_MET"));
         InitFactionFeudButtons();
         return;
     }

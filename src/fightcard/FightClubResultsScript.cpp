@@ -269,14 +269,13 @@ void FightClubResultsScript::ShowArt() {
 
 void FightClubResultsScript::ExitCard(bool thenLeave) {
     auto* feature = FightCardFeature::Instance();
-    if (!feature || !card || exiting_) {
+    if (!card || exiting_ || (!feature && card->Joined())) {
         return;
     }
     exiting_ = true;
     Engine::Ref<FightClubResultsScript> self(this);
     std::shared_ptr<FightCard> exited = card;
-    // An unjoined card calls back at once, so continue always leaves.
-    feature->Exit(*exited, [self, exited, thenLeave](bool success, const Engine::Json::Object*) {
+    auto done = [self, exited, thenLeave](bool success, const Engine::Json::Object*) {
         if (self) {
             self->exiting_ = false;
         }
@@ -288,7 +287,14 @@ void FightClubResultsScript::ExitCard(bool thenLeave) {
         if (self && thenLeave) {
             self->Exit();
         }
-    });
+    };
+    // The server holds no entry for an unjoined card and sends no reply; the card is left here,
+    // so continue never waits on an answer that cannot come.
+    if (!exited->Joined()) {
+        done(true, nullptr);
+        return;
+    }
+    feature->Exit(*exited, std::move(done));
 }
 
 void FightClubResultsScript::Back() {

@@ -65,7 +65,8 @@ TEST(FightCardSlots, RequirementsRepeatByTheirGroupCount) {
     };
     const Case cases[] = {
         {"superstar:S1;group:G1{2};", 3, {"S1", "", ""}},
-        {"group:G1{12}", 12, std::vector<std::string>(12, "")},
+        {"group:G1{12}", 1, {""}},
+        {"superstar:S3,group:G2{3}", 3, {"S3", "S3", "S3"}},
         {"", 0, {}},
         {";;superstar:S2", 1, {"S2"}},
     };
@@ -275,7 +276,7 @@ TEST(FightCardManagerRuns, ListOpenCardsAndKeepEndedOnesAsExpired) {
     EXPECT_NE(next.front()->UniqueId, card->UniqueId);
 }
 
-TEST(FightCardManagerProgress, CopiesLeagueRecordsAndSwapsOnlyAWholeRead) {
+TEST(FightCardManagerProgress, CopiesLeagueRecordsUpToAMalformedValue) {
     CardWorld world(At(2026, 1, 7, 12));
     world.manager.UpdateProgress(Row(R"({"0": {"completed_list": {}, "FCL": {"reward_tier": 3, "used_free_plays": 1}}})"));
     EXPECT_EQ(world.manager.GetLeagueTier("FCL"), 3);
@@ -290,15 +291,23 @@ TEST(FightCardManagerProgress, CopiesLeagueRecordsAndSwapsOnlyAWholeRead) {
     const auto card = world.manager.GetCurrentFightCards(false).front();
     EXPECT_TRUE(card->Joined());
     EXPECT_EQ(card->TotalTalent(), 40) << "a joined card's talent is the stored one";
-    EXPECT_EQ(card->TierData()->Tier, 2) << "a stored tier without a row clamps to the nearest row";
+    EXPECT_EQ(card->TierData(), nullptr) << "a stored tier without a row has no tier row";
     EXPECT_FALSE(card->FreePlaysAvailable());
     EXPECT_FALSE(card->SetLoadout(nullptr)) << "the lineup is fixed while joined";
     EXPECT_EQ(card->SerializeLoadoutAsJson(), R"(["Character_1",""])");
 
-    for (const char* bad : {R"({"0": {"FCL": {"loadout": []}, "Other": 5}})", R"({"0": [1]})",
-                            R"({"0": {"FCL": {"loadout": {"item_ids": []}}}})"}) {
-        EXPECT_THROW(world.manager.UpdateProgress(Row(bad)), OrvCore::RJException) << bad;
-        EXPECT_TRUE(world.manager.GetLeagueJoined("FCL")) << "a malformed progress leaves the joined list: " << bad;
+    // A malformed value ends the read there; the records before it stay applied.
+    struct Bad {
+        const char* progress;
+        bool joined;
+        int freePlays;
+    };
+    for (const Bad& bad : {Bad{R"({"0": {"FCL": {"loadout": [], "used_free_plays": 2}, "Other": 5}})", true, 2},
+                           Bad{R"({"0": [1]})", false, 2},
+                           Bad{R"({"0": {"FCL": {"used_free_plays": 3, "loadout": {"item_ids": []}}}})", false, 3}}) {
+        EXPECT_THROW(world.manager.UpdateProgress(Row(bad.progress)), OrvCore::RJException) << bad.progress;
+        EXPECT_EQ(world.manager.GetLeagueJoined("FCL"), bad.joined) << bad.progress;
+        EXPECT_EQ(world.manager.GetLeagueFreePlays("FCL"), bad.freePlays) << bad.progress;
     }
 }
 

@@ -129,6 +129,8 @@ TEST_F(FightClubFeud, TheOwnLineupBeforeMatchmakingIsEditedAndSavedOnceInSlotOrd
     screen->PopulateBlades();
     screen->UpdateBuckets();
     EXPECT_EQ(Shown(*screen), (std::vector<std::string>{"a", "-", "b"}));
+    EXPECT_EQ(screen->val_Status->text(), "!!FC_REQUIREMENTS_MET") << "enough racers: the status says so";
+    EXPECT_EQ(screen->val_HeadCount->text(), "");
     EXPECT_EQ(me.wrestlerTeams[1].size(), 0u) << "the member's own record is a copy's source, not edited";
     screen->OnClickSave();
     ASSERT_EQ(sent.size(), 1u);

@@ -498,16 +498,24 @@ TEST_F(FightClubScreen, AutoFillPlacesTenSlotsOneEveryTickInOneAndAHalfSeconds) 
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
-TEST_F(FightClubScreen, LeavingACardNotJoinedIsAnsweredAtOnceSoTheResultsContinueCanLeave) {
+TEST_F(FightClubScreen, LeavingACardNotJoinedSendsNothingYetTheResultsContinueStillLeaves) {
     Orv::GameFeatures::FightCardFeature feature;
     int answers = 0;
-    bool ok = false;
-    feature.Exit(*card, [&](bool success, const Engine::Json::Object*) {
-        ++answers;
-        ok = success;
-    });
-    EXPECT_EQ(answers, 1) << "nothing to send, but the caller hears back";
-    EXPECT_TRUE(ok);
+    feature.Exit(*card, [&](bool, const Engine::Json::Object*) { ++answers; });
+    world.Step(10);
+    EXPECT_EQ(answers, 0) << "no request, so no reply to call back with";
+    EXPECT_TRUE(JourneyWith("request fightcard/exit_fight_card/").empty());
+
+    card->SetOpponentHealth("Q", 0, 0, 0.5f);
+    FightClubResultsScript::Show(card, false);
+    world.StepUntil([this] { return manager->GetScreen<FightClubResultsScript>() != nullptr; }, 400);
+    Settle();
+    auto* results = manager->GetScreen<FightClubResultsScript>();
+    ASSERT_NE(results, nullptr);
+    results->OnClickContinue();
+    Settle();
+    EXPECT_EQ(manager->GetScreen<FightClubResultsScript>(), nullptr) << "continue never waits on a reply";
+    EXPECT_TRUE(card->HealthStatus.empty());
 }
 
 TEST(FightClubTierBar, RunsFromTheRowsLeastTalentToItsMost) {
