@@ -259,8 +259,12 @@ void PVPMilestoneRewardController::Populate() {
     UIUtils::DestroyChildren(ListRoot);
     cells.clear();
     focusedIndex = -1;
+    // Without the player's PVP record nothing is reached or claimable: the list stays empty.
+    if (!record) {
+        return;
+    }
     const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
-    const int fame = record ? record->fame : 0;
+    const int fame = record->fame;
     SetText(val_Fame, std::to_string(fame));
     if (!milestones || !ListRoot || !CellTemplate) {
         return;
