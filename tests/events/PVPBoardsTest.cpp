@@ -57,6 +57,16 @@ TEST(PVPBoards, ABoardKeepsItsReadableRowsAndNoLbMeansNoBoard) {
         const auto empty = Engine::Json::Parse(none);
         EXPECT_FALSE(PVPBoards::ParseLeaderboardPayload(&empty)) << none;
     }
+    // A row that is no record is skipped like any unreadable row; its neighbours stay.
+    const auto oddRows = Engine::Json::Parse(R"({"my_rank": 1, "lb": [
+        {"name": "a", "rank": 1, "elo": 1100, "league": "L"}, 7, "b", [],
+        {"name": "c", "rank": 2, "elo": 990, "league": "L"}]})");
+    const auto kept = PVPBoards::ParseLeaderboardPayload(&oddRows);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->leaderboard.size(), 2u);
+    EXPECT_EQ(kept->leaderboard[0].playername, "a");
+    EXPECT_EQ(kept->leaderboard[1].playername, "c");
+
     const auto emptyList = Engine::Json::Parse(R"({"my_rank": 0, "lb": []})");
     const auto noRows = PVPBoards::ParseLeaderboardPayload(&emptyList);
     ASSERT_TRUE(noRows);

@@ -25,9 +25,11 @@
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "server/bus/KQMultiplayer.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
@@ -260,6 +262,57 @@ TEST(PVPLeaderboardController, TheTitleAndBottomBarFollowTheBoardAndTheSeasonCou
     // Every tab but the faction one opens without a check.
     EXPECT_TRUE(screen.CanTabBeOpened(0, ""));
     EXPECT_TRUE(screen.CanTabBeOpened(2, ""));
+}
+
+// The league rewards popup counts the season down once a second with the same prefix as the
+// board, the prefix alone once it has ended; a player without a PVP record sees 0 rank points and
+// no list, one with a record the tournament's leagues.
+TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecordGetsTheList) {
+    Engine::Testing::World world;
+    Engine::DateTime now{2026, 12, 2, 12, 0, 0, Engine::DateTimeKind::Utc};
+    Engine::DateTime::SetUtcNowSource([&] { return now; });
+    OrvCore::RJUtils::UpdateServerTime(now);
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(),
+                      R"([{"ID": "A", "RankPointRangeStart": "0"}, {"ID": "B", "RankPointRangeStart": "100"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}, {"LeaderboardRewardID": "^", "LeaderboardID": "B"}])");
+    auto tournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})").as_object());
+    tournament->TournamentEndTime = now.AddSeconds(90061);
+    PVPHubController::Instance().ActiveTournament = tournament;
+    auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    record.reset();
+    PVPScreens::RegisterTemplates();
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPLeaderboardRewardController::PREFAB_NAME)));
+    auto* popup = made ? made->GetComponent<PVPLeaderboardRewardController>() : nullptr;
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->val_Timer && popup->val_Elo);
+
+    popup->StartRoutine(popup->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
+    world.Step();
+    EXPECT_EQ(popup->val_Timer->text(), PVPLeaderboardController::SeasonText(90061));
+    EXPECT_EQ(popup->val_Elo->text(), "0");
+    EXPECT_TRUE(popup->tiles.empty());
+    now = now.AddSeconds(90061);
+    OrvCore::RJUtils::UpdateServerTime(now);
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(popup->val_Timer->text(), OrvCore::OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN"));
+
+    record = std::make_shared<QFTournamentPlayerData>();
+    record->leagueID = "B";
+    record->rankpoint = 120;
+    popup->StartRoutine(popup->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
+    world.Step();
+    EXPECT_EQ(popup->val_Elo->text(), "120");
+    EXPECT_EQ(popup->tiles.size(), 2u);
+    EXPECT_EQ(popup->centeredIndex, 0) << "the player's league B is listed first";
+
+    record.reset();
+    PVPHubController::Instance().ActiveTournament.reset();
+    PVPLeaderboardRewardDataManager::Instance().Unload();
+    PVPLeaderboardDataManager::Instance().Unload();
+    Engine::DateTime::SetUtcNowSource({});
 }
 
 // The feud tab shows the feud manager's boards of factions and of the faction's members in their

@@ -181,6 +181,25 @@ TEST_F(PVPMilestones, TheHubsTrackShowsTheFirstUnclaimedMilestoneAndClaimsItsMai
 
 // A reward reads as its item's name and amount; an item whose row names it not shows only the
 // amount, never its id.
+// The fame rewards screen lists the tournament's milestones, the highest first, for a player with
+// a PVP record; without one the list stays empty.
+TEST_F(PVPMilestones, TheFameRewardsListNeedsThePlayersRecord) {
+    PVPScreens::RegisterTemplates();
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPMilestoneRewardController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPMilestoneRewardController>() : nullptr;
+    ASSERT_NE(screen, nullptr);
+    Fame(35);
+    screen->Populate();
+    ASSERT_EQ(screen->cells.size(), 3u);
+    EXPECT_EQ(screen->cells.front()->milestoneIndex, 2);
+    EXPECT_EQ(screen->focusedIndex, 2) << "nothing to claim: the next milestone, 60 fame";
+    OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
+    screen->Populate();
+    EXPECT_TRUE(screen->cells.empty());
+    EXPECT_EQ(screen->focusedIndex, -1);
+}
+
 TEST_F(PVPMilestones, ARewardReadsAsItsItemsNameAndAmount) {
     Reload(CurrencyDataManager::Instance(),
            R"([{"CurrencyID": "SoftCurrency", "CurrencyName": "Coins"}, {"CurrencyID": "HardCurrency"}])");

@@ -68,8 +68,8 @@ std::shared_ptr<QFLeaderboard> ParseLeaderboardPayload(const Engine::Json::Value
         if (element.is_null()) {
             continue;
         }
-        const Object& row = Record(element, "a board row");
         try {
+            const Object& row = Record(element, "a board row");
             QFLeaderboardEntry entry;
             entry.playername = RJRecordUtils::LoadString(row, "name").value_or("");
             const Value* rank = row.if_contains("rank");

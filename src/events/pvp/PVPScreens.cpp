@@ -93,13 +93,16 @@ void PVPLeaderboardRewardController::Setup() {
 Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
     const auto& tournament = PVPHubController::Instance().ActiveTournament;
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-    SetText(val_Elo, record ? std::to_string(record->rankpoint) : std::string());
-    const int left = PVPHubController::SecondsUntilTournamentEnd(tournament.get());
-    SetText(val_Timer,
-            left < 1 ? OrvLocalization::Get("!!ENDED") : PlayerInfoScript::BuildSeasonDaysString(left));
+    SetText(val_Elo, std::to_string(record ? record->rankpoint : 0));
+    if (val_Timer) {
+        mSeasonTimerOn = true;
+        StopRoutine("UpdateSeasonEndTimer");
+        StartRoutine(UpdateSeasonEndTimer(), "UpdateSeasonEndTimer");
+    }
     UIUtils::DestroyChildren(ListRoot);
     tiles.clear();
-    if (tournament && tournament->LeaderboardReward && ListRoot && TileTemplate) {
+    // Without the player's PVP record there is no league to place them in: no list.
+    if (record && tournament && tournament->LeaderboardReward && ListRoot && TileTemplate) {
         // The best league first.
         const auto& entries = tournament->LeaderboardReward->Entries;
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -111,11 +114,25 @@ Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
             tile->PrizesButtonSetEnabled(false);
             tiles.emplace_back(tile);
         }
-        if (record) {
-            StartCenteringCell(record->leagueID);
-        }
+        StartCenteringCell(record->leagueID);
     }
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void PVPLeaderboardRewardController::OnDisable() {
+    // The countdown ends at its next tick.
+    mSeasonTimerOn = false;
+    PopupContentScreen::OnDisable();
+}
+
+Engine::Routine PVPLeaderboardRewardController::UpdateSeasonEndTimer() {
+    while (mSeasonTimerOn) {
+        if (const auto& tournament = PVPHubController::Instance().ActiveTournament; tournament && val_Timer) {
+            val_Timer->SetText(
+                PVPLeaderboardController::SeasonText(PVPHubController::SecondsUntilTournamentEnd(tournament.get())));
+        }
+        co_await Engine::WaitForSeconds{1.0f};
+    }
 }
 
 bool PVPLeaderboardRewardController::StartCenteringCell(const std::string& leagueId) {
@@ -242,8 +259,12 @@ void PVPMilestoneRewardController::Populate() {
     UIUtils::DestroyChildren(ListRoot);
     cells.clear();
     focusedIndex = -1;
+    // Without the player's PVP record nothing is reached or claimable: the list stays empty.
+    if (!record) {
+        return;
+    }
     const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
-    const int fame = record ? record->fame : 0;
+    const int fame = record->fame;
     SetText(val_Fame, std::to_string(fame));
     if (!milestones || !ListRoot || !CellTemplate) {
         return;

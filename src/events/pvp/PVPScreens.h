@@ -314,10 +314,16 @@ public:
     std::vector<Engine::Ref<PVPLeagueTileScript>> tiles;
     // The position of the player's league in the list, centred on opening.
     int centeredIndex = -1;
+    // The season countdown ticks while this is set; disabling the popup clears it.
+    bool mSeasonTimerOn = false;
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnDisable() override;
     // Centres the list on the league; false when the list has no tile of it.
     bool StartCenteringCell(const std::string& leagueId);
+
+private:
+    Engine::Routine UpdateSeasonEndTimer();
 };
 
 // One fame milestone: its fame, first reward and state (claimed, claimable, locked).
