@@ -1,5 +1,5 @@
 // What a next rarity brings (the enhance list, the popup's grids and tiles), and the hub's promote
-// panel: its states by shards and rarity, the popup's cost check in list order, and a granted
+// panel: its states by shards and rarity, its purchase step for every promote cost, and a granted
 // promotion that closes the panel and refreshes the hub.
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 #include "SuperstarHubFixture.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "core/data/MiscParams.h"
 #include "roster/promote/CharacterPromoteFlyout.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "session/CurrencyDataManager.h"
+#include "store/StoreDataManager.h"
 
 namespace RosterTest {
 namespace {
@@ -42,6 +44,8 @@ protected:
     }
     void TearDown() override {
         PromotePopup::SendPromoteRequest() = nullptr;
+        MiscParams::Instance().Unload();
+        StoreDataManager::Instance().Unload();
         AbilityDataManager::Instance().Unload();
         SuperstarHubFixture::TearDown();
     }
@@ -140,20 +144,44 @@ TEST_F(PromoteFlyout, ThePanelShowsTheShardShortfallTheReadyButtonOrTheTopRarity
     EXPECT_FALSE(flyout->reqsGridObj->activeSelf());
 }
 
-TEST_F(PromoteFlyout, ThePressChecksTheCostsInListOrderAndAGrantRefreshesTheHub) {
+TEST_F(PromoteFlyout, ThePressHandsEveryCostToThePurchaseStepAndAGrantRefreshesTheHub) {
+    Reload(StoreDataManager::Instance(), R"([{"PackageID": "Conversion_HC_to_Tokens", "Conversion": true,
+        "Convert_Currency_From": "HardCurrency", "CurrencyCountFrom": 1, "Convert_Currency_To": "Tokens",
+        "CurrencyCountTo": 5}])");
+    Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13}])");
     SetBalance("Shard_1", 10);
     Hub* hub = Push(one, nullptr);
     ASSERT_NE(hub, nullptr);
     CharacterPromoteFlyout* flyout = Open(hub);
     ASSERT_NE(flyout, nullptr);
+
+    // The tokens short: the purchase step offers the costs, and buying them sends.
     flyout->OnClickPromote();
     Settle();
     ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
-    EXPECT_EQ(manager->TopScreen()->InfoParam->Get<std::string>(CityUpsellPopup::infoLowCurrency), "Tokens");
+    const auto offered =
+        manager->TopScreen()->InfoParam->Get<CityUpsellPopup::CostMap>(CityUpsellPopup::infoShortCostsList);
+    EXPECT_EQ(offered, (CityUpsellPopup::CostMap{{"Shard_1", 10}, {"Tokens", 5}})) << "the shards go with them";
     EXPECT_TRUE(sent.empty());
+    const auto bought = manager->TopScreen()->InfoParam->Get<CityUpsellPopup::Callback>(CityUpsellPopup::infoCallback);
     manager->TopScreen()->CloseScreen();
     Settle();
+    ASSERT_TRUE(bought);
+    bought();
+    ASSERT_EQ(sent, (std::vector<std::string>{"Character_1"})) << "the bought shortfall sends the promotion";
+    sent.clear();
+    replies.clear();
 
+    // Short of shards, which the store cannot convert into: nothing is offered or sent.
+    SetBalance("Shard_1", 0);
+    SetBalance("Tokens", 5);
+    flyout->OnClickPromote();
+    Settle();
+    EXPECT_TRUE(sent.empty()) << "no shards and no way to buy them";
+    EXPECT_NE(manager->TopScreen()->m_PrefabShortName, CityUpsellPopup::kScreenName);
+
+    SetBalance("Shard_1", 10);
     SetBalance("Tokens", 5);
     flyout->OnClickPromote();
     ASSERT_EQ(sent, (std::vector<std::string>{"Character_1"}));

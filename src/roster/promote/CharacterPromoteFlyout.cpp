@@ -5,6 +5,7 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
+#include "city/CityUpsellPopup.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "core/data/OrvLocalization.h"
@@ -15,7 +16,6 @@
 #include "engine/util/Journey.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
-#include "roster/promote/CurrencyShortfall.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/CurrencyDataManager.h"
@@ -150,19 +150,25 @@ void CharacterPromoteFlyout::OnClickPromote() {
     if (!currentCharacter) {
         return;
     }
-    // The same check as the promote popup's: the first short cost in list order, the shards
-    // included, is offered; its upsell presses the button again.
-    if (QFResourceData* resources = Resources()) {
-        if (const ItemDataStrings* shortCost = CurrencyShortfall::CheckCurrencyResource(Costs, *resources)) {
-            Engine::Ref<CharacterPromoteFlyout> self(this);
-            CurrencyShortfall::ShowCurrencyNotEnoughPopup(currentCharacter->ID, shortCost->CurrencyID(),
-                                                          shortCost->CurrencyAmount(), [self] {
-                                                              if (self) {
-                                                                  self->OnClickPromote();
-                                                              }
-                                                          });
-            return;
-        }
+    // Every promote cost, the shards included, goes to the purchase step: it sends at once when
+    // nothing is short, otherwise it offers the shortfall and sends once that has been bought.
+    CityUpsellPopup::CostMap costs;
+    for (const ItemDataStrings& entry : Costs) {
+        costs[entry.CurrencyID()] += entry.CurrencyAmount();
+    }
+    Engine::Ref<CharacterPromoteFlyout> self(this);
+    CityUpsellPopup::AttemptPurchase(
+        [self] {
+            if (self) {
+                self->SendPromote();
+            }
+        },
+        costs, false, 0, false);
+}
+
+void CharacterPromoteFlyout::SendPromote() {
+    if (!currentCharacter) {
+        return;
     }
     PromotePopup::PromoteRequest& request = PromotePopup::SendPromoteRequest();
     if (!request) {

@@ -1,7 +1,7 @@
 // The promote panel that slides in over the superstar hub: the shard bar, the promote button with
 // its costs, the stars after promotion, the racer's moves and where to find more shards. Its
-// button checks the costs in the promote popup's order and offers the first short one; a granted
-// promotion plays the hub's promote animation.
+// button hands every promote cost to the purchase step, which offers what is short before the
+// request goes; a granted promotion plays the hub's promote animation.
 #pragma once
 #include <functional>
 #include <memory>
@@ -55,4 +55,5 @@ public:
 
 private:
     RosterSuperstarHubController* Hub() const;
+    void SendPromote();
 };
