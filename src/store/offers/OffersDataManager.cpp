@@ -582,8 +582,13 @@ void OffersDataManager::OfferInteracted(OffersData* offer) {
 }
 
 void OffersDataManager::DecrementStock(std::string_view offerID) {
-    if (OffersData* row = GetData(offerID)) {
-        row->DecrementStock();
+    OffersData* row = GetData(offerID);
+    if (!row) {
+        return;
+    }
+    row->DecrementStock();
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackOfferContents({{row->ID, row->StoreItemName, row->stock}});
     }
 }
 
