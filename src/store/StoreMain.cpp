@@ -115,6 +115,26 @@ bool StoreMain::GetTimeLeft(const Engine::DateTime& endDate, int& days, int& hou
     return span.Ticks() > 0;
 }
 
+bool StoreMain::GetTimeLeft(const OffersData* offer, double& seconds) {
+    seconds = 0;
+    if (!offer || !offer->EndDate) {
+        return false;
+    }
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    seconds = (*offer->EndDate - now).TotalSeconds();
+    if (seconds > 0) {
+        return true;
+    }
+    if (!offer->MagnetOffer) {
+        return false;
+    }
+    if (!offer->OfferInteractedDate) {
+        return false;
+    }
+    seconds = (offer->OfferInteractedDate->AddMinutes(offer->DurationInMin) - now).TotalSeconds();
+    return seconds > 0;
+}
+
 std::string StoreMain::PriceText(int cost, const std::string& currencyId) {
     return UIButtonArt::FormatPriceText(cost, PlayerBalance(currencyId), false, {}, {}, false);
 }

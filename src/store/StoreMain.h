@@ -79,6 +79,12 @@ public:
     static void RepopulateOnFocus(bool flag);
     // The time left to endDate on the server clock, in its parts; whether any is left.
     static bool GetTimeLeft(const Engine::DateTime& endDate, int& days, int& hours, int& minutes, int& seconds);
+    // The seconds (with their fraction) to an offer's end on the server clock; whether any are
+    // left. A magnet offer past its end counts to the end of its own time from when it was seen.
+    static bool GetTimeLeft(const OffersData* offer, double& seconds);
+    // The offer's confirmation on the Offers tab; false (and nothing opened) for an unknown offer,
+    // one out of stock or one whose package the store does not hold.
+    static bool OpenOfferModal(const std::string& offerId);
     // The price of a conversion as its buttons show it, against the player's balance.
     static std::string PriceText(int cost, const std::string& currencyId);
     // The player's balance of a currency (0 without a player).

@@ -17,6 +17,7 @@
 #include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "store/StoreConfirmModals.h"
+#include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "store/offers/OffersDataManager.h"
@@ -134,6 +135,23 @@ Engine::Routine StoreMain::GrabBagOfferSequence(std::string grabbagID) {
     info->Add(GrabBagModalScript::infoIsTest, store->grabBagTest);
     UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
     co_await WaitForTop(GrabBagModalScript::kShortName);
+}
+
+bool StoreMain::OpenOfferModal(const std::string& offerId) {
+    OffersData* offer = offerId.empty() ? nullptr : OffersDataManager::Instance().GetData(offerId);
+    if (!offer) {
+        return false;
+    }
+    if (!offer->HasAvailableStock()) {
+        Engine::Debug::LogError("cannot open offer modal because offer is out of stock: " + offerId);
+        return false;
+    }
+    if (!StoreDataManager::Instance().IsLoaded() ||
+        !StoreDataManager::Instance().GetData(offer->hardCurrencyPackageID, true)) {
+        return false;
+    }
+    StoreConfirmModals::Show(TabType::Offers, nullptr, offer);
+    return true;
 }
 
 bool StoreMain::OpenOfferConfirmation(const std::string& offerId) {

@@ -15,6 +15,7 @@
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "session/economy/EconomyFixture.h"
+#include "store/offers/OffersDataManager.h"
 
 namespace {
 
@@ -114,7 +115,10 @@ protected:
         Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
         GrabBagManager::Instance() = GrabBagManager();
     }
-    void TearDown() override { GrabBagManager::Instance() = GrabBagManager(); }
+    void TearDown() override {
+        GrabBagManager::Instance() = GrabBagManager();
+        OffersDataManager::ResetHooks();
+    }
 
     static std::shared_ptr<GrabBagPurchasableData> Offer(const std::string& json) {
         return std::make_shared<GrabBagPurchasableData>(Engine::Json::Parse(json).as_object());
@@ -202,6 +206,32 @@ TEST_F(GrabBagOffers, TheBusRepliesReachTheOfferListAndAReplyForAnotherBagLeaves
     EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 1);
     Dispatch(R"([[6500, -5000, [], {}, ["SoftCurrency"]]])");
     EXPECT_EQ(manager.GetPurchasable("GB_Gems")->StockRemaining, 1) << "a full storage opens nothing";
+}
+
+TEST_F(GrabBagOffers, TheStoreBadgeCountsTokenBagsThePlayerCanOpenAndFollowsEveryBagList) {
+    auto& hooks = OffersDataManager::GetHooks();
+    hooks.storeUnlocked = [] { return true; };
+    hooks.badgeCounter = [] { return 2; };
+    int badge = -1;
+    hooks.showBadge = [&badge](int n) { badge = n; };
+    auto& manager = GrabBagManager::Instance();
+    const auto reply = std::vector{Offer(R"({"bag_id": "GB_Token", "remaining_stock": 0, "is_token": true})"),
+                                   Offer(R"({"bag_id": "GB_Gems", "remaining_stock": 3})")};
+    struct Case {
+        int tokens;
+        int badge;
+    };
+    for (const Case& c : {Case{0, 2}, Case{1, 3}}) {
+        SCOPED_TRACE(c.tokens);
+        Res().SetCurrencyInventory({{"Bag_1", c.tokens}, {"HardCurrency", 1000}});
+        badge = -1;
+        manager.OnRequestBagsComplete(reply);
+        EXPECT_EQ(badge, c.badge) << "the bag list refreshes the badge; a gem bag is never counted";
+        EXPECT_EQ(OffersDataManager::Instance().GetOfferBadgeCount(), c.badge);
+    }
+    manager.mCurFilter = GrabBagManager::Currency;
+    manager.OnRequestBagsComplete(reply);
+    EXPECT_EQ(badge, 2) << "a token bag no longer on offer is not counted";
 }
 
 TEST_F(GrabBagOffers, ABuyWithoutASessionOrABagAnswersFalseAndSendsNothing) {

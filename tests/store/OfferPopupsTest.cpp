@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "StoreFixture.h"
+#include "core/RJUtils.h"
 #include "city/InventoryModalsScript.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "session/economy/RewardEntry.h"
 #include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"
@@ -84,6 +86,63 @@ TEST_F(OfferPopups, ThePackageAndTheFirstBonusesFillTheFeaturedPairsAndTheRestTh
         Step();
         EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
     }
+}
+
+TEST_F(OfferPopups, TheOfferEntryOpensTheModalOnlyForAnOfferInStockWithAKnownPackage) {
+    EXPECT_FALSE(StoreMain::OpenOfferModal(""));
+    EXPECT_FALSE(StoreMain::OpenOfferModal("NoSuchOffer"));
+    Offer("NoSuchPack");
+    EXPECT_FALSE(StoreMain::OpenOfferModal("Offer_1")) << "its package is not in the store";
+    OffersData* offer = Offer("Pack_Img");
+    offer->stock = 0;
+    {
+        Engine::LogCapture log;
+        EXPECT_FALSE(StoreMain::OpenOfferModal("Offer_1"));
+        EXPECT_TRUE(log.Contains("cannot open offer modal because offer is out of stock: Offer_1"));
+    }
+    Step();
+    EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
+    offer->stock = 1;
+    ASSERT_TRUE(StoreMain::OpenOfferModal("Offer_1"));
+    Step();
+    StoreConfirmModals* modal = manager->TryGetScreen<StoreConfirmModals>();
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->ShownOffer(), offer);
+}
+
+TEST_F(OfferPopups, AnOffersTimeLeftRunsToItsEndAndAMagnetOfferToItsOwnTimeAfterBeingSeen) {
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    struct Case {
+        const char* name;
+        std::optional<int> endInMinutes;
+        bool magnet;
+        std::optional<int> seenMinutesAgo;
+        bool left;
+        double approxSeconds;
+    };
+    for (const Case& c : {Case{"no end", std::nullopt, false, std::nullopt, false, 0},
+                          Case{"an hour to go", 60, false, std::nullopt, true, 3600},
+                          Case{"ended", -5, false, 10, false, -300},
+                          Case{"magnet seen 10 minutes ago", -5, true, 10, true, 1200},
+                          Case{"magnet never seen", -5, true, std::nullopt, false, -300},
+                          Case{"magnet past its own time", -5, true, 40, false, -600}}) {
+        SCOPED_TRACE(c.name);
+        OffersData offer;
+        offer.DurationInMin = 30;
+        offer.MagnetOffer = c.magnet;
+        if (c.endInMinutes) {
+            offer.EndDate = now.AddMinutes(*c.endInMinutes);
+        }
+        if (c.seenMinutesAgo) {
+            offer.OfferInteractedDate = now.AddMinutes(-*c.seenMinutesAgo);
+        }
+        double seconds = 99;
+        EXPECT_EQ(StoreMain::GetTimeLeft(&offer, seconds), c.left);
+        EXPECT_NEAR(seconds, c.approxSeconds, 5.0);
+    }
+    double seconds = 99;
+    EXPECT_FALSE(StoreMain::GetTimeLeft(static_cast<const OffersData*>(nullptr), seconds));
+    EXPECT_EQ(seconds, 0);
 }
 
 // An offer is paid in real money, so its tile's button has no price to show: it names the offer

@@ -1,6 +1,7 @@
 // The offers manager's attribute push on the game clock: one push per interval, the interval
 // counted again from every restart (an offer list restarts it), never two periodic pushes at once,
-// and none on a return to the foreground before the session is ready.
+// and none on a return to the foreground before the session is ready; and the contents report
+// of an offer whose stock was taken.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +59,30 @@ protected:
     OffersManager* manager = nullptr;
     float interval = 0;
 };
+
+TEST_F(OfferAttributePush, TakingAUnitOfStockReportsThatOffersContentsOnly) {
+    OffersDataManager::Instance().SetOffers(Engine::Json::Parse(R"([
+        {"OffersID": "A", "HardCurrencyPackageID": "Pack", "OfferType": "Standard", "StockQuantity": 3, "StockMax": 5},
+        {"OffersID": "B", "HardCurrencyPackageID": "Pack", "OfferType": "Standard", "StockQuantity": 1, "StockMax": 5}])")
+                                                .as_array());
+    const auto reports = [this] {
+        std::vector<std::pair<std::string, int>> out;
+        for (const auto& event : analytics->TrackedEvents()) {
+            if (event.name == "offer_contents") {
+                const auto* id = event.parameters.at("offer_id").Text();
+                const auto quantity = event.parameters.at("quantity").Number();
+                out.emplace_back(id ? *id : std::string(), quantity ? int(*quantity) : -1);
+            }
+        }
+        return out;
+    };
+    const std::size_t before = reports().size();
+    OffersDataManager::Instance().DecrementStock("A");
+    OffersDataManager::Instance().DecrementStock("Unknown");
+    const auto after = reports();
+    ASSERT_EQ(after.size(), before + 1) << "one report, for the offer whose stock changed";
+    EXPECT_EQ(after.back(), (std::pair<std::string, int>{"A", 2}));
+}
 
 TEST_F(OfferAttributePush, OnePushPerIntervalCountedAgainFromEachRestart) {
     manager->Start_LeanplumUserAttributePush_Process();

@@ -21,6 +21,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "store/offers/OffersDataManager.h"
 
 GrabBag::GrabBag(GrabBagData* data, bool token) {
     if (!data) {
@@ -191,6 +192,7 @@ void GrabBagManager::OnRequestBagsComplete(const std::vector<std::shared_ptr<Gra
             tokenGrabBags[bag.Data->Curency->ID()].push_back(it->second);
         }
     }
+    OffersDataManager::Instance().UpdateStoreBadgeCount();
 }
 
 void GrabBagManager::OnRequestBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems) {

@@ -16,6 +16,8 @@
 #include "core/features/MenuType.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagManager.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "services/segmentation/GameSegmentationManager.h"
@@ -104,7 +106,14 @@ OffersDataManager::Hooks DefaultHooks() {
             player->SetExperience(OffersDataManager::STORE_BADGE_COUNT, count);
         }
     };
-    h.claimableBags = [] { return 0; };
+    // Token bags on offer that the player can open now also call for a look at the store.
+    h.claimableBags = [] {
+        int count = 0;
+        for (const auto& [id, bag] : GrabBagManager::Instance().purchaseableGrabBags) {
+            count += bag && bag->Data && bag->Data->IsActive() && bag->Data->IsClaimable() ? 1 : 0;
+        }
+        return count;
+    };
     h.showBadge = [](int count) { StackCountManager::Instance().Set(StackCountType::Stack_StoreOffer, count); };
     h.pushAttributes = [](const std::vector<std::unique_ptr<OffersData>>& rows) {
         QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
@@ -573,8 +582,13 @@ void OffersDataManager::OfferInteracted(OffersData* offer) {
 }
 
 void OffersDataManager::DecrementStock(std::string_view offerID) {
-    if (OffersData* row = GetData(offerID)) {
-        row->DecrementStock();
+    OffersData* row = GetData(offerID);
+    if (!row) {
+        return;
+    }
+    row->DecrementStock();
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackOfferContents({{row->ID, row->StoreItemName, row->stock}});
     }
 }
 
