@@ -59,8 +59,9 @@ bool FeudTimeAhead(const ChatEntryInfo& entry) {
     if (entry.Message.empty() || !end || *end != '\0') {
         return false;
     }
-    const float now = float(OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc()));
-    return float(when) > now;
+    // In whole-second precision: a float of today's Unix time is off by up to a minute.
+    const double now = double(OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc()));
+    return when > now;
 }
 
 // The feud chat's badge back to none, counted again from now.

@@ -129,6 +129,20 @@ TEST_F(ChatPanel, TheFactionRoomShowsWhatIsOpenAndAnsweredRequestsLeave) {
         << "the request is gone once full";
 }
 
+// A feud notice is judged to the second: a minute either side of now is told apart.
+TEST_F(ChatPanel, AFeudNoticeShowsUntilItsSecondToTheSecond) {
+    const std::int64_t now = 1800000000;
+    Engine::DateTime::SetUtcNowSource([now] { return OrvCore::RJClockUtils::EpochTimeMillisToUTC(now * 1000); });
+    FactionChatChannel& room = *chats->FactionChannel();
+    room.AddChatEntry(Line(EType::FactionFeud_Starting, "soon", 100, std::to_string(now + 60)));
+    room.AddChatEntry(Line(EType::FactionFeud_Ending, "now", 101, std::to_string(now)));
+    room.AddChatEntry(Line(EType::FactionFeud_Ending, "past", 102, std::to_string(now - 60)));
+    room.AddChatEntry(Line(EType::FactionFeud_Ending, "later", 103, std::to_string(now + 1)));
+    panel->SetChannelType(ChatChannelType::FACTION);
+    Engine::DateTime::SetUtcNowSource(nullptr);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"FactionFeud_Starting soon", "FactionFeud_Ending later"}));
+}
+
 TEST_F(ChatPanel, TheWindowJumpsUpToTheNearestRequestAndFollowsNewLinesOnlyAtItsEnd) {
     FactionChatChannel& room = *chats->FactionChannel();
     room.isStartReached = true;

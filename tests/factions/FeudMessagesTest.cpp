@@ -248,6 +248,9 @@ TEST_F(FeudMessages, BoardsLogTheirFailuresAndKeepThePreviousOnes) {
     Push(R"([11200, 0, {"not": "a list"}])");
     EXPECT_TRUE(log.Contains("FACTION FEUD - Manager is not active or illegal leaderboard data from server!!!"));
     EXPECT_EQ(Feud().curFactionFeudLeaderBoard.size(), 2u);
+    // A refused release broadcast says which broadcast failed.
+    Push(R"([11150, -1])");
+    EXPECT_TRUE(log.Contains("TVW: RELEASE OPPONENT BROADCAST -- ERROR"));
 }
 
 // Outside the feud scenes the manager is absent: every feud message is taken without reaching it,

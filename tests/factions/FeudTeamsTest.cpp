@@ -333,6 +333,34 @@ TEST_F(FeudTeams, BoardsFollowTheStateAndTheRankSkipsZeroScores) {
     EXPECT_EQ(M().GetMyFactionRank(), 2);
 }
 
+// The lineup is kept only while a team is being formed or fights; its event carries the ids.
+TEST_F(FeudTeams, TheLineupIsKeptOnlyWhileATeamFormsOrFights) {
+    std::vector<std::vector<std::string>> saved, loaded;
+    M().onFactionFeudTeamSaved.Subscribe([&](bool ok, const std::vector<std::string>& ids) {
+        EXPECT_TRUE(ok);
+        saved.push_back(ids);
+    });
+    M().onFactionFeudTeamLoaded.Subscribe([&](bool, const std::vector<std::string>& ids) { loaded.push_back(ids); });
+    const std::vector<std::string> ids{"C1", "", "C2"};
+    for (State state : {State::Inactive, State::Active}) {
+        M().curState = state;
+        M().SaveTeam(&ids);
+    }
+    M().curState = State::Searching;
+    M().SaveTeam(nullptr);
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(M().lastLoadedWrestlers.empty());
+    M().SaveTeam(&ids);
+    M().curState = State::Brawling;
+    M().SaveTeam(&ids);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0], ids);
+    EXPECT_EQ(M().lastLoadedWrestlers, ids);
+    M().LoadTeam();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0], ids);
+}
+
 TEST_F(FeudTeams, SeenFlagsAnswerFalseUntilShown) {
     EXPECT_FALSE(M().HasSeenBrawlEndBrawlAnim("b1"));
     M().ShowEndBrawlAnim("b1");

@@ -12,6 +12,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -923,6 +924,43 @@ void FactionFeudManager::CreateEmptyRoster() {
     if (curPlayerRoster->ID.empty()) {
         curPlayerRoster->SetID(PlayerId());
     }
+}
+
+namespace {
+constexpr const char* kWrestlerKey = "ff_wrestler";
+constexpr const char* kWrestlerCountKey = "ff_wrestler_count";
+} // namespace
+
+void FactionFeudManager::SaveTeam(const std::vector<std::string>* wrestlerIds) {
+    if (!wrestlerIds || curState == State::Inactive || curState == State::Active) {
+        return;
+    }
+    lastLoadedWrestlers = *wrestlerIds;
+    if (isTestLocal) {
+        namespace Store = Engine::SettingsStore;
+        Store::SetInt(kWrestlerCountKey, int(lastLoadedWrestlers.size()));
+        for (std::size_t i = 0; i < lastLoadedWrestlers.size(); ++i) {
+            const std::string key = kWrestlerKey + std::to_string(i);
+            if (lastLoadedWrestlers[i].empty()) {
+                Store::DeleteKey(key);
+            } else {
+                Store::SetString(key, lastLoadedWrestlers[i]);
+            }
+        }
+    }
+    onFactionFeudTeamSaved.Invoke(true, lastLoadedWrestlers);
+}
+
+void FactionFeudManager::LoadTeam() {
+    if (isTestLocal) {
+        namespace Store = Engine::SettingsStore;
+        const int count = std::max(0, Store::GetInt(kWrestlerCountKey, 0));
+        lastLoadedWrestlers.clear();
+        for (int i = 0; i < count; ++i) {
+            lastLoadedWrestlers.push_back(Store::GetString(kWrestlerKey + std::to_string(i), ""));
+        }
+    }
+    onFactionFeudTeamLoaded.Invoke(true, lastLoadedWrestlers);
 }
 
 void FactionFeudManager::HandlePlayerWrestlerFactionFeudStatus() {

@@ -83,6 +83,9 @@ public:
     std::optional<FactionFeudMatchup> curPendingMatchup;
     std::optional<FactionFeudMember> curPlayerRoster;
     std::vector<std::string> lastLoadedWrestlers;
+    // The roster is kept on the device ("ff_wrestler_count", "ff_wrestler"+i) instead of the
+    // server; nothing in the game turns it on, and every load turns it off.
+    bool isTestLocal = false;
     std::optional<FactionFeudMatchup> prevAllianceMatchup;
     std::optional<FactionFeudMatchup> prevOpponentMatchup;
     std::vector<FactionFeudLeaderboardEntryData> curFactionFeudLeaderBoard;
@@ -203,6 +206,13 @@ public:
     // ---- roster ---------------------------------------------------------------------------------
     void UpdatePlayerRoster(const Engine::Json::Object& roster);
     void CreateEmptyRoster();
+    // Keeps the lineup's racer ids while a team is being formed or fights (not between feuds nor
+    // before joining); raises onFactionFeudTeamSaved.
+    void SaveTeam(const std::vector<std::string>* wrestlerIds);
+    // Raises onFactionFeudTeamLoaded with the ids last kept.
+    void LoadTeam();
+    Engine::Event<bool, const std::vector<std::string>&> onFactionFeudTeamSaved;
+    Engine::Event<bool, const std::vector<std::string>&> onFactionFeudTeamLoaded;
     void HandlePlayerWrestlerFactionFeudStatus();
     void FlagSuperstarForFactionFeud(const std::string& ssID, bool isInFF);
 

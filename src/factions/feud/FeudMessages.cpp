@@ -217,6 +217,16 @@ void Broadcast(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
     }
 }
 
+// A refused release names itself before the bus's own line, so the two cannot be told apart by
+// the console alone otherwise.
+void ReleaseBroadcast(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
+    const auto* response = bus.GetMessageResponse(type);
+    if (response && response->errorCode < 0) {
+        Engine::Debug::LogError("TVW: RELEASE OPPONENT BROADCAST -- ERROR");
+    }
+    Broadcast(bus, type, items);
+}
+
 void TeamData(KQMultiplayer& bus, const std::string& type, const FeudItems& items) {
     if (bus.IsRefused(type)) {
         if (FactionFeudManager* feud = Feud()) {
@@ -499,9 +509,10 @@ void RegisterFeudMessageHandlers(KQMultiplayer& bus) {
     add(T::UPDATE_TEAM, UpdateTeam);
     add(T::FF_CLAIM_OPPONENT, OwnClaim);
     add(T::FF_RELEASE_OPPONENT, OwnClaim);
-    for (T broadcast : {T::FF_CLAIM_OPPONENT_BROADCAST, T::FF_RELEASE_OPPONENT_BROADCAST, T::FF_END_MATCH_BROADCAST}) {
+    for (T broadcast : {T::FF_CLAIM_OPPONENT_BROADCAST, T::FF_END_MATCH_BROADCAST}) {
         add(broadcast, Broadcast);
     }
+    add(T::FF_RELEASE_OPPONENT_BROADCAST, ReleaseBroadcast);
     add(T::FF_GET_TEAM_DATA, TeamData);
     add(T::GET_BRAWL_PROGRESS, BrawlProgress);
     add(T::FF_GET_INDIVIDUAL_ROSTER, IndividualRoster);
