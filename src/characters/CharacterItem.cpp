@@ -914,6 +914,9 @@ float CharacterItem::LevelPct() const {
 
 float CharacterItem::LevelGrowth() const {
     constexpr float eps = std::numeric_limits<float>::denorm_min();
+    if (levelGrowthOverride_ > eps) {
+        return levelGrowthOverride_;
+    }
     const float pct = LevelPct();
     const float g = Form ? Form->GrowthFactor() : 0.0f;
     if (!(g > eps) || !(std::fabs(g - 1.0f) > eps)) {
@@ -925,6 +928,8 @@ float CharacterItem::LevelGrowth() const {
 
 void CharacterItem::SetLevelGrowth(float value) {
     constexpr float eps = std::numeric_limits<float>::denorm_min();
+    // The stats follow the value itself, not the whole level it rounds to.
+    levelGrowthOverride_ = value;
     if (value >= 1.0f) {
         SetLevel(MaxLevel());
         return;

@@ -368,6 +368,15 @@ TEST_F(OwnedCharacter, GrowthWritesTheNearestLevelAndKeepsTheFraction) {
     const auto c = Read(Record(R"({"ID": "R"})"));
     c->SetLevelGrowth(1.0f / 3.0f);
     EXPECT_EQ(c->Level, 26);
+    // 0.3 lies between levels: the level is the nearest (ln 1.9 / ln 4 * 50 + 1 = 24.1), the
+    // fraction and the stats keep 0.3 itself.
+    c->SetLevelGrowth(0.3f);
+    EXPECT_EQ(c->Level, 24);
+    EXPECT_FLOAT_EQ(c->LevelGrowth(), 0.3f);
+    EXPECT_EQ(c->GetBaseStat(0), 1000 + static_cast<int>(4000.0f * 0.3f));
+    EXPECT_EQ(c->GetLevelPower(), 100 + static_cast<int>(0.3f * 1000.0f));
+    c->SetLevel(30); // the override outlives a later level
+    EXPECT_FLOAT_EQ(c->LevelGrowth(), 0.3f);
     c->SetLevelGrowth(1.2f);
     EXPECT_EQ(c->Level, 51);
     c->SetLevelGrowth(0);
