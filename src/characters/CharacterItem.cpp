@@ -1113,10 +1113,17 @@ int CharacterItem::GetTimeUntilRecoveryFromInjury() const {
 }
 
 namespace {
+// HP a second in base units: r x (B / M) when scaled with the HP, else r.
 float RegenRate(const CharacterData* row, float hp) {
     const float r = row ? row->HpRecoveryRate() : 0.0f;
     const int top = row ? row->MaxHP() : 0;
     return MiscParams::HPRecoveryScalingWithHP() && top != 0 ? r * (hp / float(top)) : r;
+}
+// The same in boosted units, (r x S) / M: the product comes first, which can move a whole HP.
+float BoostedRegenRate(const CharacterData* row, float hp) {
+    const float r = row ? row->HpRecoveryRate() : 0.0f;
+    const int top = row ? row->MaxHP() : 0;
+    return MiscParams::HPRecoveryScalingWithHP() && top != 0 ? (r * hp) / float(top) : r;
 }
 } // namespace
 
@@ -1132,7 +1139,7 @@ bool CharacterItem::CalculateIsInjured() {
         return true;
     }
     HPInjuredTime = 0;
-    const float rate = RegenRate(Form, float(GetStat(0)));
+    const float rate = BoostedRegenRate(Form, float(GetStat(0)));
     const int hp = std::max(1, static_cast<int>(std::min(rate * -float(left), float(INT_MAX))));
     SetCurrentHPBase(CalculateHPWithoutPersistentBoost(hp));
     return false;
