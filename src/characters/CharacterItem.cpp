@@ -914,6 +914,9 @@ float CharacterItem::LevelPct() const {
 
 float CharacterItem::LevelGrowth() const {
     constexpr float eps = std::numeric_limits<float>::denorm_min();
+    if (levelGrowthOverride_ > eps) {
+        return levelGrowthOverride_;
+    }
     const float pct = LevelPct();
     const float g = Form ? Form->GrowthFactor() : 0.0f;
     if (!(g > eps) || !(std::fabs(g - 1.0f) > eps)) {
@@ -925,6 +928,8 @@ float CharacterItem::LevelGrowth() const {
 
 void CharacterItem::SetLevelGrowth(float value) {
     constexpr float eps = std::numeric_limits<float>::denorm_min();
+    // The stats follow the value itself, not the whole level it rounds to.
+    levelGrowthOverride_ = value;
     if (value >= 1.0f) {
         SetLevel(MaxLevel());
         return;
@@ -1108,10 +1113,17 @@ int CharacterItem::GetTimeUntilRecoveryFromInjury() const {
 }
 
 namespace {
+// HP a second in base units: r x (B / M) when scaled with the HP, else r.
 float RegenRate(const CharacterData* row, float hp) {
     const float r = row ? row->HpRecoveryRate() : 0.0f;
     const int top = row ? row->MaxHP() : 0;
     return MiscParams::HPRecoveryScalingWithHP() && top != 0 ? r * (hp / float(top)) : r;
+}
+// The same in boosted units, (r x S) / M: the product comes first, which can move a whole HP.
+float BoostedRegenRate(const CharacterData* row, float hp) {
+    const float r = row ? row->HpRecoveryRate() : 0.0f;
+    const int top = row ? row->MaxHP() : 0;
+    return MiscParams::HPRecoveryScalingWithHP() && top != 0 ? (r * hp) / float(top) : r;
 }
 } // namespace
 
@@ -1127,7 +1139,7 @@ bool CharacterItem::CalculateIsInjured() {
         return true;
     }
     HPInjuredTime = 0;
-    const float rate = RegenRate(Form, float(GetStat(0)));
+    const float rate = BoostedRegenRate(Form, float(GetStat(0)));
     const int hp = std::max(1, static_cast<int>(std::min(rate * -float(left), float(INT_MAX))));
     SetCurrentHPBase(CalculateHPWithoutPersistentBoost(hp));
     return false;

@@ -136,6 +136,7 @@ public:
     float LevelPct() const;
     // The growth fraction: 0 at level 1, 1 at the row's maximum, along the row's growth factor.
     float LevelGrowth() const;
+    // Forces the growth fraction (a rating override); the level becomes the nearest whole level.
     void SetLevelGrowth(float value);
     bool IsMaxLevel() const { return Level >= MaxLevel(); }
     // The snapshot of the level and XP under the current level cap. It is made on every read, so
@@ -400,6 +401,8 @@ private:
     std::string Who() const;
     Engine::Json::Object table_;
     int recordTalent_ = 0;
+    // A forced growth fraction; 0 is none.
+    float levelGrowthOverride_ = 0.0f;
     // Per innate slot, the row's configuration index it was filled from (-1: none). The slots are
     // packed without gaps, so a slot's index need not be its configuration's.
     std::vector<int> innateSources_;

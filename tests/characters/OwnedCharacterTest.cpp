@@ -368,6 +368,15 @@ TEST_F(OwnedCharacter, GrowthWritesTheNearestLevelAndKeepsTheFraction) {
     const auto c = Read(Record(R"({"ID": "R"})"));
     c->SetLevelGrowth(1.0f / 3.0f);
     EXPECT_EQ(c->Level, 26);
+    // 0.3 lies between levels: the level is the nearest (ln 1.9 / ln 4 * 50 + 1 = 24.1), the
+    // fraction and the stats keep 0.3 itself.
+    c->SetLevelGrowth(0.3f);
+    EXPECT_EQ(c->Level, 24);
+    EXPECT_FLOAT_EQ(c->LevelGrowth(), 0.3f);
+    EXPECT_EQ(c->GetBaseStat(0), 1000 + static_cast<int>(4000.0f * 0.3f));
+    EXPECT_EQ(c->GetLevelPower(), 100 + static_cast<int>(0.3f * 1000.0f));
+    c->SetLevel(30); // the override outlives a later level
+    EXPECT_FLOAT_EQ(c->LevelGrowth(), 0.3f);
     c->SetLevelGrowth(1.2f);
     EXPECT_EQ(c->Level, 51);
     c->SetLevelGrowth(0);
@@ -419,6 +428,26 @@ TEST_F(OwnedCharacter, HpRegeneratesOnTheServerClockAndInjuriesWearOff) {
     EXPECT_TRUE(c->CalculateIsInjured());
     EXPECT_GT(c->GetTimeUntilRecoveryFromInjury(), 0);
     EXPECT_EQ(c->CalculateCurrentHP(), 0);
+}
+
+TEST_F(OwnedCharacter, BackFromAnInjuryTheHpRegainedSinceUsesTheRateScaledWithTheHpStat) {
+    // HP 4300 of a 5000 range at level 1, 0.3 HP a second scaled with the HP, a ten-minute injury.
+    // (0.3 x 4300) / 5000 x 1500 s is 386 HP; 0.3 x (4300 / 5000) in single precision makes 387.
+    LoadCharacters(R"([{"ID": "R", "a0": "1", "b0": "4300", "b1": "5000", "b2": "10", "b3": "110",
+                        "b14": "4", "b15": "3", "a7": "51", "e4": "0.3", "e8": "G", "g1": "s1"}])");
+    TableRows::Reload(MiscParams::Instance(), R"([{"Parameter": "BattlePrepHealthWarning", "Value": 0.25},
+        {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"}, {"Parameter": "ChildDirectedAdsAge", "Value": 13},
+        {"Parameter": "HPRecoveryScalingWithHP", "Value": "true"}, {"Parameter": "InjuryTimeInMin_1Star", "Value": 10}])");
+    std::uint32_t now = 10000;
+    CharacterItem::ServerClock() = [&now] { return now; };
+    const auto c = Read(Record(R"({"ID": "R"})"));
+    ASSERT_EQ(c->GetStat(0), 4300);
+    c->SetCurrentHPBase(0);
+    now += 600 + 1500;
+    EXPECT_FALSE(c->CalculateIsInjured());
+    EXPECT_EQ(c->CurrentHPBase, 386);
+    EXPECT_EQ(c->HPInjuredTime, 0u);
+    MiscParams::Instance().Unload();
 }
 
 TEST_F(OwnedCharacter, TheTimeUntilFullHealthCountsTheInjuryAndTheMissingHpAtTheRowsRate) {
