@@ -964,6 +964,11 @@ int CharacterItem::GetStat(int stat) const {
     return GetBaseStat(stat) + PersistentParameterBoost[std::size_t(stat)];
 }
 
+int CharacterItem::GetStatForGemType(GemType gt) const {
+    const CharacterStat stat = CharacterData::StatForGemType(gt);
+    return stat == CharacterStat::None ? 0 : GetStat(int(stat));
+}
+
 void CharacterItem::PopulatePersistentBuffs() {
     PersistentBuffs.clear();
     if (const CharacterGearData* row = CharacterGearDataManager::GetCurrentRow(this)) {

@@ -4,6 +4,7 @@
 // writes it back. Members of the record it does not model are kept as read, so that writing it
 // loses nothing the server sent.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -156,6 +157,8 @@ public:
     // truncated; GetStat adds the persistent boosts (0 past the last stat).
     int GetBaseStat(int stat) const;
     int GetStat(int stat) const;
+    // The stat a gem colour's damage uses (Black ATK .. Purple CHT); 0 for a gem without one.
+    int GetStatForGemType(GemType gt) const;
     int GetLevelPower() const;
     int GetPartsPower() const;
     // The moves' power: the active set, then the passives, each at its level (empty slots 0).
@@ -172,6 +175,8 @@ public:
     // HP and clears the stamps when it finds the character full or back from injury.
     int CalculateCurrentHP();
     bool CalculateIsInjured();
+    // Adds HP in base units, at most up to the base HP stat; the stamps stay as they are.
+    void HealWrestler(int val) { CurrentHPBase += std::min(val, GetBaseStat(0) - CurrentHPBase); }
     bool IsFullHP() { return CalculateCurrentHP() >= GetStat(0); }
     // Seconds until full health, an injury's recovery included; 0 at full health, INT_MAX when the
     // character does not regain health (a Fight Card or feud character, or a row without a rate).

@@ -258,6 +258,9 @@ TEST_F(OwnedCharacter, TheRecordGivesLevelXpStatsPowerPartsAndSkin) {
     EXPECT_FLOAT_EQ(c->LevelGrowth(), 1.0f / 3.0f);
     EXPECT_EQ(c->GetBaseStat(0), 1000 + static_cast<int>(4000.0f * c->LevelGrowth()));
     EXPECT_EQ(c->GetStat(7), 0);
+    EXPECT_EQ(c->GetStatForGemType(GemType::Black), c->GetStat(1));
+    EXPECT_EQ(c->GetStatForGemType(GemType::Purple), c->GetStat(6));
+    EXPECT_EQ(c->GetStatForGemType(GemType::Loot), 0);
     EXPECT_EQ(c->GetLevelPower(), 100 + static_cast<int>(c->LevelGrowth() * 1000.0f));
     ASSERT_EQ(c->WeaponSet.size(), 3u);
     EXPECT_EQ(c->WeaponSet[0], engine); // the owned part itself, not a copy
@@ -447,6 +450,13 @@ TEST_F(OwnedCharacter, BackFromAnInjuryTheHpRegainedSinceUsesTheRateScaledWithTh
     EXPECT_FALSE(c->CalculateIsInjured());
     EXPECT_EQ(c->CurrentHPBase, 386);
     EXPECT_EQ(c->HPInjuredTime, 0u);
+    // A heal adds its HP up to the base HP stat and leaves the stamps.
+    const std::uint32_t stamp = c->HPUpdatedTime;
+    c->HealWrestler(14);
+    EXPECT_EQ(c->CurrentHPBase, 400);
+    c->HealWrestler(100000);
+    EXPECT_EQ(c->CurrentHPBase, 4300);
+    EXPECT_EQ(c->HPUpdatedTime, stamp);
     MiscParams::Instance().Unload();
 }
 

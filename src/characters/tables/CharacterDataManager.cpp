@@ -108,26 +108,6 @@ int StatCell(const Engine::Json::Object& row, const Engine::Json::Value* cell, s
     return OrvCore::RJUtils::LoadInt(row, key, 0);
 }
 
-// The colour a class gem feeds: Black ATK, Red PWR, Blue AGI, Green TEC, Yellow RES, Purple CHT.
-CharacterStat StatForGemType(GemType gemType) {
-    switch (gemType) {
-    case GemType::Black:
-        return CharacterStat::ATK;
-    case GemType::Red:
-        return CharacterStat::PWR;
-    case GemType::Blue:
-        return CharacterStat::AGI;
-    case GemType::Green:
-        return CharacterStat::TEC;
-    case GemType::Yellow:
-        return CharacterStat::RES;
-    case GemType::Purple:
-        return CharacterStat::CHT;
-    default:
-        return CharacterStat::None;
-    }
-}
-
 } // namespace
 
 int CharacterData::GetIntValue(std::string_view text, int defaultValue) {
@@ -397,6 +377,25 @@ const MinMax& CharacterData::GetStat(CharacterStat stat) const {
     const int index = static_cast<int>(stat);
     return index >= 0 && index < kCharacterStatCount ? _CharacterStats[static_cast<std::size_t>(index)]
                                                      : none;
+}
+
+CharacterStat CharacterData::StatForGemType(GemType gemType) {
+    switch (gemType) {
+    case GemType::Black:
+        return CharacterStat::ATK;
+    case GemType::Red:
+        return CharacterStat::PWR;
+    case GemType::Blue:
+        return CharacterStat::AGI;
+    case GemType::Green:
+        return CharacterStat::TEC;
+    case GemType::Yellow:
+        return CharacterStat::RES;
+    case GemType::Purple:
+        return CharacterStat::CHT;
+    default:
+        return CharacterStat::None;
+    }
 }
 
 int CharacterData::GetMaxStatForGemType(GemType gemType) const {

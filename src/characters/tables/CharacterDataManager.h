@@ -52,6 +52,9 @@ public:
     const MinMax& GetStat(CharacterStat stat) const;
     int MinHP() const { return GetStat(CharacterStat::HP).Min(); }
     int MaxHP() const { return GetStat(CharacterStat::HP).Max(); }
+    // The stat a colour feeds: Black ATK, Red PWR, Blue AGI, Green TEC, Yellow RES, Purple CHT;
+    // None for a gem type that is no colour.
+    static CharacterStat StatForGemType(GemType gemType);
     // The upper end of the stat a colour feeds; 0 for a gem type that is no colour.
     int GetMaxStatForGemType(GemType gemType) const;
     float GrowthFactor() const { return _GrowthFactor; }
