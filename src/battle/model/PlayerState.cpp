@@ -267,22 +267,7 @@ void PlayerState::SetStat(CharacterStat stat, int value) {
 }
 
 CharacterStat PlayerState::GetCharacterStatForGemType(GemType gt) {
-    switch (gt) {
-    case GemType::Black:
-        return CharacterStat::ATK;
-    case GemType::Red:
-        return CharacterStat::PWR;
-    case GemType::Blue:
-        return CharacterStat::AGI;
-    case GemType::Green:
-        return CharacterStat::TEC;
-    case GemType::Yellow:
-        return CharacterStat::RES;
-    case GemType::Purple:
-        return CharacterStat::CHT;
-    default:
-        return CharacterStat::None;
-    }
+    return CharacterData::StatForGemType(gt);
 }
 
 GemType PlayerState::GetGemTypeForCharacterStat(CharacterStat ws) {
