@@ -136,4 +136,38 @@ TEST_F(CitySlotter, TheSuggestionPrefersTheEarliestResultThenANewBuildingThenThe
     }
 }
 
+TEST_F(CitySlotter, TheLongestRunningJobOfATypeIsAmongTheBuildingsCurrentJobsFirstOnATie) {
+    // A job of the type with the most time left; "e" runs a longer craft, but not as its current job.
+    auto job = [](const char* uid, const char* type, int duration) {
+        return std::string(R"({"unique_id": ")") + uid + R"(", "data_id": "R", "type": ")" + type +
+               R"(", "start_time": )" + std::to_string(kStart) + R"(, "duration": )" + std::to_string(duration) + "}";
+    };
+    auto house = [](const char* uid, const std::string& jobs) {
+        return std::string(R"({"UniqueID": ")") + uid + R"(", "BaseDataID": "Shop", "Level": 1, "ActiveJobList": [)" +
+               jobs + "]}";
+    };
+    City("{}", "[" + house("a", job("ja", "Craft", 100)) + "," + house("b", job("jb", "Craft", 300)) + "," +
+                   house("c", job("jc", "Craft", 300)) + "," + house("d", job("jd", "Produce", 1000)) + "," +
+                   house("e", job("je1", "Boost", 10) + "," + job("je2", "Craft", 900)) + "," + house("f", "") + "]");
+    struct Case {
+        const char* what;
+        const char* type;
+        std::int64_t at;
+        const char* uid;
+    } cases[] = {
+        {"the most time left", "Craft", 50, "jb"},
+        {"all finished: the first building", "Craft", 400, "ja"},
+        {"a current job of another building", "Boost", 0, "je1"},
+        {"no building runs one", "Build", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Orv::Jobs::LatentJob* found = slotter.GetJobWithLongestRemainingTime(c.type, At(c.at));
+        ASSERT_EQ(found != nullptr, c.uid != nullptr);
+        if (found) {
+            EXPECT_EQ(found->unique_id, std::optional<std::string>(c.uid));
+        }
+    }
+}
+
 } // namespace

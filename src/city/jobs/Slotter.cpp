@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/RJUtils.h"
+#include "core/RJUtilsClock.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
 
@@ -287,6 +288,25 @@ std::optional<JobHouseData*> JobHouseSlotter::GetRequirementToUnlockSlot(std::st
     }
     JobHouseData* requirement = jobHouses.jobHouseDataManager->GetRequirementToUnlockSlotGroup(row->g);
     return requirement ? std::optional<JobHouseData*>(requirement) : std::nullopt;
+}
+
+Orv::Jobs::LatentJob* JobHouseSlotter::GetJobWithLongestRemainingTime(std::string_view type,
+                                                                     Orv::Jobs::Time now) const {
+    const Engine::DateTime t = now ? *now : RJClockUtils::ServerTimeUtc();
+    Orv::Jobs::LatentJob* longest = nullptr;
+    std::uint32_t longestLeft = 0;
+    for (const auto& house : jobHouses.JobHouses()) {
+        Orv::Jobs::LatentJob* job = house ? house->GetCurrentJob() : nullptr;
+        if (!job || job->type != type) {
+            continue;
+        }
+        const std::uint32_t left = job->GetRemainingSeconds(t);
+        if (!longest || left > longestLeft) {
+            longest = job;
+            longestLeft = left;
+        }
+    }
+    return longest;
 }
 
 int JobHouseSlotter::SuggestedSlotData::CompareTo(const SuggestedSlotData& other) const {

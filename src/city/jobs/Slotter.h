@@ -160,6 +160,10 @@ public:
     // The slots whose job houses are building or upgrading, in slot order.
     std::vector<std::string> GetSlotIDsForBuildJobs() const;
     std::optional<JobHouseData*> GetRequirementToUnlockSlot(std::string_view slotID) const;
+    // Among the buildings' current jobs of that type, the one with the most time left (the first
+    // building in the list on a tie); none when no building runs one.
+    Orv::Jobs::LatentJob* GetJobWithLongestRemainingTime(std::string_view type,
+                                                         Orv::Jobs::Time now = std::nullopt) const;
 
     struct SuggestedSlotData {
         std::string slotID;

@@ -123,16 +123,6 @@ std::vector<std::pair<std::string, int>> CityCollectPopup::ClaimableTotals(const
     return out;
 }
 
-int CityCollectPopup::LongestProduceRemaining(const OrvCore::JobHouseList& houses, Engine::DateTime now) {
-    int longest = 0;
-    for (const auto& house : houses.JobHouses()) {
-        if (const Orv::Jobs::ProduceJob* job = house ? ProduceOf(*house) : nullptr) {
-            longest = std::max(longest, int(job->GetRemainingSeconds(now)));
-        }
-    }
-    return longest;
-}
-
 // ---- the popup -------------------------------------------------------------------------------------------
 
 void CityCollectPopup::RegisterTemplate() {
@@ -291,7 +281,10 @@ void CityCollectPopup::SetupFlyTween(ItemTileScript* tile, Engine::GameObject* f
 
 void CityCollectPopup::UpdateTimer() {
     CityFeature* city = CityFeature::HasInstance() ? CityFeature::Instance() : nullptr;
-    remainingTime = city ? LongestProduceRemaining(city->city.jobHouses, Now()) : 0;
+    const Engine::DateTime now = Now();
+    const Orv::Jobs::LatentJob* job =
+        city ? city->city.GetJobWithLongestRemainingTime(Orv::Jobs::ProduceJob::TYPE, now) : nullptr;
+    remainingTime = job ? int(job->GetRemainingSeconds(now)) : 0;
     UpdateTimerUI();
 }
 
@@ -530,14 +523,8 @@ void CustomBuildingViewVRN::Refresh() {
     std::optional<float> progress;
     const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();
     if (city) {
-        const Orv::Jobs::ProduceJob* longest = nullptr;
-        for (const auto& house : city->city.jobHouses.JobHouses()) {
-            const Orv::Jobs::ProduceJob* job = house ? ProduceOf(*house) : nullptr;
-            if (job && (!longest || job->GetRemainingSeconds(now) > longest->GetRemainingSeconds(now))) {
-                longest = job;
-            }
-        }
-        if (longest) {
+        if (const Orv::Jobs::LatentJob* longest =
+                city->city.GetJobWithLongestRemainingTime(Orv::Jobs::ProduceJob::TYPE, now)) {
             progress = longest->GetProgress(now);
         }
     }

@@ -39,8 +39,6 @@ public:
     // Per currency, in the order first met, the prorated rewards of the claimable produce jobs.
     static std::vector<std::pair<std::string, int>> ClaimableTotals(const OrvCore::JobHouseList& houses,
                                                                      Engine::DateTime now);
-    // The seconds left on the produce job that ends last; 0 when none runs.
-    static int LongestProduceRemaining(const OrvCore::JobHouseList& houses, Engine::DateTime now);
 
     // The seconds an icon flies to its counter.
     static constexpr float kFlySeconds = 0.6f;
