@@ -1,6 +1,5 @@
 // The trigger conditions that read the classic board: the size of the matches on it now, any
 // match at all, combos (which nothing counts any more) and the count of wrong-match turns.
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,10 +8,9 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "core/SceneFlowManager.h"
-#include "core/data/DataTables.h"
 #include "engine/util/Log.h"
-#include "engine/util/Text.h"
 #include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/modules/TutorialModuleData.h"
 
 namespace {
 
@@ -64,14 +62,10 @@ bool TutorialModuleController::Check_MatchWrong(const std::string& params) {
         return false;
     }
     const int count = PZGame::Instance()->WrongMatchTurnCount;
-    for (const std::string& piece : OrvCore::DataTables::SplitList(params, ',', true)) {
-        int wanted = 0;
-        try {
-            wanted = std::stoi(std::string(Engine::Trim(piece)));
-        } catch (const std::exception&) {
-            wanted = 0;
-        }
-        if (wanted == count) {
+    // Piece 0 is the keyword itself; every later piece is one count.
+    const std::size_t pieces = TutorialModuleData::Pieces(params).size();
+    for (std::size_t i = 1; i < pieces; ++i) {
+        if (TutorialModuleData::GetIntParameter(static_cast<int>(i), params, 0) == count) {
             return true;
         }
     }
