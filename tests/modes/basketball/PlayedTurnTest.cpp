@@ -242,6 +242,12 @@ TEST_F(PlayedTurn, TheAwaySidesTurnStartsWithACrowdChantDrawnAlikeFromTheListAnd
     for (const char* name : {"Single", "A", "B", "C"}) {
         EXPECT_GT(heard[name], 60) << name;
     }
+    // The choice draws nothing from the engine's stream that the board and the rules share.
+    Engine::Random::InitState(5);
+    game->PlayDefenseSFX();
+    const float next = Engine::Random::value();
+    Engine::Random::InitState(5);
+    EXPECT_EQ(Engine::Random::value(), next);
     // At turn start only the side that is not at home hears it.
     game->defenseCrowdSounds.clear();
     game->HomeTeam = &PlayerType::User();

@@ -67,6 +67,7 @@ void BattleGameVRN::Awake() {
     }
     // The match's rules replay from the run's seed.
     rules = Engine::RandomStream(Engine::Random::RunSeed() * 7919 + 17);
+    crowd = Engine::RandomStream(Engine::Random::RunSeed() * 7919 + 29);
 }
 
 void BattleGameVRN::Start() {

@@ -209,6 +209,9 @@ public:
     std::shared_ptr<Engine::AudioClip> crowdVictorySound;
     // The match's rule draws (the simulation's possessions and plan, the starting team).
     Engine::RandomStream rules{0};
+    // The crowd's choice of chant: apart from every rule stream, so that a scene's sounds never move
+    // a draw of the match or its board.
+    Engine::RandomStream crowd{0};
 
     // ---- derived ----------------------------------------------------------------------------------
     GXProto::PZGame* CollapseGame() const;

@@ -10,7 +10,6 @@
 #include "battle/abilities/AbilityState.h"
 #include "collapse/board/driver/PZGame.h"
 #include "content/audio/OrvSoundPlayer.h"
-#include "core/OrvRandom.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/levelgame/GXBattleEffect.h"
@@ -214,7 +213,7 @@ void BattleGameVRN::PlayDefenseSFX() {
     const int n = int(defenseCrowdSounds.size());
     std::shared_ptr<Engine::AudioClip> clip = defenseCrowdSound;
     if (n > 0) {
-        const int index = OrvCore::OrvRandom::GetRandomIndex(n + 1);
+        const int index = crowd.Next(0, n + 1);
         if (index < n) {
             clip = defenseCrowdSounds[std::size_t(index)];
         }
