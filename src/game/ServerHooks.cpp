@@ -11,6 +11,7 @@
 
 #include "campaign/progress/PVEProgressMessages.h"
 #include "content/OrvLODManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "loot/grabbags/GrabBagMessages.h"
 #include "menus/MainMenuController.h"
@@ -186,7 +187,10 @@ void InstallServerHooks() {
 
     HXAuth::loginExtras = [] {
         const GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
-        return HXAuth::LoginExtras{segmentation.BlueprintVariants, segmentation.FeatureGates};
+        // The analytics manager's token; before it wakes, the same device identifier it takes.
+        const QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        const std::string token = analytics ? analytics->DeviceToken : Engine::Device::UniqueIdentifier();
+        return HXAuth::LoginExtras{segmentation.BlueprintVariants, segmentation.FeatureGates, token};
     };
     Engine::Device::SetLowEndProvider(&OrvLODManager::IsLowEndDevice);
     Orv::GameFeatures::EventCalendarServerController::Install();

@@ -243,7 +243,8 @@ void HXAuth::Login(ServerSession& session, HXServer::Handler callback, const std
     userName = aliasId.empty() ? deviceId : aliasId;
     const LoginExtras extras = loginExtras ? loginExtras() : LoginExtras{};
     session.Server().GcLogin(deviceId, aliasId, adId, platformId, currentNonce.value_or(""),
-                             std::move(callback), AdID_InUse, extras.blueprintVariants, extras.featureGates);
+                             std::move(callback), AdID_InUse, extras.blueprintVariants, extras.featureGates,
+                             extras.deviceToken);
 }
 
 void HXAuth::RetryLogin(ServerSession& session, HXServer::Handler callback, const std::string& deviceId,

@@ -107,10 +107,12 @@ class HXAuth {
 public:
     static constexpr const char* ADID_FIELD = "adid_in_use";
 
-    // What the login carries of the player's segmentation.
+    // What the login carries of the player's segmentation, and the device token the analytics
+    // services know this device by.
     struct LoginExtras {
         std::vector<std::string> blueprintVariants;
         std::vector<std::string> featureGates;
+        std::string deviceToken;
     };
     // Asked at each login; the composition root sets it. Unset, the login carries none.
     static inline std::function<LoginExtras()> loginExtras;

@@ -5,6 +5,9 @@
 #include <mutex>
 #include <string>
 
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
 #include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/TransportTesting.h"
@@ -51,4 +54,19 @@ TEST_F(TransportTest, TheLoginFormCarriesVariantsAndGatesAndIsSentAgainAsItWas) 
     }
     segmentation.BlueprintVariants = variants;
     segmentation.FeatureGates = gates;
+}
+
+
+// The login tells the server the device token the analytics services know this device by.
+TEST_F(TransportTest, TheLoginFormCarriesTheAnalyticsDeviceToken) {
+    Engine::Testing::World world;
+    auto* analytics = Engine::GameObject::Create("PersistentManagers")->AddComponent<QFAnalyticsManager>();
+    analytics->DeviceToken = "tok-9";
+    Session session;
+    session.Auth().currentNonce = "N1";
+    int replies = 0;
+    session.Auth().AuthUser(session, [&](const Engine::Json::Object*, int) { ++replies; }, "device-7", "", "", "");
+    ASSERT_TRUE(Wait([&] { return replies == 1; }));
+    std::lock_guard lock(mutex);
+    EXPECT_NE(lastBody.find("&device_token=tok-9&unique_nonce="), std::string::npos) << lastBody;
 }
