@@ -253,13 +253,23 @@ TEST(ServerNotifications, TheNewestLeagueChangeIsKeptAndTimesCompareInFull) {
     EXPECT_EQ(batch.autoAckIds, (std::vector<std::string>{"old", "new", "same", "gift"}));
 }
 
-TEST_F(MailModel, AFetchOfOnlyAutoAcknowledgedRecordsIsAcknowledgedInOneBatchAFrameLater) {
+TEST_F(MailModel, AutoAcknowledgedRecordsGoInOneBatchAFrameLaterOnlyWithSomethingToShow) {
     std::vector<std::vector<std::string>> sent;
     OrvCore::KQMultiplayer::acknowledgeNotifications = [&](const std::vector<std::string>& ids) { sent.push_back(ids); };
+    // Plain rewards only: they come as mail, so nothing is kept and nothing is acknowledged.
+    Deliver(R"([2060, 0, {"ts": 400, "user_notifies": [{"notify_id":"GeneralReward","id":"g0","ts":9}],
+                          "broadcasts": []}])");
+    world.Step(2);
+    EXPECT_TRUE(bus->notifications().empty());
+    EXPECT_EQ(bus->notifyLastTimestamp, 400u);
+    EXPECT_TRUE(sent.empty()) << "a batch with nothing to show acknowledges nothing";
+
+    // A gift is kept and acknowledged at once, with the plain reward of the same batch.
     Deliver(R"([2060, 0, {"ts": 500, "user_notifies": [{"notify_id":"GeneralReward","id":"g1","ts":10},
                                                         {"notify_id":"FactionGift","id":"g2","ts":11}],
                           "broadcasts": []}])");
-    EXPECT_TRUE(bus->notifications().empty()) << "rewards are not kept";
+    ASSERT_EQ(bus->notifications().size(), 1u);
+    EXPECT_EQ(bus->notifications()[0]->id, "g2");
     EXPECT_EQ(bus->notifyLastTimestamp, 500u);
     EXPECT_TRUE(sent.empty()) << "the batch waits a frame";
     world.Step(2);
@@ -268,12 +278,36 @@ TEST_F(MailModel, AFetchOfOnlyAutoAcknowledgedRecordsIsAcknowledgedInOneBatchAFr
     Deliver(R"([2060, 0, {"ts": 600, "user_notifies": [{"notify_id":"LeagueChange","id":"l1","ts":20},
                                                         {"notify_id":"LeaderboardReward","id":"m1","ts":21}],
                           "broadcasts": [{"notify_id":"NewTournament","id":"t1","ts":22}]}])");
-    ASSERT_EQ(bus->notifications().size(), 2u);
+    ASSERT_EQ(bus->notifications().size(), 4u);
     bus->ExecuteAcknowledgeNotification("t1");
     world.Step(2);
     EXPECT_EQ(sent.size(), 2u) << "the league change was acknowledged; an announcement never is";
     EXPECT_EQ(sent.back(), (std::vector<std::string>{"l1"}));
-    EXPECT_EQ(bus->notifications().size(), 1u);
+    // The board's reward waits for the player and is acknowledged when consumed.
+    bus->ExecuteAcknowledgeNotification("m1");
+    world.Step(2);
+    EXPECT_EQ(sent.back(), (std::vector<std::string>{"m1"}));
+    EXPECT_EQ(bus->notifications().size(), 2u);
+    OrvCore::KQMultiplayer::acknowledgeNotifications = nullptr;
+}
+
+TEST_F(MailModel, ABatchKeepsItsRewardNoticesAndOnlyItsNewestLeagueChange) {
+    OrvCore::KQMultiplayer::acknowledgeNotifications = [](const std::vector<std::string>&) {};
+    Deliver(R"([2060, 0, {"ts": 50, "user_notifies": [{"notify_id":"LeagueChange","id":"older","ts":40}],
+                          "broadcasts": []}])");
+    Deliver(R"([2060, 0, {"ts": 300, "user_notifies": [{"notify_id":"LeagueChange","id":"l100","ts":100},
+                                                        {"notify_id":"LeaderboardReward","id":"board","ts":150},
+                                                        {"notify_id":"LeagueChange","id":"l200","ts":200},
+                                                        {"notify_id":"MilestoneReward","id":"fame","ts":120},
+                                                        {"notify_id":"CsAdminReward","id":"admin","ts":130}],
+                          "broadcasts": []}])");
+    std::vector<std::string> ids;
+    for (const auto& n : bus->notifications()) {
+        ids.push_back(n->id);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"fame", "admin", "board", "l200"}))
+        << "the older pending league change is dropped";
+    world.Step(2);
     OrvCore::KQMultiplayer::acknowledgeNotifications = nullptr;
 }
 

@@ -44,10 +44,7 @@ void KQMultiplayer::ProcessGetNotifications(const std::string& messageType, Mess
     notifyLastTimestamp = std::max(notifyLastTimestamp, ts);
     broadcastLastTimestamp = std::max(broadcastLastTimestamp, ts);
     NotificationBatch batch = SortNotifications(ArrayAt(answer, "user_notifies"), ArrayAt(answer, "broadcasts"));
-    if (!batch.autoAckIds.empty()) {
-        pendingAckNotifyIds.insert(pendingAckNotifyIds.end(), batch.autoAckIds.begin(), batch.autoAckIds.end());
-        ScheduleNotifyAcks();
-    }
+    // A batch with nothing to show acknowledges nothing either.
     if (batch.kept.empty()) {
         return;
     }
@@ -56,6 +53,10 @@ void KQMultiplayer::ProcessGetNotifications(const std::string& messageType, Mess
         return n->notifyType == QFNotification::NotifyType::LeagueChange;
     });
     _notifications.insert(_notifications.end(), batch.kept.begin(), batch.kept.end());
+    if (!batch.autoAckIds.empty()) {
+        pendingAckNotifyIds.insert(pendingAckNotifyIds.end(), batch.autoAckIds.begin(), batch.autoAckIds.end());
+        ScheduleNotifyAcks();
+    }
 }
 
 void KQMultiplayer::ExecuteAcknowledgeNotification(const std::string& notificationId) {

@@ -254,7 +254,9 @@ NotificationBatch SortNotifications(const Engine::Json::Array* userNotifies, con
                                           Engine::Json::Write(raw));
                 continue;
             }
-            if (!made->IsReward()) {
+            // A plain reward notice reaches the player as mail; every other kind, reward notices
+            // of boards, milestones and gifts included, waits in the pending list.
+            if (made->notifyType != QFNotification::NotifyType::GeneralReward) {
                 batch.kept.push_back(made);
             }
             if (made->notifyCategory() == QFNotification::QFNotifyCategory::UserNotificationAutoAck) {
