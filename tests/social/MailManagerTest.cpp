@@ -10,6 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "game/ServerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
@@ -144,6 +145,42 @@ TEST_F(MailModel, AnEmptyFetchWithTheEndFlagCompletesOnceAndAnErrorChangesNothin
     EXPECT_EQ(mail->GetMail("x"), nullptr);
     EXPECT_EQ(mail->GetMail("y"), nullptr) << "an unknown mailbox stores nothing";
     EXPECT_EQ(mail->GetMailCount("Elsewhere"), 0);
+}
+
+TEST_F(MailModel, FlagsAreReadInEveryFormTheServerWrites) {
+    // The end flag and the mails' marks as integers and texts.
+    Deliver(R"([301, 0, "Inbox", "1", )" + MailText("m1", 10, R"(,"read":1,"flagged":"true","claimed":"0")") + "]");
+    ASSERT_NE(mail->GetMail("m1"), nullptr);
+    EXPECT_TRUE(mail->GetMailBox("Inbox")->FetchComplete);
+    EXPECT_TRUE(mail->GetMail("m1")->IsRead);
+    EXPECT_TRUE(mail->GetMail("m1")->IsFlagged);
+    EXPECT_FALSE(mail->GetMail("m1")->IsClaimed);
+    // A toast flag given as 1 is followed by its preview, then the date and the custom data.
+    Deliver(R"([300, 0, "Inbox", "n1", 1, "a preview", 77, {"notify_id": "FactionGift"}])");
+    ASSERT_NE(mail->GetMail("n1"), nullptr);
+    EXPECT_EQ(mail->GetMail("n1")->Date, 77);
+    EXPECT_TRUE(mail->GetMail("n1")->HasCustomData());
+}
+
+TEST_F(MailModel, ARefusedClaimLogsTheServersTextOfItsCodeAndAnAcceptedOneKeepsOnlyARecord) {
+    mail->RewardsDict = Engine::Json::Parse(R"({"rewards": []})").as_object();
+    {
+        Engine::LogCapture log;
+        Deliver(R"([310, -40, {"rewards": ["SoftCurrency", 5]}])");
+        bus->UserChannelReady("");
+        Deliver(R"([310, -40, {"rewards": ["SoftCurrency", 5]}])");
+        std::vector<std::string> lines;
+        for (const auto& line : log.lines) {
+            if (line.message.starts_with("Claim Rewards Failed")) {
+                lines.push_back(line.message);
+            }
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{"Claim Rewards Failed -40", "Claim Rewards Failed -40Mail not found!"}));
+    }
+    ASSERT_TRUE(mail->RewardsDict.has_value()) << "a refusal leaves the record as it was";
+    EXPECT_TRUE(mail->RewardsDict->at("rewards").as_array().empty());
+    Deliver(R"([310, 0, null])");
+    EXPECT_FALSE(mail->RewardsDict.has_value()) << "an answer without a record leaves none";
 }
 
 TEST_F(MailModel, TheClaimRecordIsReadAsPairsSkippingALoneLastEntry) {

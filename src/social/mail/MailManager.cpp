@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "core/RJUtils.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
@@ -60,9 +61,19 @@ std::string Text(const Engine::Json::Object& o, const char* key, std::string fal
     return v && v->is_string() ? std::string(v->as_string()) : fallback;
 }
 
+// A flag as the server writes it: a boolean, an integer (non-zero is true), or "true", "false",
+// "1" or "0"; false when missing or anything else.
 bool Flag(const Engine::Json::Object& o, const char* key) {
-    const auto* v = o.if_contains(key);
-    return v && v->is_bool() && v->as_bool();
+    return OrvCore::RJUtils::LoadBool(o, key, false);
+}
+
+bool Flag(const Engine::Json::Value* v) {
+    if (!v) {
+        return false;
+    }
+    Engine::Json::Object holder;
+    holder["flag"] = *v;
+    return Flag(holder, "flag");
 }
 
 long long Int64(const Engine::Json::Value* v) {
@@ -612,8 +623,7 @@ void MailManager::ProcessNewMail(OrvCore::MessageCursor payload) {
         Engine::Debug::LogWarning("mail: a NEW_MAIL without its mail is ignored");
         return;
     }
-    const auto* toast = payload.Current();
-    const bool doToast = toast && toast->is_bool() && toast->as_bool();
+    const bool doToast = Flag(payload.Current());
     std::string preview;
     if (doToast && payload.MoveNext() && payload.Current() && payload.Current()->is_string()) {
         preview = std::string(payload.Current()->as_string());
@@ -642,8 +652,7 @@ void MailManager::ProcessGetMail(OrvCore::MessageCursor payload) {
         return;
     }
     const std::string category(categoryValue->as_string());
-    const auto* endValue = payload.Current();
-    const bool end = endValue && endValue->is_bool() && endValue->as_bool();
+    const bool end = Flag(payload.Current());
     Mailbox* box = GetMailBox(category);
     if (!payload.MoveNext()) {
         FetchComplete(category);
@@ -699,14 +708,24 @@ void MailManager::ProcessUnreadMailCount(OrvCore::MessageCursor payload) {
 
 void MailManager::ProcessClaimMailRewards(OrvCore::MessageCursor payload) {
     const int code = LastCode(KQMPMessageType::CLAIM_MAIL_REWARDS);
-    if (Refused(KQMPMessageType::CLAIM_MAIL_REWARDS)) {
-        Engine::Debug::LogWarning("Claim Rewards Failed " + std::to_string(code) + " " +
-                                  KQMultiplayer::TranslateErrorCode(code));
+    if (code != 0) {
+        // The server's own text of the code, once the player channel has brought the table.
+        std::string text;
+        if (KQMultiplayer* bus = Bus()) {
+            const auto table = bus->ErrorCodes();
+            if (auto it = table->find(code); it != table->end()) {
+                text = it->second;
+            }
+        }
+        Engine::Debug::LogWarning("Claim Rewards Failed " + std::to_string(code) + text);
+        Refused(KQMPMessageType::CLAIM_MAIL_REWARDS);
         return;
     }
     const auto* record = payload.Current();
     if (record && record->is_object()) {
         RewardsDict = record->as_object();
+    } else {
+        RewardsDict.reset();
     }
 }
 
