@@ -4,6 +4,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
@@ -46,9 +47,9 @@ const Engine::Json::Array* ListOf(const MessageCursor& payload, const char* what
 }
 
 // The server's answer to its developer operations on event progress: fetch the progress again,
-// the UI blocked until it arrives. Both wait for the progress list, the message the request's own
-// reply carries, so the block ends with the reply rather than on a timer.
-void RefetchProgress(KQMultiplayer& bus) {
+// the UI blocked until the given message arrives. A block on a message the progress reply does
+// not carry ends a second after the reply.
+void RefetchProgress(KQMultiplayer& bus, OrvCore::KQMPMessageType blockOn) {
     Session* session = SessionManager::HasInstance() ? SessionManager::Instance()->session.get() : nullptr;
     if (!session) {
         Engine::Debug::LogError("rules-based events: no session to fetch the progress with");
@@ -58,7 +59,7 @@ void RefetchProgress(KQMultiplayer& bus) {
     if (!op) {
         return;
     }
-    bus.BlockTillMessage(OrvCore::KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS, nullptr, op);
+    bus.BlockTillMessage(blockOn, nullptr, op);
     op->Execute();
 }
 
@@ -183,13 +184,18 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                             RBEManager::Instance().ParseRBEEvents(*list);
                                         }
                                     });
-    for (const KQMPMessageType refetch : {KQMPMessageType::SET_RULES_BASED_EVENTS_ALMOST_COMPLETION,
-                                          KQMPMessageType::CLEAR_RULES_BASED_EVENTS_MISSION}) {
-        bus.AddCommMessageHandlerAction(refetch, [&bus](const std::string& type, MessageCursor) {
+    // After progress set near completion the block waits for the progress; after missions were
+    // cleared it waits for the events list.
+    const std::pair<KQMPMessageType, KQMPMessageType> refetches[] = {
+        {KQMPMessageType::SET_RULES_BASED_EVENTS_ALMOST_COMPLETION, KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS},
+        {KQMPMessageType::CLEAR_RULES_BASED_EVENTS_MISSION, KQMPMessageType::GET_RULES_BASED_EVENTS},
+    };
+    for (const auto& [refetch, blockOn] : refetches) {
+        bus.AddCommMessageHandlerAction(refetch, [&bus, blockOn](const std::string& type, MessageCursor) {
             if (IsError(bus, type)) {
                 return;
             }
-            RefetchProgress(bus);
+            RefetchProgress(bus, blockOn);
         });
     }
     bus.AddCommMessageHandlerAction(OrvCore::KQMPMessageType::GET_TOURNAMENTS, [&bus](const std::string& type,

@@ -122,13 +122,19 @@ TEST_F(EventRequests, TheCalendarLoadStepBlocksUntilItsReplyAndEndsOnARefusal) {
     EXPECT_EQ(feature.calendar.GetEventCount(), 1) << "a refusal keeps the calendar";
 }
 
-TEST_F(EventRequests, TheDeveloperProgressOperationsFetchTheProgressBlockedOnItsOwnMessage) {
-    for (const char* message : {R"([[3414, 0]])", R"([[3415, 0]])"}) {
-        SCOPED_TRACE(message);
-        bus->UpdateMessagesHandler(message, 0.0);
+TEST_F(EventRequests, TheDeveloperProgressOperationsFetchTheProgressBlockedOnTheirMessage) {
+    // After progress set near completion the block waits for the progress, which the reply
+    // carries; after missions were cleared it waits for the events list, which the progress
+    // reply lacks, so it ends a second after the reply.
+    const struct {
+        const char* message;
+        const char* blockedOn;
+    } cases[] = {{R"([[3414, 0]])", "3401"}, {R"([[3415, 0]])", "3400"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        bus->UpdateMessagesHandler(c.message, 0.0);
         EXPECT_TRUE(bus->IsBlocked());
-        EXPECT_EQ(bus->BlockedTillMessage(), "3401");
-        // The refusal of the unsigned-in session carries 3401 too: the block ends with it.
+        EXPECT_EQ(bus->BlockedTillMessage(), c.blockedOn);
         ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked(); }));
     }
     bus->UpdateMessagesHandler(R"([[3414, -1]])", 0.0);
