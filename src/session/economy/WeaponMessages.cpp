@@ -171,9 +171,10 @@ void GearUpdate(KQMultiplayer& bus, const std::string& type, MessageCursor paylo
     Engine::Journey::Log("gear equip " + characterId + " slots=" + slots);
 }
 
-// Equip and drop: the characters whose slots changed.
+// Equip and drop: the characters whose slots changed. A refused equip tells the player; a
+// refused drop is only logged.
 void SlotUpdates(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
-    if (Refused(bus, type, true)) {
+    if (Refused(bus, type, type == OrvCore::MessageTypeText(KQMPMessageType::EQUIP_WEAPON))) {
         return;
     }
     const auto list = ListOf(payload.Current());

@@ -71,7 +71,7 @@ TEST_F(PartMessages, ARefusedPartRequestShowsTheErrorAndChangesNothing) {
         bool popup;
     } cases[] = {
         {R"([[12101, -2902]])", true},  // equip
-        {R"([[12102, -2902]])", true},  // drop, shown like an equip refusal
+        {R"([[12102, -2902]])", false}, // drop: logged only
         {R"([[12103, -2090]])", true},  // merge
         {R"([[12106, -3016]])", true},  // promotion
         {R"([[12104, -2090]])", true},  // cache space
