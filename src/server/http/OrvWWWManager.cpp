@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/SceneFlowManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/platform/BundleCache.h"
 #include "engine/platform/Files.h"
@@ -123,7 +124,9 @@ OrvWWWManager::Record OrvWWWManager::LoadFromCacheOrDownload(const std::string& 
 }
 
 OrvWWWManager::Record OrvWWWManager::Register(Record record) {
+    record->started = false;
     record->startTime = Engine::Time::realtimeSinceStartup();
+    record->lastActivityTime = -1.0f;
     wwwList.push_back(record);
     Activate(record);
     return record;
@@ -180,9 +183,10 @@ void OrvWWWManager::StartTransfer(const Record& record) {
     ++networkRequests_;
     std::weak_ptr<WWWInfo> weak = record;
     Engine::Ref<OrvWWWManager> self(this);
-    Engine::Http::SendAsync(std::move(request), [weak, self](const Engine::Http::Response& response) {
+    const unsigned attempt = record->attempt_;
+    record->transfer_ = Engine::Http::SendAsync(std::move(request), [weak, self, attempt](const Engine::Http::Response& response) {
         Record r = weak.lock();
-        if (!r) {
+        if (!r || r->attempt_ != attempt || r->done_) {
             return;
         }
         r->status_ = response.status;
@@ -227,16 +231,50 @@ void OrvWWWManager::Finish(const Record& record) {
 }
 
 void OrvWWWManager::Update() {
+    const float now = Engine::Time::realtimeSinceStartup();
     for (std::size_t i = wwwList.size(); i-- > 0;) {
         if (i >= wwwList.size()) {
             continue;
         }
         Record r = wwwList[i];
-        if (!r->started && activeWWWList.size() < MAX_ACTIVE_WWW_COUNT) {
-            activeWWWList.push_back(r);
-            StartTransfer(r);
+        if (!r->started) {
+            if (activeWWWList.size() < MAX_ACTIVE_WWW_COUNT) {
+                activeWWWList.push_back(r);
+                StartTransfer(r);
+            }
+            continue;
+        }
+        if (r->done_ || !r->progress_) {
+            continue;
+        }
+        const std::uint64_t received = r->progress_->received.load();
+        if (r->lastActivityTime < 0.0f || received != r->activityBytes_) {
+            r->lastActivityTime = now;
+            r->activityBytes_ = received;
+        } else if (r->type != WWWType::LoadFromCacheOrDownload1 && now - r->lastActivityTime >= WWW_TIMEOUT) {
+            // Bundle downloads are large and never counted as stalled.
+            Stalled(r);
         }
     }
+}
+
+void OrvWWWManager::Stalled(const Record& record) {
+    std::erase(activeWWWList, record);
+    std::erase(wwwList, record);
+    Engine::Http::Cancel(record->transfer_);
+    ++record->attempt_;
+    record->progress_.reset();
+    SceneFlowManager* flow = SceneFlowManager::GetInstance(false, false);
+    const bool inBattle = flow && flow->InBattleScene();
+    if (inBattle || record->retryCount < MAX_WWW_RETRIES_FRONTEND) {
+        ++record->retryCount;
+        Engine::Debug::LogWarning("Restarting GET request (retries: " + std::to_string(record->retryCount) +
+                                  ", url: " + record->url + ")");
+        Register(record);
+        return;
+    }
+    record->_error = "Timed out & exceeded retry limit";
+    Finish(record);
 }
 
 Engine::Routine OrvWWWManager::WaitForWWWCoroutine(Record record) {

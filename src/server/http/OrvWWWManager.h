@@ -20,6 +20,11 @@ namespace OrvCore {
 class OrvWWWManager : public OrvSingleton<OrvWWWManager> {
 public:
     static constexpr int MAX_ACTIVE_WWW_COUNT = 20;
+    // Seconds without a new downloaded byte after which a running download is started again.
+    static constexpr float WWW_TIMEOUT = 15.0f;
+    // Restarts allowed outside a battle; inside one there is no limit.
+    static constexpr int MAX_WWW_RETRIES_FRONTEND = 3;
+    static constexpr int MAX_WWW_RETRIES_BATTLE = -1;
 
     enum class WWWType { newWWW1 = 0, newWWW7 = 6, LoadFromCacheOrDownload1 = 7 };
 
@@ -34,6 +39,10 @@ public:
         std::uint64_t expectedSize = 0;
         float startTime = 0.0f; // real time of registration
         bool started = false;
+        // Real time at which downloaded bytes were last seen to grow; below 0 until first looked at.
+        float lastActivityTime = -1.0f;
+        // Restarts after a stall.
+        int retryCount = 0;
 
         // The request has been sent and has ended (or failed).
         bool isDone() const { return done_; }
@@ -69,6 +78,11 @@ public:
         std::string _error;
         std::shared_ptr<Engine::AssetBundle> bundle_;
         std::shared_ptr<Engine::Http::TransferProgress> progress_;
+        // The transfer in flight, and the bytes it had when activity was last seen.
+        Engine::Http::RequestId transfer_ = 0;
+        std::uint64_t activityBytes_ = 0;
+        // Bumped at each restart: a completion of an earlier transfer is ignored.
+        unsigned attempt_ = 0;
     };
     using Record = std::shared_ptr<WWWInfo>;
 
@@ -101,6 +115,9 @@ private:
     void Activate(const Record& record);
     void StartTransfer(const Record& record);
     void Finish(const Record& record);
+    // A running download that has received nothing for WWW_TIMEOUT seconds: started again, or,
+    // past the retry limit, ended with its error.
+    void Stalled(const Record& record);
     static void OpenCheckedBundle(WWWInfo& record, bool keepInCache);
 
     std::vector<Record> wwwList;
