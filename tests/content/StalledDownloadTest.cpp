@@ -1,6 +1,7 @@
-// A content download that receives nothing for fifteen seconds is started again: at most three
-// times in the front end, after which it fails with the time-out text, and without limit in a
-// battle. A download that keeps receiving is left alone.
+// Content downloads through the web request manager. One that receives nothing for fifteen
+// seconds is started again: at most three times in the front end, after which it fails with the
+// time-out text, and without limit in a battle; one that keeps receiving is left alone. A record
+// released by its caller answers nothing more.
 #include <httplib.h>
 
 #include <chrono>
@@ -121,6 +122,16 @@ TEST_F(StalledDownload, ADownloadThatKeepsReceivingIsNotRestarted) {
     EXPECT_GE(Engine::Time::realtimeSinceStartup(), 2 * OrvWWWManager::WWW_TIMEOUT);
     EXPECT_EQ(record->retryCount, 0);
     EXPECT_EQ(record->text(), std::optional<std::string>(std::string(20, 'x')));
+}
+
+TEST_F(StalledDownload, AReleasedRecordAnswersNoStatusAndNoText) {
+    auto record = manager->newWWW(server.Url("/trickle"));
+    ASSERT_TRUE(Run([&] { return record->isDone(); }));
+    EXPECT_EQ(record->responseCode(), 200);
+    OrvWWWManager::DestroyWWW(record);
+    EXPECT_EQ(record->responseCode(), 0);
+    EXPECT_FALSE(record->text());
+    EXPECT_FALSE(record->responseHeaders());
 }
 
 } // namespace

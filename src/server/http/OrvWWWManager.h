@@ -57,8 +57,8 @@ public:
         std::optional<std::string> error() const;
         // The reply headers (names lower-cased); none without a reply.
         std::optional<std::map<std::string, std::string>> responseHeaders() const;
-        // The reply's status; 0 without a reply.
-        long responseCode() const { return status_; }
+        // The reply's status; 0 without a reply and once released.
+        long responseCode() const { return released_ ? 0 : status_; }
         // Served from the device's bundle cache without a download.
         bool fromCache() const { return fromCache_; }
         // The fraction of the reply received, 0 to 1: of the expected size when one was given,
