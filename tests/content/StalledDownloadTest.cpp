@@ -21,8 +21,8 @@ using OrvCore::OrvWWWManager;
 
 namespace {
 
-// "/held" answers nothing until released; "/trickle" sends a byte every 100 ms of real time for
-// two seconds, then ends.
+// "/held" answers nothing until released; "/trickle" sends its twenty bytes one at a time, each
+// when the test allows it.
 class HoldingServer {
 public:
     HoldingServer() {
@@ -31,32 +31,37 @@ public:
             release_.WaitFor(std::chrono::seconds(20));
             res.set_content("late", "text/plain");
         });
-        http_.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain", [sent = 0](std::size_t, httplib::DataSink& sink) mutable {
-                if (sent == 20) {
-                    sink.done();
-                    return true;
-                }
-                ++sent;
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                return sink.write("x", 1);
-            });
+        http_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(kTrickleBytes, "text/plain",
+                                     [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (!allowed_.WaitFor(int(offset) + 1, std::chrono::seconds(20))) {
+                                             return false;
+                                         }
+                                         return sink.write("x", 1);
+                                     });
         });
         port_ = http_.bind_to_any_port("127.0.0.1");
         serving_ = std::make_unique<::Testing::ServerThread<httplib::Server>>(http_);
     }
     ~HoldingServer() {
         release_.Notify();
+        for (std::size_t i = 0; i < kTrickleBytes; ++i) {
+            allowed_.Add();
+        }
         serving_.reset();
     }
     std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int Hits() { return hits_.Count(); }
+    // Lets "/trickle" send one more byte.
+    void AllowByte() { allowed_.Add(); }
+    static constexpr std::size_t kTrickleBytes = 20;
 
 private:
     httplib::Server http_;
     std::unique_ptr<::Testing::ServerThread<httplib::Server>> serving_;
     int port_ = 0;
     ::Testing::Counter hits_;
+    ::Testing::Counter allowed_;
     ::Testing::Signal release_;
 };
 
@@ -81,8 +86,7 @@ TEST_F(StalledDownload, AFrontEndDownloadIsRestartedThreeTimesThenFailsWithTheTi
     Engine::LogCapture log;
     const std::string url = server.Url("/held");
     auto record = manager->newWWW(url);
-    ASSERT_TRUE(Run([&] { return server.Hits() == 1; }));
-    const float sent = Engine::Time::realtimeSinceStartup();
+    const float sent = record->startTime;
     ASSERT_TRUE(Run([&] { return record->retryCount == 1; }));
     EXPECT_GE(Engine::Time::realtimeSinceStartup() - sent, OrvWWWManager::WWW_TIMEOUT);
     EXPECT_LT(Engine::Time::realtimeSinceStartup() - sent, OrvWWWManager::WWW_TIMEOUT + 1.0f);
@@ -111,20 +115,26 @@ TEST_F(StalledDownload, InABattleAStalledDownloadIsRestartedWithoutLimit) {
 
 TEST_F(StalledDownload, ADownloadThatKeepsReceivingIsNotRestarted) {
     auto record = manager->newWWW(server.Url("/trickle"));
-    // Frames of half a second of clock time, each waiting 10 ms of real time: the two-second
-    // trickle spans far more than fifteen seconds of clock time, a byte about every five.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!record->isDone() && std::chrono::steady_clock::now() < end) {
-        world.Step(1, 0.5f);
-        Engine::Http::WaitForCompletion(0.01);
+    // A byte every five seconds of clock time: a hundred seconds in all, never fifteen without one.
+    for (std::size_t sent = 1; sent <= HoldingServer::kTrickleBytes; ++sent) {
+        world.Step(10, 0.5f);
+        server.AllowByte();
+        const float wanted = float(sent) / float(HoldingServer::kTrickleBytes);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (record->progress() < wanted - 0.001f && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_GE(record->progress(), wanted - 0.001f) << "byte " << sent;
     }
-    ASSERT_TRUE(record->isDone());
-    EXPECT_GE(Engine::Time::realtimeSinceStartup(), 2 * OrvWWWManager::WWW_TIMEOUT);
+    ASSERT_TRUE(Run([&] { return record->isDone(); }));
     EXPECT_EQ(record->retryCount, 0);
-    EXPECT_EQ(record->text(), std::optional<std::string>(std::string(20, 'x')));
+    EXPECT_EQ(record->text(), std::optional<std::string>(std::string(HoldingServer::kTrickleBytes, 'x')));
 }
 
 TEST_F(StalledDownload, AReleasedRecordAnswersNoStatusAndNoText) {
+    for (std::size_t i = 0; i < HoldingServer::kTrickleBytes; ++i) {
+        server.AllowByte();
+    }
     auto record = manager->newWWW(server.Url("/trickle"));
     ASSERT_TRUE(Run([&] { return record->isDone(); }));
     EXPECT_EQ(record->responseCode(), 200);
