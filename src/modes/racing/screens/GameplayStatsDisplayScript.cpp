@@ -20,6 +20,7 @@
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -186,10 +187,14 @@ std::vector<CharacterStatsData> GameplayStatsDisplayScript::PullStatsList(const 
     return out;
 }
 
-void GameplayStatsDisplayScript::PopulateStats(const CharacterItem* oldRacer, const CharacterItem* newRacer,
-                                               bool showNames) {
+void GameplayStatsDisplayScript::PopulateStats(CharacterItem* oldRacer, CharacterItem* newRacer, bool showNames) {
     if (!oldRacer || !statItem || !containerObject) {
         return;
+    }
+    for (CharacterItem* racer : {oldRacer, newRacer}) {
+        if (auto* racing = dynamic_cast<RacingCharacterItem*>(racer)) {
+            racing->PopulateAssignedBuffs(racing);
+        }
     }
     const std::vector<CharacterStatsData> oldList = PullStatsList(*oldRacer);
     const std::vector<CharacterStatsData> newList =

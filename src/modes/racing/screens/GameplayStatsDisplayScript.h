@@ -62,11 +62,13 @@ public:
     // Where the lines of the racer's parts go; without it a panel shows no part lines.
     Engine::Ref<Engine::GameObject> partLinesContainer;
 
-    void PopulateStats(const CharacterItem* racer, bool showNames) {
+    void PopulateStats(CharacterItem* racer, bool showNames) {
         PopulateStats(racer, nullptr, showNames);
     }
-    // The old racer's list, each row with the whole-number difference to the new racer.
-    void PopulateStats(const CharacterItem* oldRacer, const CharacterItem* newRacer, bool showNames);
+    // The old racer's list, each row with the whole-number difference to the new racer. Both
+    // racers' boosts are assigned against themselves first, so the values carry their parts; a
+    // screen that races them against a rival assigns them again.
+    void PopulateStats(CharacterItem* oldRacer, CharacterItem* newRacer, bool showNames);
     // Copies of the shown rows with the racer's values; none without the table.
     static std::vector<CharacterStatsData> PullStatsList(const CharacterItem& racer);
     // One line per equipped part (slot order) whose base boost raises a shown stat: what the part

@@ -236,7 +236,7 @@ void PreRaceController::Populate() {
     oppRoot = pvp ? PVPOpponentRootObj : PVEOpponentRootObj;
     UpdateTrackPanel();
     UpdateOpponentTile(true);
-    UpdateRacerSlot(0, Racers.empty() ? nullptr : dynamic_cast<const RacingCharacterItem*>(Racers[0].get()));
+    UpdateRacerSlot(0, Racers.empty() ? nullptr : dynamic_cast<RacingCharacterItem*>(Racers[0].get()));
     UpdateRaceCosts();
     UpdateBadges();
     if (Racers.empty() || !Racers[0]) {
@@ -285,8 +285,7 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
     if (!forceUpdate) {
         return;
     }
-    const auto* opponent =
-        Racers.size() > 1 ? dynamic_cast<const RacingCharacterItem*>(Racers[1].get()) : nullptr;
+    auto* opponent = Racers.size() > 1 ? dynamic_cast<RacingCharacterItem*>(Racers[1].get()) : nullptr;
     if (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP) {
         return;
     }
@@ -317,7 +316,7 @@ void PreRaceController::OnTapCar(int carIndex) {
     }
 }
 
-void PreRaceController::UpdateRacerSlot(int slot, const RacingCharacterItem* racer) {
+void PreRaceController::UpdateRacerSlot(int slot, RacingCharacterItem* racer) {
     const auto index = std::size_t(slot);
     SetText(charNameText[index], racer ? OrvCore::OrvLocalization::Get(racer->GetFullName()) : std::string());
     SetText(charLevelText[index], racer ? std::to_string(racer->Level) : std::string());
@@ -603,6 +602,17 @@ void PreRaceController::StartPVPMatch() {
 
 void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
                                    QFAdsPlacementType adPlacement, InputLock::Scope lock) {
+    // The stat lists left the two racers' boosts assigned against themselves; the race runs
+    // them against each other.
+    if (!racers.empty()) {
+        const CharacterItem* rival = racers.size() > 1 ? racers[1].get() : nullptr;
+        if (auto* racer = dynamic_cast<RacingCharacterItem*>(racers[0].get())) {
+            racer->PopulateAssignedBuffs(rival);
+        }
+        if (auto* racer = rival ? dynamic_cast<RacingCharacterItem*>(racers[1].get()) : nullptr) {
+            racer->PopulateAssignedBuffs(racers[0].get());
+        }
+    }
     if (PlayerInfoScript::HasInstance() && !racers.empty()) {
         GameStateData& context = PlayerInfoScript::Instance()->StateData;
         context.PlayerCharacters[0] = racers[0];

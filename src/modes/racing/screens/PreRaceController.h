@@ -154,7 +154,7 @@ private:
     static int& racesEntered();
     void UpdateTrackPanel();
     void UpdateOpponentTile(bool forceUpdate);
-    void UpdateRacerSlot(int slot, const RacingCharacterItem* racer);
+    void UpdateRacerSlot(int slot, RacingCharacterItem* racer);
     void UpdateRaceCosts();
     void SetAdButtonLive(bool live);
     // Selects the opponent at index + step and shows it, the panel's tweens around the change.
