@@ -13,6 +13,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "events/pvp/PVPHubController.h"
 #include "engine/objects/Resources.h"
@@ -24,6 +25,8 @@
 #include "engine/util/Random.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/pvp/QFOpponentData.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
 #include "modes/racing/kart/CarODBManager.h"
@@ -482,6 +485,24 @@ void PreRaceController::OnTapRPS() {
         UIManager::Instance()->QueuePush(RPSPopupController::prefabName);
         Engine::Journey::Log("prerace rps open");
     }
+}
+
+void PreRaceController::OnClickStore() {
+    OpenStore(std::make_shared<UIScreen::ScreenInfo>());
+}
+
+void PreRaceController::OpenStore(UIScreen::InfoPtr info) {
+    if (!UIManager::HasInstance() || UIManager::Instance()->isScreenBusy() ||
+        UIManager::Instance()->HasUnprocesssedScreens()) {
+        return;
+    }
+    if (!BottomMenuController::HasInstance()) {
+        if (DeepLinkManager::HasInstance()) {
+            DeepLinkManager::Instance()->StartMenuTransition(MenuType::Store, true);
+        }
+        return;
+    }
+    BottomMenuController::Instance()->OnClickButtonScreenInfo(MenuType::Store, std::move(info), "frontEnd_store");
 }
 
 void PreRaceController::UpdateBadges() {
