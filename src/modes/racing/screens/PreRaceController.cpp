@@ -109,12 +109,15 @@ PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<Character
         }
         return nullptr;
     }
-    // Without a saved choice the first racer is the one shown: a player with one character
-    // must still have a racer.
+    // Without a saved choice the second racer is the one shown; a player with one character
+    // still has that one.
     const std::vector<CharacterPtr> fresh =
         selectableCharacters ? std::vector<CharacterPtr>{} : GetSelectableCharacterList();
     const std::vector<CharacterPtr>& list = selectableCharacters ? *selectableCharacters : fresh;
-    return list.empty() ? nullptr : std::dynamic_pointer_cast<RacingCharacterItem>(list.front());
+    if (list.empty()) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<RacingCharacterItem>(list.size() > 1 ? list[1] : list.front());
 }
 
 PreRaceController::CharacterPtr PreRaceController::BuildPVPOpponentRacer(const QFOpponentCharacterData& character) {
