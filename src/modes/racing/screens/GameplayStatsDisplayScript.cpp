@@ -138,13 +138,15 @@ void GameplayStatsDisplayItemScript::PopulateWeaponStats(const CharacterStatsDat
 }
 
 void GameplayStatsDisplayItemScript::ShowWeaponStatDelta(const BuffData& buff, float newValue) {
-    // Halves go to the even whole number, as the stat values round.
-    const int d = static_cast<int>(std::nearbyint(double(newValue) - double(buff.Value)));
+    // To one decimal, as the part's own line reads; a change that rounds away shows nothing.
+    const float difference = newValue - buff.Value;
+    const std::string d = OneDecimal(difference);
+    const bool changed = d != "0";
     if (statDeltaText) {
-        statDeltaText->SetText(d > 0 ? "+" + std::to_string(d) : d < 0 ? std::to_string(d) : std::string());
+        statDeltaText->SetText(!changed ? std::string() : difference > 0 ? "+" + d : d);
     }
     if (increaseArrowObject) {
-        increaseArrowObject->SetActive(d != 0);
+        increaseArrowObject->SetActive(changed);
     }
 }
 

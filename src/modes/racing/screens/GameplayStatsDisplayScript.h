@@ -40,8 +40,8 @@ public:
     void PopulateWeapon(const CharacterStatsData& row, const WeaponItem& part);
     // What the buff adds: "+" and the value (a percentage as "+12.5%").
     void PopulateWeaponStats(const CharacterStatsData& row, const BuffData& buff);
-    // The change the next level makes, rounded to a whole number: "+3" or "-2" with the arrow; no
-    // arrow and no text when it rounds to 0.
+    // The change the next level makes, rounded to one decimal as the line's value: "+3.4" or
+    // "-0.2" with the arrow; no arrow and no text when it rounds to 0.
     void ShowWeaponStatDelta(const BuffData& buff, float newValue);
     // A stat the part gains: the gain text in place of the name, no amounts.
     void ShowWeaponStatAdd();
