@@ -641,6 +641,35 @@ TEST_F(ClassicChooseScripts, ColourPickScoresSumOnlyTheCountBest) {
     EXPECT_EQ(board->Picture(), kEight);
 }
 
+// A random estimate draws from the gems found column by column, then from the board's cells row
+// by row: under a seed whose first draw falls among the gems, the gem drawn is the column-wise one.
+// Each colour feeds a stat of its own, so the two orders' picks are worth different amounts.
+TEST_F(ClassicChooseScripts, ARandomEstimateDrawsTheGemsColumnByColumn) {
+    BoardInPlay(kEight);
+    PlayerState* player = fighters[0].get();
+    for (int stat = 1; stat < PlayerState::STAT_COUNT; ++stat) {
+        player->SetStat(CharacterStat(stat), 10 * stat);
+    }
+    std::vector<PZGameGridCell*> byColumn, byRow;
+    for (int c = 0; c < 8; ++c) {
+        for (int r = 0; r < 8; ++r) {
+            byColumn.push_back(board->GetGridCell(c, r));
+            byRow.push_back(board->GetGridCell(r, c));
+        }
+    }
+    const auto worth = [&](PZGameGridCell* cell) { return ClassicPriority::MatchWorth(player, {cell}); };
+    const auto firstDraw = [](int seed) { return std::size_t(Engine::RandomStream(seed).Next(0, 128)); };
+    int seed = 1;
+    while (seed < 1000 && !(firstDraw(seed) < 64 && worth(byColumn[firstDraw(seed)]) != worth(byRow[firstDraw(seed)]))) {
+        ++seed;
+    }
+    ASSERT_LT(seed, 1000) << "no seed tells the two orders apart on this board";
+    const int expected = worth(byColumn[firstDraw(seed)]);
+    PZGameBoard::SetRuleSeed(seed);
+    EXPECT_EQ(ClassicPriority::CalcPriorityForDestroyGems(player, 1, GemType::None), expected);
+    EXPECT_EQ(board->Picture(), kEight);
+}
+
 TEST_F(ClassicChooseScripts, APickedRowIsModifiedWholeAndAPickedAreaRecoloured) {
     BoardInPlay(kEight);
     AbilityHelp* help = BuildHelp();

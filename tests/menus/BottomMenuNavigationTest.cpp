@@ -1,5 +1,7 @@
 // Bottom-menu navigation: the menu change routine and its refusals, locked menus, the screens the
 // menus push, panel shows and their lock, history and the back steps.
+#include <functional>
+
 #include "MenusFixture.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Time.h"
@@ -8,6 +10,9 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "ui/widgets/KQWaitIndicator.h"
 #include "ui/input/InputLock.h"
 
@@ -122,6 +127,30 @@ TEST_F(BottomMenuNavigation, TheStoreOpensAtOffersUnlessATabIsGiven) {
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->currentTab(), c.expected);
         EXPECT_EQ(info->TryGet<StoreMain::TabType>(StoreMain::kTabKey), c.expected);
+        bottom->OnClickButton(MenuType::Main);
+        SettleChange();
+    }
+}
+
+// The race tile's store button (a racer the player lacks) opens the store at its gold tab; the
+// pre-race screen's opens it as the bottom menu would.
+TEST_F(BottomMenuNavigation, TheRaceScreensStoreButtonsOpenTheStore) {
+    struct Case {
+        const char* name;
+        std::function<void()> tap;
+        StoreMain::TabType expected;
+    };
+    auto* holder = Engine::GameObject::Create("RaceScreens");
+    auto* tile = holder->AddComponent<ZUUIRaceSelectTile>();
+    auto* preRace = holder->AddComponent<PreRaceController>();
+    for (const Case& c : {Case{"pre-race", [preRace] { preRace->OnClickStore(); }, StoreMain::TabType::Offers},
+                          Case{"race tile", [tile] { tile->OnClickStore(); }, StoreMain::TabType::Gold}}) {
+        SCOPED_TRACE(c.name);
+        c.tap();
+        SettleChange();
+        auto* screen = dynamic_cast<StoreMain*>(manager->TopScreen());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->currentTab(), c.expected);
         bottom->OnClickButton(MenuType::Main);
         SettleChange();
     }

@@ -31,7 +31,8 @@ std::vector<PZGameGridCell*> GemCells(const PZGameBoard& board) {
     return cells;
 }
 
-// The candidates, then every cell of the board's array after them.
+// The candidates (found column by column), then every cell of the board's array, in its own
+// row-by-row order, after them.
 std::vector<PZGameGridCell*> WithAllCells(const PZGameBoard& board, std::vector<PZGameGridCell*> candidates) {
     for (const Engine::Ref<PZGameGridCell>& cell : board.gridCells) {
         candidates.push_back(cell.Get());
@@ -167,10 +168,9 @@ int CalcPriorityForDestroyGems(const PlayerState* player, int gemCount, GemType 
         return 0;
     }
     std::vector<PZGameGridCell*> candidates;
-    for (const Engine::Ref<PZGameGridCell>& ref : board->gridCells) {
-        PZGameGridCell* cell = ref.Get();
-        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-        if (block && (gemType == GemType::None || block->gemType == gemType) && !block->willChangeOrBeDestroyed()) {
+    for (PZGameGridCell* cell : GemCells(*board)) {
+        const PZGameBlock* block = cell->block.Get();
+        if ((gemType == GemType::None || block->gemType == gemType) && !block->willChangeOrBeDestroyed()) {
             candidates.push_back(cell);
         }
     }
@@ -189,10 +189,9 @@ int CalcPriorityForChangeGemColor(const PlayerState* player, int gemCount, GemTy
         return 0;
     }
     std::vector<PZGameGridCell*> candidates;
-    for (const Engine::Ref<PZGameGridCell>& ref : board->gridCells) {
-        PZGameGridCell* cell = ref.Get();
-        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-        if (block && (fromGemType == GemType::None || block->gemType == fromGemType) &&
+    for (PZGameGridCell* cell : GemCells(*board)) {
+        const PZGameBlock* block = cell->block.Get();
+        if ((fromGemType == GemType::None || block->gemType == fromGemType) &&
             (gemModifier == GemModifier::None || block->gemModifier() == gemModifier) && !block->willChangeOrBeDestroyed() &&
             block->gemType != toGemType) {
             candidates.push_back(cell);
@@ -219,10 +218,9 @@ int CalcPriorityForModifyGems(AbilityState* abilityState, int gemCount, GemModif
     const PlayerState* opponent = ClassicScripts::GetCurrentTarget(abilityState);
     const int side = abilityState ? abilityState->Owner().Index() : 0;
     std::vector<PZGameGridCell*> candidates;
-    for (const Engine::Ref<PZGameGridCell>& ref : board->gridCells) {
-        PZGameGridCell* cell = ref.Get();
-        const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
-        if (block && (gemType == GemType::None || block->gemType == gemType) &&
+    for (PZGameGridCell* cell : GemCells(*board)) {
+        const PZGameBlock* block = cell->block.Get();
+        if ((gemType == GemType::None || block->gemType == gemType) &&
             (gemmodifier == GemModifier::None || block->gemModifier() == gemmodifier) &&
             block->CanReceiveGemModifier(gemModifier) && !block->willChangeOrBeDestroyed() &&
             (block->gemModifier() != gemModifier || block->GetGemModifier(side) == GemModifier::None)) {

@@ -93,7 +93,7 @@ void CharacterLevelUpFlyout::UpdatePreview() {
     if (!hub) {
         return;
     }
-    if (const auto* racing = dynamic_cast<const RacingCharacterItem*>(nextCharacterItem_.get())) {
+    if (auto* racing = dynamic_cast<RacingCharacterItem*>(nextCharacterItem_.get())) {
         hub->PopulateStatsWithPreview(*racing);
     }
 }

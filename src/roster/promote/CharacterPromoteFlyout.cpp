@@ -63,7 +63,7 @@ void CharacterPromoteFlyout::Populate(std::shared_ptr<CharacterItem> characterIt
     const CharacterData* row = character.Form;
     const int rarity = RarityOf(character);
     const std::shared_ptr<CharacterItem> next = character.CreateNextSS(true, false);
-    const auto* preview = dynamic_cast<const RacingCharacterItem*>(next.get());
+    auto* preview = dynamic_cast<RacingCharacterItem*>(next.get());
     const int nextOVR = preview ? preview->GetOverallRating() : -1;
 
     const int cost = row ? row->PromotionShardCost : 0;

@@ -994,7 +994,7 @@ void RosterSuperstarHubController::UpdateCharacterInfo() {
     UIUtils::ShowIcon(ClassIcon,
                       RPSDataManager::HasInstance() ? RPSDataManager::Instance().GetIconForClass(shown.Form) : nullptr);
     if (gameplayStats) {
-        gameplayStats->PopulateStats(&shown, true);
+        gameplayStats->PopulateStats(currentCharacter.get(), true);
         gameplayStats->PopulatePartLines(shown);
         gameplayStats->SetLayoutSpacing(gameplayStatsSpacing);
     }
@@ -1090,7 +1090,7 @@ Engine::Routine RosterSuperstarHubController::IncreaseOVREffectCoroutine() {
     co_await Engine::WaitForSeconds{kIncreaseOVREffectSeconds};
 }
 
-void RosterSuperstarHubController::PopulateStatsWithPreview(const RacingCharacterItem& preview) {
+void RosterSuperstarHubController::PopulateStatsWithPreview(RacingCharacterItem& preview) {
     if (gameplayStats && currentCharacter) {
         gameplayStats->PopulateStats(currentCharacter.get(), &preview, true);
     }

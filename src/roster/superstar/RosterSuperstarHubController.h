@@ -226,7 +226,7 @@ public:
     void SpawnWrestler2dSprite(const CharacterItem& wrestler);
     void ReloadCurrentCharacterModel();
     void ToggleInfoUI(bool show, std::function<void()> optionalAction);
-    void PopulateStatsWithPreview(const RacingCharacterItem& preview);
+    void PopulateStatsWithPreview(RacingCharacterItem& preview);
     void ShowBanner(EvoSequenceMode mode, Engine::GameObject* overrideBannerAttachPoint);
     void HideBanner(std::function<void()> onFinished);
     static std::string GetBannerText(EvoSequenceMode mode);

@@ -91,8 +91,9 @@ TEST(GameplayStatsWeaponLines, BuffsShowOneDecimalAndDeltasAWholeNumberWithTheAr
         const char* text;
         bool arrow;
     };
-    for (const Delta& d : {Delta{13.4f, "+3", true}, Delta{10.0f, "", false}, Delta{7.6f, "-2", true},
-                           Delta{10.4f, "", false}}) {
+    for (const Delta& d : {Delta{13.4f, "+3.4", true}, Delta{10.0f, "", false}, Delta{7.6f, "-2.4", true},
+                           Delta{10.4f, "+0.4", true}, Delta{10.04f, "", false}, Delta{10.25f, "+0.2", true},
+                           Delta{9.75f, "-0.2", true}}) {
         row->ShowWeaponStatDelta(buff, d.next);
         EXPECT_EQ(row->statDeltaText->text(), d.text) << d.next;
         EXPECT_EQ(row->increaseArrowObject->activeSelf(), d.arrow) << d.next;

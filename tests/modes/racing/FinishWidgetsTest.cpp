@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -14,6 +17,7 @@
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -88,6 +92,32 @@ TEST_F(StarMeter, AScorePastTheLastThresholdShowsAFullMeterAndAllFlags) {
     world.StepSeconds(3.5f);
     EXPECT_EQ(meter->raisedFlags, (std::vector<int>{0, 1, 2}));
     EXPECT_FLOAT_EQ(meter->fillPercent, 1.0f);
+}
+
+// The count ticks while it runs, each flag sounds as it goes up, and at the end the flags of the
+// stars earned idle: two stars idle flags 0 and 1 even though the score raised all three.
+TEST_F(StarMeter, TheCountTicksEachFlagSoundsAndTheEarnedStarsIdle) {
+    meter->scoreTickSound = Engine::AudioClip::Register("Finish/ScoreTick", 0.2f);
+    meter->flagSound = Engine::AudioClip::Register("Finish/Flag", 0.2f);
+    std::vector<UITweenController*> idle;
+    for (int i = 0; i < 3; ++i) {
+        idle.push_back(Engine::GameObject::Create("Idle")->AddComponent<UITweenController>());
+        meter->flagIdleTween.emplace_back(idle.back());
+    }
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    meter->Populate(2, 400, {100, 200, 300}, nullptr);
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::IsLooping("Finish/ScoreTick")) << "while the score counts";
+    world.StepSeconds(1.75f); // the count of 400 over a last threshold of 300 takes 2.67 s
+    EXPECT_FALSE(OrvCore::OrvSoundPlayer::IsLooping("Finish/ScoreTick")) << "the count is over";
+    EXPECT_EQ(std::count(OrvCore::OrvSoundPlayer::heardClips().begin(),
+                         OrvCore::OrvSoundPlayer::heardClips().end(), "Finish/Flag"),
+              3);
+    EXPECT_EQ(idle[0]->timesPlayed + idle[1]->timesPlayed + idle[2]->timesPlayed, 0) << "a quarter second on";
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(idle[0]->timesPlayed, 1);
+    EXPECT_EQ(idle[1]->timesPlayed, 1);
+    EXPECT_EQ(idle[2]->timesPlayed, 0);
 }
 
 TEST(LevelUpPanel, ACountUpRoundsUpAlongTheWayAndEndsAtTheNewValue) {

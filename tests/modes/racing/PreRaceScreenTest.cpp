@@ -27,14 +27,14 @@ using namespace RaceScreensTest;
 using PreRaceScreen = RaceScreens;
 using PreRacePVPPaging = RaceScreens;
 
-TEST_F(PreRaceScreen, TheSelectedRacerIsTheSavedOneElseTheFirstOwned) {
+TEST_F(PreRaceScreen, TheSelectedRacerIsTheSavedOneElseTheSecondOwned) {
     struct Case {
         std::vector<std::string> owned;
         std::string saved;
         std::string expected; // empty: no racer
     };
     const Case cases[] = {
-        {{"A", "B", "C"}, "", "A"},
+        {{"A", "B", "C"}, "", "B"},
         {{"A"}, "", "A"}, // one owned character still gives a racer
         {{"A", "B", "C"}, "B", "B"},
         {{}, "", ""},
@@ -373,7 +373,7 @@ TEST_F(PreRaceScreen, TheStandIsAskedToShowThePlayersRacerAndToDropItOnLeaving) 
     KartStandParticleController::Instance()->played.clear();
     PushPreRace("Q3");
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back(), "show A");
+    EXPECT_EQ(asked.back(), "show B") << "without a saved choice the second owned racer";
     EXPECT_EQ(KartStandParticleController::Instance()->played.back(), "spawn");
     asked.clear();
     ASSERT_TRUE(Engine::Testing::TapButton("Switch kart"));

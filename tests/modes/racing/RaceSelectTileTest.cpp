@@ -11,8 +11,10 @@
 #include "engine/ui/Text.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/CurrencyDataManager.h"
+#include "session/tiles/ItemTileScript.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/UITweenController.h"
 
 using namespace RaceScreensTest;
 
@@ -181,4 +183,42 @@ TEST_F(RaceSelectTile, ATapOpensThePreRaceScreenOfItsRace) {
     EXPECT_EQ(holder->StateData.CurrentActiveQuest(), Quest("Q3"));
     EXPECT_EQ(JourneyWith("prerace quest="),
               std::vector<std::string>{"prerace quest=Q3 mode=pve racers=2 cost=ok"});
+}
+
+// A newly reached next race wakes locked, lets its unlock effects go a second later and opens
+// half a second after that; the race's featured reward shows as a tile without an amount.
+TEST_F(RaceSelectTile, ANewFrontierPlaysItsUnlockAndTheFeaturedRewardShowsAsATile) {
+    Complete("Q1", "");
+    progress().AddQuestToCompList(0, Quest("Q2"), -1, -1);
+    Quest("Q2")->fr = "HardCurrency:5";
+    tile->unlockParticles.Reset(Engine::GameObject::Create("UnlockParticles", tile->transform()));
+    tile->unlockParticles->SetActive(false);
+    auto* tween = Engine::GameObject::Create("UnlockTween", tile->transform())->AddComponent<UITweenController>();
+    tile->unlockTween.Reset(tween);
+    tile->rewardTileParent.Reset(Engine::GameObject::Create("Reward", tile->transform())->transform());
+    auto* rewardTemplate = Engine::GameObject::Create("RewardTemplate")->AddComponent<ItemTileScript>();
+    tile->rewardPrefab.Reset(rewardTemplate);
+
+    tile->gameObject()->SetActive(false);
+    tile->Populate(Quest("Q2"), false);
+    ASSERT_EQ(tile->rewardTileParent->childCount(), 1);
+    const auto* reward = tile->rewardTileParent->GetChild(0)->gameObject()->GetComponent<ItemTileScript>();
+    ASSERT_NE(reward, nullptr);
+    ASSERT_NE(reward->rewardEntry, nullptr);
+    EXPECT_EQ(reward->itemNumberOrientation, ItemNumberOrientation::None);
+    EXPECT_EQ(reward->itemCount, 0);
+
+    ASSERT_TRUE(tile->playUnlock);
+    tile->gameObject()->SetActive(true);
+    world.StepSeconds(0.9f);
+    EXPECT_TRUE(tile->lockedOverlay->activeSelf());
+    EXPECT_FALSE(tile->unlockParticles->activeSelf());
+    EXPECT_EQ(tween->timesPlayed, 0);
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(tile->unlockParticles->activeSelf());
+    EXPECT_EQ(tween->timesPlayed, 1);
+    EXPECT_TRUE(tile->lockedOverlay->activeSelf());
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(tile->lockedOverlay->activeSelf());
+    EXPECT_TRUE(tile->nextRaceObjs.front()->activeSelf());
 }

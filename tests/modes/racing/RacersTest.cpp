@@ -3,6 +3,7 @@
 // opponents a sample quest fills from a seed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -34,6 +36,7 @@
 #include "modes/racing/racers/RacingCharacterData.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/racers/RacerKartStats.h"
+#include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/skills/KartSkillScript.h"
 #include "session/PlayerInfoScript.h"
 
@@ -242,6 +245,56 @@ TEST_F(SampleRacers, PartAndClassBoostsAreAssignedForTheRace) {
     red->ClearAssignedBuffs();
     EXPECT_FLOAT_EQ(red->Power(), 25);
     EXPECT_TRUE(red->scaledBoostsToAssign.empty());
+}
+
+// A stat list shows a racer with its parts whatever was assigned before (the roster assigns
+// nothing), and against itself, so a class match-up of an earlier race does not show.
+TEST_F(SampleRacers, TheStatListShowsTheRacersPartsWithoutAClassMatchUp) {
+    auto red = Racer("Character_1", 1);
+    auto green = Racer("Character_2", 1);
+    red->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    red->WeaponSet[0] = std::make_shared<WeaponItem>("Weapon_Engine_1", 10.0f, 0, false);
+    auto* holder = Engine::GameObject::Create("Stats");
+    auto* panel = holder->AddComponent<GameplayStatsDisplayScript>();
+    panel->containerObject.Reset(Engine::GameObject::Create("Rows", holder->transform()));
+    auto* item = Engine::GameObject::Create("StatRow", holder->transform())->AddComponent<GameplayStatsDisplayItemScript>();
+    item->statAmtText.Reset(Engine::GameObject::Create("Amount", item->transform())->AddComponent<Engine::Text>());
+    item->statDeltaText.Reset(Engine::GameObject::Create("Delta", item->transform())->AddComponent<Engine::Text>());
+    item->gameObject()->SetActive(false);
+    panel->statItem.Reset(item);
+    const auto shownPower = [&] {
+        for (auto* child : panel->containerObject->transform()->children()) {
+            return child->gameObject()->GetComponent<GameplayStatsDisplayItemScript>()->statAmtText->text();
+        }
+        return std::string("no row");
+    };
+    const auto shownDelta = [&] {
+        for (auto* child : panel->containerObject->transform()->children()) {
+            return child->gameObject()->GetComponent<GameplayStatsDisplayItemScript>()->statDeltaText->text();
+        }
+        return std::string("no row");
+    };
+
+    struct Case {
+        const char* before;
+        std::function<void()> assign;
+    };
+    const Case cases[] = {
+        {"nothing assigned", [&] { red->ClearAssignedBuffs(); }},
+        {"assigned against a rival", [&] { red->PopulateAssignedBuffs(green.get()); }},
+    };
+    for (const Case& c : cases) {
+        c.assign();
+        panel->PopulateStats(red.get(), true);
+        EXPECT_EQ(shownPower(), "31") << c.before; // 25 and the engine's 6
+        EXPECT_FLOAT_EQ(red->Power(), 31) << c.before;
+    }
+    // A preview with its own engine higher compares part for part.
+    auto next = Racer("Character_1", 1);
+    next->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    next->WeaponSet[0] = std::make_shared<WeaponItem>("Weapon_Engine_1", 1.0f, 0, false);
+    panel->PopulateStats(red.get(), next.get(), true);
+    EXPECT_EQ(shownDelta(), "-4"); // the engine at level 1 gives 2
 }
 
 // What a racer's stats carry, each buff named by where it comes from, in the order applied: the

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -108,10 +109,16 @@ void ZUUIStarRating::RaiseFlag(int i) {
     if (std::size_t(i) < Stars.size() && Stars[std::size_t(i)] && !Stars[std::size_t(i)]->activeSelf()) {
         Stars[std::size_t(i)]->SetActive(true);
         raisedFlags.push_back(i);
+        if (flagSound) {
+            OrvCore::OrvSoundPlayer::PlayOneShot(flagSound);
+        }
     }
 }
 
 Engine::Routine ZUUIStarRating::RevealRatingCo() {
+    if (scoreTickSound) {
+        OrvCore::OrvSoundPlayer::PlayLoopSound(scoreTickSound);
+    }
     const std::vector<float> fractions = TickFractions();
     const float seconds = CountSeconds();
     const float end = EndFill(score, starThresholds, fractions);
@@ -139,7 +146,15 @@ Engine::Routine ZUUIStarRating::RevealRatingCo() {
             RaiseFlag(int(i));
         }
     }
+    if (scoreTickSound) {
+        OrvCore::OrvSoundPlayer::StopLoopSound(scoreTickSound);
+    }
     co_await Engine::WaitForSeconds{0.25f};
+    for (std::size_t i = 0; i < flagIdleTween.size(); ++i) {
+        if (int(i) < currentStars && flagIdleTween[i]) {
+            flagIdleTween[i]->Play();
+        }
+    }
     if (OnRatingCompleted) {
         OnRatingCompleted();
     }

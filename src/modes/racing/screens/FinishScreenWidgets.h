@@ -16,6 +16,7 @@
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
+struct AudioClip;
 class GameObject;
 class RectTransform;
 class TextLabel;
@@ -32,6 +33,10 @@ public:
     Engine::Ref<Engine::GameObject> ScoreMeter;
     std::vector<Engine::Ref<Engine::RectTransform>> ScoreMeterTicks;
     Engine::Ref<UITweenController> comboPopUpTween;
+    // Flag i's idle animation, played at the end for each star earned.
+    std::vector<Engine::Ref<UITweenController>> flagIdleTween;
+    // Played as a flag goes up; looped while the score counts.
+    std::shared_ptr<Engine::AudioClip> flagSound, scoreTickSound;
     int currentStars = 0;
     int score = 0;
     std::vector<int> starThresholds;

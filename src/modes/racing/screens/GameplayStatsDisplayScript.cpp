@@ -20,6 +20,7 @@
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -137,13 +138,15 @@ void GameplayStatsDisplayItemScript::PopulateWeaponStats(const CharacterStatsDat
 }
 
 void GameplayStatsDisplayItemScript::ShowWeaponStatDelta(const BuffData& buff, float newValue) {
-    // Halves go to the even whole number, as the stat values round.
-    const int d = static_cast<int>(std::nearbyint(double(newValue) - double(buff.Value)));
+    // To one decimal, as the part's own line reads; a change that rounds away shows nothing.
+    const float difference = newValue - buff.Value;
+    const std::string d = OneDecimal(difference);
+    const bool changed = d != "0";
     if (statDeltaText) {
-        statDeltaText->SetText(d > 0 ? "+" + std::to_string(d) : d < 0 ? std::to_string(d) : std::string());
+        statDeltaText->SetText(!changed ? std::string() : difference > 0 ? "+" + d : d);
     }
     if (increaseArrowObject) {
-        increaseArrowObject->SetActive(d != 0);
+        increaseArrowObject->SetActive(changed);
     }
 }
 
@@ -186,10 +189,14 @@ std::vector<CharacterStatsData> GameplayStatsDisplayScript::PullStatsList(const 
     return out;
 }
 
-void GameplayStatsDisplayScript::PopulateStats(const CharacterItem* oldRacer, const CharacterItem* newRacer,
-                                               bool showNames) {
+void GameplayStatsDisplayScript::PopulateStats(CharacterItem* oldRacer, CharacterItem* newRacer, bool showNames) {
     if (!oldRacer || !statItem || !containerObject) {
         return;
+    }
+    for (CharacterItem* racer : {oldRacer, newRacer}) {
+        if (auto* racing = dynamic_cast<RacingCharacterItem*>(racer)) {
+            racing->PopulateAssignedBuffs(racing);
+        }
     }
     const std::vector<CharacterStatsData> oldList = PullStatsList(*oldRacer);
     const std::vector<CharacterStatsData> newList =

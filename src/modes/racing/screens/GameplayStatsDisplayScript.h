@@ -40,8 +40,8 @@ public:
     void PopulateWeapon(const CharacterStatsData& row, const WeaponItem& part);
     // What the buff adds: "+" and the value (a percentage as "+12.5%").
     void PopulateWeaponStats(const CharacterStatsData& row, const BuffData& buff);
-    // The change the next level makes, rounded to a whole number: "+3" or "-2" with the arrow; no
-    // arrow and no text when it rounds to 0.
+    // The change the next level makes, rounded to one decimal as the line's value: "+3.4" or
+    // "-0.2" with the arrow; no arrow and no text when it rounds to 0.
     void ShowWeaponStatDelta(const BuffData& buff, float newValue);
     // A stat the part gains: the gain text in place of the name, no amounts.
     void ShowWeaponStatAdd();
@@ -62,11 +62,13 @@ public:
     // Where the lines of the racer's parts go; without it a panel shows no part lines.
     Engine::Ref<Engine::GameObject> partLinesContainer;
 
-    void PopulateStats(const CharacterItem* racer, bool showNames) {
+    void PopulateStats(CharacterItem* racer, bool showNames) {
         PopulateStats(racer, nullptr, showNames);
     }
-    // The old racer's list, each row with the whole-number difference to the new racer.
-    void PopulateStats(const CharacterItem* oldRacer, const CharacterItem* newRacer, bool showNames);
+    // The old racer's list, each row with the whole-number difference to the new racer. Both
+    // racers' boosts are assigned against themselves first, so the values carry their parts; a
+    // screen that races them against a rival assigns them again.
+    void PopulateStats(CharacterItem* oldRacer, CharacterItem* newRacer, bool showNames);
     // Copies of the shown rows with the racer's values; none without the table.
     static std::vector<CharacterStatsData> PullStatsList(const CharacterItem& racer);
     // One line per equipped part (slot order) whose base boost raises a shown stat: what the part

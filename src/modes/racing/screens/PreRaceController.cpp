@@ -13,6 +13,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "events/pvp/PVPHubController.h"
 #include "engine/objects/Resources.h"
@@ -24,6 +25,8 @@
 #include "engine/util/Random.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/pvp/QFOpponentData.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
 #include "modes/racing/kart/CarODBManager.h"
@@ -106,12 +109,15 @@ PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<Character
         }
         return nullptr;
     }
-    // Without a saved choice the first racer is the one shown: a player with one character
-    // must still have a racer.
+    // Without a saved choice the second racer is the one shown; a player with one character
+    // still has that one.
     const std::vector<CharacterPtr> fresh =
         selectableCharacters ? std::vector<CharacterPtr>{} : GetSelectableCharacterList();
     const std::vector<CharacterPtr>& list = selectableCharacters ? *selectableCharacters : fresh;
-    return list.empty() ? nullptr : std::dynamic_pointer_cast<RacingCharacterItem>(list.front());
+    if (list.empty()) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<RacingCharacterItem>(list.size() > 1 ? list[1] : list.front());
 }
 
 PreRaceController::CharacterPtr PreRaceController::BuildPVPOpponentRacer(const QFOpponentCharacterData& character) {
@@ -236,7 +242,7 @@ void PreRaceController::Populate() {
     oppRoot = pvp ? PVPOpponentRootObj : PVEOpponentRootObj;
     UpdateTrackPanel();
     UpdateOpponentTile(true);
-    UpdateRacerSlot(0, Racers.empty() ? nullptr : dynamic_cast<const RacingCharacterItem*>(Racers[0].get()));
+    UpdateRacerSlot(0, Racers.empty() ? nullptr : dynamic_cast<RacingCharacterItem*>(Racers[0].get()));
     UpdateRaceCosts();
     UpdateBadges();
     if (Racers.empty() || !Racers[0]) {
@@ -285,8 +291,7 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
     if (!forceUpdate) {
         return;
     }
-    const auto* opponent =
-        Racers.size() > 1 ? dynamic_cast<const RacingCharacterItem*>(Racers[1].get()) : nullptr;
+    auto* opponent = Racers.size() > 1 ? dynamic_cast<RacingCharacterItem*>(Racers[1].get()) : nullptr;
     if (currentMode != MatchMode::PVE && currentMode != MatchMode::PVP) {
         return;
     }
@@ -317,7 +322,7 @@ void PreRaceController::OnTapCar(int carIndex) {
     }
 }
 
-void PreRaceController::UpdateRacerSlot(int slot, const RacingCharacterItem* racer) {
+void PreRaceController::UpdateRacerSlot(int slot, RacingCharacterItem* racer) {
     const auto index = std::size_t(slot);
     SetText(charNameText[index], racer ? OrvCore::OrvLocalization::Get(racer->GetFullName()) : std::string());
     SetText(charLevelText[index], racer ? std::to_string(racer->Level) : std::string());
@@ -485,6 +490,24 @@ void PreRaceController::OnTapRPS() {
     }
 }
 
+void PreRaceController::OnClickStore() {
+    OpenStore(std::make_shared<UIScreen::ScreenInfo>());
+}
+
+void PreRaceController::OpenStore(UIScreen::InfoPtr info) {
+    if (!UIManager::HasInstance() || UIManager::Instance()->isScreenBusy() ||
+        UIManager::Instance()->HasUnprocesssedScreens()) {
+        return;
+    }
+    if (!BottomMenuController::HasInstance()) {
+        if (DeepLinkManager::HasInstance()) {
+            DeepLinkManager::Instance()->StartMenuTransition(MenuType::Store, true);
+        }
+        return;
+    }
+    BottomMenuController::Instance()->OnClickButtonScreenInfo(MenuType::Store, std::move(info), "frontEnd_store");
+}
+
 void PreRaceController::UpdateBadges() {
     const CharacterItem* racer = Racers.empty() ? nullptr : Racers[0].get();
     const bool upgrade =
@@ -603,6 +626,17 @@ void PreRaceController::StartPVPMatch() {
 
 void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
                                    QFAdsPlacementType adPlacement, InputLock::Scope lock) {
+    // The stat lists left the two racers' boosts assigned against themselves; the race runs
+    // them against each other.
+    if (!racers.empty()) {
+        const CharacterItem* rival = racers.size() > 1 ? racers[1].get() : nullptr;
+        if (auto* racer = dynamic_cast<RacingCharacterItem*>(racers[0].get())) {
+            racer->PopulateAssignedBuffs(rival);
+        }
+        if (auto* racer = rival ? dynamic_cast<RacingCharacterItem*>(racers[1].get()) : nullptr) {
+            racer->PopulateAssignedBuffs(racers[0].get());
+        }
+    }
     if (PlayerInfoScript::HasInstance() && !racers.empty()) {
         GameStateData& context = PlayerInfoScript::Instance()->StateData;
         context.PlayerCharacters[0] = racers[0];

@@ -120,6 +120,11 @@ public:
     void OnTapLeftPVP();
     // Opens the class-advantage chart.
     void OnTapRPS();
+    // The store button: the store, empty-handed.
+    void OnClickStore();
+    // The store through the bottom menu with the push info, or the menu walk without the bottom
+    // menu; nothing while the screens are busy or have steps queued.
+    static void OpenStore(UIScreen::InfoPtr info);
     // The opponent index a page step (+1 next, -1 previous) gives among count opponents.
     static int PageOpponentIndex(int index, int count, int step);
     // The race entry: the match context gets the player's racer and the first opponent, then the
@@ -154,7 +159,7 @@ private:
     static int& racesEntered();
     void UpdateTrackPanel();
     void UpdateOpponentTile(bool forceUpdate);
-    void UpdateRacerSlot(int slot, const RacingCharacterItem* racer);
+    void UpdateRacerSlot(int slot, RacingCharacterItem* racer);
     void UpdateRaceCosts();
     void SetAdButtonLive(bool live);
     // Selects the opponent at index + step and shows it, the panel's tweens around the change.

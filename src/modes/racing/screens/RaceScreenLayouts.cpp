@@ -33,9 +33,11 @@ namespace {
     Engine::Methods::Register<PreRaceController>("OnTapLeftPVP", &PreRaceController::OnTapLeftPVP);
     Engine::Methods::Register<PreRaceController>("OnTapRightPVP", &PreRaceController::OnTapRightPVP);
     Engine::Methods::Register<PreRaceController>("OnTapRPS", &PreRaceController::OnTapRPS);
+    Engine::Methods::Register<PreRaceController>("OnClickStore", &PreRaceController::OnClickStore);
     Engine::Methods::Register<ZUUIFinishRace>("ShowAd", &ZUUIFinishRace::ShowAd);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClick", &ZUUIRaceSelectTile::OnClick);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClickLoot", &ZUUIRaceSelectTile::OnClickLoot);
+    Engine::Methods::Register<ZUUIRaceSelectTile>("OnClickStore", &ZUUIRaceSelectTile::OnClickStore);
     Engine::Methods::Register<WeaponTileScript>("OnTap", &WeaponTileScript::OnTap);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapContinue", &ZUUIFinishRace::OnTapContinue);
     Engine::Methods::Register<ZUUIFinishRace>("OnTapKarts", &ZUUIFinishRace::OnTapKarts);

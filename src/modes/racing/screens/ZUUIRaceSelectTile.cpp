@@ -12,6 +12,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
@@ -24,8 +25,11 @@
 #include "modes/racing/screens/ScreenParts.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/tiles/ItemTileScript.h"
+#include "store/StoreMain.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 using ScreenParts::SetShown;
@@ -191,6 +195,14 @@ void ZUUIRaceSelectTile::Populate(QuestData* quest, bool leagueLocked) {
         SetShown(progressFlags, false);
     }
 
+    if (const auto reward = quest->FeaturedReward(); reward && rewardTileParent) {
+        ItemTileScript* tile = rewardPrefab ? Engine::Instantiate(rewardPrefab.Get(), rewardTileParent.Get())
+                                            : ItemTileScript::CreateItemTile(rewardTileParent.Get());
+        if (tile) {
+            tile->Populate(reward, ItemNumberOrientation::None, 0);
+        }
+    }
+
     if (leagueLocked) {
         return;
     }
@@ -222,6 +234,13 @@ Engine::Routine ZUUIRaceSelectTile::UnlockRoutine() {
     SetShown(bottomHolder, false);
     SetShown(difficultyStarsHolder, false);
     co_await Engine::WaitForSeconds{1.0f};
+    SetShown(unlockParticles, true);
+    if (unlockTween) {
+        unlockTween->Play();
+    }
+    if (unlockSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(unlockSound);
+    }
     co_await Engine::WaitForSeconds{0.5f};
     SetShown(lockedOverlay, false);
     SetShown(difficultyStarsHolder, true);
@@ -240,6 +259,12 @@ void ZUUIRaceSelectTile::OnClickLoot() {
     const bool canSim = progress && progress->CanSim(questData, difficulty);
     LootInfoController::CreateLootInfoPopup(questData, canSim ? LootInfoMode::SIM_AVAILABLE : LootInfoMode::LOOT,
                                             difficulty, std::nullopt);
+}
+
+void ZUUIRaceSelectTile::OnClickStore() {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(StoreMain::kTabKey, StoreMain::TabType::Gold);
+    PreRaceController::OpenStore(std::move(info));
 }
 
 void ZUUIRaceSelectTile::OnClick() {

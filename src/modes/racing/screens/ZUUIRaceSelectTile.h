@@ -9,11 +9,15 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class CharacterItem;
 class LeagueData;
@@ -38,6 +42,14 @@ public:
     Engine::Ref<Engine::GameObject> difficultyStarsHolder;
     Engine::Ref<Engine::GameObject> secondaryDifficultyStarsHolder;
     std::vector<Engine::Ref<Engine::GameObject>> nextRaceObjs;
+    // The race's featured reward: a tile from the template (the shared item tile without one)
+    // under the parent; none without a parent.
+    Engine::Ref<ItemTileScript> rewardPrefab;
+    Engine::Ref<Engine::Transform> rewardTileParent;
+    // The unlock animation of a newly reached next race.
+    Engine::Ref<Engine::GameObject> unlockParticles;
+    Engine::Ref<UITweenController> unlockTween;
+    std::shared_ptr<Engine::AudioClip> unlockSound;
     Engine::Ref<Engine::GameObject> requirementOverlayTint;
     Engine::Ref<Engine::GameObject> requirementOverlayLockImage;
     Engine::Ref<Engine::GameObject> requirementOverlay;
@@ -58,6 +70,8 @@ public:
     void OnClick();
     // The loot button: what the race can give, in the loot info popup.
     void OnClickLoot();
+    // The store button of a required racer the player lacks: the store's gold tab.
+    void OnClickStore();
 
     // The best-time text: two decimals above one second, "---" otherwise (nothing stored reads as
     // the largest float, which is no time at all).
