@@ -682,6 +682,45 @@ TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {
     EXPECT_EQ(Stack().front(), Hub::kShortName);
 }
 
+TEST_F(FeudHub, ARoutingItCannotFollowOrAScreenItOpenedLeavesTheHubShownWithItsIntroAndRedrawing) {
+    const struct {
+        const char* route;
+        bool teamSet;
+        const char* opens; // the screen the routing opens over the hub, closed again by the player
+    } cases[] = {
+        {"selectopponent", false, nullptr}, // no rival team yet
+        {"teamsetup", true, nullptr},       // the lineup is set already
+        {"leaderboard", false, "frontEnd_factionfeud_leaderboard"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        Feud().isPlayerTeamSet = c.teamSet;
+        FactionFeudManager::Hooks().display(c.route);
+        Settle();
+        Transit();
+        Hub* hub = manager->TryGetScreen<Hub>();
+        ASSERT_TRUE(hub);
+        if (c.opens) {
+            Settle();
+            ASSERT_EQ(Stack().front(), c.opens);
+            manager->TopScreen()->CloseScreen();
+            Settle();
+            Transit();
+        }
+        ASSERT_EQ(Stack().front(), Hub::kShortName);
+        EXPECT_TRUE(hub->routing.empty());
+        EXPECT_TRUE(hub->isIntroComplete) << "the front page's intro played";
+        EXPECT_FALSE(hub->isRedrawBusy);
+        hub->RedrawFactionFeudData();
+        Frames(1);
+        EXPECT_FALSE(hub->isRedrawRequested) << "a later redraw is not held back";
+        hub->CloseScreen();
+        Settle();
+        Frames(30);
+        ASSERT_FALSE(manager->TryGetScreen<Hub>());
+    }
+}
+
 TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
     using Modals = FactionFeudModalsScript;
     const struct {

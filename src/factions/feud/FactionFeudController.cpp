@@ -331,7 +331,13 @@ void FactionFeudController::OnFocus() {
     if (!routing.empty()) {
         routeToSubscreen();
     }
-    RedrawFactionFeudData();
+    // Back before any intro completed (a routed push, or a war sequence shown first): the hub
+    // shows itself with its intro; a redraw alone would wait behind the routed intro's busy flag.
+    if (isIntroComplete || isIntroPlaying || isOutroPlaying || isClosing) {
+        RedrawFactionFeudData();
+    } else {
+        Populate(true, true);
+    }
 }
 
 void FactionFeudController::OnLostFocus() {
@@ -711,17 +717,22 @@ void FactionFeudController::routeToSubscreen() {
     if (route == "leaderboard") {
         feud.DisplayFactionFeudLeaderboardScreen();
     } else if (route == "teamsetup") {
-        if (!feud.isPlayerTeamSet) {
+        if (feud.isPlayerTeamSet) {
+            // Nothing to set up: the hub shows itself with its intro, which ends the routed one.
+            Populate(true, false);
+        } else {
             OnClickSetupTeam();
         }
     } else if (route == "selectopponent") {
         if (!feud.curOpponentMatchup) {
-            return;
-        }
-        if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated()) {
+            Populate(true, false);
+        } else if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated()) {
             KnockedOut();
+            Populate(true, false);
         } else if (feud.CheckIfOppsToClaim()) {
             OnClickSelectOpponent(feud.curOpponentMatchup->GetMemberIDClaimedByMemberID(FactionFeudMember::PlayerID()));
+        } else {
+            Populate(true, false);
         }
     } else if (route == "join") {
         OnClickGo();
