@@ -38,6 +38,7 @@
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/WarGamesTileScript.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "ui/tweens/UITweenController.h"
@@ -1157,4 +1158,84 @@ TEST_F(FeudHub, TheOpponentCardsChangePlacesByTheirTweens) {
     Frames(20);
     EXPECT_TRUE(selection->oppARoot->activeSelf());
     EXPECT_FALSE(selection->oppBRoot->activeSelf());
+}
+
+TEST_F(FeudHub, TheOpponentSelectionShowsBothSidesRacersBestFirstOnAGridNarrowedToTheirNumber) {
+    using Selection = FactionFeudOpponentSelectionController;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    // The racers outlive the test body on the screens the fixture closes: so does their row.
+    static CharacterData form;
+    const Engine::Json::Value row = Engine::Json::Parse(R"({"ID": "CR"})");
+    form.Populate(&row.as_object());
+    auto lineup = [](const std::string& id, const std::vector<int>& talents) {
+        FeudLineup racers;
+        for (std::size_t i = 0; i < talents.size(); ++i) {
+            auto racer = Racer(id + std::to_string(i), 100);
+            racer->Form = &form;
+            racer->Talent = talents[i];
+            racers.push_back(racer);
+        }
+        racers.push_back(nullptr); // an empty slot makes no card
+        return racers;
+    };
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    FactionFeudMember me = Member("me", 100);
+    me.wrestlerTeams = {lineup("m", {10, 30}), lineup("n", {20, 5, 40})};
+    me.isPlayer = true;
+    own.members = {me, std::nullopt, std::nullopt};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.name = "Beta";
+    FactionFeudMember r1 = Member("r1", 50);
+    r1.wrestlerTeams = {lineup("r", {7, 9, 8, 1})};
+    rival.members = {r1, Member("r2", 50), std::nullopt};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Selection::infoFactionFeudMatchupData, rival);
+    info->Add(Selection::infoMemberID, std::string("r1"));
+    info->Add(Selection::infoMode, 0);
+    manager->QueuePush(Hub::kOpponentSelectionScreen, info);
+    Settle();
+    auto* selection = manager->TryGetScreen<Selection>();
+    ASSERT_TRUE(selection);
+    auto talents = [](Engine::GameObject* grid) {
+        std::vector<int> out;
+        for (Engine::Transform* child : grid->transform()->children()) {
+            auto* tile = child->gameObject()->GetComponent<WrestlerTileScript>();
+            if (!tile || !child->gameObject()->activeSelf()) {
+                continue;
+            }
+            EXPECT_EQ(tile->TileMode, WrestlerTileMode::FeudOppSelect);
+            EXPECT_FALSE(tile->button && tile->button->IsInteractable()) << "a card on show takes no tap";
+            out.push_back(tile->Wrestler->Talent);
+        }
+        return out;
+    };
+    EXPECT_EQ(talents(selection->playerWrestlerGrid.Get()), (std::vector<int>{40, 30, 20, 10, 5}));
+    EXPECT_EQ(talents(selection->opponentWrestlerGridA.Get()), (std::vector<int>{9, 8, 7, 1}));
+    auto width = [](const Engine::Ref<Engine::GameObject>& grid) {
+        return dynamic_cast<Engine::RectTransform*>(grid->transform())->sizeDelta().x;
+    };
+    const float laidOut = selection->intialWidthPlayerGrid;
+    ASSERT_GT(laidOut, 0);
+    EXPECT_FLOAT_EQ(width(selection->playerWrestlerGrid), laidOut * 0.5f) << "five racers on two rows";
+    EXPECT_FLOAT_EQ(width(selection->opponentWrestlerGridA), selection->intialWidthOppSelGrid * 0.5f);
+    const struct {
+        bool player;
+        int tiles;
+        float share;
+    } cases[] = {
+        {true, 4, 0.333f}, {true, 5, 0.5f},   {true, 7, 0.666f}, {true, 9, 0.833f}, {true, 11, 1.0f},
+        {false, 4, 0.5f},  {false, 5, 0.75f}, {false, 9, 0.75f}, {false, 10, 1.0f},
+    };
+    for (const auto& c : cases) {
+        const auto& grid = c.player ? selection->playerWrestlerGrid : selection->opponentWrestlerGridB;
+        selection->adjustTileWidth(grid.Get(), c.player ? 2 : 3, c.tiles);
+        EXPECT_FLOAT_EQ(width(grid), (c.player ? laidOut : selection->intialWidthOppSelGrid) * c.share)
+            << (c.player ? "player " : "rival ") << c.tiles;
+    }
 }
