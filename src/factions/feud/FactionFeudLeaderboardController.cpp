@@ -1,5 +1,7 @@
 #include "factions/feud/FactionFeudLeaderboardController.h"
 
+#include "factions/feud/FactionFeudController.h"
+
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
 #include "ui/tweens/UITweenController.h"
@@ -226,6 +228,7 @@ void FactionFeudLeaderboardController::PopulateMainFinish() {
     } else {
         PopulateFactionEntryList();
     }
+    feudColorize();
     FactionFeudData* shown = ShownFeud();
     UIUtils::SetShown(button_prizes, shown != nullptr);
     if (Background1ODL) {
@@ -378,6 +381,17 @@ void FactionFeudLeaderboardController::SwitchTab(TabState tab) {
             }
         },
         true);
+}
+
+void FactionFeudLeaderboardController::feudColorize() {
+    const FactionFeudData* shown = ShownFeud();
+    if (!shown) {
+        return;
+    }
+    FactionFeudController::FeudColorizeArray(ColorizePrimary1, shown->primaryColor1);
+    FactionFeudController::FeudColorizeArray(ColorizePrimary2, shown->primaryColor2);
+    FactionFeudController::FeudColorizeArray(ColorizeSecondary1, shown->secondaryColor1);
+    FactionFeudController::FeudColorizeArray(ColorizeSecondary2, shown->secondaryColor2);
 }
 
 void FactionFeudLeaderboardController::HideMiddleComplete() {
