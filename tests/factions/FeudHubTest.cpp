@@ -32,14 +32,17 @@
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudLiveFeedTileScript.h"
+#include "factions/feud/FactionFeudLeaderboardDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/WarGamesTileScript.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "ui/tweens/UITweenController.h"
 #include "session/PlayerInfoScript.h"
@@ -759,6 +762,46 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
     manager->TryGetScreen<Modals>()->OnClickHeal();
     Settle();
     EXPECT_TRUE(Stack().empty() || Stack().front() != Modals::kShortName) << "closed without healing";
+}
+
+TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
+    using Modals = FactionFeudModalsScript;
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
+                      R"([{"TrophyID": "TGold", "TrophyArt": "Gold", "TrophyBoost": ""},
+                         {"TrophyID": "TSilver", "TrophyArt": "Silver", "TrophyBoost": ""}])");
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), R"([
+        {"LeaderboardID": "Other", "MinimumRank": 1, "TrophyReward": "TSilver"},
+        {"LeaderboardID": "Mine", "MinimumRank": 1, "TrophyReward": "TGold"}])");
+    const struct {
+        const char* board; // the running feud's board row
+        const char* art;
+    } cases[] = {
+        {"Mine", "UI/FactionFeuds/Gold"},
+        {"Nowhere", "UI/FactionFeuds/Silver"}, // no row of its own: the table's first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        record->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData(c.board, true);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", 13);
+        manager->QueuePush(Modals::kShortName, info);
+        // The art is asked for at the push; a file the run lacks never arrives, so look at once.
+        Modals* modal = nullptr;
+        for (int i = 0; i < 30 && !modal; ++i) {
+            Frames(1);
+            modal = manager->TryGetScreen<Modals>();
+        }
+        ASSERT_TRUE(modal);
+        EXPECT_TRUE(modal->FeudRulesRoot->activeSelf());
+        ASSERT_FALSE(modal->TrophyODL.empty());
+        EXPECT_TRUE(resources->IsODLLoading(c.art, modal->TrophyODL.front().Get()));
+        Settle();
+        modal->OnClickClose();
+        Settle();
+    }
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), "[]");
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
 }
 
 TEST_F(FeudHub, TheFeudTileCountsDownToTheStartThenTheEndAndSendsOutsidersToTheBoard) {

@@ -506,7 +506,9 @@ Engine::GameObject* BuildModals() {
     modal->titleText.Reset(BlankText("Title", top, {0, 280}, {860, 60}, 34));
     modal->bodyText.Reset(BlankText("Body", top, {0, 120}, {860, 200}, 28));
     Engine::GameObject* rules = Box("FeudRulesRoot", top, {0, 0}, {860, 300});
-    Label(rules, "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);
+    Label(Box("RulesText", rules->transform(), {0, 60}, {860, 160}),
+          "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);
+    modal->TrophyODL.emplace_back(ArtImage("TrophyODL", rules->transform(), {0, -90}, {110, 110}));
     rules->SetActive(false);
     modal->FeudRulesRoot.Reset(rules);
     auto button = [modal, top](const char* name, const char* label, const char* method) {

@@ -149,13 +149,18 @@ bool FactionFeudLeaderboardController::CheckIfTextureNamesDifferent(const std::s
 }
 
 std::string FactionFeudLeaderboardController::FirstPlaceTrophyPath() {
+    FactionFeudManager& feud = Feud();
+    return FirstPlaceTrophyPath(feud.curFactionFeud.get(), feud.prevFactionFeud.get());
+}
+
+std::string FactionFeudLeaderboardController::FirstPlaceTrophyPath(const FactionFeudData* current,
+                                                                   const FactionFeudData* previous) {
     std::string path = ODLMiscDataManager::GetODLPath("GenericFactionFeudTrophy");
     if (!FactionFeudLeaderboardDataManager::HasInstance()) {
         return path;
     }
-    FactionFeudManager& feud = Feud();
     const FactionFeudLeaderboardData* row =
-        FactionFeudLeaderboardDataManager::Instance().GetShownFeudRow(feud.curFactionFeud.get(), feud.prevFactionFeud.get());
+        FactionFeudLeaderboardDataManager::Instance().GetShownFeudRow(current, previous);
     if (row && !row->tiers.empty() && FactionFeudTrophyDataManager::HasInstance()) {
         if (const auto* trophy = FactionFeudTrophyDataManager::Instance().GetData(row->tiers.front().trophyReward, true)) {
             if (!trophy->trophyArt.empty()) {

@@ -132,6 +132,8 @@ public:
     void feudColorize();
     // The trophy of the shown feud's first tier, else the generic one.
     static std::string FirstPlaceTrophyPath();
+    // The same for the row the two feuds name (the first row when neither does).
+    static std::string FirstPlaceTrophyPath(const FactionFeudData* current, const FactionFeudData* previous);
     // The last n characters of both, n the shorter length, differ.
     static bool CheckIfTextureNamesDifferent(const std::string& a, const std::string& b);
     // The shown feud: the current one, else the previous one; null for none.
