@@ -327,6 +327,21 @@ protected:
         Transit();
         return manager->TryGetScreen<Hub>();
     }
+    // The brawl of the two teams, and the opponent selection opened on the rival member first.
+    FactionFeudOpponentSelectionController* OpenSelection(const FactionFeudMatchup& own, const FactionFeudMatchup& rival,
+                                                          const std::string& first) {
+        using Selection = FactionFeudOpponentSelectionController;
+        Feud().curAllianceMatchup = own;
+        Feud().curOpponentMatchup = rival;
+        Feud().RefreshCurState();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Selection::infoFactionFeudMatchupData, rival);
+        info->Add(Selection::infoMemberID, first);
+        info->Add(Selection::infoMode, 0);
+        manager->QueuePush(Hub::kOpponentSelectionScreen, info);
+        Settle();
+        return manager->TryGetScreen<Selection>();
+    }
     // Lets the hub's page transitions (an outro, the repopulation, the intro) play out.
     void Transit() {
         for (int i = 0; i < 120; ++i) {
@@ -1177,16 +1192,7 @@ TEST_F(FeudHub, TheOpponentCardsChangePlacesByTheirTweens) {
     rival.teamID = "t2";
     rival.name = "Beta";
     rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
-    Feud().curAllianceMatchup = own;
-    Feud().curOpponentMatchup = rival;
-    Feud().RefreshCurState();
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(Selection::infoFactionFeudMatchupData, rival);
-    info->Add(Selection::infoMemberID, std::string("r1"));
-    info->Add(Selection::infoMode, 0);
-    manager->QueuePush(Hub::kOpponentSelectionScreen, info);
-    Settle();
-    auto* selection = manager->TryGetScreen<Selection>();
+    auto* selection = OpenSelection(own, rival, "r1");
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->curOppCard, "A");
     selection->onClickNext();
@@ -1234,16 +1240,7 @@ TEST_F(FeudHub, TheOpponentSelectionShowsBothSidesRacersBestFirstOnAGridNarrowed
     FactionFeudMember r1 = Member("r1", 50);
     r1.wrestlerTeams = {lineup("r", {7, 9, 8, 1})};
     rival.members = {r1, Member("r2", 50), std::nullopt};
-    Feud().curAllianceMatchup = own;
-    Feud().curOpponentMatchup = rival;
-    Feud().RefreshCurState();
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(Selection::infoFactionFeudMatchupData, rival);
-    info->Add(Selection::infoMemberID, std::string("r1"));
-    info->Add(Selection::infoMode, 0);
-    manager->QueuePush(Hub::kOpponentSelectionScreen, info);
-    Settle();
-    auto* selection = manager->TryGetScreen<Selection>();
+    auto* selection = OpenSelection(own, rival, "r1");
     ASSERT_TRUE(selection);
     auto talents = [](Engine::GameObject* grid) {
         std::vector<int> out;

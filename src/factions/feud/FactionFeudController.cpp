@@ -780,16 +780,24 @@ void FactionFeudController::FeudColorizeArray(const std::vector<Engine::Ref<Engi
     }
 }
 
-void FactionFeudController::FeudColorize() {
-    const FactionFeudManager& feud = Feud();
-    const FactionFeudData* shown = feud.curFactionFeud ? feud.curFactionFeud.get() : feud.prevFactionFeud.get();
+void FactionFeudController::FeudColorizeGroups(const FactionFeudData* shown,
+                                               const std::vector<Engine::Ref<Engine::GameObject>>& primary1,
+                                               const std::vector<Engine::Ref<Engine::GameObject>>& primary2,
+                                               const std::vector<Engine::Ref<Engine::GameObject>>& secondary1,
+                                               const std::vector<Engine::Ref<Engine::GameObject>>& secondary2) {
     if (!shown) {
         return;
     }
-    FeudColorizeArray(ColorizePrimary1, shown->primaryColor1);
-    FeudColorizeArray(ColorizePrimary2, shown->primaryColor2);
-    FeudColorizeArray(ColorizeSecondary1, shown->secondaryColor1);
-    FeudColorizeArray(ColorizeSecondary2, shown->secondaryColor2);
+    FeudColorizeArray(primary1, shown->primaryColor1);
+    FeudColorizeArray(primary2, shown->primaryColor2);
+    FeudColorizeArray(secondary1, shown->secondaryColor1);
+    FeudColorizeArray(secondary2, shown->secondaryColor2);
+}
+
+void FactionFeudController::FeudColorize() {
+    const FactionFeudManager& feud = Feud();
+    FeudColorizeGroups(feud.curFactionFeud ? feud.curFactionFeud.get() : feud.prevFactionFeud.get(), ColorizePrimary1,
+                       ColorizePrimary2, ColorizeSecondary1, ColorizeSecondary2);
 }
 
 void FactionFeudController::PopulateFrontPage(bool) {

@@ -389,14 +389,8 @@ void FactionFeudLeaderboardController::SwitchTab(TabState tab) {
 }
 
 void FactionFeudLeaderboardController::feudColorize() {
-    const FactionFeudData* shown = ShownFeud();
-    if (!shown) {
-        return;
-    }
-    FactionFeudController::FeudColorizeArray(ColorizePrimary1, shown->primaryColor1);
-    FactionFeudController::FeudColorizeArray(ColorizePrimary2, shown->primaryColor2);
-    FactionFeudController::FeudColorizeArray(ColorizeSecondary1, shown->secondaryColor1);
-    FactionFeudController::FeudColorizeArray(ColorizeSecondary2, shown->secondaryColor2);
+    FactionFeudController::FeudColorizeGroups(ShownFeud(), ColorizePrimary1, ColorizePrimary2, ColorizeSecondary1,
+                                              ColorizeSecondary2);
 }
 
 void FactionFeudLeaderboardController::HideMiddleComplete() {

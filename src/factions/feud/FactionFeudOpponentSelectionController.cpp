@@ -220,14 +220,8 @@ void FactionFeudOpponentSelectionController::adjustTileWidth(Engine::GameObject*
 }
 
 void FactionFeudOpponentSelectionController::feudColorize() {
-    const auto& shown = Feud().curFactionFeud;
-    if (!shown) {
-        return;
-    }
-    FactionFeudController::FeudColorizeArray(ColorizePrimary1, shown->primaryColor1);
-    FactionFeudController::FeudColorizeArray(ColorizePrimary2, shown->primaryColor2);
-    FactionFeudController::FeudColorizeArray(ColorizeSecondary1, shown->secondaryColor1);
-    FactionFeudController::FeudColorizeArray(ColorizeSecondary2, shown->secondaryColor2);
+    FactionFeudController::FeudColorizeGroups(Feud().curFactionFeud.get(), ColorizePrimary1, ColorizePrimary2,
+                                              ColorizeSecondary1, ColorizeSecondary2);
 }
 
 void FactionFeudOpponentSelectionController::PopulateFirstOpponent() {
