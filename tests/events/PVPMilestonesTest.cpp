@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/testing/World.h"
@@ -26,6 +28,8 @@
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "session/economy/RewardEntry.h"
 #include "social/mail/MailManager.h"
 #include "support/TableRows.h"
@@ -109,6 +113,35 @@ TEST_F(PVPMilestones, EachMilestoneIsPaidByTheFirstMailOfItsIndexAndTournament) 
     }
     // The badge counts the tournament's unclaimed reward mails by their "tourney".
     EXPECT_EQ(mail->GetUnclaimedFameRewards(), 2);
+}
+
+TEST_F(PVPMilestones, TheHubsBadgeFollowsTheMilestoneMailsAsTheyComeAndAreClaimed) {
+    auto* holder = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    Engine::SettingsStore::DeleteKey(PVPHubPanel::PVP_NEW_TOURNAMENT);
+    Engine::SettingsStore::SetString(PVPHubPanel::PVP_LAST_TOURNAMENT, "");
+    StackCountManager::Instance().Set(StackCountType::Stack_PVP, 0);
+    Fame(35);
+    const auto custom = [](int index) {
+        return Engine::Json::Parse(R"({"notify_id": "MilestoneReward", "tourney": "T", "fame_idx": )" +
+                                   std::to_string(index) + "}")
+            .as_object();
+    };
+    mail->NewMail("m0", MailManager::kPVP, false, "", 1, custom(0));
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_PVP), 1) << "a pushed milestone mail";
+    mail->NewMail("m1", MailManager::kPVP, false, "", 2, custom(1));
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_PVP), 2);
+    const auto first = mail->GetMail("m0");
+    ASSERT_TRUE(first);
+    first->IsClaimed = true;
+    mail->ReadMail(first);
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_PVP), 1) << "the claimed one no longer counts";
+    mail->DeleteMail(mail->GetMail("m1"));
+    EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_PVP), 0);
+    StackCountManager::Instance().Set(StackCountType::Stack_PVP, 0);
+    Engine::SettingsStore::DeleteKey(PVPHubPanel::PVP_LAST_TOURNAMENT);
+    Engine::Object::Destroy(holder->gameObject());
+    world.Step();
 }
 
 TEST_F(PVPMilestones, ARefusedClaimIsLoggedWithItsCodeAndShownAndAGrantIsLogged) {

@@ -13,6 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "factions/AllianceData.h"
@@ -313,6 +314,30 @@ TEST_F(FeudEndScreens, TheFactionTabShowsAtMostAHundredRowsWithThePlayersRankBey
     Frames(20);
     EXPECT_EQ(board->mEntryMemberCellList.size(), 1u);
     EXPECT_EQ(Last("feud leaderboard "), "feud leaderboard members rows 1 myrank 2");
+}
+
+TEST_F(FeudEndScreens, TheBoardTakesTheColoursOfTheRunningFeudElseOfTheLastOne) {
+    const Engine::Color last(0.2f, 0.4f, 0.6f), running(0.9f, 0.1f, 0.3f);
+    ended->primaryColor1 = last;
+    Board* board = OpenBoard();
+    ASSERT_TRUE(board);
+    ASSERT_FALSE(board->ColorizePrimary1.empty());
+    auto* title = board->ColorizePrimary1.front()->GetComponent<Engine::TextLabel>();
+    ASSERT_TRUE(title);
+    auto* swatch = Engine::GameObject::Create("Swatch", board->transform())->AddComponent<Engine::Image>();
+    board->ColorizeSecondary2.push_back(Engine::Ref<Engine::GameObject>(swatch->gameObject()));
+    ended->secondaryColor2 = last;
+    board->RedrawFactionFeudData();
+    EXPECT_EQ(title->color(), last) << "between feuds: the last feud's";
+    EXPECT_EQ(swatch->color(), last) << "an image of a group too";
+    auto current = std::make_shared<FactionFeudData>(*ended);
+    current->SetID("Feud_2");
+    current->startTime = now.AddSeconds(-60);
+    current->endTime = now.AddSeconds(86400);
+    current->primaryColor1 = running;
+    Feud().curFactionFeud = current;
+    board->RedrawFactionFeudData();
+    EXPECT_EQ(title->color(), running) << "a running feud's own";
 }
 
 TEST_F(FeudEndScreens, WithoutABoardEitherTabSaysThereIsNoData) {

@@ -32,13 +32,17 @@
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLayouts.h"
 #include "factions/feud/FactionFeudLiveFeedTileScript.h"
+#include "factions/feud/FactionFeudLeaderboardDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/WarGamesTileScript.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "ui/tweens/UITweenController.h"
 #include "session/PlayerInfoScript.h"
@@ -322,6 +326,21 @@ protected:
         Settle();
         Transit();
         return manager->TryGetScreen<Hub>();
+    }
+    // The brawl of the two teams, and the opponent selection opened on the rival member first.
+    FactionFeudOpponentSelectionController* OpenSelection(const FactionFeudMatchup& own, const FactionFeudMatchup& rival,
+                                                          const std::string& first) {
+        using Selection = FactionFeudOpponentSelectionController;
+        Feud().curAllianceMatchup = own;
+        Feud().curOpponentMatchup = rival;
+        Feud().RefreshCurState();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Selection::infoFactionFeudMatchupData, rival);
+        info->Add(Selection::infoMemberID, first);
+        info->Add(Selection::infoMode, 0);
+        manager->QueuePush(Hub::kOpponentSelectionScreen, info);
+        Settle();
+        return manager->TryGetScreen<Selection>();
     }
     // Lets the hub's page transitions (an outro, the repopulation, the intro) play out.
     void Transit() {
@@ -682,6 +701,45 @@ TEST_F(FeudHub, ACoveredHubClosesWhatCoversItWhenTheFeudMovesOn) {
     EXPECT_EQ(Stack().front(), Hub::kShortName);
 }
 
+TEST_F(FeudHub, ARoutingItCannotFollowOrAScreenItOpenedLeavesTheHubShownWithItsIntroAndRedrawing) {
+    const struct {
+        const char* route;
+        bool teamSet;
+        const char* opens; // the screen the routing opens over the hub, closed again by the player
+    } cases[] = {
+        {"selectopponent", false, nullptr}, // no rival team yet
+        {"teamsetup", true, nullptr},       // the lineup is set already
+        {"leaderboard", false, "frontEnd_factionfeud_leaderboard"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        Feud().isPlayerTeamSet = c.teamSet;
+        FactionFeudManager::Hooks().display(c.route);
+        Settle();
+        Transit();
+        Hub* hub = manager->TryGetScreen<Hub>();
+        ASSERT_TRUE(hub);
+        if (c.opens) {
+            Settle();
+            ASSERT_EQ(Stack().front(), c.opens);
+            manager->TopScreen()->CloseScreen();
+            Settle();
+            Transit();
+        }
+        ASSERT_EQ(Stack().front(), Hub::kShortName);
+        EXPECT_TRUE(hub->routing.empty());
+        EXPECT_TRUE(hub->isIntroComplete) << "the front page's intro played";
+        EXPECT_FALSE(hub->isRedrawBusy);
+        hub->RedrawFactionFeudData();
+        Frames(1);
+        EXPECT_FALSE(hub->isRedrawRequested) << "a later redraw is not held back";
+        hub->CloseScreen();
+        Settle();
+        Frames(30);
+        ASSERT_FALSE(manager->TryGetScreen<Hub>());
+    }
+}
+
 TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
     using Modals = FactionFeudModalsScript;
     const struct {
@@ -719,6 +777,46 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
     manager->TryGetScreen<Modals>()->OnClickHeal();
     Settle();
     EXPECT_TRUE(Stack().empty() || Stack().front() != Modals::kShortName) << "closed without healing";
+}
+
+TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
+    using Modals = FactionFeudModalsScript;
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
+                      R"([{"TrophyID": "TGold", "TrophyArt": "Gold", "TrophyBoost": ""},
+                         {"TrophyID": "TSilver", "TrophyArt": "Silver", "TrophyBoost": ""}])");
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), R"([
+        {"LeaderboardID": "Other", "MinimumRank": 1, "TrophyReward": "TSilver"},
+        {"LeaderboardID": "Mine", "MinimumRank": 1, "TrophyReward": "TGold"}])");
+    const struct {
+        const char* board; // the running feud's board row
+        const char* art;
+    } cases[] = {
+        {"Mine", "UI/FactionFeuds/Gold"},
+        {"Nowhere", "UI/FactionFeuds/Silver"}, // no row of its own: the table's first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        record->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData(c.board, true);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", 13);
+        manager->QueuePush(Modals::kShortName, info);
+        // The art is asked for at the push; a file the run lacks never arrives, so look at once.
+        Modals* modal = nullptr;
+        for (int i = 0; i < 30 && !modal; ++i) {
+            Frames(1);
+            modal = manager->TryGetScreen<Modals>();
+        }
+        ASSERT_TRUE(modal);
+        EXPECT_TRUE(modal->FeudRulesRoot->activeSelf());
+        ASSERT_FALSE(modal->TrophyODL.empty());
+        EXPECT_TRUE(resources->IsODLLoading(c.art, modal->TrophyODL.front().Get()));
+        Settle();
+        modal->OnClickClose();
+        Settle();
+    }
+    TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), "[]");
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
 }
 
 TEST_F(FeudHub, TheFeudTileCountsDownToTheStartThenTheEndAndSendsOutsidersToTheBoard) {
@@ -1094,16 +1192,7 @@ TEST_F(FeudHub, TheOpponentCardsChangePlacesByTheirTweens) {
     rival.teamID = "t2";
     rival.name = "Beta";
     rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
-    Feud().curAllianceMatchup = own;
-    Feud().curOpponentMatchup = rival;
-    Feud().RefreshCurState();
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(Selection::infoFactionFeudMatchupData, rival);
-    info->Add(Selection::infoMemberID, std::string("r1"));
-    info->Add(Selection::infoMode, 0);
-    manager->QueuePush(Hub::kOpponentSelectionScreen, info);
-    Settle();
-    auto* selection = manager->TryGetScreen<Selection>();
+    auto* selection = OpenSelection(own, rival, "r1");
     ASSERT_TRUE(selection);
     EXPECT_EQ(selection->curOppCard, "A");
     selection->onClickNext();
@@ -1118,4 +1207,75 @@ TEST_F(FeudHub, TheOpponentCardsChangePlacesByTheirTweens) {
     Frames(20);
     EXPECT_TRUE(selection->oppARoot->activeSelf());
     EXPECT_FALSE(selection->oppBRoot->activeSelf());
+}
+
+TEST_F(FeudHub, TheOpponentSelectionShowsBothSidesRacersBestFirstOnAGridNarrowedToTheirNumber) {
+    using Selection = FactionFeudOpponentSelectionController;
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    // The racers outlive the test body on the screens the fixture closes: so does their row.
+    static CharacterData form;
+    const Engine::Json::Value row = Engine::Json::Parse(R"({"ID": "CR"})");
+    form.Populate(&row.as_object());
+    auto lineup = [](const std::string& id, const std::vector<int>& talents) {
+        FeudLineup racers;
+        for (std::size_t i = 0; i < talents.size(); ++i) {
+            auto racer = Racer(id + std::to_string(i), 100);
+            racer->Form = &form;
+            racer->Talent = talents[i];
+            racers.push_back(racer);
+        }
+        racers.push_back(nullptr); // an empty slot makes no card
+        return racers;
+    };
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    FactionFeudMember me = Member("me", 100);
+    me.wrestlerTeams = {lineup("m", {10, 30}), lineup("n", {20, 5, 40})};
+    me.isPlayer = true;
+    own.members = {me, std::nullopt, std::nullopt};
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.name = "Beta";
+    FactionFeudMember r1 = Member("r1", 50);
+    r1.wrestlerTeams = {lineup("r", {7, 9, 8, 1})};
+    rival.members = {r1, Member("r2", 50), std::nullopt};
+    auto* selection = OpenSelection(own, rival, "r1");
+    ASSERT_TRUE(selection);
+    auto talents = [](Engine::GameObject* grid) {
+        std::vector<int> out;
+        for (Engine::Transform* child : grid->transform()->children()) {
+            auto* tile = child->gameObject()->GetComponent<WrestlerTileScript>();
+            if (!tile || !child->gameObject()->activeSelf()) {
+                continue;
+            }
+            EXPECT_EQ(tile->TileMode, WrestlerTileMode::FeudOppSelect);
+            EXPECT_FALSE(tile->button && tile->button->IsInteractable()) << "a card on show takes no tap";
+            out.push_back(tile->Wrestler->Talent);
+        }
+        return out;
+    };
+    EXPECT_EQ(talents(selection->playerWrestlerGrid.Get()), (std::vector<int>{40, 30, 20, 10, 5}));
+    EXPECT_EQ(talents(selection->opponentWrestlerGridA.Get()), (std::vector<int>{9, 8, 7, 1}));
+    auto width = [](const Engine::Ref<Engine::GameObject>& grid) {
+        return dynamic_cast<Engine::RectTransform*>(grid->transform())->sizeDelta().x;
+    };
+    const float laidOut = selection->intialWidthPlayerGrid;
+    ASSERT_GT(laidOut, 0);
+    EXPECT_FLOAT_EQ(width(selection->playerWrestlerGrid), laidOut * 0.5f) << "five racers on two rows";
+    EXPECT_FLOAT_EQ(width(selection->opponentWrestlerGridA), selection->intialWidthOppSelGrid * 0.5f);
+    const struct {
+        bool player;
+        int tiles;
+        float share;
+    } cases[] = {
+        {true, 4, 0.333f}, {true, 5, 0.5f},   {true, 7, 0.666f}, {true, 9, 0.833f}, {true, 11, 1.0f},
+        {false, 4, 0.5f},  {false, 5, 0.75f}, {false, 9, 0.75f}, {false, 10, 1.0f},
+    };
+    for (const auto& c : cases) {
+        const auto& grid = c.player ? selection->playerWrestlerGrid : selection->opponentWrestlerGridB;
+        selection->adjustTileWidth(grid.Get(), c.player ? 2 : 3, c.tiles);
+        EXPECT_FLOAT_EQ(width(grid), (c.player ? laidOut : selection->intialWidthOppSelGrid) * c.share)
+            << (c.player ? "player " : "rival ") << c.tiles;
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,37 @@ TEST(ServerNotifications, EachKindIsBuiltFromItsRecordAndUnknownOrMalformedOnesA
     EXPECT_EQ(board->myRank, 0) << "a rank left out reads as 0";
     const auto start = QFAnnouncementNewTournament::StringToDateTime("2030-03-06 9:00:00");
     EXPECT_EQ(start, 1899018000LL);
+}
+
+TEST(ServerNotifications, ATournamentTimeNeedsEveryFieldAtItsWidthAndOnlyTheHourMayBeShort) {
+    const struct {
+        const char* text;
+        std::optional<long long> utc;
+    } cases[] = {
+        {"2030-03-06 9:00:00", 1899018000LL},
+        {"2030-03-06 09:00:00", 1899018000LL},
+        {"2030-03-06 23:59:59", 1899071999LL},
+        {"2028-02-29 0:00:00", 1835395200LL},
+        {"2030-3-06 9:00:00", std::nullopt},
+        {"2030-03-6 9:00:00", std::nullopt},
+        {"2030-03-06 9:0:00", std::nullopt},
+        {"2030-03-06 9:00:0", std::nullopt},
+        {"2030-03-06 123:00:00", std::nullopt},
+        {"2030-03-06 9:00:00Z", std::nullopt},
+        {"2030-03-06  9:00:00", std::nullopt},
+        {"2030-+3-06 9:00:00", std::nullopt},
+        {"2030-02-30 9:00:00", std::nullopt},
+        {"2030-13-01 9:00:00", std::nullopt},
+        {"2030-03-06 24:00:00", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(QFAnnouncementNewTournament::StringToDateTime(c.text), c.utc);
+    }
+    // A time that is no date makes the announcement malformed.
+    EXPECT_FALSE(QFNotification::CreateNotification(
+        Engine::Json::Parse(R"({"notify_id":"NewTournament","id":"1","end":"2030-3-6 9:00:00"})").as_object()));
 }
 
 TEST(ServerNotifications, TheNewestLeagueChangeIsKeptAndTimesCompareInFull) {

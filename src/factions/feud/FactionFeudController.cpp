@@ -331,7 +331,13 @@ void FactionFeudController::OnFocus() {
     if (!routing.empty()) {
         routeToSubscreen();
     }
-    RedrawFactionFeudData();
+    // Back before any intro completed (a routed push, or a war sequence shown first): the hub
+    // shows itself with its intro; a redraw alone would wait behind the routed intro's busy flag.
+    if (isIntroComplete || isIntroPlaying || isOutroPlaying || isClosing) {
+        RedrawFactionFeudData();
+    } else {
+        Populate(true, true);
+    }
 }
 
 void FactionFeudController::OnLostFocus() {
@@ -711,17 +717,22 @@ void FactionFeudController::routeToSubscreen() {
     if (route == "leaderboard") {
         feud.DisplayFactionFeudLeaderboardScreen();
     } else if (route == "teamsetup") {
-        if (!feud.isPlayerTeamSet) {
+        if (feud.isPlayerTeamSet) {
+            // Nothing to set up: the hub shows itself with its intro, which ends the routed one.
+            Populate(true, false);
+        } else {
             OnClickSetupTeam();
         }
     } else if (route == "selectopponent") {
         if (!feud.curOpponentMatchup) {
-            return;
-        }
-        if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated()) {
+            Populate(true, false);
+        } else if (feud.curPlayerRoster && feud.curPlayerRoster->IsDefeated()) {
             KnockedOut();
+            Populate(true, false);
         } else if (feud.CheckIfOppsToClaim()) {
             OnClickSelectOpponent(feud.curOpponentMatchup->GetMemberIDClaimedByMemberID(FactionFeudMember::PlayerID()));
+        } else {
+            Populate(true, false);
         }
     } else if (route == "join") {
         OnClickGo();
@@ -769,16 +780,24 @@ void FactionFeudController::FeudColorizeArray(const std::vector<Engine::Ref<Engi
     }
 }
 
-void FactionFeudController::FeudColorize() {
-    const FactionFeudManager& feud = Feud();
-    const FactionFeudData* shown = feud.curFactionFeud ? feud.curFactionFeud.get() : feud.prevFactionFeud.get();
+void FactionFeudController::FeudColorizeGroups(const FactionFeudData* shown,
+                                               const std::vector<Engine::Ref<Engine::GameObject>>& primary1,
+                                               const std::vector<Engine::Ref<Engine::GameObject>>& primary2,
+                                               const std::vector<Engine::Ref<Engine::GameObject>>& secondary1,
+                                               const std::vector<Engine::Ref<Engine::GameObject>>& secondary2) {
     if (!shown) {
         return;
     }
-    FeudColorizeArray(ColorizePrimary1, shown->primaryColor1);
-    FeudColorizeArray(ColorizePrimary2, shown->primaryColor2);
-    FeudColorizeArray(ColorizeSecondary1, shown->secondaryColor1);
-    FeudColorizeArray(ColorizeSecondary2, shown->secondaryColor2);
+    FeudColorizeArray(primary1, shown->primaryColor1);
+    FeudColorizeArray(primary2, shown->primaryColor2);
+    FeudColorizeArray(secondary1, shown->secondaryColor1);
+    FeudColorizeArray(secondary2, shown->secondaryColor2);
+}
+
+void FactionFeudController::FeudColorize() {
+    const FactionFeudManager& feud = Feud();
+    FeudColorizeGroups(feud.curFactionFeud ? feud.curFactionFeud.get() : feud.prevFactionFeud.get(), ColorizePrimary1,
+                       ColorizePrimary2, ColorizeSecondary1, ColorizeSecondary2);
 }
 
 void FactionFeudController::PopulateFrontPage(bool) {

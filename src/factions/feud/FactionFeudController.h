@@ -178,6 +178,12 @@ public:
         ColorizeSecondary2;
     void FeudColorize();
     static void FeudColorizeArray(const std::vector<Engine::Ref<Engine::GameObject>>& group, Engine::Color colour);
+    // The four groups, each in its colour of the feud; nothing without a feud.
+    static void FeudColorizeGroups(const FactionFeudData* shown,
+                                   const std::vector<Engine::Ref<Engine::GameObject>>& primary1,
+                                   const std::vector<Engine::Ref<Engine::GameObject>>& primary2,
+                                   const std::vector<Engine::Ref<Engine::GameObject>>& secondary1,
+                                   const std::vector<Engine::Ref<Engine::GameObject>>& secondary2);
     bool isIntroComplete = false, isIntroPlaying = false, isOutroPlaying = false, isGoingBack = false;
     void StartTrans(bool isIntro, bool repopulateOnComplete, bool fastClose);
     // The largest delay plus duration over the group's tweens (0 for none).

@@ -140,6 +140,7 @@ Engine::GameObject* BuildLeaderboard() {
     // Everything stays below the title bar the screen shows over its top.
     screen->Background1ODL.Reset(ArtImage("Background1ODL", top, {0, 500}, {1080, 180}));
     screen->val_FeudTitle.Reset(BlankText("FeudTitle", top, {-100, 540}, {800, 60}, 40));
+    screen->ColorizePrimary1 = {Engine::Ref<Engine::GameObject>(screen->val_FeudTitle->gameObject())};
     screen->Trophy0ODL.Reset(ArtImage("Trophy0ODL", top, {420, 510}, {110, 110}));
     screen->val_TimerInfo.Reset(BlankText("TimerInfo", top, {-250, 475}, {300, 44}, 26));
     screen->val_Timer.Reset(BlankText("Timer", top, {100, 475}, {400, 44}, 26));

@@ -23,6 +23,7 @@
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudPreMatch.h"
+#include "roster/RosterLayouts.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIManager.h"
@@ -452,16 +453,34 @@ Engine::GameObject* BuildOpponentSelection() {
     screen->player_Name.Reset(BlankText("PlayerName", top, {-250, 320}, {460, 50}, 28));
     screen->player_Talent.Reset(BlankText("PlayerTalent", top, {-250, 260}, {460, 50}, 26));
     screen->player_Superstars.Reset(BlankText("PlayerSuperstars", top, {-250, 200}, {460, 50}, 26));
-    auto card = [top](const char* name, Engine::Ref<Engine::GameObject>& rootRef, Engine::Ref<Engine::TextLabel>& n,
-                      Engine::Ref<Engine::TextLabel>& t, Engine::Ref<Engine::TextLabel>& c) {
-        Engine::GameObject* box = Box(name, top, {250, 260}, {460, 240});
-        rootRef.Reset(box);
-        n.Reset(BlankText("Name", box->transform(), {0, 60}, {440, 50}, 28));
-        t.Reset(BlankText("Talent", box->transform(), {0, 0}, {440, 50}, 26));
-        c.Reset(BlankText("Superstars", box->transform(), {0, -60}, {440, 50}, 26));
+    // A grid of small racer cards, three rows at most.
+    auto racers = [](const char* name, Engine::Transform* parent, Engine::Vector2 center) {
+        Engine::GameObject* grid = Box(name, parent, center, {440, 300});
+        auto* layout = grid->AddComponent<Engine::GridLayoutGroup>();
+        layout->SetCellSize({80, 90});
+        layout->SetSpacing({8, 8});
+        return grid;
     };
-    card("OppA", screen->oppARoot, screen->oppA_Name, screen->oppA_Talent, screen->oppA_Superstars);
-    card("OppB", screen->oppBRoot, screen->oppB_Name, screen->oppB_Talent, screen->oppB_Superstars);
+    screen->playerWrestlerGrid.Reset(racers("PlayerRacers", top, {-250, -80}));
+    auto card = [top, &racers](const char* name, Engine::Ref<Engine::GameObject>& rootRef,
+                               Engine::Ref<Engine::TextLabel>& n, Engine::Ref<Engine::TextLabel>& t,
+                               Engine::Ref<Engine::TextLabel>& c, Engine::Ref<Engine::GameObject>& grid) {
+        Engine::GameObject* box = Box(name, top, {250, 70}, {460, 620});
+        rootRef.Reset(box);
+        n.Reset(BlankText("Name", box->transform(), {0, 250}, {440, 50}, 28));
+        t.Reset(BlankText("Talent", box->transform(), {0, 190}, {440, 50}, 26));
+        c.Reset(BlankText("Superstars", box->transform(), {0, 130}, {440, 50}, 26));
+        grid.Reset(racers("Racers", box->transform(), {0, -150}));
+    };
+    card("OppA", screen->oppARoot, screen->oppA_Name, screen->oppA_Talent, screen->oppA_Superstars,
+         screen->opponentWrestlerGridA);
+    card("OppB", screen->oppBRoot, screen->oppB_Name, screen->oppB_Talent, screen->oppB_Superstars,
+         screen->opponentWrestlerGridB);
+    Engine::GameObject* racerCard = RosterLayouts::BuildCard();
+    racerCard->transform()->SetParent(top, false);
+    racerCard->SetActive(false);
+    screen->wrestlerTileTemplate.Reset(racerCard);
+    screen->ColorizePrimary1 = {Engine::Ref<Engine::GameObject>(screen->title->gameObject())};
     screen->A_to_B_NextTween.Reset(Fade(screen->oppBRoot.Get(), top, "A_to_B_NextTween", true, 0.2f, false));
     screen->A_to_B_PrevTween.Reset(Fade(screen->oppBRoot.Get(), top, "A_to_B_PrevTween", true, 0.2f, false));
     screen->B_to_A_NextTween.Reset(Fade(screen->oppARoot.Get(), top, "B_to_A_NextTween", true, 0.2f, false));
@@ -487,7 +506,9 @@ Engine::GameObject* BuildModals() {
     modal->titleText.Reset(BlankText("Title", top, {0, 280}, {860, 60}, 34));
     modal->bodyText.Reset(BlankText("Body", top, {0, 120}, {860, 200}, 28));
     Engine::GameObject* rules = Box("FeudRulesRoot", top, {0, 0}, {860, 300});
-    Label(rules, "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);
+    Label(Box("RulesText", rules->transform(), {0, 60}, {860, 160}),
+          "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);
+    modal->TrophyODL.emplace_back(ArtImage("TrophyODL", rules->transform(), {0, -90}, {110, 110}));
     rules->SetActive(false);
     modal->FeudRulesRoot.Reset(rules);
     auto button = [modal, top](const char* name, const char* label, const char* method) {

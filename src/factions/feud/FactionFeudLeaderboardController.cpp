@@ -1,5 +1,7 @@
 #include "factions/feud/FactionFeudLeaderboardController.h"
 
+#include "factions/feud/FactionFeudController.h"
+
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
 #include "ui/tweens/UITweenController.h"
@@ -147,13 +149,18 @@ bool FactionFeudLeaderboardController::CheckIfTextureNamesDifferent(const std::s
 }
 
 std::string FactionFeudLeaderboardController::FirstPlaceTrophyPath() {
+    FactionFeudManager& feud = Feud();
+    return FirstPlaceTrophyPath(feud.curFactionFeud.get(), feud.prevFactionFeud.get());
+}
+
+std::string FactionFeudLeaderboardController::FirstPlaceTrophyPath(const FactionFeudData* current,
+                                                                   const FactionFeudData* previous) {
     std::string path = ODLMiscDataManager::GetODLPath("GenericFactionFeudTrophy");
     if (!FactionFeudLeaderboardDataManager::HasInstance()) {
         return path;
     }
-    FactionFeudManager& feud = Feud();
     const FactionFeudLeaderboardData* row =
-        FactionFeudLeaderboardDataManager::Instance().GetShownFeudRow(feud.curFactionFeud.get(), feud.prevFactionFeud.get());
+        FactionFeudLeaderboardDataManager::Instance().GetShownFeudRow(current, previous);
     if (row && !row->tiers.empty() && FactionFeudTrophyDataManager::HasInstance()) {
         if (const auto* trophy = FactionFeudTrophyDataManager::Instance().GetData(row->tiers.front().trophyReward, true)) {
             if (!trophy->trophyArt.empty()) {
@@ -226,6 +233,7 @@ void FactionFeudLeaderboardController::PopulateMainFinish() {
     } else {
         PopulateFactionEntryList();
     }
+    feudColorize();
     FactionFeudData* shown = ShownFeud();
     UIUtils::SetShown(button_prizes, shown != nullptr);
     if (Background1ODL) {
@@ -378,6 +386,11 @@ void FactionFeudLeaderboardController::SwitchTab(TabState tab) {
             }
         },
         true);
+}
+
+void FactionFeudLeaderboardController::feudColorize() {
+    FactionFeudController::FeudColorizeGroups(ShownFeud(), ColorizePrimary1, ColorizePrimary2, ColorizeSecondary1,
+                                              ColorizeSecondary2);
 }
 
 void FactionFeudLeaderboardController::HideMiddleComplete() {

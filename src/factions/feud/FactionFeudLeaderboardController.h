@@ -111,6 +111,9 @@ public:
     // The middle panel hides before a tab's refill and shows after it.
     Engine::Ref<UITweenController> ShowMiddleTween, HideMiddleTween;
     std::shared_ptr<Engine::AudioClip> clickSound, clickSound2, showSound, hideSound;
+    // Groups of texts and images taking the shown feud's four colours.
+    std::vector<Engine::Ref<Engine::GameObject>> ColorizePrimary1, ColorizePrimary2, ColorizeSecondary1,
+        ColorizeSecondary2;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -126,8 +129,11 @@ public:
     void PopulateMemberEntryList();
     void SwitchTab(TabState tab);
     void HideMiddleComplete();
+    void feudColorize();
     // The trophy of the shown feud's first tier, else the generic one.
     static std::string FirstPlaceTrophyPath();
+    // The same for the row the two feuds name (the first row when neither does).
+    static std::string FirstPlaceTrophyPath(const FactionFeudData* current, const FactionFeudData* previous);
     // The last n characters of both, n the shorter length, differ.
     static bool CheckIfTextureNamesDifferent(const std::string& a, const std::string& b);
     // The shown feud: the current one, else the previous one; null for none.

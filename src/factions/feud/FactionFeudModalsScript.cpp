@@ -4,14 +4,17 @@
 #include <string>
 #include <utility>
 
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudController.h"
+#include "factions/feud/FactionFeudLeaderboardController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "teams/healing/HealingManager.h"
 #include "ui/screens/UIManager.h"
@@ -72,6 +75,7 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
         isVictory = info->TryGet<bool>("isMatchVictory");
         mConfirmCallback = info->TryGet<std::function<void()>>("confirmCall");
     }
+    currentFeud = FactionFeudManager::Instance().curFactionFeud;
     shown = ForMode(modalMode, packCost, isAutoFillFeal, isVictory);
     std::string body = shown.bodyKey.empty() ? std::string() : OrvCore::OrvLocalization::Get(shown.bodyKey);
     switch (modalMode) {
@@ -102,6 +106,16 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
         bodyText->gameObject()->SetActive(!body.empty());
     }
     UIUtils::SetShown(FeudRulesRoot, shown.rules);
+    if (shown.rules) {
+        const std::string art = FactionFeudLeaderboardController::FirstPlaceTrophyPath(currentFeud.get(), nullptr);
+        if (!art.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+            for (const auto& image : TrophyODL) {
+                if (image) {
+                    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(art, image.Get());
+                }
+            }
+        }
+    }
     const std::pair<Engine::Ref<Engine::GameObject>*, Action> buttons[] = {
         {&buttonQuitObject, A::Quit},        {&buttonLeaveObject, A::Leave},
         {&buttonLootObject, A::Loot},        {&buttonHealObject, A::Heal},

@@ -9,9 +9,13 @@
 #include "engine/objects/Object.h"
 #include "ui/popups/PopupContentScreen.h"
 
+#include <vector>
+
+class FactionFeudData;
 namespace Engine {
 struct AudioClip;
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 
@@ -50,6 +54,10 @@ public:
     bool isAutoFillFeal = false, isVictory = false;
     std::function<void()> mConfirmCallback;
     Content shown;
+    // The running feud when the modal was pushed.
+    std::shared_ptr<FactionFeudData> currentFeud;
+    // The rules' trophy art: the first place of the running feud's leaderboard, else the generic one.
+    std::vector<Engine::Ref<Engine::Image>> TrophyODL;
     Engine::Ref<Engine::TextLabel> titleText, bodyText;
     std::shared_ptr<Engine::AudioClip> clickSound;
     Engine::Ref<Engine::GameObject> FeudRulesRoot, buttonQuitObject, buttonLeaveObject, buttonLootObject,

@@ -4,9 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "characters/CharacterItem.h"
+#include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "factions/feud/FactionFeudController.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
@@ -19,6 +25,19 @@ FactionFeudManager& Feud() {
 
 std::string Counts(const FactionFeudMember& m) {
     return std::to_string(m.GetUninjuredWrestlerCount()) + "/" + std::to_string(m.GetTotalWrestlerCount());
+}
+
+// Every racer entry of every lineup of the member, empty entries included.
+std::vector<std::shared_ptr<CharacterItem>> AllRacers(const FactionFeudMember& m) {
+    std::vector<std::shared_ptr<CharacterItem>> all;
+    for (const auto& lineup : m.wrestlerTeams) {
+        all.insert(all.end(), lineup.begin(), lineup.end());
+    }
+    return all;
+}
+
+Engine::RectTransform* Rect(Engine::GameObject* go) {
+    return go ? dynamic_cast<Engine::RectTransform*>(go->transform()) : nullptr;
 }
 
 } // namespace
@@ -58,6 +77,7 @@ void FactionFeudOpponentSelectionController::OnFocus() {
 
 void FactionFeudOpponentSelectionController::Populate() {
     lastKnownState = Feud().curState;
+    feudColorize();
     UIUtils::SetText(title, OrvCore::OrvLocalization::Get("!!FF_SELECT_OPP_LINEUP"));
     PopulateMyLineup();
     curOppCard = "A";
@@ -108,12 +128,100 @@ void FactionFeudOpponentSelectionController::PopulateMyLineup() {
     UIUtils::SetText(player_Name, me->name);
     UIUtils::SetText(player_Talent, std::to_string(me->GetTotalTalent()));
     UIUtils::SetText(player_Superstars, Counts(*me));
+    PopulateWrestlerGrid(AllRacers(*me), playerWrestlerGrid.Get(), false);
 }
 
 void FactionFeudOpponentSelectionController::ShowCard(const FactionFeudMember& member, bool cardA) {
     UIUtils::SetText(cardA ? oppA_Name : oppB_Name, member.name);
     UIUtils::SetText(cardA ? oppA_Talent : oppB_Talent, std::to_string(member.GetTotalTalent()));
     UIUtils::SetText(cardA ? oppA_Superstars : oppB_Superstars, Counts(member));
+    PopulateWrestlerGrid(AllRacers(member), (cardA ? opponentWrestlerGridA : opponentWrestlerGridB).Get(), true);
+}
+
+bool FactionFeudOpponentSelectionController::CompareTalent(const std::shared_ptr<CharacterItem>& a1,
+                                                           const std::shared_ptr<CharacterItem>& a2) {
+    return (a1 ? a1->Talent : 0) > (a2 ? a2->Talent : 0);
+}
+
+void FactionFeudOpponentSelectionController::PopulateWrestlerGrid(
+    const std::vector<std::shared_ptr<CharacterItem>>& wrestlers, Engine::GameObject* tileGrid, bool) {
+    if (!tileGrid) {
+        return;
+    }
+    for (int i = tileGrid->transform()->childCount() - 1; i >= 0; --i) {
+        Engine::Object::Destroy(tileGrid->transform()->GetChild(i)->gameObject());
+    }
+    const int numTiles = int(std::count_if(wrestlers.begin(), wrestlers.end(), [](const auto& w) { return bool(w); }));
+    std::vector<std::shared_ptr<CharacterItem>> sorted = wrestlers;
+    std::stable_sort(sorted.begin(), sorted.end(), CompareTalent);
+    for (const auto& racer : sorted) {
+        if (!racer || !racer->Form || !wrestlerTileTemplate) {
+            continue;
+        }
+        Engine::GameObject* go = ScenicExtensions::InstantiateAsChild(tileGrid, wrestlerTileTemplate.Get());
+        if (!go) {
+            break;
+        }
+        go->SetActive(true);
+        if (auto* tile = go->GetComponent<WrestlerTileScript>()) {
+            tile->TileMode = WrestlerTileMode::FeudOppSelect;
+            tile->Populate(racer, false);
+            tile->SetLockStatus(false);
+            // Shown only: the card takes no tap.
+            if (tile->button) {
+                if (Engine::Graphic* look = tile->button->targetGraphic()) {
+                    Engine::Color c = look->color();
+                    c.a = 0;
+                    look->SetColor(c);
+                }
+                tile->button->SetInteractable(false);
+            }
+        }
+    }
+    adjustTileWidth(tileGrid, tileGrid == playerWrestlerGrid.Get() ? 2 : 3, numTiles);
+}
+
+void FactionFeudOpponentSelectionController::adjustTileWidth(Engine::GameObject* wrestlerGrid, int maxNumRows,
+                                                             int numTiles) {
+    auto measure = [](float& width, Engine::GameObject* grid) {
+        if (width < 0) {
+            if (Engine::RectTransform* r = Rect(grid)) {
+                width = r->sizeDelta().x;
+            }
+        }
+    };
+    measure(intialWidthPlayerGrid, playerWrestlerGrid.Get());
+    measure(intialWidthOppSelGrid, opponentWrestlerGridA.Get());
+    measure(intialWidthWrestlerSelGrid, selectWrestlerGrid.Get());
+    Engine::RectTransform* rect = Rect(wrestlerGrid);
+    if (!rect) {
+        return;
+    }
+    float x = 0;
+    if (wrestlerGrid == playerWrestlerGrid.Get()) {
+        x = intialWidthPlayerGrid;
+    } else if (wrestlerGrid == opponentWrestlerGridA.Get() || wrestlerGrid == opponentWrestlerGridB.Get()) {
+        x = intialWidthOppSelGrid;
+    } else if (wrestlerGrid == selectWrestlerGrid.Get()) {
+        x = intialWidthWrestlerSelGrid;
+    }
+    if (maxNumRows == 3) {
+        if (numTiles < 10) {
+            x *= numTiles > 4 ? 0.75f : 0.5f;
+        }
+    } else if (maxNumRows == 2) {
+        if (numTiles < 11) {
+            x *= numTiles > 8 ? 0.833f : numTiles > 6 ? 0.666f : numTiles > 4 ? 0.5f : 0.333f;
+        }
+    } else {
+        return;
+    }
+    rect->SetSizeDelta({x, rect->sizeDelta().y});
+}
+
+void FactionFeudOpponentSelectionController::feudColorize() {
+    FactionFeudController::FeudColorizeGroups(Feud().curFactionFeud.get(), ColorizePrimary1, ColorizePrimary2,
+                                              ColorizeSecondary1, ColorizeSecondary2);
 }
 
 void FactionFeudOpponentSelectionController::PopulateFirstOpponent() {

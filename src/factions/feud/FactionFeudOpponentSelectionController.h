@@ -3,6 +3,7 @@
 // closes itself when the feud moves on, the player is knocked out or nobody is left to claim; a
 // rival claimed meanwhile by someone else is announced and stepped past.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "factions/feud/FactionFeudRecords.h"
 #include "ui/popups/PopupContentScreen.h"
 
+class CharacterItem;
 class UITweenController;
 namespace Engine {
 class GameObject;
@@ -41,6 +43,14 @@ public:
     // The cards change places by these; at the end the card behind is hidden.
     Engine::Ref<UITweenController> A_to_B_NextTween, A_to_B_PrevTween, B_to_A_NextTween, B_to_A_PrevTween;
     void CycleComplete();
+    // The racers of the player and of each card, each on a racer card that cannot be tapped.
+    Engine::Ref<Engine::GameObject> playerWrestlerGrid, opponentWrestlerGridA, opponentWrestlerGridB,
+        selectWrestlerGrid, wrestlerTileTemplate;
+    // The grids' widths as laid out, -1 until first measured; both opponent grids use A's.
+    float intialWidthPlayerGrid = -1, intialWidthOppSelGrid = -1, intialWidthWrestlerSelGrid = -1;
+    // Groups of texts and images taking the running feud's four colours.
+    std::vector<Engine::Ref<Engine::GameObject>> ColorizePrimary1, ColorizePrimary2, ColorizeSecondary1,
+        ColorizeSecondary2;
 
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;
@@ -57,6 +67,13 @@ public:
     void onClickNext() { CycleOpponent(true); }
     void onClickPrev() { CycleOpponent(false); }
     void onClickSelect() {}
+    void PopulateWrestlerGrid(const std::vector<std::shared_ptr<CharacterItem>>& wrestlers, Engine::GameObject* tileGrid,
+                              bool isOpponent);
+    // Narrows a grid from its laid-out width by how many racers it holds: few racers, fewer rows.
+    void adjustTileWidth(Engine::GameObject* wrestlerGrid, int maxNumRows, int numTiles);
+    // Higher talent first; an empty entry counts as talent 0.
+    static bool CompareTalent(const std::shared_ptr<CharacterItem>& a1, const std::shared_ptr<CharacterItem>& a2);
+    void feudColorize();
 
     // Whether a rival member can still be attacked.
     static bool IsAvailable(const std::optional<FactionFeudMember>& member);

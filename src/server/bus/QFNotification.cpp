@@ -123,13 +123,36 @@ bool QFNotification::Parse(const Object& dataRaw) {
 }
 
 std::optional<long long> QFAnnouncementNewTournament::StringToDateTime(std::string_view text) {
+    // "yyyy-MM-dd H:mm:ss": every field has its exact width but the hour, which takes one digit or
+    // two; anything else (a one-digit month, a sign, a trailing character) is no date.
+    std::size_t at = 0;
+    auto digits = [&](std::size_t least, std::size_t most, int& out) {
+        std::size_t n = 0;
+        out = 0;
+        while (n < most && at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            out = out * 10 + (text[at] - '0');
+            ++at;
+            ++n;
+        }
+        return n >= least;
+    };
+    auto literal = [&](char c) {
+        if (at < text.size() && text[at] == c) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    char extra = 0;
-    const std::string copy(text);
-    if (std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &extra) != 6) {
+    if (!digits(4, 4, y) || !literal('-') || !digits(2, 2, mo) || !literal('-') || !digits(2, 2, d) ||
+        !literal(' ') || !digits(1, 2, h) || !literal(':') || !digits(2, 2, mi) || !literal(':') ||
+        !digits(2, 2, s) || at != text.size()) {
         return std::nullopt;
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) {
+    static constexpr int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (y < 1 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59 || d < 1 ||
+        d > kDaysIn[mo - 1] + (mo == 2 && leap ? 1 : 0)) {
         return std::nullopt;
     }
     // Days from the civil date (proleptic Gregorian), zone-independent.

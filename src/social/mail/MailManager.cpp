@@ -11,6 +11,7 @@
 #include "core/features/MenuType.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
@@ -494,6 +495,11 @@ void MailManager::UpdateBadges() {
         StackCountManager::Instance().Set(StackCountType::Stack_MailMessages, GetUnreadMailCount());
         StackCountManager::Instance().Set(StackCountType::Stack_MailRewards, GetUnreadRewardCount());
     }
+    // The PVP hub's badge counts the milestone mails still to claim: it follows every mail change.
+    KQMultiplayer* bus = Bus();
+    PVPHubPanel::UpdateNewTournamentBubble(bus && bus->lastActiveTournamentEntry
+                                               ? std::optional<std::string>(bus->lastActiveTournamentEntry->SeasonID)
+                                               : std::nullopt);
 }
 
 void MailManager::LogBox(const Mailbox& box) {
