@@ -17,6 +17,9 @@
 #include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtilsClock.h"
 #include "fightcard/FightClubController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
@@ -262,6 +265,82 @@ TEST_F(TitleBar, ThePvpHubIsTitledByTheRunningTournament) {
     Engine::Object::Destroy(bus->gameObject());
     PVPLeaderboardRewardDataManager::Instance().Unload();
     PVPLeaderboardDataManager::Instance().Unload();
+}
+
+// The pre-match screen is titled by the match it sets up: a PVP match by the season, a retried
+// campaign race as a revenge, a feud match by the rival faction, a campaign race by its level
+// number and name.
+TEST_F(TitleBar, ThePreMatchTitleNamesTheMatchItSetsUp) {
+    RegisterScreen<Probe<7>>("frontEnd_preMatch");
+    QuestData quest;
+    quest.SetID("Q3");
+    quest.c8 = "3";
+    quest.a1 = "!!button_race"; // looked up upper-cased
+    GameStateData& match = player->StateData;
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.Clear();
+    FactionFeudMatchup rival;
+    rival.factionName = "Night Owls";
+    const struct {
+        const char* name;
+        MatchMode mode;
+        bool retry;
+        QuestData* quest;
+        bool rivalKnown;
+        const char* title;
+    } cases[] = {
+        {"campaign race", MatchMode::PVE, false, &quest, false, "3 - RACE"},
+        {"no quest", MatchMode::PVE, false, nullptr, false, "FIGHT"},
+        {"retried race", MatchMode::PVE, true, &quest, false, "GET REVENGE"},
+        {"pvp without a season", MatchMode::PVP, false, &quest, false, "NO ACTIVE TOURNAMENT"},
+        {"feud without a matchup", MatchMode::FF, false, nullptr, false, "FEUDS"},
+        {"feud", MatchMode::FF, false, nullptr, true, "NIGHT OWLS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        match.SetMatchMode(c.mode);
+        match.IsPVERetry = c.retry;
+        match.SetActiveQuest(c.quest, nullptr);
+        feud.curOpponentMatchup = c.rivalKnown ? std::optional<FactionFeudMatchup>(rival) : std::nullopt;
+        Push("frontEnd_preMatch");
+        EXPECT_EQ(Title(), c.title);
+        Close();
+    }
+    match.SetMatchMode(MatchMode::PVE);
+    match.IsPVERetry = false;
+    match.SetActiveQuest(nullptr, nullptr);
+    feud.Clear();
+}
+
+// The feud screen is titled by the feud that runs, or says that it brawls; without a named feud
+// it keeps its registered title.
+TEST_F(TitleBar, TheFeudScreenIsTitledByItsFeud) {
+    RegisterScreen<Probe<8>>("frontEnd_factionFeud");
+    UIPrefabs::Titles["frontEnd_factionFeud"] = "!!BUTTON_ALLIANCE";
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.Clear();
+    auto running = std::make_shared<FactionFeudData>();
+    running->_Name = "Harbour Feud";
+    using State = FactionFeudManager::State;
+    const struct {
+        const char* name;
+        std::shared_ptr<FactionFeudData> feud;
+        State state;
+        const char* title;
+    } cases[] = {
+        {"running", running, State::Active, "HARBOUR FEUD"},
+        {"brawling", running, State::Brawling, "BRAWL"},
+        {"none", nullptr, State::Inactive, "FACTION"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        feud.curFactionFeud = c.feud;
+        feud.curState = c.state;
+        Push("frontEnd_factionFeud");
+        EXPECT_EQ(Title(), c.title);
+        Close();
+    }
+    feud.Clear();
 }
 
 TEST_F(TitleBar, TheWayHomeLooksPastFramedPopups) {

@@ -19,6 +19,10 @@
 #include "events/pvp/PVPTournamentEntry.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/TopMenuController.h"
@@ -187,6 +191,43 @@ void TopMenuTitleBarController::HideDifficultyAndFightCard() {
 
 // --- the title --------------------------------------------------------------------------------------
 
+namespace {
+
+// The PVP season's title: the tournament the server clock stands in; only between tournaments
+// does it say that none runs.
+std::string SeasonTitle() {
+    const std::shared_ptr<PVPTournamentEntry> tournament = PVPHubController::CurrentTournament();
+    const bool running = tournament && tournament->GetSecondsUntilTournamentStart() <= 0 &&
+                         tournament->GetSecondsUntilTournamentEnd() > 0;
+    return running && !tournament->TournamentName.empty() ? tournament->TournamentName
+                                                          : std::string("!!NO_ACTIVE_TOURN_TITLE");
+}
+
+// The pre-match screen is titled by the match it sets up.
+std::string PreMatchTitle() {
+    if (!PlayerInfoScript::HasInstance()) {
+        return "!!PREMATCH_FIGHT";
+    }
+    const GameStateData& match = PlayerInfoScript::Instance()->StateData;
+    if (match.IsPVP()) {
+        return SeasonTitle();
+    }
+    if (match.IsPVERetry) {
+        return "!!BUTTON_GET_REVENGE";
+    }
+    if (match.IsFactionFeud()) {
+        const auto& rival = FactionFeudManager::Instance().curOpponentMatchup;
+        return rival ? rival->factionName : std::string("!!FF_FEUDS");
+    }
+    if (const QuestData* quest = match.CurrentActiveQuest()) {
+        return quest->LevelNo() + " - " +
+               OrvCore::OrvLocalization::Get(Engine::Unicode::ToUpper(quest->LevelName()));
+    }
+    return "!!PREMATCH_FIGHT";
+}
+
+} // namespace
+
 std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     const std::string& name = top->m_PrefabShortName;
     if (IsPopupScreen(name)) {
@@ -207,16 +248,16 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
         return OrvCore::OrvLocalization::Get("!!BUTTON_GACHA");
     }
     if (name == "frontEnd_preMatch") {
-        return "!!PREMATCH_FIGHT";
+        return PreMatchTitle();
     }
     if (name == "frontEnd_pvp_hub") {
-        // The hub is titled by the tournament the server clock stands in; only between
-        // tournaments does it say that none runs.
-        const std::shared_ptr<PVPTournamentEntry> tournament = PVPHubController::CurrentTournament();
-        const bool running = tournament && tournament->GetSecondsUntilTournamentStart() <= 0 &&
-                             tournament->GetSecondsUntilTournamentEnd() > 0;
-        return running && !tournament->TournamentName.empty() ? tournament->TournamentName
-                                                              : std::string("!!NO_ACTIVE_TOURN_TITLE");
+        return SeasonTitle();
+    }
+    if (name == "frontEnd_factionFeud") {
+        const FactionFeudManager& feud = FactionFeudManager::Instance();
+        if (feud.curFactionFeud && !feud.curFactionFeud->Name().empty()) {
+            return feud.curState == FactionFeudManager::State::Brawling ? "!!FF_BRAWL2" : feud.curFactionFeud->Name();
+        }
     }
     if (name == "frontEnd_allianceCreate") {
         return OrvCore::OrvLocalization::Get(member ? "!!NAV_TITLE_ALLIANCE_EDIT" : "!!NAV_TITLE_ALLIANCE_CREATE");
