@@ -21,7 +21,12 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtilsClock.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
+#include "campaign/tables/LeagueData.h"
+#include "engine/util/Json.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "social/mail/MailScreens.h"
 #include "core/StackCountManager.h"
@@ -310,6 +315,37 @@ TEST_F(TitleBar, ThePreMatchTitleNamesTheMatchItSetsUp) {
     match.IsPVERetry = false;
     match.SetActiveQuest(nullptr, nullptr);
     feud.Clear();
+}
+
+// A card's lineup stands in for the Fight Club screen: its own set-up needs a whole card.
+class LineupProbe : public FightClubController {
+public:
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override { return UIScreen::PushRoutine(std::move(info)); }
+    void PostPush() override { UIScreen::PostPush(); }
+    void OnFocus() override { UIScreen::OnFocus(); }
+};
+
+// A card's lineup is titled by the card's league; without a card it keeps its registered title.
+TEST_F(TitleBar, ALineupIsTitledByItsCardsLeague) {
+    RegisterScreen<LineupProbe>(FightClubController::PREFAB_NAME);
+    UIPrefabs::Titles[FightClubController::PREFAB_NAME] = "!!BUTTON_ALLIANCE";
+    LeagueData league;
+    const Engine::Json::Value row = Engine::Json::Parse(R"({"ID": "FCL", "Name": "!!BUTTON_RACE"})");
+    league.Populate(&row.as_object());
+    FightCardData cardRow;
+    cardRow.League = &league;
+    auto card = std::make_shared<FightCard>(nullptr, &cardRow);
+
+    Push(FightClubController::PREFAB_NAME);
+    EXPECT_EQ(Title(), "FACTION") << "no card yet";
+    auto* lineup = dynamic_cast<FightClubController*>(manager->TopScreen());
+    ASSERT_TRUE(lineup);
+    lineup->currentFightCard = card;
+    title->ShowTitleBar(FightClubController::PREFAB_NAME, nullptr, false);
+    EXPECT_EQ(Title(), "RACE");
+    lineup->currentFightCard.reset();
+    Close();
 }
 
 // The feud screen is titled by the feud that runs, or says that it brawls; without a named feud

@@ -20,6 +20,9 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightClubController.h"
+#include "campaign/tables/LeagueData.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "session/PlayerInfoScript.h"
@@ -252,6 +255,14 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     }
     if (name == "frontEnd_pvp_hub") {
         return SeasonTitle();
+    }
+    if (name == FightClubController::PREFAB_NAME) {
+        // The lineup of a card is titled by the card's league.
+        const auto* lineup = dynamic_cast<const FightClubController*>(top);
+        const FightCard* card = lineup ? lineup->currentFightCard.get() : nullptr;
+        if (card && card->League) {
+            return card->League->Name();
+        }
     }
     if (name == "frontEnd_factionFeud") {
         const FactionFeudManager& feud = FactionFeudManager::Instance();
