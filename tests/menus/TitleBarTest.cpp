@@ -467,6 +467,13 @@ TEST_F(TitleBar, TheBarShowsOnTheHomeScreenAndTheHubsWithTheirHighlight) {
             Close();
         }
     }
+    // The roster's inventory page picking a racer (for a race, say) hides the bar.
+    auto picking = std::make_shared<UIScreen::ScreenInfo>();
+    picking->Add("Mode", std::string("WrestlerSelect"));
+    Push(RosterHubController::kShortName, picking);
+    EXPECT_FALSE(bottom->IsShowingBottomMenu());
+    EXPECT_FALSE(BarShown());
+    Close();
 }
 
 TEST_F(TitleBar, TheEnergyCountersShowOnTheHomeScreenOnly) {
