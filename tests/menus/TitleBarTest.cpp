@@ -22,6 +22,10 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtilsClock.h"
 #include "fightcard/FightCard.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/SSPreviewController.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/gacha/screens/GachaLootTables.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
@@ -346,6 +350,43 @@ TEST_F(TitleBar, ALineupIsTitledByItsCardsLeague) {
     EXPECT_EQ(Title(), "RACE");
     lineup->currentFightCard.reset();
     Close();
+}
+
+// The details screen of a loot event, set up without its pages.
+class GachaDetailsProbe : public GachaDetailController {
+public:
+    Engine::Routine PushRoutine(InfoPtr info) override { return UIScreen::PushRoutine(std::move(info)); }
+    void PostPush() override { UIScreen::PostPush(); }
+    void OnFocus() override { UIScreen::OnFocus(); }
+};
+
+// A loot event's details are titled by the event; a nameless event by the loot section.
+TEST_F(TitleBar, LootEventDetailsAreTitledByTheirEvent) {
+    RegisterScreen<GachaDetailsProbe>(GachaDetailController::PREFAB_NAME);
+    const struct {
+        const char* name;
+        const char* eventName;
+        const char* title;
+    } cases[] = {
+        {"named", "!!BUTTON_STORE", "STORE"},
+        {"blank key", "!!BLANK", "LOOT"},
+        {"a single blank", " ", "LOOT"},
+        {"nameless", "", "LOOT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GachaEventData event;
+        Engine::Json::Object row{{"ID", "G1"}, {"Name", c.eventName}};
+        event.Populate(&row);
+        Push(GachaDetailController::PREFAB_NAME);
+        auto* details = dynamic_cast<GachaDetailController*>(manager->TopScreen());
+        ASSERT_TRUE(details);
+        details->mGachaEventStatus = GachaEventStatus{&event};
+        title->ShowTitleBar(GachaDetailController::PREFAB_NAME, nullptr, false);
+        EXPECT_EQ(Title(), c.title);
+        details->mGachaEventStatus.reset();
+        Close();
+    }
 }
 
 // The feud screen is titled by the feud that runs, or says that it brawls; without a named feud

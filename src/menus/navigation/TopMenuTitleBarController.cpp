@@ -21,6 +21,8 @@
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "fightcard/FightCard.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/screens/GachaDetailController.h"
 #include "fightcard/FightClubController.h"
 #include "campaign/tables/LeagueData.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -247,8 +249,13 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     if (name == "frontEnd_allianceMain") {
         return member ? "!!ALLIANCE_YOURFACTION" : "!!ALLIANCE_JOINTHISFACTION";
     }
-    if (name == "frontEnd_gacha_details") {
-        return OrvCore::OrvLocalization::Get("!!BUTTON_GACHA");
+    if (name == GachaDetailController::PREFAB_NAME) {
+        // The details of a loot event are titled by the event; a nameless one by the loot section.
+        const auto* details = dynamic_cast<const GachaDetailController*>(top);
+        const GachaEventStatus* status = details ? details->GetSelectedGacha() : nullptr;
+        const std::string event = status && status->Event ? status->Event->Name() : std::string();
+        return event.empty() || event == "!!BLANK" || event == " " ? OrvCore::OrvLocalization::Get("!!BUTTON_GACHA")
+                                                                  : event;
     }
     if (name == "frontEnd_preMatch") {
         return PreMatchTitle();
