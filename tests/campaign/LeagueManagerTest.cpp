@@ -9,6 +9,8 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "engine/testing/World.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCardTables.h"
 #include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -119,5 +121,40 @@ TEST(LimitedTimeLeagues, AWindowThatOpensUnlocksTheLeagueAndCountsAsNewUntilSeen
 
     LeagueDataManager::LogLastSeenTime(spring);
     EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_LTPVE), 0);
+    StackCountManager::Instance().Reset();
+}
+
+TEST(LimitedTimeLeagues, EachNewKindFeedsItsOwnBadgeAndAFightCardLeagueNeedsItsCard) {
+    Engine::Testing::World world;
+    TableTexts texts;
+    texts.leagues = R"([
+        {"ID": "Day", "QuestLine": "Daily", "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 23:00"},
+        {"ID": "Fair", "QuestLine": "Event", "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 23:00"},
+        {"ID": "Carded", "QuestLine": "FightCard", "IsFightCard": true,
+         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 23:00"},
+        {"ID": "Uncarded", "QuestLine": "FightCard", "IsFightCard": true,
+         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 23:00"}])";
+    Tables tables(texts, DateTime(2026, 1, 7, 12, 0, 0));
+    BotConstructionDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+    FightCardDataManager::Instance().Unload();
+    FightCardDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"FightCardID": "FC", "LeagueID": "Carded", "BotConstructionID": "BOT"}])"));
+    Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    StackCountManager::Instance().Reset();
+
+    LeagueDataManager::UpdateLTPVEStackCount();
+    const StackCountManager& badges = StackCountManager::Instance();
+    EXPECT_EQ(badges.Get(StackCountType::Stack_Battle), 1) << "the daily league";
+    EXPECT_EQ(badges.Get(StackCountType::Stack_LTPVE), 1) << "the event league";
+    EXPECT_EQ(badges.Get(StackCountType::Stack_Invasion), 1) << "only the league the card table names";
+
+    LeagueDataManager::LogLastSeenTime(Tables::League("Carded"));
+    EXPECT_EQ(badges.Get(StackCountType::Stack_Invasion), 0) << "seen since its window opened";
+    EXPECT_EQ(badges.Get(StackCountType::Stack_Battle), 1);
+
+    FightCardDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Unload();
     StackCountManager::Instance().Reset();
 }

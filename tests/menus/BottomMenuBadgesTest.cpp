@@ -13,6 +13,8 @@
 #include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "MenusFixture.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "session/player/QFPlayerData.h"
@@ -47,6 +49,29 @@ TEST_F(BottomMenuBadges, EachCountReachesItsButtonsBadge) {
         EXPECT_EQ(bottom->ShownStackCount(c.menu), std::optional<int>(c.shown))
             << MenuTypes::Name(c.menu) << " after " << c.count;
     }
+}
+
+TEST_F(BottomMenuBadges, AFeudWhoseStartIsUntoldMarksTheFactionButtonOnlyWhileItsOwnCountIsZero) {
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.Clear();
+    auto running = std::make_shared<FactionFeudData>();
+    running->SetID("FF1");
+    feud.curFactionFeud = running;
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom);
+    StackCountManager& badges = StackCountManager::Instance();
+    EXPECT_EQ(bottom->ShownStackCount(MenuType::Alliance), std::optional<int>(-1)) << "marked from the start";
+    badges.Set(S::Stack_AllianceChat, 2);
+    EXPECT_EQ(bottom->ShownStackCount(MenuType::Alliance), std::optional<int>(2)) << "a count of its own shows";
+    badges.Set(S::Stack_AllianceChat, 0);
+    EXPECT_EQ(bottom->ShownStackCount(MenuType::Alliance), std::optional<int>(-1));
+    EXPECT_FALSE(feud.HasSeenStartNotification("FF1")) << "recorded as not seen yet";
+
+    feud.SeenFeudStartNotification("FF1");
+    badges.Set(S::Stack_AllianceHelp, 1);
+    badges.Set(S::Stack_AllianceHelp, 0);
+    EXPECT_EQ(bottom->ShownStackCount(MenuType::Alliance), std::optional<int>(0)) << "a told start marks nothing";
+    feud.Clear();
 }
 
 TEST_F(BottomMenuBadges, TheBattleMarkStandsWhileEitherPVPOrLimitedTimeCountsAndTheChatEntryWaits) {

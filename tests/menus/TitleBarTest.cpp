@@ -17,8 +17,20 @@
 #include "factions/FactionEditController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtilsClock.h"
+#include "fightcard/FightCard.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/SSPreviewController.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/gacha/screens/GachaLootTables.h"
+#include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
+#include "campaign/tables/LeagueData.h"
+#include "engine/util/Json.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "social/mail/MailScreens.h"
 #include "core/StackCountManager.h"
@@ -264,6 +276,150 @@ TEST_F(TitleBar, ThePvpHubIsTitledByTheRunningTournament) {
     PVPLeaderboardDataManager::Instance().Unload();
 }
 
+// The pre-match screen is titled by the match it sets up: a PVP match by the season, a retried
+// campaign race as a revenge, a feud match by the rival faction, a campaign race by its level
+// number and name.
+TEST_F(TitleBar, ThePreMatchTitleNamesTheMatchItSetsUp) {
+    RegisterScreen<Probe<7>>("frontEnd_preMatch");
+    QuestData quest;
+    quest.SetID("Q3");
+    quest.c8 = "3";
+    quest.a1 = "!!button_race"; // looked up upper-cased
+    GameStateData& match = player->StateData;
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.Clear();
+    FactionFeudMatchup rival;
+    rival.factionName = "Night Owls";
+    const struct {
+        const char* name;
+        MatchMode mode;
+        bool retry;
+        QuestData* quest;
+        bool rivalKnown;
+        const char* title;
+    } cases[] = {
+        {"campaign race", MatchMode::PVE, false, &quest, false, "3 - RACE"},
+        {"no quest", MatchMode::PVE, false, nullptr, false, "FIGHT"},
+        {"retried race", MatchMode::PVE, true, &quest, false, "GET REVENGE"},
+        {"pvp without a season", MatchMode::PVP, false, &quest, false, "NO ACTIVE TOURNAMENT"},
+        {"feud without a matchup", MatchMode::FF, false, nullptr, false, "FEUDS"},
+        {"feud", MatchMode::FF, false, nullptr, true, "NIGHT OWLS"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        match.SetMatchMode(c.mode);
+        match.IsPVERetry = c.retry;
+        match.SetActiveQuest(c.quest, nullptr);
+        feud.curOpponentMatchup = c.rivalKnown ? std::optional<FactionFeudMatchup>(rival) : std::nullopt;
+        Push("frontEnd_preMatch");
+        EXPECT_EQ(Title(), c.title);
+        Close();
+    }
+    match.SetMatchMode(MatchMode::PVE);
+    match.IsPVERetry = false;
+    match.SetActiveQuest(nullptr, nullptr);
+    feud.Clear();
+}
+
+// A card's lineup stands in for the Fight Club screen: its own set-up needs a whole card.
+class LineupProbe : public FightClubController {
+public:
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override { return UIScreen::PushRoutine(std::move(info)); }
+    void PostPush() override { UIScreen::PostPush(); }
+    void OnFocus() override { UIScreen::OnFocus(); }
+};
+
+// A card's lineup is titled by the card's league; without a card it keeps its registered title.
+TEST_F(TitleBar, ALineupIsTitledByItsCardsLeague) {
+    RegisterScreen<LineupProbe>(FightClubController::PREFAB_NAME);
+    UIPrefabs::Titles[FightClubController::PREFAB_NAME] = "!!BUTTON_ALLIANCE";
+    LeagueData league;
+    const Engine::Json::Value row = Engine::Json::Parse(R"({"ID": "FCL", "Name": "!!BUTTON_RACE"})");
+    league.Populate(&row.as_object());
+    FightCardData cardRow;
+    cardRow.League = &league;
+    auto card = std::make_shared<FightCard>(nullptr, &cardRow);
+
+    Push(FightClubController::PREFAB_NAME);
+    EXPECT_EQ(Title(), "FACTION") << "no card yet";
+    auto* lineup = dynamic_cast<FightClubController*>(manager->TopScreen());
+    ASSERT_TRUE(lineup);
+    lineup->currentFightCard = card;
+    title->ShowTitleBar(FightClubController::PREFAB_NAME, nullptr, false);
+    EXPECT_EQ(Title(), "RACE");
+    lineup->currentFightCard.reset();
+    Close();
+}
+
+// The details screen of a loot event, set up without its pages.
+class GachaDetailsProbe : public GachaDetailController {
+public:
+    Engine::Routine PushRoutine(InfoPtr info) override { return UIScreen::PushRoutine(std::move(info)); }
+    void PostPush() override { UIScreen::PostPush(); }
+    void OnFocus() override { UIScreen::OnFocus(); }
+};
+
+// A loot event's details are titled by the event; a nameless event by the loot section.
+TEST_F(TitleBar, LootEventDetailsAreTitledByTheirEvent) {
+    RegisterScreen<GachaDetailsProbe>(GachaDetailController::PREFAB_NAME);
+    const struct {
+        const char* name;
+        const char* eventName;
+        const char* title;
+    } cases[] = {
+        {"named", "!!BUTTON_STORE", "STORE"},
+        {"blank key", "!!BLANK", "LOOT"},
+        {"a single blank", " ", "LOOT"},
+        {"nameless", "", "LOOT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GachaEventData event;
+        Engine::Json::Object row{{"ID", "G1"}, {"Name", c.eventName}};
+        event.Populate(&row);
+        Push(GachaDetailController::PREFAB_NAME);
+        auto* details = dynamic_cast<GachaDetailController*>(manager->TopScreen());
+        ASSERT_TRUE(details);
+        details->mGachaEventStatus = GachaEventStatus{&event};
+        title->ShowTitleBar(GachaDetailController::PREFAB_NAME, nullptr, false);
+        EXPECT_EQ(Title(), c.title);
+        details->mGachaEventStatus.reset();
+        Close();
+    }
+}
+
+// The feud screen is titled by the feud that runs, or says that it brawls; without a named feud
+// it keeps its registered title.
+TEST_F(TitleBar, TheFeudScreenIsTitledByItsFeud) {
+    RegisterScreen<Probe<8>>("frontEnd_factionFeud");
+    UIPrefabs::Titles["frontEnd_factionFeud"] = "!!BUTTON_ALLIANCE";
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.Clear();
+    auto running = std::make_shared<FactionFeudData>();
+    running->_Name = "Harbour Feud";
+    using State = FactionFeudManager::State;
+    const struct {
+        const char* name;
+        std::shared_ptr<FactionFeudData> feud;
+        State state;
+        const char* title;
+    } cases[] = {
+        {"running", running, State::Active, "HARBOUR FEUD"},
+        {"brawling", running, State::Brawling, "BRAWL"},
+        {"none", nullptr, State::Inactive, "FACTION"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        feud.curFactionFeud = c.feud;
+        feud.curState = c.state;
+        Push("frontEnd_factionFeud");
+        EXPECT_EQ(Title(), c.title);
+        Close();
+    }
+    feud.Clear();
+}
+
 TEST_F(TitleBar, TheWayHomeLooksPastFramedPopups) {
     Push("test_notice");
     Push("screen_a");
@@ -352,6 +508,13 @@ TEST_F(TitleBar, TheBarShowsOnTheHomeScreenAndTheHubsWithTheirHighlight) {
             Close();
         }
     }
+    // The roster's inventory page picking a racer (for a race, say) hides the bar.
+    auto picking = std::make_shared<UIScreen::ScreenInfo>();
+    picking->Add("Mode", std::string("WrestlerSelect"));
+    Push(RosterHubController::kShortName, picking);
+    EXPECT_FALSE(bottom->IsShowingBottomMenu());
+    EXPECT_FALSE(BarShown());
+    Close();
 }
 
 TEST_F(TitleBar, TheEnergyCountersShowOnTheHomeScreenOnly) {

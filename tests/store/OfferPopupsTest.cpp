@@ -13,6 +13,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "menus/redirects/Redirect.h"
 #include "session/economy/RewardEntry.h"
 #include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"
@@ -108,6 +109,28 @@ TEST_F(OfferPopups, TheOfferEntryOpensTheModalOnlyForAnOfferInStockWithAKnownPac
     StoreConfirmModals* modal = manager->TryGetScreen<StoreConfirmModals>();
     ASSERT_TRUE(modal);
     EXPECT_EQ(modal->ShownOffer(), offer);
+}
+
+// A where-to-get link to an offer opens the same modal, and says when it cannot.
+TEST_F(OfferPopups, AnOfferLinkOpensTheOffersModalAndReportsWhenItCannot) {
+    OffersData* offer = Offer("Pack_Img");
+    std::vector<bool> reports;
+    auto link = std::make_shared<RedirectToOffer>("Offer_1");
+    link->Go([&](bool ok) { reports.push_back(ok); });
+    Step();
+    StoreConfirmModals* modal = manager->TryGetScreen<StoreConfirmModals>();
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->ShownOffer(), offer);
+    EXPECT_FALSE(manager->TryGetScreen<StoreMain>()) << "the store itself stays closed";
+    modal->OnClickOffersClose();
+    Step();
+
+    offer->stock = 0;
+    link->Go([&](bool ok) { reports.push_back(ok); });
+    Step();
+    EXPECT_FALSE(manager->TryGetScreen<StoreConfirmModals>());
+    EXPECT_EQ(reports, (std::vector<bool>{true, false}));
+    EXPECT_EQ(link->RefusalReason(), "offer not on sale");
 }
 
 TEST_F(OfferPopups, AnOffersTimeLeftRunsToItsEndAndAMagnetOfferToItsOwnTimeAfterBeingSeen) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "campaign/tables/LeagueManager.h"
+#include "fightcard/FightCardTables.h"
 #include "campaign/tables/LimitedTimeLeagueManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -280,9 +281,13 @@ void LeagueDataManager::UpdateLTPVEStackCount() {
         case QuestLineEnum::Event:
             ++events;
             break;
+        case QuestLineEnum::FightCard:
+            // Only a league that the fight-card table names has a card to show.
+            if (FightCardDataManager::HasInstance() && FightCardDataManager::Instance().FindByLeagueID(league->ID())) {
+                ++fightCards;
+            }
+            break;
         default:
-            // A fight-card league counts only with a row of the fight-card table, which this
-            // client does not load yet.
             break;
         }
     }

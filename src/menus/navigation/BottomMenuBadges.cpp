@@ -4,9 +4,12 @@
 #include <string>
 
 #include "core/StackCountManager.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/rbe/RBEManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "roster/skins/NewSkinsStackManager.h"
@@ -107,8 +110,17 @@ void BottomMenuController::OnAllianceStackCountChanged(int count) {
         loggedAllianceHelp_ = help;
         Engine::Journey::Log("faction badge chat " + std::to_string(chat) + " help " + std::to_string(help));
     }
-    // No faction feud runs yet, so no feud start is ever pending.
-    UpdateStackCount(MenuType::Alliance, count);
+    // A feud whose start the player has not been told of marks the faction button.
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    const bool startPending = feud.curFactionFeud && !feud.HasSeenStartNotification(feud.curFactionFeud->ID());
+    if (startPending) {
+        feud.ShowFeudStartNotification(feud.curFactionFeud->ID());
+    }
+    UpdateStackCount(MenuType::Alliance, count == 0 && startPending ? -1 : count);
+}
+
+void BottomMenuController::OnFactionFeudUpdate() {
+    OnAllianceStackCountChanged(0);
 }
 
 void BottomMenuController::OnGlobalChatStackCountChanged(int count) {
@@ -244,6 +256,14 @@ void BottomMenuController::SubscribeBadges() {
         blockToken_ = player->onBlockUser.Subscribe(onBlockChange);
         unblockToken_ = player->onUnblockUser.Subscribe(onBlockChange);
     }
+    if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
+        feudUpdateToken_ = FactionFeudManager::Instance().OnFactionFeudUnifiedUpdate.Subscribe([self] {
+            if (self) {
+                self->OnFactionFeudUpdate();
+            }
+        });
+        OnFactionFeudUpdate();
+    }
     SetChatEntryShown(chatEntryShown_ || (chatRoomOpen && chatRoomOpen()));
 }
 
@@ -265,6 +285,9 @@ void BottomMenuController::UnsubscribeBadges() {
         player->onBlockUser.Unsubscribe(blockToken_);
         player->onUnblockUser.Unsubscribe(unblockToken_);
     }
-    newSkinToken_ = chatClearToken_ = chatAddToken_ = blockToken_ = unblockToken_ = 0;
+    if (feudUpdateToken_) {
+        FactionFeudManager::Instance().OnFactionFeudUnifiedUpdate.Unsubscribe(feudUpdateToken_);
+    }
+    newSkinToken_ = chatClearToken_ = chatAddToken_ = blockToken_ = unblockToken_ = feudUpdateToken_ = 0;
     blockSource_ = nullptr;
 }

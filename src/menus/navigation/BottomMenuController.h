@@ -223,6 +223,8 @@ public:
     void OnStoreOfferStackCountChanged(int count);
     void OnFormationStackChanged(int count);
     void OnAllianceStackCountChanged(int count);
+    // The faction badge after a feud update: the feud start alone can mark it.
+    void OnFactionFeudUpdate();
     void OnGlobalChatStackCountChanged(int count);
     void OnMissionStackCountChanged(int count);
     void UpdateLootStackCount(float deltaSeconds);
@@ -289,7 +291,7 @@ private:
     std::vector<std::pair<int, Engine::SubscriptionToken>> badgeTokens_;
     // The new-skin count, the global chat's clear and add, the block list's block and unblock.
     Engine::SubscriptionToken newSkinToken_ = 0, chatClearToken_ = 0, chatAddToken_ = 0, blockToken_ = 0,
-                              unblockToken_ = 0;
+                              unblockToken_ = 0, feudUpdateToken_ = 0;
     // The player data whose block list is listened to (a new login brings another).
     const void* blockSource_ = nullptr;
     std::map<MenuType, int> shownCounts_;

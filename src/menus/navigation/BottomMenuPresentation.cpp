@@ -23,6 +23,7 @@
 #include "menus/navigation/ResourceCounterBar.h"
 #include "menus/navigation/TopMenuController.h"
 #include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "store/StoreMain.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
@@ -117,9 +118,17 @@ bool BottomMenuController::IsShowingBottomMenu() const {
         })) {
         return false;
     }
-    return Is<EventsHubController>(under) || Is<PlayHubController>(under) || Is<RosterHubController>(under) ||
-           Is<FactionHomeController>(under) || Is<FactionSearchController>(under) || Is<StoreMain>(under) ||
-           Is<ModeSelectPVEController>(under) || MainMenuStackRoot::isTop();
+    const bool shown = Is<EventsHubController>(under) || Is<PlayHubController>(under) ||
+                       Is<RosterHubController>(under) || Is<FactionHomeController>(under) ||
+                       Is<FactionSearchController>(under) || Is<StoreMain>(under) ||
+                       Is<ModeSelectPVEController>(under) || MainMenuStackRoot::isTop();
+    // The roster's inventory page hides the bar while it picks a racer for something.
+    if (const auto* hub = dynamic_cast<const RosterHubController*>(under); shown && hub && hub->TabManager()) {
+        if (const auto* page = dynamic_cast<const RosterInventoryController*>(hub->TabManager()->activeTabScreen())) {
+            return page->ShouldShowBottomMenuByMode();
+        }
+    }
+    return shown;
 }
 
 void BottomMenuController::UpdateBottomButtonsState() {

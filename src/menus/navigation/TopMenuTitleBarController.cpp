@@ -19,6 +19,15 @@
 #include "events/pvp/PVPTournamentEntry.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "fightcard/FightCard.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "fightcard/FightClubController.h"
+#include "campaign/tables/LeagueData.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/TopMenuController.h"
@@ -187,6 +196,43 @@ void TopMenuTitleBarController::HideDifficultyAndFightCard() {
 
 // --- the title --------------------------------------------------------------------------------------
 
+namespace {
+
+// The PVP season's title: the tournament the server clock stands in; only between tournaments
+// does it say that none runs.
+std::string SeasonTitle() {
+    const std::shared_ptr<PVPTournamentEntry> tournament = PVPHubController::CurrentTournament();
+    const bool running = tournament && tournament->GetSecondsUntilTournamentStart() <= 0 &&
+                         tournament->GetSecondsUntilTournamentEnd() > 0;
+    return running && !tournament->TournamentName.empty() ? tournament->TournamentName
+                                                          : std::string("!!NO_ACTIVE_TOURN_TITLE");
+}
+
+// The pre-match screen is titled by the match it sets up.
+std::string PreMatchTitle() {
+    if (!PlayerInfoScript::HasInstance()) {
+        return "!!PREMATCH_FIGHT";
+    }
+    const GameStateData& match = PlayerInfoScript::Instance()->StateData;
+    if (match.IsPVP()) {
+        return SeasonTitle();
+    }
+    if (match.IsPVERetry) {
+        return "!!BUTTON_GET_REVENGE";
+    }
+    if (match.IsFactionFeud()) {
+        const auto& rival = FactionFeudManager::Instance().curOpponentMatchup;
+        return rival ? rival->factionName : std::string("!!FF_FEUDS");
+    }
+    if (const QuestData* quest = match.CurrentActiveQuest()) {
+        return quest->LevelNo() + " - " +
+               OrvCore::OrvLocalization::Get(Engine::Unicode::ToUpper(quest->LevelName()));
+    }
+    return "!!PREMATCH_FIGHT";
+}
+
+} // namespace
+
 std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     const std::string& name = top->m_PrefabShortName;
     if (IsPopupScreen(name)) {
@@ -203,20 +249,33 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     if (name == "frontEnd_allianceMain") {
         return member ? "!!ALLIANCE_YOURFACTION" : "!!ALLIANCE_JOINTHISFACTION";
     }
-    if (name == "frontEnd_gacha_details") {
-        return OrvCore::OrvLocalization::Get("!!BUTTON_GACHA");
+    if (name == GachaDetailController::PREFAB_NAME) {
+        // The details of a loot event are titled by the event; a nameless one by the loot section.
+        const auto* details = dynamic_cast<const GachaDetailController*>(top);
+        const GachaEventStatus* status = details ? details->GetSelectedGacha() : nullptr;
+        const std::string event = status && status->Event ? status->Event->Name() : std::string();
+        return event.empty() || event == "!!BLANK" || event == " " ? OrvCore::OrvLocalization::Get("!!BUTTON_GACHA")
+                                                                  : event;
     }
     if (name == "frontEnd_preMatch") {
-        return "!!PREMATCH_FIGHT";
+        return PreMatchTitle();
     }
     if (name == "frontEnd_pvp_hub") {
-        // The hub is titled by the tournament the server clock stands in; only between
-        // tournaments does it say that none runs.
-        const std::shared_ptr<PVPTournamentEntry> tournament = PVPHubController::CurrentTournament();
-        const bool running = tournament && tournament->GetSecondsUntilTournamentStart() <= 0 &&
-                             tournament->GetSecondsUntilTournamentEnd() > 0;
-        return running && !tournament->TournamentName.empty() ? tournament->TournamentName
-                                                              : std::string("!!NO_ACTIVE_TOURN_TITLE");
+        return SeasonTitle();
+    }
+    if (name == FightClubController::PREFAB_NAME) {
+        // The lineup of a card is titled by the card's league.
+        const auto* lineup = dynamic_cast<const FightClubController*>(top);
+        const FightCard* card = lineup ? lineup->currentFightCard.get() : nullptr;
+        if (card && card->League) {
+            return card->League->Name();
+        }
+    }
+    if (name == "frontEnd_factionFeud") {
+        const FactionFeudManager& feud = FactionFeudManager::Instance();
+        if (feud.curFactionFeud && !feud.curFactionFeud->Name().empty()) {
+            return feud.curState == FactionFeudManager::State::Brawling ? "!!FF_BRAWL2" : feud.curFactionFeud->Name();
+        }
     }
     if (name == "frontEnd_allianceCreate") {
         return OrvCore::OrvLocalization::Get(member ? "!!NAV_TITLE_ALLIANCE_EDIT" : "!!NAV_TITLE_ALLIANCE_CREATE");

@@ -651,8 +651,12 @@ void RedirectToOffer::Go(Callback callback) {
         Refuse(callback, "no offer");
         return;
     }
-    // The offer's own modal comes with the store's offer pages; the store opens on its offers.
-    StoreMain::Show(StoreMain::TabType::Offers, StoreMain::OfferSortType::Default);
+    // The offer's own modal opens where the player is; a sold-out offer or one whose package the
+    // store lacks opens nothing, which the link reports.
+    if (!StoreMain::OpenOfferModal(offerId)) {
+        Refuse(callback, "offer not on sale");
+        return;
+    }
     Succeed(callback);
 }
 

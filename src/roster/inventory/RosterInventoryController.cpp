@@ -30,6 +30,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/ScrollerController.h"
 #include "teams/screens/TeamsController.h"
@@ -225,8 +226,9 @@ void RosterInventoryController::Populate(UIScreen::InfoPtr info) {
         selector->Initialize(SelectorMode(mMode), SortTypeEnum::Rarity, player && player->rosterReverseSort, true);
     }
 
-    // 6. Refresh.
+    // 6. Refresh; the mode just read decides whether the bottom bar shows under the roster.
     Populate();
+    ScreenChrome::Current().UpdateBottomButtons();
 
     // 7. The marketing interstitial of the roster.
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
