@@ -1,4 +1,5 @@
 #include "ui/screens/ScreensFixture.h"
+#include "ui/UIAssets.h"
 #include "ui/widgets/MatchRectSize.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -163,6 +164,58 @@ TEST_F(FramedPopups, AnUntitledFrameShowsOneCloseButtonAndOneBar) {
     EXPECT_EQ(frame->val_Title->text(), "!!NOTICE");
     EXPECT_EQ(shownCloseButtons(), 1);
     EXPECT_TRUE(frame->bottomBar->activeSelf());
+}
+
+// The purchase button takes its texts, loads the currency's picture and sets the icon lower for
+// the hard currency, whose picture is taller; the button is scaled on x and y only.
+TEST_F(FramedPopups, ThePurchaseButtonShowsItsCostAndPlacesTheCurrencyIcon) {
+    class RecordingAssets final : public UIAssets {
+    public:
+        std::vector<std::string> loads;
+        void LoadLooseTextureToImage(const std::string& path, Engine::Image*, const LoadTextureCallback&,
+                                     const std::any&) override {
+            loads.push_back(path);
+        }
+    } assets;
+    UIAssets::Install(&assets);
+    struct Case {
+        const char* path;
+        float iconY;
+    };
+    const Case cases[] = {
+        {"UI/Currency/UI_Curreny_Hard", 42.8f},
+        {"UI/Currency/UI_Curreny_Soft", 54.2f},
+        {"UI/Currency/UI_Curreny_Hard_Big", 54.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Engine::GameObject* root = ScreenLayout::ScreenRoot("Frame");
+        auto* frame = root->AddComponent<PopupFrameController>();
+        Engine::GameObject* button = ScreenLayout::Box("Purchase", root->transform(), {0, 0}, {300, 100});
+        frame->buttonPurchase.Reset(button->AddComponent<Engine::Button>());
+        button->transform()->SetLocalScale({2, 0.5f, 3});
+        frame->purchaseText.Reset(
+            ScreenLayout::Label(ScreenLayout::Box("Text", button->transform(), {0, 0}, {200, 50}), ""));
+        frame->val_purchaseCost.Reset(
+            ScreenLayout::Label(ScreenLayout::Box("Cost", button->transform(), {0, 0}, {200, 50}), ""));
+        frame->currencyIcon.Reset(ScreenLayout::Box("Icon", button->transform(), {0, 0}, {50, 50})
+                                      ->AddComponent<Engine::Image>());
+        frame->PopulatePurchaseButton("Buy", "120", c.path, 1.5f);
+        EXPECT_EQ(frame->purchaseText->text(), "Buy");
+        EXPECT_EQ(frame->val_purchaseCost->text(), "120");
+        ASSERT_FALSE(assets.loads.empty());
+        EXPECT_EQ(assets.loads.back(), c.path);
+        const Engine::Vector3 icon = frame->currencyIcon->transform()->localPosition();
+        EXPECT_FLOAT_EQ(icon.x, 155);
+        EXPECT_FLOAT_EQ(icon.y, c.iconY);
+        EXPECT_FLOAT_EQ(icon.z, 0);
+        const Engine::Vector3 scale = button->transform()->localScale();
+        EXPECT_FLOAT_EQ(scale.x, 3);
+        EXPECT_FLOAT_EQ(scale.y, 0.75f);
+        EXPECT_FLOAT_EQ(scale.z, 1);
+        Engine::Object::DestroyImmediate(root);
+    }
+    UIAssets::Install(nullptr);
 }
 
 } // namespace
