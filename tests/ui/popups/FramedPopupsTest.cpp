@@ -1,4 +1,6 @@
 #include "ui/screens/ScreensFixture.h"
+#include "core/ScenicExtensions.h"
+#include "engine/ui/Layout.h"
 #include "ui/UIAssets.h"
 #include "ui/widgets/MatchRectSize.h"
 #include "engine/ui/Graphic.h"
@@ -216,6 +218,52 @@ TEST_F(FramedPopups, ThePurchaseButtonShowsItsCostAndPlacesTheCurrencyIcon) {
         Engine::Object::DestroyImmediate(root);
     }
     UIAssets::Install(nullptr);
+}
+
+// The top bar's currency counters are copied over the darkened background, each at the size of
+// the counter it copies and following it; a second call replaces the copies of the first.
+TEST_F(FramedPopups, MainCurrencyCountersAreCopiedOverTheBackground) {
+    Engine::GameObject* bar = ScreenLayout::ScreenRoot("TopBar");
+    Engine::GameObject* counters[2] = {ScreenLayout::Box("SoftCounter", bar->transform(), {-200, 900}, {180, 60}),
+                                       ScreenLayout::Box("HardCounter", bar->transform(), {200, 900}, {140, 60})};
+    for (Engine::GameObject* counter : counters) {
+        counter->AddComponent<Engine::ContentSizeFitter>();
+    }
+    PopupContentScreen::TopBarCurrencyCounter = [&](bool hard) { return counters[hard ? 1 : 0]; };
+    FramedScreen* screen = PushFramed({});
+    ASSERT_NE(screen, nullptr);
+    Engine::Transform* background = screen->popupFrame->backgroundPanel->transform();
+    const auto copies = [background] {
+        std::vector<Engine::GameObject*> out;
+        for (int i = 0; i < background->childCount(); ++i) {
+            out.push_back(background->GetChild(i)->gameObject());
+        }
+        return out;
+    };
+    struct Case {
+        bool sc, hc;
+        std::vector<int> copied;
+    };
+    const Case cases[] = {{true, false, {0}}, {true, true, {0, 1}}, {false, true, {1}}, {false, false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sc) + std::to_string(c.hc));
+        screen->ShowMainCurrencyCounters(c.sc, c.hc);
+        EXPECT_EQ(screen->isShowingCurrencyCounterSC, c.sc);
+        EXPECT_EQ(screen->isShowingCurrencyCounterHC, c.hc);
+        const std::vector<Engine::GameObject*> shown = copies();
+        ASSERT_EQ(shown.size(), c.copied.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            Engine::GameObject* source = counters[c.copied[i]];
+            EXPECT_NE(shown[i], source);
+            EXPECT_FALSE(shown[i]->GetComponent<Engine::ContentSizeFitter>()->enabled());
+            EXPECT_EQ(RectTransformExtensions::GetSize(AsRectTransform(shown[i]->transform())),
+                      RectTransformExtensions::GetSize(AsRectTransform(source->transform())));
+            auto* follow = shown[i]->GetComponent<MatchGlobalUIPositionScript>();
+            ASSERT_NE(follow, nullptr);
+            EXPECT_EQ(follow->sourceTransform.Get(), source->transform());
+        }
+    }
+    PopupContentScreen::TopBarCurrencyCounter = nullptr;
 }
 
 } // namespace
