@@ -85,6 +85,8 @@ TEST(ConnectScreen, TheConnectionErrorIsReportedAndItsRetryFreesTheInput) {
     EXPECT_FALSE(screen->gameObject()->activeSelf());
     OrvDebug::RemoveCriticalMessageRecieved(token);
     Engine::Device::Reset();
+    // The start-up timings this run's session reported must not carry into the next test.
+    QFAnalyticsManager::ResetClassState();
 }
 
 } // namespace
