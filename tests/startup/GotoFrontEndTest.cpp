@@ -8,6 +8,8 @@
 #include "engine/ui/Graphic.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
@@ -106,6 +108,41 @@ TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
         EXPECT_TRUE(world.StepUntil([&] { return !Screen(); }, 30))
             << "released, the loading screen goes away";
     }
+}
+
+// Back from a match of a quest, the fight menu opens the quest's league, and the fight-card hub
+// jumps to that league with the quest.
+TEST_F(ReturnToFrontEnd, TheFightMenuAndTheFightCardHubOpenTheActiveQuestsLeague) {
+    LeagueDataManager::Instance().Unload();
+    LeagueDataManager::Instance().Load(std::string(R"([{"ID": "L_SPRING"}])"));
+    QuestDataManager::Instance().Unload();
+    QuestDataManager::Instance().Load(std::string(R"([{"QuestID": "Q_SPRING_3", "a0": "L_SPRING"}])"));
+    QuestData* quest = QuestDataManager::Instance().GetData("Q_SPRING_3", true);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(quest->League(), nullptr);
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    Engine::DontDestroyOnLoad(player->gameObject());
+    player->StateData.SetActiveQuest(quest, quest->League());
+    struct Case {
+        ReturnLocation location;
+        std::vector<std::string> jumps;
+    };
+    const Case cases[] = {
+        {ReturnLocation::FightMenu, {"league L_SPRING", "walk shaded FightMenu"}},
+        {ReturnLocation::FightCardHub, {"league L_SPRING quest Q_SPRING_3", "jump shaded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.location));
+        world.LoadSceneNow("BattleScene");
+        Flow().ClearDeepLinkLocation();
+        GotoFrontEnd::To(c.location);
+        ASSERT_TRUE(FinishReturn());
+        ASSERT_TRUE(DeepLinks());
+        EXPECT_EQ(DeepLinks()->jumpLog, c.jumps);
+    }
+    player->StateData.SetActiveQuest(nullptr, nullptr);
+    QuestDataManager::Instance().Unload();
+    LeagueDataManager::Instance().Unload();
 }
 
 TEST_F(ReturnToFrontEnd, ASecondReturnWhileOneRunsIsDropped) {
