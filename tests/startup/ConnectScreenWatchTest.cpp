@@ -21,14 +21,20 @@ void SetReachability(int reachability) {
     Engine::Device::Set(profile);
 }
 
-TEST(ConnectScreen, MoreThanFiveSecondsOfflineShowTheConnectionError) {
-    Engine::Testing::World world;
+// A connect screen past its logo, over a session that waits for the version check.
+ConnectScreenController* StartScreen(Engine::Testing::World& world) {
     Engine::GameObject::Create("Session")->AddComponent<SessionManager>()->state =
         SessionManager::States::WAITING_FOR_VERSION_CHECK;
     PopupLayouts::BuildSimplePopup();
     auto* screen = Engine::GameObject::Create("ConnectScreen")->AddComponent<ConnectScreenController>();
     screen->IsLogoTweenCompleted = true;
     world.Step(2);
+    return screen;
+}
+
+TEST(ConnectScreen, MoreThanFiveSecondsOfflineShowTheConnectionError) {
+    Engine::Testing::World world;
+    ConnectScreenController* screen = StartScreen(world);
 
     SetReachability(0);
     world.StepSeconds(4.9f);
@@ -58,12 +64,7 @@ TEST(ConnectScreen, TheConnectionErrorIsReportedAndItsRetryFreesTheInput) {
                 critical.push_back(condition);
             }
         });
-    Engine::GameObject::Create("Session")->AddComponent<SessionManager>()->state =
-        SessionManager::States::WAITING_FOR_VERSION_CHECK;
-    PopupLayouts::BuildSimplePopup();
-    auto* screen = Engine::GameObject::Create("ConnectScreen")->AddComponent<ConnectScreenController>();
-    screen->IsLogoTweenCompleted = true;
-    world.Step(2);
+    ConnectScreenController* screen = StartScreen(world);
     SetReachability(0);
     world.StepSeconds(5.5f);
     SetReachability(2);
