@@ -8,8 +8,6 @@
 #include "engine/ui/Graphic.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "campaign/tables/LeagueDataManager.h"
-#include "campaign/tables/QuestDataManager.h"
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
@@ -113,11 +111,8 @@ TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
 // Back from a match of a quest, the fight menu opens the quest's league, and the fight-card hub
 // jumps to that league with the quest.
 TEST_F(ReturnToFrontEnd, TheFightMenuAndTheFightCardHubOpenTheActiveQuestsLeague) {
-    LeagueDataManager::Instance().Unload();
-    LeagueDataManager::Instance().Load(std::string(R"([{"ID": "L_SPRING"}])"));
-    QuestDataManager::Instance().Unload();
-    QuestDataManager::Instance().Load(std::string(R"([{"QuestID": "Q_SPRING_3", "a0": "L_SPRING"}])"));
-    QuestData* quest = QuestDataManager::Instance().GetData("Q_SPRING_3", true);
+    OneQuestOfALeague tables("Q_SPRING_3", "L_SPRING");
+    QuestData* quest = tables.quest;
     ASSERT_NE(quest, nullptr);
     ASSERT_NE(quest->League(), nullptr);
     auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
@@ -141,8 +136,6 @@ TEST_F(ReturnToFrontEnd, TheFightMenuAndTheFightCardHubOpenTheActiveQuestsLeague
         EXPECT_EQ(DeepLinks()->jumpLog, c.jumps);
     }
     player->StateData.SetActiveQuest(nullptr, nullptr);
-    QuestDataManager::Instance().Unload();
-    LeagueDataManager::Instance().Unload();
 }
 
 TEST_F(ReturnToFrontEnd, ASecondReturnWhileOneRunsIsDropped) {

@@ -9,8 +9,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/util/Log.h"
-#include "campaign/tables/LeagueDataManager.h"
-#include "campaign/tables/QuestDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/FeatureGateSwitch.h"
@@ -202,11 +200,8 @@ TEST_F(LoadingScreen, ASeasonRaceWithoutItsMatchupIsADataErrorAndStillPreloads) 
     Testing::SetFeatureGates({"quest_team_matchups"});
     Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
     ASSERT_TRUE(Orv::GameFeatures::QuestTeamMatchupFeature::HasInstance());
-    LeagueDataManager::Instance().Unload();
-    LeagueDataManager::Instance().Load(std::string(R"([{"ID": "L_SEASON"}])"));
-    QuestDataManager::Instance().Unload();
-    QuestDataManager::Instance().Load(std::string(R"([{"QuestID": "Q_SEASON_1", "a0": "L_SEASON"}])"));
-    QuestData* quest = QuestDataManager::Instance().GetData("Q_SEASON_1", true);
+    OneQuestOfALeague tables("Q_SEASON_1", "L_SEASON");
+    QuestData* quest = tables.quest;
     ASSERT_NE(quest, nullptr);
     Testing::KartLooks looks;
     auto* holder = Engine::GameObject::Create("PlayerInfo");
@@ -226,8 +221,6 @@ TEST_F(LoadingScreen, ASeasonRaceWithoutItsMatchupIsADataErrorAndStillPreloads) 
     LoadingScreenController::HideWaitIndicator();
     EXPECT_TRUE(StepUntilScreenGone());
     context.SetActiveQuest(nullptr, nullptr);
-    QuestDataManager::Instance().Unload();
-    LeagueDataManager::Instance().Unload();
 }
 
 TEST_F(LoadingScreen, HideWaitIndicatorCountsDownTheShows) {
