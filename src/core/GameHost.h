@@ -92,6 +92,11 @@ public:
     virtual MainMenuState GetMainMenuState() = 0;
     // The deep-link manager's jumps; nothing (false) without one.
     virtual void JumpToPvPTournament() = 0;
+    // The league of the match's active quest opens next on the fight menu (nothing without an
+    // active quest).
+    virtual void SetLeagueToOpenOfActiveQuest() = 0;
+    // A jump to the active quest's league, with its quest and difficulty, its prep screen closed.
+    virtual void JumpToActiveQuestLeague() = 0;
     virtual void StartDeepLinkJump() = 0;
     virtual bool IsDeepLinkJumpActive() = 0;
 };

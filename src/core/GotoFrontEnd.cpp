@@ -28,9 +28,11 @@ bool GotoFrontEnd::PrepareJump(ReturnLocation returnLoc) {
         }
         return true;
     case ReturnLocation::FightMenu:
+        OrvCore::GetGameHost().SetLeagueToOpenOfActiveQuest();
+        flow->SetDeepLinkJumpLocation(returnLoc);
+        return true;
     case ReturnLocation::FightCardHub:
-        // The league to open comes from the active quest; the campaign's quests are not read yet,
-        // so there is none and the jump opens the screen as it stands.
+        OrvCore::GetGameHost().JumpToActiveQuestLeague();
         flow->SetDeepLinkJumpLocation(returnLoc);
         return true;
     case ReturnLocation::FactionFeud:

@@ -166,21 +166,18 @@ bool RJRecurrentTimeUtils::InRecurrentTimeWindow(DateTime testTime, DateTime sta
         }
         return false;
     }
-    // A recurring window is closed once its series has ended, even inside an occurrence.
-    if (endTime && testTime > *endTime) {
-        return false;
-    }
     DateTime window = startTime;
     try {
         for (int k = 0; k < MAX_ITERATIONS; ++k) {
             bool afterEnd = false;
+            // An occurrence that began before the series' end runs its whole length.
             if (_InOneTimeWindow(testTime, window, durationInHours, endTime, afterEnd)) {
                 startFoundWindow = window;
                 endFoundWindow = window.AddHours(durationInHours);
                 return true;
             }
-            if (testTime < window) {
-                return false; // windows only move later
+            if (afterEnd || testTime < window) {
+                return false; // the series is over, or windows only move later
             }
             window = _AddRecurrentTime(window, recur);
         }

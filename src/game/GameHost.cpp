@@ -4,6 +4,8 @@
 #include "core/GameHost.h"
 
 #include "battle/BattleSceneRegistry.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvOBBDownloader.h"
@@ -23,6 +25,7 @@
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "social/QFLocalNotificationManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -36,6 +39,15 @@ namespace {
 // Every program that brings up the core links this host: the screens without a start-up of
 // their own register their toast jumps with it.
 [[maybe_unused]] const bool toastActionsRegistered = ToastOpenActions::Register();
+
+const QuestData* ActiveQuest() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->StateData.CurrentActiveQuest() : nullptr;
+}
+// The id of the quest's league, empty when it names none.
+std::string LeagueIdOf(const QuestData& quest) {
+    const LeagueData* league = quest.League();
+    return league ? league->ID() : std::string();
+}
 
 class GameCoreHost final : public GameHost {
 public:
@@ -183,6 +195,20 @@ public:
     void JumpToPvPTournament() override {
         if (DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>()) {
             deepLinks->JumpToPvPTournament(std::nullopt, "", -1);
+        }
+    }
+    void SetLeagueToOpenOfActiveQuest() override {
+        DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>();
+        const QuestData* quest = ActiveQuest();
+        if (deepLinks && quest) {
+            deepLinks->SetLeagueToOpen(LeagueIdOf(*quest));
+        }
+    }
+    void JumpToActiveQuestLeague() override {
+        DeepLinkManager* deepLinks = Engine::FindObjectOfType<DeepLinkManager>();
+        const QuestData* quest = ActiveQuest();
+        if (deepLinks && quest) {
+            deepLinks->JumpToPvELeague(LeagueIdOf(*quest), quest->ID(), quest->Difficulty(), false, nullptr);
         }
     }
     void StartDeepLinkJump() override {

@@ -130,6 +130,10 @@ void MainMenuStackRoot::Back() {
     BackButtonManager::ShowQuitPrompt();
 }
 
+void MainMenuStackRoot::OnBackCancel() {
+    BackButtonManager::OnClickResume();
+}
+
 void MainMenuStackRoot::OnFocus() {
     UIScreen::OnFocus();
     MainMenuController* home = HomeScreen();

@@ -35,6 +35,8 @@ public:
     void PostPush() override;
     void CloseScreen() override {}
     void Back() override;
+    // The quit prompt's no: game time runs again.
+    void OnBackCancel();
     // Shows the home panel, the bottom bar and the home menu's focus, then the child objects.
     void OnFocus() override;
     void OnLostFocus() override;

@@ -10,7 +10,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "core/OrvLogger.h"
 #include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
 #include "server/bus/KQMultiplayer.h"
@@ -35,6 +37,7 @@
 #include "startup/CompanyLogoTweenController.h"
 #include "store/offers/OffersManager.h"
 #include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
 
 void ConnectScreenController::BuildScene(Engine::Scene&) {
@@ -197,13 +200,22 @@ void ConnectScreenController::ShowConnectionError() {
         return;
     }
     mShowingErrorMessage = true;
+    const std::string header = OrvCore::OrvLocalization::Get("!!WARNING_CONNECTIONERROR");
+    const std::string message = OrvCore::OrvLocalization::Get("!!WARNING_CONNECTIONERROR_DESC");
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackErrorNotification("no_connection", "", header, message);
+    }
     SessionManager::ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC", "!!BUTTON_RETRY",
                                 [this] { OnClickRetry(); });
+    OrvDebug::LogCriticalError(header + " - " + message);
 }
 
 void ConnectScreenController::OnClickRetry() {
     mConnectionWaitTime = 0.0f;
     mShowingErrorMessage = false;
+    gameObject()->SetActive(false);
+    // Whatever held the input when the connection went must not hold it in the reloaded game.
+    InputLock::ForceUnlock();
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     if (manager && manager->session) {
         manager->session->ReloadGame();

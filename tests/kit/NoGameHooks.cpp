@@ -137,6 +137,8 @@ public:
     bool SetLoadingScreenLocked(bool) override { return false; }
     MainMenuState GetMainMenuState() override { return MainMenuState::Missing; }
     void JumpToPvPTournament() override {}
+    void SetLeagueToOpenOfActiveQuest() override {}
+    void JumpToActiveQuestLeague() override {}
     void StartDeepLinkJump() override {}
     bool IsDeepLinkJumpActive() override { return false; }
 };

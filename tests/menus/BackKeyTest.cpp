@@ -156,6 +156,14 @@ TEST_F(BackKey, TheHomeRootAsksToQuitAndCannotBeClosed) {
     EXPECT_EQ(Shown(), "!!QUIT_GAME_TITLE");
     ASSERT_TRUE(Engine::Testing::TapButton("!!NO"));
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+
+    // The root's own back pauses the game as the key does; its cancel lets time run again.
+    auto* root = dynamic_cast<MainMenuStackRoot*>(manager->TopScreen());
+    ASSERT_NE(root, nullptr);
+    root->Back();
+    EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
+    root->OnBackCancel();
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
 // The home root with the city gate on or off: the city scene loads with the root, the old home

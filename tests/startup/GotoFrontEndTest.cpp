@@ -108,6 +108,36 @@ TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
     }
 }
 
+// Back from a match of a quest, the fight menu opens the quest's league, and the fight-card hub
+// jumps to that league with the quest.
+TEST_F(ReturnToFrontEnd, TheFightMenuAndTheFightCardHubOpenTheActiveQuestsLeague) {
+    OneQuestOfALeague tables("Q_SPRING_3", "L_SPRING");
+    QuestData* quest = tables.quest;
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(quest->League(), nullptr);
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    Engine::DontDestroyOnLoad(player->gameObject());
+    player->StateData.SetActiveQuest(quest, quest->League());
+    struct Case {
+        ReturnLocation location;
+        std::vector<std::string> jumps;
+    };
+    const Case cases[] = {
+        {ReturnLocation::FightMenu, {"league L_SPRING", "walk shaded FightMenu"}},
+        {ReturnLocation::FightCardHub, {"league L_SPRING quest Q_SPRING_3", "jump shaded"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.location));
+        world.LoadSceneNow("BattleScene");
+        Flow().ClearDeepLinkLocation();
+        GotoFrontEnd::To(c.location);
+        ASSERT_TRUE(FinishReturn());
+        ASSERT_TRUE(DeepLinks());
+        EXPECT_EQ(DeepLinks()->jumpLog, c.jumps);
+    }
+    player->StateData.SetActiveQuest(nullptr, nullptr);
+}
+
 TEST_F(ReturnToFrontEnd, ASecondReturnWhileOneRunsIsDropped) {
     GotoFrontEnd::To(ReturnLocation::NotSet);
     GotoFrontEnd::To(ReturnLocation::Pvp);

@@ -25,6 +25,8 @@ namespace {
 class LoadTimer : public StartupWorld {
 protected:
     void SetUp() override {
+        // The start-up's marks begin with this run, not with an earlier test's session.
+        QFAnalyticsManager::ResetClassState();
         RegisterScenes();
         world.LoadSceneNow("ConnectScene");
     }

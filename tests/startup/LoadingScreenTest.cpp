@@ -9,7 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/util/Log.h"
+#include "core/features/GameFeatureManager.h"
 #include "session/PlayerInfoScript.h"
+#include "support/FeatureGateSwitch.h"
+#include "teams/QuestTeamMatchupFeature.h"
 #include "support/KartLooks.h"
 #include "ui/widgets/BusyIcon3DController.h"
 
@@ -189,6 +192,35 @@ TEST_F(LoadingScreen, ABattlePreloadsBothSidesPackagesOnceEachAndWaitsForThem) {
     OrvCore::OrvResourceManager::Instance()->ForceLoadODBSS = false;
     LoadingScreenController::HideWaitIndicator();
     EXPECT_TRUE(StepUntilScreenGone());
+}
+
+// A season race whose quest has no matchup in the schedule is named as a data error; its
+// packages still load.
+TEST_F(LoadingScreen, ASeasonRaceWithoutItsMatchupIsADataErrorAndStillPreloads) {
+    Testing::SetFeatureGates({"quest_team_matchups"});
+    Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
+    ASSERT_TRUE(Orv::GameFeatures::QuestTeamMatchupFeature::HasInstance());
+    OneQuestOfALeague tables("Q_SEASON_1", "L_SEASON");
+    QuestData* quest = tables.quest;
+    ASSERT_NE(quest, nullptr);
+    Testing::KartLooks looks;
+    auto* holder = Engine::GameObject::Create("PlayerInfo");
+    Engine::DontDestroyOnLoad(holder);
+    GameStateData& context = holder->AddComponent<PlayerInfoScript>()->StateData;
+    context.SetActiveQuest(quest, quest->League());
+    context.PlayerCharacters[0] = looks.Racer("kart_kit", "driver_kit");
+    OrvCore::OrvResourceManager::Instance()->ForceLoadODBSS = true;
+    Engine::LogCapture log;
+    Spinner();
+    Change(Scene::Battle);
+    ASSERT_TRUE(world.StepUntil([&] { return Screen() && Screen()->isDoneGeneratingLoadList; }, 10));
+    EXPECT_TRUE(log.Contains("DATA ERROR: quest matchups team not found for quest 'Q_SEASON_1'"));
+    EXPECT_EQ(Screen()->shouldLoadCount, 5) << "the driver, the kart and its three parts";
+    OrvCore::OrvResourceManager::Instance()->ForceLoadODBSS = false;
+    ASSERT_TRUE(world.StepUntil([&] { return Screen()->ReadyToMoveForward; }, 300));
+    LoadingScreenController::HideWaitIndicator();
+    EXPECT_TRUE(StepUntilScreenGone());
+    context.SetActiveQuest(nullptr, nullptr);
 }
 
 TEST_F(LoadingScreen, HideWaitIndicatorCountsDownTheShows) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "content/OrvOBBDownloader.h"
 #include "core/OrvLogger.h"
 #include "core/OrvSceneManager.h"
@@ -103,6 +105,24 @@ private:
     // The app logs a journey line per loaded scene; the tests read the same lines.
     Engine::SubscriptionToken sceneToken_ = Engine::SceneManager::sceneLoaded().Subscribe(
         [](Engine::Scene* scene, Engine::LoadSceneMode) { Engine::Journey::Log("scene " + scene->name()); });
+};
+
+// A quest table of one quest in a league table of that one league, for as long as the object
+// lives; the quest, or nullptr when it could not be read.
+class OneQuestOfALeague {
+public:
+    OneQuestOfALeague(const std::string& questId, const std::string& leagueId) {
+        LeagueDataManager::Instance().Unload();
+        LeagueDataManager::Instance().Load("[{\"ID\": \"" + leagueId + "\"}]");
+        QuestDataManager::Instance().Unload();
+        QuestDataManager::Instance().Load("[{\"QuestID\": \"" + questId + "\", \"a0\": \"" + leagueId + "\"}]");
+        quest = QuestDataManager::Instance().GetData(questId, true);
+    }
+    ~OneQuestOfALeague() {
+        QuestDataManager::Instance().Unload();
+        LeagueDataManager::Instance().Unload();
+    }
+    QuestData* quest = nullptr;
 };
 
 } // namespace StartupTesting

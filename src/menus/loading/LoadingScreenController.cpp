@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/model/GameStateData.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/visuals/packages/CharacterPackages.h"
 #include "content/OrvResourceManager.h"
@@ -28,6 +29,8 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "store/ads/QFAdsManager.h"
+#include "teams/QuestTeamMatchupFeature.h"
+#include "teams/matchups/QuestTeamMatchupDataManager.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -253,6 +256,13 @@ void LoadingScreenController::PreloadAssetBundles(Scene target) {
     PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     if (target == Scene::Battle && resources && resources->LoadSSFromODB() && player) {
         const GameStateData& context = player->StateData;
+        // A season race without its matchup still preloads; the table is told of the gap.
+        if (const QuestData* quest = context.CurrentActiveQuest();
+            quest && Orv::GameFeatures::QuestTeamMatchupFeature::HasInstance() &&
+            context.GetMatchMode() == MatchMode::PVE &&
+            !QuestTeamMatchupDataManager::Instance().GetPlayerMatchup(*quest, "")) {
+            Engine::Debug::LogError("DATA ERROR: quest matchups team not found for quest '" + quest->ID() + "'");
+        }
         // Each completion lands here only while this screen is still up.
         Engine::Ref<LoadingScreenController> self(this);
         auto done = [self](const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param) {

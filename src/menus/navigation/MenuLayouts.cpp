@@ -10,6 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "menus/DeveloperMenu.h"
@@ -442,6 +443,16 @@ void RegisterTemplates() {
         ResourceCounterBar* bar = Counter("ResourceBar_" + currencyID, grid, {0, 0});
         bar->PopulateResourceCounterBar(currencyID, false);
         return bar->gameObject();
+    };
+    PopupContentScreen::TopBarCurrencyCounter = [](bool hardCurrency) -> Engine::GameObject* {
+        if (!TopMenuController::HasInstance()) {
+            return nullptr;
+        }
+        const Engine::TextLabel* label = (hardCurrency ? TopMenuController::Instance()->HardCurrency
+                                                       : TopMenuController::Instance()->SoftCurrency)
+                                             .Get();
+        Engine::Transform* holder = label ? label->transform()->parent() : nullptr;
+        return holder ? holder->gameObject() : nullptr;
     };
     Register(RosterHubController::kShortName, kRosterHubPath, "NAV_TITLE_ROSTER", &RosterLayouts::BuildHub);
     Register(StoreMain::kShortName, kStorePath, "!!BUTTON_STORE", &StoreLayout::BuildStore);

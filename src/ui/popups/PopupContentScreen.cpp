@@ -1,10 +1,14 @@
 #include "ui/popups/PopupContentScreen.h"
 
+#include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/MatchRectSize.h"
 
 void PopupContentScreen::PostPush() {
     const std::string prefabName = PopupFrameController::GetThemePrefabName(theme);
@@ -66,6 +70,42 @@ void PopupContentScreen::CreateResourceBar(const std::string& currencyID) {
     if (Engine::GameObject* bar = MakeResourceBar(popupFrame->resourceBarGrid.Get(), currencyID)) {
         bar->SetActive(true);
         resourceBars_.emplace_back(currencyID, Engine::Ref<Engine::GameObject>(bar));
+    }
+}
+
+void PopupContentScreen::ShowMainCurrencyCounters(bool showSC, bool showHC) {
+    isShowingCurrencyCounterSC = showSC;
+    isShowingCurrencyCounterHC = showHC;
+    Engine::GameObject* background = popupFrame ? popupFrame->backgroundPanel.Get() : nullptr;
+    if (!background) {
+        return;
+    }
+    ScenicExtensions::DestroyAllChildren(background->transform());
+    if (!TopBarCurrencyCounter) {
+        return;
+    }
+    for (const bool hard : {false, true}) {
+        if (!(hard ? showHC : showSC)) {
+            continue;
+        }
+        Engine::GameObject* counter = TopBarCurrencyCounter(hard);
+        if (!counter) {
+            continue;
+        }
+        Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(background, counter);
+        if (!copy) {
+            continue;
+        }
+        if (auto* fitter = copy->GetComponent<Engine::ContentSizeFitter>()) {
+            fitter->SetEnabled(false);
+        }
+        auto* from = dynamic_cast<Engine::RectTransform*>(counter->transform());
+        auto* to = dynamic_cast<Engine::RectTransform*>(copy->transform());
+        if (from && to) {
+            RectTransformExtensions::SetSize(to, RectTransformExtensions::GetSize(from));
+        }
+        // The copy sits exactly over the top bar's counter, above the darkened background.
+        copy->AddComponent<MatchGlobalUIPositionScript>()->sourceTransform.Reset(counter->transform());
     }
 }
 

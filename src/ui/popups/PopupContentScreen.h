@@ -28,6 +28,9 @@ public:
     bool allowLowerCasing = false;
     Engine::Ref<PopupFrameController> popupFrame;
     bool isFocused = false;
+    // Which of the top bar's main currency counters ShowMainCurrencyCounters last asked for.
+    bool isShowingCurrencyCounterSC = false;
+    bool isShowingCurrencyCounterHC = false;
     // Currencies whose counter bars wait for the frame; made when it is attached.
     std::optional<std::vector<std::string>> createResourceBarsOnPush;
 
@@ -35,6 +38,10 @@ public:
     // end's menus, which fill this in); unset, no bar is made.
     static inline std::function<Engine::GameObject*(Engine::Transform* grid, const std::string& currencyID)>
         MakeResourceBar;
+    // The object holding the top bar's soft (false) or hard (true) currency counter, or nullptr
+    // when there is no top bar or no such counter (the top bar belongs to the front end's menus,
+    // which fill this in).
+    static inline std::function<Engine::GameObject*(bool hardCurrency)> TopBarCurrencyCounter;
 
     void Setup() override {}
     void PostPush() override;
@@ -53,6 +60,10 @@ public:
     // Shows the currency's counter bar in the frame, once.
     void CreateResourceBar(const std::string& currencyID);
     bool HasResourceBar(const std::string& currencyID) const;
+    // Copies of the top bar's soft and/or hard currency counters over the darkened background,
+    // each following the counter it copies; earlier copies go.
+    void ShowMainCurrencyCounters(bool showSC, bool showHC);
+    void RefreshMainCurrencyCounters() {}
 
 private:
     std::optional<bool> flexContent_;

@@ -4,12 +4,14 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Unicode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/UIAssets.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -194,6 +196,29 @@ void PopupFrameController::UpdateWarning(bool asWarning) {
 void PopupFrameController::PopulateOkButton(const std::string& buttontext) {
     if (okText) {
         okText->SetText(buttontext);
+    }
+}
+
+void PopupFrameController::PopulatePurchaseButton(const std::string& buttonText, const std::string& itemCost,
+                                                 const std::string& currencySpritePath,
+                                                 float overrideScaleFactor) {
+    if (purchaseText) {
+        purchaseText->SetText(buttonText);
+    }
+    if (val_purchaseCost) {
+        val_purchaseCost->SetText(itemCost);
+    }
+    if (currencyIcon) {
+        UIAssets::Current().LoadLooseTextureToImage(currencySpritePath, currencyIcon.Get(), {}, {});
+        // The hard currency's picture is taller, so it sits lower beside the cost.
+        constexpr std::string_view kHardIcon = "UI_Curreny_Hard";
+        const bool hard = currencySpritePath.ends_with(kHardIcon);
+        currencyIcon->transform()->SetLocalPosition({155.0f, hard ? 42.8f : 54.2f, 0.0f});
+    }
+    if (buttonPurchase) {
+        Engine::Transform* t = buttonPurchase->transform();
+        const Engine::Vector3 scale = t->localScale();
+        t->SetLocalScale({scale.x * overrideScaleFactor, scale.y * overrideScaleFactor, 1.0f});
     }
 }
 

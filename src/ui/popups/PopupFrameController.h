@@ -57,6 +57,7 @@ public:
     Engine::Ref<Engine::TextLabel> okText;
     Engine::Ref<Engine::TextLabel> purchaseText;
     Engine::Ref<Engine::TextLabel> val_purchaseCost;
+    Engine::Ref<Engine::Image> currencyIcon;
     Engine::Ref<Engine::GameObject> offsetFrameTarget;
     Engine::Ref<UITweenController> showPopupTween;
     Engine::Ref<UITweenController> hidePopupTween;
@@ -98,6 +99,10 @@ public:
     void SetBottomSpacing(float space);
     void UpdateWarning(bool asWarning);
     void PopulateOkButton(const std::string& buttontext);
+    // The purchase button's text, cost and currency icon; the button is scaled by
+    // overrideScaleFactor on x and y.
+    void PopulatePurchaseButton(const std::string& buttonText, const std::string& itemCost,
+                                const std::string& currencySpritePath, float overrideScaleFactor);
 
     void OnClickYesButton() { Run(onClickYes); }
     void OnClickNoButton() { Run(onClickNo); }

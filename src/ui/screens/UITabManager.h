@@ -158,6 +158,8 @@ public:
                           const std::string& newAppendText);
     // The page of the screen's tab bar when it is of class Page; none at any missing step.
     template <class Screen, class Page> static Page* GetActiveTab();
+    // Closes the top screen when it is a Screen (or derived from one); any other top is left.
+    template <class Screen> static void CloseParentScreen();
 
     void Start() override;
     void Update() override;
@@ -191,4 +193,13 @@ template <class Screen, class Page> Page* UITabManager::GetActiveTab() {
     }
     auto* manager = screen->template GetComponentInChildren<UITabManager>(true);
     return manager ? dynamic_cast<Page*>(manager->activeTabScreen()) : nullptr;
+}
+
+template <class Screen> void UITabManager::CloseParentScreen() {
+    if (!UIManager::HasInstance()) {
+        return;
+    }
+    if (auto* top = dynamic_cast<Screen*>(UIManager::Instance()->TopScreen())) {
+        top->CloseScreen();
+    }
 }

@@ -1,4 +1,7 @@
 #include "ui/screens/ScreensFixture.h"
+#include "core/ScenicExtensions.h"
+#include "engine/ui/Layout.h"
+#include "ui/UIAssets.h"
 #include "ui/widgets/MatchRectSize.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -163,6 +166,104 @@ TEST_F(FramedPopups, AnUntitledFrameShowsOneCloseButtonAndOneBar) {
     EXPECT_EQ(frame->val_Title->text(), "!!NOTICE");
     EXPECT_EQ(shownCloseButtons(), 1);
     EXPECT_TRUE(frame->bottomBar->activeSelf());
+}
+
+// The purchase button takes its texts, loads the currency's picture and sets the icon lower for
+// the hard currency, whose picture is taller; the button is scaled on x and y only.
+TEST_F(FramedPopups, ThePurchaseButtonShowsItsCostAndPlacesTheCurrencyIcon) {
+    class RecordingAssets final : public UIAssets {
+    public:
+        std::vector<std::string> loads;
+        void LoadLooseTextureToImage(const std::string& path, Engine::Image*, const LoadTextureCallback&,
+                                     const std::any&) override {
+            loads.push_back(path);
+        }
+    } assets;
+    UIAssets::Install(&assets);
+    struct Case {
+        const char* path;
+        float iconY;
+    };
+    const Case cases[] = {
+        {"UI/Currency/UI_Curreny_Hard", 42.8f},
+        {"UI/Currency/UI_Curreny_Soft", 54.2f},
+        {"UI/Currency/UI_Curreny_Hard_Big", 54.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Engine::GameObject* root = ScreenLayout::ScreenRoot("Frame");
+        auto* frame = root->AddComponent<PopupFrameController>();
+        Engine::GameObject* button = ScreenLayout::Box("Purchase", root->transform(), {0, 0}, {300, 100});
+        frame->buttonPurchase.Reset(button->AddComponent<Engine::Button>());
+        button->transform()->SetLocalScale({2, 0.5f, 3});
+        frame->purchaseText.Reset(
+            ScreenLayout::Label(ScreenLayout::Box("Text", button->transform(), {0, 0}, {200, 50}), ""));
+        frame->val_purchaseCost.Reset(
+            ScreenLayout::Label(ScreenLayout::Box("Cost", button->transform(), {0, 0}, {200, 50}), ""));
+        frame->currencyIcon.Reset(ScreenLayout::Box("Icon", button->transform(), {0, 0}, {50, 50})
+                                      ->AddComponent<Engine::Image>());
+        frame->PopulatePurchaseButton("Buy", "120", c.path, 1.5f);
+        EXPECT_EQ(frame->purchaseText->text(), "Buy");
+        EXPECT_EQ(frame->val_purchaseCost->text(), "120");
+        ASSERT_FALSE(assets.loads.empty());
+        EXPECT_EQ(assets.loads.back(), c.path);
+        const Engine::Vector3 icon = frame->currencyIcon->transform()->localPosition();
+        EXPECT_FLOAT_EQ(icon.x, 155);
+        EXPECT_FLOAT_EQ(icon.y, c.iconY);
+        EXPECT_FLOAT_EQ(icon.z, 0);
+        const Engine::Vector3 scale = button->transform()->localScale();
+        EXPECT_FLOAT_EQ(scale.x, 3);
+        EXPECT_FLOAT_EQ(scale.y, 0.75f);
+        EXPECT_FLOAT_EQ(scale.z, 1);
+        Engine::Object::DestroyImmediate(root);
+    }
+    UIAssets::Install(nullptr);
+}
+
+// The top bar's currency counters are copied over the darkened background, each at the size of
+// the counter it copies and following it; a second call replaces the copies of the first.
+TEST_F(FramedPopups, MainCurrencyCountersAreCopiedOverTheBackground) {
+    Engine::GameObject* bar = ScreenLayout::ScreenRoot("TopBar");
+    Engine::GameObject* counters[2] = {ScreenLayout::Box("SoftCounter", bar->transform(), {-200, 900}, {180, 60}),
+                                       ScreenLayout::Box("HardCounter", bar->transform(), {200, 900}, {140, 60})};
+    for (Engine::GameObject* counter : counters) {
+        counter->AddComponent<Engine::ContentSizeFitter>();
+    }
+    PopupContentScreen::TopBarCurrencyCounter = [&](bool hard) { return counters[hard ? 1 : 0]; };
+    FramedScreen* screen = PushFramed({});
+    ASSERT_NE(screen, nullptr);
+    Engine::Transform* background = screen->popupFrame->backgroundPanel->transform();
+    const auto copies = [background] {
+        std::vector<Engine::GameObject*> out;
+        for (int i = 0; i < background->childCount(); ++i) {
+            out.push_back(background->GetChild(i)->gameObject());
+        }
+        return out;
+    };
+    struct Case {
+        bool sc, hc;
+        std::vector<int> copied;
+    };
+    const Case cases[] = {{true, false, {0}}, {true, true, {0, 1}}, {false, true, {1}}, {false, false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sc) + std::to_string(c.hc));
+        screen->ShowMainCurrencyCounters(c.sc, c.hc);
+        EXPECT_EQ(screen->isShowingCurrencyCounterSC, c.sc);
+        EXPECT_EQ(screen->isShowingCurrencyCounterHC, c.hc);
+        const std::vector<Engine::GameObject*> shown = copies();
+        ASSERT_EQ(shown.size(), c.copied.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            Engine::GameObject* source = counters[c.copied[i]];
+            EXPECT_NE(shown[i], source);
+            EXPECT_FALSE(shown[i]->GetComponent<Engine::ContentSizeFitter>()->enabled());
+            EXPECT_EQ(RectTransformExtensions::GetSize(AsRectTransform(shown[i]->transform())),
+                      RectTransformExtensions::GetSize(AsRectTransform(source->transform())));
+            auto* follow = shown[i]->GetComponent<MatchGlobalUIPositionScript>();
+            ASSERT_NE(follow, nullptr);
+            EXPECT_EQ(follow->sourceTransform.Get(), source->transform());
+        }
+    }
+    PopupContentScreen::TopBarCurrencyCounter = nullptr;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ScreensFixture.h"
+#include "ui/screens/UITabManager.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Json.h"
 
@@ -180,6 +181,18 @@ TEST_F(ScreenManager, RequestsThatCannotBeDoneChangeNothing) {
     EXPECT_EQ(manager->QueuePop(), nullptr); // nothing left to pop
     Settle();
     EXPECT_EQ(Stack(), std::vector<std::string>{});
+}
+
+// Closing the parent screen of a type closes the top screen only when it is of that type.
+TEST_F(ScreenManager, ClosingTheParentScreenOfATypeLeavesAnyOtherTop) {
+    Push("screen_a");
+    Push("screen_b");
+    UITabManager::CloseParentScreen<Probe<1>>();
+    Settle();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_b", "screen_a"}));
+    UITabManager::CloseParentScreen<Probe<2>>();
+    Settle();
+    EXPECT_EQ(Stack(), std::vector<std::string>{"screen_a"});
 }
 
 TEST_F(ScreenManager, APopAskedForWhileAPopIsHeardTakesTheScreensUnderIt) {
