@@ -30,6 +30,7 @@
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 
@@ -266,8 +267,17 @@ bool TutorialController::IsFrontEndMenuActive(const Param& param) {
     const bool requireIdle = TutorialModuleData::GetBoolParameter(1, text, false);
     UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
     UIScreen* top = ui ? ui->TopScreen() : nullptr;
-    const bool equal = top ? top->m_PrefabShortName == name : name.empty();
-    return equal && (!requireIdle || !ui || !ui->isScreenBusy());
+    const bool idle = !requireIdle || !ui || !ui->isScreenBusy();
+    if (!top) {
+        return name.empty() && idle;
+    }
+    if (top->m_PrefabShortName == name) {
+        return idle;
+    }
+    // A screen with tabs counts as showing the page of its tab that is on.
+    const UITabManager* tabs = top->GetComponentInChildren<UITabManager>(true);
+    const std::string tab = tabs ? tabs->activeTabPrefabName() : std::string();
+    return !tab.empty() && tab == name && idle;
 }
 
 void TutorialController::RegisterCondition(const std::string& name, Condition condition) {
