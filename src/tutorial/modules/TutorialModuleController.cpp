@@ -255,7 +255,9 @@ bool GuideToMissions() {
 
 bool TutorialModuleController::CheckTrigger(const std::string& location) {
     recheckFrames = -1;
-    if (TutorialController::IsAnyTutorialActive()) {
+    // A deep-link walk is moving through screens on the player's behalf: nothing starts under it.
+    if (TutorialController::IsAnyTutorialActive() ||
+        (DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive)) {
         return false;
     }
     TutorialDataManager* table = Table();
