@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "engine/util/Text.h"
 #include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
@@ -26,6 +28,7 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
 #include "menus/MainMenuController.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -322,8 +325,10 @@ void DeepLinkManager::LeagueAndQuestFromPath(const std::string& path, std::strin
             league = spaced(without(segment, "league="));
         } else if (segment.find("difficulty=") != std::string::npos) {
             difficulty = without(segment, "difficulty=");
-        } else if (LeagueDataManager::HasInstance() &&
-                   LeagueDataManager::Instance().GetData(spaced(segment), true)) {
+        } else if ((LeagueDataManager::HasInstance() &&
+                    LeagueDataManager::Instance().GetData(spaced(segment), true)) ||
+                   (FightCardDataManager::HasInstance() &&
+                    FightCardDataManager::Instance().GetData(spaced(segment), true))) {
             league = spaced(segment);
         }
     }
@@ -404,7 +409,19 @@ ReturnLocation DeepLinkManager::ApplyTargetWord(const std::string& word, const s
         std::string quest;
         std::string difficulty;
         LeagueAndQuestFromPath(path, league, quest, difficulty);
-        JumpToPvELeague(league, quest, 0, !quest.empty(), nullptr);
+        int level = 0;
+        const std::string_view digits = Engine::Trim(difficulty);
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), level).ptr != digits.data() + digits.size()) {
+            level = 0;
+        }
+        // A quest names its own league; the link focuses that league and opens no pre-race screen.
+        if (!quest.empty()) {
+            if (const QuestData* row = QuestDataManagerShared::GetDataWithDifficulty(quest, level)) {
+                league = row->LeagueID();
+            }
+        }
+        JumpToPvELeague(league, quest, level, false, nullptr);
+        mPVEParamQuest.clear();
         return L::MainMenu;
     }
     if (word == "advert") {
