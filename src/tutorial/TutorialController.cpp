@@ -221,9 +221,12 @@ void TutorialController::CheckCondition(const Param& param) {
     if (ConditionHolds(pieces[0]) || pieces.size() < 2) {
         return;
     }
-    // The tool tip comes with the panel's tool tips; the step stops first, then is marked done, so
-    // that the stop still finds the step it ends.
-    Engine::Debug::Log("Tutorial tool tip: " + OrvCore::OrvLocalization::Get(pieces[1]));
+    Engine::GameObject* anchor = toolTipRoot ? toolTipRoot.Get() : (HasInstance() ? Instance()->gameObject() : nullptr);
+    toolTipRoot.Reset();
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->ShowToolTip(anchor, pieces[1]); // the tip shows the key's localised text
+    }
+    // The step stops first, then is marked done, so that the stop still finds the step it ends.
     TutorialState* state = sActive;
     StopTutorial();
     if (state) {
@@ -1072,6 +1075,7 @@ void TutorialController::ResetForTests() {
     sNameEntryRequests = 0;
     ColliderRestrictionList.clear();
     mTrainerSSName.clear();
+    toolTipRoot.Reset();
     sConditions.clear();
     sActions.clear();
     EnsureBuiltIns();

@@ -211,6 +211,9 @@ public:
     static inline AbilityState* Fight2Ability = nullptr;
     static inline std::vector<AbilityState*>* Fight2NonFinisherAbilities = nullptr;
     static inline std::string mTrainerSSName;
+    // Where a failed condition step shows its tip; a mission's show-me button leaves its holder
+    // here before it starts its block. Used once.
+    static inline Engine::Ref<Engine::GameObject> toolTipRoot;
     // Set when the legal popup a step opened has closed; never cleared.
     static inline bool isLegalPopupDone = false;
     // Operations no row names (they have no step prefix); a scene may call them.

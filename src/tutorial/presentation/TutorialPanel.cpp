@@ -182,6 +182,12 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     return panel;
 }
 
+void TutorialPanel::ShowToolTip(Engine::GameObject* object, const std::string& textKey) {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(object, tutorialToolTipConfig, textKey, -1);
+    }
+}
+
 void TutorialPanel::SetPopupComponents() {
     const auto i = static_cast<std::size_t>(mPopupType);
     mCurrentPopupObject = PopupObjects[i];

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
 #include "tutorial/presentation/TutorialChevron.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 
 class CharacterData;
@@ -71,6 +72,11 @@ public:
     void ResetPointers();
     // "x, y, z" (missing ones 0); false, keeping the offset, for a piece that is no number.
     bool SetTapObjectOffset(const std::string& text);
+    // A step's tip beside the object, the localised text of the key, with the tutorial's look,
+    // until it is closed.
+    void ShowToolTip(Engine::GameObject* object, const std::string& textKey);
+    std::shared_ptr<UIToolTipController::Config> tutorialToolTipConfig =
+        std::make_shared<UIToolTipController::Config>();
     void ResetTapObjectOffset() { mTapObjectOffset = Engine::Vector3(); }
     void ResetForceObjects() { mTapForcedObject.Reset(); }
     // Waits for the named target, then lets only it take taps and points a hand at it; "name" or
