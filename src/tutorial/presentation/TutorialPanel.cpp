@@ -137,6 +137,13 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     panel->HideSkipTweens.Reset(Fade(skip->gameObject(), root->transform(), "HideSkip", false, kPopupFadeSeconds, true));
     skip->gameObject()->SetActive(false);
     panel->skipButtonRoot.Reset(skip->gameObject());
+    // The end of the first-run tutorial: a picture shown with the congratulation step.
+    Engine::GameObject* endBlock = Box("EndOfFTUEBlock", root->transform(), {0, 200}, {900, 600});
+    auto* endPicture = Paint(Box("img_EndFTUE", endBlock->transform(), {0, 0}, {860, 560}), Engine::Color(1, 1, 1));
+    endPicture->raycastTarget = false;
+    panel->img_EndFTUE.Reset(endPicture);
+    endBlock->SetActive(false);
+    panel->EndOfFTUEBlock.Reset(endBlock);
     // The darkening behind highlighted targets, under the copies the highlights put above it.
     Engine::GameObject* highlightFader = Fill("HighlightFader", root->transform());
     Paint(highlightFader, Engine::Color(0, 0, 0, 0.55f))->raycastTarget = false;
@@ -180,6 +187,17 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     panel->PointerObject.Reset(hand->transform());
     sPanel.Reset(panel);
     return panel;
+}
+
+void TutorialPanel::ShowEndOfTutorial() {
+    if (!EndOfFTUEBlock) {
+        return;
+    }
+    EndOfFTUEBlock->SetActive(true);
+    if (img_EndFTUE) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(kEndOfTutorialPicture,
+                                                                                 img_EndFTUE.Get());
+    }
 }
 
 void TutorialPanel::ShowToolTip(Engine::GameObject* object, const std::string& textKey) {
@@ -280,6 +298,11 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             mCurrentPopupTextHeader->SetText(state->TextHeader());
         }
         PlacePopup();
+        if (state->ID() == kEndOfTutorialStep) {
+            ShowEndOfTutorial();
+        } else if (EndOfFTUEBlock) {
+            EndOfFTUEBlock->SetActive(false);
+        }
         if (DialogContinueButtonRoot) {
             DialogContinueButtonRoot->SetActive(dialog);
         }

@@ -72,6 +72,12 @@ public:
     void ResetPointers();
     // "x, y, z" (missing ones 0); false, keeping the offset, for a piece that is no number.
     bool SetTapObjectOffset(const std::string& text);
+    // The step that ends the first-run tutorial shows the end-of-tutorial block with its picture.
+    static constexpr const char* kEndOfTutorialStep = "PostMission_Congrats";
+    static constexpr const char* kEndOfTutorialPicture = "UI/Tips/EndFTUE";
+    void ShowEndOfTutorial();
+    Engine::Ref<Engine::GameObject> EndOfFTUEBlock;
+    Engine::Ref<Engine::Image> img_EndFTUE;
     // A step's tip beside the object, the localised text of the key, with the tutorial's look,
     // until it is closed.
     void ShowToolTip(Engine::GameObject* object, const std::string& textKey);

@@ -54,6 +54,29 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
+// The congratulation step of the first run shows the end-of-tutorial block; the next step hides it.
+constexpr const char* kEndSteps = R"json([
+  {"State": "PostMission_Congrats", "Block": "E", "PopupType": "Dialog", "Text": "Well done"},
+  {"State": "E2", "PopupType": "Dialog", "Text": "Next", "EndState": true}
+])json";
+
+class TutorialEndBlock : public TutorialScreenFixture {
+protected:
+    TutorialEndBlock() : TutorialScreenFixture(kEndSteps) {}
+};
+
+TEST_F(TutorialEndBlock, TheCongratulationStepShowsTheEndOfTutorialBlock) {
+    ASSERT_TRUE(panel->EndOfFTUEBlock);
+    EXPECT_FALSE(panel->EndOfFTUEBlock->activeSelf());
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("E", false));
+    ASSERT_TRUE(TutorialController::IsStateActive("PostMission_Congrats"));
+    EXPECT_TRUE(panel->EndOfFTUEBlock->activeInHierarchy());
+    ASSERT_TRUE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("E2"));
+    EXPECT_FALSE(panel->EndOfFTUEBlock->activeSelf());
+}
+
 // A big dialog with its speaker on the right, high on the screen, then a finger step with text in
 // the regular layout.
 constexpr const char* kLayoutSteps = R"json([
