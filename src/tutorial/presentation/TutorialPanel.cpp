@@ -647,11 +647,30 @@ void TutorialPanel::OnClickSkipTutorial() {
         OrvCore::OrvLocalization::Get("!!TUT_SKIP_CONFIRM_BODY"),
         [self] {
             if (self) {
+                self->RestorePromptCanvas();
                 self->SkipTutorial();
             }
         },
-        nullptr, OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"),
-        OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"));
+        [self] {
+            if (self) {
+                self->RestorePromptCanvas();
+            }
+        },
+        OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"), OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"));
+    // The prompt draws above the panel while it asks; a canvas already above it stays where it is.
+    Engine::Canvas* canvas = popups->GetComponent<Engine::Canvas>();
+    if (canvas && canvas->sortingOrder < kSkipPromptSortingOrder) {
+        sortingOrderOrg = canvas->sortingOrder;
+        canvas->sortingOrder = kSkipPromptSortingOrder;
+        promptCanvas.Reset(canvas);
+    }
+}
+
+void TutorialPanel::RestorePromptCanvas() {
+    if (promptCanvas) {
+        promptCanvas->sortingOrder = sortingOrderOrg;
+    }
+    promptCanvas.Reset();
 }
 
 namespace {

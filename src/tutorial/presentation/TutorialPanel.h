@@ -44,8 +44,13 @@ public:
     void OnEventEntered(Engine::GameObject* object);
     void OnClickFullScreenCollider();
     bool IsFullScreenColliderActive() const;
-    // The skip button: a confirmation prompt, then SkipTutorial.
+    // The skip button: a confirmation prompt, drawn above the panel, then SkipTutorial.
     void OnClickSkipTutorial();
+    static constexpr int kSkipPromptSortingOrder = 201;
+    // The prompt's canvas goes back to the order it had before the skip prompt raised it.
+    void RestorePromptCanvas();
+    Engine::Ref<Engine::Canvas> promptCanvas;
+    int sortingOrderOrg = 0;
     // Tells the server, fetches the progress and the characters again, completes the first-run
     // blocks and goes on to the front end. Input stays locked while the requests are under way
     // and is given back on every way out.
