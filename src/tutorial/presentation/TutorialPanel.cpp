@@ -241,16 +241,16 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         FullScreenCollider->SetActive(true);
         deactivateFullScreenCollider = false;
         allowed.emplace_back(FullScreenCollider.Get());
-    } else {
+    } else if (state->PopupType == TutorialState::PopupTypeEnum::Finger) {
+        // Only a finger step hands its targets to the player; other steps keep every button locked
+        // and end on their own conditions.
         const std::vector<Engine::GameObject*> targets = TutorialController::GetTargetObject(*state, false);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             TutorialObject::Attach(targets[i], state->ID());
             allowed.emplace_back(targets[i]);
-            if (state->PopupType == TutorialState::PopupTypeEnum::Finger) {
-                SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
-                for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
-                    TutorialObject::Attach(expander, state->ID(), true);
-                }
+            SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+            for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
+                TutorialObject::Attach(expander, state->ID(), true);
             }
         }
     }

@@ -54,6 +54,30 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
+// A step that is not a finger step waits for its own end, even with a target on screen: the target
+// stays locked like every other button and a tap on it does not pass the step.
+constexpr const char* kStaySteps = R"json([
+  {"State": "S1", "Block": "S", "PopupType": "Stay", "TargetObjectName": "Button", "EndState": true}
+])json";
+
+class TutorialStayStep : public TutorialScreenFixture {
+protected:
+    TutorialStayStep() : TutorialScreenFixture(kStaySteps) {}
+};
+
+TEST_F(TutorialStayStep, ItsTargetIsNotHandedToThePlayer) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("S", false));
+    Frames(2); // the step finds its target and is shown
+    ASSERT_TRUE(TutorialController::IsStateActive("S1"));
+    EXPECT_TRUE(TutorialController::ColliderRestrictionList.empty());
+    auto* shop = manager->GetScreen<Probe<1>>();
+    Engine::Testing::TapButton("Buy");
+    Frames(2);
+    EXPECT_TRUE(TutorialController::IsStateActive("S1")) << "the tap passes nothing";
+    EXPECT_EQ(shop->taps, 0) << "the target is locked with the other buttons";
+    TutorialController::StopTutorial();
+}
+
 // The congratulation step of the first run shows the end-of-tutorial block; the next step hides it.
 constexpr const char* kEndSteps = R"json([
   {"State": "PostMission_Congrats", "Block": "E", "PopupType": "Dialog", "Text": "Well done"},
