@@ -446,6 +446,12 @@ bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path)
     if (!flow || !flow->InFrontEnd() || !flow->IsCurrentSceneLoaded() || !BottomMenuController::HasInstance()) {
         return false;
     }
+    StartHost(host, path);
+    return true;
+}
+
+void DeepLinkManager::StartHost(const std::string& host, const std::string& path) {
+    OrvCore::SceneFlowManager* flow = Flow();
     ClearParameters();
     std::vector<std::string> labels;
     for (std::size_t start = 0; start <= host.size();) {
@@ -464,21 +470,24 @@ bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path)
             Engine::Debug::LogWarning("deep link: no place for " + host);
             Engine::Journey::Log("deeplink dropped unknown");
         }
-        return true;
+        // A place the game itself left pending still opens.
+        if (flow->GetDeepLinkJumpLocation() != ReturnLocation::NotSet) {
+            StartDeepLinkJump(shade);
+        }
+        return;
     }
     if (location == ReturnLocation::MainMenu || location == ReturnLocation::PVEQuest ||
         location == ReturnLocation::PVELeague) {
         flow->SetDeepLinkJumpLocation(location);
         StartDeepLinkJump(shade);
-        return true;
+        return;
     }
     if (mMenuTransitionCoroutine.IsRunning()) {
         Engine::Journey::Log("deeplink dropped busy");
-        return true;
+        return;
     }
     flow->ClearDeepLinkLocation();
     mMenuTransitionCoroutine = StartRoutine(TargetSequence(location, shade), "TargetSequence");
-    return true;
 }
 
 Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool shade) {
