@@ -203,6 +203,13 @@ TEST_F(TriggerModulesTest, TheActiveQuestConditionsReadTheMatchBeingSetUp) {
     EXPECT_FALSE(holds(C::QuestUnlocked, "QuestUnlocked, nowhere"));
     EXPECT_FALSE(holds(C::LeagueUnlocked, "LeagueUnlocked")) << "the league is required";
     EXPECT_FALSE(holds(C::CompleteLeague, "CompleteLeague, nowhere"));
+    // Without an argument the quest is the first one after the first run.
+    const std::string firstAfter = MiscParams::FirstPostFTUEQuest();
+    MiscParams::SetFirstPostFTUEQuest("q1");
+    EXPECT_TRUE(holds(C::CurrentQuest, "CurrentQuest"));
+    MiscParams::SetFirstPostFTUEQuest("q2");
+    EXPECT_FALSE(holds(C::CurrentQuest, "CurrentQuest"));
+    MiscParams::SetFirstPostFTUEQuest(firstAfter);
     player->StateData.SetActiveQuest(nullptr, nullptr);
 }
 
