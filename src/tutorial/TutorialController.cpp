@@ -939,6 +939,11 @@ void TutorialController::SetHandVisible(bool visible) {
     }
 }
 
+bool TutorialController::IsFullScreenColliderActive() {
+    TutorialPanel* panel = TutorialPanel::Current();
+    return sActive && panel && panel->IsFullScreenColliderActive();
+}
+
 void TutorialController::ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way) {
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->ShowChevron(objects, move1Way);

@@ -150,6 +150,8 @@ public:
     // The panel's swipe hint, while a state is active.
     static void SetHandVisible(bool visible);
     static void ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way);
+    // While a step is active: whether the panel's full-screen tap catcher is up; false otherwise.
+    static bool IsFullScreenColliderActive();
     static void ShowChevronOnGridCells(const std::vector<PZGameGridCell*>& gridCells, bool onlyAllowTappingOnFirstGridCell);
 
     // ---- calls by name ----

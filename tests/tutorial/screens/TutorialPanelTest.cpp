@@ -28,6 +28,7 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     ASSERT_TRUE(TutorialController::StartTutorialBlock("T", false));
     ASSERT_TRUE(TutorialController::IsStateActive("D1"));
     EXPECT_TRUE(panel->IsFullScreenColliderActive());
+    EXPECT_TRUE(TutorialController::IsFullScreenColliderActive());
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     ASSERT_NE(panel->popupText.Get(), nullptr);
     EXPECT_TRUE(panel->popupText->gameObject()->activeSelf());
@@ -43,6 +44,7 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     EXPECT_EQ(shop->taps, 0) << "the catcher took the tap";
     EXPECT_FALSE(panel->popupText->gameObject()->activeSelf()) << "the text goes with its step";
     EXPECT_FALSE(panel->IsFullScreenColliderActive()) << "off from the frame after the dialog";
+    EXPECT_FALSE(TutorialController::IsFullScreenColliderActive());
     EXPECT_FALSE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
     Frames(2); // the finger step finds its target
     EXPECT_TRUE(TutorialController::IsStateActive("F1"));
