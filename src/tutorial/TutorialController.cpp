@@ -119,8 +119,10 @@ void TutorialController::EnsureBuiltIns() {
     // The step's narrative plays on the full-screen narrative screen; the step waits until the
     // narrative controller has finished it (or found nothing to play).
     sActions["PlayNarrative"] = [](const Param& param) {
-        if (NarrativeController* narratives = NarrativeController::HasInstance() ? NarrativeController::Instance() : nullptr) {
-            narratives->StartNarrativeForTutorial(TrimText(param.value_or("")));
+        const std::string id = TrimText(param.value_or(""));
+        NarrativeController* narratives = NarrativeController::HasInstance() ? NarrativeController::Instance() : nullptr;
+        if (narratives && !id.empty()) { // a step that names no narrative plays none
+            narratives->StartNarrativeForTutorial(id);
         }
     };
     sConditions["IsNarrativeDone"] = [](const Param&) {

@@ -12,6 +12,7 @@
 #include "support/TableRows.h"
 #include "core/data/OrvLocalization.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/narrative/NarrativeController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"
@@ -139,6 +140,17 @@ TEST_F(FlowStepsTest, AFailedConditionWithATipKeyShowsTheTipAndStopsTheStep) {
     EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("TIP_KEY"));
     EXPECT_FALSE(TutorialController::toolTipRoot) << "the anchor is used once";
     TutorialController::sFTUEComplete.reset();
+}
+
+TEST_F(FlowStepsTest, ANarrativeStepWithoutAnIdPlaysNothing) {
+    Engine::GameObject::Create("Narratives")->AddComponent<NarrativeController>();
+    for (const char* call : {"PlayNarrative", "PlayNarrative()", "PlayNarrative(  )"}) {
+        Engine::LogCapture capture;
+        TutorialController::RunActions({call});
+        world.Step(2);
+        EXPECT_FALSE(TutorialController::TutorialNarrativeActive) << call;
+        EXPECT_FALSE(capture.Contains("no narrative row")) << call << " looked for a narrative";
+    }
 }
 
 TEST_F(FlowStepsTest, ActionsWithTheirScreenClosedChangeNothing) {
