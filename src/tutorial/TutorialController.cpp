@@ -30,6 +30,7 @@
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 
@@ -118,8 +119,10 @@ void TutorialController::EnsureBuiltIns() {
     // The step's narrative plays on the full-screen narrative screen; the step waits until the
     // narrative controller has finished it (or found nothing to play).
     sActions["PlayNarrative"] = [](const Param& param) {
-        if (NarrativeController* narratives = NarrativeController::HasInstance() ? NarrativeController::Instance() : nullptr) {
-            narratives->StartNarrativeForTutorial(TrimText(param.value_or("")));
+        const std::string id = TrimText(param.value_or(""));
+        NarrativeController* narratives = NarrativeController::HasInstance() ? NarrativeController::Instance() : nullptr;
+        if (narratives && !id.empty()) { // a step that names no narrative plays none
+            narratives->StartNarrativeForTutorial(id);
         }
     };
     sConditions["IsNarrativeDone"] = [](const Param&) {
@@ -220,9 +223,12 @@ void TutorialController::CheckCondition(const Param& param) {
     if (ConditionHolds(pieces[0]) || pieces.size() < 2) {
         return;
     }
-    // The tool tip comes with the panel's tool tips; the step stops first, then is marked done, so
-    // that the stop still finds the step it ends.
-    Engine::Debug::Log("Tutorial tool tip: " + OrvCore::OrvLocalization::Get(pieces[1]));
+    Engine::GameObject* anchor = toolTipRoot ? toolTipRoot.Get() : (HasInstance() ? Instance()->gameObject() : nullptr);
+    toolTipRoot.Reset();
+    if (TutorialPanel* panel = TutorialPanel::Current()) {
+        panel->ShowToolTip(anchor, pieces[1]); // the tip shows the key's localised text
+    }
+    // The step stops first, then is marked done, so that the stop still finds the step it ends.
     TutorialState* state = sActive;
     StopTutorial();
     if (state) {
@@ -266,8 +272,17 @@ bool TutorialController::IsFrontEndMenuActive(const Param& param) {
     const bool requireIdle = TutorialModuleData::GetBoolParameter(1, text, false);
     UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
     UIScreen* top = ui ? ui->TopScreen() : nullptr;
-    const bool equal = top ? top->m_PrefabShortName == name : name.empty();
-    return equal && (!requireIdle || !ui || !ui->isScreenBusy());
+    const bool idle = !requireIdle || !ui || !ui->isScreenBusy();
+    if (!top) {
+        return name.empty() && idle;
+    }
+    if (top->m_PrefabShortName == name) {
+        return idle;
+    }
+    // A screen with tabs counts as showing the page of its tab that is on.
+    const UITabManager* tabs = top->GetComponentInChildren<UITabManager>(true);
+    const std::string tab = tabs ? tabs->activeTabPrefabName() : std::string();
+    return !tab.empty() && tab == name && idle;
 }
 
 void TutorialController::RegisterCondition(const std::string& name, Condition condition) {
@@ -926,6 +941,11 @@ void TutorialController::SetHandVisible(bool visible) {
     }
 }
 
+bool TutorialController::IsFullScreenColliderActive() {
+    TutorialPanel* panel = TutorialPanel::Current();
+    return sActive && panel && panel->IsFullScreenColliderActive();
+}
+
 void TutorialController::ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way) {
     if (TutorialPanel* panel = TutorialPanel::Current()) {
         panel->ShowChevron(objects, move1Way);
@@ -1062,6 +1082,7 @@ void TutorialController::ResetForTests() {
     sNameEntryRequests = 0;
     ColliderRestrictionList.clear();
     mTrainerSSName.clear();
+    toolTipRoot.Reset();
     sConditions.clear();
     sActions.clear();
     EnsureBuiltIns();

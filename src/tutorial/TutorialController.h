@@ -150,6 +150,8 @@ public:
     // The panel's swipe hint, while a state is active.
     static void SetHandVisible(bool visible);
     static void ShowChevron(const std::vector<Engine::GameObject*>& objects, bool move1Way);
+    // While a step is active: whether the panel's full-screen tap catcher is up; false otherwise.
+    static bool IsFullScreenColliderActive();
     static void ShowChevronOnGridCells(const std::vector<PZGameGridCell*>& gridCells, bool onlyAllowTappingOnFirstGridCell);
 
     // ---- calls by name ----
@@ -211,6 +213,9 @@ public:
     static inline AbilityState* Fight2Ability = nullptr;
     static inline std::vector<AbilityState*>* Fight2NonFinisherAbilities = nullptr;
     static inline std::string mTrainerSSName;
+    // Where a failed condition step shows its tip; a mission's show-me button leaves its holder
+    // here before it starts its block. Used once.
+    static inline Engine::Ref<Engine::GameObject> toolTipRoot;
     // Set when the legal popup a step opened has closed; never cleared.
     static inline bool isLegalPopupDone = false;
     // Operations no row names (they have no step prefix); a scene may call them.

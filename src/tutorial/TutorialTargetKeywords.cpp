@@ -22,6 +22,7 @@
 #include "events/missions/MissionTileController.h"
 #include "factions/FactionRequestHelpController.h"
 #include "loot/gacha/screens/GachaMainController.h"
+#include "menus/MainMenuStackRoot.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"
@@ -128,7 +129,13 @@ bool TutorialController::AddKeywordTargets(const std::string& keyword, const std
                                            std::vector<Engine::GameObject*>& out) {
     const std::string argument = FirstPart(target);
     if (CityView::IsTutorialTargetKind(keyword)) {
-        AddActive(CityView::HasInstance() ? CityView::Instance()->TutorialTarget(keyword, argument) : nullptr, out);
+        // The city's plots and labels are on show only under the home, once no screen is moving;
+        // the new-building panel's tiles are its own screen's.
+        const bool cityOnShow = keyword == "BuildingTile" ||
+                                (MainMenuStackRoot::isTop() && !UIManager::Instance()->isScreenBusy());
+        if (cityOnShow && CityView::HasInstance()) {
+            AddActive(CityView::Instance()->TutorialTarget(keyword, argument), out);
+        }
         return true;
     }
     if (keyword == "Mission" || keyword == "MissionGo" || keyword == "MissionClaim") {

@@ -34,6 +34,9 @@
 #include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
 #include "menus/MenusFixture.h"
+#include "support/TableRows.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 
 namespace {
@@ -273,6 +276,30 @@ TEST_F(CityScene, TheFinishSequenceHoldsOneLockAndReleasesItWhenStopped) {
     EXPECT_EQ(finished[before + 1], "city finished BLD_HQ");
     EXPECT_FALSE(view->IsTriggerSequenceRunning());
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(CityScene, TutorialStepsFindThePlotsAndBuildingsOnlyUnderTheHome) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"([
+      {"State": "C1", "Block": "C", "PopupType": "Finger", "TargetObjectName": "CitySlot:BLD_HQ"},
+      {"State": "C2", "PopupType": "Finger", "TargetObjectName": "EmptyCitySlot:Production"}])");
+    const auto targets = [](const char* id) {
+        const TutorialState* state = TutorialDataManager::Instance().GetData(id, true);
+        return state ? TutorialController::GetTargetObject(*state, false).size() : 0u;
+    };
+    CityView* view = Scene();
+    ASSERT_TRUE(view->IsInitialized());
+    EXPECT_EQ(targets("C1"), 0u) << "no home on the stack";
+    RegisterScreen<MainMenuStackRoot>(UIManager::kMainMenuRoot);
+    RegisterScreen<Probe<7>>("test_over_home");
+    Push(UIManager::kMainMenuRoot);
+    Settle();
+    EXPECT_EQ(targets("C1"), 1u);
+    EXPECT_EQ(targets("C2"), 1u);
+    Push("test_over_home");
+    Settle();
+    EXPECT_EQ(targets("C1"), 0u) << "a screen over the home hides the city";
+    EXPECT_EQ(targets("C2"), 0u);
+    TableRows::Reload(TutorialDataManager::Instance(), "[]");
 }
 
 TEST_F(CityScene, TheLabelsBarFollowsTheBuildJobOnTheServerClock) {

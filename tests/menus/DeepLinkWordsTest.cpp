@@ -123,6 +123,25 @@ TEST_F(DeepLinkWords, TheCampaignPathNamesItsLeagueAndQuest) {
     EXPECT_EQ(links->mLeagueToOpen->ID(), "Main League");
 }
 
+TEST_F(DeepLinkWords, AQuestLinkFocusesTheQuestsLeagueAndOpensNoPreRaceScreen) {
+    struct Case {
+        const char* path;
+        const char* league; // the league focused; empty for none
+    };
+    const Case cases[] = {
+        {"/quest=Q1", "L1"},                     // the quest names its league
+        {"/quest=Q1/league=Main%20League", "L1"}, // and it wins over the path's league
+        {"/quest=Nowhere/league=Main%20League", "Main League"},
+        {"/quest=Q1/difficulty=1", ""},          // no such quest at that difficulty
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(links->ApplyTargetWord("quests", c.path), L::MainMenu) << c.path;
+        EXPECT_EQ(links->mLeagueToOpen ? links->mLeagueToOpen->ID() : std::string(), c.league) << c.path;
+        EXPECT_FALSE(links->mOpenPrepScreen) << c.path;
+        EXPECT_TRUE(links->mPVEParamQuest.empty()) << c.path;
+    }
+}
+
 TEST_F(DeepLinkWords, OutsideTheFrontEndALinkWaitsAndALaterOneReplacesIt) {
     std::vector<std::string> journey;
     const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { journey.push_back(l); });

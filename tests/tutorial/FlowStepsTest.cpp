@@ -10,7 +10,12 @@
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "support/TableRows.h"
+#include "core/data/OrvLocalization.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/narrative/NarrativeController.h"
+#include "tutorial/presentation/TutorialPanel.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/UIToolTipController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 
@@ -110,6 +115,42 @@ TEST_F(FlowStepsTest, TheSliderRoutinesNeedTheirPiecesAndSayWhenTheCountIsWrong)
         EXPECT_EQ(controller->RunningRoutineCount(), c.started ? 1 : 0);
     }
     controller->StopAllRoutines();
+}
+
+TEST_F(FlowStepsTest, AFailedConditionWithATipKeyShowsTheTipAndStopsTheStep) {
+    UIToolTipController* tips = PopupLayouts::BuildToolTip();
+    TutorialPanel::GetController();
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "C1", "Block": "C", "PopupType": "Stay", "EntryFunctionCall": "CheckCondition([IsFTUEComplete:false])"},
+      {"State": "D1", "Block": "D", "PopupType": "Stay",
+       "EntryFunctionCall": "CheckCondition([IsFTUEComplete:false], TIP_KEY)"}
+    ])json");
+    TutorialController::sFTUEComplete = true;
+    ASSERT_TRUE(TutorialController::StartTutorial("C1"));
+    EXPECT_TRUE(TutorialController::IsStateActive("C1")) << "no tip to show: nothing happens";
+    EXPECT_FALSE(tips->IsActive());
+    TutorialController::StopTutorial();
+
+    Engine::GameObject* holder = Engine::GameObject::Create("ShowMeHolder");
+    TutorialController::toolTipRoot.Reset(holder);
+    ASSERT_TRUE(TutorialController::StartTutorial("D1"));
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+    EXPECT_EQ(TutorialDataManager::Instance().GetData("D1")->State, TutorialPhase::Done);
+    EXPECT_TRUE(tips->IsActive());
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("TIP_KEY"));
+    EXPECT_FALSE(TutorialController::toolTipRoot) << "the anchor is used once";
+    TutorialController::sFTUEComplete.reset();
+}
+
+TEST_F(FlowStepsTest, ANarrativeStepWithoutAnIdPlaysNothing) {
+    Engine::GameObject::Create("Narratives")->AddComponent<NarrativeController>();
+    for (const char* call : {"PlayNarrative", "PlayNarrative()", "PlayNarrative(  )"}) {
+        Engine::LogCapture capture;
+        TutorialController::RunActions({call});
+        world.Step(2);
+        EXPECT_FALSE(TutorialController::TutorialNarrativeActive) << call;
+        EXPECT_FALSE(capture.Contains("no narrative row")) << call << " looked for a narrative";
+    }
 }
 
 TEST_F(FlowStepsTest, ActionsWithTheirScreenClosedChangeNothing) {

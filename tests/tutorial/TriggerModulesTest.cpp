@@ -91,6 +91,21 @@ TEST_F(TriggerModulesTest, TheEarlierOfTwoMatchingModulesFiresThenTheOtherAfterT
     EXPECT_EQ(InputLock::lockInputCount(), 0);
 }
 
+TEST_F(TriggerModulesTest, NothingStartsWhileADeepLinkWalkRuns) {
+    TableRows::Reload(TutorialDataManager::Instance(), R"json([
+      {"State": "E1", "Block": "E", "PopupType": "Stay", "EndState": true,
+       "Condition": "[IsFTUEComplete, true]"}
+    ])json");
+    auto* links = Engine::GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
+    links->JumpActive = true;
+    EXPECT_FALSE(TutorialModuleController::CheckTrigger("battle"));
+    EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
+    ASSERT_TRUE(TutorialModuleController::ModulesAt("battle")) << "the module stays for a later check";
+    links->JumpActive = false;
+    EXPECT_TRUE(TutorialModuleController::CheckTrigger("battle"));
+    EXPECT_TRUE(TutorialController::IsBlockActive("E"));
+}
+
 TEST_F(TriggerModulesTest, FirstRunGuidanceOnTheHomeRootStartsTheFirstIncompleteBlock) {
     TableRows::Reload(TutorialDataManager::Instance(), R"json([
       {"State": "F1", "Block": "F1", "PopupType": "Stay"},
@@ -188,6 +203,13 @@ TEST_F(TriggerModulesTest, TheActiveQuestConditionsReadTheMatchBeingSetUp) {
     EXPECT_FALSE(holds(C::QuestUnlocked, "QuestUnlocked, nowhere"));
     EXPECT_FALSE(holds(C::LeagueUnlocked, "LeagueUnlocked")) << "the league is required";
     EXPECT_FALSE(holds(C::CompleteLeague, "CompleteLeague, nowhere"));
+    // Without an argument the quest is the first one after the first run.
+    const std::string firstAfter = MiscParams::FirstPostFTUEQuest();
+    MiscParams::SetFirstPostFTUEQuest("q1");
+    EXPECT_TRUE(holds(C::CurrentQuest, "CurrentQuest"));
+    MiscParams::SetFirstPostFTUEQuest("q2");
+    EXPECT_FALSE(holds(C::CurrentQuest, "CurrentQuest"));
+    MiscParams::SetFirstPostFTUEQuest(firstAfter);
     player->StateData.SetActiveQuest(nullptr, nullptr);
 }
 

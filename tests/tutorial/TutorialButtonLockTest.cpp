@@ -2,6 +2,7 @@
 // touchable, a skippable step hears of blocked taps, and lists scroll under a blocker.
 #include <gtest/gtest.h>
 
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/UiTesting.h"
@@ -95,6 +96,22 @@ TEST_F(ButtonLockTest, OnlyTheTargetAndItsExpandersStayTouchable) {
         EXPECT_TRUE(IsTouchable(c)) << c->gameObject()->name;
     }
     EXPECT_TRUE(InputLock::ignoreScriptsAll.empty());
+}
+
+TEST_F(ButtonLockTest, AClickSoundAloneMakesNoExpander) {
+    // Buttons that only play the same click sound as the target do something else: they stay locked.
+    auto* sound = GameObject::Create("click sound")->AddComponent<AudioSource>();
+    target->onClick.AddPersistentListener(sound, "Play");
+    auto* sibling = Widget<Button>("sound only", target->transform());
+    sibling->onClick.AddPersistentListener(sound, "Play");
+    EXPECT_EQ(TutorialController::TryGetExpanders(target->gameObject()),
+              std::vector<GameObject*>{expander->gameObject()});
+
+    // A target that does nothing but sound has no expanders at all.
+    target->onClick.RemovePersistentListeners();
+    target->onClick.AddPersistentListener(sound, "Play");
+    expander->onClick.AddPersistentListener(sound, "Play");
+    EXPECT_TRUE(TutorialController::TryGetExpanders(target->gameObject()).empty());
 }
 
 TEST_F(ButtonLockTest, StopButtonLockUnblocksBlockersTheLockNeverListed) {

@@ -27,6 +27,7 @@
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/UITabManager.h"
 
 namespace {
 
@@ -209,6 +210,33 @@ TEST_F(TutorialMissionTargets, MissionKeywordsFindTheTileAndItsActiveButtons) {
     Frames(1);
     ASSERT_TRUE(TutorialController::GetMissionTile("Win_PVE"));
     EXPECT_TRUE(Targets("MissionClaim:Win_PVE").empty());
+}
+
+TEST_F(TutorialMissionTargets, AFrontEndMenuStepKnowsTheScreenOnTopAndItsTabThatIsOn) {
+    const auto holds = [](const std::string& call) {
+        TableRows::Reload(TutorialDataManager::Instance(),
+                          R"([{"State": "C1", "Block": "C", "PopupType": "Stay", "ShouldStartFunctionCall": ")" +
+                              call + "\"}]");
+        const TutorialState* state = TutorialDataManager::Instance().GetData("C1", true);
+        return state && TutorialController::ShouldStart(*state);
+    };
+    const std::string screen = MissionMainController::PREFAB_NAME;
+    Push(screen);
+    EXPECT_TRUE(holds("IsFrontEndMenuActive(" + screen + ")"));
+    EXPECT_FALSE(holds("IsFrontEndMenuActive()")) << "an empty name means no screen at all";
+    EXPECT_FALSE(holds("IsFrontEndMenuActive(frontEnd_test_page)")) << "the screen has no tabs";
+
+    auto* tabs = Engine::GameObject::Create("Tabs", manager->TopScreen()->transform())->AddComponent<UITabManager>();
+    tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
+    auto page = std::make_shared<UITabManager::TabConfig>();
+    page->tabScreenPrefabName = "frontEnd_test_page";
+    tabs->tabs.push_back(page);
+    EXPECT_FALSE(holds("IsFrontEndMenuActive()")) << "no tab is on";
+    tabs->ChangeOnTab(page);
+    EXPECT_TRUE(holds("IsFrontEndMenuActive(frontEnd_test_page)"));
+    EXPECT_TRUE(holds("IsFrontEndMenuActive(frontEnd_test_page, true)"));
+    EXPECT_FALSE(holds("IsFrontEndMenuNotActive(frontEnd_test_page)"));
+    EXPECT_FALSE(holds("IsFrontEndMenuActive(frontEnd_other_page)"));
 }
 
 } // namespace

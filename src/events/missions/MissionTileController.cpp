@@ -256,6 +256,7 @@ void MissionTileController::OnClickShowMe() {
     }
     const std::string block = Cell.Event->EventTutorialBlockID;
     if (!block.empty()) {
+        TutorialController::toolTipRoot.Reset(ShowMeButtonHolder.Get());
         TutorialController::ResetTutorialBlockProgress(block);
         TutorialController::StartTutorialBlock(block, true);
     }

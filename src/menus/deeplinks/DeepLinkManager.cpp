@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "engine/util/Text.h"
 #include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/MenuType.h"
@@ -26,6 +28,7 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
 #include "menus/MainMenuController.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -322,8 +325,10 @@ void DeepLinkManager::LeagueAndQuestFromPath(const std::string& path, std::strin
             league = spaced(without(segment, "league="));
         } else if (segment.find("difficulty=") != std::string::npos) {
             difficulty = without(segment, "difficulty=");
-        } else if (LeagueDataManager::HasInstance() &&
-                   LeagueDataManager::Instance().GetData(spaced(segment), true)) {
+        } else if ((LeagueDataManager::HasInstance() &&
+                    LeagueDataManager::Instance().GetData(spaced(segment), true)) ||
+                   (FightCardDataManager::HasInstance() &&
+                    FightCardDataManager::Instance().GetData(spaced(segment), true))) {
             league = spaced(segment);
         }
     }
@@ -404,7 +409,19 @@ ReturnLocation DeepLinkManager::ApplyTargetWord(const std::string& word, const s
         std::string quest;
         std::string difficulty;
         LeagueAndQuestFromPath(path, league, quest, difficulty);
-        JumpToPvELeague(league, quest, 0, !quest.empty(), nullptr);
+        int level = 0;
+        const std::string_view digits = Engine::Trim(difficulty);
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), level).ptr != digits.data() + digits.size()) {
+            level = 0;
+        }
+        // A quest names its own league; the link focuses that league and opens no pre-race screen.
+        if (!quest.empty()) {
+            if (const QuestData* row = QuestDataManagerShared::GetDataWithDifficulty(quest, level)) {
+                league = row->LeagueID();
+            }
+        }
+        JumpToPvELeague(league, quest, level, false, nullptr);
+        mPVEParamQuest.clear();
         return L::MainMenu;
     }
     if (word == "advert") {
@@ -429,6 +446,12 @@ bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path)
     if (!flow || !flow->InFrontEnd() || !flow->IsCurrentSceneLoaded() || !BottomMenuController::HasInstance()) {
         return false;
     }
+    StartHost(host, path);
+    return true;
+}
+
+void DeepLinkManager::StartHost(const std::string& host, const std::string& path) {
+    OrvCore::SceneFlowManager* flow = Flow();
     ClearParameters();
     std::vector<std::string> labels;
     for (std::size_t start = 0; start <= host.size();) {
@@ -447,21 +470,24 @@ bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path)
             Engine::Debug::LogWarning("deep link: no place for " + host);
             Engine::Journey::Log("deeplink dropped unknown");
         }
-        return true;
+        // A place the game itself left pending still opens.
+        if (flow->GetDeepLinkJumpLocation() != ReturnLocation::NotSet) {
+            StartDeepLinkJump(shade);
+        }
+        return;
     }
     if (location == ReturnLocation::MainMenu || location == ReturnLocation::PVEQuest ||
         location == ReturnLocation::PVELeague) {
         flow->SetDeepLinkJumpLocation(location);
         StartDeepLinkJump(shade);
-        return true;
+        return;
     }
     if (mMenuTransitionCoroutine.IsRunning()) {
         Engine::Journey::Log("deeplink dropped busy");
-        return true;
+        return;
     }
     flow->ClearDeepLinkLocation();
     mMenuTransitionCoroutine = StartRoutine(TargetSequence(location, shade), "TargetSequence");
-    return true;
 }
 
 Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool shade) {

@@ -86,6 +86,8 @@ public:
     // Reads a kept link: true once it is done with (started, or dropped with its log); false to
     // try again next frame (nothing to read it with yet).
     bool LoadHost(const std::string& host, const std::string& path);
+    // A read link in a front end that is ready for it: its place, or else the one left pending.
+    void StartHost(const std::string& host, const std::string& path);
     // The location a target word leads to with its parameters set; NotSet for an unknown word
     // or a row that needs what the path does not give. "advert" shows its video here.
     OrvCore::SceneFlowManager::ReturnLocation ApplyTargetWord(const std::string& word, const std::string& path);

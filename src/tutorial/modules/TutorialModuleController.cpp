@@ -255,7 +255,9 @@ bool GuideToMissions() {
 
 bool TutorialModuleController::CheckTrigger(const std::string& location) {
     recheckFrames = -1;
-    if (TutorialController::IsAnyTutorialActive()) {
+    // A deep-link walk is moving through screens on the player's behalf: nothing starts under it.
+    if (TutorialController::IsAnyTutorialActive() ||
+        (DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive)) {
         return false;
     }
     TutorialDataManager* table = Table();
@@ -529,7 +531,8 @@ bool TutorialModuleController::Check_Campaign(TutorialModuleData::Condition type
         return false;
     }
     const QuestData* active = player->StateData.CurrentActiveQuest();
-    const std::string& ftueQuest = MiscParams::FirstFTUEQuest();
+    // The quest these conditions name by default: the first one after the first run.
+    const std::string& ftueQuest = MiscParams::FirstPostFTUEQuest();
     // A league left empty is the first-run quest's league.
     auto leagueId = [&]() -> std::string {
         std::string id = Module::GetStringParameter(1, params, "");

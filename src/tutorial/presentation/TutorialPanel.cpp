@@ -137,6 +137,13 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     panel->HideSkipTweens.Reset(Fade(skip->gameObject(), root->transform(), "HideSkip", false, kPopupFadeSeconds, true));
     skip->gameObject()->SetActive(false);
     panel->skipButtonRoot.Reset(skip->gameObject());
+    // The end of the first-run tutorial: a picture shown with the congratulation step.
+    Engine::GameObject* endBlock = Box("EndOfFTUEBlock", root->transform(), {0, 200}, {900, 600});
+    auto* endPicture = Paint(Box("img_EndFTUE", endBlock->transform(), {0, 0}, {860, 560}), Engine::Color(1, 1, 1));
+    endPicture->raycastTarget = false;
+    panel->img_EndFTUE.Reset(endPicture);
+    endBlock->SetActive(false);
+    panel->EndOfFTUEBlock.Reset(endBlock);
     // The darkening behind highlighted targets, under the copies the highlights put above it.
     Engine::GameObject* highlightFader = Fill("HighlightFader", root->transform());
     Paint(highlightFader, Engine::Color(0, 0, 0, 0.55f))->raycastTarget = false;
@@ -182,6 +189,23 @@ TutorialPanel* TutorialPanel::GetController(Engine::Transform* parent) {
     return panel;
 }
 
+void TutorialPanel::ShowEndOfTutorial() {
+    if (!EndOfFTUEBlock) {
+        return;
+    }
+    EndOfFTUEBlock->SetActive(true);
+    if (img_EndFTUE) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(kEndOfTutorialPicture,
+                                                                                 img_EndFTUE.Get());
+    }
+}
+
+void TutorialPanel::ShowToolTip(Engine::GameObject* object, const std::string& textKey) {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(object, tutorialToolTipConfig, textKey, -1);
+    }
+}
+
 void TutorialPanel::SetPopupComponents() {
     const auto i = static_cast<std::size_t>(mPopupType);
     mCurrentPopupObject = PopupObjects[i];
@@ -217,16 +241,16 @@ void TutorialPanel::DisplayState(TutorialState* state) {
         FullScreenCollider->SetActive(true);
         deactivateFullScreenCollider = false;
         allowed.emplace_back(FullScreenCollider.Get());
-    } else {
+    } else if (state->PopupType == TutorialState::PopupTypeEnum::Finger) {
+        // Only a finger step hands its targets to the player; other steps keep every button locked
+        // and end on their own conditions.
         const std::vector<Engine::GameObject*> targets = TutorialController::GetTargetObject(*state, false);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             TutorialObject::Attach(targets[i], state->ID());
             allowed.emplace_back(targets[i]);
-            if (state->PopupType == TutorialState::PopupTypeEnum::Finger) {
-                SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
-                for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
-                    TutorialObject::Attach(expander, state->ID(), true);
-                }
+            SetHandAnimation(HandAnimationFor(targets[i], *state), static_cast<int>(i));
+            for (Engine::GameObject* expander : TutorialController::TryGetExpanders(targets[i])) {
+                TutorialObject::Attach(expander, state->ID(), true);
             }
         }
     }
@@ -274,6 +298,11 @@ void TutorialPanel::DisplayState(TutorialState* state) {
             mCurrentPopupTextHeader->SetText(state->TextHeader());
         }
         PlacePopup();
+        if (state->ID() == kEndOfTutorialStep) {
+            ShowEndOfTutorial();
+        } else if (EndOfFTUEBlock) {
+            EndOfFTUEBlock->SetActive(false);
+        }
         if (DialogContinueButtonRoot) {
             DialogContinueButtonRoot->SetActive(dialog);
         }
@@ -618,11 +647,30 @@ void TutorialPanel::OnClickSkipTutorial() {
         OrvCore::OrvLocalization::Get("!!TUT_SKIP_CONFIRM_BODY"),
         [self] {
             if (self) {
+                self->RestorePromptCanvas();
                 self->SkipTutorial();
             }
         },
-        nullptr, OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"),
-        OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"));
+        [self] {
+            if (self) {
+                self->RestorePromptCanvas();
+            }
+        },
+        OrvCore::OrvLocalization::Get("!!BUTTON_CONFIRM"), OrvCore::OrvLocalization::Get("!!BUTTON_CANCEL"));
+    // The prompt draws above the panel while it asks; a canvas already above it stays where it is.
+    Engine::Canvas* canvas = popups->GetComponent<Engine::Canvas>();
+    if (canvas && canvas->sortingOrder < kSkipPromptSortingOrder) {
+        sortingOrderOrg = canvas->sortingOrder;
+        canvas->sortingOrder = kSkipPromptSortingOrder;
+        promptCanvas.Reset(canvas);
+    }
+}
+
+void TutorialPanel::RestorePromptCanvas() {
+    if (promptCanvas) {
+        promptCanvas->sortingOrder = sortingOrderOrg;
+    }
+    promptCanvas.Reset();
 }
 
 namespace {

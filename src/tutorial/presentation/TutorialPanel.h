@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Math.h"
 #include "tutorial/presentation/TutorialChevron.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 
 class CharacterData;
@@ -43,8 +44,13 @@ public:
     void OnEventEntered(Engine::GameObject* object);
     void OnClickFullScreenCollider();
     bool IsFullScreenColliderActive() const;
-    // The skip button: a confirmation prompt, then SkipTutorial.
+    // The skip button: a confirmation prompt, drawn above the panel, then SkipTutorial.
     void OnClickSkipTutorial();
+    static constexpr int kSkipPromptSortingOrder = 201;
+    // The prompt's canvas goes back to the order it had before the skip prompt raised it.
+    void RestorePromptCanvas();
+    Engine::Ref<Engine::Canvas> promptCanvas;
+    int sortingOrderOrg = 0;
     // Tells the server, fetches the progress and the characters again, completes the first-run
     // blocks and goes on to the front end. Input stays locked while the requests are under way
     // and is given back on every way out.
@@ -71,6 +77,17 @@ public:
     void ResetPointers();
     // "x, y, z" (missing ones 0); false, keeping the offset, for a piece that is no number.
     bool SetTapObjectOffset(const std::string& text);
+    // The step that ends the first-run tutorial shows the end-of-tutorial block with its picture.
+    static constexpr const char* kEndOfTutorialStep = "PostMission_Congrats";
+    static constexpr const char* kEndOfTutorialPicture = "UI/Tips/EndFTUE";
+    void ShowEndOfTutorial();
+    Engine::Ref<Engine::GameObject> EndOfFTUEBlock;
+    Engine::Ref<Engine::Image> img_EndFTUE;
+    // A step's tip beside the object, the localised text of the key, with the tutorial's look,
+    // until it is closed.
+    void ShowToolTip(Engine::GameObject* object, const std::string& textKey);
+    std::shared_ptr<UIToolTipController::Config> tutorialToolTipConfig =
+        std::make_shared<UIToolTipController::Config>();
     void ResetTapObjectOffset() { mTapObjectOffset = Engine::Vector3(); }
     void ResetForceObjects() { mTapForcedObject.Reset(); }
     // Waits for the named target, then lets only it take taps and points a hand at it; "name" or

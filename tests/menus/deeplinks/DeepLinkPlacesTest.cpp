@@ -172,6 +172,28 @@ TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
     }
 }
 
+// A link that names no place still opens the place the game left pending.
+TEST_F(DeepLinkPlaces, ALinkNamingNoPlaceStillOpensThePendingOne) {
+    Home();
+    journey.clear();
+    Flow().SetDeepLinkJumpLocation(L::Missions);
+    links->StartHost("dat.action", "");
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+    Settle();
+    Frames(10);
+    EXPECT_EQ(Top(), "frontEnd_mission_main");
+    EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), L::NotSet);
+    ExpectNothingHeld();
+
+    // With nothing pending the link opens nothing.
+    Home();
+    journey.clear();
+    links->StartHost("dat.action.nowhere", "");
+    Frames(30);
+    EXPECT_EQ(Top(), UIManager::kMainMenuRoot);
+    EXPECT_EQ(Count("deeplink start"), 0u);
+}
+
 // The store-page words open the platform's page once; the book and event ids a place carries run
 // their routines, and ids nobody knows end them without effect.
 TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {

@@ -17,6 +17,7 @@
 #include "core/features/FeatureGateDataManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "crew/skins/SkinDataManager.h"
+#include "engine/ui/Canvas.h"
 #include "session/CurrencyDataManager.h"
 
 namespace {
@@ -182,6 +183,37 @@ TEST_F(TutorialPanelParts, AHandPlaysOnlyTheAnimationOfItsType) {
         EXPECT_EQ(view->mHandAnimationType, type);
         EXPECT_TRUE(art->activeSelf()) << "the hand's first child shows";
     }
+}
+
+// The skip prompt is raised above the panel while it asks and goes back when it is answered; a
+// popup canvas already above the panel is left where it is.
+TEST_F(TutorialPanelParts, TheSkipPromptDrawsAboveThePanelUntilItIsAnswered) {
+    GameSegmentationManager& segmentation = GameSegmentationManager::Instance();
+    segmentation.IsReady = true;
+    segmentation.FeatureGates = {"tutorial_skip"};
+    TableRows::Reload(FeatureGateDataManager::Instance(), R"([{"id": "chatV2", "a": false, "f": false}])");
+    auto* canvas = popups->GetComponent<Engine::Canvas>();
+    ASSERT_TRUE(canvas);
+    const int own = canvas->sortingOrder;
+    canvas->sortingOrder = 5;
+    panel->OnClickSkipTutorial();
+    Frames(2);
+    ASSERT_TRUE(popups->IsActive());
+    EXPECT_EQ(canvas->sortingOrder, TutorialPanel::kSkipPromptSortingOrder);
+    popups->OnClickNo();
+    Frames(2);
+    EXPECT_EQ(canvas->sortingOrder, 5) << "cancelling puts it back";
+
+    canvas->sortingOrder = 1000;
+    panel->OnClickSkipTutorial();
+    Frames(2);
+    EXPECT_EQ(canvas->sortingOrder, 1000);
+    popups->OnClickNo();
+    Frames(2);
+    EXPECT_EQ(canvas->sortingOrder, 1000);
+    canvas->sortingOrder = own;
+    segmentation.FeatureGates.clear();
+    FeatureGateDataManager::Instance().Unload();
 }
 
 // While the first run is incomplete and its skip is allowed, a step with text fades the skip

@@ -28,6 +28,7 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     ASSERT_TRUE(TutorialController::StartTutorialBlock("T", false));
     ASSERT_TRUE(TutorialController::IsStateActive("D1"));
     EXPECT_TRUE(panel->IsFullScreenColliderActive());
+    EXPECT_TRUE(TutorialController::IsFullScreenColliderActive());
     EXPECT_EQ(InputLock::lockInputCount(), 0);
     ASSERT_NE(panel->popupText.Get(), nullptr);
     EXPECT_TRUE(panel->popupText->gameObject()->activeSelf());
@@ -43,6 +44,7 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     EXPECT_EQ(shop->taps, 0) << "the catcher took the tap";
     EXPECT_FALSE(panel->popupText->gameObject()->activeSelf()) << "the text goes with its step";
     EXPECT_FALSE(panel->IsFullScreenColliderActive()) << "off from the frame after the dialog";
+    EXPECT_FALSE(TutorialController::IsFullScreenColliderActive());
     EXPECT_FALSE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
     Frames(2); // the finger step finds its target
     EXPECT_TRUE(TutorialController::IsStateActive("F1"));
@@ -52,6 +54,53 @@ TEST_F(TutorialPanelTest, DialogAdvancesOnATapAnywhereAndFingerOnlyOnItsTarget) 
     EXPECT_EQ(TutorialController::GetActiveState(), nullptr);
     EXPECT_TRUE(TutorialController::IsBlockComplete("T"));
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// A step that is not a finger step waits for its own end, even with a target on screen: the target
+// stays locked like every other button and a tap on it does not pass the step.
+constexpr const char* kStaySteps = R"json([
+  {"State": "S1", "Block": "S", "PopupType": "Stay", "TargetObjectName": "Button", "EndState": true}
+])json";
+
+class TutorialStayStep : public TutorialScreenFixture {
+protected:
+    TutorialStayStep() : TutorialScreenFixture(kStaySteps) {}
+};
+
+TEST_F(TutorialStayStep, ItsTargetIsNotHandedToThePlayer) {
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("S", false));
+    Frames(2); // the step finds its target and is shown
+    ASSERT_TRUE(TutorialController::IsStateActive("S1"));
+    EXPECT_TRUE(TutorialController::ColliderRestrictionList.empty());
+    auto* shop = manager->GetScreen<Probe<1>>();
+    Engine::Testing::TapButton("Buy");
+    Frames(2);
+    EXPECT_TRUE(TutorialController::IsStateActive("S1")) << "the tap passes nothing";
+    EXPECT_EQ(shop->taps, 0) << "the target is locked with the other buttons";
+    TutorialController::StopTutorial();
+}
+
+// The congratulation step of the first run shows the end-of-tutorial block; the next step hides it.
+constexpr const char* kEndSteps = R"json([
+  {"State": "PostMission_Congrats", "Block": "E", "PopupType": "Dialog", "Text": "Well done"},
+  {"State": "E2", "PopupType": "Dialog", "Text": "Next", "EndState": true}
+])json";
+
+class TutorialEndBlock : public TutorialScreenFixture {
+protected:
+    TutorialEndBlock() : TutorialScreenFixture(kEndSteps) {}
+};
+
+TEST_F(TutorialEndBlock, TheCongratulationStepShowsTheEndOfTutorialBlock) {
+    ASSERT_TRUE(panel->EndOfFTUEBlock);
+    EXPECT_FALSE(panel->EndOfFTUEBlock->activeSelf());
+    ASSERT_TRUE(TutorialController::StartTutorialBlock("E", false));
+    ASSERT_TRUE(TutorialController::IsStateActive("PostMission_Congrats"));
+    EXPECT_TRUE(panel->EndOfFTUEBlock->activeInHierarchy());
+    ASSERT_TRUE(Engine::Testing::TapButton(TutorialPanel::kTapCatcherLabel));
+    Frames(2);
+    ASSERT_TRUE(TutorialController::IsStateActive("E2"));
+    EXPECT_FALSE(panel->EndOfFTUEBlock->activeSelf());
 }
 
 // A big dialog with its speaker on the right, high on the screen, then a finger step with text in
