@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "classic/board/GemDataManager.h"
+#include "classic/board/GemModifierDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostItem.h"
 #include "gear/parts/BuffData.h"
+#include "support/TableRows.h"
 
 namespace {
 using Effect = BuffData::BuffEffectType;
@@ -192,4 +195,33 @@ TEST(BuffNames, DescriptionsShowTheValuesAsPlayersReadThem) {
     // A gem word fills the second value first.
     named.Gem = GemType::Rainbow;
     EXPECT_EQ(text(named, "on <val2>"), "on " + OrvCore::OrvLocalization::Get("!!GEM_ALL"));
+}
+
+TEST(BuffNames, DescriptionsNameTheGemAndTheModifierByTheBoardTables) {
+    TableRows::Reload(GemDataManager::Instance(), R"([{"GemID": "Gem_Red", "BlockColor": "Red", "DisplayName": "Red"},
+        {"GemID": "Gem_Blue", "BlockColor": "Blue", "DisplayName": "Blue"}])");
+    TableRows::Reload(GemModifierDataManager::Instance(),
+                      R"([{"GemModifierID": "Strike", "GemDisplayName": "Strike gem", "ValidGemIDs": "Gem_Red"}])");
+    auto text = [](const BuffData& buff, std::string t) {
+        buff.ReplaceDescription(t);
+        return t;
+    };
+    BuffData blue;
+    blue.Gem = GemType::Blue;
+    blue.Value = 3;
+    EXPECT_EQ(text(blue, "+<val1> to <gem_type> gems and <move_color> moves (<val2>)"),
+              "+3 to Blue gems and Blue moves (Blue)");
+    BuffData strike;
+    strike.RegisterBuffData("ModGem_Effect_Strike_Perc");
+    strike.Value = 0.2f;
+    EXPECT_EQ(text(strike, "<gem_type> +<val1>%"), "Strike gem +20%");
+    // A colour the gem table does not list, and a modifier without a row, leave their words.
+    BuffData green;
+    green.Gem = GemType::Green;
+    EXPECT_EQ(text(green, "<gem_type>"), "<gem_type>");
+    BuffData heal;
+    heal.RegisterBuffData("ModGem_Effect_Heal_Abs");
+    EXPECT_EQ(text(heal, "<gem_type>"), "<gem_type>");
+    GemModifierDataManager::Instance().Unload();
+    GemDataManager::Instance().Unload();
 }

@@ -59,12 +59,23 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 } // namespace
 
 void BuffData::ReplaceDescription(std::string& text) const {
-    // Only the every-colour words are known here: the gem tables name no colours yet.
+    // Every colour reads as "all" whatever the gem table holds; one colour by its gem row's name.
     if (Gem == GemType::Rainbow) {
         const std::string gemWord = OrvCore::OrvLocalization::Get("!!GEM_ALL");
         ReplaceAll(text, "<gem_type>", gemWord);
         ReplaceAll(text, "<move_color>", OrvCore::OrvLocalization::Get("!!ABILITY_ALL"));
         ReplaceAll(text, "<val2>", gemWord);
+    } else if (Gem != GemType::None) {
+        if (const std::optional<std::string> gemWord = FindBuffGemName(Gem)) {
+            ReplaceAll(text, "<gem_type>", *gemWord);
+            ReplaceAll(text, "<move_color>", *gemWord);
+            ReplaceAll(text, "<val2>", *gemWord);
+        }
+    }
+    if (ModGemType != GemModifier::None) {
+        if (const std::optional<std::string> modifierWord = FindBuffGemModifierName(ModGemType)) {
+            ReplaceAll(text, "<gem_type>", *modifierWord);
+        }
     }
     if (Value2Strings) {
         std::string names;

@@ -22,6 +22,12 @@ class ScaledBoostItem;
 class WeaponEffectData;
 class WeaponItem;
 
+
+// The shown names of a gem colour and of a gem modifier come from the board's tables, which the
+// game supplies; none when the table is missing or has no row for it.
+std::optional<std::string> FindBuffGemName(GemType gem);
+std::optional<std::string> FindBuffGemModifierName(GemModifier modifier);
+
 class BuffData {
 public:
     // The kinds a buff's name gives (the numbers are the kinds' own).
