@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
 #include "gear/parts/BuffData.h"
+#include "gear/parts/ScaledBoostItem.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -224,4 +227,26 @@ TEST(BuffNames, DescriptionsNameTheGemAndTheModifierByTheBoardTables) {
     EXPECT_EQ(text(heal, "<gem_type>"), "<gem_type>");
     GemModifierDataManager::Instance().Unload();
     GemDataManager::Instance().Unload();
+}
+
+TEST(BuffNames, APartsBoostShowsTheLogoOfTheCategoryItsTypeNames) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Cat_Speed", "LogoTexture": "speed_logo"}, {"ID": "Cat_Blank"}])");
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Typed", "Type": "Persistent", "BuffType": "Power_Abs", "BoostResultValue1": "3",
+         "LogoTexture": "own", "BoostType": "Cat_Speed"},
+        {"ID": "NoLogo", "Type": "Persistent", "BuffType": "Power_Abs", "LogoTexture": "own", "BoostType": "Cat_Blank"},
+        {"ID": "Unknown", "Type": "Persistent", "BuffType": "Power_Abs", "LogoTexture": "own", "BoostType": "Gone"},
+        {"ID": "Untyped", "Type": "Persistent", "BuffType": "Power_Abs", "LogoTexture": "own"}])");
+    const std::string own = BoostDataManager::Instance().GetData("Untyped")->LogoTexture;
+    const struct {
+        const char* boost;
+        std::string icon;
+    } cases[] = {{"Typed", "speed_logo"}, {"NoLogo", own}, {"Unknown", own}, {"Untyped", own}};
+    for (const auto& c : cases) {
+        const ScaledBoostItem scaled(BoostDataManager::Instance().GetData(c.boost), nullptr, -1);
+        EXPECT_EQ(BuffData(scaled).IconName, c.icon) << c.boost;
+    }
+    BoostDataManager::Instance().Unload();
+    CharacterCategoryDataManager::Instance().Unload();
 }

@@ -28,6 +28,16 @@ float NumberOr0(const std::string& text) {
     float number = 0;
     return Engine::TryParseFloat(text, number) ? number : 0.0f;
 }
+
+// The logo of the character category a boost names, or the boost's own when the category is
+// missing or has none.
+std::string CategoryLogoOr(const std::string& categoryId, std::string fallback) {
+    if (categoryId.empty() || !CharacterCategoryDataManager::HasInstance()) {
+        return fallback;
+    }
+    const CharacterCategoryData* category = CharacterCategoryDataManager::Instance().GetData(categoryId, true);
+    return category && !category->LogoTexture().empty() ? category->LogoTexture() : fallback;
+}
 } // namespace
 
 BuffData::BuffData(const TrainerData& trainer)
@@ -385,7 +395,8 @@ BuffData::BuffData(const BoostData& boost) : BuffID(boost.ID()), Source(BuffSour
 BuffData::BuffData(const ScaledBoostItem& scaledBoost) : BuffID(scaledBoost.ID()), Source(BuffSource::Boost) {
     if (const BoostData* row = scaledBoost.Data()) {
         Value = scaledBoost.ScaledBoostValue();
-        IconName = row->LogoTexture;
+        // A part's boost shows the logo of the category its boost type names, when there is one.
+        IconName = CategoryLogoOr(row->BoostType, row->LogoTexture);
         RegisterBuffData(row->Buff);
         FillDescriptions(row->Buff);
     }
@@ -400,13 +411,7 @@ BuffData::BuffData(const BoostItem& boost) : BuffID(boost.ID), Source(BuffSource
     }
     *this = BuffData(*row);
     IsLimitedTime = !boost.IsPerpetual();
-    if (!boost.boostGroup.empty() && CharacterCategoryDataManager::HasInstance()) {
-        if (const CharacterCategoryData* category =
-                CharacterCategoryDataManager::Instance().GetData(boost.boostGroup, true);
-            category && !category->LogoTexture().empty()) {
-            IconName = category->LogoTexture();
-        }
-    }
+    IconName = CategoryLogoOr(boost.boostGroup, IconName);
 }
 
 BuffData::BuffData(const WeaponItem& part, const WeaponEffectData& weaponEffect, int variantNo)
