@@ -20,6 +20,12 @@ namespace {
 using Effect = BuffData::BuffEffectType;
 using T = BuffData::BuffType;
 using P = BuffData::BuffParamType;
+
+// A description text as the buff fills it.
+std::string text(const BuffData& buff, std::string t) {
+    buff.ReplaceDescription(t);
+    return t;
+}
 } // namespace
 
 TEST(BuffNames, SetKindDirectionReadingAndLimits) {
@@ -179,10 +185,6 @@ TEST(BuffNames, SecondValuesAndTheClassAdvantage) {
 }
 
 TEST(BuffNames, DescriptionsShowTheValuesAsPlayersReadThem) {
-    auto text = [](const BuffData& buff, std::string t) {
-        buff.ReplaceDescription(t);
-        return t;
-    };
     BuffData percent;
     percent.ParamType = P::Percent;
     percent.Value = 0.1f;
@@ -205,10 +207,6 @@ TEST(BuffNames, DescriptionsNameTheGemAndTheModifierByTheBoardTables) {
         {"GemID": "Gem_Blue", "BlockColor": "Blue", "DisplayName": "Blue"}])");
     TableRows::Reload(GemModifierDataManager::Instance(),
                       R"([{"GemModifierID": "Strike", "GemDisplayName": "Strike gem", "ValidGemIDs": "Gem_Red"}])");
-    auto text = [](const BuffData& buff, std::string t) {
-        buff.ReplaceDescription(t);
-        return t;
-    };
     BuffData blue;
     blue.Gem = GemType::Blue;
     blue.Value = 3;
