@@ -12,6 +12,7 @@
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
+#include "crew/trainers/TrainerBuffDescDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
 #include "support/TableRows.h"
@@ -247,4 +248,34 @@ TEST(BuffNames, APartsBoostShowsTheLogoOfTheCategoryItsTypeNames) {
     }
     BoostDataManager::Instance().Unload();
     CharacterCategoryDataManager::Instance().Unload();
+}
+
+TEST(BuffNames, ALinkCategoryDescribesItsBuffWithTheValueAsWritten) {
+    TableRows::Reload(TrainerBuffDescDataManager::Instance(), R"([
+        {"ID": "Move_Cost_Red_Abs", "Desc": "Moves cost <val1> less", "DescAI": "Their moves cost <val1> less"},
+        {"ID": "Gem_Dmg_Perc", "Desc": "+<val1>% gem damage", "DescAI": "Foe +<val1>%"}])");
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+        {"ID": "Era_Cheap", "BuffType": "Move_Cost_Red_Abs", "LinkResultValue1": "2"},
+        {"ID": "Era_Gems", "BuffType": "Gem_Dmg_Perc", "LinkResultValue1": "0.05"},
+        {"ID": "Era_Plain"}, {"ID": "Era_Undescribed", "BuffType": "Power_Abs", "LinkResultValue1": "3"}])");
+    const struct {
+        const char* era;
+        std::string player, enemy;
+    } cases[] = {
+        {"Era_Cheap", "Moves cost 2 less", "Their moves cost 2 less"}, // not negated: named before the value
+        {"Era_Gems", "+5% gem damage", "Foe +5%"},
+        {"Era_Plain", "", ""},
+        {"Era_Undescribed", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string player = "stale", enemy = "stale";
+        BuffData::GetBuffDescription(CharacterCategoryDataManager::Instance().GetData(c.era, true), player, enemy);
+        EXPECT_EQ(player, c.player) << c.era;
+        EXPECT_EQ(enemy, c.enemy) << c.era;
+    }
+    std::string player = "stale", enemy = "stale";
+    BuffData::GetBuffDescription(nullptr, player, enemy);
+    EXPECT_EQ(player + enemy, "");
+    CharacterCategoryDataManager::Instance().Unload();
+    TrainerBuffDescDataManager::Instance().Unload();
 }

@@ -456,6 +456,29 @@ std::string BuffData::GetPreviewDescription(const WeaponItem& base, float newLev
     return text;
 }
 
+void BuffData::GetBuffDescription(const CharacterCategoryData* era, std::string& player_desc,
+                                  std::string& enemy_desc) {
+    player_desc.clear();
+    enemy_desc.clear();
+    if (!era || era->Buff().empty()) {
+        return;
+    }
+    BuffData buff;
+    buff.RegisterBuffData(era->Buff());
+    buff.Value = NumberOr0(era->LinkResultValue1());
+    buff.LoadValue2(era->LinkResultValue2());
+    const TrainerBuffDescData* row = TrainerBuffDescDataManager::HasInstance()
+                                         ? TrainerBuffDescDataManager::Instance().GetData(era->Buff(), true)
+                                         : nullptr;
+    if (!row) {
+        return;
+    }
+    player_desc = row->desc;
+    enemy_desc = row->descAI;
+    buff.ReplaceDescription(player_desc);
+    buff.ReplaceDescription(enemy_desc);
+}
+
 std::string BuffData::SourceName(BuffSource source) {
     static constexpr std::array<std::string_view, 8> names = {"None",   "Boost", "Link",    "RPS",
                                                               "Weapon", "Gear",  "Trainer", "JobHouse"};
