@@ -59,6 +59,7 @@
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
+#include "engine/util/Enum.h"
 #include "events/calendar/EventCarouselDataManager.h"
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "events/missions/MissionDataDataManager.h"
@@ -87,6 +88,7 @@
 #include "factions/perks/FactionPerksDataManager.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
+#include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
@@ -123,6 +125,18 @@ OrvCore::IDataManager& WeaponSkillsTable() {
 
 RacingSkillsData* FindWeaponSkill(const std::string& id) {
     return RacingSkillsDataManager::HasInstance() ? RacingSkillsDataManager::Instance().GetData(id, true) : nullptr;
+}
+
+std::optional<std::string> FindBuffGemName(GemType gem) {
+    const GemData* row = GemDataManager::HasInstance() ? GemDataManager::Instance().GetDataByGemType(gem) : nullptr;
+    return row ? std::optional<std::string>(row->DisplayName) : std::nullopt;
+}
+
+std::optional<std::string> FindBuffGemModifierName(GemModifier modifier) {
+    const GemModifierData* row = GemModifierDataManager::HasInstance()
+                                     ? GemModifierDataManager::Instance().GetData(Engine::EnumToString(modifier), true)
+                                     : nullptr;
+    return row ? std::optional<std::string>(row->DisplayName) : std::nullopt;
 }
 
 namespace OrvCore {

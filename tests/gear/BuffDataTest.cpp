@@ -6,14 +6,27 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "classic/board/GemDataManager.h"
+#include "classic/board/GemModifierDataManager.h"
 #include "core/data/OrvLocalization.h"
+#include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
+#include "crew/trainers/TrainerBuffDescDataManager.h"
 #include "gear/parts/BuffData.h"
+#include "gear/parts/ScaledBoostItem.h"
+#include "support/TableRows.h"
 
 namespace {
 using Effect = BuffData::BuffEffectType;
 using T = BuffData::BuffType;
 using P = BuffData::BuffParamType;
+
+// A description text as the buff fills it.
+std::string text(const BuffData& buff, std::string t) {
+    buff.ReplaceDescription(t);
+    return t;
+}
 } // namespace
 
 TEST(BuffNames, SetKindDirectionReadingAndLimits) {
@@ -173,10 +186,6 @@ TEST(BuffNames, SecondValuesAndTheClassAdvantage) {
 }
 
 TEST(BuffNames, DescriptionsShowTheValuesAsPlayersReadThem) {
-    auto text = [](const BuffData& buff, std::string t) {
-        buff.ReplaceDescription(t);
-        return t;
-    };
     BuffData percent;
     percent.ParamType = P::Percent;
     percent.Value = 0.1f;
@@ -192,4 +201,81 @@ TEST(BuffNames, DescriptionsShowTheValuesAsPlayersReadThem) {
     // A gem word fills the second value first.
     named.Gem = GemType::Rainbow;
     EXPECT_EQ(text(named, "on <val2>"), "on " + OrvCore::OrvLocalization::Get("!!GEM_ALL"));
+}
+
+TEST(BuffNames, DescriptionsNameTheGemAndTheModifierByTheBoardTables) {
+    TableRows::Reload(GemDataManager::Instance(), R"([{"GemID": "Gem_Red", "BlockColor": "Red", "DisplayName": "Red"},
+        {"GemID": "Gem_Blue", "BlockColor": "Blue", "DisplayName": "Blue"}])");
+    TableRows::Reload(GemModifierDataManager::Instance(),
+                      R"([{"GemModifierID": "Strike", "GemDisplayName": "Strike gem", "ValidGemIDs": "Gem_Red"}])");
+    BuffData blue;
+    blue.Gem = GemType::Blue;
+    blue.Value = 3;
+    EXPECT_EQ(text(blue, "+<val1> to <gem_type> gems and <move_color> moves (<val2>)"),
+              "+3 to Blue gems and Blue moves (Blue)");
+    BuffData strike;
+    strike.RegisterBuffData("ModGem_Effect_Strike_Perc");
+    strike.Value = 0.2f;
+    EXPECT_EQ(text(strike, "<gem_type> +<val1>%"), "Strike gem +20%");
+    // A colour the gem table does not list, and a modifier without a row, leave their words.
+    BuffData green;
+    green.Gem = GemType::Green;
+    EXPECT_EQ(text(green, "<gem_type>"), "<gem_type>");
+    BuffData heal;
+    heal.RegisterBuffData("ModGem_Effect_Heal_Abs");
+    EXPECT_EQ(text(heal, "<gem_type>"), "<gem_type>");
+    GemModifierDataManager::Instance().Unload();
+    GemDataManager::Instance().Unload();
+}
+
+TEST(BuffNames, APartsBoostShowsTheLogoOfTheCategoryItsTypeNames) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(),
+                      R"([{"ID": "Cat_Speed", "LogoTexture": "speed_logo"}, {"ID": "Cat_Blank"}])");
+    TableRows::Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Typed", "Type": "Persistent", "BuffType": "Power_Abs", "BoostResultValue1": "3",
+         "LogoTexture": "own", "BoostType": "Cat_Speed"},
+        {"ID": "NoLogo", "Type": "Persistent", "BuffType": "Power_Abs", "LogoTexture": "own", "BoostType": "Cat_Blank"},
+        {"ID": "Unknown", "Type": "Persistent", "BuffType": "Power_Abs", "LogoTexture": "own", "BoostType": "Gone"},
+        {"ID": "Untyped", "Type": "Persistent", "BuffType": "Power_Abs", "LogoTexture": "own"}])");
+    const std::string own = BoostDataManager::Instance().GetData("Untyped")->LogoTexture;
+    const struct {
+        const char* boost;
+        std::string icon;
+    } cases[] = {{"Typed", "speed_logo"}, {"NoLogo", own}, {"Unknown", own}, {"Untyped", own}};
+    for (const auto& c : cases) {
+        const ScaledBoostItem scaled(BoostDataManager::Instance().GetData(c.boost), nullptr, -1);
+        EXPECT_EQ(BuffData(scaled).IconName, c.icon) << c.boost;
+    }
+    BoostDataManager::Instance().Unload();
+    CharacterCategoryDataManager::Instance().Unload();
+}
+
+TEST(BuffNames, ALinkCategoryDescribesItsBuffWithTheValueAsWritten) {
+    TableRows::Reload(TrainerBuffDescDataManager::Instance(), R"([
+        {"ID": "Move_Cost_Red_Abs", "Desc": "Moves cost <val1> less", "DescAI": "Their moves cost <val1> less"},
+        {"ID": "Gem_Dmg_Perc", "Desc": "+<val1>% gem damage", "DescAI": "Foe +<val1>%"}])");
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+        {"ID": "Era_Cheap", "BuffType": "Move_Cost_Red_Abs", "LinkResultValue1": "2"},
+        {"ID": "Era_Gems", "BuffType": "Gem_Dmg_Perc", "LinkResultValue1": "0.05"},
+        {"ID": "Era_Plain"}, {"ID": "Era_Undescribed", "BuffType": "Power_Abs", "LinkResultValue1": "3"}])");
+    const struct {
+        const char* era;
+        std::string player, enemy;
+    } cases[] = {
+        {"Era_Cheap", "Moves cost 2 less", "Their moves cost 2 less"}, // not negated: named before the value
+        {"Era_Gems", "+5% gem damage", "Foe +5%"},
+        {"Era_Plain", "", ""},
+        {"Era_Undescribed", "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string player = "stale", enemy = "stale";
+        BuffData::GetBuffDescription(CharacterCategoryDataManager::Instance().GetData(c.era, true), player, enemy);
+        EXPECT_EQ(player, c.player) << c.era;
+        EXPECT_EQ(enemy, c.enemy) << c.era;
+    }
+    std::string player = "stale", enemy = "stale";
+    BuffData::GetBuffDescription(nullptr, player, enemy);
+    EXPECT_EQ(player + enemy, "");
+    CharacterCategoryDataManager::Instance().Unload();
+    TrainerBuffDescDataManager::Instance().Unload();
 }

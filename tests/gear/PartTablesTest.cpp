@@ -13,8 +13,10 @@
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/scripts/PassiveTriggerScriptDataManager.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
+#include "characters/CharacterItem.h"
 #include "core/data/Language.h"
 #include "core/data/MiscParams.h"
+#include "core/data/OrvLocalization.h"
 #include "crew/trainers/TrainerBuffDescDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/DeviceLanguage.h"
@@ -368,6 +370,54 @@ TEST_F(PartTables, APartsCapStaysWithinItsOwnMaximum) {
         << "the total of all rows is the cap";
     EXPECT_TRUE(WeaponLevelDataManager::Instance().GetLevelData(&item).mIsAtMaxLevel);
     EXPECT_EQ(WeaponLevelDataManager::Instance().GetLevelCap(static_cast<const WeaponItem*>(nullptr)), 1);
+}
+
+TEST_F(PartTables, OwnedPartsOrderByTierThenLevelAndPromoteWithAMaxedCopy) {
+    Reload(WeaponDataManager::Instance(), R"([
+        {"ID": "Pipe_1", "a0": "!!PIPE", "a5": "Red", "fam1": "Exhaust", "a7": "5", "a9": "1"},
+        {"ID": "Pipe_2", "a0": "!!PIPE", "a5": "Red", "fam1": "Exhaust", "a7": "5", "a9": "2"},
+        {"ID": "Cog_1", "a0": "!!COG", "a5": "Blue", "fam1": "Engine", "a7": "5", "a9": "1"}])");
+    auto part = [](const char* id, float level, const char* uid) {
+        auto made = std::make_shared<WeaponItem>(id, level, 0, false);
+        made->UniqueID = uid;
+        return made;
+    };
+    const auto low = part("Pipe_1", 2, "low");
+    const auto high = part("Pipe_1", 4, "high");
+    const auto next = part("Pipe_2", 1, "next");
+    EXPECT_EQ(low->CompareTo(nullptr), -1);
+    EXPECT_EQ(low->CompareTo(high.get()), -1);
+    EXPECT_EQ(high->CompareTo(low.get()), 1);
+    EXPECT_EQ(high->CompareTo(next.get()), -1) << "the tier comes before the level";
+    EXPECT_EQ(low->CompareTo(part("Pipe_1", 2.5f, "other").get()), 0) << "the whole level counts";
+
+    EXPECT_EQ(part("Pipe_1", 4.5f, "x")->GetLevelText(), "4.5");
+    EXPECT_EQ(part("Pipe_1", 5, "x")->GetLevelText(), OrvCore::OrvLocalization::Get("!!MAX"));
+    EXPECT_EQ(low->GetPromotedWeaponData(), Part("Pipe_2"));
+    EXPECT_EQ(next->GetPromotedWeaponData(), nullptr);
+
+    // Promotion needs the part at its maximum, a next tier and another maxed copy of its row.
+    auto* player = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    auto& owned = player->SaveData.ResourceData;
+    const auto maxed = part("Pipe_1", 5, "maxed");
+    const auto copy = part("Pipe_1", 5, "copy");
+    const auto cog = part("Cog_1", 5, "cog");
+    owned.Weapons = {{"maxed", maxed}, {"low", low}, {"cog", cog}};
+    EXPECT_FALSE(maxed->CanPromote()) << "the other copy is below its maximum";
+    owned.Weapons.emplace_back("copy", copy);
+    EXPECT_TRUE(maxed->CanPromote());
+    EXPECT_FALSE(low->CanPromote());
+    EXPECT_FALSE(cog->CanPromote()) << "no next tier";
+    EXPECT_FALSE(WeaponItem("Pipe_1", 5, 0, true).CanPromote()) << "a stock part";
+
+    // Parts no character holds, by type, in the order of the player's parts.
+    auto racer = CharacterItem::Create();
+    racer->WeaponSet = {cog, maxed, nullptr};
+    owned.Characters.push_back(racer);
+    using Parts = std::vector<std::shared_ptr<WeaponItem>>;
+    EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(int(WeaponType::Exhaust)), (Parts{low, copy}));
+    EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(int(WeaponType::Engine)), Parts{});
+    EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(-1), (Parts{low, copy}));
 }
 
 TEST_F(PartTables, CacheStepsInFileOrder) {

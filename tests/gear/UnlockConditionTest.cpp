@@ -96,7 +96,7 @@ TEST_F(UnlockConditions, TheDictionaryTextAndLevelListTheTerms) {
     EXPECT_EQ(UnlockCondition("gear:2").GetConditionCharacterLevel(), -1);
 }
 
-TEST_F(UnlockConditions, ARepeatedKeyKeepsItsFirstTermAsADataError) {
+TEST_F(UnlockConditions, ARepeatedKeyIsADataErrorAndEveryTermStillHolds) {
     Engine::LogCapture log;
     const UnlockCondition condition("level:15, gear:1, LEVEL:2", "db_Test.json row R_1");
     EXPECT_EQ(condition.GetConditionDict(),
@@ -106,6 +106,13 @@ TEST_F(UnlockConditions, ARepeatedKeyKeepsItsFirstTermAsADataError) {
     EXPECT_TRUE(condition.IsUnlocked(Racer("A_1", 15, 1).get(), nullptr));
     ASSERT_EQ(log.Count(Engine::LogType::Error), 1);
     EXPECT_TRUE(log.Contains("DATA ERROR: db_Test.json row R_1"));
+    // The stricter term coming second still holds the character back.
+    const UnlockCondition stricterLater("level:2, level:15");
+    EXPECT_EQ(stricterLater.GetConditionDict(), (std::vector<std::pair<std::string, int>>{{"level", 2}}));
+    EXPECT_EQ(stricterLater.GetConditionCharacterLevel(), 2);
+    EXPECT_FALSE(stricterLater.IsUnlocked(Racer("A_1", 10, 1).get(), nullptr));
+    EXPECT_TRUE(stricterLater.IsUnlocked(Racer("A_1", 15, 1).get(), nullptr));
+    EXPECT_TRUE(stricterLater.IsUnlocked(Racer("A_1", 10, 1).get(), std::string_view("level")));
 }
 
 } // namespace

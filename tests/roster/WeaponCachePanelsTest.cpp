@@ -31,6 +31,7 @@
 #include "roster/PartLevelRows.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/WeaponAssignPopup.h"
+#include "roster/parts/WeaponCacheCompareTileScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/CurrencyDataManager.h"
@@ -228,10 +229,26 @@ TEST_F(WeaponCachePanels, CompareHidesTheColourEntriesAndGivesThePlayersFilterBa
     EXPECT_EQ(children(), 2);
     EXPECT_TRUE(Active(page->compareBlank));
     EXPECT_FALSE(Active(page->compareManage));
+    EXPECT_FALSE(page->compareTileOther->gameObject()->activeSelf());
     page->mDispList.front()->OnTapCallback(nullptr);
     EXPECT_EQ(children(), 2);
     EXPECT_FALSE(Active(page->compareBlank));
     EXPECT_TRUE(Active(page->compareManage));
+    // Each side reads its part's name, level and power beside its tile.
+    const struct {
+        WeaponCacheCompareTileScript* side;
+        const char* part;
+        const char* level;
+        const char* power;
+    } sides[] = {{page->compareTileCurrent.Get(), "RedA", "1", "50"}, {page->compareTileOther.Get(), "RedB", "2", "40"}};
+    for (const auto& side : sides) {
+        ASSERT_TRUE(side.side && side.side->gameObject()->activeSelf()) << side.part;
+        EXPECT_EQ(side.side->val_Name->text(), WeaponDataManager::Instance().GetData(side.part)->Name);
+        EXPECT_EQ(side.side->val_Level->text(), side.level) << side.part;
+        EXPECT_EQ(side.side->val_Power->text(), side.power) << side.part;
+        EXPECT_EQ(ShownChildren(Engine::Ref<Engine::GameObject>(side.side->tileAnchor->gameObject())).size(), 1u)
+            << side.part;
+    }
     page->OnTapManageCompare();
     EXPECT_EQ(page->menuMode, Mode::MAIN);
     EXPECT_EQ(page->currentWeapon->UniqueID, "r2");

@@ -28,6 +28,16 @@ float NumberOr0(const std::string& text) {
     float number = 0;
     return Engine::TryParseFloat(text, number) ? number : 0.0f;
 }
+
+// The logo of the character category a boost names, or the boost's own when the category is
+// missing or has none.
+std::string CategoryLogoOr(const std::string& categoryId, std::string fallback) {
+    if (categoryId.empty() || !CharacterCategoryDataManager::HasInstance()) {
+        return fallback;
+    }
+    const CharacterCategoryData* category = CharacterCategoryDataManager::Instance().GetData(categoryId, true);
+    return category && !category->LogoTexture().empty() ? category->LogoTexture() : fallback;
+}
 } // namespace
 
 BuffData::BuffData(const TrainerData& trainer)
@@ -59,12 +69,23 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::stri
 } // namespace
 
 void BuffData::ReplaceDescription(std::string& text) const {
-    // Only the every-colour words are known here: the gem tables name no colours yet.
+    // Every colour reads as "all" whatever the gem table holds; one colour by its gem row's name.
     if (Gem == GemType::Rainbow) {
         const std::string gemWord = OrvCore::OrvLocalization::Get("!!GEM_ALL");
         ReplaceAll(text, "<gem_type>", gemWord);
         ReplaceAll(text, "<move_color>", OrvCore::OrvLocalization::Get("!!ABILITY_ALL"));
         ReplaceAll(text, "<val2>", gemWord);
+    } else if (Gem != GemType::None) {
+        if (const std::optional<std::string> gemWord = FindBuffGemName(Gem)) {
+            ReplaceAll(text, "<gem_type>", *gemWord);
+            ReplaceAll(text, "<move_color>", *gemWord);
+            ReplaceAll(text, "<val2>", *gemWord);
+        }
+    }
+    if (ModGemType != GemModifier::None) {
+        if (const std::optional<std::string> modifierWord = FindBuffGemModifierName(ModGemType)) {
+            ReplaceAll(text, "<gem_type>", *modifierWord);
+        }
     }
     if (Value2Strings) {
         std::string names;
@@ -374,7 +395,8 @@ BuffData::BuffData(const BoostData& boost) : BuffID(boost.ID()), Source(BuffSour
 BuffData::BuffData(const ScaledBoostItem& scaledBoost) : BuffID(scaledBoost.ID()), Source(BuffSource::Boost) {
     if (const BoostData* row = scaledBoost.Data()) {
         Value = scaledBoost.ScaledBoostValue();
-        IconName = row->LogoTexture;
+        // A part's boost shows the logo of the category its boost type names, when there is one.
+        IconName = CategoryLogoOr(row->BoostType, row->LogoTexture);
         RegisterBuffData(row->Buff);
         FillDescriptions(row->Buff);
     }
@@ -389,13 +411,7 @@ BuffData::BuffData(const BoostItem& boost) : BuffID(boost.ID), Source(BuffSource
     }
     *this = BuffData(*row);
     IsLimitedTime = !boost.IsPerpetual();
-    if (!boost.boostGroup.empty() && CharacterCategoryDataManager::HasInstance()) {
-        if (const CharacterCategoryData* category =
-                CharacterCategoryDataManager::Instance().GetData(boost.boostGroup, true);
-            category && !category->LogoTexture().empty()) {
-            IconName = category->LogoTexture();
-        }
-    }
+    IconName = CategoryLogoOr(boost.boostGroup, IconName);
 }
 
 BuffData::BuffData(const WeaponItem& part, const WeaponEffectData& weaponEffect, int variantNo)
@@ -438,6 +454,29 @@ std::string BuffData::GetPreviewDescription(const WeaponItem& base, float newLev
     }
     next->ReplaceDescription(text);
     return text;
+}
+
+void BuffData::GetBuffDescription(const CharacterCategoryData* era, std::string& player_desc,
+                                  std::string& enemy_desc) {
+    player_desc.clear();
+    enemy_desc.clear();
+    if (!era || era->Buff().empty()) {
+        return;
+    }
+    BuffData buff;
+    buff.RegisterBuffData(era->Buff());
+    buff.Value = NumberOr0(era->LinkResultValue1());
+    buff.LoadValue2(era->LinkResultValue2());
+    const TrainerBuffDescData* row = TrainerBuffDescDataManager::HasInstance()
+                                         ? TrainerBuffDescDataManager::Instance().GetData(era->Buff(), true)
+                                         : nullptr;
+    if (!row) {
+        return;
+    }
+    player_desc = row->desc;
+    enemy_desc = row->descAI;
+    buff.ReplaceDescription(player_desc);
+    buff.ReplaceDescription(enemy_desc);
 }
 
 std::string BuffData::SourceName(BuffSource source) {

@@ -18,9 +18,16 @@
 class AbilityItem;
 class BoostData;
 class BoostItem;
+class CharacterCategoryData;
 class ScaledBoostItem;
 class WeaponEffectData;
 class WeaponItem;
+
+
+// The shown names of a gem colour and of a gem modifier come from the board's tables, which the
+// game supplies; none when the table is missing or has no row for it.
+std::optional<std::string> FindBuffGemName(GemType gem);
+std::optional<std::string> FindBuffGemModifierName(GemModifier modifier);
 
 class BuffData {
 public:
@@ -151,6 +158,11 @@ public:
         Value += other.Value;
         Value2 += other.Value2;
     }
+    // The player-side and opponent-side texts of a character category's link buff, for the
+    // character lists: both empty without the row, its buff name or the buff's description. The
+    // value is read after the name, so a negated kind shows its value as written.
+    static void GetBuffDescription(const CharacterCategoryData* era, std::string& player_desc,
+                                   std::string& enemy_desc);
     // The draw of the regain-health chance: an integer in 0..10000; the match gives its own rule
     // stream.
     static std::function<int()>& ChanceRoll();

@@ -55,13 +55,13 @@ UnlockCondition::UnlockCondition(std::string_view text, std::string_view owner) 
             malformed_.push_back(piece);
             term.readable = false;
         }
-        const bool repeated = std::any_of(terms_.begin(), terms_.end(),
-                                          [&](const Term& t) { return !t.group && t.key == term.key; });
-        if (repeated) {
+        term.repeated = std::any_of(terms_.begin(), terms_.end(),
+                                    [&](const Term& t) { return !t.group && t.key == term.key; });
+        if (term.repeated) {
+            // Every term still has to hold; only the key's listing keeps its first value.
             Engine::Debug::LogError("DATA ERROR: " + (owner.empty() ? std::string("a table row") : std::string(owner)) +
                                     ": the condition \"" + data_ + "\" gives the key \"" + term.key +
-                                    "\" twice; its first term is kept");
-            continue;
+                                    "\" twice; its first value is listed");
         }
         terms_.push_back(std::move(term));
     }
@@ -131,7 +131,7 @@ bool UnlockCondition::IsUnlocked(const CharacterItem* character, std::string_vie
 std::vector<std::pair<std::string, int>> UnlockCondition::GetConditionDict() const {
     std::vector<std::pair<std::string, int>> out;
     for (const Term& term : terms_) {
-        if (!term.group) {
+        if (!term.group && !term.repeated) {
             out.emplace_back(term.key, term.minimum);
         }
     }

@@ -2,7 +2,8 @@
 // (level, gear, rarity, plevel for the player's level, wlevel for the part's level; keys in any
 // case) or a bare superstar group id the character must belong to. All terms must hold; an empty
 // condition holds. A term whose key is none of these, or whose value is not a number, never holds.
-// A key given twice keeps its first term: the second is a data error of the owning row.
+// A key given twice is a data error of the owning row: both terms must hold, and the key's
+// listing keeps its first value.
 #pragma once
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ public:
     // Terms that are neither a known key with a number nor a bare id; the caller reports them.
     const std::vector<std::string>& Malformed() const { return malformed_; }
 
-    // Each keyed term's lower-case key and value, in the condition's order.
+    // Each keyed term's lower-case key and value, in the condition's order; a repeated key once.
     std::vector<std::pair<std::string, int>> GetConditionDict() const;
     // The displayable terms (level, gear, rarity, plevel) as their localized texts followed by
     // their values, joined by " & ".
@@ -42,6 +43,7 @@ private:
         std::string key; // lower case; the id for a group term
         int minimum = 0;
         bool readable = true; // a known key with a number
+        bool repeated = false; // an earlier term has the same key
     };
     bool Holds(const Term& term, const CharacterItem* character, const WeaponItem* part) const;
     bool InGroup(const CharacterItem* character) const;

@@ -171,6 +171,46 @@ bool WeaponItem::AtMaxLevel() const {
     return Weapon && level_ >= float(Weapon->MaxLevel);
 }
 
+std::string WeaponItem::GetLevelText() const {
+    return AtMaxLevel() ? OrvCore::OrvLocalization::Get("!!MAX") : Engine::Format("{0}", level_);
+}
+
+int WeaponItem::CompareTo(const WeaponItem* other) const {
+    if (!other) {
+        return -1;
+    }
+    const int tier = Weapon ? Weapon->Tier : 0;
+    const int otherTier = other->Weapon ? other->Weapon->Tier : 0;
+    if (tier != otherTier) {
+        return tier < otherTier ? -1 : 1;
+    }
+    return Level() < other->Level() ? -1 : (Level() > other->Level() ? 1 : 0);
+}
+
+WeaponData* WeaponItem::GetPromotedWeaponData() const {
+    if (!Weapon || !WeaponDataManager::HasInstance()) {
+        return nullptr;
+    }
+    return WeaponDataManager::Instance().GetWeaponAtTier(Weapon->NameKey(), Weapon->Tier + 1);
+}
+
+bool WeaponItem::CanPromote() const {
+    if (!Weapon || IsStockWeapon || !AtMaxLevel() || !GetPromotedWeaponData()) {
+        return false;
+    }
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!info) {
+        return false;
+    }
+    for (const auto& [uid, part] : info->SaveData.ResourceData.Weapons) {
+        if (part && part->UniqueID != UniqueID && part->Weapon && part->Weapon->ID() == Weapon->ID() &&
+            part->AtMaxLevel()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Engine::Json::Object WeaponItem::ToDict(bool includeUniqueId) const {
     Engine::Json::Object dict;
     if (includeUniqueId) {
@@ -217,6 +257,26 @@ std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllEquippedWeapons() {
         }
     }
     return equipped;
+}
+
+std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllUnEquippedWeapons(int weaponType) {
+    std::vector<std::shared_ptr<WeaponItem>> free;
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!info) {
+        return free;
+    }
+    const auto equipped = GetAllEquippedWeapons();
+    for (const auto& [uid, part] : info->SaveData.ResourceData.Weapons) {
+        if (!part || (weaponType != -1 && (!part->Weapon || int(part->Weapon->Family) != weaponType))) {
+            continue;
+        }
+        const bool held = std::any_of(equipped.begin(), equipped.end(),
+                                      [&](const auto& other) { return other->UniqueID == part->UniqueID; });
+        if (!held) {
+            free.push_back(part);
+        }
+    }
+    return free;
 }
 
 bool WeaponItem::IsEffectActive(int index, const CharacterItem* character) const {

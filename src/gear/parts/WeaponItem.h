@@ -58,6 +58,15 @@ public:
     // The same line, not limited.
     int Talent() const;
     bool AtMaxLevel() const;
+    // "!!MAX" at the maximum level, else the stored level (with its fraction, when it has one).
+    std::string GetLevelText() const;
+    // The part order: by tier, then by level, both ascending; a missing part sorts after (-1).
+    int CompareTo(const WeaponItem* other) const;
+    // The row of the same line one tier up, or null.
+    WeaponData* GetPromotedWeaponData() const;
+    // At its maximum level, not a stock part, a next tier exists, and the player owns another
+    // part of the same row that is at its maximum level too.
+    bool CanPromote() const;
     // "UniqueID" (when asked), "ID", "Xp", "Variant", "Level" (floored), and "RandomBoosts"
     // (boost id -> quality) when the part has any: read back, the part is the same.
     Engine::Json::Object ToDict(bool includeUniqueId) const;
@@ -67,6 +76,9 @@ public:
     bool IsBetterThanAndInSameFamily(const WeaponItem& candidate) const;
     // The parts the player's characters have equipped.
     static std::vector<std::shared_ptr<WeaponItem>> GetAllEquippedWeapons();
+    // The player's parts no character holds, in the order of the player's parts, of one type
+    // (every type for -1).
+    static std::vector<std::shared_ptr<WeaponItem>> GetAllUnEquippedWeapons(int weaponType);
     // The row's base boost at the part's own level; null without a row.
     std::shared_ptr<ScaledBoostItem> ScaledBoost() const;
 

@@ -55,27 +55,6 @@ void LoadTexture(const std::string& path, Engine::Image* image) {
     OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image);
 }
 
-// The player's parts that no character holds.
-std::vector<std::shared_ptr<WeaponItem>> FreeParts() {
-    std::vector<std::shared_ptr<WeaponItem>> free;
-    const QFResourceData* resources = Economy::Resources();
-    if (!resources) {
-        return free;
-    }
-    const auto held = WeaponItem::GetAllEquippedWeapons();
-    for (const auto& [uid, part] : resources->Weapons) {
-        if (!part) {
-            continue;
-        }
-        const bool isHeld = std::any_of(held.begin(), held.end(),
-                                        [&](const auto& other) { return other->UniqueID == part->UniqueID; });
-        if (!isHeld) {
-            free.push_back(part);
-        }
-    }
-    return free;
-}
-
 } // namespace
 
 // ---- meter --------------------------------------------------------------------------------------
@@ -237,8 +216,8 @@ void PartsTileScript::DetectBadging() {
                                              tileLayout == PartsTileLayout::Inventory_Evo_Featured);
         const WeaponData* mine = weaponItem->Weapon;
         bool better = false;
-        for (const auto& free : FreeParts()) {
-            if (!free->Weapon || free->Weapon->Family != weaponType || free->UniqueID == weaponItem->UniqueID) {
+        for (const auto& free : WeaponItem::GetAllUnEquippedWeapons(int(weaponType))) {
+            if (!free->Weapon || free->UniqueID == weaponItem->UniqueID) {
                 continue;
             }
             const int tier = mine ? mine->Tier : 0;
@@ -254,10 +233,7 @@ void PartsTileScript::DetectBadging() {
         return;
     }
     if (tileLayout == PartsTileLayout::RosterHub && weaponItem && weaponItem->IsStockWeapon) {
-        const auto free = FreeParts();
-        const bool any = std::any_of(free.begin(), free.end(),
-                                     [&](const auto& part) { return part->Weapon && part->Weapon->Family == weaponType; });
-        if (any) {
+        if (!WeaponItem::GetAllUnEquippedWeapons(int(weaponType)).empty()) {
             UIUtils::SetShown(stackBadge, true);
             UIUtils::SetShown(stackBadgeEffect, true);
             UIUtils::SetShown(suggestedBadge, false);

@@ -14,6 +14,7 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
 #include "menus/dropdown/DropDownFilterControllerScript.h"
+#include "roster/parts/WeaponCacheCompareTileScript.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -114,6 +115,7 @@ public:
     std::string EquipRequirementText() const;
     // COMPARE: the focused part, then the compared one (or the blank while none is chosen).
     Engine::Ref<Engine::GameObject> compareRoot, compareBlank, compareManage;
+    Engine::Ref<WeaponCacheCompareTileScript> compareTileCurrent, compareTileOther;
     void RefreshCompareTiles();
     // The compare tile's Manage: the compared part is focused and COMPARE left.
     void OnTapManageCompare();

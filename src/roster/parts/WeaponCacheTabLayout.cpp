@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/dropdown/DropDownFilterControllerScript.h"
+#include "roster/parts/WeaponCacheCompareTileScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -38,6 +39,24 @@ namespace {
 Engine::TextLabel* Text(Engine::GameObject* parent, const std::string& name, Engine::Vector2 center,
                         Engine::Vector2 size, int fontSize) {
     return Label(Box(name, parent->transform(), center, size), "", fontSize);
+}
+
+// One side of the COMPARE block: the part's tile at the left, its name, level, power and effect
+// lines beside it; hidden until it has a part.
+WeaponCacheCompareTileScript* CompareTile(Engine::Transform* parent) {
+    Engine::GameObject* box = Box("CompareTile", parent, {0, 0}, {260, 120});
+    auto* tile = box->AddComponent<WeaponCacheCompareTileScript>();
+    Engine::GameObject* background = Fill("Background", box->transform());
+    Paint(background, Engine::Color(0.1f, 0.1f, 0.14f));
+    tile->background.Reset(background);
+    tile->currentRoot.Reset(Box("Current", box->transform(), {-75, 0}, {118, 118}));
+    tile->tileAnchor.Reset(Box("TileAnchor", box->transform(), {-75, 0}, {110, 110})->transform());
+    tile->val_Name.Reset(Text(box, "Name", {60, 40}, {140, 30}, 20));
+    tile->val_Level.Reset(Text(box, "Level", {60, 12}, {140, 26}, 18));
+    tile->val_Power.Reset(Text(box, "Power", {60, -14}, {140, 26}, 18));
+    tile->val_Effects.Reset(Text(box, "Effects", {60, -44}, {140, 32}, 12));
+    box->SetActive(false);
+    return tile;
 }
 
 } // namespace
@@ -139,17 +158,20 @@ Engine::GameObject* BuildPage() {
     // COMPARE: the focused part and the compared one side by side, Manage on the second.
     Engine::GameObject* compare = Box("CompareBlock", r, {0, -430}, {1040, 140});
     tab->CompareBlock.Reset(compare);
-    Engine::GameObject* compareRoot = Box("CompareRoot", compare->transform(), {-200, 0}, {260, 120});
+    Engine::GameObject* compareRoot = Box("CompareRoot", compare->transform(), {-230, 0}, {540, 120});
     compareRoot->AddComponent<Engine::HorizontalLayoutGroup>()->SetSpacing(20);
     tab->compareRoot.Reset(compareRoot);
+    for (auto* side : {&tab->compareTileCurrent, &tab->compareTileOther}) {
+        side->Reset(CompareTile(compareRoot->transform()));
+    }
     Engine::GameObject* blank = Box("CompareBlank", compareRoot->transform(), {0, 0}, {110, 110});
     Paint(blank, Engine::Color(0.15f, 0.15f, 0.2f));
     tab->compareBlank.Reset(blank);
     tab->compareManage.Reset(
-        KeyButton("Manage", compare->transform(), {120, 0}, {180, 70}, "!!WEAPON_BUTTON_MANAGE", tab,
+        KeyButton("Manage", compare->transform(), {150, 0}, {180, 70}, "!!WEAPON_BUTTON_MANAGE", tab,
                   "OnTapManageCompare")
             ->gameObject());
-    KeyButton("CancelCompare", compare->transform(), {360, 0}, {200, 70}, "!!BUTTON_CANCEL", tab,
+    KeyButton("CancelCompare", compare->transform(), {380, 0}, {200, 70}, "!!BUTTON_CANCEL", tab,
               "OnTapCancelCompare");
 
     KeyButton("Close", r, {450, 640}, {140, 60}, "!!BUTTON_CLOSE", tab, "OnTapClose");

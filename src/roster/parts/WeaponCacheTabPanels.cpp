@@ -19,6 +19,7 @@
 #include "gear/parts/WeaponTileScript.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/dropdown/DropDownFilterControllerScript.h"
+#include "roster/parts/WeaponCacheCompareTileScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -215,12 +216,11 @@ void WeaponCacheTabController::RefreshCompareTiles() {
     if (!root) {
         return;
     }
-    ClearChildren(root->transform(), compareBlank.Get());
-    if (currentWeapon) {
-        PartTile(root->transform(), currentWeapon);
+    if (WeaponCacheCompareTileScript* focused = compareTileCurrent.Get()) {
+        focused->Populate(currentWeapon, false);
     }
-    if (compareWeapon) {
-        PartTile(root->transform(), compareWeapon);
+    if (WeaponCacheCompareTileScript* other = compareTileOther.Get()) {
+        other->Populate(compareWeapon, true);
     }
     // The blank stays last, shown while no part is chosen.
     if (Engine::GameObject* blank = compareBlank.Get()) {
