@@ -221,6 +221,14 @@ void AllianceManager::LoadPlayerDataFromDict(const Engine::Json::Object& record)
     BlockedAllianceIds = Ids(record, "blocked_syndicate_ids");
     PendingInviteAllianceIds = Ids(record, "pending_invite_syndicate_ids");
     SetPendingApplications(Ids(record, "pending_apply_syndicate_ids"));
+    // The factions the player blocked, was invited to or applied to are shown by name: their
+    // records are fetched, in that order.
+    std::vector<std::string> others = BlockedAllianceIds;
+    others.insert(others.end(), PendingInviteAllianceIds.begin(), PendingInviteAllianceIds.end());
+    others.insert(others.end(), pendingApplications_.begin(), pendingApplications_.end());
+    if (!others.empty() && requestOtherAlliances) {
+        requestOtherAlliances(others);
+    }
 }
 
 void AllianceManager::SetPendingApplications(const std::vector<std::string>& ids) {

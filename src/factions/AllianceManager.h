@@ -51,6 +51,8 @@ public:
     std::function<void()> requestPlayerAlliance;
     // Tells the server the player is still here (set with the request above).
     std::function<void()> sendHeartbeat;
+    // Asks the server, without blocking, for the records of the factions named (set with the above).
+    std::function<void(const std::vector<std::string>&)> requestOtherAlliances;
     // Whether the game is ready for the heartbeat (the session's ready state).
     std::function<bool()> gameReady;
 

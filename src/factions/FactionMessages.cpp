@@ -695,6 +695,14 @@ void RegisterFactionMessageHandlers(KQMultiplayer& bus) {
             }
         }
     };
+    Manager().requestOtherAlliances = [](const std::vector<std::string>& ids) {
+        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+        if (manager && manager->session) {
+            if (auto op = Multiplayer::Multiplayer::GetOtherAlliances(*manager->session, ids, nullptr)) {
+                op->Execute();
+            }
+        }
+    };
     // A session ended by a login on another device sends nothing more.
     Manager().gameReady = [] {
         SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;

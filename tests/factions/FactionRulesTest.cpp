@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/data/OrvLocalization.h"
+#include "engine/util/Json.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -196,6 +197,20 @@ TEST_F(FactionRules, TheHeartbeatWaitsForTheGameAndAsksForTheFactionOnceAfterARe
     manager.gameReady = nullptr;
     manager.sendHeartbeat = nullptr;
     manager.requestPlayerAlliance = nullptr;
+}
+
+TEST_F(FactionRules, TheStandingFetchesTheBlockedInvitingAndAppliedFactionsInThatOrder) {
+    AllianceManager& manager = AllianceManager::Instance();
+    std::vector<std::vector<std::string>> asked;
+    manager.requestOtherAlliances = [&asked](const std::vector<std::string>& ids) { asked.push_back(ids); };
+    manager.LoadPlayerDataFromDict(Engine::Json::Parse(R"({"role": "Officer", "blocked_syndicate_ids": ["b1"],
+        "pending_invite_syndicate_ids": ["i1", "i2"], "pending_apply_syndicate_ids": ["p1", "p1"]})")
+                                       .as_object());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (std::vector<std::string>{"b1", "i1", "i2", "p1"}));
+    manager.LoadPlayerDataFromDict(Engine::Json::Parse(R"({"role": "Officer", "blocked_syndicate_ids": []})").as_object());
+    EXPECT_EQ(asked.size(), 1u) << "no faction named, nothing asked";
+    manager.requestOtherAlliances = nullptr;
 }
 
 TEST_F(FactionRules, ALeavingLeaderNamesTheHighestThenStrongestMemberAndNeverNobody) {
