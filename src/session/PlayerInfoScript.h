@@ -123,6 +123,13 @@ public:
     // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h"). The
     // rule is OrvCore::BuildSeasonDaysString; this name stays for the callers of the player.
     static std::string BuildSeasonDaysString(int seconds);
+    // How many of an item the player owns, whatever its kind (a currency's stored balance, copies
+    // of a part, a poster's count, a skin, a loot pool); -1 when unknown or not owned.
+    int GetInventoryCount(std::string_view itemId) const;
+    static std::string BuildTimerString(int seconds);
+    static std::string BuildTimerString2(int seconds);
+    static std::string BuildTimerStringForHealthPack(int seconds);
+    static std::string BuildTimerStringForDailyGacha(int seconds);
 
 private:
     Engine::Routine PlatformIDWait();

@@ -73,6 +73,29 @@ TEST_F(Economy, RewardEqualityAndCounts) {
     EXPECT_THROW(++it, OrvCore::ArgumentException);
 }
 
+TEST_F(Economy, InventoryCountOfAnyKindOfItem) {
+    Res().SetCurrencyInventory({{"SoftCurrency", 40}});
+    Dispatch(R"([[12100, 0, [{"UniqueID": "p1", "ID": "W_1"}, {"UniqueID": "p2", "ID": "W_1"}]]])");
+    Dispatch(R"([[3020,0,["Poster_A",3]]])");
+    Res().Skins.push_back(SkinDataManager::Instance().GetData("Skin_A"));
+    const struct {
+        const char* id;
+        int count;
+    } cases[] = {
+        {"SoftCurrency", 40}, {"HardCurrency", -1}, // a currency the inventory does not hold
+        {"W_1", 2},           {"Poster_A", 3},      {"Poster_Plain", 0},
+        {"Skin_A", 1},        {"Skin_B", -1},       {"Pool_Only", 1},
+        {"Pool_Both", -1}, // a currency before a loot pool
+        {"Dual", -1},      // a currency before a poster
+        {"Nothing", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(holder->GetInventoryCount(c.id), c.count) << c.id;
+    }
+    Res().Weapons.clear();
+    EXPECT_EQ(holder->GetInventoryCount("W_1"), -1);
+}
+
 TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
     Engine::Image* image = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
     std::vector<std::string> calls;
