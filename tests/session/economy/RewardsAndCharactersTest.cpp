@@ -10,6 +10,7 @@
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {
@@ -155,6 +156,32 @@ TEST_F(Economy, GrantingARewardGoesByKind) {
     EXPECT_TRUE(Res().IsInventoryItemAlreadyCollected("Poster_A"));
     EXPECT_TRUE(Res().IsInventoryItemAlreadyCollected(RewardEntry("HealthPack:1"))); // currencies always are
     EXPECT_FALSE(Res().IsInventoryItemAlreadyCollected(RewardEntry("Skin_B")));
+}
+
+TEST_F(Economy, ALocalBundleGrantGivesItsXpAndEachEntryByKindAndBecomesCurrent) {
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    auto bundle = std::make_shared<RewardManager::QuestRewards>();
+    bundle->XP = 40;
+    bundle->BaseRewards.push_back(std::make_shared<RewardEntry>("SoftCurrency:50"));
+    bundle->LootBoxRewards.push_back(std::make_shared<RewardEntry>("Poster_A:2"));
+    bundle->GuaranteedRewards.push_back(std::make_shared<RewardEntry>("Pool_Only:3")); // a draw, no item
+    bundle->TrackDropRewards.push_back(std::make_shared<RewardEntry>("Skin_B"));
+    RewardManager::GivePVERewardsLocal(bundle, nullptr);
+    EXPECT_EQ(holder->SaveData.PlayerData->RankXP, 40);
+    EXPECT_EQ(Res().SoftCurrency(), 50);
+    EXPECT_EQ(Poster("Poster_A"), 2);
+    ASSERT_EQ(Res().Skins.size(), 1u);
+    EXPECT_EQ(Res().Skins[0]->ID(), "Skin_B");
+    // Neither the poster, the skin nor the draw turns into a balance of its id.
+    for (const char* id : {"Poster_A", "Skin_B", "", "Pool_Only"}) {
+        EXPECT_FALSE(Res().CurrencyInventory().contains(id)) << id;
+    }
+    EXPECT_EQ(RewardManager::CurrentQuestRewards(), bundle);
+    // No bundle: nothing granted, the current bundle stays.
+    RewardManager::GivePVERewardsLocal(nullptr, nullptr);
+    EXPECT_EQ(holder->SaveData.PlayerData->RankXP, 40);
+    EXPECT_EQ(RewardManager::CurrentQuestRewards(), bundle);
+    RewardManager::SetCurrentQuestRewards(nullptr);
 }
 
 std::string Characters(const std::string& list) {
