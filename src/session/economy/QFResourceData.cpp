@@ -721,6 +721,46 @@ std::shared_ptr<WeaponItem> QFResourceData::GetWeapon(std::string_view uniqueId)
     return it == Weapons.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<CharacterItem> QFResourceData::GetCharacterWithWeapon(const std::string& uniqueId) const {
+    if (uniqueId.empty()) {
+        return nullptr;
+    }
+    for (const auto& character : Characters) {
+        if (character && character->HasEquippedWeapon(uniqueId)) {
+            return character;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CharacterItem> QFResourceData::GetCharacterWithWeapon(const WeaponItem* weapon) const {
+    return weapon ? GetCharacterWithWeapon(weapon->UniqueID) : nullptr;
+}
+
+std::shared_ptr<WeaponItem> QFResourceData::GetFirstWeapon(std::string_view weaponID) const {
+    for (const auto& [uid, part] : Weapons) {
+        if (part && part->WeaponID == weaponID && !GetCharacterWithWeapon(part->UniqueID)) {
+            return part;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> QFResourceData::GetEquippedWeaponUniqueIds() const {
+    std::vector<std::string> ids;
+    for (const auto& character : Characters) {
+        if (!character) {
+            continue;
+        }
+        for (const auto& part : character->WeaponSet) {
+            if (part && !part->UniqueID.empty()) {
+                ids.push_back(part->UniqueID);
+            }
+        }
+    }
+    return ids;
+}
+
 // ---- collected items --------------------------------------------------------------------------------
 
 bool QFResourceData::IsInventoryItemAlreadyCollected(const RewardEntry& entry) const {

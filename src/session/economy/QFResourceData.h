@@ -136,6 +136,13 @@ public:
     void DeserializePosters(const Engine::Json::Array& posterArray);
     int GetWeaponAmount(std::string_view weaponID) const;
     std::shared_ptr<WeaponItem> GetWeapon(std::string_view uniqueId) const;
+    // The first owned character wearing the part of that unique id; none for an empty id.
+    std::shared_ptr<CharacterItem> GetCharacterWithWeapon(const std::string& uniqueId) const;
+    std::shared_ptr<CharacterItem> GetCharacterWithWeapon(const WeaponItem* weapon) const;
+    // The first owned part of that row id that no owned character wears; none when all are worn.
+    std::shared_ptr<WeaponItem> GetFirstWeapon(std::string_view weaponID) const;
+    // The unique ids of the worn parts, character by character, slot by slot.
+    std::vector<std::string> GetEquippedWeaponUniqueIds() const;
     bool IsWeaponCacheFull() const { return int(Weapons.size()) > WeaponInventorySpace; }
     bool IsWrestlerInventorySpaceFull() const { return int(Characters.size()) >= CharacterInventorySpace(); }
 

@@ -340,6 +340,23 @@ TEST_F(Economy, OwnedPartsAreReplacedWholeAndCharactersShareThem) {
     EXPECT_EQ(Res().Weapons.size(), 2u);
 }
 
+TEST_F(Economy, WornPartsAreFoundByTheirWearerAndTheFirstFreeCopyByItsRow) {
+    Dispatch(R"([[12100, 0, [{"UniqueID": "p1", "ID": "W_1"}, {"UniqueID": "p2", "ID": "W_1"},
+                            {"UniqueID": "p3", "ID": "W_1"}]]])");
+    Dispatch(R"([[7004, 0, {"wrestler_data": "[{\"ID\":\"A_1\",\"Weapons\":[\"p2\",null,null]},{\"ID\":\"B_1\",\"Weapons\":[null,\"p1\",null]}]"}]])");
+    ASSERT_EQ(Res().Characters.size(), 2u);
+    EXPECT_EQ(Res().GetCharacterWithWeapon("p2"), Res().Characters[0]);
+    EXPECT_EQ(Res().GetCharacterWithWeapon(Res().GetWeapon("p1").get()), Res().Characters[1]);
+    EXPECT_FALSE(Res().GetCharacterWithWeapon("p3"));
+    EXPECT_FALSE(Res().GetCharacterWithWeapon(""));
+    EXPECT_FALSE(Res().GetCharacterWithWeapon(static_cast<const WeaponItem*>(nullptr)));
+    EXPECT_EQ(Res().GetEquippedWeaponUniqueIds(), (std::vector<std::string>{"p2", "p1"}));
+    EXPECT_EQ(Res().GetFirstWeapon("W_1"), Res().GetWeapon("p3"));
+    Res().Characters[0]->WeaponSet[1] = Res().GetWeapon("p3");
+    EXPECT_FALSE(Res().GetFirstWeapon("W_1")) << "every copy is worn";
+    EXPECT_FALSE(Res().GetFirstWeapon("W_9"));
+}
+
 TEST_F(Economy, APartMadeFromShardsJoinsTheOwnedPartsOnceAndABadReplyAddsNothing) {
     Engine::LogCapture log;
     Dispatch(R"([[12105,0,{"UniqueID":"part-new-1","ID":"Weapon_X","Variant":0,"Xp":0}]])");
