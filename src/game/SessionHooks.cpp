@@ -34,6 +34,9 @@ void SessionHooks::Install() {
     FormationDataManager::RegisterRewardKind();
     // The notice kinds the features own.
     ActivatePromoteNoticeNode::RegisterKind();
+    QFPlayerData::createReadyNotice = [](QFPlayerData::ReadyNoticeMode mode, const std::string& id, float wait) {
+        ActivatePromoteNoticeNode::CreateActivatePromoteNotice(ActivatePromoteNoticeNode::Mode(int(mode)), id, wait);
+    };
     RankupRewardNoticeNode::presenter = [](RankupRewardNoticeNode& notice) { PlayerRankupController::Show(notice); };
     RankupRewardNoticeNode::presentNow = [](int rank) {
         if (GameNoticeManager::HasInstance()) {

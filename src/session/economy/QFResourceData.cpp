@@ -358,6 +358,11 @@ void QFResourceData::AddCurrencyToInventoryLocal(std::string_view currencyName, 
                                   CurrencyCategoryEnum::Consumable})) {
         OrvCore::ToastController::ShowItemReceived();
     }
+    if (IsCategory(currencyName, {CurrencyCategoryEnum::CharacterShard})) {
+        if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+            holder->SaveData.PlayerData->CheckForGantrekActivatePromote(CurrencyRow(currencyName), false);
+        }
+    }
     if (IsCategory(currencyName,
                    {CurrencyCategoryEnum::AbilityToken, CurrencyCategoryEnum::CharacterShard})) {
         bHangerRefresh = true;
@@ -456,6 +461,11 @@ void QFResourceData::AddPosterLocal(PosterData* poster, int num, const QFTransac
     } else {
         Posters.emplace_back(poster, num);
         entry = &Posters.back();
+    }
+    if (poster->CharacterToRecruit) {
+        if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+            holder->SaveData.PlayerData->CheckForGantrekActivateFromPoster(poster->CharacterToRecruit->ID(), false);
+        }
     }
     if (num != 0) {
         OrvCore::ToastController::ShowItemReceived();

@@ -12,7 +12,9 @@
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyMessages.h"
+#include "session/player/QFPlayerData.h"
 
 namespace {
 
@@ -242,6 +244,49 @@ TEST_F(Economy, RosterBadgeCountsGroupsTheShardsWouldUnlock) {
     Dispatch(R"([[7013,0,{"ID":"A_2"}]])");
     Res().UpdateHangerStackCount();
     EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0);
+}
+
+TEST_F(Economy, ArrivingShardsOrPostersAnnounceACharacterReadyToActivateOrPromote) {
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    SessionHooks::EnsureInstalled();
+    const auto installed = QFPlayerData::createReadyNotice;
+    std::vector<std::string> notices;
+    QFPlayerData::createReadyNotice = [&](QFPlayerData::ReadyNoticeMode mode, const std::string& id, float wait) {
+        const char* names[] = {"activate", "promote", "poster"};
+        notices.push_back(std::string(names[int(mode)]) + " " + id + (wait == 0.5f ? "" : " (wait?)"));
+    };
+    EconomyTest::Reload(SSGroupDataManager::Instance(), R"([{"ID": "A", "d4": "1"}, {"ID": "B", "d4": "1"}])");
+    EconomyTest::Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "A_1", "a0": "1", "e8": "A", "f1": "Shard_A", "f6": "Shard_A:5", "f7": "Shard_A:10", "e5": "2"},
+        {"ID": "A_2", "a0": "2", "e8": "A", "f1": "Shard_A"},
+        {"ID": "B_1", "a0": "1", "e8": "B"}])");
+    EconomyTest::Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_A", "WrestlerToUnlock": "A_2"}])");
+    PosterData* poster = PosterDataManager::Instance().GetData("Poster_A");
+
+    // Nobody owned on these shards: the group's base character, once they pay its activation.
+    Dispatch(R"([[9001,0,{"Currency":{"Shard_A":4}}]])");
+    EXPECT_TRUE(notices.empty());
+    Dispatch(R"([[9001,0,{"Currency":{"Shard_A":5}}]])");
+    EXPECT_EQ(notices, std::vector<std::string>{"activate A_1"});
+    // A poster of a character in hand announces that character; its shards then announce nothing.
+    notices.clear();
+    Res().AddPosterLocal(poster, 1, nullptr);
+    EXPECT_EQ(notices, std::vector<std::string>{"poster A_2"});
+    notices.clear();
+    Res().AddCurrencyToInventoryLocal("Shard_A", 1, nullptr);
+    EXPECT_TRUE(notices.empty());
+    // An owned character on the shards decides: ready once they pay its promotion.
+    Dispatch(R"([[7013,0,{"ID":"A_1","StartedRarity":1}]])");
+    notices.clear();
+    Res().AddCurrencyToInventoryLocal("Shard_A", 3, nullptr); // 9
+    EXPECT_TRUE(notices.empty());
+    Res().AddCurrencyToInventoryLocal("Shard_A", 1, nullptr); // 10
+    EXPECT_EQ(notices, std::vector<std::string>{"promote A_1"});
+    // Other currencies never ask.
+    notices.clear();
+    Res().AddCurrencyToInventoryLocal("SoftCurrency", 100, nullptr);
+    EXPECT_TRUE(notices.empty());
+    QFPlayerData::createReadyNotice = installed;
 }
 
 // A conversion's reply hands its first three items, as texts, to the store's report, which knows
