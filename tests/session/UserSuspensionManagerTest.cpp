@@ -8,13 +8,11 @@
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 #include "session/UserSuspensionManager.h"
-#include "core/data/Language.h"
-#include "core/data/LocalizationDataManager.h"
-#include "engine/platform/TextAssets.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
+#include "support/EnglishTexts.h"
 
 namespace {
 
@@ -127,28 +125,9 @@ static void TapText(OrvCore::SimplePopupController* popups) {
     Engine::ExecuteEvents::Execute(popups->Body->gameObject(), *data, &Engine::IPointerUpHandler::OnPointerUp);
 }
 
-// The help page's address comes from the texts, as it does in the game.
-struct HelpPageText {
-    HelpPageText() {
-        Reset();
-        Engine::TextAssets::Register("Languages/LocalizationSettings",
-                                     R"({"sheetTitles": ["General"], "useSystemLanguagePerDefault": false,)"
-                                     R"( "defaultLangCode": "EN"})");
-        Engine::TextAssets::Register("Languages/EN_General",
-                                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
-                                     "<entry name=\"!!BAN_TOOL_CONTACT_FAQ_URL\">https://help.example/faq</entry>"
-                                     "</sheet>\n");
-    }
-    ~HelpPageText() { Reset(); }
-    static void Reset() {
-        Language::Reset();
-        Engine::TextAssets::UnregisterAll();
-        LocalizationDataManager::Instance().Unload();
-    }
-};
-
 TEST_F(Bans, ChatAndTournamentBansRefuseOnlyWhileInForceAndTheirButtonTakesTheLinkOff) {
-    HelpPageText texts;
+    // The help page's address comes from the texts, as it does in the game.
+    const Testing::EnglishTexts texts({{"!!BAN_TOOL_CONTACT_FAQ_URL", "https://help.example/faq"}});
     OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
     const std::int64_t now = OrvCore::RJUtils::UTCToEpochTimeMillis(OrvCore::RJUtils::ServerTimeUtc());
     const std::int64_t past = now - 60000;
