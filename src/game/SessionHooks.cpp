@@ -14,6 +14,7 @@
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaMainController.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "menus/rankup/PlayerRankupController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
@@ -32,6 +33,9 @@ void SessionHooks::Install() {
     // Reward kinds.
     GachaPoolDataManager::RegisterRewardKind();
     FormationDataManager::RegisterRewardKind();
+    QFResourceData::isGrabBagCurrency = [](std::string_view id) {
+        return GrabBagDataManager::HasInstance() && GrabBagDataManager::Instance().GetGrabBagDataByCurrency(id);
+    };
     // The notice kinds the features own.
     ActivatePromoteNoticeNode::RegisterKind();
     QFPlayerData::createReadyNotice = [](QFPlayerData::ReadyNoticeMode mode, const std::string& id, float wait) {

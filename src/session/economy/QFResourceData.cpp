@@ -37,6 +37,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/RewardEntry.h"
@@ -308,6 +309,26 @@ int QFResourceData::GetGachaTokenCount() const {
         }
     }
     return Economy::Clamp32(sum);
+}
+
+int QFResourceData::GetTotalInventoryStackCount_r12() const {
+    SessionHooks::EnsureInstalled();
+    long long sum = 0;
+    for (const auto& [id, amount] : _currencyInventory) {
+        if (IsCategory(id, {CurrencyCategoryEnum::BagToken}) && isGrabBagCurrency && isGrabBagCurrency(id)) {
+            sum += amount;
+        }
+    }
+    return Economy::Clamp32(sum);
+}
+
+void QFResourceData::UpdateInventoryRelatedStackCounts() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder || &holder->SaveData.ResourceData != this || !holder->SaveData.PlayerData ||
+        !holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Inventory)) {
+        return;
+    }
+    StackCountManager::Instance().Set(StackCountType::Stack_Inventory, GetTotalInventoryStackCount_r12());
 }
 
 int QFResourceData::GetXPValueOfAllXPCurrencies() const {

@@ -168,7 +168,12 @@ public:
     void UpdateHangerStackCount();
     // The inventory and loot badges follow the grab bags and gacha events, which come with the
     // menus' feature unlocks; until then there is nothing to count.
-    void UpdateInventoryRelatedStackCounts() {}
+    // The inventory badge: the bag tokens that open a grab bag, once the inventory is unlocked.
+    void UpdateInventoryRelatedStackCounts();
+    // The stored balances of the bag tokens that some grab bag takes.
+    int GetTotalInventoryStackCount_r12() const;
+    // Whether a grab bag takes the currency: filled by the grab bags.
+    static inline std::function<bool(std::string_view currencyId)> isGrabBagCurrency;
     void UpdateWeaponStackCount();
     void MarkTokensAsUpdated() { TokenInventoryChanged.Invoke(); }
 

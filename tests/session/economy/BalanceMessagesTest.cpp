@@ -9,6 +9,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
@@ -287,6 +288,25 @@ TEST_F(Economy, ArrivingShardsOrPostersAnnounceACharacterReadyToActivateOrPromot
     Res().AddCurrencyToInventoryLocal("SoftCurrency", 100, nullptr);
     EXPECT_TRUE(notices.empty());
     QFPlayerData::createReadyNotice = installed;
+}
+
+TEST_F(Economy, TheInventoryBadgeCountsTheBagTokensAGrabBagTakes) {
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    // Bag_1 and HardCurrency open bags; only Bag_1 is a bag token.
+    EconomyTest::Reload(GrabBagDataManager::Instance(), R"([{"BagID": "GB_Token", "BagCost": "Bag_1"},
+                                                            {"BagID": "GB_Gems", "BagCost": "HardCurrency:250"}])");
+    auto badge = [] { return StackCountManager::Instance().Get(StackCountType::Stack_Inventory); };
+    Dispatch(R"([[3016,0,"{\"Bag_1\":3,\"HardCurrency\":40,\"Gacha_1\":5}"]])");
+    EXPECT_EQ(badge(), 3);
+    Res().AddCurrencyToInventoryLocal("Bag_1", 2, nullptr);
+    EXPECT_EQ(badge(), 5);
+    Res().ConsumeCurrencyFromInventoryLocal("Bag_1", 4, nullptr);
+    EXPECT_EQ(badge(), 1);
+    // A token no bag takes is not counted.
+    EconomyTest::Reload(GrabBagDataManager::Instance(), R"([{"BagID": "GB_Gems", "BagCost": "HardCurrency:250"}])");
+    Res().AddCurrencyToInventoryLocal("Gacha_1", 1, nullptr);
+    EXPECT_EQ(badge(), 0);
+    GrabBagDataManager::Instance().Unload();
 }
 
 // A conversion's reply hands its first three items, as texts, to the store's report, which knows
