@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/SimplePopupController.h"
-#include "support/EnglishTexts.h"
+#include "ui/UiPartsTesting.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ static void TapText(OrvCore::SimplePopupController* popups) {
 
 TEST_F(Bans, ChatAndTournamentBansRefuseOnlyWhileInForceAndTheirButtonTakesTheLinkOff) {
     // The help page's address comes from the texts, as it does in the game.
-    const Testing::EnglishTexts texts({{"!!BAN_TOOL_CONTACT_FAQ_URL", "https://help.example/faq"}});
+    const UiParts::Languages texts({{"!!BAN_TOOL_CONTACT_FAQ_URL", "https://help.example/faq"}});
     OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
     const std::int64_t now = OrvCore::RJUtils::UTCToEpochTimeMillis(OrvCore::RJUtils::ServerTimeUtc());
     const std::int64_t past = now - 60000;
