@@ -443,3 +443,25 @@ int PlayerInfoScript::GetInventoryCount(std::string_view itemId) const {
     }
     return RewardKinds::IsGachaPool(itemId) ? 1 : -1;
 }
+
+std::string PlayerInfoScript::GetAdIDInfo() const {
+    if (!bAdIDCallResult) {
+        return "Request: Fail\n";
+    }
+    return "Request: Success\nAdID : " + AdID + "\nTracking : " + (bTrackingEnabled ? "TRUE" : "FALSE") +
+           "\nError : " + errorMes;
+}
+
+std::string PlayerInfoScript::MakeJS(std::string_view key, const Engine::Json::Value* value) {
+    std::string text = "\"" + std::string(key) + "\":";
+    if (!value || value->is_null()) {
+        return text;
+    }
+    if (value->is_string()) {
+        return text + "\"" + std::string(value->as_string()) + "\"";
+    }
+    if (value->is_bool()) {
+        return text + (value->as_bool() ? "1" : "0");
+    }
+    return text + Engine::Json::Write(*value);
+}

@@ -76,6 +76,11 @@ public:
     void StartAdIDRequest();
     void StartPlatformIDWait();
     bool IsAdIDReady() const { return AdIDReady; }
+    // What the advertising-id request answered, line by line, for diagnostics.
+    std::string GetAdIDInfo() const;
+    // One JSON member as text, "key":value: nothing after the colon for no value, a text in
+    // quotes as it stands, a flag as 1 or 0, anything else in its JSON form.
+    static std::string MakeJS(std::string_view key, const Engine::Json::Value* value);
     bool IsStartupPlatformIDReady() const { return PlatformIDReady; }
 
     // The document of a new player whose name is the server's player id.
