@@ -18,6 +18,17 @@ std::string TwoDigits(int value) {
     return value < 0 ? "-" + digits : digits;
 }
 
+// "<timer>" in a localised sentence replaced, every time it stands, by the countdown text.
+std::string WithTimer(const char* key, int seconds) {
+    std::string text = OrvLocalization::Get(key);
+    const std::string marker = "<timer>";
+    const std::string timer = BuildSeasonDaysString(seconds);
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + timer.size())) {
+        text.replace(at, marker.size(), timer);
+    }
+    return text;
+}
+
 } // namespace
 
 std::string BuildSeasonDaysString(int seconds) {
@@ -40,6 +51,33 @@ std::string BuildSeasonDaysString(int seconds) {
                OrvLocalization::Get("!!SEC_ABBREV");
     }
     return TwoDigits(secs) + OrvLocalization::Get("!!SEC_ABBREV");
+}
+
+std::string BuildTimerString(int seconds) {
+    return WithTimer("!!TIMER_COUNTDOWN", seconds);
+}
+
+std::string BuildTimerString2(int seconds) {
+    // Hours are not wrapped at a day: a clock-like "25:01:01".
+    return std::to_string(seconds / 3600) + ":" + TwoDigits((seconds % 3600) / 60) + ":" + TwoDigits(seconds % 60);
+}
+
+std::string BuildTimerStringForHealthPack(int seconds) {
+    if (seconds < 3600) {
+        return std::to_string(seconds / 60) + ":" + TwoDigits(seconds % 60);
+    }
+    if (seconds < 86400) {
+        return std::to_string((seconds / 3600) % 24) + ":" + TwoDigits((seconds % 3600) / 60);
+    }
+    return std::to_string(seconds / 86400) + OrvLocalization::Get("!!DAY_ABBREV") + ":" +
+           TwoDigits((seconds / 3600) % 24);
+}
+
+std::string BuildTimerStringForDailyGacha(int seconds) {
+    if (seconds == 0) {
+        return OrvLocalization::Get("!!BUTTON_COLLECT") + "!";
+    }
+    return WithTimer("!!DAILY_GACHA_COUNTDOWN", seconds);
 }
 
 } // namespace OrvCore

@@ -6,5 +6,13 @@
 namespace OrvCore {
 
 std::string BuildSeasonDaysString(int seconds);
+// "!!TIMER_COUNTDOWN" with the countdown text in place of "<timer>".
+std::string BuildTimerString(int seconds);
+// Total hours, minutes and seconds as "h:mm:ss".
+std::string BuildTimerString2(int seconds);
+// "m:ss" under an hour, "h:mm" under a day, then days and hours.
+std::string BuildTimerStringForHealthPack(int seconds);
+// The collect text once the token is due, else "!!DAILY_GACHA_COUNTDOWN" with the countdown.
+std::string BuildTimerStringForDailyGacha(int seconds);
 
 } // namespace OrvCore

@@ -14,6 +14,7 @@
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaMainController.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "menus/rankup/PlayerRankupController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
@@ -32,8 +33,14 @@ void SessionHooks::Install() {
     // Reward kinds.
     GachaPoolDataManager::RegisterRewardKind();
     FormationDataManager::RegisterRewardKind();
+    QFResourceData::isGrabBagCurrency = [](std::string_view id) {
+        return GrabBagDataManager::HasInstance() && GrabBagDataManager::Instance().GetGrabBagDataByCurrency(id);
+    };
     // The notice kinds the features own.
     ActivatePromoteNoticeNode::RegisterKind();
+    QFPlayerData::createReadyNotice = [](QFPlayerData::ReadyNoticeMode mode, const std::string& id, float wait) {
+        ActivatePromoteNoticeNode::CreateActivatePromoteNotice(ActivatePromoteNoticeNode::Mode(int(mode)), id, wait);
+    };
     RankupRewardNoticeNode::presenter = [](RankupRewardNoticeNode& notice) { PlayerRankupController::Show(notice); };
     RankupRewardNoticeNode::presentNow = [](int rank) {
         if (GameNoticeManager::HasInstance()) {

@@ -1,9 +1,16 @@
 #include "session/PlayerInfoScript.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "characters/tables/PosterDataManager.h"
 #include "characters/tables/XPTableDataManager.h"
+#include "crew/skins/SkinDataManager.h"
+#include "gear/parts/WeaponDataManager.h"
+#include "gear/parts/WeaponItem.h"
+#include "session/CurrencyDataManager.h"
+#include "session/economy/RewardEntry.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
 
@@ -409,4 +416,52 @@ void PlayerInfoScript::SendSave() {
             SendSave();
         }
     })->Execute();
+}
+
+int PlayerInfoScript::GetInventoryCount(std::string_view itemId) const {
+    const QFResourceData& resources = SaveData.ResourceData;
+    if (CurrencyDataManager::HasInstance() && CurrencyDataManager::Instance().ContainsKey(itemId)) {
+        // The balance as stored, without the event boosts of a read.
+        const auto& inventory = resources.CurrencyInventory();
+        const auto it = inventory.find(std::string(itemId));
+        return it == inventory.end() ? -1 : it->second;
+    }
+    if (WeaponDataManager::HasInstance() && WeaponDataManager::Instance().ContainsKey(itemId)) {
+        const auto copies = std::count_if(resources.Weapons.begin(), resources.Weapons.end(),
+                                          [&](const auto& owned) { return owned.second && owned.second->WeaponID == itemId; });
+        return copies == 0 ? -1 : int(copies);
+    }
+    if (PosterDataManager::HasInstance()) {
+        if (const PosterData* poster = PosterDataManager::Instance().GetData(itemId, true)) {
+            return resources.GetPosterCount(poster);
+        }
+    }
+    if (SkinDataManager::HasInstance() && SkinDataManager::Instance().ContainsKey(itemId)) {
+        const bool owned = std::any_of(resources.Skins.begin(), resources.Skins.end(),
+                                       [&](const SkinData* skin) { return skin && skin->ID() == itemId; });
+        return owned ? 1 : -1;
+    }
+    return RewardKinds::IsGachaPool(itemId) ? 1 : -1;
+}
+
+std::string PlayerInfoScript::GetAdIDInfo() const {
+    if (!bAdIDCallResult) {
+        return "Request: Fail\n";
+    }
+    return "Request: Success\nAdID : " + AdID + "\nTracking : " + (bTrackingEnabled ? "TRUE" : "FALSE") +
+           "\nError : " + errorMes;
+}
+
+std::string PlayerInfoScript::MakeJS(std::string_view key, const Engine::Json::Value* value) {
+    std::string text = "\"" + std::string(key) + "\":";
+    if (!value || value->is_null()) {
+        return text;
+    }
+    if (value->is_string()) {
+        return text + "\"" + std::string(value->as_string()) + "\"";
+    }
+    if (value->is_bool()) {
+        return text + (value->as_bool() ? "1" : "0");
+    }
+    return text + Engine::Json::Write(*value);
 }

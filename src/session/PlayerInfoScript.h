@@ -76,6 +76,11 @@ public:
     void StartAdIDRequest();
     void StartPlatformIDWait();
     bool IsAdIDReady() const { return AdIDReady; }
+    // What the advertising-id request answered, line by line, for diagnostics.
+    std::string GetAdIDInfo() const;
+    // One JSON member as text, "key":value: nothing after the colon for no value, a text in
+    // quotes as it stands, a flag as 1 or 0, anything else in its JSON form.
+    static std::string MakeJS(std::string_view key, const Engine::Json::Value* value);
     bool IsStartupPlatformIDReady() const { return PlatformIDReady; }
 
     // The document of a new player whose name is the server's player id.
@@ -123,6 +128,13 @@ public:
     // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h"). The
     // rule is OrvCore::BuildSeasonDaysString; this name stays for the callers of the player.
     static std::string BuildSeasonDaysString(int seconds);
+    // How many of an item the player owns, whatever its kind (a currency's stored balance, copies
+    // of a part, a poster's count, a skin, a loot pool); -1 when unknown or not owned.
+    int GetInventoryCount(std::string_view itemId) const;
+    static std::string BuildTimerString(int seconds);
+    static std::string BuildTimerString2(int seconds);
+    static std::string BuildTimerStringForHealthPack(int seconds);
+    static std::string BuildTimerStringForDailyGacha(int seconds);
 
 private:
     Engine::Routine PlatformIDWait();

@@ -7,3 +7,19 @@
 std::string PlayerInfoScript::BuildSeasonDaysString(int seconds) {
     return OrvCore::BuildSeasonDaysString(seconds);
 }
+
+std::string PlayerInfoScript::BuildTimerString(int seconds) {
+    return OrvCore::BuildTimerString(seconds);
+}
+
+std::string PlayerInfoScript::BuildTimerString2(int seconds) {
+    return OrvCore::BuildTimerString2(seconds);
+}
+
+std::string PlayerInfoScript::BuildTimerStringForHealthPack(int seconds) {
+    return OrvCore::BuildTimerStringForHealthPack(seconds);
+}
+
+std::string PlayerInfoScript::BuildTimerStringForDailyGacha(int seconds) {
+    return OrvCore::BuildTimerStringForDailyGacha(seconds);
+}

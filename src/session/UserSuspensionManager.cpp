@@ -65,19 +65,62 @@ bool UserSuspensionManager::BlockOnlyIfPermaBanned() {
     return false;
 }
 
+namespace {
+// The ban record as it stands, loaded from the server or not.
+const QFPlayerData* RecordedPlayer() {
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+}
+
+bool BlocksChat(BanType type) {
+    return type == BanType::ChatOnly || type == BanType::TournamentAndChat;
+}
+
+bool BlocksTournaments(BanType type) {
+    return type == BanType::TournamentOnly || type == BanType::TournamentAndChat;
+}
+} // namespace
+
 bool UserSuspensionManager::PlayerBannedFromChat() {
-    const QFPlayerData* player = LoadedPlayer();
-    return player && player->UserBanned &&
-           (player->UserBanStatus == BanType::ChatOnly || player->UserBanStatus == BanType::TournamentAndChat);
+    const QFPlayerData* player = RecordedPlayer();
+    return player && player->UserBanned && BlocksChat(player->UserBanStatus);
+}
+
+bool UserSuspensionManager::PlayerBannedFromTournaments() {
+    const QFPlayerData* player = RecordedPlayer();
+    return player && player->UserBanned && BlocksTournaments(player->UserBanStatus);
 }
 
 bool UserSuspensionManager::BlockChatAccessIfRequested() {
     const QFPlayerData* player = LoadedPlayer();
-    if (!PlayerBannedFromChat() || !IsBanInForce(*player, OrvCore::RJUtils::ServerTimeUtc())) {
+    if (!player || !BlocksChat(player->UserBanStatus) || !IsBanInForce(*player, OrvCore::RJUtils::ServerTimeUtc())) {
         return false;
     }
-    ShowBanPopup(nullptr);
+    ShowBanPopup([this] { ClearEventTrigger(); });
     return true;
+}
+
+bool UserSuspensionManager::BlockTournamentAccessIfRequested() {
+    const QFPlayerData* player = LoadedPlayer();
+    if (!player || !BlocksTournaments(player->UserBanStatus) ||
+        !IsBanInForce(*player, OrvCore::RJUtils::ServerTimeUtc())) {
+        return true;
+    }
+    ShowBanPopup([this] { ClearEventTrigger(); });
+    return false;
+}
+
+void UserSuspensionManager::ClearEventTrigger() {
+    // The shared popup's text stays; later popups on it must not open the help page.
+    if (!OrvCore::SimplePopupController::HasInstance()) {
+        return;
+    }
+    Engine::TextLabel* body = OrvCore::SimplePopupController::Instance()->Body.Get();
+    if (!body) {
+        return;
+    }
+    if (auto* listener = body->gameObject()->GetComponent<TapListener>()) {
+        listener->listeners.clear();
+    }
 }
 
 std::string UserSuspensionManager::ComputeBanTypeVerbose(BanType banType) {

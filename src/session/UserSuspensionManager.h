@@ -31,10 +31,17 @@ public:
     // false without showing it again.
     bool BlockOnlyIfPermaBanned();
 
-    // True when the player is banned from chat (a chat ban of any end); false without player data.
+    // True when the player is banned from chat (a chat ban of any end, whether or not the server's
+    // player data has been read); false without player data.
     static bool PlayerBannedFromChat();
-    // True (chat refused) when a chat ban is in force: the ban popup is shown.
+    // The same for tournaments.
+    static bool PlayerBannedFromTournaments();
+    // True (chat refused) when a chat ban is in force: the ban popup is shown, and its button
+    // takes the help link off the popup text.
     bool BlockChatAccessIfRequested();
+    // True when tournaments may be entered; false, with the ban popup, while a tournament ban is
+    // in force.
+    bool BlockTournamentAccessIfRequested();
 
     // A ban is in force while the server clock is not later than its end.
     static bool IsBanInForce(const QFPlayerData& player, Engine::DateTime serverNow);
@@ -49,6 +56,8 @@ public:
     // Makes a tap on the popup's body text open the help page.
     void AddEventTriggerForUrl(Engine::TextLabel* bodyText);
     void ClickExternalUrl();
+    // Takes the help link off the shared popup's text.
+    void ClearEventTrigger();
     void CloseApp();
 
 private:

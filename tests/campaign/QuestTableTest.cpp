@@ -16,7 +16,9 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "tutorial/table/TutorialDataManager.h"
 
 using CampaignTesting::Tables;
 using CampaignTesting::TableTexts;
@@ -372,4 +374,57 @@ TEST(QuestTable, RowsReadTheSameInAnyOrderAndTheFirstBadColumnIsTheListsFirst) {
             EXPECT_NE(std::string(error.what()).find("member 'a0'"), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(QuestTable, AFirstRunQuestsBundleIsItsXpDropsAndItsBlocksFixedRewards) {
+    TableTexts t;
+    t.misc.insert(t.misc.size() - 1, R"(, {"Parameter": "TutorialBlocks", "Value": "Intro,Fight2,Fight3"})");
+    t.currencies = R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "XP_Gantrek_1"},
+                       {"CurrencyID": "SoftCurrency_Supply"}, {"CurrencyID": "SoftCurrency_Oil"}])";
+    t.leagues = R"([{"ID": "LG_Book1", "QuestLine": "Main", "BookID": "Book"}])";
+    t.quests[0] = R"([
+        {"QuestID": "Q1", "a0": "LG_Book1", "o": 1, "b5": 25, "c": ["SoftCurrency:40"]},
+        {"QuestID": "Q2", "a0": "LG_Book1", "o": 2, "b5": 30},
+        {"QuestID": "Q3", "a0": "LG_Book1", "o": 3, "b5": 10},
+        {"QuestID": "Q4", "a0": "LG_Book1", "o": 4}])";
+    TutorialDataManager::Instance().Unload();
+    TutorialDataManager::Instance().Load(R"([{"State": "Intro", "Block": "Intro", "QuestID": "Q4"},
+        {"State": "Fight2", "Block": "Fight2", "QuestID": "Q1"}, {"State": "Fight3", "Block": "Fight3", "QuestID": "Q2"},
+        {"State": "Later", "Block": "Later", "QuestID": "Q3"}])");
+    Tables tables(t);
+    auto items = [](const RewardManager::RewardList& list) {
+        std::vector<std::string> out;
+        for (const auto& entry : list) {
+            out.push_back(entry->GetItemID() + ":" + std::to_string(entry->Amount));
+        }
+        return out;
+    };
+    const auto before = RewardManager::CurrentQuestRewards();
+
+    const auto second = RewardManager::GetFTUEQuestRewards("Q1");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->XP, 25);
+    EXPECT_EQ(items(second->GuaranteedRewards), std::vector<std::string>{"SoftCurrency:40"});
+    EXPECT_EQ(items(second->BaseRewards),
+              (std::vector<std::string>{"XP_Gantrek_1:2", "SoftCurrency_Supply:50", "SoftCurrency_Oil:5"}));
+    EXPECT_EQ(items(second->LootBoxRewards),
+              (std::vector<std::string>{"XP_Gantrek_1:4", "SoftCurrency_Supply:70", "SoftCurrency_Oil:10"}));
+
+    const auto third = RewardManager::GetFTUEQuestRewards("Q2");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->XP, 30);
+    EXPECT_EQ(items(third->BaseRewards),
+              (std::vector<std::string>{"XP_Gantrek_1:2", "SoftCurrency_Supply:70", "SoftCurrency_Oil:5"}));
+
+    // A first-run block of another name brings the quest's own XP and nothing fixed.
+    const auto intro = RewardManager::GetFTUEQuestRewards("Q4");
+    ASSERT_TRUE(intro);
+    EXPECT_TRUE(intro->BaseRewards.empty());
+    EXPECT_TRUE(intro->LootBoxRewards.empty());
+
+    // A block outside the first run, or no quest at all: no bundle.
+    EXPECT_FALSE(RewardManager::GetFTUEQuestRewards("Q3"));
+    EXPECT_FALSE(RewardManager::GetFTUEQuestRewards("Q404"));
+    EXPECT_EQ(RewardManager::CurrentQuestRewards(), before) << "the current bundle is not touched";
+    TutorialDataManager::Instance().Unload();
 }

@@ -8,6 +8,8 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/EffectCleanup.h"
 #include "content/fx/PoolManager.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Log.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
@@ -125,6 +127,28 @@ TEST_F(Pools, ReleaseLaterWithoutAManagerLeavesTheObjectAlone) {
     world.StepSeconds(0.5f);
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->activeSelf());
+}
+
+TEST_F(Pools, CopiesOutsideThePoolsAndStampedLogLines) {
+    GameObject* loose = PoolManager::GOInstantiate(spark, {4, 5, 6}, Engine::Quaternion::identity());
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->transform()->position().x, 4);
+    EXPECT_EQ(loose->transform()->parent(), nullptr);
+    EXPECT_TRUE(manager->objectStore.empty()) << "no pool is made for it";
+    Engine::Ref<GameObject> held(loose);
+    PoolManager::GODestroy(loose, 0.5f);
+    world.StepSeconds(0.25f);
+    EXPECT_TRUE(held);
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(held);
+    PoolManager::GODestroy(nullptr);
+    EXPECT_EQ(PoolManager::GOFind("Spark"), spark);
+    EXPECT_EQ(PoolManager::GOFind("Nobody"), nullptr);
+
+    Engine::LogCapture log;
+    PoolManager::WarnStamp("{0} sparks left", 3);
+    const std::string frame = std::to_string(Engine::Time::frameCount());
+    EXPECT_TRUE(log.Contains("3 sparks left @ " + frame));
 }
 
 class AutoDestruct : public ::testing::Test {

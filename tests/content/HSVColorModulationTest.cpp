@@ -69,4 +69,37 @@ TEST(HSVColorModulation, TheHelperComputesOneBranchOfTheConversion) {
     EXPECT_EQ(h + s + v, 0.0f) << "black";
 }
 
+TEST(HSVColorModulation, PercentAdjustmentsMoveTowardsFullOrNone) {
+    HSVColorUtility U;
+    const Engine::Color rose{0.8f, 0.4f, 0.4f, 0.7f}; // H 0, S 0.5, V 0.8
+    struct Case {
+        std::string what;
+        Engine::Color got, want;
+    };
+    const std::vector<Case> cases = {
+        {"1 changes nothing, off-range channels included", U.adjustLumHSV({1.2f, 0.4f, -0.1f, 3}, 1),
+         {1.2f, 0.4f, -0.1f, 3}},
+        {"2 gives full value", U.adjustLumHSV(rose, 2), {1, 0.5f, 0.5f, 0.7f}},
+        {"0 gives black, alpha kept", U.adjustLumHSV(rose, 0), {0, 0, 0, 0.7f}},
+        {"1.5 goes half way up", U.adjustLumHSV(rose, 1.5f), {0.9f, 0.45f, 0.45f, 0.7f}},
+        {"0.5 goes half way down", U.adjustLumHSV(rose, 0.5f), {0.4f, 0.2f, 0.2f, 0.7f}},
+        {"3 overshoots and is clamped", U.adjustLumHSV(rose, 3), {1, 0.5f, 0.5f, 0.7f}},
+        {"the inverse of 0 is 2", U.adjustLumHSVInvert(rose, 0), {1, 0.5f, 0.5f, 0.7f}},
+        {"the inverse of 1 is 1", U.adjustLumHSVInvert(rose, 1), rose},
+        {"saturation 2 is full", U.adjustSatHSV(rose, 2), {0.8f, 0, 0, 0.7f}},
+        {"saturation 0 is grey", U.adjustSatHSV(rose, 0), {0.8f, 0.8f, 0.8f, 0.7f}},
+        {"saturation 1 changes nothing", U.adjustSatHSV(rose, 1), rose},
+        {"a grey value is set", U.adjustLumToGrayValue(rose, 0.4f), {0.4f, 0.2f, 0.2f, 0.7f}},
+        {"a grey value above 1 is full", U.adjustLumToGrayValue(rose, 1.6f), {1, 0.5f, 0.5f, 0.7f}},
+        {"a grey value below 0 is black", U.adjustLumToGrayValue(rose, -1), {0, 0, 0, 0.7f}},
+        {"alpha replaced", HSVColorUtility::adjustAlpha(rose, 0.25f), {0.8f, 0.4f, 0.4f, 0.25f}},
+    };
+    for (const Case& c : cases) {
+        ExpectColor(c.got, c.want, c.what);
+    }
+    EXPECT_FLOAT_EQ(HSVColorUtility::colorIntensity({0.5f, 0.5f, 0.5f, 1}), 0);
+    EXPECT_FLOAT_EQ(HSVColorUtility::colorIntensity({1, 0, 1, 0}), 1);
+    EXPECT_NEAR(HSVColorUtility::colorIntensity(rose), (0.6f + 0.2f + 0.2f) / 3, 1e-6f);
+}
+
 } // namespace

@@ -23,6 +23,9 @@ protected:
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sheet>"
             "<entry name=\"!!DAY_ABBREV\">d</entry><entry name=\"!!HR_ABBREV\">h</entry>"
             "<entry name=\"!!MIN_ABBREV\">m</entry><entry name=\"!!SEC_ABBREV\">s</entry>"
+            "<entry name=\"!!TIMER_COUNTDOWN\">Ends in &lt;timer&gt;</entry>"
+            "<entry name=\"!!DAILY_GACHA_COUNTDOWN\">Free in &lt;timer&gt;</entry>"
+            "<entry name=\"!!BUTTON_COLLECT\">Collect</entry>"
             "</sheet>\n");
     }
     void TearDown() override { Reset(); }
@@ -56,4 +59,32 @@ TEST_F(CountdownText, TheTwoLargestUnitsShowWithTheSmallerPadded) {
     for (const auto& c : cases) {
         EXPECT_EQ(PlayerInfoScript::BuildSeasonDaysString(c.seconds), c.text) << c.seconds;
     }
+}
+
+TEST_F(CountdownText, ClockFormsCountTheirOwnUnits) {
+    struct Case {
+        int seconds;
+        const char* total;      // hours:minutes:seconds, hours unwrapped
+        const char* healthPack; // minutes:seconds, hours:minutes, then days and hours
+    };
+    const Case cases[] = {
+        {0, "0:00:00", "0:00"},
+        {125, "0:02:05", "2:05"},
+        {3599, "0:59:59", "59:59"},
+        {3660, "1:01:00", "1:01"},
+        {86399, "23:59:59", "23:59"},
+        {90061, "25:01:01", "1d:01"},
+        {3 * 86400 + 7200, "74:00:00", "3d:02"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayerInfoScript::BuildTimerString2(c.seconds), c.total) << c.seconds;
+        EXPECT_EQ(PlayerInfoScript::BuildTimerStringForHealthPack(c.seconds), c.healthPack) << c.seconds;
+    }
+}
+
+TEST_F(CountdownText, SentencesTakeTheCountdownAndTheDueTokenSaysCollect) {
+    EXPECT_EQ(PlayerInfoScript::BuildTimerString(3600), "Ends in 1h 00m");
+    EXPECT_EQ(PlayerInfoScript::BuildTimerString(59), "Ends in 59s");
+    EXPECT_EQ(PlayerInfoScript::BuildTimerStringForDailyGacha(90061), "Free in 1d 01h");
+    EXPECT_EQ(PlayerInfoScript::BuildTimerStringForDailyGacha(0), "Collect!");
 }

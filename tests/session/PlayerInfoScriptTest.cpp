@@ -98,3 +98,27 @@ TEST_F(SavedState, ThePartCacheSizeComesWithThePlayerRecord) {
     ASSERT_TRUE(PlayerInfoScript::Load(Reply(fresh)));
     EXPECT_EQ(holder->SaveData.ResourceData.WeaponInventorySpace, 0);
 }
+
+TEST_F(SavedState, DiagnosticTextsOfTheAdvertisingIdAndOfOneMember) {
+    holder->bAdIDCallResult = false;
+    holder->AdID = "ignored";
+    EXPECT_EQ(holder->GetAdIDInfo(), "Request: Fail\n");
+    holder->bAdIDCallResult = true;
+    holder->AdID = "ad-42";
+    holder->bTrackingEnabled = false;
+    holder->errorMes = "none";
+    EXPECT_EQ(holder->GetAdIDInfo(), "Request: Success\nAdID : ad-42\nTracking : FALSE\nError : none");
+    holder->bTrackingEnabled = true;
+    EXPECT_NE(holder->GetAdIDInfo().find("Tracking : TRUE\n"), std::string::npos);
+
+    const struct {
+        Engine::Json::Value value;
+        const char* text;
+    } cases[] = {
+        {nullptr, R"("k":)"}, {"abc", R"("k":"abc")"}, {true, R"("k":1)"}, {false, R"("k":0)"}, {12, R"("k":12)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayerInfoScript::MakeJS("k", &c.value), c.text);
+    }
+    EXPECT_EQ(PlayerInfoScript::MakeJS("k", nullptr), R"("k":)");
+}

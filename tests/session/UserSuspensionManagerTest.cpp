@@ -8,6 +8,11 @@
 #include "engine/testing/World.h"
 #include "session/PlayerInfoScript.h"
 #include "session/UserSuspensionManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/UiPartsTesting.h"
 
 namespace {
 
@@ -112,4 +117,67 @@ TEST_F(Bans, OnlyAnAppBanInForceBlocksTheGame) {
         Load(c.banned, c.type, c.length);
         EXPECT_EQ(bans->BlockOnlyIfPermaBanned(), c.goesOn) << c.name;
     }
+}
+
+// A tap lifted on the popup's text, as the event system hands it to the text's listeners.
+static void TapText(OrvCore::SimplePopupController* popups) {
+    auto data = std::make_shared<Engine::PointerEventData>(nullptr);
+    Engine::ExecuteEvents::Execute(popups->Body->gameObject(), *data, &Engine::IPointerUpHandler::OnPointerUp);
+}
+
+TEST_F(Bans, ChatAndTournamentBansRefuseOnlyWhileInForceAndTheirButtonTakesTheLinkOff) {
+    // The help page's address comes from the texts, as it does in the game.
+    const UiParts::Languages texts({{"!!BAN_TOOL_CONTACT_FAQ_URL", "https://help.example/faq"}});
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    const std::int64_t now = OrvCore::RJUtils::UTCToEpochTimeMillis(OrvCore::RJUtils::ServerTimeUtc());
+    const std::int64_t past = now - 60000;
+    const std::int64_t future = now + 3600000;
+    const struct {
+        const char* name;
+        int type;
+        std::int64_t length;
+        bool chatRefused;
+        bool tournamentsAllowed;
+        bool bannedFromChat;       // the record alone, whatever its end
+        bool bannedFromTournaments;
+    } cases[] = {
+        {"chat, in force", 2, future, true, true, true, false},
+        {"chat, over", 2, past, false, true, true, false},
+        {"tournaments, in force", 1, future, false, false, false, true},
+        {"both, in force", 3, future, true, false, true, true},
+        {"both, over", 3, past, false, true, true, true},
+        {"the app, in force", 0, future, false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        Load(true, c.type, c.length);
+        EXPECT_EQ(UserSuspensionManager::PlayerBannedFromChat(), c.bannedFromChat) << c.name;
+        EXPECT_EQ(UserSuspensionManager::PlayerBannedFromTournaments(), c.bannedFromTournaments) << c.name;
+        EXPECT_EQ(bans->BlockChatAccessIfRequested(), c.chatRefused) << c.name;
+        EXPECT_EQ(bans->BlockTournamentAccessIfRequested(), c.tournamentsAllowed) << c.name;
+    }
+
+    // A chat ban in force: the popup's text opens the help page until its button is pressed.
+    Load(true, 2, future);
+    ASSERT_TRUE(bans->BlockChatAccessIfRequested());
+    world.Step();
+    ASSERT_TRUE(popups->currentPopupData());
+    EXPECT_EQ(popups->currentPopupData()->Title, "!!BAN_TOOL_CONTACT_TITLE_CHAT_SUSPEND");
+    auto& opened = Engine::Application::openedURLs();
+    opened.clear();
+    TapText(popups);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://help.example/faq"});
+    popups->OnClickYes();
+    world.Step();
+    TapText(popups);
+    EXPECT_EQ(opened.size(), 1u) << "the link went with the ban popup";
+}
+
+TEST_F(Bans, BeforeThePlayerDataHasLoadedNoBlockShowsAnything) {
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+    Player().LoadBanStatus(true, 3, 0, "reason"); // a permanent ban of both, not yet loaded
+    EXPECT_FALSE(bans->BlockChatAccessIfRequested());
+    EXPECT_TRUE(bans->BlockTournamentAccessIfRequested());
+    EXPECT_TRUE(UserSuspensionManager::PlayerBannedFromChat());
+    world.Step();
+    EXPECT_FALSE(popups->currentPopupData());
 }

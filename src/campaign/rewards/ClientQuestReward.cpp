@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "campaign/tables/QuestDataManager.h"
+#include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
 #include "events/pvp/QFBattleReward.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "tutorial/table/TutorialDataManager.h"
 
 namespace ClientQuestReward {
 
@@ -44,8 +46,29 @@ void Fill(RewardManager::QuestRewards& rewards, const QuestData* quest, bool won
     }
 }
 
+std::optional<RewardManager::FTUEQuest> FindFTUEQuest(const std::string& questId) {
+    const QuestData* quest = QuestDataManager::GetDataWithDifficulty(questId, 0);
+    if (!quest || !MiscParams::HasInstance() || !TutorialDataManager::HasInstance()) {
+        return std::nullopt;
+    }
+    for (const std::string& blockId : MiscParams::FtueBlocks()) {
+        const TutorialBlock* block = TutorialDataManager::Instance().HasBlock(blockId)
+                                         ? TutorialDataManager::Instance().GetDefaultBlock(blockId)
+                                         : nullptr;
+        if (block && block->QuestID == questId) {
+            RewardManager::FTUEQuest found{block->ID, quest->XPReward(), {}};
+            if (const auto* drops = quest->GuaranteedDrops()) {
+                found.guaranteed = *drops;
+            }
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
 void Register() {
     RewardManager::RegisterClientQuestReward(&Fill);
+    RewardManager::RegisterFTUEQuestFinder(&FindFTUEQuest);
 }
 
 } // namespace ClientQuestReward

@@ -4,6 +4,7 @@
 
 #include "engine/objects/Resources.h"
 #include "engine/objects/Routine.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
 
@@ -213,4 +214,35 @@ std::string PoolManager::ObjectBaseName(const Engine::GameObject* object) {
     }
     const std::size_t cut = object->name.find_first_of("([");
     return cut == std::string::npos ? object->name : object->name.substr(0, cut);
+}
+
+Engine::GameObject* PoolManager::GOInstantiate(Engine::GameObject* template_, Engine::Vector3 position,
+                                               Engine::Quaternion rotation) {
+    Engine::GameObject* copy = template_ ? Engine::Instantiate(template_) : nullptr;
+    if (copy) {
+        copy->transform()->SetPosition(position);
+        copy->transform()->SetRotation(rotation);
+    }
+    return copy;
+}
+
+void PoolManager::GODestroy(Engine::GameObject* object, float delay) {
+    if (object) {
+        Engine::Object::Destroy(object, delay);
+    }
+}
+
+Engine::GameObject* PoolManager::GOFind(std::string_view name) {
+    return Engine::GameObject::Find(name);
+}
+
+void PoolManager::LogStamped(int level, const std::string& text) {
+    const std::string line = Engine::Format("{0} @ {1}", text, Engine::Time::frameCount());
+    if (level == 0) {
+        Engine::Debug::Log(line);
+    } else if (level == 1) {
+        Engine::Debug::LogWarning(line);
+    } else {
+        Engine::Debug::LogError(line);
+    }
 }

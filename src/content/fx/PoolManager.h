@@ -9,6 +9,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Format.h"
 #include "engine/util/Math.h"
 
 class PoolManager : public Engine::Behaviour {
@@ -51,6 +52,24 @@ public:
     // The name up to the first '(' or '['.
     static std::string ObjectBaseName(const Engine::GameObject* object);
 
+    // Outside any pool: a new copy at the pose, a destroy (at once or after delay seconds), and
+    // the first active object of that name.
+    static Engine::GameObject* GOInstantiate(Engine::GameObject* template_, Engine::Vector3 position,
+                                             Engine::Quaternion rotation);
+    static void GODestroy(Engine::GameObject* object, float delay = 0.0f);
+    static Engine::GameObject* GOFind(std::string_view name);
+    // The formatted message followed by " @ " and the frame count, at information, warning or
+    // error level.
+    template <class... A> static void TimeStamp(std::string_view message, const A&... args) {
+        LogStamped(0, Engine::Format(message, args...));
+    }
+    template <class... A> static void WarnStamp(std::string_view message, const A&... args) {
+        LogStamped(1, Engine::Format(message, args...));
+    }
+    template <class... A> static void ErrorStamp(std::string_view message, const A&... args) {
+        LogStamped(2, Engine::Format(message, args...));
+    }
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -60,5 +79,6 @@ private:
     static std::string Stock(Engine::GameObject* template_, int count);
     static Engine::GameObject* Take(std::vector<Engine::Ref<Engine::GameObject>>& pool);
     void PruneMasterList();
+    static void LogStamped(int level, const std::string& text);
     static inline Engine::Ref<PoolManager> instance_;
 };

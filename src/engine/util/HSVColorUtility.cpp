@@ -11,6 +11,10 @@ float Clamp01(float x) {
 Engine::Color Clamped(Engine::Color c, float alpha) {
     return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), alpha};
 }
+// One HSV component scaled by a factor k towards 1 (k above 1) or towards 0 (k below 1).
+float ScaledComponent(float x, float k) {
+    return Clamp01(k > 1 ? x + (k - 1) * (1 - x) : x - (1 - k) * x);
+}
 } // namespace
 
 void HSVColorUtility::RGBToHSVHelper(float offset, float dominantcolor, float colorone, float colortwo,
@@ -108,4 +112,32 @@ Engine::Color HSVColorUtility::OffsetHue(Engine::Color c, float offset) {
     h += offset;
     h -= std::floor(h);
     return HSVToRGB(h, s, v, c.a);
+}
+
+Engine::Color HSVColorUtility::adjustLumHSV(Engine::Color c, float lumPct) {
+    if (lumPct == 1) {
+        return c;
+    }
+    float h, s, v;
+    RGBToHSV(c, h, s, v);
+    return Clamped(HSVToRGB(h, s, ScaledComponent(v, lumPct)), c.a);
+}
+
+Engine::Color HSVColorUtility::adjustSatHSV(Engine::Color c, float satPct) {
+    if (satPct == 1) {
+        return c;
+    }
+    float h, s, v;
+    RGBToHSV(c, h, s, v);
+    return Clamped(HSVToRGB(h, ScaledComponent(s, satPct), v), c.a);
+}
+
+Engine::Color HSVColorUtility::adjustLumToGrayValue(Engine::Color c, float targetGV) {
+    float h, s, v;
+    RGBToHSV(c, h, s, v);
+    return Clamped(HSVToRGB(h, s, Clamp01(targetGV)), c.a);
+}
+
+float HSVColorUtility::colorIntensity(Engine::Color c) {
+    return (std::fabs(2 * c.r - 1) + std::fabs(2 * c.g - 1) + std::fabs(2 * c.b - 1)) / 3;
 }

@@ -34,4 +34,16 @@ public:
     static Engine::Color ModulateColorForGrayscale(Engine::Color c, float grayValueOffset) {
         return colorMatchOnGrayTexture(c, grayValueOffset);
     }
+
+    // Value (lum) or saturation (sat) scaled by a factor k: above 1 it moves that far towards
+    // full, below 1 towards none (2 gives full, 0 none); exactly 1 returns the colour as it is.
+    static Engine::Color adjustLumHSV(Engine::Color c, float lumPct);
+    static Engine::Color adjustSatHSV(Engine::Color c, float satPct);
+    // The luminance scaled the other way round: a factor k acts as 2 - k.
+    Engine::Color adjustLumHSVInvert(Engine::Color c, float lumPct) const { return adjustLumHSV(c, 2 - lumPct); }
+    // The colour's hue and saturation at the value targetGV (clamped to 0..1); its own alpha.
+    static Engine::Color adjustLumToGrayValue(Engine::Color c, float targetGV);
+    // How far the channels stand from mid-grey, 0 for mid-grey, 1 for a corner of the cube.
+    static float colorIntensity(Engine::Color c);
+    static Engine::Color adjustAlpha(Engine::Color c, float thisAlpha) { return {c.r, c.g, c.b, thisAlpha}; }
 };

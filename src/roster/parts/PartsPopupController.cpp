@@ -122,15 +122,7 @@ WeaponType TypeOf(const WeaponItem* part) {
 
 std::shared_ptr<CharacterItem> HolderOf(const std::string& uid) {
     const QFResourceData* resources = Owned();
-    if (!resources || uid.empty()) {
-        return nullptr;
-    }
-    for (const auto& character : resources->Characters) {
-        if (character && character->HasEquippedWeapon(uid)) {
-            return character;
-        }
-    }
-    return nullptr;
+    return resources ? resources->GetCharacterWithWeapon(uid) : nullptr;
 }
 
 bool SendEquip(const std::string& characterId, const std::string& uid, int slot,

@@ -34,15 +34,8 @@ std::string IdOf(const CharacterItem& character) {
 
 // The owned character that wears the part, if any.
 std::shared_ptr<CharacterItem> WearerOf(const std::string& uid) {
-    if (uid.empty() || !PlayerInfoScript::HasInstance()) {
-        return nullptr;
-    }
-    for (const auto& character : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
-        if (character && character->HasEquippedWeapon(uid)) {
-            return character;
-        }
-    }
-    return nullptr;
+    return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacterWithWeapon(uid)
+                                           : nullptr;
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {

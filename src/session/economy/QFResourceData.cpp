@@ -37,6 +37,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyValues.h"
 #include "session/economy/RewardEntry.h"
@@ -310,6 +311,26 @@ int QFResourceData::GetGachaTokenCount() const {
     return Economy::Clamp32(sum);
 }
 
+int QFResourceData::GetTotalInventoryStackCount_r12() const {
+    SessionHooks::EnsureInstalled();
+    long long sum = 0;
+    for (const auto& [id, amount] : _currencyInventory) {
+        if (IsCategory(id, {CurrencyCategoryEnum::BagToken}) && isGrabBagCurrency && isGrabBagCurrency(id)) {
+            sum += amount;
+        }
+    }
+    return Economy::Clamp32(sum);
+}
+
+void QFResourceData::UpdateInventoryRelatedStackCounts() {
+    PlayerInfoScript* holder = Holder();
+    if (!holder || &holder->SaveData.ResourceData != this || !holder->SaveData.PlayerData ||
+        !holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Inventory)) {
+        return;
+    }
+    StackCountManager::Instance().Set(StackCountType::Stack_Inventory, GetTotalInventoryStackCount_r12());
+}
+
 int QFResourceData::GetXPValueOfAllXPCurrencies() const {
     if (!GantrekXPCurrencyValuesDataManager::HasInstance()) {
         return 0;
@@ -357,6 +378,11 @@ void QFResourceData::AddCurrencyToInventoryLocal(std::string_view currencyName, 
     if (IsCategory(currencyName, {CurrencyCategoryEnum::GachaToken, CurrencyCategoryEnum::BagToken,
                                   CurrencyCategoryEnum::Consumable})) {
         OrvCore::ToastController::ShowItemReceived();
+    }
+    if (IsCategory(currencyName, {CurrencyCategoryEnum::CharacterShard})) {
+        if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+            holder->SaveData.PlayerData->CheckForGantrekActivatePromote(CurrencyRow(currencyName), false);
+        }
     }
     if (IsCategory(currencyName,
                    {CurrencyCategoryEnum::AbilityToken, CurrencyCategoryEnum::CharacterShard})) {
@@ -456,6 +482,11 @@ void QFResourceData::AddPosterLocal(PosterData* poster, int num, const QFTransac
     } else {
         Posters.emplace_back(poster, num);
         entry = &Posters.back();
+    }
+    if (poster->CharacterToRecruit) {
+        if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+            holder->SaveData.PlayerData->CheckForGantrekActivateFromPoster(poster->CharacterToRecruit->ID(), false);
+        }
     }
     if (num != 0) {
         OrvCore::ToastController::ShowItemReceived();
@@ -719,6 +750,46 @@ std::shared_ptr<WeaponItem> QFResourceData::GetWeapon(std::string_view uniqueId)
     auto it =
         std::find_if(Weapons.begin(), Weapons.end(), [&](const auto& e) { return e.first == uniqueId; });
     return it == Weapons.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CharacterItem> QFResourceData::GetCharacterWithWeapon(const std::string& uniqueId) const {
+    if (uniqueId.empty()) {
+        return nullptr;
+    }
+    for (const auto& character : Characters) {
+        if (character && character->HasEquippedWeapon(uniqueId)) {
+            return character;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CharacterItem> QFResourceData::GetCharacterWithWeapon(const WeaponItem* weapon) const {
+    return weapon ? GetCharacterWithWeapon(weapon->UniqueID) : nullptr;
+}
+
+std::shared_ptr<WeaponItem> QFResourceData::GetFirstWeapon(std::string_view weaponID) const {
+    for (const auto& [uid, part] : Weapons) {
+        if (part && part->WeaponID == weaponID && !GetCharacterWithWeapon(part->UniqueID)) {
+            return part;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> QFResourceData::GetEquippedWeaponUniqueIds() const {
+    std::vector<std::string> ids;
+    for (const auto& character : Characters) {
+        if (!character) {
+            continue;
+        }
+        for (const auto& part : character->WeaponSet) {
+            if (part && !part->UniqueID.empty()) {
+                ids.push_back(part->UniqueID);
+            }
+        }
+    }
+    return ids;
 }
 
 // ---- collected items --------------------------------------------------------------------------------

@@ -136,6 +136,13 @@ public:
     void DeserializePosters(const Engine::Json::Array& posterArray);
     int GetWeaponAmount(std::string_view weaponID) const;
     std::shared_ptr<WeaponItem> GetWeapon(std::string_view uniqueId) const;
+    // The first owned character wearing the part of that unique id; none for an empty id.
+    std::shared_ptr<CharacterItem> GetCharacterWithWeapon(const std::string& uniqueId) const;
+    std::shared_ptr<CharacterItem> GetCharacterWithWeapon(const WeaponItem* weapon) const;
+    // The first owned part of that row id that no owned character wears; none when all are worn.
+    std::shared_ptr<WeaponItem> GetFirstWeapon(std::string_view weaponID) const;
+    // The unique ids of the worn parts, character by character, slot by slot.
+    std::vector<std::string> GetEquippedWeaponUniqueIds() const;
     bool IsWeaponCacheFull() const { return int(Weapons.size()) > WeaponInventorySpace; }
     bool IsWrestlerInventorySpaceFull() const { return int(Characters.size()) >= CharacterInventorySpace(); }
 
@@ -161,7 +168,12 @@ public:
     void UpdateHangerStackCount();
     // The inventory and loot badges follow the grab bags and gacha events, which come with the
     // menus' feature unlocks; until then there is nothing to count.
-    void UpdateInventoryRelatedStackCounts() {}
+    // The inventory badge: the bag tokens that open a grab bag, once the inventory is unlocked.
+    void UpdateInventoryRelatedStackCounts();
+    // The stored balances of the bag tokens that some grab bag takes.
+    int GetTotalInventoryStackCount_r12() const;
+    // Whether a grab bag takes the currency: filled by the grab bags.
+    static inline std::function<bool(std::string_view currencyId)> isGrabBagCurrency;
     void UpdateWeaponStackCount();
     void MarkTokensAsUpdated() { TokenInventoryChanged.Invoke(); }
 

@@ -8,6 +8,7 @@
 #include "core/data/MiscParams.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionHooks.h"
 #include "session/economy/RewardEntry.h"
 
@@ -38,6 +39,11 @@ int IntOf(const Engine::Json::Object& record, const char* key) {
 std::function<void(RewardManager::QuestRewards&, const QuestData*, bool)>& ClientQuestRewardFiller() {
     static std::function<void(RewardManager::QuestRewards&, const QuestData*, bool)> fill;
     return fill;
+}
+
+std::function<std::optional<RewardManager::FTUEQuest>(const std::string&)>& FTUEQuestFinder() {
+    static std::function<std::optional<RewardManager::FTUEQuest>(const std::string&)> find;
+    return find;
 }
 
 std::shared_ptr<RewardEntry> MakeEntry(const std::string& id, int amount, PosterUsageType usage,
@@ -148,6 +154,65 @@ std::shared_ptr<RewardManager::QuestRewards> RewardManager::GetClientQuestReward
 void RewardManager::RegisterClientQuestReward(
     std::function<void(QuestRewards& rewards, const QuestData* quest, bool won)> fill) {
     ClientQuestRewardFiller() = std::move(fill);
+}
+
+void RewardManager::GivePVERewardsLocal(const std::shared_ptr<QuestRewards>& rewards,
+                                        const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+    if (!rewards) {
+        return;
+    }
+    if (PlayerInfoScript::HasInstance()) {
+        PlayerSaveData& save = PlayerInfoScript::Instance()->SaveData;
+        if (save.PlayerData) {
+            save.PlayerData->AddPlayerRankXP(rewards->XP, transaction);
+        }
+        // By kind, so a poster or a skin is owned as such and never becomes a balance of its id.
+        for (const auto& entry : rewards->GetAllRewards()) {
+            if (entry) {
+                save.ResourceData.AddRewardInventoryItemLocal(*entry, transaction, false);
+            }
+        }
+    }
+    mQuestRewards = rewards;
+}
+
+std::shared_ptr<RewardManager::QuestRewards> RewardManager::GetFTUEQuestRewards(const std::string& questId) {
+    SessionHooks::EnsureInstalled();
+    const auto& find = FTUEQuestFinder();
+    const std::optional<FTUEQuest> quest = find ? find(questId) : std::nullopt;
+    if (!quest) {
+        return nullptr;
+    }
+    auto rewards = std::make_shared<QuestRewards>();
+    rewards->XP = quest->xp;
+    rewards->GuaranteedRewards = quest->guaranteed;
+    struct Fixed {
+        const char* id;
+        int amount;
+    };
+    // The first races' own rewards, by their tutorial block.
+    static constexpr Fixed kFirstRacesBase[] = {{"XP_Gantrek_1", 2}, {"SoftCurrency_Supply", 50}, {"SoftCurrency_Oil", 5}};
+    static constexpr Fixed kThirdRaceBase[] = {{"XP_Gantrek_1", 2}, {"SoftCurrency_Supply", 70}, {"SoftCurrency_Oil", 5}};
+    static constexpr Fixed kLootBox[] = {{"XP_Gantrek_1", 4}, {"SoftCurrency_Supply", 70}, {"SoftCurrency_Oil", 10}};
+    const Fixed* base = nullptr;
+    if (quest->blockId == "Fight1" || quest->blockId == "Fight2") {
+        base = kFirstRacesBase;
+    } else if (quest->blockId == "Fight3") {
+        base = kThirdRaceBase;
+    }
+    if (base) {
+        for (int i = 0; i < 3; ++i) {
+            rewards->BaseRewards.push_back(MakeEntry(base[i].id, base[i].amount, PosterUsageType::None, 0));
+        }
+        for (const Fixed& f : kLootBox) {
+            rewards->LootBoxRewards.push_back(MakeEntry(f.id, f.amount, PosterUsageType::None, 0));
+        }
+    }
+    return rewards;
+}
+
+void RewardManager::RegisterFTUEQuestFinder(std::function<std::optional<FTUEQuest>(const std::string& questId)> find) {
+    FTUEQuestFinder() = std::move(find);
 }
 
 int RewardManager::GetStarCount(bool won, int membersKnockedOut) {

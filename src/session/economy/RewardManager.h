@@ -11,6 +11,7 @@
 #include "engine/util/Generator.h"
 #include "engine/util/JsonFwd.h"
 
+class QFAnalyticsTransaction;
 class QuestData;
 class RewardEntry;
 class RewardRangeEntry;
@@ -48,6 +49,24 @@ public:
     static std::shared_ptr<QuestRewards> GetClientQuestReward(const QuestData* quest, bool won);
     static void RegisterClientQuestReward(
         std::function<void(QuestRewards& rewards, const QuestData* quest, bool won)> fill);
+    // Grants a bundle on the client alone: its XP to the player's rank, each entry by its kind
+    // (entries without an item, loot-pool draws, grant nothing); the bundle becomes the current
+    // one. Nothing is sent to the server. No bundle, nothing.
+    static void GivePVERewardsLocal(const std::shared_ptr<QuestRewards>& rewards,
+                                    const std::shared_ptr<QFAnalyticsTransaction>& transaction);
+    // What a first-run tutorial quest brings of its own: the id of the tutorial block that names
+    // it, its XP and its guaranteed drops.
+    struct FTUEQuest {
+        std::string blockId;
+        int xp = 0;
+        RewardList guaranteed;
+    };
+    // The fixed bundle of a first-run tutorial quest (its XP, its guaranteed drops and the block's
+    // fixed base and loot-box entries); none for a quest no first-run block names. It does not
+    // become the current bundle. An id of the fixed entries that names no item raises.
+    static std::shared_ptr<QuestRewards> GetFTUEQuestRewards(const std::string& questId);
+    // The campaign finds the quest (difficulty 0) and the first first-run block naming it.
+    static void RegisterFTUEQuestFinder(std::function<std::optional<FTUEQuest>(const std::string& questId)> find);
     // The stars of the match just finished: 0 for a loss, else 3 less the user side's members
     // knocked out (counted only while the health gate is on), never below 1.
     static int GetStarCount(bool won, int membersKnockedOut = 0);

@@ -72,17 +72,6 @@ void NoteUpgradeTransaction(KQMultiplayer& bus) {
     }
 }
 
-std::shared_ptr<CharacterItem> HolderOf(QFResourceData& res, const std::string& uid) {
-    if (uid.empty()) {
-        return nullptr;
-    }
-    for (const auto& character : res.Characters) {
-        if (character && character->HasEquippedWeapon(uid)) {
-            return character;
-        }
-    }
-    return nullptr;
-}
 
 // The gear event of the character the update names, with the pending transaction's id; none when
 // the update names no owned character.
@@ -232,7 +221,7 @@ void WeaponChange(KQMultiplayer& bus, const std::string& type, MessageCursor pay
         res->Weapons.emplace_back(weapon->UniqueID, weapon);
     }
     bool force = false;
-    if (const auto holder = HolderOf(*res, weapon->UniqueID)) {
+    if (const auto holder = res->GetCharacterWithWeapon(weapon->UniqueID)) {
         const int before = holder->GetPower();
         holder->UpdateEquippedWeapon(weapon, weapon->Weapon ? int(weapon->Weapon->Family) : 0);
         PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;

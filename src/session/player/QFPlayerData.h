@@ -68,6 +68,7 @@ struct BanParameters {
 };
 
 class XPTableData;
+class CurrencyData;
 class QFAnalyticsTransaction;
 
 class QFPlayerData {
@@ -353,6 +354,15 @@ public:
     std::vector<std::string> CheckForUnlockableCharacters(bool unlockImmediately);
     void UnlockCharacter(const std::string& characterId,
                          std::function<void(bool, const Engine::Json::Object*)> callback);
+    // The notices that a character is ready: arrived shards can make an owned character
+    // promotable, or an unowned one activatable; an owned poster makes its character activatable.
+    // True when a notice was made. The presentation flag is kept for the callers; the notice
+    // shows when the notice manager comes to it.
+    enum class ReadyNoticeMode { Activate = 0, Promote = 1, PosterActivate = 2 };
+    bool CheckForGantrekActivatePromote(const CurrencyData* shard, bool immediatePresentation);
+    bool CheckForGantrekActivateFromPoster(const std::string& characterId, bool immediatePresentation);
+    // Makes and saves a ready notice (mode, character id, seconds to wait): filled by the roster.
+    static inline std::function<void(ReadyNoticeMode, const std::string&, float)> createReadyNotice;
     // 0 for an empty id; an unknown book is stored as 0.
     int GetBookDifficulty(std::string_view bookId);
     void SetBookDifficulty(std::string_view bookId, int difficulty) {

@@ -8,6 +8,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/XPTableDataManager.h"
 #include "core/RJUtils.h"
@@ -19,6 +20,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
@@ -185,6 +187,67 @@ std::vector<std::string> QFPlayerData::CheckForUnlockableCharacters(bool unlockI
         }
     }
     return out;
+}
+
+namespace {
+// The notices come half a second after what made them, so the screen that granted has settled.
+constexpr float kReadyNoticeWait = 0.5f;
+
+bool MakeReadyNotice(QFPlayerData::ReadyNoticeMode mode, const std::string& characterId) {
+    SessionHooks::EnsureInstalled();
+    if (QFPlayerData::createReadyNotice) {
+        QFPlayerData::createReadyNotice(mode, characterId, kReadyNoticeWait);
+    }
+    return true;
+}
+} // namespace
+
+bool QFPlayerData::CheckForGantrekActivatePromote(const CurrencyData* shard, bool immediatePresentation) {
+    (void)immediatePresentation;
+    QFResourceData* resources = Resources();
+    if (!shard || !resources) {
+        return false;
+    }
+    // An owned character on these shards decides: it may be ready to promote.
+    for (const auto& character : resources->Characters) {
+        if (character && character->Form && character->Form->ShardType == shard) {
+            if (character->CanPromote() && character->Form->isPromotable()) {
+                return MakeReadyNotice(ReadyNoticeMode::Promote, character->Form->ID());
+            }
+            return false;
+        }
+    }
+    // A character a held poster recruits comes by the poster, not by its shards.
+    for (const auto& [poster, count] : resources->Posters) {
+        if (poster && poster->CharacterToRecruit && poster->CharacterToRecruit->ShardType == shard) {
+            return false;
+        }
+    }
+    if (!SSGroupDataManager::HasInstance()) {
+        return false;
+    }
+    for (SSGroupData* group : SSGroupDataManager::Instance().GetDatabase()) {
+        const CharacterData* base = group ? group->BaseCharacter() : nullptr;
+        if (base && base->ShardType == shard) {
+            return base->isActivatable() && MakeReadyNotice(ReadyNoticeMode::Activate, base->ID());
+        }
+    }
+    return false;
+}
+
+bool QFPlayerData::CheckForGantrekActivateFromPoster(const std::string& characterId, bool immediatePresentation) {
+    (void)immediatePresentation;
+    QFResourceData* resources = Resources();
+    if (!resources || !CharacterDataManager::HasInstance() ||
+        !CharacterDataManager::Instance().GetData(characterId, true)) {
+        return false;
+    }
+    for (const auto& [poster, count] : resources->Posters) {
+        if (poster && count > 0 && poster->WrestlerID == characterId) {
+            return MakeReadyNotice(ReadyNoticeMode::PosterActivate, characterId);
+        }
+    }
+    return false;
 }
 
 void QFPlayerData::UnlockCharacter(const std::string& characterId,

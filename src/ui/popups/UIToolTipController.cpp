@@ -461,12 +461,7 @@ void UIToolTipController::Update() {
     if (endTime && text) {
         const auto seconds = OrvCore::RJUtils::EpochTime(*endTime) -
                              OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
-        std::string countdown = OrvCore::OrvLocalization::Get("!!TIMER_COUNTDOWN");
-        const std::string marker = "<timer>";
-        if (auto at = countdown.find(marker); at != std::string::npos) {
-            countdown.replace(at, marker.size(), OrvCore::BuildSeasonDaysString(int(seconds)));
-        }
-        text->SetText(textOrigin + "\n\n" + countdown);
+        text->SetText(textOrigin + "\n\n" + OrvCore::BuildTimerString(int(seconds)));
     }
 }
 

@@ -9,10 +9,13 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
+#include "loot/grabbags/GrabBagDataManager.h"
 #include "core/StackCountManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyMessages.h"
+#include "session/player/QFPlayerData.h"
 
 namespace {
 
@@ -242,6 +245,68 @@ TEST_F(Economy, RosterBadgeCountsGroupsTheShardsWouldUnlock) {
     Dispatch(R"([[7013,0,{"ID":"A_2"}]])");
     Res().UpdateHangerStackCount();
     EXPECT_EQ(StackCountManager::Instance().Get(StackCountType::Stack_Roster), 0);
+}
+
+TEST_F(Economy, ArrivingShardsOrPostersAnnounceACharacterReadyToActivateOrPromote) {
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    SessionHooks::EnsureInstalled();
+    const auto installed = QFPlayerData::createReadyNotice;
+    std::vector<std::string> notices;
+    QFPlayerData::createReadyNotice = [&](QFPlayerData::ReadyNoticeMode mode, const std::string& id, float wait) {
+        const char* names[] = {"activate", "promote", "poster"};
+        notices.push_back(std::string(names[int(mode)]) + " " + id + (wait == 0.5f ? "" : " (wait?)"));
+    };
+    EconomyTest::Reload(SSGroupDataManager::Instance(), R"([{"ID": "A", "d4": "1"}, {"ID": "B", "d4": "1"}])");
+    EconomyTest::Reload(CharacterDataManager::Instance(), R"([
+        {"ID": "A_1", "a0": "1", "e8": "A", "f1": "Shard_A", "f6": "Shard_A:5", "f7": "Shard_A:10", "e5": "2"},
+        {"ID": "A_2", "a0": "2", "e8": "A", "f1": "Shard_A"},
+        {"ID": "B_1", "a0": "1", "e8": "B"}])");
+    EconomyTest::Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_A", "WrestlerToUnlock": "A_2"}])");
+    PosterData* poster = PosterDataManager::Instance().GetData("Poster_A");
+
+    // Nobody owned on these shards: the group's base character, once they pay its activation.
+    Dispatch(R"([[9001,0,{"Currency":{"Shard_A":4}}]])");
+    EXPECT_TRUE(notices.empty());
+    Dispatch(R"([[9001,0,{"Currency":{"Shard_A":5}}]])");
+    EXPECT_EQ(notices, std::vector<std::string>{"activate A_1"});
+    // A poster of a character in hand announces that character; its shards then announce nothing.
+    notices.clear();
+    Res().AddPosterLocal(poster, 1, nullptr);
+    EXPECT_EQ(notices, std::vector<std::string>{"poster A_2"});
+    notices.clear();
+    Res().AddCurrencyToInventoryLocal("Shard_A", 1, nullptr);
+    EXPECT_TRUE(notices.empty());
+    // An owned character on the shards decides: ready once they pay its promotion.
+    Dispatch(R"([[7013,0,{"ID":"A_1","StartedRarity":1}]])");
+    notices.clear();
+    Res().AddCurrencyToInventoryLocal("Shard_A", 3, nullptr); // 9
+    EXPECT_TRUE(notices.empty());
+    Res().AddCurrencyToInventoryLocal("Shard_A", 1, nullptr); // 10
+    EXPECT_EQ(notices, std::vector<std::string>{"promote A_1"});
+    // Other currencies never ask.
+    notices.clear();
+    Res().AddCurrencyToInventoryLocal("SoftCurrency", 100, nullptr);
+    EXPECT_TRUE(notices.empty());
+    QFPlayerData::createReadyNotice = installed;
+}
+
+TEST_F(Economy, TheInventoryBadgeCountsTheBagTokensAGrabBagTakes) {
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    // Bag_1 and HardCurrency open bags; only Bag_1 is a bag token.
+    EconomyTest::Reload(GrabBagDataManager::Instance(), R"([{"BagID": "GB_Token", "BagCost": "Bag_1"},
+                                                            {"BagID": "GB_Gems", "BagCost": "HardCurrency:250"}])");
+    auto badge = [] { return StackCountManager::Instance().Get(StackCountType::Stack_Inventory); };
+    Dispatch(R"([[3016,0,"{\"Bag_1\":3,\"HardCurrency\":40,\"Gacha_1\":5}"]])");
+    EXPECT_EQ(badge(), 3);
+    Res().AddCurrencyToInventoryLocal("Bag_1", 2, nullptr);
+    EXPECT_EQ(badge(), 5);
+    Res().ConsumeCurrencyFromInventoryLocal("Bag_1", 4, nullptr);
+    EXPECT_EQ(badge(), 1);
+    // A token no bag takes is not counted.
+    EconomyTest::Reload(GrabBagDataManager::Instance(), R"([{"BagID": "GB_Gems", "BagCost": "HardCurrency:250"}])");
+    Res().AddCurrencyToInventoryLocal("Gacha_1", 1, nullptr);
+    EXPECT_EQ(badge(), 0);
+    GrabBagDataManager::Instance().Unload();
 }
 
 // A conversion's reply hands its first three items, as texts, to the store's report, which knows

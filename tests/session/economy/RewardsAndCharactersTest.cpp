@@ -10,6 +10,7 @@
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/economy/RewardEntry.h"
+#include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {
@@ -73,6 +74,29 @@ TEST_F(Economy, RewardEqualityAndCounts) {
     EXPECT_THROW(++it, OrvCore::ArgumentException);
 }
 
+TEST_F(Economy, InventoryCountOfAnyKindOfItem) {
+    Res().SetCurrencyInventory({{"SoftCurrency", 40}});
+    Dispatch(R"([[12100, 0, [{"UniqueID": "p1", "ID": "W_1"}, {"UniqueID": "p2", "ID": "W_1"}]]])");
+    Dispatch(R"([[3020,0,["Poster_A",3]]])");
+    Res().Skins.push_back(SkinDataManager::Instance().GetData("Skin_A"));
+    const struct {
+        const char* id;
+        int count;
+    } cases[] = {
+        {"SoftCurrency", 40}, {"HardCurrency", -1}, // a currency the inventory does not hold
+        {"W_1", 2},           {"Poster_A", 3},      {"Poster_Plain", 0},
+        {"Skin_A", 1},        {"Skin_B", -1},       {"Pool_Only", 1},
+        {"Pool_Both", -1}, // a currency before a loot pool
+        {"Dual", -1},      // a currency before a poster
+        {"Nothing", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(holder->GetInventoryCount(c.id), c.count) << c.id;
+    }
+    Res().Weapons.clear();
+    EXPECT_EQ(holder->GetInventoryCount("W_1"), -1);
+}
+
 TEST_F(Economy, IconLoadsCallBackWithTheTextureOrWithNone) {
     Engine::Image* image = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
     std::vector<std::string> calls;
@@ -132,6 +156,32 @@ TEST_F(Economy, GrantingARewardGoesByKind) {
     EXPECT_TRUE(Res().IsInventoryItemAlreadyCollected("Poster_A"));
     EXPECT_TRUE(Res().IsInventoryItemAlreadyCollected(RewardEntry("HealthPack:1"))); // currencies always are
     EXPECT_FALSE(Res().IsInventoryItemAlreadyCollected(RewardEntry("Skin_B")));
+}
+
+TEST_F(Economy, ALocalBundleGrantGivesItsXpAndEachEntryByKindAndBecomesCurrent) {
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    auto bundle = std::make_shared<RewardManager::QuestRewards>();
+    bundle->XP = 40;
+    bundle->BaseRewards.push_back(std::make_shared<RewardEntry>("SoftCurrency:50"));
+    bundle->LootBoxRewards.push_back(std::make_shared<RewardEntry>("Poster_A:2"));
+    bundle->GuaranteedRewards.push_back(std::make_shared<RewardEntry>("Pool_Only:3")); // a draw, no item
+    bundle->TrackDropRewards.push_back(std::make_shared<RewardEntry>("Skin_B"));
+    RewardManager::GivePVERewardsLocal(bundle, nullptr);
+    EXPECT_EQ(holder->SaveData.PlayerData->RankXP, 40);
+    EXPECT_EQ(Res().SoftCurrency(), 50);
+    EXPECT_EQ(Poster("Poster_A"), 2);
+    ASSERT_EQ(Res().Skins.size(), 1u);
+    EXPECT_EQ(Res().Skins[0]->ID(), "Skin_B");
+    // Neither the poster, the skin nor the draw turns into a balance of its id.
+    for (const char* id : {"Poster_A", "Skin_B", "", "Pool_Only"}) {
+        EXPECT_FALSE(Res().CurrencyInventory().contains(id)) << id;
+    }
+    EXPECT_EQ(RewardManager::CurrentQuestRewards(), bundle);
+    // No bundle: nothing granted, the current bundle stays.
+    RewardManager::GivePVERewardsLocal(nullptr, nullptr);
+    EXPECT_EQ(holder->SaveData.PlayerData->RankXP, 40);
+    EXPECT_EQ(RewardManager::CurrentQuestRewards(), bundle);
+    RewardManager::SetCurrentQuestRewards(nullptr);
 }
 
 std::string Characters(const std::string& list) {
@@ -288,6 +338,23 @@ TEST_F(Economy, OwnedPartsAreReplacedWholeAndCharactersShareThem) {
     // Anything but a list is refused and leaves the parts.
     Dispatch(R"([[12100, 0, {"p3": 1}]])");
     EXPECT_EQ(Res().Weapons.size(), 2u);
+}
+
+TEST_F(Economy, WornPartsAreFoundByTheirWearerAndTheFirstFreeCopyByItsRow) {
+    Dispatch(R"([[12100, 0, [{"UniqueID": "p1", "ID": "W_1"}, {"UniqueID": "p2", "ID": "W_1"},
+                            {"UniqueID": "p3", "ID": "W_1"}]]])");
+    Dispatch(R"([[7004, 0, {"wrestler_data": "[{\"ID\":\"A_1\",\"Weapons\":[\"p2\",null,null]},{\"ID\":\"B_1\",\"Weapons\":[null,\"p1\",null]}]"}]])");
+    ASSERT_EQ(Res().Characters.size(), 2u);
+    EXPECT_EQ(Res().GetCharacterWithWeapon("p2"), Res().Characters[0]);
+    EXPECT_EQ(Res().GetCharacterWithWeapon(Res().GetWeapon("p1").get()), Res().Characters[1]);
+    EXPECT_FALSE(Res().GetCharacterWithWeapon("p3"));
+    EXPECT_FALSE(Res().GetCharacterWithWeapon(""));
+    EXPECT_FALSE(Res().GetCharacterWithWeapon(static_cast<const WeaponItem*>(nullptr)));
+    EXPECT_EQ(Res().GetEquippedWeaponUniqueIds(), (std::vector<std::string>{"p2", "p1"}));
+    EXPECT_EQ(Res().GetFirstWeapon("W_1"), Res().GetWeapon("p3"));
+    Res().Characters[0]->WeaponSet[1] = Res().GetWeapon("p3");
+    EXPECT_FALSE(Res().GetFirstWeapon("W_1")) << "every copy is worn";
+    EXPECT_FALSE(Res().GetFirstWeapon("W_9"));
 }
 
 TEST_F(Economy, APartMadeFromShardsJoinsTheOwnedPartsOnceAndABadReplyAddsNothing) {
