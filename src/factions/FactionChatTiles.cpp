@@ -181,6 +181,9 @@ void FactionMessageTileController::Start() {
     auto redraw = [self](const std::string& udid) {
         if (self && self->data && self->m_Type == Variant::Chat && self->data->UDID() == udid) {
             SetText(self->message, self->data->message());
+            if (self->message) {
+                self->message->SetColor(self->GetMessageColor(false));
+            }
         }
     };
     blockToken_ = holder->SaveData.PlayerData->onBlockUser.Subscribe(redraw);
@@ -241,9 +244,30 @@ void FactionMessageTileController::PopulateChat() {
     SetVariant(Variant::Chat);
     SetText(userName, data->username() + " " + data->RoleInBrackets());
     SetText(message, data->message());
+    if (message) {
+        message->SetColor(GetMessageColor(true));
+    }
     if (MessageButton) {
         MessageButton->SetInteractable(!data->isFromPlayer());
     }
+}
+
+Engine::Color FactionMessageTileController::GetMessageColor(bool isBaseMessage) const {
+    Engine::Color color = Engine::Color::white();
+    // The player's own line keeps the colour its template gives it.
+    if (isBaseMessage && data->isFromPlayer() && message) {
+        color = message->color();
+    }
+    const ChatEntryInfo::PolarityType polarity = data->polarity();
+    if (polarity == ChatEntryInfo::PolarityType::Negative) {
+        color = kBad;
+    } else if (polarity == ChatEntryInfo::PolarityType::Positive) {
+        color = kGood;
+    }
+    if (data->type() == EType::System) {
+        color = polarity == ChatEntryInfo::PolarityType::Positive ? kGood : kBad;
+    }
+    return color;
 }
 
 void FactionMessageTileController::PopulateHelp() {
@@ -291,6 +315,12 @@ void FactionMessageTileController::PopulateRequest() {
     SetVariant(Variant::Request);
     SetText(userName, data->username());
     SetText(message, data->message());
+    if (message) {
+        message->SetColor(GetMessageColor(false));
+    }
+    if (MessageButton) {
+        MessageButton->SetInteractable(!data->isFromPlayer());
+    }
     RefreshRequestButtons();
 }
 
@@ -311,8 +341,7 @@ void FactionMessageTileController::PopulateSystem() {
                                              AllianceManager::Instance().GetAllianceUserData(data->UDID()) != nullptr);
     }
     if (systemSprite) {
-        const bool positive = data->polarity() == ChatEntryInfo::PolarityType::Positive;
-        systemSprite->SetColor(positive ? kGood : kBad);
+        systemSprite->SetColor(GetMessageColor(false));
     }
 }
 

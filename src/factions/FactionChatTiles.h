@@ -11,6 +11,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 #include "social/AllianceHelpEntries.h"
 #include "social/ChatEntryInfo.h"
 #include "ui/popups/SimplePopupController.h"
@@ -122,6 +123,8 @@ public:
 
     // The owned faction tokens.
     static int FactionTokens();
+    // A line's colour by its polarity; a notice is good or bad, never plain.
+    Engine::Color GetMessageColor(bool isBaseMessage) const;
 
 private:
     void SetVariant(FactionMessageTileType type);

@@ -359,6 +359,47 @@ TEST_F(ChatTile, TheHelpButtonIsForOthersRequestsNotYetHelped) {
     }
 }
 
+TEST_F(ChatTile, ALineIsColouredByItsPolarityAndOnlyAPlainNoticeIsEverBadWithoutOne) {
+    tile->message.Reset(Engine::GameObject::Create("message")->AddComponent<Engine::Text>());
+    tile->systemSprite.Reset(Engine::GameObject::Create("sprite")->AddComponent<Engine::Image>());
+    using P = ChatEntryInfo::PolarityType;
+    auto colourOf = [&](EType type, P polarity, const char* sender) {
+        auto entry = Line(type, sender, 0);
+        entry->Polarity = polarity;
+        Show(entry);
+        return tile->m_Type == FactionMessageTileController::FactionMessageTileType::System
+                   ? tile->systemSprite->color()
+                   : tile->message->color();
+    };
+    const Engine::Color good = colourOf(EType::System, P::Positive, "u2");
+    const Engine::Color bad = colourOf(EType::System, P::Negative, "u2");
+    ASSERT_NE(good, bad);
+    ASSERT_NE(good, Engine::Color::white());
+    ASSERT_NE(bad, Engine::Color::white());
+    const struct {
+        EType type;
+        P polarity;
+        const char* sender;
+        Engine::Color expected;
+    } cases[] = {
+        {EType::System, P::Neutral, "u2", bad},
+        {EType::RequestAccepted, P::Neutral, "u2", Engine::Color::white()},
+        {EType::Management, P::Positive, "u2", good},
+        {EType::RequestRevoked, P::Negative, "u2", bad},
+        {EType::Chat, P::Neutral, "u2", Engine::Color::white()},
+        {EType::Chat, P::Negative, "u2", bad},
+        {EType::Request, P::Positive, "u2", good},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(colourOf(c.type, c.polarity, c.sender), c.expected)
+            << int(c.type) << " " << ChatEntryInfo::PolarityName(c.polarity);
+    }
+    // The player's own neutral line keeps its template's colour.
+    const Engine::Color own(0.2f, 0.4f, 0.6f);
+    tile->message->SetColor(own);
+    EXPECT_EQ(colourOf(EType::Chat, P::Neutral, "me"), own);
+}
+
 TEST_F(ChatTile, AJoinRequestIsAnsweredOnlyByAMemberWhoMayAccept) {
     auto request = Line(EType::Request, "c1", 0);
     Show(request);
