@@ -8,6 +8,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/sorting/WrestlerComparer.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -85,6 +86,26 @@ FactionPlayerProfileInfoSlotController::Favourites FactionPlayerProfileInfoSlotC
     return list;
 }
 
+FactionPlayerProfileInfoSlotController::Favourites FactionPlayerProfileInfoSlotController::OwnRacerFavourites() {
+    std::vector<std::shared_ptr<CharacterItem>> own = OwnCharacters();
+    std::erase(own, nullptr);
+    WrestlerComparer({SortEntry(SortTypeEnum::Racer_Talent, true)}).Sort(own);
+    Favourites list;
+    for (std::size_t i = 0; i < list.size() && i < own.size(); ++i) {
+        list[i] = AllianceUserData::FavoriteSS{own[i]->ID, own[i]->RacerOverallRating().value_or(0),
+                                               own[i]->StartedRarity};
+    }
+    return list;
+}
+
+int FactionPlayerProfileInfoSlotController::OwnRacersRating() {
+    int total = 0;
+    for (const auto& character : OwnCharacters()) {
+        total += character ? character->RacerOverallRating().value_or(0) : 0;
+    }
+    return total;
+}
+
 std::string FactionPlayerProfileInfoSlotController::OwnedFavouriteNames(const Favourites& list) {
     const QFResourceData* res = Economy::Resources();
     std::string names;
@@ -121,7 +142,7 @@ void FactionPlayerProfileInfoSlotController::Populate(std::shared_ptr<AllianceUs
 void FactionPlayerProfileInfoSlotController::PopulateSelfNotInAllaince() {
     member = nullptr;
     faction = nullptr;
-    favourites = OwnFavourites();
+    favourites = OwnRacerFavourites();
     const QFPlayerData* saved = SavedPlayer();
     Name = saved ? saved->PlayerName : std::string();
     Level = saved ? saved->RankXpLevelData.mCurrentLevel : 1;
@@ -152,14 +173,8 @@ void FactionPlayerProfileInfoSlotController::UpdatePlayerName() {
 void FactionPlayerProfileInfoSlotController::Fill(bool own) {
     UpdatePlayerName();
     SetText(levelLabel, std::to_string(Level));
-    if (own) {
-        power = 0;
-        for (const auto& character : OwnCharacters()) {
-            power += character ? character->Talent : 0;
-        }
-    } else {
-        power = member ? member->PlayerPower : 0;
-    }
+    // Without a faction there is no reported power: the player's racers are rated as they stand.
+    power = own ? OwnRacersRating() : member ? member->PlayerPower : 0;
     SetText(powerLabel, OrvCore::ScenicUtils::FormatTruncateLargeNum(power));
     SetText(notorietyLabel, own || !member ? std::string() : std::to_string(member->PVPNotoriety));
     Show(noFactionObject, !faction);

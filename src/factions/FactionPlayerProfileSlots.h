@@ -49,6 +49,10 @@ public:
     static std::string NameLine(const AllianceUserData& shown, const AllianceData* in);
     // The viewer's own racers, strongest first, as favourites (slots left empty past the last).
     static Favourites OwnFavourites();
+    // Without a faction: the player's racers by overall rating, strongest first, with that rating.
+    static Favourites OwnRacerFavourites();
+    // The overall ratings of all the player's racers added up.
+    static int OwnRacersRating();
     // The names of the favourites the viewer owns, in slot order; the others are not shown.
     static std::string OwnedFavouriteNames(const Favourites& list);
 

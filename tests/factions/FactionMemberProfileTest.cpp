@@ -19,11 +19,13 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionPlayerProfileController.h"
 #include "factions/FactionPlayerProfileSlots.h"
+#include "factions/FactionSearchController.h"
 #include "factions/FactionChatTiles.h"
 #include "core/RJUtilsClock.h"
 #include "engine/objects/GameObject.h"
 #include "factions/FactionRosterController.h"
 #include "session/SessionManager.h"
+#include "session/economy/EconomyFixture.h"
 #include "support/TableRows.h"
 #include "ui/screens/UIManager.h"
 
@@ -326,6 +328,49 @@ TEST(FactionProfileStats, TheCampaignTileCountsTheQuestsBehindThePlayerAndShowsA
     EXPECT_EQ(stats[0].second.substr(0, 4), "- / ") << "the member has no normal quest";
     EXPECT_EQ(stats[1], (std::pair<std::string, std::string>{"!!STATS_ROSTER", "12"}));
     EXPECT_EQ(stats[2], (std::pair<std::string, std::string>{"!!STATS_HIGH_NOTORIETY", "345"}));
+}
+
+} // namespace
+
+namespace {
+
+// A racer whose overall rating is set apart from its reported talent.
+struct RatedRacer : CharacterItem {
+    int rating = 0;
+    std::optional<int> RacerOverallRating() const override { return rating; }
+};
+
+class OwnProfile : public EconomyTest::Economy {};
+
+TEST_F(OwnProfile, WithoutAFactionThePowerAndFavouritesFollowTheRacersOverallRatingsNotTheirTalent) {
+    const struct {
+        const char* id;
+        int talent, rating, rarity;
+    } racers[] = {{"A_1", 900, 100, 1}, {"B_1", 100, 300, 2}, {"C_1", 500, 200, 3}, {"D_1", 1000, 50, 4}};
+    for (const auto& r : racers) {
+        auto racer = std::make_shared<RatedRacer>();
+        racer->ID = r.id;
+        racer->Talent = r.talent;
+        racer->rating = r.rating;
+        racer->StartedRarity = r.rarity;
+        Res().Characters.push_back(racer);
+    }
+    auto* slot = Engine::GameObject::Create("info")->AddComponent<FactionPlayerProfileInfoSlotController>();
+    slot->PopulateSelfNotInAllaince();
+    EXPECT_EQ(slot->power, 650);
+    EXPECT_TRUE(slot->myself);
+    ASSERT_TRUE(slot->favourites);
+    std::vector<std::string> ids;
+    std::vector<int> values, rarities;
+    for (const auto& favourite : *slot->favourites) {
+        ASSERT_TRUE(favourite);
+        ids.push_back(favourite->SSID);
+        values.push_back(favourite->Talent);
+        rarities.push_back(favourite->StartedRarity);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"B_1", "C_1", "A_1"}));
+    EXPECT_EQ(values, (std::vector<int>{300, 200, 100}));
+    EXPECT_EQ(rarities, (std::vector<int>{2, 3, 1}));
 }
 
 } // namespace
