@@ -347,6 +347,14 @@ TEST(AnalyticsTransaction, FromTheServersAnalyticsObject) {
     const QFAnalyticsTransaction extras(
         Engine::Json::Parse(R"({"type": "promo", "extra": {"label": "!!OFFER", "n": 5}})").as_object());
     EXPECT_EQ(extras.mTransactionType, "promo"); // a category outside the known list is taken as it is
+    EXPECT_TRUE(extras.ValidateTypeAndDescription(true));
+    EXPECT_EQ(extras.mTransactionType, "promo");
+    // The known lists, whose positions the reports' readers rely on.
+    EXPECT_EQ(std::string(QFAnalyticsTransaction::TransType[0]), "iap");
+    EXPECT_EQ(std::string(QFAnalyticsTransaction::TransType[13]), "rbe");
+    EXPECT_EQ(std::string(QFAnalyticsTransaction::DescType[6]), "PvE");
+    EXPECT_EQ(std::string(QFAnalyticsTransaction::DescType[47]), "fight_card");
+    EXPECT_EQ(std::string(QFAnalyticsTransaction::DescType[57]), "SimTickets");
     EXPECT_EQ(extras.extra_info->at("label"), AnalyticsValue("<OFFER>"));
     EXPECT_EQ(extras.extra_info->at("n"), AnalyticsValue(5LL));
     EXPECT_EQ(extras.extra_info->at("tournament_id"), AnalyticsValue("T1"));
