@@ -21,6 +21,7 @@
 #include "session/SessionManager.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -297,6 +298,12 @@ void FactionPlayerProfileController::PopulateMember() {
     ScenicExtensions::DestroyAllChildren(statList ? statList->transform() : nullptr);
     infoSlot.Reset(MakeSlot<FactionPlayerProfileInfoSlotController>(statList, infoSlotTemplate));
     if (infoSlot) {
+        infoSlot->onFavourite = [self = Engine::Ref<FactionPlayerProfileController>(this)](
+                                    std::shared_ptr<CharacterItem> character) {
+            if (self) {
+                self->ShowFavourite(std::move(character));
+            }
+        };
         infoSlot->Populate(member, faction);
     }
     titleText = member->Name;
@@ -315,10 +322,28 @@ void FactionPlayerProfileController::PopulateMember() {
     Engine::Journey::Log("profile shown " + member->Id + " buttons " + std::to_string(buttons));
 }
 
+void FactionPlayerProfileController::ShowFavourite(std::shared_ptr<CharacterItem> character) {
+    if (!character || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", std::move(character));
+    UIManager::Instance()->QueuePush("frontEnd_roster_ss", std::move(info));
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->DarkenPanel(nullptr, 0.2f);
+    }
+}
+
 void FactionPlayerProfileController::PopulateSelf() {
     ScenicExtensions::DestroyAllChildren(statList ? statList->transform() : nullptr);
     infoSlot.Reset(MakeSlot<FactionPlayerProfileInfoSlotController>(statList, infoSlotTemplate));
     if (infoSlot) {
+        infoSlot->onFavourite = [self = Engine::Ref<FactionPlayerProfileController>(this)](
+                                    std::shared_ptr<CharacterItem> character) {
+            if (self) {
+                self->ShowFavourite(std::move(character));
+            }
+        };
         infoSlot->PopulateSelfNotInAllaince();
     }
     titleText = infoSlot && !infoSlot->Name.empty() ? infoSlot->Name

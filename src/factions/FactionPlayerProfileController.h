@@ -17,6 +17,7 @@ class TextLabel;
 
 class AllianceData;
 class AllianceUserData;
+class CharacterItem;
 class FactionPlayerProfileInfoSlotController;
 class FactionPlayerProfileStatSlotController;
 
@@ -75,6 +76,8 @@ public:
     void OnClickAccept();
     void OnClickReject();
     void OnClickBack();
+    // A favourite of the info slot: the racer's own screen over the popup; nothing for none.
+    void ShowFavourite(std::shared_ptr<CharacterItem> character);
 
 private:
     // Fills the popup once the PVP record is there (fetched when missing).

@@ -9,6 +9,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/sorting/WrestlerComparer.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -166,6 +167,16 @@ void FactionPlayerProfileInfoSlotController::OnClickPower() {
     }
 }
 
+void FactionPlayerProfileInfoSlotController::OnClickFavourite(int n) {
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    if (!onFavourite || !favourites || n < 0 || n >= int(favourites->size())) {
+        return;
+    }
+    const auto& slot = (*favourites)[std::size_t(n)];
+    const QFResourceData* res = Economy::Resources();
+    onFavourite(slot && res ? res->GetCharacter(slot->SSID) : nullptr);
+}
+
 void FactionPlayerProfileInfoSlotController::UpdatePlayerName() {
     SetText(nameLabel, member ? NameLine(*member, faction.get()) : Name);
 }
@@ -188,7 +199,9 @@ void FactionPlayerProfileInfoSlotController::Fill(bool own) {
     if (favourites && favouriteLayout && characterTileTemplate) {
         ScenicExtensions::DestroyAllChildren(favouriteLayout->transform());
         const QFResourceData* res = Economy::Resources();
-        for (const auto& slot : *favourites) {
+        Engine::Ref<FactionPlayerProfileInfoSlotController> self(this);
+        for (int n = 0; n < int(favourites->size()); ++n) {
+            const auto& slot = (*favourites)[std::size_t(n)];
             // Only racers the viewer owns can be shown as the viewer's cards.
             const auto owned = slot && res ? res->GetCharacter(slot->SSID) : nullptr;
             if (!owned) {
@@ -202,6 +215,11 @@ void FactionPlayerProfileInfoSlotController::Fill(bool own) {
                 tile->Populate(owned, false);
                 tile->ShowShardGroup(false);
                 tile->ShowUnlockAndPromoteButtons(false);
+                tile->OnClickCallback = [self, n](WrestlerTileScript*) {
+                    if (self) {
+                        self->OnClickFavourite(n);
+                    }
+                };
             }
         }
     }

@@ -4,6 +4,7 @@
 // an own form for a player in no faction.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ class TextLabel;
 } // namespace Engine
 
 class AllianceData;
+class CharacterItem;
 class FactionTileController;
 
 class FactionPlayerProfileInfoSlotController : public Engine::Behaviour {
@@ -40,6 +42,10 @@ public:
     void Populate(std::shared_ptr<AllianceUserData> shown, std::shared_ptr<AllianceData> in);
     void PopulateSelfNotInAllaince();
     void UpdatePlayerName();
+    // Where a tapped favourite goes (the profile popup's racer view); none: nowhere.
+    std::function<void(std::shared_ptr<CharacterItem>)> onFavourite;
+    // A tap on favourite n: the viewer's own racer of that id (none when not owned) to onFavourite.
+    void OnClickFavourite(int n);
     // A tap on the power: the total power, written in full, in a tip.
     void OnClickPower();
     // "!!ROSTER_TOTAL_TALENT" with "<val>" the power with group separators.

@@ -373,4 +373,25 @@ TEST_F(OwnProfile, WithoutAFactionThePowerAndFavouritesFollowTheRacersOverallRat
     EXPECT_EQ(rarities, (std::vector<int>{2, 3, 1}));
 }
 
+TEST_F(OwnProfile, ATappedFavouriteHandsOverTheViewersOwnRacerOfThatIdAndNothingForOneNotOwned) {
+    auto owned = std::make_shared<RatedRacer>();
+    owned->ID = "A_1";
+    Res().Characters.push_back(owned);
+    auto* slot = Engine::GameObject::Create("info")->AddComponent<FactionPlayerProfileInfoSlotController>();
+    std::vector<std::shared_ptr<CharacterItem>> handed;
+    slot->onFavourite = [&](std::shared_ptr<CharacterItem> c) { handed.push_back(std::move(c)); };
+    FactionPlayerProfileInfoSlotController::Favourites list;
+    list[0] = AllianceUserData::FavoriteSS{"Z_9", 10, 1};
+    list[1] = AllianceUserData::FavoriteSS{"A_1", 20, 2};
+    slot->favourites = list;
+    slot->OnClickFavourite(1);
+    slot->OnClickFavourite(0);
+    slot->OnClickFavourite(2); // an empty slot
+    slot->OnClickFavourite(3); // past the three
+    ASSERT_EQ(handed.size(), 3u);
+    EXPECT_EQ(handed[0], owned);
+    EXPECT_EQ(handed[1], nullptr) << "a favourite the viewer does not own";
+    EXPECT_EQ(handed[2], nullptr);
+}
+
 } // namespace
