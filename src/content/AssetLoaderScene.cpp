@@ -2,6 +2,7 @@
 
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
+#include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 
@@ -18,6 +19,7 @@ OrvCore::QFAssetBundleDownloader* Build(const std::string& nextScene) {
     downloader->nextSceneToLoad = nextScene;
     downloader->musicAudioSource.Reset(
         Engine::GameObject::Create("FirstMusic", root->transform())->AddComponent<Engine::AudioSource>());
+    downloader->masterMixer = &Engine::AudioMixer::Master();
     auto* background = Engine::GameObject::Create("DownloadBackground", root->transform());
     background->AddComponent<QFAssetBundleDownloaderBackground>();
     QFAssetBundleDownloaderUI* screen = QFAssetBundleDownloaderUI::Build(root->transform());

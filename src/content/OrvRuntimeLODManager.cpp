@@ -4,7 +4,10 @@
 #include "content/OrvLODManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
+#include "engine/components/Light.h"
 #include "engine/components/Render.h"
+#include "engine/components/SceneLighting.h"
+#include "engine/objects/Find.h"
 
 namespace OrvCore {
 
@@ -50,6 +53,18 @@ void OrvRuntimeLODManager::FixShadersInWrestler(Engine::GameObject* model, bool 
     if (OrvLODManager::IsLowEndDevice() || forceLow || !OrvLODManager::IsHighCPU()) {
         ReplaceShadersInObject(model);
     }
+}
+
+void OrvRuntimeLODManager::ApplyRuntimeLOD() {
+    if (OrvLODManager::IsHighCPU()) {
+        return;
+    }
+    for (Engine::Light* light : Engine::FindObjectsOfType<Engine::Light>()) {
+        if (light->isActiveAndEnabled() && light->gameObject()->CompareTag("DestroyInLow")) {
+            Engine::Object::Destroy(light);
+        }
+    }
+    Engine::SceneLighting::ambientColor() = LOWEND_SCENE_AMBIENTCOLOR;
 }
 
 void OrvRuntimeLODManager::ReplaceShadersInObject(Engine::GameObject* object) {

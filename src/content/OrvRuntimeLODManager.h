@@ -39,6 +39,11 @@ public:
     // Replaces the shaders of a character model on a low-end device, when forced, or without a
     // strong processor.
     void FixShadersInWrestler(Engine::GameObject* model, bool forceLow);
+    // Without a strong processor: the active lights of objects tagged "DestroyInLow" go (the
+    // light only, not its object) and the scene's ambient light is dimmed; a strong processor
+    // keeps the scene as it is. The race runs it at every set-up, the basketball match too.
+    void ApplyRuntimeLOD();
+    void ApplyRuntimeLODVRN() { ApplyRuntimeLOD(); }
     void ReplaceShadersInObject(Engine::GameObject* object);
 
 private:

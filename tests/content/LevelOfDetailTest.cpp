@@ -1,7 +1,9 @@
 #include "content/ContentTesting.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "engine/util/Log.h"
+#include "engine/components/Light.h"
 #include "engine/components/Render.h"
+#include "engine/components/SceneLighting.h"
 #include <filesystem>
 
 #include "engine/platform/Application.h"
@@ -164,6 +166,38 @@ TEST_F(RuntimeLevelOfDetail, ExpensiveShadersGiveWayToCheapOnesOnLowEndDevices) 
     EXPECT_EQ(particles->shader->name, "Legacy Shaders/Particles/Additive");
     EXPECT_TRUE(log.Contains("Mobile/Particles/Additive : Shader could not be found"));
     EXPECT_EQ(own->shader->name, "Quillfen/Own");
+}
+
+TEST_F(RuntimeLevelOfDetail, WithoutAStrongProcessorTaggedLightsGoAndTheSceneDims) {
+    auto lightOn = [](const char* name, const char* tag, bool active) {
+        auto* go = Engine::GameObject::Create(name);
+        go->tag = tag;
+        go->SetActive(active);
+        return go->AddComponent<Engine::Light>();
+    };
+    lightOn("Rim", "DestroyInLow", true);
+    lightOn("Sun", "Untagged", true);
+    Engine::Light* asleep = lightOn("Spare", "DestroyInLow", false);
+    const Engine::Color before = Engine::SceneLighting::ambientColor();
+    auto* runtime = OrvCore::OrvRuntimeLODManager::Instance();
+
+    OrvLODManager::forceHighCPUDevice = true;
+    runtime->ApplyRuntimeLOD();
+    world.Step();
+    EXPECT_TRUE(Engine::GameObject::Find("Rim")->GetComponent<Engine::Light>()) << "a strong processor keeps it";
+    EXPECT_EQ(Engine::SceneLighting::ambientColor(), before);
+
+    OrvLODManager::forceHighCPUDevice = false;
+    OrvLODManager::forceLowCPUDevice = true;
+    runtime->ApplyRuntimeLODVRN();
+    world.Step();
+    auto* rim = Engine::GameObject::Find("Rim");
+    ASSERT_TRUE(rim) << "the light goes, not its object";
+    EXPECT_FALSE(rim->GetComponent<Engine::Light>());
+    EXPECT_TRUE(Engine::GameObject::Find("Sun")->GetComponent<Engine::Light>());
+    EXPECT_EQ(asleep->gameObject()->GetComponent<Engine::Light>(), asleep) << "only active lights go";
+    EXPECT_EQ(Engine::SceneLighting::ambientColor(), OrvCore::OrvRuntimeLODManager::LOWEND_SCENE_AMBIENTCOLOR);
+    Engine::SceneLighting::ambientColor() = before;
 }
 
 TEST_F(RuntimeLevelOfDetail, LowEndDevicesHideOrRemoveListedObjects) {

@@ -196,6 +196,38 @@ TEST_F(MusicController, TheFirstPieceOfMusicEndsTheStartUpMusic) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(MusicController, TheStartUpMusicPlaysAtThePlayersLevelAndGoesOnceTheGameMusicIsThere) {
+    auto* downloader = OrvCore::QFAssetBundleDownloader::Instance();
+    auto* source = Engine::GameObject::Create("StartUpMusic")->AddComponent<Engine::AudioSource>();
+    downloader->musicAudioSource.Reset(source);
+    downloader->masterMixer = &Engine::AudioMixer::Master();
+    Engine::Object::Destroy(music->gameObject());
+    world.Step(1);
+    ASSERT_FALSE(OrvMusicController::HasInstance());
+
+    struct Case {
+        const char* what;
+        int disabled;
+        float decibels;
+    } cases[] = {{"the stored level", 0, -6.0206f}, {"music switched off", 1, -144.0f}};
+    for (const Case& c : cases) {
+        Engine::SettingsStore::SetFloat("Music_Volume", 0.5f);
+        Engine::SettingsStore::SetInt("Music_Disabled", c.disabled);
+        Engine::AudioMixer::Master().SetFloat("musicVol", 0.0f);
+        downloader->PlayMusic(nullptr, true);
+        EXPECT_NEAR(*Engine::AudioMixer::Master().GetFloat("musicVol"), c.decibels, 1e-3f) << c.what;
+    }
+    Engine::SettingsStore::SetInt("Music_Disabled", 0);
+    ASSERT_TRUE(downloader->IsMusicPlaying());
+
+    world.StepSeconds(10.5f);
+    EXPECT_TRUE(downloader->IsMusicPlaying()) << "before the game's music exists it starts again";
+    music = MakeController();
+    world.StepSeconds(10.5f);
+    EXPECT_FALSE(downloader->IsMusicPlaying()) << "once it exists, an ended start-up music goes";
+    EXPECT_FALSE(downloader->musicAudioSource);
+}
+
 TEST_F(MusicController, VictoryMusicPlaysOnceAndLeavesNoPlaylistUntilTheMusicIsRestarted) {
     music->StartPlayListMusic("A", true, FadeMode::None, -1);
     Loads();

@@ -7,6 +7,7 @@
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/OrvSceneManager.h"
@@ -15,6 +16,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -207,6 +209,7 @@ void QFAssetBundleDownloader::Awake() {
         SceneFlowManager::Instance()->GetCurrentScene() == SceneFlowManager::Scene::AssetLoader) {
         QFAnalyticsManager::ReportStartupTime("LAUNCH", true, LoadTimerReportType::Initial);
     }
+    OrvMusicController::UpdateMusicStatus();
     if (!subscribedSceneLoaded_) {
         sceneLoadedToken_ = Engine::SceneManager::sceneLoaded().Subscribe(
             [self = Engine::Ref<QFAssetBundleDownloader>(this)](Engine::Scene* scene, Engine::LoadSceneMode mode) {
@@ -320,10 +323,15 @@ void QFAssetBundleDownloader::Update() {
         });
         checkConnection = false;
     }
-    if (Engine::AudioSource* music = musicAudioSource.Get();
-        music && music->clip && !music->isPlaying() && !firstMusicStopped_) {
-        // The first music repeats until the game's own music takes over (and stops it).
-        music->Play();
+    if (Engine::AudioSource* music = musicAudioSource.Get(); music && music->clip && !music->isPlaying()) {
+        // The first music repeats until the game's own music controller is there; once it is,
+        // an ended first music goes for good, so that the controller's own music can begin.
+        if (OrvMusicController::HasInstance()) {
+            musicAudioSource.Reset();
+            Engine::Object::Destroy(music);
+        } else if (!firstMusicStopped_) {
+            music->Play();
+        }
     }
 }
 
@@ -689,6 +697,13 @@ void QFAssetBundleDownloader::PlayMusic(const std::shared_ptr<Engine::AssetBundl
         musicAudioSource->loop = false;
         musicAudioSource->Play();
         firstMusicStopped_ = false;
+    }
+    if (masterMixer) {
+        // The player's level from the first note on: silent when music is off.
+        masterMixer->SetFloat("musicVol", OrvMusicController::LinearToDecibel(
+                                              OrvMusicController::IsMusicDisabled()
+                                                  ? 0.0f
+                                                  : OrvMusicController::GetVolumeInSetting()));
     }
 }
 

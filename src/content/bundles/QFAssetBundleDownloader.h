@@ -25,6 +25,7 @@
 #include "server/ServerVersionInfo.h"
 
 namespace Engine {
+class AudioMixer;
 class Scene;
 enum class LoadSceneMode;
 } // namespace Engine
@@ -117,6 +118,8 @@ public:
     std::string resourcePathPrefix_hires;
     std::string resourcePathPrefix_lores;
     Engine::Ref<Engine::AudioSource> musicAudioSource;
+    // The mixer whose "musicVol" the first music sets to the player's music level; none: untouched.
+    Engine::AudioMixer* masterMixer = nullptr;
 
     void Awake() override;
     void Update() override;

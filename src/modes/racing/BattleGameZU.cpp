@@ -13,6 +13,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/visuals/packages/CharacterPackages.h"
+#include "content/OrvRuntimeLODManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "content/bundles/BundleTypes.h"
@@ -883,6 +884,8 @@ bool BattleGameZU::SetupRace(const std::vector<ZUProto::RacerStats>& stats,
         return false;
     }
     race->Init(cars, track, rules, std::move(streams));
+    // Every race set-up fits the track's lights to the device.
+    OrvCore::OrvRuntimeLODManager::Instance()->ApplyRuntimeLOD();
     // The QTEs go to the HUD's widget; a race without a HUD judges them with no screen.
     BattleHudControllerZU* hud = rules.InFrontEnd ? nullptr : Hud();
     if (!hud && !race->QTE().judge) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "characters/visuals/packages/ODBManager.h"
 #include "characters/visuals/packages/RosterODBManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/AnimationPackages.h"
 #include "content/bundles/ODLMiscDataManager.h"
 #include "engine/components/Animator.h"
 #include "engine/objects/GameObject.h"
@@ -71,22 +73,38 @@ TEST_F(ODBPackages, AMadePackageGoesOnEveryAnimatorOfTheListAndTouchesNoBundle) 
     Engine::GameObject* package = Engine::GameObject::Create("Package");
     auto* clips = package->AddComponent<RosterAnimationPackage>();
     clips->Roster_Fidget_01 = "Wave";
-    Engine::Animator* model = AnimatorWith({"Roster_Fidget_01"});
-    Engine::Animator* camera = AnimatorWith({"Roster_Fidget_01", "Roster_Fidget_02"});
+    Engine::Animator* model = AnimatorWith({"Roster_Fidget_01", "Roster_Fidget_02"});
     ODBManager* manager = ODBManager::Instance();
 
     ODBPackageInfo info(ODBPackageType::CHARACTER_ANIM, model, package, false);
-    manager->StartRoutine(manager->LoadODBPackageCo({Engine::Ref<Engine::Animator>(model), Engine::Ref<Engine::Animator>(camera)}, info));
+    manager->StartRoutine(manager->LoadODBPackageCo({Engine::Ref<Engine::Animator>(model)}, info));
     world.Step(1);
     EXPECT_EQ(model->clipOverrides().at("Roster_Fidget_01"), "Wave");
-    EXPECT_EQ(camera->clipOverrides().at("Roster_Fidget_01"), "Wave");
-    EXPECT_EQ(camera->clipOverrides().count("Roster_Fidget_02"), 0u) << "a clip the package leaves empty plays as itself";
+    EXPECT_EQ(model->clipOverrides().count("Roster_Fidget_02"), 0u) << "a clip the package leaves empty plays as itself";
+
+    // The second animator of a list is the camera's: the body clips go to the first, the camera
+    // clips to the second.
+    Engine::GameObject* shot = Engine::GameObject::Create("Shot");
+    auto* wavePackage = shot->AddComponent<WaveCamAnimPackage>();
+    wavePackage->Wave1 = {"Wave_Body", "Wave_Camera"};
+    Engine::Animator* body = AnimatorWith({"Wave1_Char", "Wave1_Cam"});
+    Engine::Animator* camera = AnimatorWith({"Wave1_Char", "Wave1_Cam"});
+    ODBManager::LoadODBPackageToController({Engine::Ref<Engine::Animator>(body), Engine::Ref<Engine::Animator>(camera)},
+                                           shot, ODBPackageInfo(ODBPackageType::CHARACTER_ANIM, body, shot, false));
+    EXPECT_EQ(body->clipOverrides(), (std::map<std::string, std::string>{{"Wave1_Char", "Wave_Body"}}));
+    EXPECT_EQ(camera->clipOverrides(), (std::map<std::string, std::string>{{"Wave1_Cam", "Wave_Camera"}}));
 
     // A wave camera's package needs its own kind; an ordinary one applies nothing.
     Engine::Animator* wave = AnimatorWith({"Roster_Fidget_01"});
     ODBManager::LoadODBPackageToController({Engine::Ref<Engine::Animator>(wave)}, package,
                                            ODBPackageInfo(ODBPackageType::LEAFNODE, wave, package, true));
     EXPECT_TRUE(wave->clipOverrides().empty());
+    Engine::Animator* leaf = AnimatorWith({"Wave1_Char", "Wave1_Cam"});
+    Engine::Animator* leafCamera = AnimatorWith({"Wave1_Char", "Wave1_Cam"});
+    ODBManager::LoadODBPackageToController({Engine::Ref<Engine::Animator>(leaf), Engine::Ref<Engine::Animator>(leafCamera)},
+                                           shot, ODBPackageInfo(ODBPackageType::LEAFNODE, leaf, shot, false));
+    EXPECT_EQ(leaf->clipOverrides().count("Wave1_Char"), 1u) << "its own kind applies";
+    EXPECT_EQ(leafCamera->clipOverrides().count("Wave1_Cam"), 1u);
 
     // Nothing to load: logged, the animators keep what they play.
     Engine::LogCapture log;

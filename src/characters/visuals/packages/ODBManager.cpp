@@ -7,6 +7,7 @@
 #include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/AnimationPackage.h"
+#include "content/AnimationPackages.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/DataTables.h"
 #include "engine/components/Animator.h"
@@ -144,17 +145,15 @@ void ODBManager::LoadODBPackageToController(const std::vector<Engine::Ref<Engine
         return;
     }
     // A wave camera's package is its own kind; an ordinary package on it does not count.
-    if (info.pkgType == ODBPackageType::LEAFNODE) {
-        return;
-    }
-    auto* pkg = package->GetComponent<OrvCore::AnimationPackage>();
+    OrvCore::AnimationPackage* pkg = info.pkgType == ODBPackageType::LEAFNODE
+                                         ? package->GetComponent<WaveCamAnimPackage>()
+                                         : package->GetComponent<OrvCore::AnimationPackage>();
     if (!pkg) {
         return;
     }
-    for (const auto& controller : controllers) {
-        if (controller) {
-            pkg->LoadAnimationPackage(*controller);
-        }
+    // The second animator of a list is the camera's: it takes the camera clips.
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
+        pkg->LoadAnimationPackage(controllers[i].Get(), &info, i == 1, false);
     }
 }
 

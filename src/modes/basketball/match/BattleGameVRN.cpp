@@ -10,6 +10,7 @@
 #include "characters/visuals/components/BasketballCourt.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "content/OrvRuntimeLODManager.h"
 #include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -185,7 +186,11 @@ void BattleGameVRN::UpdateGameState() {
             UpdateScoreDisplayNow(side);
         }
         InitializePuzzle();
-        const auto loaded = [this] { SetGameState(GameState::RunSimulation); };
+        const auto loaded = [this] {
+            SetGameState(GameState::RunSimulation);
+            // The court and its players are in: a weak device now sheds their costly lights.
+            OrvCore::OrvRuntimeLODManager::Instance()->ApplyRuntimeLODVRN();
+        };
         if (BattleCharacterController* models = Present<BattleCharacterController>()) {
             // Each period's first played turn refreshes the players' sweat look.
             StartingGamePeriodActivePlay.Subscribe([held = Engine::Ref<BattleCharacterController>(models)] {
