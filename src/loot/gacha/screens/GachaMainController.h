@@ -18,6 +18,9 @@
 #include "ui/lists/ScrollerController.h"
 #include "ui/screens/UIScreen.h"
 
+namespace Engine {
+class Image;
+}
 namespace RGlyph {
 class OrvRichGlyphLabel;
 }
@@ -37,9 +40,10 @@ public:
 class GachaTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<RGlyph::OrvRichGlyphLabel> gachaName, gachaDesc, expirationTime, secondarySticker, val_currencyAmount,
-        val_superstarName;
+        val_superstarName, val_superstarTagline, val_superstarPower;
     Engine::Ref<Engine::GameObject> expirationTimeGroup, secondaryStickerGroup, superstarGroup, currencyGroup,
-        newMark, RarityRangeRoot, RarityRangeDash;
+        newMark, RarityRangeRoot, RarityRangeDash, RarityStar, RarityStarsGrid;
+    Engine::Ref<Engine::Image> gachaArt, portrait, img_ClassIcon, currencyIcon;
     Engine::Ref<StackBubbleSpawner> stackSpawner;
     std::vector<Engine::Ref<Engine::GameObject>> RarityRangeMinStars, RarityRangeMaxStars;
 
