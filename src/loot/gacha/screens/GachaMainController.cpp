@@ -282,6 +282,12 @@ void GachaMainController::Populate() {
     std::vector<GachaEventStatus> events =
         GachaEventDataManager::HasInstance() ? GachaEventDataManager::Instance().GetCurrentEvents()
                                              : std::vector<GachaEventStatus>();
+    // Each event with a backdrop loads it into the one image, in list order.
+    for (const GachaEventStatus& status : events) {
+        if (status.Event) {
+            LoadArt(eventBackground, status.Event->EventBackgroundTexture());
+        }
+    }
     SortByPriority(events);
     std::vector<std::shared_ptr<GachaTileData>> tiles;
     for (GachaEventStatus& status : events) {
@@ -389,7 +395,9 @@ void GachaMainController::OpenDetails(const GachaEventStatus& status, std::share
         screenInfo->Add(GachaDetailController::INFO_EVENT_INFO, std::move(info));
         UIManager::Instance()->QueuePush(GachaDetailController::PREFAB_NAME, screenInfo);
     }
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    if (detailsSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(detailsSound);
+    }
 }
 
 void GachaMainController::Update() {

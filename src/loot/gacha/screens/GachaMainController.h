@@ -19,6 +19,7 @@
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
+struct AudioClip;
 class Image;
 }
 namespace RGlyph {
@@ -70,6 +71,8 @@ public:
 
     Engine::Ref<MultiViewScrollerController> scrollerController;
     Engine::Ref<UITweenController> showOffScreenLootIndicator, hideOffScreenLootIndicator;
+    Engine::Ref<Engine::Image> eventBackground;
+    std::shared_ptr<Engine::AudioClip> detailsSound;
 
     std::optional<std::vector<std::shared_ptr<GachaTileData>>> scrollerData;
     int lastLimitedTimeEventDataIndex = -1;
