@@ -254,11 +254,14 @@ void CurrencyPurchaseOfferTile::OnDisable() {
 
 // ---- contents ------------------------------------------------------------------------------------
 
-CurrencyPurchaseContents::~CurrencyPurchaseContents() {
+CurrencyPurchaseContents::~CurrencyPurchaseContents() { StopListening(); }
+
+void CurrencyPurchaseContents::StopListening() {
     if (rewardsToken_) {
         if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
             ads->OnRewardsEarned.Unsubscribe(rewardsToken_);
         }
+        rewardsToken_ = {};
     }
 }
 
@@ -420,11 +423,13 @@ void CurrencyPurchaseScreen::InitScreen() {
 }
 
 void CurrencyPurchaseScreen::Hide() {
+    StopListening();
     mShownAsOverlap = false;
     PlayHide([this] { HideDone(); });
 }
 
 void CurrencyPurchaseScreen::HideDone() {
+    StopListening();
     if (RunDoneCallback()) {
         Engine::Object::Destroy(gameObject());
     }
@@ -500,10 +505,12 @@ Engine::Routine CurrencyPurchaseScreenTVW::PushRoutine(InfoPtr info) {
 }
 
 void CurrencyPurchaseScreenTVW::Hide() {
+    StopListening();
     PlayHide([this] { HideDone(); });
 }
 
 void CurrencyPurchaseScreenTVW::HideDone() {
+    StopListening();
     // A screen of the stack leaves through its pop, so the stack never holds a destroyed screen.
     if (RunDoneCallback()) {
         CloseScreen();

@@ -146,6 +146,8 @@ protected:
     bool RunDoneCallback();
     // The object the screen lives on, to guard callbacks.
     virtual Engine::Object* Owner() = 0;
+    // Stops refreshing the balances on a granted advert reward: from the hide on, and while disabled.
+    void StopListening();
 
 private:
     Engine::SubscriptionToken rewardsToken_{};
@@ -163,6 +165,7 @@ public:
     void OnClickBack();
 
     void Update() override;
+    void OnDisable() override { StopListening(); }
 
 protected:
     Engine::Object* Owner() override { return this; }
@@ -191,6 +194,7 @@ public:
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Update() override;
+    void OnDisable() override { StopListening(); }
 
 protected:
     Engine::Object* Owner() override { return this; }

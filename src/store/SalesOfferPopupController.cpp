@@ -1,12 +1,16 @@
 #include "store/SalesOfferPopupController.h"
 
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "roster/tiles/ItemManager.h"
 #include "session/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreLayout.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/lists/UIUtils.h"
@@ -87,5 +91,42 @@ void SalesOfferPopupController::Hide() {
         HideTween->PlayWithCallback(pop, true);
     } else {
         pop();
+    }
+}
+
+SalesOfferPopupControllerLoader::SalesOfferPopupControllerLoader() : SalesOfferPopupTemplate(StoreLayout::kSalesOfferPath) {}
+
+SalesOfferPopupController* SalesOfferPopupControllerLoader::GetController() {
+    if (theController) {
+        return theController.Get();
+    }
+    Engine::GameObject* popupTemplate = OrvCore::OrvResourceManager::LoadResource(SalesOfferPopupTemplate);
+    if (!popupTemplate) {
+        Engine::Debug::LogWarning("SalesOfferPopupControllerLoader: no template \"" + SalesOfferPopupTemplate + "\"",
+                                  this);
+        return nullptr;
+    }
+    Engine::GameObject* made = Engine::Instantiate(popupTemplate, transform());
+    made->SetActive(true);
+    if (UICameraFromScene) {
+        if (auto* canvas = made->GetComponent<Engine::Canvas>()) {
+            canvas->SetWorldCamera(UICameraFromScene.Get());
+        }
+    }
+    theController.Reset(made->GetComponent<SalesOfferPopupController>());
+    return theController.Get();
+}
+
+void SalesOfferPopupControllerLoader::DestroyController() {
+    if (theController) {
+        Engine::Object::Destroy(theController->gameObject());
+    }
+    theController.Reset();
+}
+
+void SalesOfferPopupControllerLoader::Update() {
+    if (DebugSalesPopup) {
+        GetController();
+        DebugSalesPopup = false;
     }
 }

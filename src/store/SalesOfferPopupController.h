@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Singleton.h"
+#include "engine/components/Camera.h"
 #include "engine/objects/Object.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/tweens/UITweenController.h"
@@ -51,4 +53,22 @@ public:
     void Hide();
     // The description: the offer's, then what the package gives and the bonuses' heading.
     static std::string DescriptionOf(const std::string& offerDescription, int currencyAmount);
+};
+
+// Makes the sales offer popup straight from its object template, outside the screen stack, and
+// keeps the one it made.
+class SalesOfferPopupControllerLoader : public OrvCore::Singleton<SalesOfferPopupControllerLoader> {
+public:
+    // The camera the popup's canvas renders with; none keeps the template's.
+    Engine::Ref<Engine::Camera> UICameraFromScene;
+    std::string SalesOfferPopupTemplate;
+    // A development switch: set, the next frame makes the popup and clears it.
+    bool DebugSalesPopup = false;
+    Engine::Ref<SalesOfferPopupController> theController;
+
+    SalesOfferPopupControllerLoader();
+    // The kept popup, made under the loader the first time; none when the template is missing.
+    SalesOfferPopupController* GetController();
+    void DestroyController();
+    void Update() override;
 };

@@ -20,7 +20,10 @@
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/SSPreviewDataManager.h"
+#include "characters/CharacterItem.h"
 #include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/gacha/screens/GachaMainController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "menus/MenusFixture.h"
 #include "ui/input/InputLock.h"
 
@@ -40,7 +43,7 @@ protected:
     void SetUp() override {
         MenusFixture::SetUp();
         TutorialController::sFTUEComplete = true;
-        Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "Ada", "d4": "1"},
+        Reload(SSGroupDataManager::Instance(), R"([{"ID": "SSGroup_1", "a0": "Ada", "a1": "Quick Ada", "d4": "1"},
             {"ID": "SSGroup_2", "a0": "Bo", "d4": "1"}, {"ID": "SSGroup_3", "a0": "Cy", "d4": "1"}])");
         Reload(CharacterDataManager::Instance(), R"([
             {"ID": "Character_1", "a0": "1", "b1": "400", "e8": "SSGroup_1"},
@@ -179,6 +182,41 @@ TEST_F(FeaturedPreview, SeveralFeaturedPostersTurnInOrderAndWrap) {
         EXPECT_EQ(models, 1) << "the model before goes as the next comes";
     }
     EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+// A hub tile names its event's featured racer with its tagline and the power it reaches at its
+// top level, and draws its stars; a featured item that recruits no racer hides the group.
+TEST_F(FeaturedPreview, AHubTileShowsTheFeaturedRacersTaglinePowerAndStars) {
+    Push(GachaMainController::kShortName);
+    Frames(30);
+    auto* hub = dynamic_cast<GachaMainController*>(manager->TopScreen());
+    ASSERT_NE(hub, nullptr);
+    GachaTileScript* tile = hub->GetGachaTileScript("One", false);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->superstarGroup);
+    EXPECT_TRUE(tile->superstarGroup->activeSelf());
+    ASSERT_TRUE(tile->val_superstarTagline);
+    EXPECT_EQ(tile->val_superstarTagline->text(), "Quick Ada");
+    auto maxed = CharacterItem::Create();
+    maxed->Populate("Character_1", 0);
+    const int power = maxed->MaxOutWrestler();
+    EXPECT_GT(power, 0);
+    ASSERT_TRUE(tile->val_superstarPower);
+    EXPECT_EQ(tile->val_superstarPower->text(), std::to_string(power));
+
+    // Stars from the template, one per rarity, rebuilt on each fill.
+    Engine::GameObject* grid = Engine::GameObject::Create("Stars", tile->transform());
+    Engine::GameObject* star = Engine::GameObject::Create("Star", tile->transform());
+    star->SetActive(false);
+    tile->RarityStarsGrid.Reset(grid);
+    tile->RarityStar.Reset(star);
+    tile->PopulateSuperstar("Poster_3");
+    tile->PopulateSuperstar("Poster_3");
+    Frames(1);
+    EXPECT_EQ(grid->transform()->childCount(), 3);
+
+    tile->PopulateSuperstar("SoftCurrency");
+    EXPECT_FALSE(tile->superstarGroup->activeSelf());
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // the hub's new marks kept on the server clock.
 #include <gtest/gtest.h>
 
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -480,6 +483,29 @@ TEST_F(GachaScreens, WithThePartsMenuLockedABoxThatCanGiveAPartShowsTheLockAndDo
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GachaDetailController::PREFAB_NAME);
     EXPECT_EQ(bottom->lockedNoticeCount(), 1);
     WeaponDataManager::Instance().Unload();
+}
+
+// Opening a box from the hub plays the hub's details sound once, then the tile's own click.
+TEST_F(GachaScreens, OpeningABoxFromTheHubPlaysItsDetailsSoundOnce) {
+    GachaDetailInfo known;
+    known.ID = "Box";
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{known};
+    Push(GachaMainController::kShortName);
+    Frames(30);
+    auto* hub = dynamic_cast<GachaMainController*>(manager->TopScreen());
+    ASSERT_NE(hub, nullptr);
+    hub->detailsSound = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Gacha_Details", 1.0f});
+    GachaTileData* tile = hub->GetGachaTileData("Box");
+    ASSERT_NE(tile, nullptr);
+    const int before = OrvCore::OrvSoundPlayer::playCount();
+    tile->OnClick();
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount() - before, 2) << "the click and the details sound";
+    const auto& heard = OrvCore::OrvSoundPlayer::heardClips();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[heard.size() - 2], "Gacha_Details");
+    Settle();
+    Frames(30);
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GachaDetailController::PREFAB_NAME);
 }
 
 } // namespace

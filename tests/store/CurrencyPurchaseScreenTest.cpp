@@ -14,6 +14,7 @@
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/StoreDataManager.h"
 #include "store/UpsellUtils.h"
+#include "store/ads/QFAdsManager.h"
 
 namespace {
 
@@ -201,5 +202,36 @@ TEST_F(CurrencyPurchase, ThePanelRunsItsDoneCallbackOnceHiddenAndGoesWhenAsked) 
             Engine::Object::Destroy(go);
             Frames(1);
         }
+    }
+}
+
+// A granted advert reward refreshes the balances while the screen is shown (shown twice, still
+// one listener), and no longer once it hides or is disabled.
+TEST_F(CurrencyPurchase, AGrantedRewardRefreshesTheBalancesOnlyWhileTheScreenIsShown) {
+    QFAdsManager* ads = QFAdsManager::Instance();
+    ASSERT_TRUE(ads);
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        SetBalance("SoftCurrency", 100);
+        CurrencyPurchaseScreenTVW* screen = Push();
+        ASSERT_TRUE(screen);
+        screen->Show();
+        Frames(2);
+        SetBalance("SoftCurrency", 250);
+        ads->OnRewardsEarned.Invoke();
+        EXPECT_EQ(screen->softCurrencyLabel->text(), "250");
+
+        if (hide) {
+            screen->Hide();
+            Frames(2);
+        } else {
+            screen->SetEnabled(false);
+        }
+        SetBalance("SoftCurrency", 900);
+        ads->OnRewardsEarned.Invoke();
+        EXPECT_EQ(screen->softCurrencyLabel->text(), "250");
+        screen->SetEnabled(true);
+        manager->QueuePop();
+        Step();
     }
 }

@@ -193,4 +193,32 @@ TEST_F(OfferPopups, TheSalesPopupShowsTheFirstBonusLargeAndItsNameOnlyForOne) {
     EXPECT_NE(SalesOfferPopupController::DescriptionOf("A deal.", 1200).find(" x 1200 "), std::string::npos);
 }
 
+// The loader makes the popup from its template once, under itself, and keeps it until told to
+// destroy it; its development switch makes one on the next frame and clears itself.
+TEST_F(OfferPopups, TheSalesPopupLoaderMakesOnePopupAndForgetsItWhenDestroyed) {
+    Engine::GameObject* go = Engine::GameObject::Create("SalesLoader", root->transform());
+    auto* loader = go->AddComponent<SalesOfferPopupControllerLoader>();
+    SalesOfferPopupController* popup = loader->GetController();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->transform()->parent(), go->transform());
+    EXPECT_EQ(loader->GetController(), popup) << "one popup at most";
+    EXPECT_EQ(go->transform()->childCount(), 1);
+
+    popup->Populate(Offer("Pack_Img"));
+    EXPECT_EQ(popup->HardCurrencyAmountLabel->text(), "1200");
+
+    Engine::Ref<SalesOfferPopupController> made(popup);
+    loader->DestroyController();
+    Frames(1);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(loader->theController);
+
+    loader->DebugSalesPopup = true;
+    Frames(1);
+    EXPECT_FALSE(loader->DebugSalesPopup);
+    EXPECT_TRUE(loader->theController);
+    Engine::Object::Destroy(go);
+    Frames(1);
+}
+
 } // namespace

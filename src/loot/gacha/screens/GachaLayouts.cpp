@@ -182,10 +182,13 @@ Engine::GameObject* BuildHubTile() {
     sticker->SetActive(false);
     tile->secondaryStickerGroup.Reset(sticker);
     tile->secondarySticker.Reset(Text("Text", sticker->transform(), {0, 0}, {230, 46}, 24));
-    Engine::GameObject* ss = Box("Superstar", t, {330, -10}, {300, 60});
+    // The featured racer: name, tagline and top power, between the sticker and the tokens.
+    Engine::GameObject* ss = Box("Superstar", t, {330, 20}, {300, 120});
     ss->SetActive(false);
     tile->superstarGroup.Reset(ss);
-    tile->val_superstarName.Reset(Text("Name", ss->transform(), {0, 0}, {300, 60}, 30));
+    tile->val_superstarName.Reset(Text("Name", ss->transform(), {0, 36}, {300, 46}, 30));
+    tile->val_superstarTagline.Reset(Text("Tagline", ss->transform(), {0, 0}, {300, 30}, 22));
+    tile->val_superstarPower.Reset(Text("Power", ss->transform(), {0, -36}, {300, 34}, 24));
     Engine::GameObject* currency = Box("Currency", t, {330, -90}, {300, 60});
     currency->SetActive(false);
     tile->currencyGroup.Reset(currency);

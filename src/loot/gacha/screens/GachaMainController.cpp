@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/components/Render.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ListView.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -26,6 +30,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
 using OrvCore::OrvLocalization;
@@ -42,6 +47,14 @@ void SortByPriority(std::vector<GachaEventStatus>& events) {
     std::sort(events.begin(), events.end(), [](const GachaEventStatus& a, const GachaEventStatus& b) {
         return (a.Event ? a.Event->Priority() : 0) < (b.Event ? b.Event->Priority() : 0);
     });
+}
+
+// A loose texture into a tile image, fading in, left as it is when it already shows the texture.
+void LoadArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
+    if (image && !path.empty() && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true,
+                                                                                 {}, 0.25f, true);
+    }
 }
 
 std::string ToLower(std::string text) {
@@ -96,6 +109,7 @@ void GachaTileScript::Populate(GachaTileData* tile) {
         }
     }
     UIUtils::SetShown(newMark, data->isNew);
+    LoadArt(gachaArt, event.GachaArt());
     UIUtils::SetText(gachaName, event.HideTitle() ? std::string() : OrvLocalization::Get(event.Name()));
     UIUtils::SetText(gachaDesc, OrvLocalization::Get(event.Description()));
     const bool timed = !event.HideTimer() && data->eventStatus.LimitedTimeGacha;
@@ -111,6 +125,9 @@ void GachaTileScript::Populate(GachaTileData* tile) {
     UIUtils::SetShown(currencyGroup, event.Currency() != nullptr);
     UIUtils::SetText(val_currencyAmount,
                      std::to_string(event.Currency() ? StoreMain::PlayerBalance(event.Currency()->ID()) : 0));
+    if (event.Currency() && currencyIcon) {
+        event.Currency()->LoadTextureToImage(currencyIcon.Get(), 0.25f, nullptr);
+    }
     const auto featured = event.GetFeaturedItem(0);
     PopulateSuperstar(featured && featured->item && featured->item->Poster ? featured->item->Poster->ID()
                                                                            : std::string());
@@ -145,7 +162,31 @@ void GachaTileScript::PopulateSuperstar(const std::string& ssid) {
     if (!character) {
         return;
     }
+    LoadArt(portrait, character->PortraitTextureBig());
     UIUtils::SetText(val_superstarName, OrvLocalization::Get(character->Name()));
+    UIUtils::SetText(val_superstarTagline, OrvLocalization::Get(character->Title()));
+    auto item = CharacterItem::Create();
+    item->Populate(character->ID(), 0);
+    SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    if (val_superstarTagline && sprites) {
+        if (auto material = sprites->GetClassFontMaterial(item->GetMainGemType())) {
+            val_superstarTagline->material = material->name;
+            val_superstarTagline->SetMaterialDirty();
+        }
+    }
+    // The power the racer reaches at its top level with every move.
+    UIUtils::SetText(val_superstarPower, std::to_string(item->MaxOutWrestler()));
+    if (RarityStarsGrid) {
+        UIUtils::DestroyChildren(RarityStarsGrid);
+        for (int i = 0; RarityStar && i < (item->Form ? item->Form->Rarity() : character->Rarity()); ++i) {
+            Engine::Instantiate(RarityStar.Get(), RarityStarsGrid->transform())->SetActive(true);
+        }
+    }
+    if (img_ClassIcon && sprites) {
+        if (auto icon = sprites->GetClassIcon(item->GetMainGemType(), false)) {
+            img_ClassIcon->SetSprite(icon);
+        }
+    }
 }
 
 void GachaTileScript::PopulateRarityRange(int minStar, int maxStar) {
@@ -241,6 +282,12 @@ void GachaMainController::Populate() {
     std::vector<GachaEventStatus> events =
         GachaEventDataManager::HasInstance() ? GachaEventDataManager::Instance().GetCurrentEvents()
                                              : std::vector<GachaEventStatus>();
+    // Each event with a backdrop loads it into the one image, in list order.
+    for (const GachaEventStatus& status : events) {
+        if (status.Event) {
+            LoadArt(eventBackground, status.Event->EventBackgroundTexture());
+        }
+    }
     SortByPriority(events);
     std::vector<std::shared_ptr<GachaTileData>> tiles;
     for (GachaEventStatus& status : events) {
@@ -348,7 +395,9 @@ void GachaMainController::OpenDetails(const GachaEventStatus& status, std::share
         screenInfo->Add(GachaDetailController::INFO_EVENT_INFO, std::move(info));
         UIManager::Instance()->QueuePush(GachaDetailController::PREFAB_NAME, screenInfo);
     }
-    OrvCore::OrvSoundPlayer::PlayClickSound1();
+    if (detailsSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(detailsSound);
+    }
 }
 
 void GachaMainController::Update() {

@@ -18,6 +18,10 @@
 #include "ui/lists/ScrollerController.h"
 #include "ui/screens/UIScreen.h"
 
+namespace Engine {
+struct AudioClip;
+class Image;
+}
 namespace RGlyph {
 class OrvRichGlyphLabel;
 }
@@ -37,9 +41,10 @@ public:
 class GachaTileScript : public Engine::Behaviour {
 public:
     Engine::Ref<RGlyph::OrvRichGlyphLabel> gachaName, gachaDesc, expirationTime, secondarySticker, val_currencyAmount,
-        val_superstarName;
+        val_superstarName, val_superstarTagline, val_superstarPower;
     Engine::Ref<Engine::GameObject> expirationTimeGroup, secondaryStickerGroup, superstarGroup, currencyGroup,
-        newMark, RarityRangeRoot, RarityRangeDash;
+        newMark, RarityRangeRoot, RarityRangeDash, RarityStar, RarityStarsGrid;
+    Engine::Ref<Engine::Image> gachaArt, portrait, img_ClassIcon, currencyIcon;
     Engine::Ref<StackBubbleSpawner> stackSpawner;
     std::vector<Engine::Ref<Engine::GameObject>> RarityRangeMinStars, RarityRangeMaxStars;
 
@@ -66,6 +71,8 @@ public:
 
     Engine::Ref<MultiViewScrollerController> scrollerController;
     Engine::Ref<UITweenController> showOffScreenLootIndicator, hideOffScreenLootIndicator;
+    Engine::Ref<Engine::Image> eventBackground;
+    std::shared_ptr<Engine::AudioClip> detailsSound;
 
     std::optional<std::vector<std::shared_ptr<GachaTileData>>> scrollerData;
     int lastLimitedTimeEventDataIndex = -1;
