@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "city/CityFeature.h"
+#include "city/CityParamsDataManager.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJob.h"
+#include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
@@ -584,6 +586,7 @@ void CityUpsellPopup::SetupOverLimit() {
 }
 
 void CityUpsellPopup::SetupBuilders() {
+    OfferBuilderTime();
     SetTitle(Loc(isBuilderInfo ? "!!CITY_BUILDERS" : "!!CITY_NO_FREE_BUILDER"), false, titleWidth, true);
     UIUtils::SetText(val_UpsellMessage,
                      Loc(isBuilderInfo ? "!!CITY_BUIDLERS_WORKING_DESC" : "!!CITY_NO_FREE_BUILDER_DESC"));
@@ -604,14 +607,35 @@ void CityUpsellPopup::SetupBuilders() {
     if (remaining > 0) {
         StartProgress(static_cast<float>(remaining), static_cast<float>(latentJob->GetDuration()));
     }
-    OfferBuilderTime();
 }
 
 void CityUpsellPopup::OfferBuilderTime() {
-    // A second builder for the new job's time, bought with gems, instead of finishing the running job.
-    const Conversion worker = isBuilderInfo || newJobTime < 1 ? Conversion{} : PriceOf(kWorkerCurrency, newJobTime);
+    // Builder time for the new job, bought with gems instead of finishing the running job; which
+    // offer a job of this length gets comes from the city's construction thresholds.
+    UIUtils::SetShown(RouteButton, false);
+    if (purchaseType != PurchaseType::BuildersBusy || !CityParamsDataManager::HasInstance()) {
+        return;
+    }
+    const OrvCore::ParamsData* offer = nullptr;
+    for (const auto& [seconds, row] : CityParamsDataManager::Instance().ConstructionUpsellThresholds) {
+        if (seconds <= newJobTime) {
+            offer = &row;
+        }
+    }
+    if (!offer) {
+        return;
+    }
+    const int boost = GetSecondWorkerBoostTime();
+    const int need = newJobTime > boost && boost > 0 ? newJobTime - boost : newJobTime;
+    if (boost >= need) {
+        return;
+    }
+    const std::vector<std::string> parts = OrvCore::DataTables::SplitList(offer->v.value_or(""), ':', true);
+    if (parts.empty() || parts.front() != "Conversion") {
+        return;
+    }
+    const Conversion worker = PriceOf(kWorkerCurrency, need);
     if (!worker.row) {
-        UIUtils::SetShown(RouteButton, false);
         return;
     }
     UIUtils::SetShown(RouteButton, true);
@@ -620,6 +644,17 @@ void CityUpsellPopup::OfferBuilderTime() {
     Engine::Ref<CityUpsellPopup> self(this);
     routeCallback = [self, worker] {
         if (!self) {
+            return;
+        }
+        if (Balance(worker.priceCurrency) < worker.price) {
+            RaiseUpsellPopup(
+                worker.priceCurrency, worker.price,
+                [self] {
+                    if (self) {
+                        self->OnClickRoute();
+                    }
+                },
+                self.Get(), false);
             return;
         }
         SendConversion(worker.row->ID(), worker.amount, [self, worker](bool success) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CityTesting.h"
+#include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "city/jobs/LatentJob.h"
 #include "menus/MenusFixture.h"
@@ -76,6 +77,7 @@ class ShortfallBuilders : public Shortfall {
 protected:
     void TearDown() override {
         Engine::DateTime::SetUtcNowSource(nullptr);
+        Reload(CityParamsDataManager::Instance(), "[]");
         Shortfall::TearDown();
     }
 };
@@ -294,34 +296,49 @@ TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSend
     }
 }
 
-// With every builder busy, the popup also offers builder time for the new job: gems converted into
-// the worker currency, whole minutes; the conversion answered, it closes and calls back once.
+// With every builder busy, the popup also offers builder time for the new job when the city's
+// construction thresholds offer a conversion for a job of that length: gems converted into the
+// worker currency, whole minutes; the conversion answered, it closes and calls back once.
 TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnce) {
     Reload(StoreDataManager::Instance(), R"([
         {"PackageID": "Conversion_HC_to_CityWorker", "Conversion": true, "Convert_Currency_From": "HardCurrency",
          "CurrencyCountFrom": 1, "Convert_Currency_To": "CityWorker", "CurrencyCountTo": 60}])");
+    Reload(CityParamsDataManager::Instance(), R"([
+        {"id": "UpsellConstructionThreshold_1", "v": "60"}, {"id": "UpsellConstructionData_1", "v": "Conversion"},
+        {"id": "UpsellConstructionThreshold_2", "v": "1000"}, {"id": "UpsellConstructionData_2", "v": "CashContract:C1"}])");
+    SetBalance("HardCurrency", 100);
     CityTesting::LoadJobs(R"([{"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
     Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(10); });
     auto job = CityTesting::Job("Craft", "Priced", 100);
     const struct Case {
+        const char* what;
         int newJobTime;
+        bool builderInfo;
         bool offered;
         const char* sent;
-    } cases[] = {{0, false, ""}, {290, true, "Conversion_HC_to_CityWorker 300"}};
+    } cases[] = {
+        {"no job time", 0, false, false, ""},
+        {"shorter than every threshold", 59, false, false, ""},
+        {"a conversion offer", 290, false, true, "Conversion_HC_to_CityWorker 300"},
+        {"raised from a purchase, with the builders' texts", 290, true, true, "Conversion_HC_to_CityWorker 300"},
+        {"a contract offer is no conversion", 1200, false, false, ""},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         sent.clear();
         journey.clear();
         int called = 0;
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add(Popup::infoBusyBuilder, true);
+        info->Add(Popup::infoBuilderInfo, c.builderInfo);
         info->Add(Popup::infoLatentJobData, job.get());
         info->Add(Popup::infoNewJobTime, c.newJobTime);
         info->Add(Popup::infoCallback, Popup::Callback([&] { ++called; }));
         Push(Popup::kScreenName, info);
         Settle();
         Popup* popup = Top();
-        ASSERT_NE(popup, nullptr) << c.newJobTime;
-        EXPECT_EQ(popup->RouteButton->gameObject()->activeSelf(), c.offered) << c.newJobTime;
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->RouteButton->gameObject()->activeSelf(), c.offered);
         if (!c.offered) {
             popup->CloseScreen();
             Settle();
