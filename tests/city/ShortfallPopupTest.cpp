@@ -12,9 +12,11 @@
 #include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "city/jobs/LatentJob.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "menus/MenusFixture.h"
 #include "session/economy/EconomyFixture.h"
 #include "store/StoreDataManager.h"
+#include "store/offers/CashContracts.h"
 #include "store/UpsellUtils.h"
 
 namespace {
@@ -78,6 +80,8 @@ protected:
     void TearDown() override {
         Engine::DateTime::SetUtcNowSource(nullptr);
         Reload(CityParamsDataManager::Instance(), "[]");
+        QFCashContractOffers::ForPlayer().ClearOffers();
+        FeatureGateDataManager::Instance().Unload();
         Shortfall::TearDown();
     }
 };
@@ -351,6 +355,45 @@ TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnc
         EXPECT_EQ(JourneyWith("upsell bought "), std::vector<std::string>{"upsell bought CityWorker 300 for 5 HardCurrency"});
         EXPECT_EQ(TopName(), "bottom");
         EXPECT_EQ(called, 1);
+    }
+}
+
+// A threshold that names a cash contract offers that contract, while the gate is on and the
+// player is offered it, instead of builder time.
+TEST_F(ShortfallBuilders, AContractThresholdOffersTheContractThePlayerIsOffered) {
+    Reload(CityParamsDataManager::Instance(), R"([
+        {"id": "UpsellConstructionThreshold_1", "v": "60"}, {"id": "UpsellConstructionData_1", "v": "CashContract:C1"}])");
+    CityTesting::LoadJobs(R"([{"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
+    Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(10); });
+    auto job = CityTesting::Job("Craft", "Priced", 100);
+    const struct Case {
+        const char* what;
+        bool gate;
+        const char* offered;
+        bool shown;
+    } cases[] = {
+        {"the contract offered", true, "C1", true},
+        {"the gate off", false, "C1", false},
+        {"another contract offered", true, "C2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reload(FeatureGateDataManager::Instance(),
+               std::string(R"([{"id": "gate_hc_contract", "a": )") + (c.gate ? "true" : "false") + "}]");
+        QFCashContractOffers::ForPlayer().ClearOffers();
+        QFCashContractOffers::ForPlayer().validOffers.push_back({c.offered});
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Popup::infoBusyBuilder, true);
+        info->Add(Popup::infoLatentJobData, job.get());
+        info->Add(Popup::infoNewJobTime, 600);
+        Push(Popup::kScreenName, info);
+        Settle();
+        Popup* popup = Top();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->WorkerCashContractRoot->activeSelf(), c.shown);
+        EXPECT_FALSE(popup->RouteButton->gameObject()->activeSelf()) << "no builder time beside a contract";
+        popup->CloseScreen();
+        Settle();
     }
 }
 
