@@ -77,6 +77,12 @@ protected:
 
 class ShortfallBuilders : public Shortfall {
 protected:
+    // A craft of 100 s with a speed-up price, 10 s after its start.
+    auto PricedCraft() {
+        CityTesting::LoadJobs(R"([{"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
+        Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(10); });
+        return CityTesting::Job("Craft", "Priced", 100);
+    }
     void TearDown() override {
         Engine::DateTime::SetUtcNowSource(nullptr);
         Reload(CityParamsDataManager::Instance(), "[]");
@@ -311,9 +317,7 @@ TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnc
         {"id": "UpsellConstructionThreshold_1", "v": "60"}, {"id": "UpsellConstructionData_1", "v": "Conversion"},
         {"id": "UpsellConstructionThreshold_2", "v": "1000"}, {"id": "UpsellConstructionData_2", "v": "CashContract:C1"}])");
     SetBalance("HardCurrency", 100);
-    CityTesting::LoadJobs(R"([{"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
-    Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(10); });
-    auto job = CityTesting::Job("Craft", "Priced", 100);
+    auto job = PricedCraft();
     const struct Case {
         const char* what;
         int newJobTime;
@@ -363,9 +367,7 @@ TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnc
 TEST_F(ShortfallBuilders, AContractThresholdOffersTheContractThePlayerIsOffered) {
     Reload(CityParamsDataManager::Instance(), R"([
         {"id": "UpsellConstructionThreshold_1", "v": "60"}, {"id": "UpsellConstructionData_1", "v": "CashContract:C1"}])");
-    CityTesting::LoadJobs(R"([{"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
-    Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(10); });
-    auto job = CityTesting::Job("Craft", "Priced", 100);
+    auto job = PricedCraft();
     const struct Case {
         const char* what;
         bool gate;
