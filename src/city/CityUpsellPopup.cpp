@@ -1,15 +1,19 @@
 #include "city/CityUpsellPopup.h"
 
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <utility>
 
 #include "city/CityFeature.h"
+#include "city/CityParamsDataManager.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJob.h"
+#include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
 #include "engine/objects/GameObject.h"
@@ -19,10 +23,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "menus/MainMenuController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/events/EventCalendar.h"
+#include "store/offers/CashContractDataManager.h"
+#include "store/offers/CashContracts.h"
 #include "store/CurrencyPrompts.h"
 #include "store/StoreDataManager.h"
 #include "store/UpsellUtils.h"
@@ -44,6 +51,7 @@ constexpr const char* kTemplatePath = "UI/Popups/CityUpsell";
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<CityUpsellPopup>("OnClickPurchase", &CityUpsellPopup::OnClickPurchase);
     Engine::Methods::Register<CityUpsellPopup>("OnClickRoute", &CityUpsellPopup::OnClickRoute);
+    Engine::Methods::Register<CityUpsellPopup>("OnClickCashContract", &CityUpsellPopup::OnClickCashContract);
     return true;
 }();
 
@@ -123,6 +131,11 @@ Engine::GameObject* BuildPopup() {
     popup->BuildingRoot.Reset(building);
     popup->val_BuildingMessage.Reset(Label(Box("Building", building->transform(), {0, 50}, {780, 80}), "", 36));
     popup->val_progTimer.Reset(Label(Box("Timer", building->transform(), {0, -50}, {780, 80}), "", 36));
+    Engine::GameObject* contract = Box("WorkerCashContractRoot", building->transform(), {0, -140}, {780, 90});
+    popup->WorkerCashContractRoot.Reset(contract);
+    popup->val_CashContractTitle.Reset(Label(Box("ContractTitle", contract->transform(), {-120, 0}, {500, 80}), "", 32));
+    Engine::Button* contractButton = MakeButton("CashContractButton", contract->transform(), {260, 0}, {240, 80}, "");
+    contractButton->onClick.AddPersistentListener(popup, "OnClickCashContract");
     Engine::GameObject* bar = Box("ButtonBarRoot", content->transform(), {0, -280}, {800, 160});
     popup->ButtonBarRoot.Reset(bar);
     popup->val_Price.Reset(Label(Box("Price", content->transform(), {0, -170}, {800, 60}), "", 34));
@@ -584,6 +597,7 @@ void CityUpsellPopup::SetupOverLimit() {
 }
 
 void CityUpsellPopup::SetupBuilders() {
+    OfferBuilderTime();
     SetTitle(Loc(isBuilderInfo ? "!!CITY_BUILDERS" : "!!CITY_NO_FREE_BUILDER"), false, titleWidth, true);
     UIUtils::SetText(val_UpsellMessage,
                      Loc(isBuilderInfo ? "!!CITY_BUIDLERS_WORKING_DESC" : "!!CITY_NO_FREE_BUILDER_DESC"));
@@ -604,14 +618,50 @@ void CityUpsellPopup::SetupBuilders() {
     if (remaining > 0) {
         StartProgress(static_cast<float>(remaining), static_cast<float>(latentJob->GetDuration()));
     }
-    OfferBuilderTime();
 }
 
 void CityUpsellPopup::OfferBuilderTime() {
-    // A second builder for the new job's time, bought with gems, instead of finishing the running job.
-    const Conversion worker = isBuilderInfo || newJobTime < 1 ? Conversion{} : PriceOf(kWorkerCurrency, newJobTime);
+    // Builder time for the new job, bought with gems instead of finishing the running job; which
+    // offer a job of this length gets comes from the city's construction thresholds.
+    UIUtils::SetShown(RouteButton, false);
+    UIUtils::SetShown(WorkerCashContractRoot, false);
+    if (purchaseType != PurchaseType::BuildersBusy || !CityParamsDataManager::HasInstance()) {
+        return;
+    }
+    const OrvCore::ParamsData* offer = nullptr;
+    for (const auto& [seconds, row] : CityParamsDataManager::Instance().ConstructionUpsellThresholds) {
+        if (seconds <= newJobTime) {
+            offer = &row;
+        }
+    }
+    if (!offer) {
+        return;
+    }
+    const int boost = GetSecondWorkerBoostTime();
+    const int need = newJobTime > boost && boost > 0 ? newJobTime - boost : newJobTime;
+    if (boost >= need) {
+        return;
+    }
+    const std::vector<std::string> parts = OrvCore::DataTables::SplitList(offer->v.value_or(""), ':', true);
+    if (!parts.empty() && parts.front() == "CashContract") {
+        const QFCashContractOffers::ContractOffer* contract =
+            parts.size() > 1 && FeatureGateManager::IsFeatureActive("gate_hc_contract")
+                ? QFCashContractOffers::ForPlayer().GetOffer(parts[1])
+                : nullptr;
+        if (contract) {
+            cashContractOfferID = parts[1];
+            UIUtils::SetShown(WorkerCashContractRoot, true);
+            UIUtils::SetText(val_CashContractTitle, contract->contractData
+                                                        ? OrvCore::OrvLocalization::Get(contract->contractData->ContractName())
+                                                        : std::string());
+        }
+        return;
+    }
+    if (parts.empty() || parts.front() != "Conversion") {
+        return;
+    }
+    const Conversion worker = PriceOf(kWorkerCurrency, need);
     if (!worker.row) {
-        UIUtils::SetShown(RouteButton, false);
         return;
     }
     UIUtils::SetShown(RouteButton, true);
@@ -620,6 +670,17 @@ void CityUpsellPopup::OfferBuilderTime() {
     Engine::Ref<CityUpsellPopup> self(this);
     routeCallback = [self, worker] {
         if (!self) {
+            return;
+        }
+        if (Balance(worker.priceCurrency) < worker.price) {
+            RaiseUpsellPopup(
+                worker.priceCurrency, worker.price,
+                [self] {
+                    if (self) {
+                        self->OnClickRoute();
+                    }
+                },
+                self.Get(), false);
             return;
         }
         SendConversion(worker.row->ID(), worker.amount, [self, worker](bool success) {
@@ -753,6 +814,14 @@ void CityUpsellPopup::OnClickFinish() {
         if (Balance(id) < cost) {
             RaiseUpsellPopup(id, cost, speedUp, this, false);
         }
+    }
+}
+
+void CityUpsellPopup::OnClickCashContract() {
+    const QFCashContractOffers::ContractOffer* contract =
+        cashContractOfferID.empty() ? nullptr : QFCashContractOffers::ForPlayer().GetOffer(cashContractOfferID);
+    if (contract) {
+        MainMenuController::OpenContractBuyScreen(*contract, nullptr, std::any{});
     }
 }
 

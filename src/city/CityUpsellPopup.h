@@ -107,8 +107,9 @@ public:
                                  CityUpsellPopup* cityUpsellScreen = nullptr, bool isFromStore = false);
     // After the pack offer: calls back when the balance now covers the amount, else offers again.
     void ReRaiseStorePackPopup(const std::string& lowCurrencyID, int lowCurrencyAmount, Callback theCallback);
-    // The builder-time button of the busy-builders mode: converts gems into worker time for the new
-    // job, then calls back like any bought shortfall.
+    // The busy-builders mode's offer for the new job, as the city's construction thresholds give
+    // it for the job's length: gems converted into worker time (then a call back like any bought
+    // shortfall), or a cash contract the player is offered.
     void OfferBuilderTime();
 
     // ---- the screen ----
@@ -116,7 +117,8 @@ public:
 
     Engine::Ref<Engine::TextLabel> val_UpsellMessage, val_Items, val_OverLimitCounter, val_BuildingMessage,
         val_progTimer, val_Price;
-    Engine::Ref<Engine::GameObject> ItemRoot, OverLimitRoot, BuildingRoot, ButtonBarRoot;
+    Engine::Ref<Engine::GameObject> ItemRoot, OverLimitRoot, BuildingRoot, ButtonBarRoot, WorkerCashContractRoot;
+    Engine::Ref<Engine::TextLabel> val_CashContractTitle;
     Engine::Ref<Engine::Button> PurchaseButton, RouteButton;
 
     PurchaseType purchaseType = PurchaseType::NormalCurrency;
@@ -133,6 +135,7 @@ public:
     int purchaseCurrencyCost = 0;
     Callback softCurrencyPurchaseCallback;
     Callback routeCallback;
+    std::string cashContractOfferID;
     std::shared_ptr<MultiPurchaseProcess> multiPurchaseProcess;
     std::string overLimitID;
     int overLimitAmt = 0;
@@ -153,6 +156,7 @@ public:
     void OnClickPurchase();
     void OnClickFinish();
     void OnClickRoute();
+    void OnClickCashContract();
     void StartProgress(float seconds, float duration);
     void CloseOnFocus() { closeOnFocus = true; }
 

@@ -337,6 +337,15 @@ TEST_F(HouseList, AHouseIsBusyWhileAJobRunsThatMayNotBeClaimedEarly) {
     EXPECT_TRUE(log.Contains("job record has no unique_id, left out of job house h5"));
 }
 
+TEST_F(HouseList, TheLastLevelIsTheOneNoRowFollows) {
+    LoadBuildings(R"([{"id": "G1", "bid": "G", "lvl": 1, "t": "Shop"}, {"id": "G3", "bid": "G", "lvl": 3, "t": "Shop"}])");
+    Houses(R"([{"UniqueID": "g1", "BaseDataID": "G", "Level": 1}, {"UniqueID": "g0", "BaseDataID": "G", "Level": 0},
+               {"UniqueID": "g3", "BaseDataID": "G", "Level": 3}])");
+    EXPECT_TRUE(list.GetJobHouse("g1")->IsMaxLevel()) << "no row at level 2";
+    EXPECT_FALSE(list.GetJobHouse("g0")->IsMaxLevel()) << "level 1 is still to come";
+    EXPECT_TRUE(list.GetJobHouse("g3")->IsMaxLevel());
+}
+
 TEST_F(HouseList, InstantUpgradesAreFreeWithinTheFreeLimit) {
     Houses(R"([{"UniqueID": "h1", "BaseDataID": "A", "Level": 1}])");
     const OrvCore::JobHouse* house = list.GetJobHouse("h1");

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "CityTesting.h"
+#include "city/CityParamsDataManager.h"
 #include "city/CityUpsellPopup.h"
 #include "city/jobs/LatentJob.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "menus/MenusFixture.h"
 #include "session/economy/EconomyFixture.h"
 #include "store/StoreDataManager.h"
+#include "store/offers/CashContracts.h"
 #include "store/UpsellUtils.h"
 
 namespace {
@@ -74,8 +77,17 @@ protected:
 
 class ShortfallBuilders : public Shortfall {
 protected:
+    // A craft of 100 s with a speed-up price, 10 s after its start.
+    auto PricedCraft() {
+        CityTesting::LoadJobs(R"([{"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
+        Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(10); });
+        return CityTesting::Job("Craft", "Priced", 100);
+    }
     void TearDown() override {
         Engine::DateTime::SetUtcNowSource(nullptr);
+        Reload(CityParamsDataManager::Instance(), "[]");
+        QFCashContractOffers::ForPlayer().ClearOffers();
+        FeatureGateDataManager::Instance().Unload();
         Shortfall::TearDown();
     }
 };
@@ -294,34 +306,47 @@ TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSend
     }
 }
 
-// With every builder busy, the popup also offers builder time for the new job: gems converted into
-// the worker currency, whole minutes; the conversion answered, it closes and calls back once.
+// With every builder busy, the popup also offers builder time for the new job when the city's
+// construction thresholds offer a conversion for a job of that length: gems converted into the
+// worker currency, whole minutes; the conversion answered, it closes and calls back once.
 TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnce) {
     Reload(StoreDataManager::Instance(), R"([
         {"PackageID": "Conversion_HC_to_CityWorker", "Conversion": true, "Convert_Currency_From": "HardCurrency",
          "CurrencyCountFrom": 1, "Convert_Currency_To": "CityWorker", "CurrencyCountTo": 60}])");
-    CityTesting::LoadJobs(R"([{"id": "Priced", "t": "Craft", "secs": 100, "su": "HardCurrency:5"}])");
-    Engine::DateTime::SetUtcNowSource([] { return CityTesting::At(10); });
-    auto job = CityTesting::Job("Craft", "Priced", 100);
+    Reload(CityParamsDataManager::Instance(), R"([
+        {"id": "UpsellConstructionThreshold_1", "v": "60"}, {"id": "UpsellConstructionData_1", "v": "Conversion"},
+        {"id": "UpsellConstructionThreshold_2", "v": "1000"}, {"id": "UpsellConstructionData_2", "v": "CashContract:C1"}])");
+    SetBalance("HardCurrency", 100);
+    auto job = PricedCraft();
     const struct Case {
+        const char* what;
         int newJobTime;
+        bool builderInfo;
         bool offered;
         const char* sent;
-    } cases[] = {{0, false, ""}, {290, true, "Conversion_HC_to_CityWorker 300"}};
+    } cases[] = {
+        {"no job time", 0, false, false, ""},
+        {"shorter than every threshold", 59, false, false, ""},
+        {"a conversion offer", 290, false, true, "Conversion_HC_to_CityWorker 300"},
+        {"raised from a purchase, with the builders' texts", 290, true, true, "Conversion_HC_to_CityWorker 300"},
+        {"a contract offer is no conversion", 1200, false, false, ""},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         sent.clear();
         journey.clear();
         int called = 0;
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add(Popup::infoBusyBuilder, true);
+        info->Add(Popup::infoBuilderInfo, c.builderInfo);
         info->Add(Popup::infoLatentJobData, job.get());
         info->Add(Popup::infoNewJobTime, c.newJobTime);
         info->Add(Popup::infoCallback, Popup::Callback([&] { ++called; }));
         Push(Popup::kScreenName, info);
         Settle();
         Popup* popup = Top();
-        ASSERT_NE(popup, nullptr) << c.newJobTime;
-        EXPECT_EQ(popup->RouteButton->gameObject()->activeSelf(), c.offered) << c.newJobTime;
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->RouteButton->gameObject()->activeSelf(), c.offered);
         if (!c.offered) {
             popup->CloseScreen();
             Settle();
@@ -334,6 +359,43 @@ TEST_F(ShortfallBuilders, BuilderTimeIsBoughtForTheNewJobsSecondsAndCallsBackOnc
         EXPECT_EQ(JourneyWith("upsell bought "), std::vector<std::string>{"upsell bought CityWorker 300 for 5 HardCurrency"});
         EXPECT_EQ(TopName(), "bottom");
         EXPECT_EQ(called, 1);
+    }
+}
+
+// A threshold that names a cash contract offers that contract, while the gate is on and the
+// player is offered it, instead of builder time.
+TEST_F(ShortfallBuilders, AContractThresholdOffersTheContractThePlayerIsOffered) {
+    Reload(CityParamsDataManager::Instance(), R"([
+        {"id": "UpsellConstructionThreshold_1", "v": "60"}, {"id": "UpsellConstructionData_1", "v": "CashContract:C1"}])");
+    auto job = PricedCraft();
+    const struct Case {
+        const char* what;
+        bool gate;
+        const char* offered;
+        bool shown;
+    } cases[] = {
+        {"the contract offered", true, "C1", true},
+        {"the gate off", false, "C1", false},
+        {"another contract offered", true, "C2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reload(FeatureGateDataManager::Instance(),
+               std::string(R"([{"id": "gate_hc_contract", "a": )") + (c.gate ? "true" : "false") + "}]");
+        QFCashContractOffers::ForPlayer().ClearOffers();
+        QFCashContractOffers::ForPlayer().validOffers.push_back({c.offered});
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Popup::infoBusyBuilder, true);
+        info->Add(Popup::infoLatentJobData, job.get());
+        info->Add(Popup::infoNewJobTime, 600);
+        Push(Popup::kScreenName, info);
+        Settle();
+        Popup* popup = Top();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->WorkerCashContractRoot->activeSelf(), c.shown);
+        EXPECT_FALSE(popup->RouteButton->gameObject()->activeSelf()) << "no builder time beside a contract";
+        popup->CloseScreen();
+        Settle();
     }
 }
 

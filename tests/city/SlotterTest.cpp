@@ -68,6 +68,22 @@ TEST_F(CitySlotter, AnUpgradeAddsTheSlotsItUnlockedAndSkipsMalformedOnes) {
     EXPECT_TRUE(log.Contains("unlocked slot groups result is not a list: 5"));
 }
 
+TEST_F(CitySlotter, ASlotSentAgainKeepsItsPlaceInTheMapOrder) {
+    City(R"({"S1": {"slot_type": "HQ", "item_id": "hq"}, "S2": {"slot_type": "Shop"}, "S3": {"slot_type": "Storage"}})",
+         R"([{"UniqueID": "hq", "BaseDataID": "HQ", "Level": 1}])");
+    auto* house = slotter.jobHouses.GetJobHouse("hq");
+    ASSERT_TRUE(house);
+    house->ProcessUpgradeResults(Record(R"({"UnlockSlotGroup": [["S2", {"slot_type": "Shop"}, null],
+        ["S4", {"slot_type": "Shop"}, null]]})"));
+    std::vector<std::string> order;
+    for (const auto& slot : slotter.GetSlots()) {
+        order.push_back(slot->slot_id);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"S1", "S2", "S3", "S4"}));
+    EXPECT_EQ(slotter.GetSlotIDFromItem(std::nullopt), std::optional<std::string>("S2"));
+    EXPECT_EQ(slotter.GetFreeSlots().front()->slot_id, "S2");
+}
+
 TEST_F(CitySlotter, TheNextGroupIsTheNearestLevelUpOfAnyOwnedBuilding) {
     struct Case {
         const char* what;

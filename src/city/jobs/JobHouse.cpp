@@ -167,7 +167,7 @@ int JobHouse::GetMaxLevel() const {
     return jobHouseDataManager ? jobHouseDataManager->GetMaxLevel(DataID.value_or("")) : 0;
 }
 
-bool JobHouse::IsMaxLevel() const { return Level >= GetMaxLevel(); }
+bool JobHouse::IsMaxLevel() const { return GetNextLevelData() == nullptr; }
 
 LatentJobData* JobHouse::GetUpgradeJobData() const {
     const JobHouseData* next = GetNextLevelData();

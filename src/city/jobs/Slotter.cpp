@@ -113,7 +113,13 @@ SlotterSlot& Slotter::PopulateSlot(const std::string& slotID, const Engine::Json
     slot->Populate(slotID, data);
     slot->slotterDataManager = slotterDataManager;
     slot->slotTypeDataManager = slotTypeDataManager;
-    std::erase_if(slots_, [&](const auto& s) { return s->slot_id == slotID; });
+    // A slot sent again takes the old one's place in the map order; only a new id goes last.
+    for (auto& held : slots_) {
+        if (held->slot_id == slotID) {
+            held = std::move(slot);
+            return *held;
+        }
+    }
     slots_.push_back(std::move(slot));
     return *slots_.back();
 }
