@@ -353,5 +353,24 @@ TEST_F(SkinSelectScreen, SkinsTheServerHoldsAreOwnedAndAnObtainedOneIsMarkedNewO
     EXPECT_EQ(marks->GetStackType("Neon"), SkinStackType::None) << "a skin already owned is not new again";
 }
 
+// A skin the inventory takes away drops its new mark with it: the badge and the roster count go,
+// and its listeners hear it.
+TEST_F(SkinSelectScreen, ASkinTakenFromTheInventoryLosesItsNewMark) {
+    QFResourceData& resources = player->SaveData.ResourceData;
+    SkinData* neon = SkinDataManager::Instance().GetData("Neon", true);
+    resources.AddSkinsLocal({neon}, nullptr);
+    ASSERT_EQ(marks->GetStackType("Neon"), SkinStackType::New);
+    const int before = marks->GetNewSkinCount();
+    std::vector<SkinStackType> heard;
+    const auto token = marks->SubscribeToChanged("Neon", [&](SkinStackType state) { heard.push_back(state); });
+
+    resources.RemoveSkinsLocal({"Neon"}, nullptr);
+    EXPECT_EQ(marks->GetNewSkinCount(), before - 1);
+    EXPECT_EQ(marks->GetStackType("Neon"), SkinStackType::Locked) << "neither marked nor owned";
+    EXPECT_TRUE(marks->GetSkinIDsForUnlockPresentation("").empty());
+    EXPECT_EQ(heard, std::vector<SkinStackType>{SkinStackType::None});
+    marks->UnsubscribeFromChanged("Neon", token);
+}
+
 } // namespace
 } // namespace RosterTest

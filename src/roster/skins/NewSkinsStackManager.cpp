@@ -18,6 +18,12 @@ namespace {
             NewSkinsStackManager::Instance()->Add(skinID);
         }
     };
+    // A skin taken out of the inventory keeps no badge and no count.
+    QFResourceData::onSkinRemoved = [](const std::string& skinID) {
+        if (NewSkinsStackManager::HasInstance()) {
+            NewSkinsStackManager::Instance()->Remove(skinID);
+        }
+    };
     return true;
 }();
 

@@ -7,6 +7,13 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "characters/animation/EraAndStableTileScript.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "social/ChatChannel.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/lists/UIUtils.h"
@@ -62,7 +69,29 @@ void StatsPanelController::PopulateWrestlerStatsImplementation(const std::shared
     const std::string name = row ? row->Name() : character->ID;
     UIUtils::SetText(WrestlerName, name);
     RefreshHealth();
+    RefreshAllianceHelp();
     UIUtils::SetText(WrestlerLevel, std::to_string(character->Level) + "/" + std::to_string(character->MaxLevel()));
+    WrestlerTileScript::SetRarityStars(character.get(), RarityStars);
+    if (Engine::GameObject* grid = EraAndStableTileGrid.Get()) {
+        Engine::Transform* parent = grid->transform();
+        for (int i = parent->childCount() - 1; i >= 0; --i) {
+            Engine::GameObject* old = parent->GetChild(i)->gameObject();
+            old->SetActive(false);
+            Engine::Object::Destroy(old);
+        }
+        if (row && EraAndStableTilePrefab) {
+            for (const CharacterCategoryData* category : row->Categories()) {
+                if (!category || category->Category() == Link_Category::Rarity) {
+                    continue;
+                }
+                Engine::GameObject* copy = Engine::Instantiate(EraAndStableTilePrefab.Get(), parent);
+                copy->SetActive(true);
+                if (auto* tile = copy->GetComponent<EraAndStableTileScript>()) {
+                    tile->Populate(category);
+                }
+            }
+        }
+    }
     UIUtils::SetText(TalentValue, std::to_string(character->GetPower()));
 
     std::string era;
@@ -84,6 +113,24 @@ void StatsPanelController::PopulateWrestlerStatsImplementation(const std::shared
     UIUtils::SetText(mTextDetailName, name);
     UIUtils::SetText(mTextSubTitle, title);
     UIUtils::SetText(mTextDetailSubTitle, title);
+    const Engine::Color classColor = character->GetClassColor();
+    for (const auto& text : {mTextSubTitle, mTextDetailSubTitle, mTextEraSubTitle, mTextClass}) {
+        if (text) {
+            text->SetColor(classColor);
+        }
+    }
+    if (WrestlerTileScript* tile = mWrestlerTile.Get()) {
+        tile->TileMode = WrestlerTileMode::RosterMain;
+        tile->Populate(character, false);
+    }
+    if (SharedSpritesHolder::HasInstance()) {
+        const auto icon = SharedSpritesHolder::Instance()->GetClassIcon(character->GetMainGemType(), false);
+        for (const auto& gem : mFocusGems) {
+            if (gem) {
+                gem->SetSprite(icon);
+            }
+        }
+    }
     UIUtils::SetText(mTextBio, row && !row->Bio().empty() ? OrvCore::OrvLocalization::Get(row->Bio()) : std::string());
     UIUtils::SetText(mTextClass, colour);
     UIUtils::SetText(mTextEra, era);
@@ -113,6 +160,51 @@ void StatsPanelController::RefreshHealth() {
     UIUtils::SetText(HealthPackCountText, "x" + std::to_string(packs));
 }
 
+void StatsPanelController::RefreshAllianceHelp() {
+    Engine::Button* button = AllianceHelpButton.Get();
+    if (!mCurrentWrestler || !button) {
+        return;
+    }
+    if (!helpColors_) {
+        helpColors_ = button->colors;
+    }
+    // Help is asked for a superstar whose injury is stamped, even before its recovery is reckoned.
+    const bool injured = mCurrentWrestler->HPInjuredTime != 0;
+    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    ChatChannelManager* chats = ChatChannelManager::HasInstance() ? ChatChannelManager::Instance() : nullptr;
+    const bool named = faction && faction->hasRealAllianceName();
+    const bool shown = injured && (!named || (chats && chats->IsSubscribedToFaction()));
+    UIUtils::SetShown(AllianceParentObject, shown);
+    if (!shown) {
+        return;
+    }
+    auto tint = [button](const Engine::Color& color) {
+        Engine::ColorBlock block = button->colors;
+        block.normalColor = block.highlightedColor = block.pressedColor = color;
+        button->colors = block;
+    };
+    Engine::TextLabel* label = button->GetComponentInChildren<Engine::TextLabel>(true);
+    auto write = [label](const char* key, const Engine::Color& color) {
+        if (label) {
+            label->SetText(OrvCore::OrvLocalization::Get(key));
+            label->SetColor(color);
+        }
+    };
+    if (!named) {
+        tint(Engine::Color(0.35f, 0.35f, 0.35f, 1));
+        write("!!ALLIANCE_HELP", Engine::Color(0.5f, 0.5f, 0.5f, 1));
+        return;
+    }
+    const FactionChatChannel* room = chats->FactionChannel();
+    if (room && mCurrentWrestler->Form && room->HasPendingHelpRequest(mCurrentWrestler->Form->ID())) {
+        tint(Engine::Color(1, 0, 0, 1));
+        write("!!ALLIANCE_HELP_HELP_REQUESTED", Engine::Color(0.75f, 0.75f, 0.75f, 1));
+    } else {
+        button->colors = *helpColors_;
+        write("!!ALLIANCE_HELP", Engine::Color::white());
+    }
+}
+
 void StatsPanelController::UpdateMovesStack() {
     const QFResourceData* resources = Economy::Resources();
     const int posters = resources ? resources->GetTotalPosterCount() : 0;
@@ -133,4 +225,5 @@ void StatsPanelController::Update() {
         mCurrentWrestler = SelectedSuperstar();
     }
     RefreshHealth();
+    RefreshAllianceHelp();
 }

@@ -1,11 +1,14 @@
-// The stats panel: the player's selected superstar with its name, title, level against its
-// maximum, power, era and class names, biography, health (bar, label, healing group and health
-// packs held) and the number of recruit posters held. While live it keeps the health display
-// current every frame. Asking for a superstar shows it one frame later, so of several asked for in
+// The stats panel: the player's selected superstar with its name, title (in its class colour),
+// level against its maximum, rarity stars, category tiles, portrait card, power, era and class
+// names, class icons, biography, health (bar, label, healing group and health
+// packs held), the faction help button of an injured superstar and the number of recruit posters
+// held. While live it keeps the health display and the help button current every frame. Asking for a superstar shows it one frame later, so of several asked for in
 // one frame only the last is shown.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Routine.h"
@@ -15,6 +18,7 @@
 
 class CharacterItem;
 class UITweenController;
+class WrestlerTileScript;
 
 class StatsPanelController : public Engine::Behaviour {
 public:
@@ -23,6 +27,11 @@ public:
     Engine::Ref<Engine::Text> WrestlerLevel;
     Engine::Ref<Engine::Text> TalentValue;
     Engine::Ref<Engine::Text> HealthValue;
+    std::vector<Engine::Ref<Engine::GameObject>> RarityStars;
+    // One tile per category of the superstar but its rarity, made from the template.
+    Engine::Ref<Engine::GameObject> EraAndStableTileGrid;
+    Engine::Ref<Engine::GameObject> EraAndStableTilePrefab;
+    Engine::Ref<WrestlerTileScript> mWrestlerTile;
     Engine::Ref<Engine::Image> mHealthBar;
     Engine::Ref<Engine::GameObject> HealthButtonGroup;
     Engine::Ref<Engine::Button> mHealButton;
@@ -31,10 +40,15 @@ public:
     Engine::Ref<Engine::Text> mTextSubTitle;
     Engine::Ref<Engine::Text> mTextDetailName;
     Engine::Ref<Engine::Text> mTextDetailSubTitle;
+    Engine::Ref<Engine::Text> mTextEraSubTitle;
     Engine::Ref<Engine::Text> mTextBio;
     Engine::Ref<Engine::Text> mTextClass;
     Engine::Ref<Engine::Text> mTextEra;
+    // Each shows the class icon of the superstar's main gem.
+    std::vector<Engine::Ref<Engine::Image>> mFocusGems;
     Engine::Ref<Engine::Button> mButtonSell;
+    Engine::Ref<Engine::Button> AllianceHelpButton;
+    Engine::Ref<Engine::GameObject> AllianceParentObject;
     Engine::Ref<Engine::GameObject> mPosterStackForMoves;
     Engine::Ref<Engine::Text> mTextPosterStackForMoves;
     Engine::Ref<UITweenController> ShowTween;
@@ -65,8 +79,11 @@ public:
 
 private:
     void RefreshHealth();
+    void RefreshAllianceHelp();
     Engine::Routine ShowNextFrame(std::shared_ptr<CharacterItem> character);
 
+    // The help button's own colours, kept from its first use to be put back.
+    std::optional<Engine::ColorBlock> helpColors_;
     std::shared_ptr<CharacterItem> waiting_;
     Engine::RoutineHandle waitingRoutine_;
 };

@@ -593,6 +593,11 @@ void QFResourceData::RemoveSkinsLocal(const std::vector<std::string>& skinIds,
     if (character) {
         character->acquiredSkinIDs = std::move(acquired);
     }
+    for (const std::string& id : skinIds) {
+        if (onSkinRemoved) {
+            onSkinRemoved(id);
+        }
+    }
     SaveState();
 }
 

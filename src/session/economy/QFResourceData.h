@@ -121,6 +121,8 @@ public:
     static inline std::function<void(const std::string& currencyID, int change)> onCurrencyChanged;
     static inline std::function<void(int rosterSize)> onRosterGrew;
     void RemoveSkinsLocal(const std::vector<std::string>& skinIds, const QFTransaction& transaction);
+    // Told of each skin ID that RemoveSkinsLocal takes away; the new-skin marks drop its mark.
+    static inline std::function<void(const std::string& skinID)> onSkinRemoved;
     void SetWeaponInventorySpace(int limit) { WeaponInventorySpace = limit; }
     // Sets a poster's stored count as the server reports it (an entry is made when absent).
     void SetPosterCount(PosterData* poster, int count);
