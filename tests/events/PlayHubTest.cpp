@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "events/playhub/PlayEventsTabScreen.h"
 #include "events/playhub/PlayHubController.h"
+#include "events/playhub/PlayWorldTabScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
@@ -64,6 +65,35 @@ TEST_F(PlayHub, ADeepLinkToAChapterThatCannotOpenGivesUpAfterItsBoundAndReleases
     world.StepSeconds(1.0f);
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(*opened);
+}
+
+// The campaign tile counts the league the player has reached on the simple campaign line, not
+// the main road; and a tap on the survivor stories blocks a second navigation as the campaign
+// tile's does.
+TEST_F(PlayHub, TheWorldTabCountsTheSimpleLineAndTakesOneNavigationAtATime) {
+    CampaignTesting::TableTexts texts = Leagues();
+    texts.leagues = R"([
+        {"ID": "Road", "QuestLine": "Main"},
+        {"ID": "Simple", "QuestLine": "PVESimple"}])";
+    texts.quests[0] = R"([{"QuestID": "R1", "a0": "Road", "o": 1}, {"QuestID": "R2", "a0": "Road", "o": 2},
+        {"QuestID": "R3", "a0": "Road", "o": 3}, {"QuestID": "P1", "a0": "Simple", "o": 1},
+        {"QuestID": "P2", "a0": "Simple", "o": 2}])";
+    CampaignTesting::Tables simple{texts, Engine::DateTime(2026, 6, 10, 12, 0, 0)};
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    holder->SaveData.PVEProgressionData.AddQuestToCompList(0, "R1", 3);
+    holder->SaveData.PVEProgressionData.AddQuestToCompList(0, "P1", 2);
+    holder->SaveData.PVEProgressionData.AddQuestToCompList(0, "P2", -1);
+    auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+    auto* label = Engine::GameObject::Create("progress")->AddComponent<Engine::Text>();
+    tab->CompRateRoadStarsText.Reset(label);
+    tab->PopulatePVE();
+    EXPECT_EQ(label->text(), "1 / 2") << "the simple line's league, where the player stands at P2";
+
+    tab->OnClickSurvivorStories();
+    EXPECT_TRUE(tab->SelectActivated) << "the survivor stories' navigation holds the other tiles back";
+    tab->OnLostFocus();
+    EXPECT_FALSE(tab->SelectActivated);
 }
 
 } // namespace
