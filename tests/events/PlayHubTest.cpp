@@ -13,7 +13,13 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
 #include "events/playhub/PlayEventsTabScreen.h"
+#include "core/features/GameFeatureManager.h"
+#include "events/EventsHubController.h"
 #include "events/playhub/PlayHubController.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
 #include "events/playhub/PlayWorldTabScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
@@ -94,6 +100,38 @@ TEST_F(PlayHub, TheWorldTabCountsTheSimpleLineAndTakesOneNavigationAtATime) {
     EXPECT_TRUE(tab->SelectActivated) << "the survivor stories' navigation holds the other tiles back";
     tab->OnLostFocus();
     EXPECT_FALSE(tab->SelectActivated);
+}
+
+// The events hub's events tab counts the new fight cards beside the new limited-time leagues,
+// and nothing while the events menu is locked.
+TEST_F(PlayHub, TheEventsHubsEventsBadgeAddsTheNewFightCards) {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"},
+        {"ID": "S3", "QuestLine": "Event", "StartTime1": "01/01/2026 00:00", "EndTime1": "02/01/2026 00:00"}])";
+    CampaignTesting::Tables cards{texts, Engine::DateTime(2026, 1, 7, 12, 0, 0)};
+    BotConstructionDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+    FightCardDataManager::Instance().Unload();
+    FightCardDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT"}])"));
+    auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+    features->Initialize();
+    features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
+    Orv::GameFeatures::FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+
+    EXPECT_EQ(PlayHubController::EventsBadgeCount(), 1) << "S3 alone among the leagues";
+    EXPECT_EQ(EventsHubController::EventsTabBadgeCount(), 2) << "S3 and the new fight card";
+
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    PlayerRankRewardsDataManager::Instance().Load(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
+    EXPECT_EQ(EventsHubController::EventsTabBadgeCount(), 0) << "locked: no badge whatever is new";
+
+    Engine::Object::DestroyImmediate(features->gameObject());
+    FightCardDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Unload();
 }
 
 } // namespace
