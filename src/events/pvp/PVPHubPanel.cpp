@@ -712,6 +712,11 @@ void PVPHubPanel::OnClickTournamentRules() {
     }
 }
 
+void PVPHubPanel::OnClickRewardTile(const std::shared_ptr<RewardEntry>& entry) {
+    hideOnFocusLost = false;
+    PVPHubController::OnClickRewardTile(entry);
+}
+
 void PVPHubPanel::OpenTab(int tab) {
     isRewardsOpen = tab == 0;
     isBattleLogOpen = tab == 1;
