@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "events/pvp/PVPHubController.h"
+#include "menus/navigation/TopMenuController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
@@ -209,6 +210,17 @@ TEST_F(PVPHubParts, APrizeTileOpensItsItemsPopupOverTheHub) {
     PVPHubController::OnClickRewardTile(std::make_shared<RewardEntry>());
     PVPHubController::OnClickRewardTile(nullptr);
     EXPECT_TRUE(InventoryModalsScript::Recorded().empty());
+}
+
+// The hub's top bar shows the PVP currency alone, also when the hub comes back into focus.
+TEST_F(PVPHubParts, TheHubsTopBarShowsOnlyThePVPCurrency) {
+    auto* top = Engine::GameObject::Create("TopMenu")->AddComponent<TopMenuController>();
+    top->SetDefaultCurrencyBars();
+    panel->OnFocus();
+    for (std::size_t bar = 0; bar < top->isShowing.size(); ++bar) {
+        EXPECT_EQ(top->isShowing[bar], bar == std::size_t(TopMenuController::PVP)) << "bar " << bar;
+    }
+    Engine::Object::DestroyImmediate(top->gameObject());
 }
 
 } // namespace

@@ -454,12 +454,21 @@ void PVPHubPanel::OnDestroy() {
     PVPHubController::onProcessLeaderboard.Unsubscribe(boardToken_);
 }
 
+// The hub's top bar shows the PVP currency alone.
+void PVPHubPanel::ShowPVPCurrencyBar() {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->SetCurrencyBars(false, false, false, false, true, false, false, false, false,
+                                                       "", false);
+    }
+}
+
 void PVPHubPanel::PostPush() {
     UIScreen::PostPush();
     if (BottomMenuController::HasInstance()) {
         BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
                                                    false);
     }
+    ShowPVPCurrencyBar();
 }
 
 void PVPHubPanel::PostTween() {
@@ -477,6 +486,7 @@ void PVPHubPanel::OnFocus() {
         BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
                                                    false);
     }
+    ShowPVPCurrencyBar();
     UpdateButtonAttract();
     PopulateMilestonRewardTrack();
     hideOnFocusLost = mDefaultHideOnFocusLost;

@@ -229,6 +229,7 @@ public:
     static void ClearNewTournamentBubble();
 
 private:
+    void ShowPVPCurrencyBar();
     Engine::Routine DoLeagueChange(const PVPLeaderboardData* prevLeagueData);
     Engine::Routine UpdateSeasonEndTimer();
     Engine::Routine DeeplinkSequence();
