@@ -4,6 +4,9 @@
 
 #include "core/features/MenuType.h"
 #include "events/rbe/RBEEventListController.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
 #include "events/rbe/RBEManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "ui/lists/UIUtils.h"
@@ -41,6 +44,21 @@ int EventsHubController::RBEBadgeCount() {
     return RBEManager::Instance().GetCurrentRBEStackCount();
 }
 
+int EventsHubController::EventsTabBadgeCount() {
+    if (!BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
+        return 0;
+    }
+    int count = 0;
+    if (auto* feature = Orv::GameFeatures::FightCardFeature::Instance(); feature && feature->Manager) {
+        for (const auto& card : feature->Manager->GetCurrentFightCards(false)) {
+            if (card && card->IsNew()) {
+                ++count;
+            }
+        }
+    }
+    return count + EventsBadgeCount();
+}
+
 bool EventsHubController::CanTabBeOpened(int tabIndex, const std::string& tabScreenPrefabName) {
     if (tabScreenPrefabName == RBE_TAB_PREFAB_NAME && !BottomMenuController::IsMenuUnlocked(MenuType::RBEEvent)) {
         if (BottomMenuController::HasInstance()) {
@@ -63,7 +81,7 @@ void EventsHubController::CheckStack() {
         return;
     }
     tabManager->SetStackCount(0, RBEBadgeCount(), true);
-    tabManager->SetStackCount(1, EventsBadgeCount(), true);
+    tabManager->SetStackCount(1, EventsTabBadgeCount(), true);
 }
 
 // ---- the rules-based events tab ------------------------------------------------------------------

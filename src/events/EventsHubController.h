@@ -29,6 +29,8 @@ public:
     // while that feature is not built) and the new limited-time leagues, 0 while its menu is
     // locked.
     static int RBEBadgeCount();
+    // The new fight cards and the new limited-time leagues; 0 while the events menu is locked.
+    static int EventsTabBadgeCount();
 
     bool CanTabBeOpened(int tabIndex, const std::string& tabScreenPrefabName) override;
     void OnFocus() override;

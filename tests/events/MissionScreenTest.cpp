@@ -10,6 +10,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "core/data/MiscParams.h"
 #include "events/missions/MissionDataDataManager.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/MissionTileController.h"
@@ -25,6 +26,8 @@
 #include "events/rewards/DailyRewardController.h"
 #include "events/rewards/DailyRewardDataManager.h"
 #include "menus/MenusFixture.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "tutorial/TutorialController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
@@ -244,6 +247,62 @@ TEST_F(MissionScreen, ATableDrivenMissionsRushLeavesItsTileFreeForARequest) {
 } // namespace
 
 namespace {
+
+// Go leads to where the objective is progressed; before the first-run tutorial ends it leads to
+// the first tutorial quest whatever the objective, and a "mission" objective only turns the tab.
+TEST_F(MissionScreen, GoLeadsToTheObjectivesPlaceAndBeforeTheTutorialEndsToItsFirstQuest) {
+    Reload(RBEPointMethodDataManager::Instance(), R"([
+        {"PointType": "Win", "CompletionCondition": "win"},
+        {"PointType": "Stars", "CompletionCondition": "collectStars"},
+        {"PointType": "Pvp", "CompletionCondition": "battle", "CompletionType1": "pvp"},
+        {"PointType": "Mission_LevelWeapon", "CompletionCondition": "entityImprove"},
+        {"PointType": "Job", "CompletionCondition": "createJobHouse"},
+        {"PointType": "Daily", "CompletionCondition": "mission"}])");
+    auto* links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
+    auto* tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<MissionTileController>();
+    tile->hasCell = true;
+    // The link handed to the deep links, empty for none.
+    const struct {
+        const char* pointType;
+        std::string link;
+    } cases[] = {
+        {"Win", "quillfen://dat.Action.fight"},
+        // No quest played yet: the fight screen instead of a quest.
+        {"Stars", "quillfen://dat.Action.fight"},
+        {"Pvp", "quillfen://dat.Action.rivalries"},
+        {"Mission_LevelWeapon", "quillfen://dat.Action.rosterweapons"},
+        {"Job", ""},
+        {"Daily", ""},
+    };
+    TutorialController::sFTUEComplete = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointType);
+        tile->Cell.PointMethod = RBEPointMethodDataManager::Instance().GetData(c.pointType);
+        links->jumpLog.clear();
+        tile->OnClickGo();
+        if (c.link.empty()) {
+            EXPECT_TRUE(links->jumpLog.empty());
+        } else {
+            ASSERT_FALSE(links->jumpLog.empty());
+            EXPECT_EQ(links->jumpLog.front(), "link " + c.link);
+        }
+    }
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    screen->OnTapTab(0);
+    tile->Cell.PointMethod = RBEPointMethodDataManager::Instance().GetData("Daily");
+    tile->OnClickGo();
+    EXPECT_EQ(screen->currentMissionTab, MissionMainController::MissionTab::Achievements)
+        << "a mission objective turns the screen to its second tab";
+
+    TutorialController::sFTUEComplete = false;
+    tile->Cell.PointMethod = RBEPointMethodDataManager::Instance().GetData("Pvp");
+    links->jumpLog.clear();
+    tile->OnClickGo();
+    ASSERT_FALSE(links->jumpLog.empty());
+    EXPECT_EQ(links->jumpLog.front(), "league  quest " + MiscParams::FirstFTUEQuest());
+    TutorialController::sFTUEComplete.reset();
+}
 
 TEST_F(MissionScreen, TheTabsCarryTheirBadgesAndTheEventsTabShowsItsListInPlace) {
     MissionMainController* screen = Open();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "events/pvp/PVPHubController.h"
+#include "menus/navigation/TopMenuController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"
@@ -25,6 +27,7 @@
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/CurrencyDataManager.h"
+#include "session/economy/RewardEntry.h"
 #include "session/pvp/QFBattleLog.h"
 #include "session/pvp/QFLeaderboard.h"
 #include "support/TableRows.h"
@@ -189,6 +192,35 @@ TEST_F(PVPHubParts, OnlyTheGlobalBoardSetsThePlayersRankOnTheHub) {
     PVPHubController::Instance().ActiveTournament.reset();
     record.reset();
     Engine::Object::Destroy(bus->gameObject());
+}
+
+// A prize tile of the hub opens the item's popup with its buttons, and the hub stays visible
+// under it; a reward without an item opens nothing.
+TEST_F(PVPHubParts, APrizeTileOpensItsItemsPopupOverTheHub) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}])");
+    InventoryModalsScript::ClearRecorded();
+    panel->hideOnFocusLost = true;
+    panel->OnClickRewardTile(std::make_shared<RewardEntry>("HardCurrency:5"));
+    ASSERT_EQ(InventoryModalsScript::Recorded().size(), 1u);
+    EXPECT_EQ(InventoryModalsScript::Recorded()[0].itemID, "HardCurrency");
+    EXPECT_FALSE(InventoryModalsScript::Recorded()[0].noButtons);
+    EXPECT_FALSE(panel->hideOnFocusLost);
+
+    InventoryModalsScript::ClearRecorded();
+    PVPHubController::OnClickRewardTile(std::make_shared<RewardEntry>());
+    PVPHubController::OnClickRewardTile(nullptr);
+    EXPECT_TRUE(InventoryModalsScript::Recorded().empty());
+}
+
+// The hub's top bar shows the PVP currency alone, also when the hub comes back into focus.
+TEST_F(PVPHubParts, TheHubsTopBarShowsOnlyThePVPCurrency) {
+    auto* top = Engine::GameObject::Create("TopMenu")->AddComponent<TopMenuController>();
+    top->SetDefaultCurrencyBars();
+    panel->OnFocus();
+    for (std::size_t bar = 0; bar < top->isShowing.size(); ++bar) {
+        EXPECT_EQ(top->isShowing[bar], bar == std::size_t(TopMenuController::PVP)) << "bar " << bar;
+    }
+    Engine::Object::DestroyImmediate(top->gameObject());
 }
 
 } // namespace

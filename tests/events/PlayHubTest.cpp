@@ -13,7 +13,14 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
 #include "events/playhub/PlayEventsTabScreen.h"
+#include "core/features/GameFeatureManager.h"
+#include "events/EventsHubController.h"
 #include "events/playhub/PlayHubController.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "events/playhub/PlayWorldTabScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
@@ -64,6 +71,67 @@ TEST_F(PlayHub, ADeepLinkToAChapterThatCannotOpenGivesUpAfterItsBoundAndReleases
     world.StepSeconds(1.0f);
     EXPECT_FALSE(InputLock::IsLocked());
     EXPECT_FALSE(*opened);
+}
+
+// The campaign tile counts the league the player has reached on the simple campaign line, not
+// the main road; and a tap on the survivor stories blocks a second navigation as the campaign
+// tile's does.
+TEST_F(PlayHub, TheWorldTabCountsTheSimpleLineAndTakesOneNavigationAtATime) {
+    CampaignTesting::TableTexts texts = Leagues();
+    texts.leagues = R"([
+        {"ID": "Road", "QuestLine": "Main"},
+        {"ID": "Simple", "QuestLine": "PVESimple"}])";
+    texts.quests[0] = R"([{"QuestID": "R1", "a0": "Road", "o": 1}, {"QuestID": "R2", "a0": "Road", "o": 2},
+        {"QuestID": "R3", "a0": "Road", "o": 3}, {"QuestID": "P1", "a0": "Simple", "o": 1},
+        {"QuestID": "P2", "a0": "Simple", "o": 2}])";
+    CampaignTesting::Tables simple{texts, Engine::DateTime(2026, 6, 10, 12, 0, 0)};
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    holder->SaveData.PVEProgressionData.AddQuestToCompList(0, "R1", 3);
+    holder->SaveData.PVEProgressionData.AddQuestToCompList(0, "P1", 2);
+    holder->SaveData.PVEProgressionData.AddQuestToCompList(0, "P2", -1);
+    auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+    auto* label = Engine::GameObject::Create("progress")->AddComponent<Engine::Text>();
+    tab->CompRateRoadStarsText.Reset(label);
+    tab->PopulatePVE();
+    EXPECT_EQ(label->text(), "1 / 2") << "the simple line's league, where the player stands at P2";
+
+    tab->OnClickSurvivorStories();
+    EXPECT_TRUE(tab->SelectActivated) << "the survivor stories' navigation holds the other tiles back";
+    tab->OnLostFocus();
+    EXPECT_FALSE(tab->SelectActivated);
+}
+
+// The events hub's events tab counts the new fight cards beside the new limited-time leagues,
+// and nothing while the events menu is locked.
+TEST_F(PlayHub, TheEventsHubsEventsBadgeAddsTheNewFightCards) {
+    CampaignTesting::TableTexts texts;
+    texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                         "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"},
+        {"ID": "S3", "QuestLine": "Event", "StartTime1": "01/01/2026 00:00", "EndTime1": "02/01/2026 00:00"}])";
+    CampaignTesting::Tables cards{texts, Engine::DateTime(2026, 1, 7, 12, 0, 0)};
+    BotConstructionDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])"));
+    FightCardDataManager::Instance().Unload();
+    FightCardDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT"}])"));
+    auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+    features->Initialize();
+    features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
+    Orv::GameFeatures::FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+
+    EXPECT_EQ(PlayHubController::EventsBadgeCount(), 1) << "S3 alone among the leagues";
+    EXPECT_EQ(EventsHubController::EventsTabBadgeCount(), 2) << "S3 and the new fight card";
+
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    PlayerRankRewardsDataManager::Instance().Load(R"([{"Level": "1"}, {"Level": "2", "Unlocks": "PVECircuitSelect_Missions"}])");
+    EXPECT_EQ(EventsHubController::EventsTabBadgeCount(), 0) << "locked: no badge whatever is new";
+
+    Engine::Object::DestroyImmediate(features->gameObject());
+    FightCardDataManager::Instance().Unload();
+    BotConstructionDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -10,12 +10,17 @@
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "core/data/MiscParams.h"
 #include "events/missions/MissionDataDataManager.h"
 #include "events/missions/MissionMainController.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEUser.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/navigation/TopMenuTitleBarController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
@@ -60,6 +65,19 @@ std::string MissionTileController::GoLink(const std::string& condition, const st
     static const std::string kRoot = "quillfen://dat.Action.";
     if (condition == "win" || condition == "factionXP" || condition == "obtainItem" || condition == "playerXP") {
         return kRoot + "fight";
+    }
+    if (condition == "collectStars") {
+        // The player's furthest quest, with its league when it has one.
+        PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+        const QuestData* quest = holder ? holder->SaveData.PVEProgressionData.FindFurthestQuest() : nullptr;
+        if (!quest) {
+            return kRoot + "fight";
+        }
+        std::string link = kRoot + "quests/quest=" + quest->ID();
+        if (const LeagueData* league = quest->League()) {
+            link += "/league=" + league->ID();
+        }
+        return link;
     }
     if (condition == "battle") {
         return kRoot + (completionType1 == "pvp" ? "rivalries" : "fight");
@@ -251,6 +269,9 @@ void MissionTileController::OnClickClaim() {
 }
 
 void MissionTileController::OnClickShowMe() {
+    if (TopMenuTitleBarController::HasInstance()) {
+        TopMenuTitleBarController::Instance()->OnClickHome();
+    }
     if (!hasCell || !Cell.Event || TutorialController::IsAnyTutorialActive()) {
         return;
     }
@@ -259,6 +280,35 @@ void MissionTileController::OnClickShowMe() {
         TutorialController::toolTipRoot.Reset(ShowMeButtonHolder.Get());
         TutorialController::ResetTutorialBlockProgress(block);
         TutorialController::StartTutorialBlock(block, true);
+    }
+}
+
+void MissionTileController::OnClickGo() {
+    DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr;
+    if (!TutorialController::IsFTUEComplete()) {
+        // Until the first-run tutorial is done every objective leads to its first quest.
+        const QuestData* quest = QuestDataManager::GetDataWithDifficulty(MiscParams::FirstFTUEQuest(), 0);
+        const LeagueData* league = quest ? quest->League() : nullptr;
+        if (links) {
+            links->JumpToPvELeague(league ? league->ID() : std::string(), MiscParams::FirstFTUEQuest(), -1, false,
+                                   quest);
+            links->StartDeepLinkJump(true);
+        }
+        return;
+    }
+    if (!hasCell || !Cell.PointMethod) {
+        return;
+    }
+    const RBEPointMethodData& method = *Cell.PointMethod;
+    if (method.CompletionCondition == "mission") {
+        if (MissionMainController* screen = OpenMissionsScreen()) {
+            screen->OnTapTab(1);
+        }
+        return;
+    }
+    const std::string link = GoLink(method.CompletionCondition, method.CompletionType1, method.PointType);
+    if (!link.empty()) {
+        DeepLinkManager::HandleOnDeepLinkRequested(link, true);
     }
 }
 

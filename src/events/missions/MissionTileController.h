@@ -51,7 +51,9 @@ public:
 
     void OnClickClaim();
     void OnClickShowMe();
-    void OnClickGo() {}
+    // Leads to where the objective is progressed; before the first-run tutorial ends, to its
+    // first quest whatever the objective.
+    void OnClickGo();
     void OnClickDump() {}
     void OnClickRushRefresh();
     bool IsTrashable() const;

@@ -156,21 +156,16 @@ void PlayWorldTabScreen::PopulatePVE() {
     const LeagueData* league = mQuickNavQuest ? mQuickNavQuest->League() : nullptr;
     LoadArt(league && !league->BookTexture.empty() ? league->BookTexture : std::string("UI/EventLogos/Event_Tile_PVE_1"),
             PVETileImage.Get());
-    // The completed and total quests of the furthest main league.
+    // The completed and total quests of the league the player has reached in the first league
+    // of the simple campaign line.
     int total = 0, completed = 0;
     if (ModeSelectPVEController::PlayerProgress() && LeagueDataManager::HasInstance()) {
         QFPVEProgressionData& progress = *ModeSelectPVEController::PlayerProgress();
-        for (LeagueData* main : LeagueDataManager::Instance().GetLeagues(QuestLineEnum::Main)) {
-            if (!main || !main->Active()) {
-                continue;
-            }
-            int leagueTotal = 0, leagueDone = 0;
-            progress.GetLeagueQuestCompletedRate(0, main, leagueTotal, leagueDone);
-            total = leagueTotal;
-            completed = leagueDone;
-            if (leagueDone < leagueTotal) {
-                break;
-            }
+        const LeagueData* line =
+            LeagueDataManager::Instance().Find([](const LeagueData& row) { return row.QuestLine == QuestLineEnum::PVESimple; });
+        const QuestData* furthest = progress.FindFurthestQuest(line);
+        if (const LeagueData* current = furthest ? furthest->League() : nullptr) {
+            progress.GetLeagueQuestCompletedRate(0, current, total, completed);
         }
     }
     SetText(CompRateRoadStarsText, std::to_string(completed) + " / " + std::to_string(total));
@@ -263,9 +258,10 @@ void PlayWorldTabScreen::OnClickSurvivorStories() {
         }
         return;
     }
+    SelectActivated = true;
     if (UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Set("focusLeague", static_cast<LeagueData*>(nullptr));
+        info->Set("focusLeague", mQuickNavQuest ? mQuickNavQuest->League() : static_cast<LeagueData*>(nullptr));
         UIManager::Instance()->QueuePush(SurvivorStoriesController::kShortName, info);
     }
 }

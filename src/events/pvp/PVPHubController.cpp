@@ -9,6 +9,7 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
+#include "city/InventoryModalsScript.h"
 #include "core/OrvLogger.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -25,6 +26,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/economy/RewardEntry.h"
 #include "session/player/QFMultiplayerData.h"
 #include "social/mail/MailManager.h"
 #include "tutorial/TutorialController.h"
@@ -367,6 +369,12 @@ void PVPHubController::OnClickBattleLog() {
         QueueScreen("frontEnd_pvp_battle_log", false);
     });
     Blocking(op, KQMPMessageType::GET_BATTLE_LOG);
+}
+
+void PVPHubController::OnClickRewardTile(const std::shared_ptr<RewardEntry>& entry) {
+    if (entry && entry->ItemRewarded) {
+        InventoryModalsScript::ShowReward(entry, false);
+    }
 }
 
 int PVPHubController::SecondsUntilTournamentEnd(const PVPTournamentEntry* entry) {

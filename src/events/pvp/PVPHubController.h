@@ -20,6 +20,7 @@ class PVPTournamentEntry;
 class QFOpponentData;
 class QFBattleLog;
 class MailData;
+class RewardEntry;
 
 class PVPHubController {
 public:
@@ -70,6 +71,8 @@ public:
     void OnClickLeaderboard(bool deeplink);
     void OnClickFameReward(bool deeplink);
     void OnClickLeaderboardReward(bool deeplink);
+    // A reward that carries an item shows that item's popup with its buttons.
+    static void OnClickRewardTile(const std::shared_ptr<RewardEntry>& entry);
     // get_battle_log, then the battle-log screen.
     void OnClickBattleLog();
     void GetLatestBattleLog() { OnClickBattleLog(); }

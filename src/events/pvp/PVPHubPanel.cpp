@@ -454,12 +454,21 @@ void PVPHubPanel::OnDestroy() {
     PVPHubController::onProcessLeaderboard.Unsubscribe(boardToken_);
 }
 
+// The hub's top bar shows the PVP currency alone.
+void PVPHubPanel::ShowPVPCurrencyBar() {
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->SetCurrencyBars(false, false, false, false, true, false, false, false, false,
+                                                       "", false);
+    }
+}
+
 void PVPHubPanel::PostPush() {
     UIScreen::PostPush();
     if (BottomMenuController::HasInstance()) {
         BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
                                                    false);
     }
+    ShowPVPCurrencyBar();
 }
 
 void PVPHubPanel::PostTween() {
@@ -477,6 +486,7 @@ void PVPHubPanel::OnFocus() {
         BottomMenuController::Instance()->SetTitle(OrvLocalization::Get("!!NAV_TITLE_PVP"), true, true, false,
                                                    false);
     }
+    ShowPVPCurrencyBar();
     UpdateButtonAttract();
     PopulateMilestonRewardTrack();
     hideOnFocusLost = mDefaultHideOnFocusLost;
@@ -710,6 +720,11 @@ void PVPHubPanel::OnClickTournamentRules() {
         UIManager::Instance()->QueuePush(PVPTournamentRulesScript::PREFAB_NAME,
                                          std::make_shared<UIScreen::ScreenInfo>());
     }
+}
+
+void PVPHubPanel::OnClickRewardTile(const std::shared_ptr<RewardEntry>& entry) {
+    hideOnFocusLost = false;
+    PVPHubController::OnClickRewardTile(entry);
 }
 
 void PVPHubPanel::OpenTab(int tab) {

@@ -218,6 +218,8 @@ public:
     void OnClickPrizes();
     void OnClickMilestoneRewards();
     void OnClickTournamentRules();
+    // A prize tile of the hub: the item's popup, the hub staying visible beneath it.
+    void OnClickRewardTile(const std::shared_ptr<RewardEntry>& entry);
     void OnClickRewardTab();
     void OnClickBattleLogTab();
     void OnClickLeaderboardTab();
@@ -227,6 +229,7 @@ public:
     static void ClearNewTournamentBubble();
 
 private:
+    void ShowPVPCurrencyBar();
     Engine::Routine DoLeagueChange(const PVPLeaderboardData* prevLeagueData);
     Engine::Routine UpdateSeasonEndTimer();
     Engine::Routine DeeplinkSequence();
