@@ -1010,26 +1010,40 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     }
 }
 
-std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObject& data,
-                                                                     const QFTransaction&) {
+std::shared_ptr<CharacterItem> QFResourceData::AddNewCharacter(const JObject& data, const QFTransaction* recruit) {
     auto character = MakeCharacter(data);
-    if (character) {
-        Characters.push_back(character);
-        CharacterChanged(character.get());
-        if (onRosterGrew) {
-            onRosterGrew(static_cast<int>(Characters.size()));
+    if (!character) {
+        return nullptr;
+    }
+    Characters.push_back(character);
+    // A new character is not an update of an owned one: only the journey hears of it.
+    if (ownedJourney_) {
+        CharacterJourney::LogOwned(*character);
+    }
+    if (recruit) {
+        ReportRecruit(*character, Characters.size(), *recruit);
+    }
+    if (onRosterGrew) {
+        onRosterGrew(static_cast<int>(Characters.size()));
+    }
+    // The roster shows at once which of its moves the player can raise.
+    if (const int moves = character->GetAvailableMoveUpgrades(); moves > 0) {
+        if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+            holder->SaveData.PlayerData->SetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER,
+                                                             character->SSGroupID, moves);
         }
     }
     return character;
 }
 
+std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObject& data,
+                                                                     const QFTransaction&) {
+    return AddNewCharacter(data, nullptr);
+}
+
 std::shared_ptr<CharacterItem> QFResourceData::ProcessRecruitWrestler(const JObject& data,
                                                                       const QFTransaction& transaction) {
-    auto character = ProcessUnlockWrestler(data, transaction);
-    if (character) {
-        ReportRecruit(*character, Characters.size(), transaction);
-    }
-    return character;
+    return AddNewCharacter(data, &transaction);
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::ProcessUpdateWrestler(const JObject& data) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
@@ -19,6 +21,7 @@
 #include "session/Session.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
 #include "support/FakeAnalyticsHost.h"
 
 namespace {
@@ -171,6 +174,29 @@ TEST_F(CharacterMessages, AnActivationOrARecruitTellsTheNewCharactersGroup) {
     ASSERT_FALSE(added->SSGroupID.empty());
     EXPECT_EQ(told, std::vector<std::string>{added->SSGroupID});
     ::Economy::queueActivatePresentation = nullptr;
+}
+
+TEST_F(CharacterMessages, ANewCharacterMarksItsRaisableMovesAndIsNoUpdate) {
+    EconomyTest::Reload(AbilityDataManager::Instance(),
+                        std::string(R"([{"ID": "Kick", "b0": "5", "a3": "P", "c4": "4", "c5": "12"}])"));
+    EconomyTest::Reload(AbilityUpgradeCostDataManager::Instance(),
+                        std::string(R"([{"ID": "2_P", "c": "SoftCurrency:100"}])"));
+    AbilityUpgradeCostData::CurrencyBalance() = [](std::string_view id) { return id == "SoftCurrency" ? 100 : 0; };
+    int updates = 0;
+    const auto token = Res().onCharacterUpdated.Subscribe([&](CharacterItem*) { ++updates; });
+    // B_1 can pay for its move's next level; C_1's move has no next level to pay for.
+    Dispatch(R"([[7013,0,{"ID":"B_1","UniqueID":"u-2","InnateCards":[{"ID":"Kick","Level":1}]}]])");
+    Dispatch(R"([[7007,0,{"ID":"C_1","UniqueID":"u-3","InnateCards":[{"ID":"Kick","Level":2}]}]])");
+    ASSERT_TRUE(Res().GetCharacter("B_1"));
+    ASSERT_TRUE(Res().GetCharacter("C_1"));
+    const QFPlayerData& player = *holder->SaveData.PlayerData;
+    EXPECT_EQ(player.GetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER, "B"), 1);
+    EXPECT_EQ(player.GetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER, "C"), 0);
+    EXPECT_EQ(updates, 0);
+    Res().onCharacterUpdated.Unsubscribe(token);
+    AbilityUpgradeCostData::CurrencyBalance() = [](std::string_view) { return 0; };
+    AbilityUpgradeCostDataManager::Instance().Unload();
+    AbilityDataManager::Instance().Unload();
 }
 
 } // namespace
