@@ -21,6 +21,7 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
@@ -1141,6 +1142,18 @@ void SendBlocking(const std::function<std::shared_ptr<OrvCore::RJServerOp>(Sessi
 void QFResourceData::UnlockWrestler(const std::string& wrestlerID, int cost,
                                     std::function<void(bool, const JObject*)> callback) {
     mCharacterUpgradeCost = cost;
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        // The progression report compares with the character as it was and reports the cost.
+        if (GetCharacter(wrestlerID)) {
+            for (const OrvCore::AnalyticsCharacter& facts : OrvCore::GetAnalyticsHost().OwnedCharacters()) {
+                if (facts.id == wrestlerID) {
+                    analytics->TakeCharacterStatsSnapshot(&facts);
+                    break;
+                }
+            }
+        }
+        analytics->SetCharacterUpgradeCost(cost);
+    }
     SendBlocking(
         [&](Session& session) {
             return Multiplayer::Multiplayer::UnlockWrestler(session, wrestlerID, callback);
@@ -1174,6 +1187,9 @@ bool QFResourceData::AddOwnedWeapon(const Engine::Json::Value& record) {
 void QFResourceData::RecruitWrestler(const std::string& poster_id, int cost,
                                      std::function<void(bool, const JObject*)> callback) {
     mCharacterUpgradeCost = cost;
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->SetCharacterUpgradeCost(cost);
+    }
     SendBlocking(
         [&](Session& session) {
             return Multiplayer::Multiplayer::RecruitWrestler(session, poster_id, callback);

@@ -238,4 +238,26 @@ TEST_F(CharacterMessages, ProgressionRepliesAreReportedOnceAndRefusalsNot) {
     EXPECT_EQ(progression("Level Up Character"), 1);
 }
 
+// An activation reports what the player paid for it.
+TEST_F(CharacterMessages, AnActivationReportsTheCostAskedFor) {
+    Testing::FakeAnalyticsHost host;
+    OrvCore::AnalyticsCharacter facts;
+    facts.id = "B_1";
+    facts.rarity = 1;
+    host.owned.push_back(facts);
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    Engine::LogCapture log; // no session here to send the request
+    Res().UnlockWrestler("B_1", 250, nullptr);
+    Dispatch(R"([[7013,0,{"ID":"B_1","UniqueID":"u-2"}]])");
+    std::vector<OrvCore::AnalyticsValue> paid;
+    for (const auto& e : analytics->TrackedEvents()) {
+        if (e.name == "character_progression" && e.parameters.Has("soft_currency")) {
+            paid.push_back(e.parameters.at("soft_currency"));
+        }
+    }
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid.front(), OrvCore::AnalyticsValue(-250));
+}
+
 } // namespace
