@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "engine/objects/Scene.h"
@@ -23,6 +24,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
 #include "social/PubNubManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/ReplyMutator.h"
 #include "support/TestDevserver.h"
 
@@ -106,6 +108,24 @@ TEST_F(ServerRoadTest, LoginThenSignedRequestVerifiedAndTamperedOneRefused) {
     EXPECT_FALSE(again.at("is_new").as_bool());
     EXPECT_EQ(std::count(journey.begin(), journey.end(), "request account/preAuth/"), 1);
     EXPECT_NE(std::find(journey.begin(), journey.end(), "request kq_multiplayer/get_player_profile/"), journey.end());
+}
+
+TEST_F(ServerRoadTest, ANewAccountDropsTheDevicePropertiesOfTheLastPlayer) {
+    Testing::FakeAnalyticsHost host;
+    Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    // The first login makes the account; the second finds it.
+    for (const bool fresh : {true, false}) {
+        host.mirror["player_level"] = OrvCore::AnalyticsValue(9LL);
+        Session login(1, "device-props", "", "", "");
+        ASSERT_TRUE(StepUntil([&] {
+            login.OnUpdate();
+            return login.IsLoggedIn();
+        }));
+        ASSERT_TRUE(login.ThePlayer());
+        EXPECT_EQ(login.ThePlayer()->isNew, fresh);
+        EXPECT_EQ(host.mirror.contains("player_level"), !fresh) << (fresh ? "new" : "returning");
+    }
 }
 
 TEST_F(ServerRoadTest, BlockingOperationRetriesA503AndCallsBackOnceAfterSuccess) {
