@@ -128,6 +128,40 @@ TEST_F(ServerRoadTest, ANewAccountDropsTheDevicePropertiesOfTheLastPlayer) {
     }
 }
 
+TEST_F(ServerRoadTest, ACurrencyRefreshWaitsForTheBlockingReplyAndIsOnlyForTheRaceAndTheFrontEnd) {
+    const std::string refresh = "request qf_userdata/get_user_currency/";
+    auto refreshes = [&] { return std::count(journey.begin(), journey.end(), refresh); };
+    Login("device-1");
+    SessionManager::Instance()->RequestCurrencyUpdate();
+    EXPECT_EQ(refreshes(), 0) << "not asked for outside the race and the front end";
+
+    world.AddScene("FrontEndScene", [](Engine::Scene&) {
+        auto* root = Engine::GameObject::Create("Client");
+        root->AddComponent<OrvCore::KQMultiplayer>();
+        root->AddComponent<PubNubManager>();
+        root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
+    });
+    world.LoadSceneNow("FrontEndScene");
+    bus = OrvCore::KQMultiplayer::Instance();
+    session = SessionManager::Instance()->session.get();
+    Login("device-1");
+    std::optional<bool> profiled;
+    auto profile = Multiplayer::Multiplayer::GetPlayerProfile(*session, [&](bool ok, const Engine::Json::Object*) {
+        profiled = ok;
+    });
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_PLAYER_PROFILE, nullptr, profile);
+    profile->Execute();
+    ASSERT_TRUE(bus->IsBlocked());
+    SessionManager::Instance()->RequestCurrencyUpdate();
+    EXPECT_EQ(refreshes(), 0) << "sent while the bus waits on the profile";
+    ASSERT_TRUE(StepUntil([&] { return refreshes() == 1; }));
+    EXPECT_TRUE(profiled.has_value());
+    EXPECT_FALSE(bus->IsBlocked());
+    // Unblocked, it goes out at once.
+    SessionManager::Instance()->RequestCurrencyUpdate();
+    EXPECT_EQ(refreshes(), 2);
+}
+
 TEST_F(ServerRoadTest, BlockingOperationRetriesA503AndCallsBackOnceAfterSuccess) {
     Login("device-5");
     struct Case {
