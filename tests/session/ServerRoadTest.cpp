@@ -40,12 +40,7 @@ protected:
         OrvCore::InstallServerHooks();
         ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::SetServerUrl(server.Url()); // the "/" after it is added
-        world.AddScene("Client", [](Engine::Scene&) {
-            auto* root = Engine::GameObject::Create("Client");
-            root->AddComponent<OrvCore::KQMultiplayer>();
-            root->AddComponent<PubNubManager>();
-            root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
-        });
+        world.AddScene("Client", PlaceClient);
         world.LoadSceneNow("Client");
         bus = OrvCore::KQMultiplayer::Instance();
         session = SessionManager::Instance()->session.get();
@@ -54,6 +49,13 @@ protected:
     void TearDown() override {
         Engine::Journey::lineLogged().Unsubscribe(token);
         OrvCore::HXSettings::SetServerUrl(savedUrl);
+    }
+    // The bus and a session manager holding a session without a login.
+    static void PlaceClient(Engine::Scene&) {
+        auto* root = Engine::GameObject::Create("Client");
+        root->AddComponent<OrvCore::KQMultiplayer>();
+        root->AddComponent<PubNubManager>();
+        root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
     }
     bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
     // Logs in as a device and answers the login reply's data.
@@ -135,12 +137,7 @@ TEST_F(ServerRoadTest, ACurrencyRefreshWaitsForTheBlockingReplyAndIsOnlyForTheRa
     SessionManager::Instance()->RequestCurrencyUpdate();
     EXPECT_EQ(refreshes(), 0) << "not asked for outside the race and the front end";
 
-    world.AddScene("FrontEndScene", [](Engine::Scene&) {
-        auto* root = Engine::GameObject::Create("Client");
-        root->AddComponent<OrvCore::KQMultiplayer>();
-        root->AddComponent<PubNubManager>();
-        root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
-    });
+    world.AddScene("FrontEndScene", PlaceClient);
     world.LoadSceneNow("FrontEndScene");
     bus = OrvCore::KQMultiplayer::Instance();
     session = SessionManager::Instance()->session.get();
