@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/RJUtils.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/features/GameFeature.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Scene.h"
@@ -232,6 +233,12 @@ void Session::AcceptLogin(const Engine::Json::Object& reply) {
     player = Player::LoadFromDataDict(reply);
     if (!player) {
         return;
+    }
+    // A new account must not carry the device properties of whoever played on this device before.
+    if (player->isNew) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->ClearDevicePropertiesForUser();
+        }
     }
     const auto& data = DataOr(reply);
     if (const auto* method = data.if_contains("auth_method"); method && method->is_string()) {

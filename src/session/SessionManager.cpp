@@ -137,8 +137,15 @@ void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
         if (analytics) {
             const int level =
                 PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
-            const long long groups =
-                SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetDataCount() : 0;
+            // The collection the player can complete: superstars the lists leave out do not count.
+            long long groups = 0;
+            if (SSGroupDataManager::HasInstance()) {
+                for (const SSGroupData* group : SSGroupDataManager::Instance().GetDatabase()) {
+                    if (group && group->InventoryPortraitState() != SSGroupData::PortraitState::Excluded) {
+                        ++groups;
+                    }
+                }
+            }
             const long long owned =
                 PlayerInfoScript::HasInstance()
                     ? static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size())

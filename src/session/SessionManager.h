@@ -131,7 +131,10 @@ public:
     bool IsReady() const;
     // In the battle or the front end: asks, without blocking, for the Fight Card tickets and the
     // regenerating balances.
+    // While the message bus waits on a blocking reply, the request waits for it to arrive.
     void RequestCurrencyUpdate();
+    // Asks, without blocking, for the Fight Card tickets and the regenerating balances.
+    void RefreshCurrency();
     bool IsLoggedIn() const;
     int GetInitProgress() const { return int(pastInitStates_.size()); }
     int GetUserLoadProgress() const { return int(pastUserLoadStates_.size()); }

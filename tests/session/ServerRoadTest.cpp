@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "engine/objects/Scene.h"
@@ -23,6 +24,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
 #include "social/PubNubManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/ReplyMutator.h"
 #include "support/TestDevserver.h"
 
@@ -38,12 +40,7 @@ protected:
         OrvCore::InstallServerHooks();
         ASSERT_TRUE(OrvCore::HXSettings::Init(std::string(QUILLFEN_SOURCE_DIR) + "/data/settings"));
         OrvCore::HXSettings::SetServerUrl(server.Url()); // the "/" after it is added
-        world.AddScene("Client", [](Engine::Scene&) {
-            auto* root = Engine::GameObject::Create("Client");
-            root->AddComponent<OrvCore::KQMultiplayer>();
-            root->AddComponent<PubNubManager>();
-            root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
-        });
+        world.AddScene("Client", PlaceClient);
         world.LoadSceneNow("Client");
         bus = OrvCore::KQMultiplayer::Instance();
         session = SessionManager::Instance()->session.get();
@@ -52,6 +49,13 @@ protected:
     void TearDown() override {
         Engine::Journey::lineLogged().Unsubscribe(token);
         OrvCore::HXSettings::SetServerUrl(savedUrl);
+    }
+    // The bus and a session manager holding a session without a login.
+    static void PlaceClient(Engine::Scene&) {
+        auto* root = Engine::GameObject::Create("Client");
+        root->AddComponent<OrvCore::KQMultiplayer>();
+        root->AddComponent<PubNubManager>();
+        root->AddComponent<SessionManager>()->session = std::make_unique<Session>();
     }
     bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
     // Logs in as a device and answers the login reply's data.
@@ -106,6 +110,53 @@ TEST_F(ServerRoadTest, LoginThenSignedRequestVerifiedAndTamperedOneRefused) {
     EXPECT_FALSE(again.at("is_new").as_bool());
     EXPECT_EQ(std::count(journey.begin(), journey.end(), "request account/preAuth/"), 1);
     EXPECT_NE(std::find(journey.begin(), journey.end(), "request kq_multiplayer/get_player_profile/"), journey.end());
+}
+
+TEST_F(ServerRoadTest, ANewAccountDropsTheDevicePropertiesOfTheLastPlayer) {
+    Testing::FakeAnalyticsHost host;
+    Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    // The first login makes the account; the second finds it.
+    for (const bool fresh : {true, false}) {
+        host.mirror["player_level"] = OrvCore::AnalyticsValue(9LL);
+        Session login(1, "device-props", "", "", "");
+        ASSERT_TRUE(StepUntil([&] {
+            login.OnUpdate();
+            return login.IsLoggedIn();
+        }));
+        ASSERT_TRUE(login.ThePlayer());
+        EXPECT_EQ(login.ThePlayer()->isNew, fresh);
+        EXPECT_EQ(host.mirror.contains("player_level"), !fresh) << (fresh ? "new" : "returning");
+    }
+}
+
+TEST_F(ServerRoadTest, ACurrencyRefreshWaitsForTheBlockingReplyAndIsOnlyForTheRaceAndTheFrontEnd) {
+    const std::string refresh = "request qf_userdata/get_user_currency/";
+    auto refreshes = [&] { return std::count(journey.begin(), journey.end(), refresh); };
+    Login("device-1");
+    SessionManager::Instance()->RequestCurrencyUpdate();
+    EXPECT_EQ(refreshes(), 0) << "not asked for outside the race and the front end";
+
+    world.AddScene("FrontEndScene", PlaceClient);
+    world.LoadSceneNow("FrontEndScene");
+    bus = OrvCore::KQMultiplayer::Instance();
+    session = SessionManager::Instance()->session.get();
+    Login("device-1");
+    std::optional<bool> profiled;
+    auto profile = Multiplayer::Multiplayer::GetPlayerProfile(*session, [&](bool ok, const Engine::Json::Object*) {
+        profiled = ok;
+    });
+    bus->BlockTillMessage(OrvCore::KQMPMessageType::GET_PLAYER_PROFILE, nullptr, profile);
+    profile->Execute();
+    ASSERT_TRUE(bus->IsBlocked());
+    SessionManager::Instance()->RequestCurrencyUpdate();
+    EXPECT_EQ(refreshes(), 0) << "sent while the bus waits on the profile";
+    ASSERT_TRUE(StepUntil([&] { return refreshes() == 1; }));
+    EXPECT_TRUE(profiled.has_value());
+    EXPECT_FALSE(bus->IsBlocked());
+    // Unblocked, it goes out at once.
+    SessionManager::Instance()->RequestCurrencyUpdate();
+    EXPECT_EQ(refreshes(), 2);
 }
 
 TEST_F(ServerRoadTest, BlockingOperationRetriesA503AndCallsBackOnceAfterSuccess) {

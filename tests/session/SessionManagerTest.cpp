@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/tables/SSGroupDataManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "support/FakeAnalyticsHost.h"
+
 #include "engine/platform/Files.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Hash.h"
@@ -120,3 +128,35 @@ TEST(ClientBuildNumber, TheLastSegmentOfAnHttpBundleAddress) {
         EXPECT_EQ(SessionManager::BuildNumberOf(c.url), c.number) << c.url;
     }
 }
+
+namespace {
+
+// A resume of a ready game reports an app open with the player's collection: the characters owned
+// out of the superstars the lists show.
+TEST(SessionResume, TheAppOpenCountsOnlyTheSuperstarsTheListsShow) {
+    Engine::Testing::World world;
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    SSGroupDataManager::Instance().Unload();
+    SSGroupDataManager::Instance().Load(
+        std::string(R"([{"ID": "A"}, {"ID": "B", "c4": "Excluded"}, {"ID": "C", "c4": "Unknown"}])"));
+    ASSERT_TRUE(SSGroupDataManager::Instance().IsLoaded());
+    auto* manager = Engine::GameObject::Create("session")->AddComponent<SessionManager>();
+    manager->session = std::make_unique<Session>();
+    manager->loginFinished = true;
+    manager->state = SessionManager::States::READY;
+    const Engine::DateTime away(2030, 1, 1, 12, 0, 0);
+    manager->HandleApplicationPause(true, away);
+    manager->HandleApplicationPause(false, away.AddSeconds(60));
+    std::vector<long long> max;
+    for (const auto& e : analytics->TrackedEvents()) {
+        if (const OrvCore::AnalyticsValue* v = e.parameters.Find("collection_max"); v && e.name == "sys.app_open") {
+            max.push_back(v->Is<long long>() ? v->As<long long>() : -99);
+        }
+    }
+    EXPECT_EQ(max, std::vector<long long>{2});
+    SSGroupDataManager::Instance().Unload();
+}
+
+} // namespace

@@ -21,6 +21,7 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
@@ -1015,26 +1016,40 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     }
 }
 
-std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObject& data,
-                                                                     const QFTransaction&) {
+std::shared_ptr<CharacterItem> QFResourceData::AddNewCharacter(const JObject& data, const QFTransaction* recruit) {
     auto character = MakeCharacter(data);
-    if (character) {
-        Characters.push_back(character);
-        CharacterChanged(character.get());
-        if (onRosterGrew) {
-            onRosterGrew(static_cast<int>(Characters.size()));
+    if (!character) {
+        return nullptr;
+    }
+    Characters.push_back(character);
+    // A new character is not an update of an owned one: only the journey hears of it.
+    if (ownedJourney_) {
+        CharacterJourney::LogOwned(*character);
+    }
+    if (recruit) {
+        ReportRecruit(*character, Characters.size(), *recruit);
+    }
+    if (onRosterGrew) {
+        onRosterGrew(static_cast<int>(Characters.size()));
+    }
+    // The roster shows at once which of its moves the player can raise.
+    if (const int moves = character->GetAvailableMoveUpgrades(); moves > 0) {
+        if (PlayerInfoScript* holder = Holder(); holder && holder->SaveData.PlayerData) {
+            holder->SaveData.PlayerData->SetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER,
+                                                             character->SSGroupID, moves);
         }
     }
     return character;
 }
 
+std::shared_ptr<CharacterItem> QFResourceData::ProcessUnlockWrestler(const JObject& data,
+                                                                     const QFTransaction&) {
+    return AddNewCharacter(data, nullptr);
+}
+
 std::shared_ptr<CharacterItem> QFResourceData::ProcessRecruitWrestler(const JObject& data,
                                                                       const QFTransaction& transaction) {
-    auto character = ProcessUnlockWrestler(data, transaction);
-    if (character) {
-        ReportRecruit(*character, Characters.size(), transaction);
-    }
-    return character;
+    return AddNewCharacter(data, &transaction);
 }
 
 std::shared_ptr<CharacterItem> QFResourceData::ProcessUpdateWrestler(const JObject& data) {
@@ -1132,6 +1147,18 @@ void SendBlocking(const std::function<std::shared_ptr<OrvCore::RJServerOp>(Sessi
 void QFResourceData::UnlockWrestler(const std::string& wrestlerID, int cost,
                                     std::function<void(bool, const JObject*)> callback) {
     mCharacterUpgradeCost = cost;
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        // The progression report compares with the character as it was and reports the cost.
+        if (GetCharacter(wrestlerID)) {
+            for (const OrvCore::AnalyticsCharacter& facts : OrvCore::GetAnalyticsHost().OwnedCharacters()) {
+                if (facts.id == wrestlerID) {
+                    analytics->TakeCharacterStatsSnapshot(&facts);
+                    break;
+                }
+            }
+        }
+        analytics->SetCharacterUpgradeCost(cost);
+    }
     SendBlocking(
         [&](Session& session) {
             return Multiplayer::Multiplayer::UnlockWrestler(session, wrestlerID, callback);
@@ -1165,6 +1192,9 @@ bool QFResourceData::AddOwnedWeapon(const Engine::Json::Value& record) {
 void QFResourceData::RecruitWrestler(const std::string& poster_id, int cost,
                                      std::function<void(bool, const JObject*)> callback) {
     mCharacterUpgradeCost = cost;
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->SetCharacterUpgradeCost(cost);
+    }
     SendBlocking(
         [&](Session& session) {
             return Multiplayer::Multiplayer::RecruitWrestler(session, poster_id, callback);

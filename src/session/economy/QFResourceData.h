@@ -254,6 +254,9 @@ private:
     // Set by StartOwnedCharacterJourney.
     bool ownedJourney_ = false;
     std::shared_ptr<CharacterItem> Neighbour(int step);
+    // Appends the character of a server record (an unlock, or a recruit when its transaction is
+    // given); none when the record does not read.
+    std::shared_ptr<CharacterItem> AddNewCharacter(const Engine::Json::Object& data, const QFTransaction* recruit);
     CharacterItem* CardHolder(CharacterItem* character);
     std::pair<PosterData*, int>* PosterEntry(const PosterData* poster);
     void SaveState() const;

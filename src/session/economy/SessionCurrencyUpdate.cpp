@@ -1,7 +1,9 @@
 // The session's request for the balances that change while the player plays.
 #include "session/SessionManager.h"
 
+#include "engine/objects/Routine.h"
 #include "engine/objects/Scene.h"
+#include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/CurrencyDataManager.h"
@@ -10,6 +12,27 @@ void SessionManager::RequestCurrencyUpdate() {
     const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();
     const std::string name = scene ? scene->name() : std::string();
     if (!session || (name != "BattleScene" && name != "FrontEndScene")) {
+        return;
+    }
+    const auto blocked = [] {
+        return OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked();
+    };
+    if (!blocked()) {
+        RefreshCurrency();
+        return;
+    }
+    StartRoutine(
+        [this, blocked]() -> Engine::Routine {
+            while (blocked()) {
+                co_await Engine::NextFrame{};
+            }
+            RefreshCurrency();
+        },
+        "RefreshCurrencyCoroutine");
+}
+
+void SessionManager::RefreshCurrency() {
+    if (!session) {
         return;
     }
     std::vector<std::string> ids{"FightCardGenericTicket"};

@@ -263,6 +263,9 @@ void ItemTileScript::OverrideCountDisplay(const std::string& text) {
 void ItemTileScript::SetNumberOrientation(ItemNumberOrientation orientation, bool showCountOfOne) {
     const int least = showCountOfOne ? 0 : 1;
     Show(numRoot, itemCount > least);
+    if (stackSpawner) {
+        stackSpawner->gameObject()->SetActive(false);
+    }
     for (const auto& label : {numAmountText, val_RewardFrameAmount}) {
         if (label) {
             label->SetText(itemCountString);
@@ -276,8 +279,15 @@ void ItemTileScript::SetNumberOrientation(ItemNumberOrientation orientation, boo
     }
     switch (orientation) {
     case ItemNumberOrientation::None:
+        Show(numRoot, false);
+        break;
     case ItemNumberOrientation::InStack:
         Show(numRoot, false);
+        Place(img_Item, {0, 0});
+        if (stackSpawner) {
+            stackSpawner->gameObject()->SetActive(true);
+            stackSpawner->SetCountString(itemCountString, false);
+        }
         break;
     case ItemNumberOrientation::Below:
         Place(numRoot, {0, -60});

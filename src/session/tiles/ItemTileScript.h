@@ -13,6 +13,7 @@
 #include "engine/util/Math.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace Engine {
 struct AudioClip;
@@ -52,6 +53,8 @@ public:
     Engine::Ref<Engine::TextLabel> numAmountText;
     Engine::Ref<Engine::TextLabel> val_RewardFrameAmount;
     Engine::Ref<Engine::GameObject> numRoot;
+    // The stacked-count bubble, which shows the amount for the placement InStack.
+    Engine::Ref<StackBubbleSpawner> stackSpawner;
     Engine::Ref<Engine::Image> img_Item;
     // Where a part tile goes for a part.
     Engine::Ref<Engine::GameObject> weaponSpawnTarget;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
@@ -19,6 +21,7 @@
 #include "session/Session.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/EconomyFixture.h"
+#include "session/player/QFPlayerData.h"
 #include "support/FakeAnalyticsHost.h"
 
 namespace {
@@ -173,6 +176,29 @@ TEST_F(CharacterMessages, AnActivationOrARecruitTellsTheNewCharactersGroup) {
     ::Economy::queueActivatePresentation = nullptr;
 }
 
+TEST_F(CharacterMessages, ANewCharacterMarksItsRaisableMovesAndIsNoUpdate) {
+    EconomyTest::Reload(AbilityDataManager::Instance(),
+                        std::string(R"([{"ID": "Kick", "b0": "5", "a3": "P", "c4": "4", "c5": "12"}])"));
+    EconomyTest::Reload(AbilityUpgradeCostDataManager::Instance(),
+                        std::string(R"([{"ID": "2_P", "c": "SoftCurrency:100"}])"));
+    AbilityUpgradeCostData::CurrencyBalance() = [](std::string_view id) { return id == "SoftCurrency" ? 100 : 0; };
+    int updates = 0;
+    const auto token = Res().onCharacterUpdated.Subscribe([&](CharacterItem*) { ++updates; });
+    // B_1 can pay for its move's next level; C_1's move has no next level to pay for.
+    Dispatch(R"([[7013,0,{"ID":"B_1","UniqueID":"u-2","InnateCards":[{"ID":"Kick","Level":1}]}]])");
+    Dispatch(R"([[7007,0,{"ID":"C_1","UniqueID":"u-3","InnateCards":[{"ID":"Kick","Level":2}]}]])");
+    ASSERT_TRUE(Res().GetCharacter("B_1"));
+    ASSERT_TRUE(Res().GetCharacter("C_1"));
+    const QFPlayerData& player = *holder->SaveData.PlayerData;
+    EXPECT_EQ(player.GetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER, "B"), 1);
+    EXPECT_EQ(player.GetSSBadgeStackInfo(QFPlayerData::SS_MOVE_BADGE_HEADER, "C"), 0);
+    EXPECT_EQ(updates, 0);
+    Res().onCharacterUpdated.Unsubscribe(token);
+    AbilityUpgradeCostData::CurrencyBalance() = [](std::string_view) { return 0; };
+    AbilityUpgradeCostDataManager::Instance().Unload();
+    AbilityDataManager::Instance().Unload();
+}
+
 } // namespace
 
 namespace {
@@ -210,6 +236,28 @@ TEST_F(CharacterMessages, ProgressionRepliesAreReportedOnceAndRefusalsNot) {
     Dispatch(R"([[7005,0,{"ID":"A_2","UniqueID":"u-1","Level":4,"Xp":700,"IsEvoed":true}]])");
     EXPECT_EQ(progression("Promote Character"), 1);
     EXPECT_EQ(progression("Level Up Character"), 1);
+}
+
+// An activation reports what the player paid for it.
+TEST_F(CharacterMessages, AnActivationReportsTheCostAskedFor) {
+    Testing::FakeAnalyticsHost host;
+    OrvCore::AnalyticsCharacter facts;
+    facts.id = "B_1";
+    facts.rarity = 1;
+    host.owned.push_back(facts);
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    Engine::LogCapture log; // no session here to send the request
+    Res().UnlockWrestler("B_1", 250, nullptr);
+    Dispatch(R"([[7013,0,{"ID":"B_1","UniqueID":"u-2"}]])");
+    std::vector<OrvCore::AnalyticsValue> paid;
+    for (const auto& e : analytics->TrackedEvents()) {
+        if (e.name == "character_progression" && e.parameters.Has("soft_currency")) {
+            paid.push_back(e.parameters.at("soft_currency"));
+        }
+    }
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid.front(), OrvCore::AnalyticsValue(-250));
 }
 
 } // namespace

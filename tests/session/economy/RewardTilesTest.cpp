@@ -16,6 +16,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ Engine::GameObject* BuildTile() {
     tile->RarityStarsGrid.Reset(Engine::GameObject::Create("Grid", tile->RarityStarGroup->transform()));
     tile->RarityStar.Reset(Engine::GameObject::Create("Star", tile->RarityStarGroup->transform()));
     tile->RarityStar->SetActive(false);
+    Engine::GameObject* stack = child("Stack");
+    stack->SetActive(false);
+    tile->stackSpawner.Reset(stack->AddComponent<StackBubbleSpawner>());
     return root;
 }
 
@@ -123,6 +127,40 @@ TEST_F(RewardTiles, APosterShowsOneStarPerPointOfRarityUntilRefilledOrSuppressed
     EXPECT_FALSE(tile->RarityStarGroup->activeSelf());
     tile->Populate(Entry("Poster_Plain", 1), ItemNumberOrientation::None);
     EXPECT_FALSE(tile->RarityStarGroup->activeSelf()) << "a poster that recruits no one has no rarity";
+}
+
+TEST_F(RewardTiles, ThePlacementPutsTheAmountBesideTheIconOrInTheStackBubble) {
+    const std::string x = ItemTileScript::kDefaultCountPrefix;
+    const Engine::Vector3 untouched(7, 7, 0);
+    struct Case {
+        ItemNumberOrientation placement;
+        int count;
+        bool amountShown;
+        Engine::Vector3 amountAt;
+        Engine::Vector3 iconAt;
+        bool bubbleShown;
+    };
+    const Engine::Vector3 amountUntouched(3, 3, 0);
+    for (const Case& c : std::vector<Case>{
+             {ItemNumberOrientation::Below, 5, true, {0, -60, 0}, {0, 15, 0}, false},
+             {ItemNumberOrientation::OnLeft, 5, true, {-60, 0, 0}, {15, 0, 0}, false},
+             {ItemNumberOrientation::InStack, 5, false, amountUntouched, {0, 0, 0}, true},
+             // A count of one shows no amount anywhere: the placement counts as none.
+             {ItemNumberOrientation::InStack, 1, false, amountUntouched, untouched, false},
+             {ItemNumberOrientation::Below, 1, false, amountUntouched, untouched, false}}) {
+        ItemTileScript* tile = Tile();
+        tile->numRoot->transform()->SetLocalPosition(amountUntouched);
+        tile->img_Item->transform()->SetLocalPosition(untouched);
+        tile->Populate(Entry("SoftCurrency", c.count), c.placement);
+        const int placement = static_cast<int>(c.placement);
+        EXPECT_EQ(tile->numRoot->activeSelf(), c.amountShown) << placement << " x" << c.count;
+        EXPECT_EQ(tile->numRoot->transform()->localPosition(), c.amountAt) << placement << " x" << c.count;
+        EXPECT_EQ(tile->img_Item->transform()->localPosition(), c.iconAt) << placement << " x" << c.count;
+        EXPECT_EQ(tile->stackSpawner->gameObject()->activeSelf(), c.bubbleShown) << placement << " x" << c.count;
+        if (c.bubbleShown) {
+            EXPECT_EQ(tile->stackSpawner->startingString, x + "5");
+        }
+    }
 }
 
 TEST_F(RewardTiles, ABoostShowsItsDurationInPlaceOfACount) {

@@ -17,6 +17,7 @@
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/tiles/ItemTileScript.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
@@ -296,6 +297,10 @@ Engine::GameObject* BuildItemTile() {
     xtra->SetActive(false);
     tile->GachaXtraGroup.Reset(xtra);
     tile->GachaXtraAmountText.Reset(Label(xtra, "", 36));
+    // The stacked-count bubble of the placement InStack, in the icon's corner.
+    Engine::GameObject* stack = Box("StackBubble", main->transform(), {60, 60}, {50, 50});
+    stack->SetActive(false);
+    tile->stackSpawner.Reset(stack->AddComponent<StackBubbleSpawner>());
     return root;
 }
 
