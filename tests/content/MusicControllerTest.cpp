@@ -187,13 +187,15 @@ TEST_F(MusicController, TheFirstPieceOfMusicEndsTheStartUpMusic) {
     source->clip = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Music_12", 60});
     source->Play();
     downloader->musicAudioSource.Reset(source);
+    // The downloader may destroy an ended start-up music once the controller is there.
+    const Engine::Ref<Engine::AudioSource> startUp(source);
     EXPECT_TRUE(music->IsFirstMusicPlaying());
     music->StopMusic(true);
     EXPECT_TRUE(music->IsFirstMusicPlaying()) << "a stop starts nothing";
     music->StartPlayListMusic("A", true, FadeMode::None, -1);
     Loads();
     EXPECT_FALSE(music->IsFirstMusicPlaying());
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(!startUp || !startUp->isPlaying()) << "the start-up music has stopped or gone";
 }
 
 TEST_F(MusicController, TheStartUpMusicPlaysAtThePlayersLevelAndGoesOnceTheGameMusicIsThere) {
