@@ -63,6 +63,8 @@ TEST_F(BottomMenuBadges, AFeudWhoseStartIsUntoldMarksTheFactionButtonOnlyWhileIt
     EXPECT_EQ(bottom->ShownStackCount(MenuType::Alliance), std::optional<int>(-1)) << "marked from the start";
     badges.Set(S::Stack_AllianceChat, 2);
     EXPECT_EQ(bottom->ShownStackCount(MenuType::Alliance), std::optional<int>(2)) << "a count of its own shows";
+    bottom->OnFactionFeudUpdate();
+    EXPECT_EQ(bottom->ShownStackCount(MenuType::Alliance), std::optional<int>(2)) << "a feud update keeps it";
     badges.Set(S::Stack_AllianceChat, 0);
     EXPECT_EQ(bottom->ShownStackCount(MenuType::Alliance), std::optional<int>(-1));
     EXPECT_FALSE(feud.HasSeenStartNotification("FF1")) << "recorded as not seen yet";

@@ -22,6 +22,8 @@
 namespace {
 
 using S = StackCountType;
+// The badges the faction button counts.
+constexpr int kFactionBadges = int(S::Stack_AllianceHelp) | int(S::Stack_AllianceChat);
 
 QFPlayerData* SavedPlayer() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
@@ -120,7 +122,7 @@ void BottomMenuController::OnAllianceStackCountChanged(int count) {
 }
 
 void BottomMenuController::OnFactionFeudUpdate() {
-    OnAllianceStackCountChanged(0);
+    OnAllianceStackCountChanged(StackCountManager::Instance().Get(kFactionBadges));
 }
 
 void BottomMenuController::OnGlobalChatStackCountChanged(int count) {
@@ -213,7 +215,7 @@ void BottomMenuController::SubscribeBadges() {
             }
         }));
     };
-    listen(int(S::Stack_AllianceHelp) | int(S::Stack_AllianceChat), &BottomMenuController::OnAllianceStackCountChanged);
+    listen(kFactionBadges, &BottomMenuController::OnAllianceStackCountChanged);
     listen(int(S::stack_GlobalChat), &BottomMenuController::OnGlobalChatStackCountChanged);
     listen(int(S::Stack_Roster), &BottomMenuController::OnRosterStackCountChanged);
     listen(int(S::Stack_Loot), &BottomMenuController::OnLootStackCountChanged);

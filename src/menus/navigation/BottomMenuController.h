@@ -223,7 +223,8 @@ public:
     void OnStoreOfferStackCountChanged(int count);
     void OnFormationStackChanged(int count);
     void OnAllianceStackCountChanged(int count);
-    // The faction badge after a feud update: the feud start alone can mark it.
+    // The faction badge after a feud update: its own count stays, and an untold feud start marks
+    // it while that count is 0.
     void OnFactionFeudUpdate();
     void OnGlobalChatStackCountChanged(int count);
     void OnMissionStackCountChanged(int count);
