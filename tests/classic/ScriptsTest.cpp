@@ -123,11 +123,13 @@ protected:
           {"ID": "T_OnMatch", "a0": "AddModifierOnMatch", "b0": "4", "b1": "4", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_OnMatch5", "a0": "AddModifierOnMatch", "b0": "5", "b1": "5", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
           {"ID": "T_Burn1", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "1", "b7": "1"},
-          {"ID": "T_Burn2", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "5", "b7": "5"}
+          {"ID": "T_Burn2", "a0": "Burning", "b0": "100", "b1": "100", "b2": "4", "b3": "4", "b4": "2", "b5": "2", "b6": "5", "b7": "5"},
+          {"ID": "T_TradeBoost", "a0": "ChangeMPByColorForDamageBoost", "b0": "3", "b1": "3", "b2": "Red", "b3": "Blue", "b4": "50", "b5": "50", "b6": "2", "b7": "2"},
+          {"ID": "T_TradeHeal", "a0": "ChangeMPByColorForHeal", "b0": "-3", "b1": "-3", "b2": "Red", "b3": "Red", "b4": "4", "b5": "4", "b6": "2", "b7": "2"}
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_AreaSub", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5", "T_ModBlue", "T_ModBlue1"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_AreaSub", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5", "T_ModBlue", "T_ModBlue1", "T_TradeBoost", "T_TradeHeal"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -285,6 +287,40 @@ TEST_F(ClassicScripts_, StealingMeterWithNothingToStealScoresTheBaseAndChangesNo
     Fire(steal, ScriptTriggerType::ActiveAbility);
     EXPECT_EQ(steal.CostFilled, 0);
     EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn goes on without stamps";
+}
+
+// A meter trade pays its reward only when a meter really changed: a full enemy meter, an own
+// meter below the price or a locked colour changes nothing and earns nothing.
+TEST_F(ClassicScripts_, AMeterTradeRewardsOnlyAMeterThatChanged) {
+    struct Case {
+        const char* trigger;
+        int payer;  // the side whose Red meter pays the price
+        float meter;
+        bool locked;
+        bool rewarded;
+    };
+    for (const Case& c : {Case{"T_TradeBoost", 1, 0, false, true}, Case{"T_TradeBoost", 1, 5, false, false},
+                          Case{"T_TradeBoost", 1, 0, true, false}, Case{"T_TradeHeal", 0, 5, false, true},
+                          Case{"T_TradeHeal", 0, 2, false, false}, Case{"T_TradeHeal", 0, 5, true, false}}) {
+        BoardInPlay();
+        fighters[0]->AbilitySet.clear();
+        fighters[1]->AbilitySet.clear();
+        AbilityState& trade = Give(0, c.trigger);
+        AbilityState& payer = c.payer == 0 ? trade : Give(1, "T_Deal");
+        payer.MaxFillAmount = 5;
+        payer.CostFilled = c.meter;
+        if (c.locked) {
+            payer.isAbilityLockedCallback = [](GemType) { return true; };
+        }
+        const std::size_t effects = fighters[0]->GetStatusEffects().size();
+        EXPECT_TRUE(Fire(trade, ScriptTriggerType::ActiveAbility));
+        EXPECT_EQ(fighters[0]->GetStatusEffects().size() > effects, c.rewarded) << c.trigger << " " << c.meter << " " << c.locked;
+        EXPECT_EQ(payer.CostFilled != c.meter, c.rewarded) << c.trigger << " " << c.meter << " " << c.locked;
+        EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the turn goes on either way";
+        Engine::Object::Destroy(board->gameObject());
+        Engine::Object::Destroy(PZGame::Instance()->gameObject());
+        world.Step();
+    }
 }
 
 // Gems broken while an ability that makes no meter is in use fill nothing; silenced gems never do.

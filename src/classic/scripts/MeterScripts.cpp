@@ -172,15 +172,14 @@ public:
         bool changed = false;
         if (amount > 0) {
             for (AbilityState* a : MatchingAbilities(GetCurrentTarget(ability), mask)) {
-                if (a->CostFilled < float(a->GetMaxFillAmount())) {
-                    a->FillAbilityMeter(float(amount), true);
+                // A locked colour keeps its meter, and what does not change pays nothing.
+                if (a->CostFilled < float(a->GetMaxFillAmount()) && a->FillAbilityMeter(float(amount), true) != 0) {
                     changed = true;
                 }
             }
         } else if (amount < 0) {
             for (AbilityState* a : MatchingAbilities(Owner(ability), mask)) {
-                if (a->CostFilled >= float(-amount)) {
-                    a->FillAbilityMeter(float(amount), true);
+                if (a->CostFilled >= float(-amount) && a->FillAbilityMeter(float(amount), true) != 0) {
                     changed = true;
                 }
             }
