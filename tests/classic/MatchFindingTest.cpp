@@ -10,6 +10,7 @@
 
 #include "ClassicKit.h"
 #include "classic/board/driver/GemMatch.h"
+#include "engine/objects/Time.h"
 
 namespace {
 
@@ -175,6 +176,37 @@ TEST_F(ClassicMatchFinding, CountsByColourModifierAndName) {
     EXPECT_EQ(board->FindVisibleBlocks("Gem").size(), 8u);
     EXPECT_EQ(board->FindVisibleBlocks("G*").front(), board->GetGridCell(0, 0)->block.Get());
     EXPECT_TRUE(board->FindVisibleBlocks("Block").empty());
+}
+
+// The hint comes a whole interval after a reset, or 0.2 s after it for the longest-chain hint and
+// while a running tutorial's first run is not over; a scene without a tutorial waits the interval.
+TEST_F(ClassicMatchFinding, TheHintWaitsItsIntervalUnlessTheLongestChainOrARunningFirstTutorialHurriesIt) {
+    PZGameBoard* board = BoardFromPicture("RGB/GBR/BRG");
+    struct Case {
+        const char* name;
+        bool longestChain;
+        bool tutorial;
+        bool ftueComplete;
+        float wait;
+    };
+    for (const Case& c : {Case{"no tutorial in the scene", false, false, false, PZGameBoard::HINT_INTERVAL},
+                          Case{"a first run", false, true, false, 0.2f},
+                          Case{"a tutorial that is over", false, true, true, PZGameBoard::HINT_INTERVAL},
+                          Case{"the longest chain", true, false, true, 0.2f}}) {
+        Engine::GameObject* tutorial = nullptr;
+        if (c.tutorial) {
+            tutorial = Engine::GameObject::Create("Tutorial");
+            tutorial->AddComponent<TutorialController>();
+        }
+        TutorialController::sFTUEComplete = c.ftueComplete;
+        PZGameBoard::showLongestChain = c.longestChain;
+        board->ResetHintDelay();
+        EXPECT_NEAR(board->hintStartTime + PZGameBoard::HINT_INTERVAL - Engine::Time::time(), c.wait, 1e-4f) << c.name;
+        PZGameBoard::showLongestChain = false;
+        if (tutorial) {
+            Engine::Object::DestroyImmediate(tutorial);
+        }
+    }
 }
 
 } // namespace

@@ -1354,7 +1354,8 @@ bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPoss
 // ---- hints -----------------------------------------------------------------------------------------
 
 void PZGameBoard::ResetHintDelay() {
-    const bool early = showLongestChain || !TutorialController::IsFTUEComplete();
+    // A first-run tutorial hurries the hint only where a tutorial is running the scene.
+    const bool early = showLongestChain || (TutorialController::HasInstance() && !TutorialController::IsFTUEComplete());
     hintStartTime = Engine::Time::time() - (early ? HINT_INTERVAL - 0.2f : 0.0f);
 }
 
