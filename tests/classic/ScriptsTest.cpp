@@ -133,6 +133,7 @@ protected:
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
+        rows += R"(,{"ID": "ABlueDeal", "b0": "1", "b1": "Blue", "b2": "5", "b3": "5", "b4": "T_Deal", "c2": "false"})";
         TableRows::Reload(AbilityDataManager::Instance(), rows + "]");
         registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
         registry->Register(&game);
@@ -841,6 +842,26 @@ TEST_F(ClassicCellChoiceForRecolour, TheGemOrAreaWhoseRecolouringMakesAMatchIsCh
     EXPECT_EQ(AIPuzzleGameController::ChooseByKind(&Give(1, "T_AreaRecolourWide"), "ChooseAreaAndSwapColor", *board), nullptr);
     EXPECT_EQ(board->Picture(), kPicture);
     CheckBoardConsistent(*board);
+}
+
+// The computer steals the gem worth most to its own side, not to the side whose turn the battle
+// shows: the user's side weighs its Red meter heavily, the thief's side its Blue meter.
+TEST_F(ClassicCellChoiceForRecolour, AGemToStealIsScoredForTheStealingFighter) {
+    BoardInPlay("RBG/GYP/YPB");
+    AbilityState& steal = Give(1, "T_StealOther");
+    Give(0, "T_Deal").AbilityPriorityOrdinal = 100;
+    Give(1, "BlueDeal").AbilityPriorityOrdinal = 100;
+    for (int c : {0, 1}) {
+        ASSERT_TRUE(board->GetGridCell(c, 0)->block->SetGemModifier(GemModifier::Multiplier, 2, 2, nullptr, 0, false, true));
+    }
+    ASSERT_EQ(game.CurrentTeam().Index(), 0);
+    for (int i = 0; i < 5; ++i) {
+        PZGameGridCell* cell = AIPuzzleGameController::ChooseByKind(&steal, "StealGems", *board);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->gridColumn, 1) << "the Blue gem";
+        EXPECT_EQ(cell->gridRow, 0);
+    }
+    EXPECT_EQ(board->Picture(), "RBG/GYP/YPB");
 }
 
 TEST_F(ClassicCellChoiceForRecolour, TwoMatchPriorityCountsSidesTenAndDiagonalsFive) {

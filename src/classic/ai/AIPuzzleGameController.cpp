@@ -44,14 +44,17 @@ int SizedValue(const AbilityState* ability, int n) {
     return int(std::trunc(float(*lo) + float(*hi - *lo) * item->LevelGrowth()));
 }
 
-int Priority(const PlayerState* player, const std::vector<PZGameGridCell*>& cells, GemMatch::BlockList* ignored) {
+// The match's priority at the player's look-ahead; scored for the side to move unless `asPlayer`
+// scores it for the player's own side.
+int Priority(const PlayerState* player, const std::vector<PZGameGridCell*>& cells, GemMatch::BlockList* ignored,
+             bool asPlayer = false) {
     GemMatch match(false);
     for (PZGameGridCell* cell : cells) {
         match.Add(cell);
     }
     const int lookahead = player ? player->GetAILookaheadLevel() : 0;
     match.CacheAIPriority(false, lookahead, player && player->pinned(), player && player->inSubmission(), ignored, nullptr,
-                          nullptr);
+                          asPlayer ? player : nullptr);
     return match.CachedAIPriority;
 }
 
@@ -296,7 +299,7 @@ PZGameGridCell* ChooseAreaToRecolour(const PlayerState* player, PZGameBoard& boa
     return Best(scored);
 }
 
-// (C): another side's owned, modified gem, scored as a match of its own.
+// (C): another side's owned, modified gem, scored as a match of its own for the stealing fighter.
 PZGameGridCell* ChooseGemToSteal(const PlayerState* player, PZGameBoard& board, int side) {
     std::vector<std::pair<int, PZGameGridCell*>> scored;
     for (int col = 0; col < board.gridWidth; ++col) {
@@ -308,7 +311,7 @@ PZGameGridCell* ChooseGemToSteal(const PlayerState* player, PZGameBoard& board, 
             const PZGameBlock& block = *cell->block;
             if (block.HasOwnership() && block.ownerPlayerIndex() != side && block.gemModifier() != GemModifier::None &&
                 !block.isBeingDestroyed) {
-                scored.emplace_back(Priority(player, {cell}, nullptr), cell);
+                scored.emplace_back(Priority(player, {cell}, nullptr, true), cell);
             }
         }
     }
