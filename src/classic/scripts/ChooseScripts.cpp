@@ -314,6 +314,13 @@ public:
             count = Boosts().ApplyDestroyGemCount(Owner(ability), float(count), Secondly(values), CostColour(ability),
                                                   GemModifier::None);
         }
+        // Nothing to pick: no selection, the board goes on to its drop.
+        if (count < 1) {
+            if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+                driver->WaitAndDropBlocks();
+            }
+            return;
+        }
         ClassicSelection::Request request = BaseRequest(values, ClassicSelection::Kind::Cells, count);
         request.confirm = [](AbilityState* state, const std::vector<PZGameGridCell*>& cells) {
             if (PZGameBoard* board = Board()) {
