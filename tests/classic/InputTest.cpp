@@ -141,17 +141,29 @@ TEST_F(ClassicInput, APressWhileMovesAreRefusedWaitsAndIsReplayedOnItsGem) {
 }
 
 // While an ability waits for a cell, one press answers it, whatever the puzzle's state; a second
-// press waits for the next selection, and no gem is taken up for a swap.
+// press waits for the next selection, and no gem is taken up for a swap. The selection's update
+// runs once a frame while it waits, and no more once it is answered or cancelled.
 TEST_F(ClassicInput, InCellSelectionOnePressAnswersTheSelection) {
     driver->SetPuzzleState(PZGame::PuzzleState::UsingAbility, false);
     std::vector<PZGameGridCell*> picked;
-    driver->SelectGridCell([&](PZGameGridCell* gc) { picked.push_back(gc); });
+    int updates = 0;
+    driver->SelectGridCell([&](PZGameGridCell* gc) { picked.push_back(gc); }, [&] { ++updates; });
     EXPECT_EQ(driver->inputMode, PZGame::InputMode::SelectGridCell);
+    world.Step(3);
+    EXPECT_EQ(updates, 3);
     driver->OnGridCellPress(board->GetGridCell(2, 2), true, -1);
+    world.Step(2);
+    EXPECT_EQ(updates, 3) << "answered";
     driver->OnGridCellPress(board->GetGridCell(2, 2), false, -1);
     driver->OnGridCellPress(board->GetGridCell(3, 3), true, -1);
     EXPECT_EQ(picked, (std::vector<PZGameGridCell*>{board->GetGridCell(2, 2)}));
     EXPECT_FALSE(driver->IsPlayerDrawing());
+
+    driver->SelectGridCell([&](PZGameGridCell* gc) { picked.push_back(gc); }, [&] { ++updates; });
+    world.Step();
+    driver->CancelSelectGridCell(false);
+    world.Step(2);
+    EXPECT_EQ(updates, 4) << "cancelled";
 }
 
 // Losing the focus stops the battle's time and regaining it starts it again, unless the battle

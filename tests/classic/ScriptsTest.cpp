@@ -106,6 +106,7 @@ protected:
           {"ID": "T_PickRecolour", "a0": "ChooseGemsAndSwapColor", "b0": "2", "b1": "2", "b2": "Blue", "b3": "Blue"},
           {"ID": "T_PickRed", "a0": "ChooseGemsByColorAndDestroy", "b0": "2", "b1": "2", "b2": "Red", "b3": "Red"},
           {"ID": "T_PickRed0", "a0": "ChooseGemsByColorAndDestroy", "b0": "0", "b1": "0", "b2": "Red", "b3": "Red"},
+          {"ID": "T_PickAny", "a0": "ChooseGemsAndDestroy", "b0": "2", "b1": "2"},
           {"ID": "T_PickAny0", "a0": "ChooseGemsAndDestroy", "b0": "0", "b1": "0"},
           {"ID": "T_PickRedBlue", "a0": "ChooseGemsByColorAndSwapColor", "b0": "1", "b1": "1", "b2": "Red", "b3": "Blue"},
           {"ID": "T_PickRedMod", "a0": "ChooseGemsByColorAndModify", "b0": "2", "b1": "2", "b2": "Red", "b3": "Multiplier", "b4": "2", "b5": "2"},
@@ -130,7 +131,7 @@ protected:
         ])");
         std::string rows = "[";
         for (const char* id : {"T_Deal", "T_Dodge", "T_Dodge0", "T_Counter", "T_ClearPos", "T_ClearBad", "T_Both", "T_Heal",
-                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_AreaSub", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickAny0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5", "T_ModBlue", "T_ModBlue1", "T_TradeBoost", "T_TradeHeal"}) {
+                               "T_Steal", "T_Recolour5", "T_Row", "T_PickRow", "T_ShuffleArea", "T_ShuffleCol", "T_SwapRow", "T_RandomShuffleRow", "T_RandomSwapRow1", "T_Bottom", "T_Area", "T_AreaSub", "T_Reshuffle", "T_PickModify", "T_PickRecolour", "T_PickRed", "T_PickRed0", "T_PickAny", "T_PickAny0", "T_PickRedBlue", "T_PickRedMod", "T_PickModified", "T_StealOther", "T_RedToBlue2", "T_AreaBlue", "T_AreaBlueWide", "T_PickRowMod", "T_PickColMod", "T_AreaRecolour", "T_AreaRecolourWide", "T_AreaMod", "T_Burn1", "T_Burn2", "T_OnMatch", "T_OnMatch5", "T_ModBlue", "T_ModBlue1", "T_TradeBoost", "T_TradeHeal"}) {
             rows += std::string(rows.size() > 1 ? "," : "") + R"({"ID": "A)" + std::string(id) + R"(", "b0": "1", "b1": "Red", "b2": "5", "b3": "5", "b4": ")" +
                     id + R"(", "c2": "false"})";
         }
@@ -638,6 +639,29 @@ TEST_F(ClassicChooseScripts, NothingToPickDropsTheBoardWithoutASelection) {
         EXPECT_FALSE(help->abilityHelpShown) << trigger;
         EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::DestroyBlocks) << trigger;
     }
+}
+
+// While a person picks gems to destroy, a board left without gems (and nothing being destroyed)
+// is reshuffled; a pick of gems to modify leaves the board alone.
+TEST_F(ClassicChooseScripts, APersonsGemDestroyPickReshufflesABoardLeftWithoutGems) {
+    BoardInPlay(kEight);
+    AbilityHelp* help = BuildHelp();
+    Fire(Give(0, "T_PickModify"), ScriptTriggerType::ActiveAbility);
+    ASSERT_TRUE(ClassicSelection::IsOpen());
+    board->DestroyBlocks(true);
+    world.Step(3);
+    EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), PS::Play);
+    EXPECT_EQ(board->GetBlockCount(), 0);
+    ClassicSelection::Reset();
+    help->Hide();
+    PZGame::Instance()->CancelSelectGridCell(false);
+
+    Fire(Give(0, "T_PickAny"), ScriptTriggerType::ActiveAbility);
+    ASSERT_TRUE(ClassicSelection::IsOpen()) << "an empty board still opens the pick";
+    world.Step();
+    EXPECT_NE(PZGame::Instance()->GetPuzzleState(), PS::Play) << "the reshuffle took the board";
+    ASSERT_TRUE(world.StepUntil([&] { return board->GetBlockCount() == 64; }, 600));
+    CheckBoardConsistent(*board);
 }
 
 TEST_F(ClassicChooseScripts, ConfirmedGemPicksAreRecolouredOrModified) {

@@ -71,7 +71,7 @@ bool AnyOfColour(GemType colour) {
 // Opens the selection of single gems; a count below 1 drops the board instead.
 void OpenCells(const Map& values, int count, std::function<bool(const PZGameGridCell*)> accept,
                std::function<void(AbilityState*, const std::vector<PZGameGridCell*>&)> confirm,
-               GemType matchGemType = GemType::None) {
+               GemType matchGemType = GemType::None, std::function<void()> update = nullptr) {
     if (count < 1) {
         DropInstead();
         return;
@@ -85,6 +85,7 @@ void OpenCells(const Map& values, int count, std::function<bool(const PZGameGrid
     request.accept = std::move(accept);
     request.confirm = std::move(confirm);
     request.matchGemType = matchGemType;
+    request.update = std::move(update);
     ClassicSelection::Open(std::move(request));
 }
 
@@ -210,7 +211,7 @@ public:
             return;
         }
         OpenCells(values, count, [colour](const PZGameGridCell* gc) { return HasColour(gc, colour); }, std::move(confirm),
-                  colour);
+                  colour, ClassicSelection::ReshuffleAnEmptyBoard);
     }
     int CalcPriority(ParameterMap& values) override {
         AbilityState* ability = Ability(values);

@@ -57,12 +57,18 @@ std::string Where(const PZGameGridCell* gc) { return std::to_string(gc->gridColu
 // The board's selection mode for the person, answered by the next press.
 void WaitForPersonPick() {
     if (PZGame* driver = Driver()) {
-        driver->SelectGridCell([](PZGameGridCell* gc) {
-            GridCellSelected(gc);
-            if (IsOpen()) {
-                WaitForPersonPick();
-            }
-        });
+        driver->SelectGridCell(
+            [](PZGameGridCell* gc) {
+                GridCellSelected(gc);
+                if (IsOpen()) {
+                    WaitForPersonPick();
+                }
+            },
+            [] {
+                if (const Request* request = Current(); request && request->update) {
+                    request->update();
+                }
+            });
     }
 }
 } // namespace
@@ -70,6 +76,16 @@ void WaitForPersonPick() {
 bool IsOpen() { return Open_().has_value(); }
 void Reset() { Open_().reset(); }
 const Request* Current() { return Open_() ? &*Open_() : nullptr; }
+
+void ReshuffleAnEmptyBoard() {
+    PZGame* driver = Driver();
+    const PZGameBoard* board = PZGameBoard::Instance();
+    // Once: the board stays empty for a few frames while the reshuffle refills it.
+    if (driver && board && board->GetBlockCount() < 1 && driver->IsDoneDestroyingBlocks() &&
+        driver->GetPuzzleState() != PZGame::PuzzleState::Reshuffling) {
+        driver->Reshuffle();
+    }
+}
 
 void Open(Request request) {
     AbilityHelp* help = Help();
@@ -327,6 +343,7 @@ public:
                 board->DestroyPickedGems(state, cells, "_ChooseGemsAndDestroy");
             }
         };
+        request.update = ClassicSelection::ReshuffleAnEmptyBoard;
         ClassicSelection::Open(std::move(request));
     }
     int CalcPriority(ParameterMap& values) override {

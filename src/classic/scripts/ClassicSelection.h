@@ -32,6 +32,8 @@ struct Request {
     std::function<bool(const PZGameGridCell*)> accept;
     // Applies the effect to the picked cells (in pick order, rows and columns as all their cells).
     std::function<void(AbilityState*, const std::vector<PZGameGridCell*>&)> confirm;
+    // Runs once a frame while a person picks; none for most selections.
+    std::function<void()> update;
 };
 
 // Shows the help for a person's side or prepares it for the computer, puts the board in Play and
@@ -43,6 +45,9 @@ void GridCellSelected(PZGameGridCell* gc);
 // The selection's confirm: back to swapping, the effect, the help closed.
 void Confirm();
 bool IsOpen();
+// The update of the gem-destroying selections: a board left without gems once nothing is being
+// destroyed any more is reshuffled, so the person has something to pick.
+void ReshuffleAnEmptyBoard();
 // Forgets an open selection without confirming it.
 void Reset();
 const Request* Current();

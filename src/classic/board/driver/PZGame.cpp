@@ -104,6 +104,11 @@ void PZGame::Update() {
         ProcessCellDragOver();
     }
     UpdatePuzzleState();
+    if (inputMode == InputMode::SelectGridCell && selectGridCellCallback && selectGridCellUpdateCallback) {
+        // A copy: the callback may close the selection it belongs to.
+        const std::function<void()> update = selectGridCellUpdateCallback;
+        update();
+    }
 }
 
 const IBattleGame* PZGame::Game() const {

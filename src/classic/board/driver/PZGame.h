@@ -132,9 +132,10 @@ public:
     bool IsBlockSelected(const PZGameBlock* block) const;
     // The selection mode of an ability that lets its user pick: the next press on a cell of the
     // board goes to the callback (once; the callback opens the mode again for another pick) and
-    // makes no move. Nothing while the match is over.
+    // makes no move; the update callback runs once a frame until then. Nothing while the match is
+    // over.
     using CellCallback = std::function<void(PZGameGridCell*)>;
-    void SelectGridCell(CellCallback callback);
+    void SelectGridCell(CellCallback callback, std::function<void()> updateCallback = nullptr);
     // Back to swapping; with callCallback the waiting callback hears a null cell.
     void CancelSelectGridCell(bool callCallback);
     int GetConnectedBlockCount() const { return int(connectedBlocks.size()); }
@@ -282,6 +283,7 @@ public:
     PuzzleState nextStateAfterShuffle = PuzzleState::None;
     InputMode inputMode = InputMode::None;
     CellCallback selectGridCellCallback;
+    std::function<void()> selectGridCellUpdateCallback;
     int WrongMatchTurnCount = 0;
     bool PotentialMatchForAbility = false;
     bool PotentialMatchIgnored = false;

@@ -89,6 +89,7 @@ void PZGame::OnGridCellPress(PZGameGridCell* cell, bool pressed, int touchID) {
         if (pressed && selectGridCellCallback) {
             CellCallback callback = std::move(selectGridCellCallback);
             selectGridCellCallback = nullptr;
+            selectGridCellUpdateCallback = nullptr;
             callback(cell);
         }
         return;
@@ -114,7 +115,7 @@ void PZGame::OnGridCellPress(PZGameGridCell* cell, bool pressed, int touchID) {
     }
 }
 
-void PZGame::SelectGridCell(CellCallback callback) {
+void PZGame::SelectGridCell(CellCallback callback, std::function<void()> updateCallback) {
     const IBattleGame* game = Game();
     if (game && game->isMatchOver()) {
         return;
@@ -122,10 +123,12 @@ void PZGame::SelectGridCell(CellCallback callback) {
     CancelDrag(false);
     inputMode = InputMode::SelectGridCell;
     selectGridCellCallback = std::move(callback);
+    selectGridCellUpdateCallback = std::move(updateCallback);
 }
 
 void PZGame::CancelSelectGridCell(bool callCallback) {
     inputMode = InputMode::SwapBlocks;
+    selectGridCellUpdateCallback = nullptr;
     CellCallback callback = std::move(selectGridCellCallback);
     selectGridCellCallback = nullptr;
     if (callCallback && callback) {
