@@ -641,6 +641,28 @@ TEST_F(ClassicChooseScripts, NothingToPickDropsTheBoardWithoutASelection) {
     }
 }
 
+// A pick opened while the board is out of play brings it back to play as a turn does: a board
+// without a possible move is shuffled first, and the pick stays open through the shuffle.
+TEST_F(ClassicChooseScripts, APickOpenedOutOfPlayShufflesABoardWithoutAPossibleMove) {
+    BuildHelp();
+    for (const bool stuck : {true, false}) {
+        BoardInPlay(stuck ? "RGBY/GBYR/BYRG/YRGB" : kEight);
+        world.Step(); // the driver's first frame, which resets it
+        ASSERT_EQ(board->AreThereAnyPotentialMatches(false, false, 0, false, false, 3), !stuck);
+        PZGame::Instance()->SetPuzzleState(PS::UsingAbility, false);
+        Fire(Give(0, "T_PickModify"), ScriptTriggerType::ActiveAbility);
+        ASSERT_TRUE(ClassicSelection::IsOpen()) << stuck;
+        EXPECT_EQ(PZGame::Instance()->GetPuzzleState(), stuck ? PS::Reshuffling : PS::Play);
+        ASSERT_TRUE(world.StepUntil([] { return PZGame::Instance()->GetPuzzleState() == PS::Play; }, 600)) << stuck;
+        EXPECT_TRUE(board->AreThereAnyPotentialMatches(false, false, 0, false, false, 3)) << stuck;
+        EXPECT_TRUE(ClassicSelection::IsOpen()) << stuck;
+        EXPECT_EQ(PZGame::Instance()->inputMode, PZGame::InputMode::SelectGridCell) << stuck;
+        CheckBoardConsistent(*board);
+        ClassicSelection::Reset();
+        PZGame::Instance()->CancelSelectGridCell(false);
+    }
+}
+
 // While a person picks gems to destroy, a board left without gems (and nothing being destroyed)
 // is reshuffled; a pick of gems to modify leaves the board alone.
 TEST_F(ClassicChooseScripts, APersonsGemDestroyPickReshufflesABoardLeftWithoutGems) {

@@ -112,7 +112,7 @@ void Open(Request request) {
     const GemType matchGemType = request.matchGemType;
     Open_() = std::move(request);
     if (PZGame* driver = Driver()) {
-        driver->SetPuzzleState(PZGame::PuzzleState::Play, false);
+        driver->SetPuzzleState(PZGame::PuzzleState::Play, true);
     }
     if (human) {
         WaitForPersonPick();

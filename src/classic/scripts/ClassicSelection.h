@@ -36,8 +36,9 @@ struct Request {
     std::function<void()> update;
 };
 
-// Shows the help for a person's side or prepares it for the computer, puts the board in Play and
-// starts the picking.
+// Shows the help for a person's side or prepares it for the computer, puts the board in Play (as
+// a turn does, a board coming into Play without a possible move is shuffled first) and starts the
+// picking.
 void Open(Request request);
 // A pick of the side whose selection is open: toggles the cell, its line or the area; a null
 // cell confirms (the computer's end of picking).
