@@ -22,6 +22,7 @@
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "social/GameNoticeManager.h"
+#include "store/StoreMain.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContractDetailsController.h"
 #include "store/offers/CashContracts.h"
@@ -181,7 +182,8 @@ void MainMenuController::OnClickContractBag() {
         return;
     }
     if (const QFCashContractOffers::ContractOffer* offer = QFCashContractOffers::ForPlayer().FindAnyValidOffer()) {
-        OpenContractBuyScreen(*offer, nullptr, {});
+        // The buy screen's start leads to the store's purchase confirmation of the offer.
+        OpenContractBuyScreen(*offer, &StoreMain::OfferConfirmModalCallback, {});
     }
 }
 
