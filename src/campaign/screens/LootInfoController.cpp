@@ -558,6 +558,8 @@ void LootInfoController::UpdateSimState() {
             seconds = (at - OrvCore::RJClockUtils::ServerTimeUtc()).TotalSeconds();
         }
         if (seconds > 0 && Quest && limited && remaining < 1) {
+            // The unlock is paid in hard currency: the frame shows the balance.
+            CreateResourceBar("HardCurrency");
             UIUtils::SetText(unlockPriceText, UIButtonArt::FormatPriceText(Quest->RefreshCost(), Balance("HardCurrency")) +
                                                   " " + OrvLocalization::Get("!!BUTTON_UNLOCK"));
             UIUtils::SetShown(unlockButton, true);
@@ -594,6 +596,13 @@ void LootInfoController::UpdateSimState() {
 }
 
 void LootInfoController::UpdatePrice() {
+    if (bSimEvent && fightCard) {
+        // The frame shows the balances the event's runs are paid from.
+        CreateResourceBar(kSimTicket);
+        if (const FightCardTierData* tier = fightCard->TierData(); tier && !tier->TicketCurrency().empty()) {
+            CreateResourceBar(tier->TicketCurrency());
+        }
+    }
     std::string text = OrvLocalization::Get("!!SIM");
     for (const auto& [currency, cost] : CurrentCosts()) {
         text += " " + UIButtonArt::FormatPriceText(cost, Balance(currency));

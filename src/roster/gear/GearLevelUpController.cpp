@@ -73,6 +73,8 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
     }
     UIUtils::SetShown(costButton, true);
     UIUtils::SetShown(freeButton, false);
+    // The frame shows the balance the tier is paid from.
+    CreateResourceBar(UpgradeCost->CurrencyID());
     UIUtils::SetText(costLabel,
                      GearRead::CurrencyName(UpgradeCost->CurrencyID()) + " " +
                          UIButtonArt::FormatPriceText(UpgradeCost->CurrencyAmount(),
