@@ -118,9 +118,11 @@ void GearLevelUpController::OnTapUpgrade() {
     }
     const int amount = UpgradeCost->CurrencyAmount();
     if (amount > 0 && GearRead::Balance(UpgradeCost->CurrencyID()) < amount) {
-        FindItemController::ShowUpsellAndFind(UpgradeCost->CurrencyID(), amount, false, true, [this](bool success) {
-            if (success) {
-                OnTapUpgrade();
+        // The popup may be closed while the upsell is up.
+        Engine::Ref<GearLevelUpController> self(this);
+        FindItemController::ShowUpsellAndFind(UpgradeCost->CurrencyID(), amount, false, true, [self](bool success) {
+            if (success && self) {
+                self->OnTapUpgrade();
             }
         });
         return;
