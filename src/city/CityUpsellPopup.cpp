@@ -28,6 +28,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/events/EventCalendar.h"
+#include "store/StoreMain.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
 #include "store/CurrencyPrompts.h"
@@ -821,7 +822,7 @@ void CityUpsellPopup::OnClickCashContract() {
     const QFCashContractOffers::ContractOffer* contract =
         cashContractOfferID.empty() ? nullptr : QFCashContractOffers::ForPlayer().GetOffer(cashContractOfferID);
     if (contract) {
-        MainMenuController::OpenContractBuyScreen(*contract, nullptr, std::any{});
+        MainMenuController::OpenContractBuyScreen(*contract, &StoreMain::OfferConfirmModalCallback, std::any{});
     }
 }
 

@@ -77,13 +77,17 @@ const std::vector<FightCardManager::CardPtr>& FightCardManager::GetCurrentFightC
 }
 
 FightCard* FightCardManager::GetFightCardOfLeagueID(const std::string& leagueID) {
+    return GetSharedFightCardOfLeagueID(leagueID).get();
+}
+
+FightCardManager::CardPtr FightCardManager::GetSharedFightCardOfLeagueID(const std::string& leagueID) {
     for (const CardPtr& card : GetCurrentFightCards(false)) {
         if (card->Data && card->Data->LeagueID == leagueID) {
-            return card.get();
+            return card;
         }
     }
     const auto it = ExpiredFightCards.find(leagueID);
-    return it == ExpiredFightCards.end() ? nullptr : it->second.get();
+    return it == ExpiredFightCards.end() ? nullptr : it->second;
 }
 
 FightCardLootData* FightCardManager::GetFightCardLootData(const QuestData* quest, FightCard*& fc) {

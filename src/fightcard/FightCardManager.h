@@ -40,6 +40,8 @@ public:
 
     const std::vector<CardPtr>& GetCurrentFightCards(bool forceUpdate);
     FightCard* GetFightCardOfLeagueID(const std::string& leagueID);
+    // The same card, for a holder that keeps it: the running card of the league, else its ended one.
+    CardPtr GetSharedFightCardOfLeagueID(const std::string& leagueID);
     FightCardLootData* GetFightCardLootData(const QuestData* quest, FightCard*& fc);
     void RecordPlayerVictory(const std::string& leagueID, const std::string& questID,
                              const std::vector<std::shared_ptr<CharacterItem>>& list);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "core/CountdownText.h"
 #include "engine/util/Unicode.h"
 
@@ -22,6 +23,7 @@
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "social/GameNoticeManager.h"
+#include "store/StoreMain.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContractDetailsController.h"
 #include "store/offers/CashContracts.h"
@@ -44,6 +46,8 @@ const CashContracts::Contract* RunningContract() {
 }
 
 std::string Describe(const OffersData& offer) { return offer.ID; }
+
+constexpr const char* kContractHelpImage = "UI/Misc/CashContract_Help";
 
 } // namespace
 
@@ -123,8 +127,13 @@ void MainMenuController::ConsumeCashContractTokenMessageCallback(bool success) {
         const CashContractData* row = CashContracts::RowOf(*contract);
         std::string body = OrvCore::OrvLocalization::Get("!!CASH_CONTRACT_NEW_BODY");
         Engine::ReplaceAll(body, "<contract_name>", row ? OrvCore::OrvLocalization::Get(row->ContractName()) : std::string());
-        OrvCore::SimplePopupController::Instance()->ShowMessage(OrvCore::OrvLocalization::Get("!!CASH_CONTRACT_NEW_TITLE"),
-                                                                body);
+        OrvCore::SimplePopupController* popup = OrvCore::SimplePopupController::Instance();
+        // The message carries the contract's help picture.
+        OrvCore::CustomDataObject picture;
+        picture.odlImageDataSets.push_back({kContractHelpImage, popup->img_ODL});
+        popup->ShowMessage(OrvCore::OrvLocalization::Get("!!CASH_CONTRACT_NEW_TITLE"), body, nullptr,
+                           OrvCore::OrvLocalization::Get("!!BUTTON_OK"), OrvCore::PopupPriority::Normal, false, false,
+                           nullptr, std::move(picture));
     }
     TriggerCashContractCheckFinishedCallback();
 }
@@ -171,6 +180,7 @@ void MainMenuController::OnClickContractBag() {
     if (!GateOn()) {
         return;
     }
+    OrvCore::OrvSoundPlayer::PlayClickSound1();
     const CashContracts::Contract* contract = RunningContract();
     if (contract && !CashContracts::IsFinished(*contract)) {
         if (CashContracts::IsDropReady(*contract, QFCashContractOffers::Now())) {
@@ -181,7 +191,8 @@ void MainMenuController::OnClickContractBag() {
         return;
     }
     if (const QFCashContractOffers::ContractOffer* offer = QFCashContractOffers::ForPlayer().FindAnyValidOffer()) {
-        OpenContractBuyScreen(*offer, nullptr, {});
+        // The buy screen's start leads to the store's purchase confirmation of the offer.
+        OpenContractBuyScreen(*offer, &StoreMain::OfferConfirmModalCallback, {});
     }
 }
 

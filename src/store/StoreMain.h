@@ -4,6 +4,7 @@
 // holds one count of the input lock (none during the first-run tutorial), released on pop. A
 // conversion tile opens the confirm modal; the server converts, and its answer rebuilds the tab.
 #pragma once
+#include <any>
 #include <array>
 #include <optional>
 #include <string>
@@ -71,6 +72,8 @@ public:
     // The two entries as routines, for a caller that waits for them.
     static Engine::Routine ConfirmPurchaseOfferSequence(std::string offerId);
     static Engine::Routine GrabBagOfferSequence(std::string grabbagID);
+    // The contract buy screen's start: the purchase confirmation of the offer row it is given.
+    static void OfferConfirmModalCallback(const std::any& offer);
     // The store is shown on top with that tab set up. Bounded by kOpenSeconds of real time.
     static Engine::Routine OpenTabSequence(TabType tab);
     static constexpr float kOpenSeconds = 15.0f;

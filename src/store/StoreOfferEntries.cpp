@@ -92,6 +92,15 @@ Engine::Routine StoreMain::OpenTabSequence(TabType tab) {
     }
 }
 
+void StoreMain::OfferConfirmModalCallback(const std::any& offer) {
+    OffersData* const* row = std::any_cast<OffersData*>(&offer);
+    if (!row || !*row) {
+        Engine::Debug::LogWarning("store: an offer confirmation without its offer row");
+        return;
+    }
+    StoreConfirmModals::Show(TabType::Offers, nullptr, *row);
+}
+
 Engine::Routine StoreMain::ConfirmPurchaseOfferSequence(std::string offerId) {
     OffersData* offer = OffersDataManager::Instance().GetData(offerId);
     if (!offer) {

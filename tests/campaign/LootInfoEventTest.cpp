@@ -16,7 +16,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCardFeature.h"
+#include "session/tiles/ItemTileScript.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
@@ -34,7 +39,8 @@ struct EventWorld {
         FightCardTiersDataManager::Instance().Unload();
         FightCardTiersDataManager::Instance().Load(std::optional<std::string>(
             R"([{"id": "T1", "RewardTierID": "G", "Tier": 1, "MinTalent": 0, "MaxTalent": 999999,
-                 "TicketID": "HardCurrency", "TicketCost": 5}])"));
+                 "TicketID": "HardCurrency", "TicketCost": 5,
+                 "RewardTable_1": "SoftCurrency:100", "RewardTable_2": "HardCurrency:5,SoftCurrency:50"}])"));
         FightCardDataManager::Instance().Unload();
         FightCardDataManager::Instance().Load(std::optional<std::string>(
             R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G", "BotConstructionID": "BOT", "FreePlays": "1"}])"));
@@ -119,6 +125,52 @@ TEST(LootInfoEvent, TheEventOffersOneRunUpToTheCardsCapAndItsPriceFollowsTheRuns
     Engine::Object::DestroyImmediate(screen->gameObject());
     Engine::Object::DestroyImmediate(price->gameObject());
     FightCardParamsDataManager::Instance().Unload();
+}
+
+// A quest of a fight-card league, opened from its race tile, shows its card's one-time reward
+// for the quest's place in the league (the quest's own guaranteed drops were shown: none here).
+TEST(LootInfoEvent, AFightCardQuestShowsItsCardsOneTimeRewardForItsPlace) {
+    Engine::Testing::World scene;
+    EventWorld world;
+    using Orv::GameFeatures::FightCardFeature;
+    using Orv::GameFeatures::GameFeatureManager;
+    auto* features = GameFeatureManager::Instance();
+    features->Initialize();
+    features->RegisterFeature(std::make_unique<FightCardFeature>());
+    struct Teardown {
+        ~Teardown() {
+            Engine::Resources::UnregisterTemplate(ItemTileScript::kTemplatePath);
+            if (auto* f = GameFeatureManager::GetInstance(false, false)) {
+                Engine::Object::DestroyImmediate(f->gameObject());
+            }
+        }
+    } teardown;
+    Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
+        auto* tile = Engine::GameObject::Create("ItemTile");
+        tile->AddComponent<ItemTileScript>()->mainRoot = Engine::GameObject::Create("Main", tile->transform());
+        return tile;
+    });
+    FightCardFeature::Instance()->Manager = std::make_unique<FightCardManager>();
+    ASSERT_EQ(FightCardFeature::Instance()->Manager->GetCurrentFightCards(false).size(), 1u);
+    LootInfoController::RegisterTemplate();
+    const struct Case {
+        const char* quest;
+        int tiles;
+    } cases[] = {{"FQ1", 1}, {"FQ2", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quest);
+        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(LootInfoController::kTemplatePath));
+        made->SetActive(true);
+        auto* screen = made->GetComponent<LootInfoController>();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(LootInfoController::infoQuest, CampaignTesting::Tables::Quest(c.quest));
+        info->Add(LootInfoController::infoMode, LootInfoMode::LOOT);
+        info->Add(LootInfoController::infoDiff, 0);
+        screen->StartRoutine(screen->PushRoutine(info));
+        ASSERT_NE(screen->fightCard, nullptr) << "the quest's league has a card";
+        EXPECT_EQ(screen->oneTimeNode->transform()->childCount(), c.tiles);
+        Engine::Object::DestroyImmediate(made);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "CampaignTesting.h"
 #include "battle/abilities/AbilityItem.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "campaign/tiles/CircuitTileCell.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -167,6 +168,30 @@ TEST(QuestTable, TheRecommendedTalentAnswersBothFormsFromOneComputation) {
     EXPECT_EQ(quest->GetRecommendedTalentScore(false), sum);
     EXPECT_EQ(quest->GetRecommendedTalentScore(true), sum / count);
     EXPECT_EQ(Tables::Quest("Q1")->GetRecommendedTalentScore(true), 0);
+}
+
+// A book's recommended talent spans the lowest and the highest of its leagues' ranges at each
+// difficulty; a difficulty no league of the book has quests at reads 0 to 0.
+TEST(QuestTable, ABooksTalentRangeSpansItsLeaguesRanges) {
+    Tables tables(Campaign());
+    const LeagueData* book1 = Tables::League("LG_Book1");
+    const LeagueData* book2 = Tables::League("LG_Book2");
+    ASSERT_TRUE(book1 && book2);
+    const CircuitTileInfo info(book1);
+    ASSERT_EQ(info.talentMin.size(), 3u);
+    const struct {
+        int difficulty;
+        int min, max;
+    } cases[] = {
+        {0, 0, Tables::Quest("Q3")->GetRecommendedTalentScore(false)},
+        {1, Tables::Quest("Q1", 1)->GetRecommendedTalentScore(false), Tables::Quest("Q1", 1)->GetRecommendedTalentScore(false)},
+        {2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        EXPECT_EQ(info.talentMin[std::size_t(c.difficulty)], c.min);
+        EXPECT_EQ(info.talentMax[std::size_t(c.difficulty)], c.max);
+    }
 }
 
 TEST(QuestTable, SlotRequirementsFollowTheFirstPartOrTheSlotsGiven) {

@@ -198,6 +198,58 @@ TEST_F(SidebarLinks, AButtonBindsOutsideTheMarginCountsItsAdvertFromItsFirstVisi
     EXPECT_EQ(journey, (std::vector<std::string>{"sidebar link Ad shown", "sidebar link Ad expired"}));
 }
 
+// The home's links: one at a time, in the place it shares with the contract bag. The first link
+// shows only while the bag is away and goes at once when the bag shows; it keeps its place when
+// its advert timer runs out (the next link waits for it to end), and the next one takes it then.
+TEST_F(SidebarLinks, TheHomeShowsItsFirstLinkOnlyWhileTheContractBagIsAwayAndKeepsItUntilItEnds) {
+    SetNow(DateTime(2026, 6, 6, 12, 0, 0));
+    Load(R"([
+        {"ID": "First", "LinkUri": "dat.action.store", "Duration": 30, "Locations": ["Home"],
+         "Schedules": [["06/01/2026 00:00:00", "06/06/2026 12:10:00"]]},
+        {"ID": "Second", "LinkUri": "dat.action.store", "Duration": 30, "Locations": ["Home"],
+         "Schedules": [["06/02/2026 00:00:00", "06/30/2026 00:00:00"]]}])");
+    Engine::GameObject* bag = Engine::GameObject::Create("ContractBag");
+    auto* column = Engine::GameObject::Create("Links")->AddComponent<SidebarLinksColumn>();
+    column->gameObject()->SetActive(false);
+    column->location = SidebarLinkLocation::Home;
+    column->type = SidebarLinkType::NonOffer;
+    column->maxVisible = 1;
+    column->rotates = false;
+    column->sharedPlace.Reset(bag);
+    column->gameObject()->SetActive(true);
+    ASSERT_EQ(column->buttons.size(), 2u);
+    const auto shown = [&] {
+        std::vector<std::string> ids;
+        for (const auto& b : column->buttons) {
+            if (b && b->Root()->activeSelf() && b->data) {
+                ids.push_back(b->data->ID());
+            }
+        }
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    const DateTime start(2026, 6, 6, 12, 0, 0);
+    const struct Step {
+        double seconds; // after start
+        bool bagShown;
+        Ids links;
+    } steps[] = {
+        {0, true, {}},                // the bag holds the place
+        {1, false, {"First"}},        // the bag goes: the first link comes
+        {40, false, {"First"}},       // its advert timer ran out, and it stays
+        {41, true, {}},               // the bag is back: the link goes at once
+        {42, false, {"First"}},
+        {600, false, {}},             // the first link's window ends
+        {601, false, {"Second"}},     // and the next one takes its place
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.seconds);
+        bag->SetActive(step.bagShown);
+        column->Step(start.AddSeconds(step.seconds));
+        EXPECT_EQ(shown(), step.links);
+    }
+}
+
 TEST_F(SidebarLinks, TheCampaignColumnsSparklesComeOneAfterAnotherForItsPlaces) {
     SetNow(DateTime(2026, 6, 6, 12, 0, 0));
     std::string rows = "[";

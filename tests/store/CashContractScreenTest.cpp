@@ -16,6 +16,7 @@
 #include "core/features/FeatureGateDataManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "menus/MainMenuController.h"
+#include "store/StoreConfirmModals.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -420,6 +421,40 @@ TEST_F(HomeContractButtons, TheBagButtonCountsDownToTheDropAndTheSaleButtonToThe
             EXPECT_EQ(TextOf(home->contractSaleLabel), c.label);
         }
     }
+}
+
+// The button's tap: a due drop opens its bag, a drop still counting down shows the running
+// contract, and a proposal opens the buy screen, whose start goes on to the store's purchase
+// confirmation of the offer (it only closed the screen, so the home could not sell a contract).
+TEST_F(HomeContractButtons, ATapOpensTheDueBagTheRunningContractOrTheBuyScreenWhoseStartConfirmsThePurchase) {
+    ASSERT_NE(home, nullptr);
+    Reload(FeatureGateDataManager::Instance(), R"([{"id": "gate_hc_contract", "a": true}])");
+    SetRunning(0);
+    home->OnClickContractBag();
+    Step();
+    auto* bag = manager->TryGetScreen<GrabBagModalScript>();
+    ASSERT_NE(bag, nullptr) << "a contract just started has its first drop due";
+    EXPECT_EQ(bag->mMode, GrabBagModalScript::GrabBagMode::CashContractBag);
+    bag->Back();
+    Step();
+
+    SetRunning(1);
+    home->OnClickContractBag();
+    CashContractDetailsController* active = Shown();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->mode(), ContractDetailPanelMode::ShowActiveContract);
+    Close(active);
+
+    player->SaveData.PlayerData->CashContract.reset();
+    QFCashContractOffers::ForPlayer().SyncData(Engine::Json::Parse(R"({"C_1": {}})").as_object());
+    home->OnClickContractBag();
+    CashContractDetailsController* buy = Shown();
+    ASSERT_NE(buy, nullptr);
+    EXPECT_EQ(buy->mode(), ContractDetailPanelMode::Buy);
+    buy->OnClickStart();
+    Step();
+    EXPECT_EQ(manager->TryGetScreen<CashContractDetailsController>(), nullptr);
+    EXPECT_NE(manager->TryGetScreen<StoreConfirmModals>(), nullptr) << "the start asks to confirm the purchase";
 }
 
 // The bag popup's advert mode, on the bag bought with a token currency: without a token its open

@@ -338,6 +338,12 @@ Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
     if (info) {
         if (!bSimEvent) {
             Quest = info->TryGet<QuestData*>(infoQuest);
+            // A quest of a fight-card league shows and simulates by its card.
+            if (Quest && Orv::GameFeatures::FightCardFeature::HasInstance()) {
+                if (FightCardManager* cards = Orv::GameFeatures::FightCardFeature::Instance()->Manager.get()) {
+                    fightCard = cards->GetSharedFightCardOfLeagueID(Quest->LeagueID());
+                }
+            }
             Difficulty = info->KeyExists(infoDiff) ? info->TryGet<int>(infoDiff) : 0;
         } else {
             Difficulty = FightCard::difficulty;
@@ -404,7 +410,8 @@ void LootInfoController::ShowOneTimeRewards() {
         return;
     }
     UIUtils::DestroyChildren(oneTimeNode);
-    const auto* drops = Quest ? Quest->GuaranteedDrops() : nullptr;
+    const Rewards cardRewards = fightCard ? CardOneTimeRewards(Quest) : Rewards{};
+    const auto* drops = fightCard ? &cardRewards : Quest ? Quest->GuaranteedDrops() : nullptr;
     UIUtils::SetShown(oneTimeCheck, false);
     if (!drops || drops->empty()) {
         return;
@@ -433,11 +440,14 @@ void LootInfoController::ShowLoot() {
     auto* cards = Orv::GameFeatures::FightCardFeature::HasInstance()
                       ? Orv::GameFeatures::FightCardFeature::Instance()->Manager.get()
                       : nullptr;
-    if (bSimEvent && fightCard && fightCard->League && cards) {
-        // The event's tables: for each quest, the loot band of its opponents' power.
+    if (fightCard && fightCard->League && cards) {
+        // The card's tables: for the quest (each quest of the event), the loot band of its
+        // opponents' power.
         const auto& quests = fightCard->League->QuestsWithDifficulty;
-        for (QuestData* quest : std::size_t(Difficulty) < quests.size() ? quests[std::size_t(Difficulty)]
-                                                                          : std::vector<QuestData*>{}) {
+        const std::vector<QuestData*> shown =
+            Quest ? std::vector<QuestData*>{Quest}
+                  : std::size_t(Difficulty) < quests.size() ? quests[std::size_t(Difficulty)] : std::vector<QuestData*>{};
+        for (QuestData* quest : shown) {
             FightCard* card = nullptr;
             const FightCardLootData* row = quest ? cards->GetFightCardLootData(quest, card) : nullptr;
             const FightCardLootEntry* band =
@@ -548,6 +558,8 @@ void LootInfoController::UpdateSimState() {
             seconds = (at - OrvCore::RJClockUtils::ServerTimeUtc()).TotalSeconds();
         }
         if (seconds > 0 && Quest && limited && remaining < 1) {
+            // The unlock is paid in hard currency: the frame shows the balance.
+            CreateResourceBar("HardCurrency");
             UIUtils::SetText(unlockPriceText, UIButtonArt::FormatPriceText(Quest->RefreshCost(), Balance("HardCurrency")) +
                                                   " " + OrvLocalization::Get("!!BUTTON_UNLOCK"));
             UIUtils::SetShown(unlockButton, true);
@@ -584,6 +596,13 @@ void LootInfoController::UpdateSimState() {
 }
 
 void LootInfoController::UpdatePrice() {
+    if (bSimEvent && fightCard) {
+        // The frame shows the balances the event's runs are paid from.
+        CreateResourceBar(kSimTicket);
+        if (const FightCardTierData* tier = fightCard->TierData(); tier && !tier->TicketCurrency().empty()) {
+            CreateResourceBar(tier->TicketCurrency());
+        }
+    }
     std::string text = OrvLocalization::Get("!!SIM");
     for (const auto& [currency, cost] : CurrentCosts()) {
         text += " " + UIButtonArt::FormatPriceText(cost, Balance(currency));
@@ -660,7 +679,8 @@ void LootInfoController::SendSimulation(int runs) {
     Engine::Ref<LootInfoController> self(this);
     auto op = Multiplayer::Multiplayer::SimulateMatch(
         *manager->session, league->IsBook() ? std::optional(league->BookID) : std::nullopt, league->ID(), Quest->ID(),
-        Difficulty, runs, 1, [self, runs](bool success, const Engine::Json::Object*) {
+        Difficulty, runs, fightCard ? std::max(1, fightCard->GetOpponentTalent(Quest->ID(), true)) : 1,
+        [self, runs](bool success, const Engine::Json::Object*) {
             if (self) {
                 self->OnSimulationReplied(success, runs);
             }
@@ -860,17 +880,36 @@ void LootInfoController::ShowEventRewards() {
     const std::vector<QuestData*> none;
     const std::vector<QuestData*>& matches =
         std::size_t(Difficulty) < quests.size() ? quests[std::size_t(Difficulty)] : none;
-    const std::vector<QuestData*>& order = fightCard->League->Quests;
     // From the last quest to the first: the first entry of each quest's one-time reward.
     for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
-        const auto at = std::find(order.rbegin(), order.rend(), *it);
-        const std::size_t index = at == order.rend() ? 0 : std::size_t(std::distance(at, order.rend()) - 1);
-        if (index >= tier->Items.size() || tier->Items[index].empty() || !tier->Items[index].front().reward) {
+        const Rewards rewards = CardOneTimeRewards(*it);
+        if (rewards.empty()) {
             continue;
         }
-        const auto& reward = tier->Items[index].front().reward;
+        const auto& reward = rewards.front();
         AddRewardTile(oneTimeNode->transform(), RewardRangeEntry(reward, reward->Amount, reward->Amount));
     }
+}
+
+LootInfoController::Rewards LootInfoController::CardOneTimeRewards(const QuestData* quest) const {
+    const FightCardTierData* tier = fightCard ? fightCard->TierData() : nullptr;
+    if (!tier || !fightCard->League) {
+        return {};
+    }
+    // The reward row of the quest's place in its league (its last place; the first when absent).
+    const std::vector<QuestData*>& order = fightCard->League->Quests;
+    const auto at = quest ? std::find(order.rbegin(), order.rend(), quest) : order.rend();
+    const std::size_t index = at == order.rend() ? 0 : std::size_t(std::distance(at, order.rend()) - 1);
+    if (index >= tier->Items.size()) {
+        return {};
+    }
+    Rewards rewards;
+    for (const auto& item : tier->Items[index]) {
+        if (item.reward) {
+            rewards.push_back(std::make_shared<RewardEntry>(*item.reward));
+        }
+    }
+    return rewards;
 }
 
 void LootInfoController::SimulateEvent() {

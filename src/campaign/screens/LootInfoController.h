@@ -134,6 +134,8 @@ private:
     // The whole event: each quest's one-time reward, the costs covered (and the lineup healed
     // first when it needs packs), then the fight card's simulate request.
     void ShowEventRewards();
+    // The card's one-time reward for a quest of its league (none past the tier's reward rows).
+    Rewards CardOneTimeRewards(const QuestData* quest) const;
     void SimulateEvent();
     void SendEventSimulation(int runs);
     void OnEventSimulated(bool success, int runs);

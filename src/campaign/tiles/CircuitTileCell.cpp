@@ -34,8 +34,9 @@ CircuitTileInfo::CircuitTileInfo(const LeagueData* league) {
             int chapterMin = 0;
             int chapterMax = 0;
             if (GetRecommendedTalent(chapter, d, chapterMin, chapterMax)) {
-                low = std::min({low, high, chapterMin, chapterMax});
-                high = std::max({low, high, chapterMin, chapterMax});
+                // Each bound against its own kind only: the other's starting value would win.
+                low = std::min({low, chapterMin, chapterMax});
+                high = std::max({high, chapterMin, chapterMax});
                 any = true;
             }
         }

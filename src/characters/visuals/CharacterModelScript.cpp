@@ -13,6 +13,7 @@
 #include "characters/visuals/components/AnimOffsets.h"
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/VFXManagerVRN.h"
 #include "core/ScenicExtensions.h"
 #include "content/OrvLODConfigManager.h"
 #include "engine/components/Animator.h"
@@ -366,7 +367,14 @@ void CharacterModelScript::OnAnimatorIK(int layerIndex) {
 
 void CharacterModelScript::ShootBall(const std::string& stringParam, ShotType shotType) {
     (void)stringParam;
-    if (isGhostCharacter || !BallShooterController::HasInstance() || !BattleWorldController::HasInstance()) {
+    if (isGhostCharacter) {
+        return;
+    }
+    // The trail leaves the hand with the ball.
+    if (VFXManagerVRN::HasInstance()) {
+        VFXManagerVRN::Instance()->SwitchBallTrailParent(true);
+    }
+    if (!BallShooterController::HasInstance() || !BattleWorldController::HasInstance()) {
         return;
     }
     const int side = Player && Player->Type() ? Player->Type()->Index() : 0;

@@ -26,6 +26,7 @@
 #include "events/PlayerEventCalendarFeature.h"
 #include "menus/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
+#include "store/StoreMain.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
 #include "ui/lists/UIUtils.h"
@@ -180,7 +181,7 @@ void WorkerStatusTooltip::Populate(UIScreen::InfoPtr info) {
 void WorkerStatusTooltip::OnClickUpsell() {
     const QFCashContractOffers::ContractOffer* offer = QFCashContractOffers::ForPlayer().FindAnyValidOffer();
     if (FeatureGateManager::IsFeatureActive("gate_hc_contract") && offer) {
-        MainMenuController::OpenContractBuyScreen(*offer, nullptr, std::any{});
+        MainMenuController::OpenContractBuyScreen(*offer, &StoreMain::OfferConfirmModalCallback, std::any{});
     }
     Close();
 }

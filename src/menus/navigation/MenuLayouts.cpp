@@ -236,6 +236,11 @@ void BuildHomeMenu() {
     auto* links = Box("SidebarLinks", side->transform(), {420, 300}, {220, 100})->AddComponent<SidebarLinksColumn>();
     links->location = SidebarLinkLocation::Home;
     links->type = SidebarLinkType::NonOffer;
+    // The home shows one link at a time, and only while the contract bag is away; the next link
+    // waits for the one before it to end.
+    links->maxVisible = 1;
+    links->rotates = false;
+    links->sharedPlace = controller->contractBagButton;
     auto* offers = Box("SidebarOffers", side->transform(), {420, -80}, {220, 100})->AddComponent<SidebarLinksColumn>();
     offers->location = SidebarLinkLocation::Home2;
     offers->type = SidebarLinkType::Offer;

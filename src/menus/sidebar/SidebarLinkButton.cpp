@@ -252,7 +252,7 @@ void SidebarLinkButton::OnClickBtn() {
     }
     if (data->Type == SidebarLinkType::CashContract && data->HasOfferId() && MainMenuController::HasInstance()) {
         if (OffersData* offer = data->GetOffer()) {
-            MainMenuController::OpenContractBuyScreen(*offer, [](const std::any&) {}, {});
+            MainMenuController::OpenContractBuyScreen(*offer, &StoreMain::OfferConfirmModalCallback, {});
             return;
         }
     }

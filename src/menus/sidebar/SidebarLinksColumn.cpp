@@ -87,9 +87,20 @@ void SidebarLinksColumn::Step(Engine::DateTime now) {
     const std::size_t places = std::min<std::size_t>(std::size_t(std::max(maxVisible, 0)), buttons.size());
     for (std::size_t i = 0; i < places; ++i) {
         SidebarLinkButton* button = buttons[i].Get();
+        if (i == 0 && sharedPlace) {
+            const bool placeTaken = sharedPlace->activeSelf();
+            if (!button->isButtonShown && !placeTaken) {
+                button->shouldShowButton = button->data != nullptr;
+            } else if (button->isButtonShown && placeTaken) {
+                button->shouldShowButton = false;
+                button->isButtonShown = false;
+                RootOf(button)->SetActive(false);
+            }
+            continue;
+        }
         if (!button->isButtonShown && !button->advertTimerExpired) {
             button->shouldShowButton = button->data != nullptr;
-        } else if (button->advertTimerExpired && buttons.size() > std::size_t(maxVisible)) {
+        } else if (rotates && button->advertTimerExpired && buttons.size() > std::size_t(maxVisible)) {
             // Its place goes to the next button; it queues behind the others.
             button->shouldShowButton = false;
             button->Tick(now);

@@ -22,6 +22,13 @@ public:
     // Above 0, each of the first maxVisible buttons sparkles this much later than the one before
     // it (the campaign's side bar); otherwise only an offer column's first button sparkles.
     float sidebarSparkleDelay = 0;
+    // A button whose place the column's first button shares (the home's contract bag): the first
+    // shows while that one is hidden and goes at once when it shows. Unset, the column has the
+    // place to itself.
+    Engine::Ref<Engine::GameObject> sharedPlace;
+    // Whether a shown button whose advert timer ran out gives its place to the next; otherwise a
+    // button keeps its place until its window ends.
+    bool rotates = true;
     // Places of the buttons, the first first; a column without them stacks its buttons downwards.
     float spacing = 120;
     // Makes one button under the parent; the plain link button unless the screen sets its own.

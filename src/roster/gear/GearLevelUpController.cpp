@@ -73,6 +73,8 @@ void GearLevelUpController::Populate(const std::shared_ptr<CharacterItem>& chara
     }
     UIUtils::SetShown(costButton, true);
     UIUtils::SetShown(freeButton, false);
+    // The frame shows the balance the tier is paid from.
+    CreateResourceBar(UpgradeCost->CurrencyID());
     UIUtils::SetText(costLabel,
                      GearRead::CurrencyName(UpgradeCost->CurrencyID()) + " " +
                          UIButtonArt::FormatPriceText(UpgradeCost->CurrencyAmount(),
@@ -116,9 +118,11 @@ void GearLevelUpController::OnTapUpgrade() {
     }
     const int amount = UpgradeCost->CurrencyAmount();
     if (amount > 0 && GearRead::Balance(UpgradeCost->CurrencyID()) < amount) {
-        FindItemController::ShowUpsellAndFind(UpgradeCost->CurrencyID(), amount, false, true, [this](bool success) {
-            if (success) {
-                OnTapUpgrade();
+        // The popup may be closed while the upsell is up.
+        Engine::Ref<GearLevelUpController> self(this);
+        FindItemController::ShowUpsellAndFind(UpgradeCost->CurrencyID(), amount, false, true, [self](bool success) {
+            if (success && self) {
+                self->OnTapUpgrade();
             }
         });
         return;

@@ -137,6 +137,8 @@ void WeaponUpgradeModalController::RefreshFocusedWeapon() {
     if (valImproveLv) {
         valImproveLv->SetText(line);
     }
+    // The frame shows the balance the upgrade is paid from.
+    CreateResourceBar(MiscParams::WeaponLevelUpCurrency());
     if (valPrice) {
         const QFResourceData* resources = Economy::Resources();
         const long long owned = resources ? resources->GetCurrencyAmount(MiscParams::WeaponLevelUpCurrency()) : 0;

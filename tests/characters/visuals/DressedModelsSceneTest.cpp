@@ -39,6 +39,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Input.h"
+#include "engine/testing/World.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -316,6 +317,17 @@ TEST_F(DressedModels, TheBattleDriverDressesTenPlayersWithTheirOwnNamesAndNumber
     EXPECT_TRUE(Has(MeshNames(players[7], false), "Uniform_Quill_Uniform_Normal_LOD0")) << "the second team is dressed too";
     EXPECT_TRUE(driver->UniformRenderSpaceDict.empty()) << "the stages are gone once read back";
     EXPECT_TRUE(driver->isTexture2DAllDone);
+}
+
+// A court short of players (here none has a model) still finishes the body step: each player
+// counts once skipped, so the set-up goes on to the decals instead of waiting for ever.
+TEST(CostumeDrivers, PlayersWithoutAModelStillCountTowardsTheBodyStep) {
+    Engine::Testing::World world;
+    auto* driver = GameObject::Create("Costumes")->AddComponent<CostumeControllerBattle>();
+    driver->SetupUniformMeshesToPlayers();
+    EXPECT_EQ(driver->BodyAccSetupShould, 10);
+    EXPECT_EQ(driver->BodyAccSetupDone, 10);
+    EXPECT_TRUE(driver->isAllBodyDone());
 }
 
 } // namespace

@@ -73,6 +73,20 @@ TEST_F(CourtEffects, MarkersSwitchTheEffectsAndTheTrailFollowsTheBallShown) {
     effects->SwitchBallTrailParent(false);  // no trail: nothing
 }
 
+// A released shot takes the trail off the hand's ball onto the flying one, whether or not the ball
+// mover launches it; a ghost copy's shot releases nothing and leaves the trail where it is.
+TEST_F(CourtEffects, AShotMovesTheTrailOntoTheFlyingBallButAGhostsDoesNot) {
+    Marker("VFXBallTrail", true);
+    ASSERT_TRUE(effects->BallTrailVFXObj);
+    auto* ghost = GameObject::Create("Ghost")->AddComponent<CharacterModelScript>();
+    ghost->isGhostCharacter = true;
+    ghost->ShootBall("", ShotType::ThreePointer);
+    EXPECT_EQ(effects->BallTrailVFXObj->transform()->parent(), rig->transform());
+    auto* shooterModel = GameObject::Create("Shooter")->AddComponent<CharacterModelScript>();
+    shooterModel->ShootBall("", ShotType::ThreePointer);
+    EXPECT_EQ(effects->BallTrailVFXObj->transform()->parent(), shooter->physicsBall->transform());
+}
+
 // The lens flare goes on the particle canvas over the attacked hoop and leaves with the shot effect.
 TEST_F(CourtEffects, TheLensFlareSitsOnTheCanvasOverTheAttackedHoop) {
     auto* canvas = GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();

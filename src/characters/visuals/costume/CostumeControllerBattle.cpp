@@ -132,6 +132,8 @@ void CostumeControllerBattle::SetupUniform(int team, int teammate, Engine::GameO
 }
 
 void CostumeControllerBattle::SetupBodyAndAcc(int team, int teammate, Engine::GameObject* model) {
+    // Every player counts, dressed or skipped: the set-up waits for all of them.
+    ++BodyAccSetupDone;
     UniformPackageBundle* package = TeamPackage(team);
     if (!model || !package) {
         return;
@@ -139,7 +141,6 @@ void CostumeControllerBattle::SetupBodyAndAcc(int team, int teammate, Engine::Ga
     const CharacterItem* character = CharacterOf(team, teammate);
     SetupBodySingle(character, model, *package, BodyThicknessType::Unknown, std::nullopt);
     SetupAccSingle(character, model, *package, BodyThicknessType::Unknown, std::nullopt);
-    ++BodyAccSetupDone;
 }
 
 Engine::Routine CostumeControllerBattle::toTexture2DBattle() {
