@@ -43,6 +43,13 @@ TEST(LevelHost, GemTypeRowsAndColours) {
     ASSERT_NE(holder->GetGemPrefab(GemType::Blue, true), nullptr);
     EXPECT_EQ(holder->GetGemPrefab(GemType::Blue, true)->gemType, GemType::Blue);
     EXPECT_EQ(holder->GetGemPrefab(GemType::Power_ClearBlack, true), nullptr); // no template registered
+    EXPECT_EQ(holder->GetGemPrefab(GemType::Power_ClearBlack, false), nullptr) << "its own row is empty";
+    EXPECT_EQ(holder->GetGemPrefab(GemType::None, true), nullptr);
+    const GXProto::PZGameBlock* rowSix = holder->GetGemPrefab(GemType::None, false);
+    ASSERT_NE(rowSix, nullptr) << "a type without a row falls on the white gem's row";
+    EXPECT_EQ(rowSix->gemType, GemType::White);
+    ASSERT_NE(holder->GetGemPrefab(GemType::Obstacle, false), nullptr);
+    EXPECT_EQ(holder->GetGemPrefab(GemType::Obstacle, false)->gemType, GemType::White);
 }
 
 // A board piece is a plate of its gem's colour; one with no colour of its own (an obstacle, a

@@ -66,11 +66,12 @@ SharedSpritesHolderGX::SpritePtr SharedSpritesHolderGX::GetPieceSprite(GemType g
 }
 
 PZGameBlock* SharedSpritesHolderGX::GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const {
-    PZGameBlock* found = PZGameBlockSpawner::FindBlockPrefabByGemType(gemType);
-    if (!found && !returnNullIfInvalid) {
-        found = PZGameBlockSpawner::FindBlockPrefabByGemType(GemType::Red);
+    // A type without a row of its own falls on the white gem's row unless none is asked for; a
+    // type with a row but no template has none.
+    if (GetGemTypeIndex(gemType, true) < 0) {
+        return returnNullIfInvalid ? nullptr : PZGameBlockSpawner::FindBlockPrefabByGemType(GemType::White);
     }
-    return found;
+    return PZGameBlockSpawner::FindBlockPrefabByGemType(gemType);
 }
 
 PZGameBlock* SharedSpritesHolderGX::GetObstaclePrefab(ObstacleType obstacleType) const {
