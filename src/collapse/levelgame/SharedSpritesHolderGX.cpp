@@ -89,7 +89,8 @@ std::shared_ptr<Engine::Sprite> SharedSpritesHolderGX::GetGemSprite(GemType gemT
 
 Engine::GameObject* SharedSpritesHolderGX::GetColorClearSpinVfx(GemType gemType) const {
     if (colorClearSound) {
-        OrvCore::OrvSoundPlayer::PlaySound(colorClearSound, true, false, false, 1.0f, 20, 0.0f);
+        // Spins that start together sound once: the clip is not started over itself.
+        OrvCore::OrvSoundPlayer::PlaySound(colorClearSound, true, false, true, 1.0f, 20, 1.0f);
     }
     return Row(colorClearSpinVfx, Index(gemType), "ColorClearSpinVfx").Get();
 }
