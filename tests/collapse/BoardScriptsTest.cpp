@@ -393,6 +393,16 @@ TEST_F(BoardScripts, TriggerPowerGemsLeavesAPieceItsCellProtects) {
     EXPECT_TRUE(Targets("TriggerPowerGems", Vals(0)).empty());
 }
 
+// Setting off the power pieces is worth it only while the board holds one; the other powers
+// always have something to act on.
+TEST_F(BoardScripts, TriggerPowerGemsIsWorthUsingOnlyWithAPieceOnTheBoard) {
+    Board("RGB/GBR");
+    EXPECT_FALSE(Make("TriggerPowerGems")->ShouldUse());
+    EXPECT_TRUE(Make("DamageColumns")->ShouldUse());
+    board->GetGridCell(1, 0)->block->gemType = GemType::Power_ClearVertical;
+    EXPECT_TRUE(Make("TriggerPowerGems")->ShouldUse());
+}
+
 // The colour clears leave the using ability's own cost colour alone, a power's or any other row's.
 TEST_F(BoardScripts, ColourClearsSpareTheCostColourOfAnyAbility) {
     LevelBoard("BBRG/BYBP");

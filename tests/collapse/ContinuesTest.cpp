@@ -2,9 +2,13 @@
 // nothing refusing a second one.
 #include <gtest/gtest.h>
 
+#include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/GXGame.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -40,6 +44,36 @@ TEST(Continues, EveryContinueAddsFiveMovesAndNoneIsRefused) {
     EXPECT_EQ(game->ExtraMoves, 10) << "a second continue adds five more";
     EXPECT_EQ(game->Continues, 2);
     EXPECT_EQ(game->gameEndType, GXGame::GameEndType::None);
+}
+
+// A retried level starts with its goal icons as they were before the last try was won: no
+// check mark, the amount shown at its size again.
+TEST(Continues, ARestartTakesTheGoalIconsCheckMarksDown) {
+    Engine::Testing::World world;
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    auto* panel = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
+    Engine::GameObject* object = Engine::GameObject::Create("GoalIcon");
+    object->SetActive(false);
+    auto* label = Engine::GameObject::Create("Quantity", object->transform())->AddComponent<Engine::Text>();
+    Engine::GameObject* check = Engine::GameObject::Create("Check", object->transform());
+    check->SetActive(false);
+    auto* icon = object->AddComponent<GXProto::BattleGoalIcon>();
+    icon->quantity = label;
+    icon->completeCheckmark = check;
+    object->SetActive(true);
+    panel->goalIcons.emplace_back(icon);
+
+    icon->SetQuantityText(true, 6, 6, "{0}", true);
+    ASSERT_TRUE(check->activeSelf()) << "the goal is met";
+    world.StepSeconds(1.0f);
+    ASSERT_LT(label->transform()->localScale().x, 0.5f) << "the amount has shrunk away";
+    game->won = true;
+    game->RestartGame();
+    EXPECT_FALSE(check->activeSelf());
+    const Engine::Vector3 scale = label->transform()->localScale();
+    EXPECT_EQ(scale.x, 1.0f);
+    EXPECT_EQ(scale.y, 1.0f);
+    EXPECT_FALSE(game->won);
 }
 
 } // namespace

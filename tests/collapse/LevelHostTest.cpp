@@ -9,6 +9,8 @@
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Log.h"
@@ -43,6 +45,13 @@ TEST(LevelHost, GemTypeRowsAndColours) {
     ASSERT_NE(holder->GetGemPrefab(GemType::Blue, true), nullptr);
     EXPECT_EQ(holder->GetGemPrefab(GemType::Blue, true)->gemType, GemType::Blue);
     EXPECT_EQ(holder->GetGemPrefab(GemType::Power_ClearBlack, true), nullptr); // no template registered
+    EXPECT_EQ(holder->GetGemPrefab(GemType::Power_ClearBlack, false), nullptr) << "its own row is empty";
+    EXPECT_EQ(holder->GetGemPrefab(GemType::None, true), nullptr);
+    const GXProto::PZGameBlock* rowSix = holder->GetGemPrefab(GemType::None, false);
+    ASSERT_NE(rowSix, nullptr) << "a type without a row falls on the white gem's row";
+    EXPECT_EQ(rowSix->gemType, GemType::White);
+    ASSERT_NE(holder->GetGemPrefab(GemType::Obstacle, false), nullptr);
+    EXPECT_EQ(holder->GetGemPrefab(GemType::Obstacle, false)->gemType, GemType::White);
 }
 
 // A board piece is a plate of its gem's colour; one with no colour of its own (an obstacle, a
@@ -76,6 +85,19 @@ TEST(LevelHost, PiecesWithoutAColourOfTheirOwnShowAPicture) {
     EXPECT_EQ(shown(GemType::Obstacle), own);
     EXPECT_EQ(shown(GemType::Green), own);
     EXPECT_EQ(holder->GetPieceSprite(GemType::Obstacle), crate);
+}
+
+// Every colour-clear spin asks for its sound, but spins that start together sound it once.
+TEST(LevelHost, TheColourClearSoundIsNotStartedOverItself) {
+    Engine::Testing::World world;
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    SharedSpritesHolderGX* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    holder->colorClearSound = Engine::AudioClip::Register("LevelHost/ColourClearSpin", 2.0f);
+    holder->GetColorClearSpinVfx(GemType::Red);
+    holder->GetColorClearSpinVfx(GemType::Blue);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 1);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::InstancesOf("LevelHost/ColourClearSpin"), 1);
+    OrvCore::OrvSoundPlayer::ResetCounts();
 }
 
 TEST(LevelHost, StarsItemDropsAndTheLevelBoardsKeys) {

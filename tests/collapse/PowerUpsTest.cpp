@@ -13,6 +13,10 @@
 #include "PlayKit.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/abilities/ConsumableAbilityState.h"
+#include "battle/scripts/ConsumableTriggerScriptDataManager.h"
+#include "battle/ui/BattleStageComponents.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattlePowerupButton.h"
 #include "session/CurrencyDataManager.h"
@@ -203,6 +207,99 @@ TEST_F(PowerUps, ARowPowerupClearsTheTappedRowFromItsFirstCellOnceSpent) {
     GXProto::GemDataManager::Instance().Unload();
 }
 
+// The hammer's effect, when the shared art has one for it, starts at the pressed button and flies
+// to the gem, which goes once the effect's prop time has passed; without an effect the gem goes
+// after the default prop time of a second. The mixer's effect plays out before the board moves.
+TEST_F(PowerUps, ATilePowerupStrikesWhenItsEffectHasFlownFromTheButton) {
+    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_Blue", "BlockColor": "Blue"},
+      {"GemID": "GX_Green", "BlockColor": "Green"}, {"GemID": "GX_Yellow", "BlockColor": "Yellow"}])");
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"}])");
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(),
+                      R"([{"ID": "T_Hammer", "a0": "DestroyTile"}, {"ID": "T_Mixer", "a0": "Shuffle"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(),
+                      R"([{"ID": "CA_Hammer", "b4": "T_Hammer"}, {"ID": "CA_Mixer", "b4": "T_Mixer"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"},
+                          {"ID": "K_Mixer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Mixer"}])");
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB/YRG", ", \"maxMoves\": -1");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    auto* canvas = Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    auto* art = Engine::GameObject::Create("Art")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject* hammerEffect = Engine::GameObject::Create("HammerEffect");
+    hammerEffect->AddComponent<PropParamScript>()->WaitTime = 0.4f;
+    hammerEffect->SetActive(false);
+    const std::unique_ptr<ConsumableAbilityState> hammer =
+        ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("K_Hammer", true), 2, 0);
+    ASSERT_NE(hammer, nullptr);
+
+    struct Case {
+        bool withEffect;
+        float stillThere, goneBy;
+    };
+    const Case cases[] = {{true, 0.3f, 0.55f}, {false, 0.9f, 1.15f}};
+    int col = 0;
+    for (const Case& c : cases) {
+        art->BoostVfxs.clear();
+        if (c.withEffect) {
+            art->BoostVfxs.push_back({"T_Hammer", Engine::Ref<Engine::GameObject>(hammerEffect)});
+        }
+        const int spawnedBefore = canvas->transform()->childCount();
+        effects->currentPowerUpItemPos = {300, -400, 0};
+        done = 0;
+        Use("DestroyTile", {}, hammer.get());
+        GXProto::PZGameGridCell* cell = board->GetGridCell(col++, 0);
+        Engine::Ref<GXProto::PZGameBlock> gem(cell->block.Get());
+        const Engine::Vector3 gemAt = gem->GetBlockFXPosition();
+        driver->OnGridCellClick(cell, 0);
+        ASSERT_EQ(spent.size(), std::size_t(col));
+        const bool spawned = canvas->transform()->childCount() > spawnedBefore;
+        ASSERT_EQ(spawned, c.withEffect);
+        Engine::Ref<Engine::GameObject> flying(spawned ? canvas->transform()->GetChild(spawnedBefore)->gameObject() : nullptr);
+        if (flying) {
+            EXPECT_TRUE(flying->activeSelf());
+            EXPECT_NEAR(flying->transform()->position().x, 300, 1e-3) << "it starts at the pressed button";
+            EXPECT_NEAR(flying->transform()->position().y, -400, 1e-3);
+        }
+        world.StepSeconds(c.stillThere);
+        EXPECT_TRUE(gem) << "the gem waits for the strike (" << c.withEffect << ")";
+        world.StepSeconds(c.goneBy - c.stillThere);
+        EXPECT_FALSE(gem) << "and goes with it (" << c.withEffect << ")";
+        ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+        if (flying) {
+            world.StepSeconds(0.3f);
+            EXPECT_NEAR(flying->transform()->position().x, gemAt.x, 1e-2) << "it flew to the gem";
+            EXPECT_NEAR(flying->transform()->position().y, gemAt.y, 1e-2);
+        }
+    }
+
+    // The mixer waits for its effect before the board is shuffled.
+    const std::unique_ptr<ConsumableAbilityState> mixer =
+        ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("K_Mixer", true), 1, 1);
+    ASSERT_NE(mixer, nullptr);
+    art->BoostVfxs = {{"T_Mixer", Engine::Ref<Engine::GameObject>(hammerEffect)}};
+    const int spawnedBefore = canvas->transform()->childCount();
+    done = 0;
+    Use("Shuffle", {}, mixer.get());
+    driver->OnGridCellClick(board->GetGridCell(1, 1), 0);
+    EXPECT_EQ(canvas->transform()->childCount(), spawnedBefore + 1) << "the mixer's effect shows";
+    bool shuffled = false;
+    const int token = driver->onShuffleDone.Subscribe([&shuffled] { shuffled = true; });
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(shuffled) << "the board waits for the effect";
+    ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
+    EXPECT_TRUE(shuffled);
+    driver->onShuffleDone.Unsubscribe(token);
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+    ConsumableTriggerScriptDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Unload();
+    GXProto::GemDataManager::Instance().Unload();
+}
+
 TEST_F(PowerUps, AShardPowerupWithNothingToDropStillCapturesAndGivesItsDropsTurnBack) {
     auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB", ", \"maxMoves\": -1");
     CollapseTest::Recorder host;
@@ -315,6 +412,39 @@ TEST(PowerUpButton, ShowsItsCountEmptyOrLockedAndRefusesAtNone) {
     EXPECT_EQ(lines.Count("powerup use"), 0);
     ConsumableDataManager::Instance().Unload();
     ConsumableAbilityDataManager::Instance().Unload();
+    CurrencyDataManager::Instance().Unload();
+}
+
+// Pressing a power-up button keeps where the button is for the power-up's effect to start from.
+TEST(PowerUpButton, APressKeepsTheButtonsPlaceForTheEffect) {
+    Engine::Testing::World world;
+    GXPowerScripts::RegisterAll();
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"}])");
+    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(), R"([{"ID": "T_Hammer", "a0": "DestroyTile"}])");
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "CA_Hammer", "b4": "T_Hammer"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(),
+                      R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"}])");
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RB/GY", ", \"maxMoves\": -1");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play, true);
+    auto* game = Engine::GameObject::Create("GXGame")->AddComponent<GXProto::GXGame>();
+    game->SetGameState(GXProto::GXGame::GameState::Turn);
+    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
+    Engine::GameObject* object = Engine::GameObject::Create("Button");
+    object->transform()->SetPosition({120, -380, 0});
+    auto* button = object->AddComponent<GXProto::BattlePowerupButton>();
+    button->Init("K_Hammer", 2, 0);
+    auto* panel = Engine::GameObject::Create("TopPanel")->AddComponent<GXProto::BattleTopPanel>();
+    ASSERT_TRUE(button->CanUsePowerup(false));
+    panel->OnPowerupButtonClick(button);
+    EXPECT_EQ(game->GetCurrentGameState(), GXProto::GXGame::GameState::AbilityUserInput) << "the hammer waits for its gem";
+    EXPECT_NEAR(effects->currentPowerUpItemPos.x, 120, 1e-3);
+    EXPECT_NEAR(effects->currentPowerUpItemPos.y, -380, 1e-3);
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+    ConsumableTriggerScriptDataManager::Instance().Unload();
     CurrencyDataManager::Instance().Unload();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityState.h" // AbilityObjectiveRequirement: one record for both
 #include "engine/components/Animator.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Component.h"
@@ -62,10 +63,6 @@ public:
 class StagePropScript : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::MeshRenderer> LogoRender;
-};
-
-struct AbilityObjectiveRequirement {
-    std::string abilityID;
 };
 
 class PrototypeAbilityCombo : public Engine::Behaviour {

@@ -10,10 +10,14 @@
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattlePowerupButton.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/TempAbilityHelp.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "core/OrvUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
@@ -135,6 +139,14 @@ void BattleTopPanel::OnPowerupButtonClick(BattlePowerupButton* button) {
     }
     if (GXGame::HasInstance()) {
         GXGame::Instance()->UsePowerup(button->abilityState());
+    }
+    // The power-up's effect starts its flight from the button, as the particle canvas sees it.
+    if (BattleVFXController::HasInstance()) {
+        const ParticleCanvasController* canvas =
+            ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+        BattleVFXController::Instance()->currentPowerUpItemPos = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+            canvas, button->transform()->position(), OrvCore::OrvUtils::FindCameraForLayer(button->gameObject()->layer),
+            nullptr);
     }
     OrvCore::OrvSoundPlayer::PlayClickSound2();
 }

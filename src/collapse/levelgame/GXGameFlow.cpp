@@ -260,6 +260,10 @@ void GXGame::Reset() {
     if (BattleTopPanel::HasInstance()) {
         BattleTopPanel::Instance()->SetupPanel();
     }
+    // A restarted level's goal icons lose the check marks of the last try.
+    if (BattleGoalPanel::HasInstance()) {
+        BattleGoalPanel::Instance()->Reset();
+    }
     gameEndType = GameEndType::None;
     powerupUseTally.clear();
     powerUseCount = 0;

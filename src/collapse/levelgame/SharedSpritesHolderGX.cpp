@@ -66,11 +66,12 @@ SharedSpritesHolderGX::SpritePtr SharedSpritesHolderGX::GetPieceSprite(GemType g
 }
 
 PZGameBlock* SharedSpritesHolderGX::GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const {
-    PZGameBlock* found = PZGameBlockSpawner::FindBlockPrefabByGemType(gemType);
-    if (!found && !returnNullIfInvalid) {
-        found = PZGameBlockSpawner::FindBlockPrefabByGemType(GemType::Red);
+    // A type without a row of its own falls on the white gem's row unless none is asked for; a
+    // type with a row but no template has none.
+    if (GetGemTypeIndex(gemType, true) < 0) {
+        return returnNullIfInvalid ? nullptr : PZGameBlockSpawner::FindBlockPrefabByGemType(GemType::White);
     }
-    return found;
+    return PZGameBlockSpawner::FindBlockPrefabByGemType(gemType);
 }
 
 PZGameBlock* SharedSpritesHolderGX::GetObstaclePrefab(ObstacleType obstacleType) const {
@@ -88,7 +89,8 @@ std::shared_ptr<Engine::Sprite> SharedSpritesHolderGX::GetGemSprite(GemType gemT
 
 Engine::GameObject* SharedSpritesHolderGX::GetColorClearSpinVfx(GemType gemType) const {
     if (colorClearSound) {
-        OrvCore::OrvSoundPlayer::PlaySound(colorClearSound, true, false, false, 1.0f, 20, 0.0f);
+        // Spins that start together sound once: the clip is not started over itself.
+        OrvCore::OrvSoundPlayer::PlaySound(colorClearSound, true, false, true, 1.0f, 20, 1.0f);
     }
     return Row(colorClearSpinVfx, Index(gemType), "ColorClearSpinVfx").Get();
 }

@@ -93,7 +93,8 @@ public:
     bool IsPieceSprite(const SpritePtr& sprite) const {
         return sprite && (sprite == obstaclePieceSprite || sprite == powerPieceSprite);
     }
-    // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none.
+    // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none; a type
+    // without a row takes the white gem's unless returnNullIfInvalid.
     PZGameBlock* GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const;
 
     // ---- sprites by gem type and the goal pictures ----

@@ -511,6 +511,13 @@ protected:
 
 // The power pieces on the board, in random order: count of them, all for a negative count.
 class TriggerPowerGems : public DamageScript {
+public:
+    // Worth using only while the board holds a power piece to set off.
+    bool ShouldUse() override {
+        const PZGameBoard* board = PZGameBoard::Instance();
+        return board && board->ContainsPowerGem();
+    }
+
 protected:
     Targets _GetTargets(ParameterValues& values) override {
         // Pieces an ability may set off, each block once (at its first cell).

@@ -22,11 +22,14 @@
 #include "collapse/board/tables/GemType.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "collapse/powers/GXPowerupScript.h"
 #include "collapse/powers/TempAbilityHelp.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/OrvRandom.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
@@ -63,12 +66,13 @@ void HideBanner() {
 
 // On the battle scene's registry, else on the board's driver; with neither the routine is dropped
 // and the use ends at once.
-void Start(Engine::Routine routine) {
+Engine::Behaviour* Runner() {
     Engine::Behaviour* runner = GXPowerupScript::CoroutineRunner();
-    if (!runner) {
-        runner = Driver();
-    }
-    if (runner) {
+    return runner ? runner : Driver();
+}
+
+void Start(Engine::Routine routine) {
+    if (Engine::Behaviour* runner = Runner()) {
         runner->StartRoutine(std::move(routine));
     } else {
         GXPowerupScript::Finish();
@@ -93,6 +97,19 @@ bool LineCanBeDestroyed(const PZGameGridCell* cell, bool row) {
         }
     }
     return false;
+}
+
+// The effect the shared art names for the power-up in use, made on the particle canvas; none
+// without the art, an effect for the power-up or the canvas.
+Engine::GameObject* SpawnPowerupEffect() {
+    const GXProto::SharedSpritesHolderGX* art =
+        GXProto::SharedSpritesHolderGX::HasInstance() ? GXProto::SharedSpritesHolderGX::Instance() : nullptr;
+    const Engine::GameObject* effectTemplate = art ? art->GetPowerupVfxPrefab(GXPowerupScript::GetCurrentScriptID()) : nullptr;
+    if (!effectTemplate || !ParticleCanvasController::HasInstance()) {
+        return nullptr;
+    }
+    return GXProto::ParticleCanvasControllerExtensions::SpawnVFX(ParticleCanvasController::Instance(), effectTemplate,
+                                                                 static_cast<Engine::Transform*>(nullptr));
 }
 
 Engine::Routine SettleAndFinish() {
@@ -173,9 +190,20 @@ protected:
     Engine::Routine Act(PZGameGridCell* cell, bool) override {
         Engine::Ref<PZGameGridCell> target(cell);
         if (target) {
+            // The power-up's effect flies from its button to the gem, and the gem goes once the
+            // effect has struck; without an effect the strike comes after the default prop time.
+            Engine::GameObject* effect = SpawnPowerupEffect();
+            GXProto::BattleVFXController* effects =
+                GXProto::BattleVFXController::HasInstance() ? GXProto::BattleVFXController::Instance() : nullptr;
+            if (effect && effects) {
+                effect->transform()->SetPosition(effects->currentPowerUpItemPos);
+                if (Engine::Behaviour* runner = Runner(); runner && target->block) {
+                    runner->StartRoutine(effects->MovePowerUpItemtoGemPo(target->block->GetBlockFXPosition(),
+                                                                         Engine::Ref<Engine::GameObject>(effect), 0.7f));
+                }
+            }
             const auto match = GXPowerScript::AnnouncedMatch(target.Get());
-            // No flight without an effect template for the power-up: the default prop time.
-            co_await Engine::WaitForSeconds{GXProto::BattleVFXController::GetPropTimer(nullptr, 1.0f)};
+            co_await Engine::WaitForSeconds{effect ? GXProto::BattleVFXController::GetPropTimer(effect, 1.0f) : 1.0f};
             if (PZGame* driver = Driver(); driver && target) {
                 driver->DestroyGridCell(target.Get(), match, nullptr, DestroyType::Ability, 0, 0, false, -1, false);
             }
@@ -253,6 +281,10 @@ protected:
         if (canceled) {
             Finish();
             co_return;
+        }
+        // The power-up's effect plays out before the board is shuffled.
+        if (Engine::GameObject* effect = SpawnPowerupEffect()) {
+            co_await Engine::WaitForSeconds{GXProto::BattleVFXController::GetPropTimer(effect, 1.0f)};
         }
         PZGame* driver = Driver();
         if (!driver) {
