@@ -278,4 +278,39 @@ TEST(Obstacles, InputWaitsForAFallingObstacleOnlyInTheBottomRowWhenItGoesThere) 
     EXPECT_TRUE(bottom->ShouldBlockInputWhileFalling());
 }
 
+TEST(Obstacles, ATapBoardsDropEndsOnlyOnceAnObstacleFallingIntoTheBottomRowHasLanded) {
+    // It lands by falling frame by frame, or has its fall finished at once.
+    for (const bool finishAtOnce : {false, true}) {
+        Engine::Testing::World world;
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("GYG/R.R/Y.Y");
+        CollapseTest::Recorder host;
+        GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+        // An obstacle over the empty middle column falls two rows into the bottom one.
+        GXProto::PZGameBlock* yellow = board->GetGridCell(1, 0)->block.Get();
+        board->PlaceBlockInGridCell(nullptr, board->GetGridCell(1, 0), false, false);
+        board->RemoveBlock(yellow);
+        Engine::Object::DestroyImmediate(yellow->gameObject());
+        PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 1, 0, 1);
+        ASSERT_NE(o, nullptr);
+        o->destroyWhenAtBottom = true;
+        board->DropBlocks(false, false, false, false, true);
+        ASSERT_EQ(o->gridCell.Get(), board->GetGridCell(1, 2));
+        EXPECT_EQ(driver->GetBlockingFallingBlockCount(), 1);
+        EXPECT_FALSE(board->IsDoneDroppingBlocks(true, true)) << "the landing is awaited even without its animation";
+        if (finishAtOnce) {
+            o->FinishFalling();
+            EXPECT_TRUE(board->IsDoneDroppingBlocks(true, true)) << "finished at once, it holds nothing back";
+        } else {
+            ASSERT_TRUE(world.StepUntil([&] { return board->IsDoneDroppingBlocks(true, true); }, 600));
+        }
+        EXPECT_FALSE(o->IsDropping());
+        EXPECT_EQ(driver->GetBlockingFallingBlockCount(), 0);
+        // A swap board never waits for it, once the refill has landed.
+        ASSERT_TRUE(world.StepUntil([&] { return board->IsDoneDroppingBlocks(false, true); }, 600));
+        driver->gameMode = GXProto::PZGame::GameMode::Swap2ToMatch3;
+        driver->AddBlockingFallingBlock(o);
+        EXPECT_TRUE(board->IsDoneDroppingBlocks(true, true));
+    }
+}
+
 } // namespace
