@@ -3,6 +3,7 @@
 // through, and its self-removal road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,6 +277,34 @@ TEST(Obstacles, InputWaitsForAFallingObstacleOnlyInTheBottomRowWhenItGoesThere) 
     top->destroyWhenAtBottom = bottom->destroyWhenAtBottom = true;
     EXPECT_FALSE(top->ShouldBlockInputWhileFalling());
     EXPECT_TRUE(bottom->ShouldBlockInputWhileFalling());
+}
+
+TEST(Obstacles, AnObstacleThatReachesTheBottomRowOfATapBoardIsCollectedAfterTheDrop) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("G.G/BRB/YRY");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 1, 0, 1);
+    ASSERT_NE(o, nullptr);
+    o->destroyWhenAtBottom = true;
+    EXPECT_FALSE(board->CheckForBottomDestroyedBlocks()) << "not in the bottom row yet";
+    std::vector<DestroyType> destroyed;
+    driver->onBlockDestroyed.Subscribe(
+        [&](GXProto::PZGameBlock* b, DestroyType type, bool) { destroyed.push_back(b == o ? type : DestroyType::None); });
+    Engine::Ref<PZGameBlockObstacle> kept(o);
+    // The two reds under it go; it falls into the bottom row and is collected there.
+    driver->OnGridCellClick(board->GetGridCell(1, 1), 0);
+    bool collecting = false;
+    ASSERT_TRUE(world.StepUntil([&] {
+        collecting = collecting || driver->GetPuzzleState() == GXProto::PZGame::PuzzleState::BottomDestroy;
+        return driver->GetPuzzleState() == GXProto::PZGame::PuzzleState::Ready;
+    }, 3000));
+    EXPECT_TRUE(collecting);
+    EXPECT_FALSE(kept) << "collected";
+    EXPECT_EQ(std::count(destroyed.begin(), destroyed.end(), DestroyType::ReachedBottom), 1);
+    EXPECT_EQ(driver->GetTurnCount(), 1);
+    EXPECT_EQ(host.cascades, std::vector<int>{0}) << "one move, one turn";
+    EXPECT_FALSE(board->CheckForBottomDestroyedBlocks());
 }
 
 TEST(Obstacles, ATapBoardsDropEndsOnlyOnceAnObstacleFallingIntoTheBottomRowHasLanded) {

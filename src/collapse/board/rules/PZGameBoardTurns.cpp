@@ -6,6 +6,7 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 
 namespace GXProto {
 
@@ -165,9 +166,17 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
 }
 
 std::vector<PZGameBlock*> PZGameBoard::GetBottomDestroyedBlocks() const {
-    // No block of this board is collected on reaching the bottom row (the items and keys that
-    // are come with the level game's pieces).
-    return {};
+    // The obstacles in the bottom row that go once they reach it, by column; a wide one once.
+    std::vector<PZGameBlock*> found;
+    for (int c = 0; c < gridWidth; ++c) {
+        const PZGameGridCell* cell = GetGridCell(c, gridHeight - 1);
+        auto* obstacle = cell ? dynamic_cast<PZGameBlockObstacle*>(cell->block.Get()) : nullptr;
+        if (obstacle && obstacle->destroyWhenAtBottom &&
+            std::find(found.begin(), found.end(), obstacle) == found.end()) {
+            found.push_back(obstacle);
+        }
+    }
+    return found;
 }
 
 namespace {
