@@ -212,6 +212,34 @@ TEST(Obstacles, PointsComeFromTheFirstRowOfTheKindAndTurnsAreCounted) {
     ObstacleDataManager::Instance().Unload();
 }
 
+// A cell whose end-of-turn hook places an obstacle in the cell beside it.
+class PlacingCell : public GXProto::PZGameGridCell {
+public:
+    void OnEndTurn(bool) override {
+        if (!placed) {
+            placed = CollapseTest::PlaceObstacle(board.Get(), gridColumn + 1, gridRow, 1);
+        }
+    }
+    PZGameBlockObstacle* placed = nullptr;
+};
+
+TEST(Obstacles, ABlockMadeByACellsEndOfTurnHookSitsThatTurnOut) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* before = CollapseTest::PlaceObstacle(board, 2, 2, 1);
+    Engine::GameObject* templateObject = Engine::GameObject::Create("GridCell_Placing");
+    templateObject->AddComponent<PlacingCell>();
+    auto* cell = dynamic_cast<PlacingCell*>(
+        board->InstantiateGridCellPrefab(templateObject->GetComponent<GXProto::PZGameGridCell>(), 0, 0, 0, false));
+    ASSERT_NE(cell, nullptr);
+    board->OnEndTurn(true);
+    ASSERT_NE(cell->placed, nullptr);
+    EXPECT_EQ(before->turnCount, 1);
+    EXPECT_EQ(cell->placed->turnCount, 0) << "made during the turn's end: not told of it";
+    board->OnEndTurn(true);
+    EXPECT_EQ(cell->placed->turnCount, 1);
+}
+
 TEST(Obstacles, ACharacterGemsDescriptionHasNoPlaceholderPrefix) {
     Engine::Testing::World world;
     TableRows::Reload(CharacterGemDataManager::Instance(),

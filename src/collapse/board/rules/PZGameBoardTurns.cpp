@@ -29,12 +29,15 @@ void PZGameBoard::OnBeginTurn() {
 }
 
 void PZGameBoard::OnEndTurn(bool matched) {
-    for (const auto& cell : gridCells) {
+    // Both lists as the turn ends: a block a cell's hook makes, or a cell it replaces, waits for
+    // the next turn's end.
+    const std::vector<Engine::Ref<PZGameGridCell>> cells = gridCells;
+    const std::vector<Engine::Ref<PZGameBlock>> present = blocks;
+    for (const auto& cell : cells) {
         if (cell) {
             cell->OnEndTurn(matched);
         }
     }
-    const std::vector<Engine::Ref<PZGameBlock>> present = blocks;
     for (const auto& b : present) {
         if (b) {
             b->OnEndTurn(matched);
