@@ -1,6 +1,7 @@
 // The board around a turn: its turn boundaries, the tapped group's destruction, the busy period of
 // a power, the end-of-turn countdown, forced moves, turn colours and the swap moves.
 #include <algorithm>
+#include <cmath>
 
 #include "battle/model/PlayerState.h"
 #include "collapse/board/driver/GemMatch.h"
@@ -12,6 +13,9 @@ namespace GXProto {
 
 namespace {
 PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+// How the pieces of a tapped power group fly together.
+constexpr float kMergeSpeed = 0.32f;
+constexpr float kMergeEpsilon = 0.24f;
 } // namespace
 
 void PZGameBoard::OnBeginTurn() {
@@ -134,17 +138,63 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
         positions.push_back({c->gridColumn, c->gridRow});
     }
     bool announced = false;
-    for (const auto& [col, row] : positions) {
-        PZGameGridCell* cell = GetGridCell(col, row);
-        if (!cell || !cell->block) {
-            continue;
-        }
+    const auto announce = [&] {
         if (!announced && driver) {
             announced = true;
             if (IPZGameEventHandler* handler = driver->EventHandler()) {
                 handler->OnCreateGemMatch(match.get(), false);
             }
         }
+    };
+    // A tapped power piece gathers its group: every piece flies to the tapped cell, the others go
+    // as they land, and the dominant one settles in the tapped cell to fire from there.
+    PZGameGridCell* tappedCell = match ? match->swappedGridCells[0].Get() : nullptr;
+    if (tappedCell && tappedCell->block && GemTypeExtension::IsPowerGem(tappedCell->block->gemType)) {
+        const Engine::Ref<PZGameBlock> dominant = DominantPowerPiece(*match);
+        const ColorLocks locks = GetColorLockedArray();
+        const Engine::Vector3 to = tappedCell->transform()->position();
+        std::vector<Engine::Ref<PZGameBlock>> flying;
+        for (const auto& [col, row] : positions) {
+            const PZGameGridCell* cell = GetGridCell(col, row);
+            PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+            if (!b || !GemTypeExtension::IsPowerGem(b->gemType) || IsColorLocked(b->gemType, &locks)) {
+                continue;
+            }
+            // A piece already there (the tapped one) has landed.
+            const Engine::Vector3 dest = to + b->GetPositionOffset();
+            const Engine::Vector3 at = b->transform()->position();
+            if (std::abs(at.x - dest.x) > kMergeEpsilon || std::abs(at.y - dest.y) > kMergeEpsilon) {
+                b->MoveTo(dest, kMergeSpeed, kMergeEpsilon);
+            }
+            flying.emplace_back(b);
+        }
+        while (!flying.empty()) {
+            for (std::size_t i = flying.size(); i-- > 0;) {
+                const Engine::Ref<PZGameBlock> b = flying[i];
+                if (b && b->IsMoving()) {
+                    continue;
+                }
+                flying.erase(flying.begin() + std::ptrdiff_t(i));
+                if (b && b != dominant && driver) {
+                    announce();
+                    driver->DestroyBlock(b.Get(), match, nullptr, PZGameBlock::DestroyType::PowerGem, 0, 0, false, -1,
+                                         false);
+                }
+            }
+            if (!flying.empty()) {
+                co_await Engine::NextFrame{};
+            }
+        }
+        if (dominant && dominant->gridCell.Get() != tappedCell) {
+            dominant->MoveToGridCell(tappedCell, false);
+        }
+    }
+    for (const auto& [col, row] : positions) {
+        PZGameGridCell* cell = GetGridCell(col, row);
+        if (!cell || !cell->block) {
+            continue;
+        }
+        announce();
         // The group's cells are in the match already: a cell joins only once.
         if (match && !match->Contains(cell)) {
             match->Add(cell);
