@@ -678,6 +678,8 @@ public:
     // Tags of objects left out when a cell or the board is measured.
     std::set<std::string> ignoreTags = {"IgnoreBounds"};
     std::function<void()> reshuffleDoneCallback;
+    // The respawn queue put aside while a reshuffle refills.
+    std::vector<BlockRespawnInfo> saveBlockRespawnQueue;
     Engine::RoutineHandle flippingGemCoroutine;
     static constexpr float FLIP_WAVE_STEP = 1.0f / 30.0f;
     static constexpr float REDEAL_SPEED = 0.24f;
