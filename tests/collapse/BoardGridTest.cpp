@@ -79,6 +79,28 @@ TEST(BoardGrid, CoordinatesFollowThePitch) {
     EXPECT_FLOAT_EQ(board->GetBlockX(7), 3.5f);
 }
 
+TEST(BoardGrid, TheBoardScaleIsMeasuredAgainstTheRecordedScaleOrIsZero) {
+    Engine::Testing::World world;
+    struct Case {
+        Engine::Vector3 recorded, now, expected;
+    };
+    const Case cases[] = {
+        {{2, 2, 1}, {1, 3, 1}, {0.5f, 1.5f, 1}},
+        {{2, 0, 1}, {1, 3, 1}, {0, 0, 0}},
+        {{1, 1, -1}, {1, 1, 1}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+        board->transform()->SetLocalScale(c.recorded);
+        board->Setup(Level(3, 3));
+        board->transform()->SetLocalScale(c.now);
+        const Engine::Vector3 got = board->GetBoardScale();
+        EXPECT_FLOAT_EQ(got.x, c.expected.x);
+        EXPECT_FLOAT_EQ(got.y, c.expected.y);
+        EXPECT_FLOAT_EQ(got.z, c.expected.z);
+    }
+}
+
 TEST(BoardGrid, ANewBoardDropsTheLimitsAndTheLevelBoardItsGoals) {
     Engine::Testing::World world;
     auto* board = CollapseTest::MakeBoardOf<GXProto::GXGameBoard>(1);

@@ -691,7 +691,8 @@ public:
     Engine::Vector2 gridCellOffset{0, 0};
     bool allowDiagonalDropping = false;
     float gridCellScale = 1;
-    // The board's local scale against its scale at set-up, per axis (0 where that was not positive):
+    // The board's local scale against its scale at set-up, per axis ((0, 0, 0) when that had an
+    // axis of 0 or less):
     // effects spawned for the board grow and shrink with it.
     Engine::Vector3 GetBoardScale() const;
     Engine::Vector3 setupScale{1, 1, 1};
