@@ -263,6 +263,9 @@ public:
     void SwapGridCells(MatchList* matches, int col1, int row1, int col2, int row2) const;
     // Exchanges two cells' blocks in the data only.
     void SwapBlocks(int col1, int row1, int col2, int row2);
+    // Exchanges two cells' blocks and hands each to its new cell; unless silent each is sent
+    // there (at once when instant, else travelling and listed as moving).
+    void SwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2, bool instant, bool silent);
     // The moves' matches of the last search (made now from what the search kept when it left them
     // for later).
     const std::vector<MatchList>& GetPossibleMatchList() const {
