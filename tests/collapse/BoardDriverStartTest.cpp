@@ -101,6 +101,37 @@ TEST(BoardDriverStart, ABadLevelIsReportedAndTheDefaultLevelBuilt) {
     EXPECT_TRUE(board->deserialized);
 }
 
+TEST(BoardDriverStart, AResetStartsTheTurnAndTheBoardsTalliesScoreAndGoalsAfresh) {
+    Engine::Testing::World world;
+    auto* board = CollapseTest::MakeBoardOf<GXProto::GXGameBoard>(1);
+    PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    ASSERT_EQ(driver->board.Get(), board);
+    board->Setup(std::nullopt);
+    GXProto::GXGameGoal::GoalInfo goal;
+    goal.goalType = GXProto::GXGameGoal::GoalType::ScorePoints;
+    goal.scoreType = GXProto::GXGameGoal::ScoreType::Score;
+    goal.score = 10;
+    board->goals = {goal, goal};
+    board->useGoals = true;
+    board->score = 40;
+    board->goals[0].SetGoalIndex(5);
+    board->AddPowerCombo("bomb+rocket");
+    board->destroyedColorTally[GXProto::GemType::Red] = 3;
+    driver->turnCount = 4;
+    driver->cascadeCount = 2;
+    ASSERT_TRUE(board->AreAllGoalsCompleted());
+
+    driver->Reset();
+    EXPECT_EQ(driver->GetTurnCount(), -1);
+    EXPECT_EQ(driver->CascadeCount(), 0);
+    EXPECT_EQ(board->score, 0) << "a level played again starts from no score";
+    EXPECT_FALSE(board->AreAllGoalsCompleted());
+    EXPECT_EQ(board->GetDestroyedBlockCount(GXProto::GemType::None, GXProto::ObstacleType::None), 0);
+    EXPECT_TRUE(board->PowerCombosTally().empty());
+    EXPECT_EQ(board->goals[0].goalIndex, 0);
+    EXPECT_EQ(board->goals[1].goalIndex, 1);
+}
+
 TEST(BoardDriverStart, LevelModeArgumentsTakeANumberAndSwap) {
     struct Case {
         const char* text;

@@ -79,6 +79,28 @@ TEST(BoardGrid, CoordinatesFollowThePitch) {
     EXPECT_FLOAT_EQ(board->GetBlockX(7), 3.5f);
 }
 
+TEST(BoardGrid, TheBoardScaleIsMeasuredAgainstTheRecordedScaleOrIsZero) {
+    Engine::Testing::World world;
+    struct Case {
+        Engine::Vector3 recorded, now, expected;
+    };
+    const Case cases[] = {
+        {{2, 2, 1}, {1, 3, 1}, {0.5f, 1.5f, 1}},
+        {{2, 0, 1}, {1, 3, 1}, {0, 0, 0}},
+        {{1, 1, -1}, {1, 1, 1}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
+        board->transform()->SetLocalScale(c.recorded);
+        board->Setup(Level(3, 3));
+        board->transform()->SetLocalScale(c.now);
+        const Engine::Vector3 got = board->GetBoardScale();
+        EXPECT_FLOAT_EQ(got.x, c.expected.x);
+        EXPECT_FLOAT_EQ(got.y, c.expected.y);
+        EXPECT_FLOAT_EQ(got.z, c.expected.z);
+    }
+}
+
 TEST(BoardGrid, ANewBoardDropsTheLimitsAndTheLevelBoardItsGoals) {
     Engine::Testing::World world;
     auto* board = CollapseTest::MakeBoardOf<GXProto::GXGameBoard>(1);
@@ -206,6 +228,49 @@ TEST(BlockPlacement, ABlockIsBoundToEveryCellItCoversAndASpawnNeverTakesAnOccupi
     EXPECT_EQ(spawned->gemType, GXProto::GemType::Red);
     EXPECT_EQ(board->GetGridCell(0, 8)->block.Get(), spawned);
     EXPECT_EQ(board->spawnedBlockTally["Block_Red"], 1);
+}
+
+TEST(BlockPlacement, AnAnimatedSwapHandsEachBlockToItsNewCellAndSendsItThereUnlessSilent) {
+    struct Case {
+        const char* what;
+        bool instant, silent;
+        bool travels; // listed as moving until it arrives
+        bool moved;   // at its new cell once the swap is done
+    };
+    const Case cases[] = {
+        {"animated", false, false, true, true},
+        {"instant", true, false, false, true},
+        {"silent", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RB./GYP/BPY");
+        PZGameGridCell* red = board->GetGridCell(0, 0);
+        PZGameGridCell* blue = board->GetGridCell(1, 0);
+        PZGameGridCell* empty = board->GetGridCell(2, 0);
+        GXProto::PZGameBlock* r = red->block.Get();
+        GXProto::PZGameBlock* b = blue->block.Get();
+        const Engine::Vector3 redAt = r->transform()->position();
+        board->SwapBlocks(blue, empty, c.instant, c.silent);
+        board->SwapBlocks(red, blue, c.instant, c.silent);
+        EXPECT_EQ(board->Picture(), ".RB/GYP/BPY") << c.what;
+        EXPECT_EQ(r->gridCell.Get(), blue) << c.what;
+        EXPECT_EQ(r->transform()->parent(), blue->transform()) << c.what;
+        EXPECT_EQ(b->transform()->parent(), empty->transform()) << c.what;
+        EXPECT_EQ(board->IsDoneMovingBlocks(), !c.travels) << c.what;
+        ASSERT_TRUE(world.StepUntil([&] { return board->IsDoneMovingBlocks(); }, 600)) << c.what;
+        const Engine::Vector3 now = r->transform()->position();
+        const Engine::Vector3 cell = blue->transform()->position() + r->GetPositionOffset();
+        if (c.moved) {
+            EXPECT_NEAR(now.x, cell.x, 0.001f) << c.what;
+            EXPECT_NEAR(now.y, cell.y, 0.001f) << c.what;
+        } else {
+            EXPECT_NEAR(now.x, redAt.x, 0.001f) << c.what << ": left where it stood";
+            EXPECT_NEAR(now.y, redAt.y, 0.001f) << c.what << ": left where it stood";
+        }
+        board->SwapBlocks(blue, blue, c.instant, c.silent);
+        EXPECT_EQ(board->Picture(), ".RB/GYP/BPY") << c.what << ": a cell swapped with itself";
+    }
 }
 
 TEST(Spawners, SequentialSpawnersGoRoundAndRandomOnesLandBelowHiddenRows) {

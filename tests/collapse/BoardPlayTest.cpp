@@ -10,6 +10,7 @@
 
 #include "PlayKit.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
@@ -378,6 +379,29 @@ TEST(BoardInput, TapsOnFallingGroupsAndSwapsWithAnEmptyCellDoNothing) {
     swapDriver->OnGridCellDragOver(swapBoard->GetGridCell(1, 0), swapBoard->GetGridCell(2, 0), 0);
     EXPECT_EQ(swapDriver->GetPuzzleState(), State::Play);
     EXPECT_EQ(swapBoard->Picture(), "RB./GRB/BYG") << "the trial put the board back";
+}
+
+TEST(BoardInput, APowerPieceWhoseTargetsStillFallSoundsAndWaits) {
+    Engine::Testing::World world;
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("vRB/GYP/BPY", ", \"maxMoves\": -1");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    driver->matchSound = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Match", 1.0f});
+    // The bottom of the piece's column is still on its way down.
+    GXProto::PZGameBlock* falling = board->GetGridCell(0, 2)->block.Get();
+    falling->fallWaypoints = {{{0, 10}, {0, 0}}};
+    falling->initialFallDelay = 100;
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Engine::GameObject::Create("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"Match"}) << "the tap sounds";
+    EXPECT_EQ(driver->GetPuzzleState(), State::Play) << "and is taken no further";
+    EXPECT_EQ(host.destroyedMatches, 0);
+    EXPECT_EQ(board->Picture(), "vRB/GYP/BPY");
+    falling->fallWaypoints.clear();
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    EXPECT_NE(driver->GetPuzzleState(), State::Play) << "once it has landed the piece goes";
+    EXPECT_EQ(host.destroyedMatches, 1);
 }
 
 } // namespace

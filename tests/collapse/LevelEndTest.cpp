@@ -36,6 +36,9 @@ TEST(LevelHost, TheLevelEndsWonWhenItsGoalsAreMetAndLostWhenItsMovesAreUsedUp) {
     for (const Case& c : cases) {
         Engine::Testing::World world;
         GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+        // The driver resets the board it takes when it starts, so it comes before the level's state.
+        GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+        driver->board = board;
         board->maxMoves = c.maxMoves;
         GXGameGoal::GoalInfo goal;
         goal.goalType = GXGameGoal::GoalType::ScorePoints;
@@ -44,8 +47,6 @@ TEST(LevelHost, TheLevelEndsWonWhenItsGoalsAreMetAndLostWhenItsMovesAreUsedUp) {
         board->goals = {goal};
         board->useGoals = true;
         board->score = c.goalMet ? 10 : 0;
-        GXProto::PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
-        driver->board = board;
         GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
         game->gameState = S::None;
         game->ExtraMoves = c.extraMoves;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "BoardKit.h"
+#include "ObstacleKit.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/grid/PZGameBoard.h"
 
@@ -69,6 +70,39 @@ TEST(MatchFinding, OnlyTheShownRowsStartAMatch) {
     board->hiddenRowCount = 1;
     board->topRow = 1;
     EXPECT_TRUE(Groups(*board, 3).empty()) << "a line in a hidden row is not found";
+}
+
+// An obstacle that locks the colours it is given.
+class ColourLock : public GXProto::PZGameBlockObstacle {
+public:
+    GemType locked = GemType::None;
+    GemType GetDamageLockedColor() const override { return locked; }
+};
+
+TEST(MatchFinding, ALockedColourLocksEveryNamedTypeThatSharesItsBit) {
+    Engine::Testing::World world;
+    struct Case {
+        const char* what;
+        GemType locked;
+        std::vector<std::string> groups;
+    };
+    // Reds and blues each side of a rainbow, which holds every colour's bit, and three blues below.
+    const Case cases[] = {
+        {"nothing locked", GemType::None, {"A1 B1 C1", "A3 B3 C3", "C1 D1 E1"}},
+        {"red locked: the reds and the rainbow", GemType::Red, {"A3 B3 C3"}},
+        {"red and blue given together: each of them", GemType(int(GemType::Red) | int(GemType::Blue)), {}},
+        {"green locked: the rainbow with it", GemType::Green, {"A3 B3 C3"}},
+    };
+    for (const Case& c : cases) {
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RR*BB/GYGYG/BBBY.");
+        auto* lock = CollapseTest::PlaceObstacle<ColourLock>(board, 4, 2, 1);
+        ASSERT_NE(lock, nullptr);
+        lock->locked = c.locked;
+        EXPECT_EQ(Groups(*board, 3), c.groups) << c.what;
+        const GXProto::PZGameBoard::ColorLocks locks = board->GetColorLockedArray();
+        EXPECT_EQ(board->IsColorLocked(GemType::Rainbow, &locks), c.locked != GemType::None) << c.what;
+        EXPECT_FALSE(board->IsColorLocked(GemType::Power_ClearRed, &locks)) << c.what << ": no bit in common";
+    }
 }
 
 TEST(MatchFinding, AScanAfterAnyChangeAnswersForTheBoardAsItIsNow) {

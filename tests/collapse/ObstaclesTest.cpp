@@ -3,6 +3,7 @@
 // through, and its self-removal road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,34 @@ TEST(Obstacles, PointsComeFromTheFirstRowOfTheKindAndTurnsAreCounted) {
     ObstacleDataManager::Instance().Unload();
 }
 
+// A cell whose end-of-turn hook places an obstacle in the cell beside it.
+class PlacingCell : public GXProto::PZGameGridCell {
+public:
+    void OnEndTurn(bool) override {
+        if (!placed) {
+            placed = CollapseTest::PlaceObstacle(board.Get(), gridColumn + 1, gridRow, 1);
+        }
+    }
+    PZGameBlockObstacle* placed = nullptr;
+};
+
+TEST(Obstacles, ABlockMadeByACellsEndOfTurnHookSitsThatTurnOut) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+    PZGameBlockObstacle* before = CollapseTest::PlaceObstacle(board, 2, 2, 1);
+    Engine::GameObject* templateObject = Engine::GameObject::Create("GridCell_Placing");
+    templateObject->AddComponent<PlacingCell>();
+    auto* cell = dynamic_cast<PlacingCell*>(
+        board->InstantiateGridCellPrefab(templateObject->GetComponent<GXProto::PZGameGridCell>(), 0, 0, 0, false));
+    ASSERT_NE(cell, nullptr);
+    board->OnEndTurn(true);
+    ASSERT_NE(cell->placed, nullptr);
+    EXPECT_EQ(before->turnCount, 1);
+    EXPECT_EQ(cell->placed->turnCount, 0) << "made during the turn's end: not told of it";
+    board->OnEndTurn(true);
+    EXPECT_EQ(cell->placed->turnCount, 1);
+}
+
 TEST(Obstacles, ACharacterGemsDescriptionHasNoPlaceholderPrefix) {
     Engine::Testing::World world;
     TableRows::Reload(CharacterGemDataManager::Instance(),
@@ -276,6 +305,69 @@ TEST(Obstacles, InputWaitsForAFallingObstacleOnlyInTheBottomRowWhenItGoesThere) 
     top->destroyWhenAtBottom = bottom->destroyWhenAtBottom = true;
     EXPECT_FALSE(top->ShouldBlockInputWhileFalling());
     EXPECT_TRUE(bottom->ShouldBlockInputWhileFalling());
+}
+
+TEST(Obstacles, AnObstacleThatReachesTheBottomRowOfATapBoardIsCollectedAfterTheDrop) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("G.G/BRB/YRY");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 1, 0, 1);
+    ASSERT_NE(o, nullptr);
+    o->destroyWhenAtBottom = true;
+    EXPECT_FALSE(board->CheckForBottomDestroyedBlocks()) << "not in the bottom row yet";
+    std::vector<DestroyType> destroyed;
+    driver->onBlockDestroyed.Subscribe(
+        [&](GXProto::PZGameBlock* b, DestroyType type, bool) { destroyed.push_back(b == o ? type : DestroyType::None); });
+    Engine::Ref<PZGameBlockObstacle> kept(o);
+    // The two reds under it go; it falls into the bottom row and is collected there.
+    driver->OnGridCellClick(board->GetGridCell(1, 1), 0);
+    bool collecting = false;
+    ASSERT_TRUE(world.StepUntil([&] {
+        collecting = collecting || driver->GetPuzzleState() == GXProto::PZGame::PuzzleState::BottomDestroy;
+        return driver->GetPuzzleState() == GXProto::PZGame::PuzzleState::Ready;
+    }, 3000));
+    EXPECT_TRUE(collecting);
+    EXPECT_FALSE(kept) << "collected";
+    EXPECT_EQ(std::count(destroyed.begin(), destroyed.end(), DestroyType::ReachedBottom), 1);
+    EXPECT_EQ(driver->GetTurnCount(), 1);
+    EXPECT_EQ(host.cascades, std::vector<int>{0}) << "one move, one turn";
+    EXPECT_FALSE(board->CheckForBottomDestroyedBlocks());
+}
+
+TEST(Obstacles, ATapBoardsDropEndsOnlyOnceAnObstacleFallingIntoTheBottomRowHasLanded) {
+    // It lands by falling frame by frame, or has its fall finished at once.
+    for (const bool finishAtOnce : {false, true}) {
+        Engine::Testing::World world;
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("GYG/R.R/Y.Y");
+        CollapseTest::Recorder host;
+        GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+        // An obstacle over the empty middle column falls two rows into the bottom one.
+        GXProto::PZGameBlock* yellow = board->GetGridCell(1, 0)->block.Get();
+        board->PlaceBlockInGridCell(nullptr, board->GetGridCell(1, 0), false, false);
+        board->RemoveBlock(yellow);
+        Engine::Object::DestroyImmediate(yellow->gameObject());
+        PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 1, 0, 1);
+        ASSERT_NE(o, nullptr);
+        o->destroyWhenAtBottom = true;
+        board->DropBlocks(false, false, false, false, true);
+        ASSERT_EQ(o->gridCell.Get(), board->GetGridCell(1, 2));
+        EXPECT_EQ(driver->GetBlockingFallingBlockCount(), 1);
+        EXPECT_FALSE(board->IsDoneDroppingBlocks(true, true)) << "the landing is awaited even without its animation";
+        if (finishAtOnce) {
+            o->FinishFalling();
+            EXPECT_TRUE(board->IsDoneDroppingBlocks(true, true)) << "finished at once, it holds nothing back";
+        } else {
+            ASSERT_TRUE(world.StepUntil([&] { return board->IsDoneDroppingBlocks(true, true); }, 600));
+        }
+        EXPECT_FALSE(o->IsDropping());
+        EXPECT_EQ(driver->GetBlockingFallingBlockCount(), 0);
+        // A swap board never waits for it, once the refill has landed.
+        ASSERT_TRUE(world.StepUntil([&] { return board->IsDoneDroppingBlocks(false, true); }, 600));
+        driver->gameMode = GXProto::PZGame::GameMode::Swap2ToMatch3;
+        driver->AddBlockingFallingBlock(o);
+        EXPECT_TRUE(board->IsDoneDroppingBlocks(true, true));
+    }
 }
 
 } // namespace

@@ -340,6 +340,34 @@ TEST(ClearSequences, CrossAndAreaClearsTakeTheirCellsSkippingTheEdges) {
     }
 }
 
+TEST(ClearSequences, ATappedPiecesGroupGathersInTheTappedCellAndFiresFromThere) {
+    GemRows rows;
+    Engine::Testing::World world;
+    // Two line pieces side by side: the first one found leads; the tap is on the other one.
+    GXGameBoard* board = Level("RGBGR/GBRBG/BRvhB/GBRBG/RGBGR");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Watcher w;
+    w.Watch(driver);
+    const Engine::Ref<GXGameBlock> leader = At(board, 2, 2);
+    const GXProto::PZGameBlock* tappedPiece = At(board, 3, 2);
+    int tappedPieceDestroyed = 0;
+    driver->onBlockDestroyed.Subscribe([&](GXProto::PZGameBlock* b, PZGame::DestroyType, bool) {
+        tappedPieceDestroyed += b == tappedPiece ? 1 : 0;
+    });
+    driver->OnGridCellClick(board->GetGridCell(3, 2), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level fire ") == 1; }, 200, 0.005f)) << Join(host.lines);
+    EXPECT_EQ(host.Count("board level fire ClearCross 3 2"), 1) << "the leader fires from the tapped cell" << Join(host.lines);
+    world.StepSeconds(1.0f, 0.005f);
+    EXPECT_FALSE(leader);
+    EXPECT_EQ(tappedPieceDestroyed, 1) << "the piece that merged into the leader goes once";
+    for (int r : {0, 1, 3, 4}) {
+        EXPECT_EQ(w.destroyed.count({3, r}), 1u) << "the tapped cell's column, row " << r;
+        EXPECT_EQ(w.destroyed.count({2, r}), 0u) << "not the leader's own column, row " << r;
+    }
+    EXPECT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000));
+}
+
 TEST(ClearSequences, AQuietAreaClearTakesEveryRingInTheFrameItStarts) {
     GemRows rows;
     Engine::Testing::World world;

@@ -76,6 +76,25 @@ TEST(Reshuffle, PiecesStayInTheirCellsAndEveryColourGemIsNew) {
     }
 }
 
+TEST(Reshuffle, QueuedRespawnsWaitForTheRefillAfterIt) {
+    GemRows rows;
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RGB/GBR/YRG");
+    Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    // The first column's spawner gives nothing, so its cells would take a queued respawn.
+    board->GetSpawner(0)->spawningEnabled = false;
+    board->QueueBlockRespawn(At(board, 0, 0), 0, GemType::Purple, 0, -1);
+    ASSERT_EQ(board->blockRespawnQueue.size(), 1u);
+    int calls = 0;
+    board->Reshuffle(false, [&] { ++calls; });
+    ASSERT_TRUE(world.StepUntil([&] { return calls > 0; }, 2000));
+    EXPECT_EQ(board->blockRespawnQueue.size(), 1u) << "the respawn is queued again after the reshuffle";
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(At(board, 0, r), nullptr) << "row " << r << ": the reshuffle's refill spawned no respawn";
+    }
+}
+
 TEST(Reshuffle, TheDriversReshuffleEndsWaitingForTheDrop) {
     GemRows rows;
     Engine::Testing::World world;

@@ -185,6 +185,27 @@ TEST_F(SelectionHelp, HideClearsTheChoiceAndTheBackKeyConfirms) {
     EXPECT_EQ(confirmed, 1);
 }
 
+TEST_F(SelectionHelp, AConfirmTellsTheHostWhichSideChoseAndGivesTheBoardItsPlayInputBack) {
+    Board(Rows(3, 1));
+    struct Host : GXProto::IPZGameEventHandler {
+        std::vector<int> confirms;
+        void OnSelectGridCellConfirm(int playerIndex) override { confirms.push_back(playerIndex); }
+    } host;
+    CollapseTest::Recorder unused;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &unused);
+    driver->SetHostHandler(&host);
+    for (int team : {1, 0}) {
+        driver->inputMode = GXProto::PZGame::InputMode::SelectGridCell;
+        help->Show(team, "Title", "Pick", 1, [this] { ++confirmed; }, false, false, false, GemType::None);
+        help->AddSelectedGridCell(At(0, 0), true, -1, false);
+        help->DoConfirm();
+        EXPECT_EQ(driver->inputMode, GXProto::PZGame::InputMode::SwapBlocks);
+        help->Hide();
+    }
+    EXPECT_EQ(host.confirms, (std::vector<int>{1, 0}));
+    EXPECT_EQ(confirmed, 2);
+}
+
 TEST_F(SelectionHelp, TooFewPicksAskFirst) {
     Board(Rows(3, 1));
     auto* popups = Engine::GameObject::Create("Popups")->AddComponent<OrvCore::SimplePopupController>();

@@ -323,7 +323,7 @@ void AbilityHelp::DoConfirm() {
     }
     if (PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
         if (IPZGameEventHandler* handler = driver->EventHandler()) {
-            handler->OnSelectGridCellConfirm();
+            handler->OnSelectGridCellConfirm(teamIndex);
         }
         driver->inputMode = PZGame::InputMode::SwapBlocks;
     }

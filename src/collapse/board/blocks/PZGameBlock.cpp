@@ -124,6 +124,8 @@ void PZGameBlock::FinishFalling() {
     const Engine::Vector3 p = transform()->localPosition();
     transform()->SetLocalPosition({d.x, d.y, p.z});
     fallWaypoints.clear();
+    // Landed at once: a block holding input while it fell must let go here too.
+    OnBlockMoved();
 }
 
 void PZGameBlock::StepFall(float step) {

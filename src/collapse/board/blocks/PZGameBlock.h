@@ -177,8 +177,10 @@ public:
     void ShowInvalidClick();
     // The green channel of the flash now: 1 outside it.
     float InvalidClickGreen() const;
-    // Run when a fall or a move reaches its end.
+    // Run when a fall or a move reaches its end; a block that held input while falling lets go.
     virtual void OnBlockMoved();
+    // Whether the board holds input back while this block falls (none of the plain blocks do).
+    virtual bool ShouldBlockInputWhileFalling() const { return false; }
     void Update() override;
     static constexpr float INVALID_CLICK_SECONDS = 0.3f;
     float invalidDesaturateStartTime = -1;

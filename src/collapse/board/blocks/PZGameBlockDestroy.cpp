@@ -210,7 +210,12 @@ bool PZGameBlock::BaseHooksIdle() const {
 
 bool PZGameBlock::FrameHooksIdle() const { return typeid(*this) == typeid(PZGameBlock) && BaseHooksIdle(); }
 
-void PZGameBlock::OnBlockMoved() { SetupSprite(); }
+void PZGameBlock::OnBlockMoved() {
+    SetupSprite();
+    if (ShouldBlockInputWhileFalling() && !IsMoving() && !IsDropping() && PZGame::HasInstance()) {
+        PZGame::Instance()->RemoveBlockingFallingBlock(this);
+    }
+}
 
 bool PZGameBlock::CanBeDestroyed(DestroyType, GemType) const {
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;

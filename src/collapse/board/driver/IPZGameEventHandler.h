@@ -25,7 +25,7 @@ public:
     // (the host's list of the move's matches starts again); the tapped group announces itself
     // with clearList false (it joins the move's list).
     virtual void OnCreateGemMatch(GemMatch*, bool) {}
-    virtual void OnBreakReinforcedModifierEvent() {}
+    virtual void OnBreakReinforcedModifierEvent(PZGameBlock*) {}
     virtual void OnCreateBlock(PZGameBlock*) {}
     virtual void OnConvertBlock(PZGameBlock*) {}
     // A block really destroyed (not silently): the match it went with (may be none) and its
@@ -44,7 +44,8 @@ public:
             callback(nullptr);
         }
     }
-    virtual void OnSelectGridCellConfirm() {}
+    // The player confirmed the cells picked for the side of that index.
+    virtual void OnSelectGridCellConfirm(int) {}
 };
 
 } // namespace GXProto

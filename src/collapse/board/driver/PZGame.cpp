@@ -199,6 +199,10 @@ void PZGame::Reset() {
     needToDropBlocks = false;
     directionalGemCount = 0;
     destroyBlockCount = 0;
+    // A new level starts with empty tallies, a score of 0 and its goals reset.
+    if (board) {
+        board->Reset();
+    }
     reshuffling = false;
     cascadeCount = 0;
     nextStateAfterDropBlocks = PuzzleState::None;

@@ -366,15 +366,17 @@ void PZGame::OnGridCellClick(PZGameGridCell* cell, int) {
                     return;
                 }
             }
-            // A power piece waits while a block it would hit is still falling.
+            // A power piece waits while a block it would hit is still falling; the tap still sounds.
+            bool targetsFalling = false;
             if (levelBoard_ && GemTypeExtension::IsPowerGem(taken->GetGemType()) && cell->block) {
                 const std::vector<PZGameGridCell*> targets = levelBoard_->GetPowerGemTargets(cell->block.Get(), taken.get());
-                if (AreAnyBlocksFalling(&targets)) {
-                    return;
-                }
+                targetsFalling = AreAnyBlocksFalling(&targets);
             }
             if (matchSound) {
                 OrvCore::OrvSoundPlayer::PlaySound(gameObject(), matchSound, true, false, false, 1.0f, 20, 1.0f);
+            }
+            if (targetsFalling) {
+                return;
             }
             taken->origMatchCount = int(taken->matches.size());
             GXGameBoard* levelBoard = levelBoard_;

@@ -82,9 +82,12 @@ Engine::RandomStream& PZGameBoard::PresentationStream() {
 // ---- building ------------------------------------------------------------------------------------
 
 Engine::Vector3 PZGameBoard::GetBoardScale() const {
+    // A recorded scale with an axis of 0 or less gives no ratio at all.
+    if (setupScale.x <= 0 || setupScale.y <= 0 || setupScale.z <= 0) {
+        return {0, 0, 0};
+    }
     const Engine::Vector3 now = transform()->localScale();
-    auto ratio = [](float a, float b) { return b > 0 ? a / b : 0.0f; };
-    return {ratio(now.x, setupScale.x), ratio(now.y, setupScale.y), ratio(now.z, setupScale.z)};
+    return {now.x / setupScale.x, now.y / setupScale.y, now.z / setupScale.z};
 }
 
 void PZGameBoard::Setup(const std::optional<std::string>& levelJson, std::string* error) {

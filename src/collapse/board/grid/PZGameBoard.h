@@ -263,6 +263,9 @@ public:
     void SwapGridCells(MatchList* matches, int col1, int row1, int col2, int row2) const;
     // Exchanges two cells' blocks in the data only.
     void SwapBlocks(int col1, int row1, int col2, int row2);
+    // Exchanges two cells' blocks and hands each to its new cell; unless silent each is sent
+    // there (at once when instant, else travelling and listed as moving).
+    void SwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2, bool instant, bool silent);
     // The moves' matches of the last search (made now from what the search kept when it left them
     // for later).
     const std::vector<MatchList>& GetPossibleMatchList() const {
@@ -678,6 +681,8 @@ public:
     // Tags of objects left out when a cell or the board is measured.
     std::set<std::string> ignoreTags = {"IgnoreBounds"};
     std::function<void()> reshuffleDoneCallback;
+    // The respawn queue put aside while a reshuffle refills.
+    std::vector<BlockRespawnInfo> saveBlockRespawnQueue;
     Engine::RoutineHandle flippingGemCoroutine;
     static constexpr float FLIP_WAVE_STEP = 1.0f / 30.0f;
     static constexpr float REDEAL_SPEED = 0.24f;
@@ -689,7 +694,8 @@ public:
     Engine::Vector2 gridCellOffset{0, 0};
     bool allowDiagonalDropping = false;
     float gridCellScale = 1;
-    // The board's local scale against its scale at set-up, per axis (0 where that was not positive):
+    // The board's local scale against its scale at set-up, per axis ((0, 0, 0) when that had an
+    // axis of 0 or less):
     // effects spawned for the board grow and shrink with it.
     Engine::Vector3 GetBoardScale() const;
     Engine::Vector3 setupScale{1, 1, 1};

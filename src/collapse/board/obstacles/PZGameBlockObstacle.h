@@ -81,7 +81,8 @@ public:
     virtual void SetupBlockVfx();
     void Deserialize(const Engine::Json::Object& map, int gridcellIndex) override;
     void OnEndTurn(bool matched) override;
-    bool ShouldBlockInputWhileFalling() const;
+    // A block collected at the bottom holds input while it falls into the bottom row.
+    bool ShouldBlockInputWhileFalling() const override;
     Engine::GameObject* GetObjectivePrefab() const override;
     std::string GetDisplayName() const override;
     std::string GetDescription(int playerType, bool showRosterDescription) const override;

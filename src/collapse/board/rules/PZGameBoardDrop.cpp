@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
 
@@ -36,6 +37,10 @@ bool PZGameBoard::DropBlock(int pass, PZGameBlock* block, int col, int row, int&
     }
     newCol = c;
     newRow = r;
+    // A piece that is collected at the bottom holds the drop's end back until it has landed.
+    if (!silent && block->ShouldBlockInputWhileFalling() && PZGame::HasInstance()) {
+        PZGame::Instance()->AddBlockingFallingBlock(block);
+    }
     return true;
 }
 

@@ -53,9 +53,9 @@ bool PZGameBoard::IsDoneDroppingBlocks(bool ignoreDroppingAnimation, bool ignore
     if (droppingBlocksCount > 0) {
         return false;
     }
-    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (driver && driver->gameMode == PZGame::GameMode::Tap1ToMatch2) {
-        if (driver->needToDropBlocks && !ignoreNeedToDropBlocks) {
+        if ((driver->needToDropBlocks && !ignoreNeedToDropBlocks) || driver->GetBlockingFallingBlockCount() > 0) {
             return false;
         }
         if (ignoreDroppingAnimation) {

@@ -7,6 +7,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GroupGemType.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "engine/util/Enum.h"
 
 namespace GXProto {
 
@@ -22,14 +23,22 @@ int PZGameBoard::StandardMatchCount() const {
 }
 
 PZGameBoard::ColorLocks PZGameBoard::GetColorLockedArray() const {
-    // A colour is locked while a block in play locks it (the base obstacle locks none); only the
-    // locked colours are listed, a colour not listed is free.
-    ColorLocks locks;
+    // A colour is locked while a block in play locks it (the base obstacle locks none). Every
+    // named type that shares a bit with a locked colour is locked with it, so a locked red also
+    // locks the rainbow; a type not listed is free.
+    GemType locked = GemType::None;
     for (const auto& block : blocks) {
         if (block && block->IsInPlay()) {
-            if (const GemType locked = block->GetDamageLockedColor(); locked != GemType::None) {
-                locks[locked] = true;
-            }
+            locked = GemType(int(locked) | int(block->GetDamageLockedColor()));
+        }
+    }
+    ColorLocks locks;
+    if (locked == GemType::None) {
+        return locks;
+    }
+    for (const auto& member : Engine::EnumTraits<GemType>::members) {
+        if ((int(member.value) & int(locked)) != 0) {
+            locks[member.value] = true;
         }
     }
     return locks;

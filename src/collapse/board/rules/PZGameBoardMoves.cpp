@@ -10,6 +10,11 @@
 
 namespace GXProto {
 
+namespace {
+// How fast an animated swap carries its blocks.
+constexpr float kSwapSpeed = 0.16f;
+} // namespace
+
 void PZGameBoard::SwapBlocks(int col1, int row1, int col2, int row2) {
     PZGameGridCell* a = GetGridCell(col1, row1);
     PZGameGridCell* b = GetGridCell(col2, row2);
@@ -19,6 +24,28 @@ void PZGameBoard::SwapBlocks(int col1, int row1, int col2, int row2) {
     PZGameBlock* first = a->block.Get();
     PlaceBlockInGridCell(b->block.Get(), a, true, false);
     PlaceBlockInGridCell(first, b, true, false);
+}
+
+void PZGameBoard::SwapBlocks(PZGameGridCell* gc1, PZGameGridCell* gc2, bool instant, bool silent) {
+    if (!gc1 || !gc2 || gc1 == gc2) {
+        return;
+    }
+    PZGameBlock* const swapped[] = {gc1->block.Get(), gc2->block.Get()};
+    SwapBlocks(gc1->gridColumn, gc1->gridRow, gc2->gridColumn, gc2->gridRow);
+    for (PZGameBlock* block : swapped) {
+        PZGameGridCell* gc = block ? block->gridCell.Get() : nullptr;
+        if (!gc) {
+            continue;
+        }
+        block->transform()->SetParent(gc->transform(), true);
+        if (silent) {
+            continue;
+        }
+        block->MoveTo(gc->transform()->position() + block->GetPositionOffset(), instant ? -1.0f : kSwapSpeed, 0.08f);
+        if (!instant) {
+            movingBlocks.push_back(block);
+        }
+    }
 }
 
 void PZGameBoard::SetupGemMatch(MatchList& matches, int col1, int row1, int col2, int row2) {

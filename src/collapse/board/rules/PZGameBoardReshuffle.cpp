@@ -69,6 +69,9 @@ void PZGameBoard::Reshuffle(bool makeSureThereAreNoMatches, std::function<void()
 
 Engine::Routine PZGameBoard::ReshuffleCoroutine(bool makeSureThereAreNoMatches, std::function<void()> doneCallback) {
     reshuffleDoneCallback = std::move(doneCallback);
+    // Queued respawns wait for the refill after this one: the reshuffle renews only the colours.
+    saveBlockRespawnQueue = std::move(blockRespawnQueue);
+    blockRespawnQueue.clear();
     DestroyAllColoredGems(false);
     bool done = false;
     FillBoard(makeSureThereAreNoMatches, true,
@@ -83,6 +86,8 @@ Engine::Routine PZGameBoard::ReshuffleCoroutine(bool makeSureThereAreNoMatches, 
 }
 
 void PZGameBoard::FillBoardForReshuffleDoneCallback() {
+    blockRespawnQueue = std::move(saveBlockRespawnQueue);
+    saveBlockRespawnQueue.clear();
     if (reshuffleDoneCallback) {
         std::function<void()> callback = std::move(reshuffleDoneCallback);
         reshuffleDoneCallback = nullptr;

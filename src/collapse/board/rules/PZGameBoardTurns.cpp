@@ -1,16 +1,21 @@
 // The board around a turn: its turn boundaries, the tapped group's destruction, the busy period of
 // a power, the end-of-turn countdown, forced moves, turn colours and the swap moves.
 #include <algorithm>
+#include <cmath>
 
 #include "battle/model/PlayerState.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
 
 namespace GXProto {
 
 namespace {
 PZGame* Driver() { return PZGame::HasInstance() ? PZGame::Instance() : nullptr; }
+// How the pieces of a tapped power group fly together.
+constexpr float kMergeSpeed = 0.32f;
+constexpr float kMergeEpsilon = 0.24f;
 } // namespace
 
 void PZGameBoard::OnBeginTurn() {
@@ -28,12 +33,15 @@ void PZGameBoard::OnBeginTurn() {
 }
 
 void PZGameBoard::OnEndTurn(bool matched) {
-    for (const auto& cell : gridCells) {
+    // Both lists as the turn ends: a block a cell's hook makes, or a cell it replaces, waits for
+    // the next turn's end.
+    const std::vector<Engine::Ref<PZGameGridCell>> cells = gridCells;
+    const std::vector<Engine::Ref<PZGameBlock>> present = blocks;
+    for (const auto& cell : cells) {
         if (cell) {
             cell->OnEndTurn(matched);
         }
     }
-    const std::vector<Engine::Ref<PZGameBlock>> present = blocks;
     for (const auto& b : present) {
         if (b) {
             b->OnEndTurn(matched);
@@ -130,17 +138,63 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
         positions.push_back({c->gridColumn, c->gridRow});
     }
     bool announced = false;
-    for (const auto& [col, row] : positions) {
-        PZGameGridCell* cell = GetGridCell(col, row);
-        if (!cell || !cell->block) {
-            continue;
-        }
+    const auto announce = [&] {
         if (!announced && driver) {
             announced = true;
             if (IPZGameEventHandler* handler = driver->EventHandler()) {
                 handler->OnCreateGemMatch(match.get(), false);
             }
         }
+    };
+    // A tapped power piece gathers its group: every piece flies to the tapped cell, the others go
+    // as they land, and the dominant one settles in the tapped cell to fire from there.
+    PZGameGridCell* tappedCell = match ? match->swappedGridCells[0].Get() : nullptr;
+    if (tappedCell && tappedCell->block && GemTypeExtension::IsPowerGem(tappedCell->block->gemType)) {
+        const Engine::Ref<PZGameBlock> dominant = DominantPowerPiece(*match);
+        const ColorLocks locks = GetColorLockedArray();
+        const Engine::Vector3 to = tappedCell->transform()->position();
+        std::vector<Engine::Ref<PZGameBlock>> flying;
+        for (const auto& [col, row] : positions) {
+            const PZGameGridCell* cell = GetGridCell(col, row);
+            PZGameBlock* b = cell ? cell->block.Get() : nullptr;
+            if (!b || !GemTypeExtension::IsPowerGem(b->gemType) || IsColorLocked(b->gemType, &locks)) {
+                continue;
+            }
+            // A piece already there (the tapped one) has landed.
+            const Engine::Vector3 dest = to + b->GetPositionOffset();
+            const Engine::Vector3 at = b->transform()->position();
+            if (std::abs(at.x - dest.x) > kMergeEpsilon || std::abs(at.y - dest.y) > kMergeEpsilon) {
+                b->MoveTo(dest, kMergeSpeed, kMergeEpsilon);
+            }
+            flying.emplace_back(b);
+        }
+        while (!flying.empty()) {
+            for (std::size_t i = flying.size(); i-- > 0;) {
+                const Engine::Ref<PZGameBlock> b = flying[i];
+                if (b && b->IsMoving()) {
+                    continue;
+                }
+                flying.erase(flying.begin() + std::ptrdiff_t(i));
+                if (b && b != dominant && driver) {
+                    announce();
+                    driver->DestroyBlock(b.Get(), match, nullptr, PZGameBlock::DestroyType::PowerGem, 0, 0, false, -1,
+                                         false);
+                }
+            }
+            if (!flying.empty()) {
+                co_await Engine::NextFrame{};
+            }
+        }
+        if (dominant && dominant->gridCell.Get() != tappedCell) {
+            dominant->MoveToGridCell(tappedCell, false);
+        }
+    }
+    for (const auto& [col, row] : positions) {
+        PZGameGridCell* cell = GetGridCell(col, row);
+        if (!cell || !cell->block) {
+            continue;
+        }
+        announce();
         // The group's cells are in the match already: a cell joins only once.
         if (match && !match->Contains(cell)) {
             match->Add(cell);
@@ -165,9 +219,17 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
 }
 
 std::vector<PZGameBlock*> PZGameBoard::GetBottomDestroyedBlocks() const {
-    // No block of this board is collected on reaching the bottom row (the items and keys that
-    // are come with the level game's pieces).
-    return {};
+    // The obstacles in the bottom row that go once they reach it, by column; a wide one once.
+    std::vector<PZGameBlock*> found;
+    for (int c = 0; c < gridWidth; ++c) {
+        const PZGameGridCell* cell = GetGridCell(c, gridHeight - 1);
+        auto* obstacle = cell ? dynamic_cast<PZGameBlockObstacle*>(cell->block.Get()) : nullptr;
+        if (obstacle && obstacle->destroyWhenAtBottom &&
+            std::find(found.begin(), found.end(), obstacle) == found.end()) {
+            found.push_back(obstacle);
+        }
+    }
+    return found;
 }
 
 namespace {

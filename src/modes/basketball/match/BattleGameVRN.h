@@ -301,7 +301,7 @@ public:
     static const char* TurnTipCode(int turnsEnded);
     std::string ProcessDestroyedBlockCountMessaging();
     void OnSelectGridCell(int) override { gameState = GameState::AbilityUserInput; }
-    void OnSelectGridCellConfirm() override { gameState = GameState::UseAbility; }
+    void OnSelectGridCellConfirm(int) override { gameState = GameState::UseAbility; }
     void OnCreateBlock(GXProto::PZGameBlock* block) override {
         updateLockedGems = true;
         RefreshAbilityLockedTiles(block);
