@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -121,6 +122,10 @@ void SessionManager::OnApplicationPause(bool paused) {
 }
 
 void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
+    // Back in the game the music follows the player's setting again, ready or not.
+    if (!paused) {
+        OrvCore::OrvMusicController::UpdateMusicStatus();
+    }
     if (!IsReady()) {
         return;
     }
