@@ -14,6 +14,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "core/OrvLogger.h"
+#include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Scene.h"
@@ -132,6 +133,7 @@ void ConnectScreenController::OnDisable() {
 }
 
 void ConnectScreenController::Start() {
+    Orv::OrvPlatform::EnableLocalPushNotification();
     if (SessionManager::HasInstance() && SessionManager::Instance()->HasUserLoginFailed()) {
         ShowConnectionError();
     }

@@ -14,6 +14,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "session/SessionManager.h"
+#include "social/QFLocalNotificationManager.h"
 #include "startup/ConnectScreenController.h"
 #include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
@@ -94,6 +95,15 @@ TEST(ConnectScreen, TheConnectionErrorIsReportedAndItsRetryFreesTheInput) {
     Engine::Device::Reset();
     // The start-up timings this run's session reported must not carry into the next test.
     QFAnalyticsManager::ResetClassState();
+}
+
+// The device's notification channel is set up as soon as the connect screen starts, before any
+// reminder is scheduled.
+TEST(ConnectScreen, LocalNotificationsAreSwitchedOnWhenTheScreenStarts) {
+    Engine::Testing::World world;
+    StartScreen(world);
+    ASSERT_TRUE(QFLocalNotificationManager::HasInstance());
+    EXPECT_TRUE(QFLocalNotificationManager::Instance()->notificationsEnabled);
 }
 
 // The connect screen puts the player's stored sound levels back when it is enabled: effects on
