@@ -7,6 +7,7 @@
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "content/OrvLODConfigManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvOBBDownloader.h"
 #include "content/OrvResourceManager.h"
@@ -83,6 +84,8 @@ public:
         // The memory manager gets an object of its own, outside the shared singleton parent.
         OrvMemoryManager::GetInstance(true, false);
         QFLocalNotificationManager::GetInstance(true, true);
+        // The music takes the player's stored music state from the first scene on.
+        OrvMusicController::UpdateMusicStatus();
         GameAdverts::InstallAdvertHooks();
         GamePlatform::InstallPlatformHooks();
         if (OrvRuntimeLODManager* lod = OrvRuntimeLODManager::Instance()) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -29,6 +30,7 @@
 #include "session/SessionScreenViews.h"
 #include "session/SessionServices.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -121,6 +123,10 @@ void SessionManager::OnApplicationPause(bool paused) {
 }
 
 void SessionManager::HandleApplicationPause(bool paused, Engine::DateTime now) {
+    // Back in the game the music follows the player's setting again, ready or not.
+    if (!paused) {
+        OrvCore::OrvMusicController::UpdateMusicStatus();
+    }
     if (!IsReady()) {
         return;
     }
@@ -541,7 +547,17 @@ void SessionManager::StartLoadingData() {
         Engine::Debug::LogError("no table loader in the scene");
         return;
     }
-    loading->FeatureGatesLoadedEvent.Subscribe([] {
+    // Once the gates are known: the screen registry (whose paths follow the gates), then the
+    // game features. The hand-over runs once and is never doubled by a second load.
+    static Engine::SubscriptionToken featureGatesToken = 0;
+    loading->FeatureGatesLoadedEvent.Unsubscribe(featureGatesToken);
+    featureGatesToken = loading->FeatureGatesLoadedEvent.Subscribe([] {
+        if (OrvCore::LoadingManager::HasInstance()) {
+            OrvCore::LoadingManager::Instance()->FeatureGatesLoadedEvent.Unsubscribe(featureGatesToken);
+        }
+        if (UIManager::HasInstance()) {
+            UIManager::Instance()->Init();
+        }
         Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
     });
     StartRoutine(loading->LoadAll([this] {

@@ -1,16 +1,20 @@
 #include "startup/ConnectScreenController.h"
 
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/components/AudioMixer.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "core/OrvLogger.h"
+#include "core/OrvPlatform.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Scene.h"
@@ -84,9 +88,40 @@ void ConnectScreenController::Awake() {
 
 void ConnectScreenController::OnEnable() {
     mConnectionWaitTime = 0.0f;
+    ApplyStoredVolumes();
     if (SessionManager::HasInstance() && !subscribed_) {
         loginFailToken_ = SessionManager::Instance()->OnUserLoginFail.Subscribe([this] { ShowConnectionError(); });
         subscribed_ = true;
+    }
+}
+
+void ConnectScreenController::ApplyStoredVolumes() {
+    // Content from bundles plays through the start-up downloader's mixer.
+    const OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::FindInstance();
+    if (resources && resources->m_UsingAssetBundles) {
+        if (const OrvCore::QFAssetBundleDownloader* downloader = OrvCore::QFAssetBundleDownloader::FindInstance();
+            downloader && downloader->masterMixer) {
+            masterMixer = downloader->masterMixer;
+        }
+    }
+    auto setSfx = [this](float level) {
+        (masterMixer ? *masterMixer : Engine::AudioMixer::Master())
+            .SetFloat("sfxVol", OrvCore::OrvMusicController::LinearToDecibel(level));
+    };
+    auto setMusic = [](float level) {
+        if (OrvCore::ZUMusicController* music = OrvCore::ZUMusicController::Instance()) {
+            music->SetMusicVolume(level);
+        }
+    };
+    constexpr const char* kSfxKey = "SFX_Volume";
+    constexpr const char* kMusicKey = OrvCore::OrvMusicController::MUSIC_VOLUME_KEY;
+    if (!Engine::SettingsStore::HasKey(kSfxKey)) {
+        setSfx(1.0f);
+    } else if (!Engine::SettingsStore::HasKey(kMusicKey)) {
+        setMusic(1.0f);
+    } else {
+        setSfx(Engine::SettingsStore::GetFloat(kSfxKey, 1.0f));
+        setMusic(Engine::SettingsStore::GetFloat(kMusicKey, 1.0f));
     }
 }
 
@@ -98,6 +133,7 @@ void ConnectScreenController::OnDisable() {
 }
 
 void ConnectScreenController::Start() {
+    Orv::OrvPlatform::EnableLocalPushNotification();
     if (SessionManager::HasInstance() && SessionManager::Instance()->HasUserLoginFailed()) {
         ShowConnectionError();
     }

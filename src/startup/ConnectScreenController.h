@@ -9,6 +9,7 @@
 #include "engine/objects/Routine.h"
 
 namespace Engine {
+class AudioMixer;
 class Scene;
 }
 
@@ -32,6 +33,9 @@ public:
     std::string origLoadingText;
     bool mShowingErrorMessage = false;
     bool tutorialRestartProcessed = false;
+    // The mixer whose "sfxVol" carries the effects level: the start-up downloader's once content
+    // comes from bundles, else the game's master mixer.
+    Engine::AudioMixer* masterMixer = nullptr;
     // Set by the end of the company logo sequence; nothing happens per frame before it.
     bool IsLogoTweenCompleted = false;
 
@@ -66,6 +70,8 @@ public:
     static void BuildScene(Engine::Scene& scene);
 
 private:
+    // The player's stored sound levels, applied each time the screen is enabled.
+    void ApplyStoredVolumes();
     void ShowConnectionError();
     void LaunchTutorial();
     void CheckPermissionPrompts();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/OrvResourceManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/Language.h"
@@ -40,9 +41,11 @@ Engine::Routine UIGeneralPopupTipScreen::PushRoutine(InfoPtr info) {
             }
             if (!tip->TipImage.empty() && bodyImg) {
                 bodyImg->gameObject()->SetActive(true);
-                auto sprite = Engine::Sprite::Create(tip->TipImage, {512, 512});
-                sprite->texture = tip->TipImage;
-                bodyImg->SetSprite(sprite);
+                // The picture is on-demand content: it fades in once its texture has arrived.
+                if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
+                    resources->LoadOnDemandLooseTextureToImage(tip->TipImage, bodyImg.Get(), {}, {}, false, true,
+                                                               {}, 0.25f, true);
+                }
             }
         } else {
             Engine::Debug::LogWarning("Null PopupTip [" + tipId + "]");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
+#include "core/features/GameFeatureManager.h"
 #include "engine/platform/MarketingKit.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
@@ -20,6 +22,7 @@
 #include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "social/QFLocalNotificationManager.h"
+#include "ui/screens/UIManager.h"
 
 #include "SessionClient.h"
 
@@ -154,6 +157,20 @@ TEST_F(BeforeTheFirstRace, PermissionPrompts) {
         EXPECT_EQ(AnyLineBeforeTheRaceStartsWith(run, "save client_data "), asked && !c.answeredThisVersion)
             << c.name;
     }
+}
+
+// The screen registry follows the gates: it is read as soon as the gate table has loaded, with the
+// game features, and not left for the front end to find unread.
+TEST_F(BeforeTheFirstRace, TheScreenRegistryIsReadOnceTheGatesHaveLoaded) {
+    ClientRun run(home, server.Url());
+    auto* screens = Engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    Engine::DontDestroyOnLoad(screens->gameObject());
+    ASSERT_FALSE(UIManager::InitDone());
+    ASSERT_TRUE(run.StepUntil([&] { return run.Manager()->state == SessionManager::States::LOAD_GAMEDATA_FROM_SERVER; }));
+    EXPECT_TRUE(UIManager::InitDone());
+    EXPECT_TRUE(Orv::GameFeatures::GameFeatureManager::Instance()->IsInitialized());
+    EXPECT_TRUE(OrvCore::LoadingManager::Instance()->FeatureGatesLoadedEvent.Empty());
+    ASSERT_TRUE(run.StepUntilReady());
 }
 
 TEST_F(BeforeTheFirstRace, BlueprintVariantsOfThePlayersSegment) {

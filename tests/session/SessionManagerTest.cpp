@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "characters/tables/SSGroupDataManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "support/FakeAnalyticsHost.h"
 
+#include "engine/components/AudioMixer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Hash.h"
 #include "engine/util/Log.h"
@@ -157,6 +161,21 @@ TEST(SessionResume, TheAppOpenCountsOnlyTheSuperstarsTheListsShow) {
     }
     EXPECT_EQ(max, std::vector<long long>{2});
     SSGroupDataManager::Instance().Unload();
+}
+
+// Coming back to the game puts the music back to the player's stored level, also before the
+// session is ready; a pause leaves it alone.
+TEST(SessionResume, TheMusicFollowsTheStoredSettingOnEveryResume) {
+    Engine::Testing::World world;
+    auto* music = Engine::GameObject::Create("Music")->AddComponent<OrvCore::OrvMusicController>();
+    auto* manager = Engine::GameObject::Create("session")->AddComponent<SessionManager>();
+    Engine::SettingsStore::SetFloat(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY, 0.5f);
+    Engine::AudioMixer::Master().SetFloat("musicVol", 0.0f);
+    manager->HandleApplicationPause(true, Engine::DateTime(2030, 1, 1, 12, 0, 0));
+    EXPECT_EQ(*Engine::AudioMixer::Master().GetFloat("musicVol"), 0.0f);
+    manager->HandleApplicationPause(false, Engine::DateTime(2030, 1, 1, 12, 1, 0));
+    EXPECT_NEAR(*Engine::AudioMixer::Master().GetFloat("musicVol"), -6.0206f, 1e-3f);
+    EXPECT_NEAR(music->musicVolDB, -6.0206f, 1e-3f);
 }
 
 } // namespace

@@ -1,13 +1,20 @@
-// The connect screen's network watch: the connection error once the device has been without a
-// network for more than five seconds, counted across losses.
+// The connect screen: its network watch (the connection error once the device has been without a
+// network for more than five seconds, counted across losses) and the stored sound levels.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "content/audio/OrvMusicController.h"
 #include "core/OrvLogger.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "engine/components/AudioMixer.h"
+#include "engine/components/AudioSource.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "session/SessionManager.h"
+#include "social/QFLocalNotificationManager.h"
 #include "startup/ConnectScreenController.h"
 #include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
@@ -88,6 +95,57 @@ TEST(ConnectScreen, TheConnectionErrorIsReportedAndItsRetryFreesTheInput) {
     Engine::Device::Reset();
     // The start-up timings this run's session reported must not carry into the next test.
     QFAnalyticsManager::ResetClassState();
+}
+
+// The device's notification channel is set up as soon as the connect screen starts, before any
+// reminder is scheduled.
+TEST(ConnectScreen, LocalNotificationsAreSwitchedOnWhenTheScreenStarts) {
+    Engine::Testing::World world;
+    StartScreen(world);
+    ASSERT_TRUE(QFLocalNotificationManager::HasInstance());
+    EXPECT_TRUE(QFLocalNotificationManager::Instance()->notificationsEnabled);
+}
+
+// The connect screen puts the player's stored sound levels back when it is enabled: effects on
+// the mixer, music through the game's music controller. A level that was never stored is full.
+TEST(ConnectScreen, TheStoredSoundLevelsComeBackWhenTheScreenIsEnabled) {
+    struct Case {
+        const char* name;
+        std::optional<float> sfx, music;
+        float sfxDb, musicDb; // what the mixer holds afterwards; -50 is "left alone"
+        std::optional<float> musicKey;
+    };
+    const Case cases[] = {
+        {"nothing stored", std::nullopt, std::nullopt, 0.0f, -50.0f, std::nullopt},
+        {"only effects stored", 0.5f, std::nullopt, -50.0f, 0.0f, 1.0f},
+        {"both stored", 0.5f, 0.25f, -6.0206f, -12.0412f, 0.25f},
+        {"effects muted", 0.0f, 1.0f, -144.0f, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Testing::World world;
+        Engine::GameObject::Create("Music")->AddComponent<OrvCore::ZUMusicController>();
+        world.Step(1);
+        if (c.sfx) {
+            Engine::SettingsStore::SetFloat("SFX_Volume", *c.sfx);
+        }
+        if (c.music) {
+            Engine::SettingsStore::SetFloat("Music_Volume", *c.music);
+        }
+        Engine::AudioMixer& mixer = Engine::AudioMixer::Master();
+        mixer.SetFloat("sfxVol", -50.0f);
+        mixer.SetFloat("musicVol", -50.0f);
+        Engine::GameObject::Create("ConnectScreen")->AddComponent<ConnectScreenController>();
+        EXPECT_NEAR(*mixer.GetFloat("sfxVol"), c.sfxDb, 1e-3f);
+        EXPECT_NEAR(*mixer.GetFloat("musicVol"), c.musicDb, 1e-3f);
+        if (c.musicKey) {
+            EXPECT_FLOAT_EQ(Engine::SettingsStore::GetFloat("Music_Volume", -1.0f), *c.musicKey);
+        } else {
+            EXPECT_FALSE(Engine::SettingsStore::HasKey("Music_Volume"));
+        }
+        mixer.SetFloat("sfxVol", 0.0f);
+        mixer.SetFloat("musicVol", 0.0f);
+    }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "StartupTesting.h"
 
 #include "battle/BattleSceneRegistry.h"
+#include "content/audio/OrvMusicController.h"
 #include "core/StartupSceneController.h"
+#include "engine/components/AudioMixer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/Log.h"
 #include "social/QFLocalNotificationManager.h"
 
@@ -74,6 +78,19 @@ TEST_F(StartupScene, FailedExpansionFileIsRetriedByEitherAnswerOfTheAlert) {
     Platform::ShowAlert("another", "alert", "OK");
     Platform::PressAlertButton();
     EXPECT_EQ(attempts, 4) << "the controller has gone with its scene and no longer listens";
+}
+
+// The music controller of the persistent root outlives a reload; the start-up scene puts it back
+// to the stored music level and clears a stale "another app plays music" mark.
+TEST_F(StartupScene, TheMusicIsPutBackToTheStoredState) {
+    auto* music = Engine::GameObject::Create("Music")->AddComponent<OrvCore::OrvMusicController>();
+    Engine::DontDestroyOnLoad(music->gameObject());
+    Engine::SettingsStore::SetFloat(OrvCore::OrvMusicController::MUSIC_VOLUME_KEY, 0.5f);
+    Engine::SettingsStore::SetInt(OrvCore::OrvMusicController::MUSIC_DISABLED_KEY, 1);
+    Engine::AudioMixer::Master().SetFloat("musicVol", 0.0f);
+    world.LoadSceneNow("StartUpScene");
+    EXPECT_EQ(Engine::SettingsStore::GetInt(OrvCore::OrvMusicController::MUSIC_DISABLED_KEY, -1), 0);
+    EXPECT_NEAR(*Engine::AudioMixer::Master().GetFloat("musicVol"), -6.0206f, 1e-3f);
 }
 
 TEST_F(StartupScene, AnAnswerAfterTheSceneHasGoneDoesNothing) {

@@ -84,6 +84,12 @@ TEST_F(TipScreens, ATipShowsItsTextAndReportsOpeningAndClosing) {
         ASSERT_NE(tip, nullptr);
         EXPECT_EQ(tip->bodyText->text(), c.body);
         EXPECT_EQ(tip->bodyImg->gameObject()->activeSelf(), c.picture);
+        // The picture is the tip's on-demand texture: the image stays hidden until it arrives (here
+        // it never does) rather than showing a sprite named after the path.
+        if (c.picture) {
+            EXPECT_FALSE(tip->bodyImg->enabled());
+            EXPECT_TRUE(!tip->bodyImg->sprite() || tip->bodyImg->sprite()->name != "UI/Tips/Race");
+        }
         EXPECT_EQ(log.Contains("Null PopupTip [PopupTips_9]"), c.id == "PopupTips_9");
         tip->CloseScreen();
         Settle();

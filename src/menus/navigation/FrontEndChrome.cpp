@@ -1,12 +1,16 @@
 #include "menus/navigation/FrontEndChrome.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "core/data/OrvLocalization.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/GameNoticeNode.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/ScreenChrome.h"
 
@@ -52,6 +56,22 @@ public:
     }
     bool IsExpandLocked() override {
         return BottomMenuController::HasInstance() && BottomMenuController::Instance()->isExpandLocked;
+    }
+    bool IsFocusedMenuAnimating() override {
+        return BottomMenuController::HasInstance() &&
+               BottomMenuController::Instance()->IsAnimationActiveForCurrentFocusedMenu();
+    }
+    bool IsDeepLinkJumpActive() override {
+        return DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive;
+    }
+    bool HoldsDailyRewardNotice() override {
+        if (!PlayerInfoScript::HasInstance() || !PlayerInfoScript::Instance()->SaveData.PlayerData) {
+            return false;
+        }
+        const auto& notices = PlayerInfoScript::Instance()->SaveData.PlayerData->Notices;
+        return std::any_of(notices.begin(), notices.end(), [](const auto& notice) {
+            return dynamic_cast<const DailyRewardNoticeNode*>(notice.get()) != nullptr;
+        });
     }
 
     bool HasTopMenu() override { return TopMenuController::HasInstance(); }

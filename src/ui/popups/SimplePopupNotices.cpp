@@ -15,6 +15,7 @@
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/PlayTransition.h"
 #include "ui/screens/ScreenChrome.h"
+#include "ui/screens/SetCanvasBounds.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace OrvCore {
@@ -53,8 +54,15 @@ void SimplePopupController::ShowNotice(Engine::Vector3 position, const std::stri
         return;
     }
     if (auto* canvas = GetComponent<Engine::Canvas>()) {
-        const float width = float(Engine::Screen::width());
-        const float height = float(Engine::Screen::height());
+        float width = float(Engine::Screen::width());
+        float height = float(Engine::Screen::height());
+        // A canvas fitted to the device's safe area keeps the bubble inside that area instead.
+        if (auto* bounds = GetComponentInChildren<SetCanvasBounds>(true)) {
+            if (auto* area = dynamic_cast<Engine::RectTransform*>(bounds->transform())) {
+                width = area->rect().width;
+                height = area->rect().height;
+            }
+        }
         const float s = canvas->scaleFactor();
         const float w = simpleNoticeWidth, h = simpleNoticeHeight;
         if (position.x > s * (width - w / 2)) {

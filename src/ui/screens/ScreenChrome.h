@@ -37,6 +37,12 @@ public:
     virtual void ShowLockedNotice(const std::string& textKey) { (void)textKey; }
     // Whether the bottom menu's expand button is locked (taps on toasts are ignored then).
     virtual bool IsExpandLocked() { return false; }
+    // Whether the menu the bottom bar has in focus is still moving in or out.
+    virtual bool IsFocusedMenuAnimating() { return false; }
+    // Whether a deep-link walk is moving through the screens on the player's behalf.
+    virtual bool IsDeepLinkJumpActive() { return false; }
+    // Whether the player's notices hold a daily reward (the home screen shows it first).
+    virtual bool HoldsDailyRewardNotice() { return false; }
 
     // ---- the top menu and its title strip --------------------------------------------------------
     virtual bool HasTopMenu() { return false; }

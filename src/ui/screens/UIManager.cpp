@@ -627,11 +627,15 @@ Engine::Routine UIManager::RecoverRoutine(std::string shortName) {
         KQWaitIndicator::Instance()->ShowDarkPanelWithoutInputlock();
     }
     co_await Engine::WaitWhile{[] { return InputLock::IsLocked(); }};
+    Engine::Debug::LogWarning(
+        "DeepLinkManager Waiting on BottomMenuController.Instance.IsAnimationActiveForCurrentFocusedMenu ");
+    co_await Engine::WaitWhile{[] { return ScreenChrome::Current().IsFocusedMenuAnimating(); }};
     // Oldest first: the deepest saved screen, up to the one that was on top when the match began.
     std::vector<ScreenStackInfo> entries(savedFrontEndScreenStack.rbegin(), savedFrontEndScreenStack.rend());
     co_await Engine::WaitUntil{
         [this] { return TopScreen() && TopScreen()->m_PrefabShortName == kMainMenuRoot; }};
     co_await Engine::WaitWhile{[] { return InputLock::IsLocked(); }};
+    co_await Engine::WaitWhile{[] { return ScreenChrome::Current().IsFocusedMenuAnimating(); }};
     if (!shortName.empty()) {
         auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const ScreenStackInfo& e) { return e.screenShortName == shortName; });

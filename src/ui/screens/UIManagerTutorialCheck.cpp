@@ -41,7 +41,8 @@ Engine::Routine UIManager::TutorialTriggerCheckRoutine(std::string targetScreenN
         const bool settled = top && top->m_PrefabShortName == targetScreenName && !Playing(top->IntroTween) &&
                              !Playing(top->FocusTween) && !Playing(top->OutroTween) &&
                              !Playing(top->LostFocusTween) &&
-                             !ScreenChrome::Current().IsAnyTutorialActive() && !bMenuRecoveryInProgress;
+                             !ScreenChrome::Current().IsAnyTutorialActive() && !bMenuRecoveryInProgress &&
+                             !ScreenChrome::Current().IsDeepLinkJumpActive();
         if (settled) {
             break;
         }
@@ -52,6 +53,16 @@ Engine::Routine UIManager::TutorialTriggerCheckRoutine(std::string targetScreenN
             co_return;
         }
         co_await Engine::NextFrame{};
+    }
+    // On the home screen a daily reward waiting in the notices goes first: the check waits while
+    // the last reading held one.
+    if (TopScreen() && TopScreen()->m_PrefabShortName == kMainMenuRoot) {
+        bool dailyReward = ScreenChrome::Current().HoldsDailyRewardNotice();
+        co_await Engine::NextFrame{};
+        while (dailyReward) {
+            dailyReward = ScreenChrome::Current().HoldsDailyRewardNotice();
+            co_await Engine::NextFrame{};
+        }
     }
     coTutorialTriggerCheck = {};
     if (const ScreenTriggerHook& hook = TriggerHook()) {

@@ -1,5 +1,7 @@
 #include "ui/screens/ScreensFixture.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/screens/SetCanvasBounds.h"
 
 using namespace ScreensTest;
 using OrvCore::ButtonColor;
@@ -39,6 +41,18 @@ TEST_F(Notices, TheBubbleStaysOnScreenAndHidesAfterItsTime) {
     EXPECT_EQ(popups->SimpleNotice->text(), "Again");
     world.StepSeconds(0.7f);
     EXPECT_FALSE(Bubble()->activeSelf());
+}
+
+TEST_F(Notices, TheBubbleStaysInsideTheSafeAreaOfAFittedCanvas) {
+    // A safe area of 800 x 1500 inside the 1080 x 1920 screen.
+    Engine::GameObject* area = Engine::GameObject::Create("SafeArea", popups->transform());
+    auto* rect = area->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta({800, 1500});
+    area->AddComponent<SetCanvasBounds>()->SetEnabled(false);
+    popups->ShowNotice(Engine::Vector3(2000, 1900, 0), "Edge", 0.5f);
+    const Engine::Vector3 p = Bubble()->transform()->position();
+    EXPECT_NEAR(p.x, 600, 0.01f);
+    EXPECT_NEAR(p.y, 1440, 0.01f);
 }
 
 TEST_F(Notices, AListMenuRunsTheTappedEntryAfterItHides) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ScreensFixture.h"
+#include "engine/util/Log.h"
 #include "ui/screens/ScreenChrome.h"
 
 using namespace ScreensTest;
@@ -16,6 +17,13 @@ class RecordingChrome : public ScreenChrome {
 public:
     bool takesBack = false;
     bool topMenu = true;
+    bool menuAnimating = false;
+    bool jumpActive = false;
+    bool dailyReward = false;
+
+    bool IsFocusedMenuAnimating() override { return menuAnimating; }
+    bool IsDeepLinkJumpActive() override { return jumpActive; }
+    bool HoldsDailyRewardNotice() override { return dailyReward; }
 
     void UpdateBottomButtons() override { Note("bottom buttons"); }
     bool HandleBack() override {
@@ -136,6 +144,68 @@ TEST_F(ScreenChromeCalls, WithoutAChromeAScreenStillOpensAndClosesOnItsOwn) {
     EXPECT_FALSE(none.HasTutorial());
     EXPECT_TRUE(none.IsFirstRunTutorialComplete());
     EXPECT_FALSE(none.IsAnyTutorialActive());
+}
+
+// The screen triggers of the tutorial wait until the front end has stopped moving on its own:
+// a deep-link walk must end first, and on the home screen a daily reward in the notices goes first.
+std::vector<std::string>* gTriggers = nullptr;
+
+TEST_F(ScreenChromeCalls, TheTutorialCheckWaitsForAWalkAndAtHomeForTheDailyReward) {
+    RegisterScreen<Probe<0>>(UIManager::kMainMenuRoot);
+    std::vector<std::string> triggers;
+    gTriggers = &triggers;
+    UIManager::SetScreenTriggerHook([](const std::string& name) {
+        if (gTriggers) {
+            gTriggers->push_back(name);
+        }
+    });
+    struct Case {
+        const char* screen;
+        bool* holdsBack;
+    };
+    const Case cases[] = {{"screen_a", &chrome.jumpActive}, {UIManager::kMainMenuRoot, &chrome.dailyReward}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        triggers.clear();
+        *c.holdsBack = true;
+        Push(c.screen);
+        Frames(10);
+        EXPECT_TRUE(triggers.empty());
+        *c.holdsBack = false;
+        Frames(3);
+        EXPECT_EQ(triggers, std::vector<std::string>{c.screen});
+    }
+    // Elsewhere the daily reward holds nothing back.
+    triggers.clear();
+    chrome.dailyReward = true;
+    Push("screen_b");
+    Frames(3);
+    EXPECT_EQ(triggers, std::vector<std::string>{"screen_b"});
+    chrome.dailyReward = false;
+    UIManager::SetScreenTriggerHook(nullptr);
+    gTriggers = nullptr;
+}
+
+// After a match the saved screens come back only once the bottom menu's own animation is over.
+TEST_F(ScreenChromeCalls, TheRecoveryAfterAMatchWaitsForTheBottomMenu) {
+    RegisterScreen<Probe<0>>(UIManager::kMainMenuRoot);
+    Push(UIManager::kMainMenuRoot);
+    Push("screen_a");
+    manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::Battle);
+    Frames();
+    manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+    Frames();
+    Push(UIManager::kMainMenuRoot);
+    chrome.menuAnimating = true;
+    Engine::LogCapture log;
+    manager->RecoverPreviousScreens("");
+    Frames(10);
+    EXPECT_EQ(Stack(), std::vector<std::string>{UIManager::kMainMenuRoot});
+    EXPECT_TRUE(log.Contains("DeepLinkManager Waiting on BottomMenuController"));
+    chrome.menuAnimating = false;
+    world.StepUntil([this] { return !manager->MenuRecoveryInProgress(); });
+    Settle();
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"screen_a", UIManager::kMainMenuRoot}));
 }
 
 } // namespace
