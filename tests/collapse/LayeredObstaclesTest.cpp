@@ -15,6 +15,7 @@
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -271,6 +272,32 @@ TEST(OverlayTiles, AWallWithoutAColourCountsEveryColourAndALevelCanTurnItsBarOff
     EXPECT_FALSE(wall->showHealthBar);
     driver->onBlockDestroyed.Invoke(board->GetGridCell(1, 1)->block.Get(), DestroyType::ColorMatch, false);
     EXPECT_EQ(wall->CurrCounter(), 1);
+    EXPECT_FLOAT_EQ(wall->healthBarFillAmount, 2.0f / 3.0f);
+    // Any other road that wears the wall down fills its bar too.
+    EXPECT_TRUE(wall->DestroyGridCell(nullptr, 0, DestroyType::AreaClear, false));
+    EXPECT_TRUE(wall->isDestroyed);
+    EXPECT_FLOAT_EQ(wall->healthBarFillAmount, 1.0f);
+}
+
+TEST(OverlayTiles, AWallShowsThePictureOfItsColourUntilItBreaks) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterObstacleTemplates();
+    PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+    auto* wall = CollapseTest::MakeTile<PZGameGridCellWallTile>(board, 0, 0, "Wall");
+    ASSERT_NE(wall, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        wall->wallImages.push_back(Engine::Sprite::Create("wall" + std::to_string(i), {8, 8}));
+    }
+    wall->maxCounter = wall->startingCounter = 2;
+    wall->SetCurrCounter(2);
+    wall->wallColor = GemType::Blue;
+    wall->SetupSprite();
+    ASSERT_TRUE(wall->tileImage->enabled());
+    EXPECT_EQ(wall->tileImage->sprite(), wall->wallImages[3]) << "1 + blue's sprite row";
+    wall->DestroyGridCell(nullptr, 0, DestroyType::AreaClear, false);
+    EXPECT_EQ(wall->tileImage->sprite(), wall->wallImages[3]);
+    wall->DestroyGridCell(nullptr, 0, DestroyType::AreaClear, false);
+    EXPECT_FALSE(wall->tileImage->enabled()) << "gone with its last point";
 }
 
 TEST(OverlayTiles, ATravellingBubbleIsNotPopped) {
