@@ -234,6 +234,72 @@ TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) 
     EXPECT_EQ(kit.label->text(), "2");
 }
 
+TEST(ObjectiveFlights, ADestroyedTileFliesItsCentreToItsGoalUnlessSilentAndNothingFliesWithoutGoalsInUse) {
+    Engine::Testing::World world;
+    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    GXGameGoal::GoalInfo ice;
+    ice.goalType = GXGameGoal::GoalType::ClearTiles;
+    ice.tileName = "GridCell_Ice";
+    ice.tileCount = 2;
+    GXGameGoal::GoalInfo reds;
+    reds.goalType = GXGameGoal::GoalType::ClearPieces;
+    reds.gemType = GXProto::GemType::Red;
+    reds.gemCount = 3;
+    board->goals = {reds, ice};
+    board->useGoals = true;
+    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    GoalIconKit redIcon, iceIcon;
+    auto* panel = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
+    panel->goalIcons = {redIcon.icon, iceIcon.icon};
+    // Board effects are off unless the host lets them play.
+    PZGame::gemEffectsAllowed = [] { return true; };
+    struct Restore {
+        ~Restore() { PZGame::gemEffectsAllowed = nullptr; }
+    } restore;
+    Engine::GameObject* iceTemplate = Engine::GameObject::Create("GridCell_Ice");
+    Engine::GameObject* burst = Engine::GameObject::Create("IceBurst");
+    const auto iceOn = [&](int col, int row) {
+        GXProto::PZGameGridCell* cell = board->GetGridCell(col, row);
+        cell->gridCellPrefab = iceTemplate;
+        cell->centerSprite = Engine::GameObject::Create("Centre", cell->transform())->AddComponent<Engine::Image>();
+        cell->destroyFxPrefab = burst;
+        cell->startingCounter = 1;
+        cell->maxCounter = 1;
+        cell->SetCurrCounter(1);
+        return cell;
+    };
+    const auto bursts = [&] {
+        int n = 0;
+        for (Engine::Transform* child : board->transform()->children()) {
+            n += child->gameObject()->name == "IceBurst(Clone)" ? 1 : 0;
+        }
+        return n;
+    };
+
+    iceOn(0, 0)->ApplyDamage(1, GXProto::PZGameBlock::DestroyType::AreaClear, false);
+    EXPECT_EQ(iceIcon.icon->delayedDestroyingObjs.size(), 1u) << "the centre flies to the tiles' goal";
+    EXPECT_TRUE(redIcon.icon->delayedDestroyingObjs.empty()) << "and to no other goal";
+    EXPECT_EQ(bursts(), 1) << "the tile's own effect plays where it was";
+    iceOn(1, 0)->ApplyDamage(1, GXProto::PZGameBlock::DestroyType::AreaClear, true);
+    EXPECT_EQ(iceIcon.icon->delayedDestroyingObjs.size(), 1u) << "a silent hit sends nothing";
+    EXPECT_EQ(bursts(), 1);
+
+    // With the goals not in use nothing is an objective and nothing flies.
+    board->useGoals = false;
+    GXProto::PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    EXPECT_EQ(red->FindGoalIcon(), nullptr);
+    EXPECT_FALSE(red->IsAnObjective(false));
+    iceOn(2, 0)->ApplyDamage(1, GXProto::PZGameBlock::DestroyType::AreaClear, false);
+    EXPECT_EQ(iceIcon.icon->delayedDestroyingObjs.size(), 1u);
+    board->useGoals = true;
+    EXPECT_EQ(red->FindGoalIcon(), redIcon.icon);
+    EXPECT_TRUE(red->IsAnObjective(false));
+}
+
 TEST(ObjectiveFlights, AnItemFliesToTheTopPanelsItemCounter) {
     Engine::Testing::World world;
     GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
