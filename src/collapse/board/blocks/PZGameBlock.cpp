@@ -22,6 +22,8 @@ void PZGameBlock::ChangeGemType(GemType newType) {
     } else {
         _SetGemModifier(gemModifier(), true);
     }
+    // The new kind's points and picture: a gem turned into a power piece scores as one.
+    SetupBlock();
 }
 
 bool PZGameBlock::DoGemTypesMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType) {

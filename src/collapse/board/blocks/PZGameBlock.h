@@ -98,7 +98,8 @@ public:
     // Set while the block is kept out of view until the fill shows it.
     bool hidden = false;
 
-    // Takes the gem type (and keeps a modifier only when the new type can carry it).
+    // Takes the gem type (and keeps a modifier only when the new type can carry it), then sets
+    // the block up for it (points, picture).
     virtual void ChangeGemType(GemType newType);
     // Kept as the board calls it; the value is not applied.
     void SetColorOverride(std::optional<GemType>) {}
