@@ -174,8 +174,9 @@ public:
     // The block's level keys of its cell ("gridcell<index>_Block_startingCounter"), then its
     // set-up; a placeholder hides its picture.
     virtual void Deserialize(const Engine::Json::Object& map, int gridcellIndex);
-    // The invalid-tap flash: the picture's green channel dips and comes back over 0.3 s.
-    void ShowInvalidClick();
+    // The invalid-tap flash: the picture's green channel dips and comes back over 0.3 s (the
+    // connected obstacle pieces never show it).
+    virtual void ShowInvalidClick();
     // The green channel of the flash now: 1 outside it.
     float InvalidClickGreen() const;
     // Run when a fall or a move reaches its end.
