@@ -73,6 +73,26 @@ TEST(BlockMotion, SilentFallsAndDelays) {
     EXPECT_LT(late->transform()->localPosition().y, 100.0f);
 }
 
+// A silent fall skips the landing but not the arrival.
+TEST(BlockMotion, ASilentFallStillArrives) {
+    struct CountingBlock : PZGameBlock {
+        int arrivals = 0;
+        void OnBlockMoved() override {
+            ++arrivals;
+            PZGameBlock::OnBlockMoved();
+        }
+    };
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    auto* quiet = Engine::GameObject::Create("Block")->AddComponent<CountingBlock>();
+    quiet->transform()->SetPosition({0, 100, 0});
+    quiet->FallTo(Engine::Vector3{0, 10, 0}, true, 0);
+    EXPECT_EQ(quiet->arrivals, 1);
+    EXPECT_EQ(quiet->landings, 0);
+    quiet->FinishFalling();
+    EXPECT_EQ(quiet->arrivals, 1) << "nothing queued, nothing arrives";
+}
+
 TEST(BlockMotion, TheDropsColumnsStartOneWaterfallStepApart) {
     for (float waterfall : {0.0f, 0.2f}) {
         Engine::Testing::World world;

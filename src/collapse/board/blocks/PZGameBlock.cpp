@@ -126,6 +126,7 @@ void PZGameBlock::FinishFalling() {
     const Engine::Vector3 p = transform()->localPosition();
     transform()->SetLocalPosition({d.x, d.y, p.z});
     fallWaypoints.clear();
+    OnBlockMoved();
 }
 
 void PZGameBlock::StepFall(float step) {

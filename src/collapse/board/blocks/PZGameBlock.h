@@ -121,7 +121,7 @@ public:
         initialFallDelay = delay;
         Engine::SetResting(*this, false);
     }
-    // Puts the block at the end of its fall at once (no landing).
+    // Puts the block at the end of its fall at once (no landing, but the arrival runs).
     void FinishFalling();
     bool IsDropping() const { return !fallWaypoints.empty(); }
     // One fixed step of a fall under the driver's gravity (single precision); the block lands
