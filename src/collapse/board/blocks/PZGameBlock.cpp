@@ -11,6 +11,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 
 namespace GXProto {
@@ -118,6 +119,23 @@ void PZGameBlock::FallTo(const PZGameGridCell* cell, bool silent, float initialD
     FallTo(cell->transform()->position() + GetPositionOffset(), silent, initialDelay);
 }
 
+void PZGameBlock::SetInitialFallDelay(float delay) {
+    initialFallDelay = delay;
+    Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    if (delay > 0 && !everStartedFalling) {
+        if (image && image->enabled()) {
+            image->SetEnabled(false);
+            hiddenForFallDelay_ = true;
+        }
+    } else if (delay <= 0 && hiddenForFallDelay_) {
+        hiddenForFallDelay_ = false;
+        if (image) {
+            image->SetEnabled(true);
+        }
+    }
+    Engine::SetResting(*this, false);
+}
+
 void PZGameBlock::FinishFalling() {
     if (fallWaypoints.empty()) {
         return;
@@ -132,6 +150,12 @@ void PZGameBlock::FinishFalling() {
 void PZGameBlock::StepFall(float step) {
     if (initialFallDelay > 0) {
         initialFallDelay -= step;
+        if (initialFallDelay <= 0 && hiddenForFallDelay_) {
+            hiddenForFallDelay_ = false;
+            if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+                image->SetEnabled(true);
+            }
+        }
         return;
     }
     everStartedFalling = true;

@@ -117,10 +117,8 @@ public:
     // Queues a fall to a world point (silent: finished at once).
     virtual void FallTo(Engine::Vector3 point, bool silent, float initialDelay);
     void FallTo(const PZGameGridCell* cell, bool silent, float initialDelay);
-    void SetInitialFallDelay(float delay) {
-        initialFallDelay = delay;
-        Engine::SetResting(*this, false);
-    }
+    // A new block that waits to fall is hidden until its wait is over.
+    void SetInitialFallDelay(float delay);
     // Puts the block at the end of its fall at once (no landing, but the arrival runs).
     void FinishFalling();
     bool IsDropping() const { return !fallWaypoints.empty(); }
@@ -143,6 +141,8 @@ public:
     Engine::Vector2 velocity{0, 0};
     float initialFallDelay = 0;
     bool everStartedFalling = false;
+    // The picture was switched off for the wait (and only then is it switched back on).
+    bool hiddenForFallDelay_ = false;
     // Landings so far.
     int landings = 0;
     // The landing: the springs get their bounce force and the vertical shake starts.
