@@ -166,6 +166,13 @@ TEST(LayeredObstacles, AReshuffleKeepsACrateInItsCellWithItsLayers) {
 
 // ---- overlay tiles ----------------------------------------------------------------------------
 
+// A tile of the kind's template in the top-left cell of a 3 x 3 board, over a red gem.
+template <class T> T* TileOverARedGem(const std::string& kind) {
+    CollapseTest::RegisterObstacleTemplates();
+    PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+    return CollapseTest::MakeTile<T>(board, 0, 0, kind);
+}
+
 TEST(OverlayTiles, ACoveredBlockTakesNoPartUntilTheTileBreaks) {
     struct Case {
         const char* kind;
@@ -173,9 +180,7 @@ TEST(OverlayTiles, ACoveredBlockTakesNoPartUntilTheTileBreaks) {
     };
     for (const Case& c : {Case{"Cage", false}, Case{"Ivy", true}, Case{"Wall", true}}) {
         Engine::Testing::World world;
-        CollapseTest::RegisterObstacleTemplates();
-        PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
-        PZGameGridCell* cell = CollapseTest::MakeTile<PZGameGridCell>(board, 0, 0, c.kind);
+        PZGameGridCell* cell = TileOverARedGem<PZGameGridCell>(c.kind);
         ASSERT_NE(cell, nullptr) << c.kind;
         PZGameBlock* gem = cell->block.Get();
         ASSERT_NE(gem, nullptr) << c.kind;
@@ -281,9 +286,7 @@ TEST(OverlayTiles, AWallWithoutAColourCountsEveryColourAndALevelCanTurnItsBarOff
 
 TEST(OverlayTiles, AWallShowsThePictureOfItsColourUntilItBreaks) {
     Engine::Testing::World world;
-    CollapseTest::RegisterObstacleTemplates();
-    PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
-    auto* wall = CollapseTest::MakeTile<PZGameGridCellWallTile>(board, 0, 0, "Wall");
+    auto* wall = TileOverARedGem<PZGameGridCellWallTile>("Wall");
     ASSERT_NE(wall, nullptr);
     for (int i = 0; i < 8; ++i) {
         wall->wallImages.push_back(Engine::Sprite::Create("wall" + std::to_string(i), {8, 8}));
@@ -302,9 +305,7 @@ TEST(OverlayTiles, AWallShowsThePictureOfItsColourUntilItBreaks) {
 
 TEST(OverlayTiles, ATravellingBubbleIsNotPopped) {
     Engine::Testing::World world;
-    CollapseTest::RegisterObstacleTemplates();
-    PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
-    auto* bubble = CollapseTest::MakeTile<PZGameGridCellBubbleTile>(board, 0, 0, "Bubble");
+    auto* bubble = TileOverARedGem<PZGameGridCellBubbleTile>("Bubble");
     ASSERT_NE(bubble, nullptr);
     PZGameBlock* gem = bubble->block.Get();
     bubble->MoveBubbleTo({40, 0, 0}, false);

@@ -178,23 +178,43 @@ TEST(ObjectiveFlights, AMetGoalsCheckWaitsForItsLabelToStepDown) {
     EXPECT_EQ(journey.lines, (std::vector<std::string>{"hud goal 0 2", "hud goal 0 1", "hud goal 0 0", "hud goal 0 complete"}));
 }
 
+// A level board in play whose goals are in use, with what a flight needs (the particle canvas,
+// the sprites holder, the effects controller) and one goal icon per goal on the goal panel.
+struct GoalsInPlay {
+    explicit GoalsInPlay(std::vector<GXGameGoal::GoalInfo> goals) {
+        board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+        CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        board->goals = std::move(goals);
+        board->useGoals = true;
+        Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+        Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+        Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+        icons.resize(board->goals.size());
+        panel = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
+        for (const GoalIconKit& kit : icons) {
+            panel->goalIcons.push_back(kit.icon);
+        }
+    }
+    static GXGameGoal::GoalInfo ThreeReds() {
+        GXGameGoal::GoalInfo reds;
+        reds.goalType = GXGameGoal::GoalType::ClearPieces;
+        reds.gemType = GXProto::GemType::Red;
+        reds.gemCount = 3;
+        return reds;
+    }
+    CollapseTest::Recorder host;
+    GXGameBoard* board = nullptr;
+    std::vector<GoalIconKit> icons;
+    GXProto::BattleGoalPanel* panel = nullptr;
+};
+
 TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) {
     Engine::Testing::World world;
-    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
-    CollapseTest::Recorder host;
-    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
-    GXGameGoal::GoalInfo reds;
-    reds.goalType = GXGameGoal::GoalType::ClearPieces;
-    reds.gemType = GXProto::GemType::Red;
-    reds.gemCount = 3;
-    board->goals = {reds};
-    board->useGoals = true;
-    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
-    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
-    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
-    GoalIconKit kit;
-    auto* panel = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
-    panel->goalIcons = {kit.icon};
+    const GXGameGoal::GoalInfo reds = GoalsInPlay::ThreeReds();
+    GoalsInPlay level({reds});
+    GXGameBoard* board = level.board;
+    GoalIconKit& kit = level.icons[0];
+    GXProto::BattleGoalPanel* panel = level.panel;
     kit.icon->UpdateIcon(reds, true);
     EXPECT_EQ(kit.label->text(), "3");
 
@@ -236,25 +256,14 @@ TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) 
 
 TEST(ObjectiveFlights, ADestroyedTileFliesItsCentreToItsGoalUnlessSilentAndNothingFliesWithoutGoalsInUse) {
     Engine::Testing::World world;
-    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
-    CollapseTest::Recorder host;
-    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
     GXGameGoal::GoalInfo ice;
     ice.goalType = GXGameGoal::GoalType::ClearTiles;
     ice.tileName = "GridCell_Ice";
     ice.tileCount = 2;
-    GXGameGoal::GoalInfo reds;
-    reds.goalType = GXGameGoal::GoalType::ClearPieces;
-    reds.gemType = GXProto::GemType::Red;
-    reds.gemCount = 3;
-    board->goals = {reds, ice};
-    board->useGoals = true;
-    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
-    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
-    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
-    GoalIconKit redIcon, iceIcon;
-    auto* panel = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
-    panel->goalIcons = {redIcon.icon, iceIcon.icon};
+    GoalsInPlay level({GoalsInPlay::ThreeReds(), ice});
+    GXGameBoard* board = level.board;
+    const GoalIconKit& redIcon = level.icons[0];
+    const GoalIconKit& iceIcon = level.icons[1];
     // Board effects are off unless the host lets them play.
     PZGame::gemEffectsAllowed = [] { return true; };
     struct Restore {
