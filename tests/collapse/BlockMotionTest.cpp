@@ -9,6 +9,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resting.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -71,6 +72,60 @@ TEST(BlockMotion, SilentFallsAndDelays) {
     late->StepFall(0.02f);
     late->StepFall(0.02f);
     EXPECT_LT(late->transform()->localPosition().y, 100.0f);
+}
+
+// A silent fall skips the landing but not the arrival.
+TEST(BlockMotion, ASilentFallStillArrives) {
+    struct CountingBlock : PZGameBlock {
+        int arrivals = 0;
+        void OnBlockMoved() override {
+            ++arrivals;
+            PZGameBlock::OnBlockMoved();
+        }
+    };
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    auto* quiet = Engine::GameObject::Create("Block")->AddComponent<CountingBlock>();
+    quiet->transform()->SetPosition({0, 100, 0});
+    quiet->FallTo(Engine::Vector3{0, 10, 0}, true, 0);
+    EXPECT_EQ(quiet->arrivals, 1);
+    EXPECT_EQ(quiet->landings, 0);
+    quiet->FinishFalling();
+    EXPECT_EQ(quiet->arrivals, 1) << "nothing queued, nothing arrives";
+}
+
+// A new block waiting its turn to fall is not shown where it waits, and shows again when the wait
+// is over; a block that has fallen before, or was hidden already, keeps its picture as it was.
+TEST(BlockMotion, ANewBlockWaitingToFallStaysHidden) {
+    Engine::Testing::World world;
+    Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    struct Case {
+        const char* name;
+        bool startedBefore;
+        bool shownBefore;
+    };
+    for (const Case& c : {Case{"new", false, true}, Case{"already fallen", true, true}, Case{"hidden", false, false}}) {
+        PZGameBlock* block = LooseBlock(0, 100);
+        Engine::Image* image = block->gameObject()->AddComponent<Engine::Image>();
+        image->SetEnabled(c.shownBefore);
+        block->everStartedFalling = c.startedBefore;
+        block->FallTo(Engine::Vector3{0, 0, 0}, false, 0.05f);
+        EXPECT_EQ(image->enabled(), c.shownBefore && c.startedBefore) << c.name;
+        for (int n = 0; n < 2; ++n) {
+            block->StepFall(0.02f);
+            EXPECT_EQ(image->enabled(), c.shownBefore && c.startedBefore) << c.name << " " << n;
+        }
+        block->StepFall(0.02f);
+        EXPECT_EQ(image->enabled(), c.shownBefore) << c.name << ": the wait is over";
+        EXPECT_EQ(block->transform()->localPosition().y, 100.0f) << c.name << ": it falls from the next step";
+    }
+    // A wait called off before it runs out shows the block again.
+    PZGameBlock* block = LooseBlock(0, 100);
+    Engine::Image* image = block->gameObject()->AddComponent<Engine::Image>();
+    block->SetInitialFallDelay(1);
+    EXPECT_FALSE(image->enabled());
+    block->SetInitialFallDelay(0);
+    EXPECT_TRUE(image->enabled());
 }
 
 TEST(BlockMotion, TheDropsColumnsStartOneWaterfallStepApart) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "BoardKit.h"
 #include "PlayKit.h"
@@ -18,6 +19,7 @@
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/components/Render.h"
 #include "engine/objects/Resources.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
@@ -175,6 +177,107 @@ TEST(GridCells, AddressesCountersAndLevelKeys) {
     EXPECT_FALSE(board->IsOutside(5, 5)); // no cell is not outside
     EXPECT_TRUE(board->ShouldGridCellBeFilled(1, 2, nullptr)); // only a pass-through cell above
     EXPECT_FALSE(board->ShouldGridCellBeFilled(2, 2, nullptr)); // below a cell that blocks
+}
+
+// A tile cell with counter pictures (or frames) and a counter label, on its own.
+struct TileCell {
+    PZGameGridCell* cell = nullptr;
+    Engine::Image* image = nullptr;
+    Engine::Text* label = nullptr;
+    TileCell(int pictures, int starting) {
+        Engine::GameObject* object = Engine::GameObject::Create("GridCell_Tile");
+        cell = object->AddComponent<PZGameGridCell>();
+        image = Engine::GameObject::Create("Tile", object->transform())->AddComponent<Engine::Image>();
+        label = Engine::GameObject::Create("Counter", object->transform())->AddComponent<Engine::Text>();
+        cell->tileImage = image;
+        cell->counterLabel = label;
+        for (int i = 0; i < pictures; ++i) {
+            cell->tileSprites.push_back(Engine::Sprite::Create("step" + std::to_string(i), {8, 8}));
+        }
+        cell->maxCounter = -1;
+        cell->startingCounter = starting;
+    }
+    // The picture shown at this counter: its index in the list, -1 while the image is off.
+    int Shown(int counter) {
+        cell->SetCurrCounter(counter);
+        cell->SetupSprite();
+        if (!image->enabled()) {
+            return -1;
+        }
+        for (std::size_t i = 0; i < cell->tileSprites.size(); ++i) {
+            if (image->sprite() == cell->tileSprites[i]) {
+                return int(i);
+            }
+        }
+        return -2;
+    }
+};
+
+TEST(GridCells, TilePicturesFollowTheDamageTakenAndGoWithTheLastStep) {
+    struct Case {
+        int pictures, starting;
+        std::vector<int> counters, shown;
+    };
+    const Case cases[] = {
+        {4, 3, {3, 2, 1, 0}, {0, 1, 2, -1}},
+        // Fewer steps than pictures: the tile starts further along the list.
+        {4, 1, {1, 0}, {2, -1}},
+        // More steps than pictures: the damage is spread over them.
+        {2, 3, {3, 2, 1}, {0, 1, 1}},
+        // Past its starting steps (no upper bound) no picture fits.
+        {3, 2, {3}, {-1}},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        TileCell tile(c.pictures, c.starting);
+        for (std::size_t i = 0; i < c.counters.size(); ++i) {
+            EXPECT_EQ(tile.Shown(c.counters[i]), c.shown[i])
+                << c.pictures << " pictures, " << c.starting << " steps, counter " << c.counters[i];
+        }
+    }
+}
+
+TEST(GridCells, AnAnimatedTileRunsItsFramesAndNeverHides) {
+    Engine::Testing::World world;
+    TileCell tile(3, 0);
+    tile.cell->animateTileSprites = true;
+    tile.cell->animateTileSpritesFPS = 10;
+    EXPECT_EQ(tile.Shown(0), 0) << "a counter of 0 does not hide an animated tile";
+    std::vector<int> frames;
+    for (int i = 0; i < 12; ++i) {
+        world.StepSeconds(0.05f);
+        frames.push_back(tile.Shown(0));
+    }
+    EXPECT_NE(std::find(frames.begin(), frames.end(), 2), frames.end()) << "it reaches its last frame";
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), -1), 0);
+    // Backwards it wraps to the last frame.
+    tile.cell->animateTileSpritesFPS = -10;
+    tile.cell->animateTileSpritesFrame = 0.5f;
+    world.StepSeconds(0.1f);
+    EXPECT_GT(tile.cell->animateTileSpritesFrame, 1.0f);
+}
+
+TEST(GridCells, TheCounterLabelShowsAboveOneAndAtOneOrZeroOnlyWhenAsked) {
+    struct Case {
+        bool showHP, when1, when0;
+        int counter;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, false, false, 2, true},  {true, false, false, 1, false}, {true, true, false, 1, true},
+        {true, false, false, 0, false}, {true, false, true, 0, true},   {false, true, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        TileCell tile(0, 3);
+        tile.cell->showHP = c.showHP;
+        tile.cell->showHPWhen1 = c.when1;
+        tile.cell->showHPWhen0 = c.when0;
+        tile.cell->SetCurrCounter(c.counter);
+        tile.cell->SetupSprite();
+        EXPECT_EQ(tile.label->gameObject()->activeSelf(), c.shown) << "counter " << c.counter;
+        EXPECT_EQ(tile.label->text(), std::to_string(c.counter));
+    }
 }
 
 // Level 2 as the sample gives it: each cell takes its column's next entry in flat order; B2 holds

@@ -15,6 +15,7 @@
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleLayered.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 
 namespace {
 
@@ -165,6 +166,13 @@ TEST(LayeredObstacles, AReshuffleKeepsACrateInItsCellWithItsLayers) {
 
 // ---- overlay tiles ----------------------------------------------------------------------------
 
+// A tile of the kind's template in the top-left cell of a 3 x 3 board, over a red gem.
+template <class T> T* TileOverARedGem(const std::string& kind) {
+    CollapseTest::RegisterObstacleTemplates();
+    PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
+    return CollapseTest::MakeTile<T>(board, 0, 0, kind);
+}
+
 TEST(OverlayTiles, ACoveredBlockTakesNoPartUntilTheTileBreaks) {
     struct Case {
         const char* kind;
@@ -172,9 +180,7 @@ TEST(OverlayTiles, ACoveredBlockTakesNoPartUntilTheTileBreaks) {
     };
     for (const Case& c : {Case{"Cage", false}, Case{"Ivy", true}, Case{"Wall", true}}) {
         Engine::Testing::World world;
-        CollapseTest::RegisterObstacleTemplates();
-        PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
-        PZGameGridCell* cell = CollapseTest::MakeTile<PZGameGridCell>(board, 0, 0, c.kind);
+        PZGameGridCell* cell = TileOverARedGem<PZGameGridCell>(c.kind);
         ASSERT_NE(cell, nullptr) << c.kind;
         PZGameBlock* gem = cell->block.Get();
         ASSERT_NE(gem, nullptr) << c.kind;
@@ -271,13 +277,35 @@ TEST(OverlayTiles, AWallWithoutAColourCountsEveryColourAndALevelCanTurnItsBarOff
     EXPECT_FALSE(wall->showHealthBar);
     driver->onBlockDestroyed.Invoke(board->GetGridCell(1, 1)->block.Get(), DestroyType::ColorMatch, false);
     EXPECT_EQ(wall->CurrCounter(), 1);
+    EXPECT_FLOAT_EQ(wall->healthBarFillAmount, 2.0f / 3.0f);
+    // Any other road that wears the wall down fills its bar too.
+    EXPECT_TRUE(wall->DestroyGridCell(nullptr, 0, DestroyType::AreaClear, false));
+    EXPECT_TRUE(wall->isDestroyed);
+    EXPECT_FLOAT_EQ(wall->healthBarFillAmount, 1.0f);
+}
+
+TEST(OverlayTiles, AWallShowsThePictureOfItsColourUntilItBreaks) {
+    Engine::Testing::World world;
+    auto* wall = TileOverARedGem<PZGameGridCellWallTile>("Wall");
+    ASSERT_NE(wall, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        wall->wallImages.push_back(Engine::Sprite::Create("wall" + std::to_string(i), {8, 8}));
+    }
+    wall->maxCounter = wall->startingCounter = 2;
+    wall->SetCurrCounter(2);
+    wall->wallColor = GemType::Blue;
+    wall->SetupSprite();
+    ASSERT_TRUE(wall->tileImage->enabled());
+    EXPECT_EQ(wall->tileImage->sprite(), wall->wallImages[3]) << "1 + blue's sprite row";
+    wall->DestroyGridCell(nullptr, 0, DestroyType::AreaClear, false);
+    EXPECT_EQ(wall->tileImage->sprite(), wall->wallImages[3]);
+    wall->DestroyGridCell(nullptr, 0, DestroyType::AreaClear, false);
+    EXPECT_FALSE(wall->tileImage->enabled()) << "gone with its last point";
 }
 
 TEST(OverlayTiles, ATravellingBubbleIsNotPopped) {
     Engine::Testing::World world;
-    CollapseTest::RegisterObstacleTemplates();
-    PZGameBoard* board = CollapseTest::BoardFromPicture("R../.../...");
-    auto* bubble = CollapseTest::MakeTile<PZGameGridCellBubbleTile>(board, 0, 0, "Bubble");
+    auto* bubble = TileOverARedGem<PZGameGridCellBubbleTile>("Bubble");
     ASSERT_NE(bubble, nullptr);
     PZGameBlock* gem = bubble->block.Get();
     bubble->MoveBubbleTo({40, 0, 0}, false);

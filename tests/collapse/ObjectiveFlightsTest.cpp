@@ -185,23 +185,43 @@ TEST(ObjectiveFlights, AMetGoalsCheckWaitsForItsLabelToStepDown) {
     EXPECT_EQ(journey.lines, (std::vector<std::string>{"hud goal 0 2", "hud goal 0 1", "hud goal 0 0", "hud goal 0 complete"}));
 }
 
+// A level board in play whose goals are in use, with what a flight needs (the particle canvas,
+// the sprites holder, the effects controller) and one goal icon per goal on the goal panel.
+struct GoalsInPlay {
+    explicit GoalsInPlay(std::vector<GXGameGoal::GoalInfo> goals) {
+        board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
+        CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        board->goals = std::move(goals);
+        board->useGoals = true;
+        Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+        Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+        Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+        icons.resize(board->goals.size());
+        panel = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
+        for (const GoalIconKit& kit : icons) {
+            panel->goalIcons.push_back(kit.icon);
+        }
+    }
+    static GXGameGoal::GoalInfo ThreeReds() {
+        GXGameGoal::GoalInfo reds;
+        reds.goalType = GXGameGoal::GoalType::ClearPieces;
+        reds.gemType = GXProto::GemType::Red;
+        reds.gemCount = 3;
+        return reds;
+    }
+    CollapseTest::Recorder host;
+    GXGameBoard* board = nullptr;
+    std::vector<GoalIconKit> icons;
+    GXProto::BattleGoalPanel* panel = nullptr;
+};
+
 TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) {
     Engine::Testing::World world;
-    GXGameBoard* board = CollapseTest::BoardFromPicture<GXGameBoard>("RBG/GYP/BPY", ", \"maxMoves\": 3");
-    CollapseTest::Recorder host;
-    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
-    GXGameGoal::GoalInfo reds;
-    reds.goalType = GXGameGoal::GoalType::ClearPieces;
-    reds.gemType = GXProto::GemType::Red;
-    reds.gemCount = 3;
-    board->goals = {reds};
-    board->useGoals = true;
-    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
-    Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
-    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
-    GoalIconKit kit;
-    auto* panel = Engine::GameObject::Create("BattleGoalPanel")->AddComponent<GXProto::BattleGoalPanel>();
-    panel->goalIcons = {kit.icon};
+    const GXGameGoal::GoalInfo reds = GoalsInPlay::ThreeReds();
+    GoalsInPlay level({reds});
+    GXGameBoard* board = level.board;
+    GoalIconKit& kit = level.icons[0];
+    GXProto::BattleGoalPanel* panel = level.panel;
     kit.icon->UpdateIcon(reds, true);
     EXPECT_EQ(kit.label->text(), "3");
 
@@ -239,6 +259,61 @@ TEST(ObjectiveFlights, ACollectedPieceFliesToItsGoalIconAndItsCountLandsWithIt) 
     EXPECT_FALSE(kit.icon->IsBusy()) << "removed at the end of its 0.5 s";
     kit.icon->SetQuantityText(true, 1, 3, "{0}", false);
     EXPECT_EQ(kit.label->text(), "2");
+}
+
+TEST(ObjectiveFlights, ADestroyedTileFliesItsCentreToItsGoalUnlessSilentAndNothingFliesWithoutGoalsInUse) {
+    Engine::Testing::World world;
+    GXGameGoal::GoalInfo ice;
+    ice.goalType = GXGameGoal::GoalType::ClearTiles;
+    ice.tileName = "GridCell_Ice";
+    ice.tileCount = 2;
+    GoalsInPlay level({GoalsInPlay::ThreeReds(), ice});
+    GXGameBoard* board = level.board;
+    const GoalIconKit& redIcon = level.icons[0];
+    const GoalIconKit& iceIcon = level.icons[1];
+    // Board effects are off unless the host lets them play.
+    PZGame::gemEffectsAllowed = [] { return true; };
+    struct Restore {
+        ~Restore() { PZGame::gemEffectsAllowed = nullptr; }
+    } restore;
+    Engine::GameObject* iceTemplate = Engine::GameObject::Create("GridCell_Ice");
+    Engine::GameObject* burst = Engine::GameObject::Create("IceBurst");
+    const auto iceOn = [&](int col, int row) {
+        GXProto::PZGameGridCell* cell = board->GetGridCell(col, row);
+        cell->gridCellPrefab = iceTemplate;
+        cell->centerSprite = Engine::GameObject::Create("Centre", cell->transform())->AddComponent<Engine::Image>();
+        cell->destroyFxPrefab = burst;
+        cell->startingCounter = 1;
+        cell->maxCounter = 1;
+        cell->SetCurrCounter(1);
+        return cell;
+    };
+    const auto bursts = [&] {
+        int n = 0;
+        for (Engine::Transform* child : board->transform()->children()) {
+            n += child->gameObject()->name == "IceBurst(Clone)" ? 1 : 0;
+        }
+        return n;
+    };
+
+    iceOn(0, 0)->ApplyDamage(1, GXProto::PZGameBlock::DestroyType::AreaClear, false);
+    EXPECT_EQ(iceIcon.icon->delayedDestroyingObjs.size(), 1u) << "the centre flies to the tiles' goal";
+    EXPECT_TRUE(redIcon.icon->delayedDestroyingObjs.empty()) << "and to no other goal";
+    EXPECT_EQ(bursts(), 1) << "the tile's own effect plays where it was";
+    iceOn(1, 0)->ApplyDamage(1, GXProto::PZGameBlock::DestroyType::AreaClear, true);
+    EXPECT_EQ(iceIcon.icon->delayedDestroyingObjs.size(), 1u) << "a silent hit sends nothing";
+    EXPECT_EQ(bursts(), 1);
+
+    // With the goals not in use nothing is an objective and nothing flies.
+    board->useGoals = false;
+    GXProto::PZGameBlock* red = board->GetGridCell(0, 0)->block.Get();
+    EXPECT_EQ(red->FindGoalIcon(), nullptr);
+    EXPECT_FALSE(red->IsAnObjective(false));
+    iceOn(2, 0)->ApplyDamage(1, GXProto::PZGameBlock::DestroyType::AreaClear, false);
+    EXPECT_EQ(iceIcon.icon->delayedDestroyingObjs.size(), 1u);
+    board->useGoals = true;
+    EXPECT_EQ(red->FindGoalIcon(), redIcon.icon);
+    EXPECT_TRUE(red->IsAnObjective(false));
 }
 
 TEST(ObjectiveFlights, AnItemFliesToTheTopPanelsItemCounter) {

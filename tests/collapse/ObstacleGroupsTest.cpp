@@ -75,6 +75,23 @@ TEST(ObstacleGroups, AStoneGroupGoesWithAnyOfItsPiecesUnlessSilently) {
     }
 }
 
+TEST(ObstacleGroups, ConnectedPiecesNeverFlashOrShake) {
+    Engine::Testing::World world;
+    Fixture f;
+    auto* billboard = CollapseTest::PlaceObstacle<PZGameBlockObstacleBillboard>(f.board, 0, 0, 3);
+    auto* stone = CollapseTest::PlaceObstacle<PZGameBlockObstacleStone>(f.board, 2, 2, 3);
+    auto* plain = CollapseTest::PlaceObstacle(f.board, 1, 1, 3);
+    PZGameBlockObstacle* pieces[] = {billboard, stone, plain};
+    for (PZGameBlockObstacle* o : pieces) {
+        o->shouldShakeWhenDamagedButNotDead = true;
+        o->gridCell->ShowInvalidClick();
+        EXPECT_FALSE(o->DestroyBlock(nullptr, 0, nullptr, DestroyType::AreaClear, true));
+    }
+    EXPECT_EQ(billboard->invalidClicks, 0);
+    EXPECT_EQ(stone->invalidClicks, 0);
+    EXPECT_EQ(plain->invalidClicks, 2) << "a plain obstacle flashes on the tap and shakes on the hit";
+}
+
 TEST(ObstacleGroups, AStonesPictureFollowsItsConnectionsAndItsStage) {
     Engine::Testing::World world;
     Fixture f;

@@ -598,6 +598,21 @@ TEST(ClearSequences, AColourIntoLineClearTurnsItsColourAndFiresEachNewPieceAfter
     EXPECT_EQ(driver->directionalGemCount, 0);
 }
 
+TEST(PowerPieces, AGemTurnedIntoAPieceScoresAsOne) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RGB/GYR/BGY");
+    GXGameBlock* red = At(board, 0, 0);
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->Points, 10);
+    board->ConvertGem(red, GemType::Power_ClearArea, GXProto::PZGameBlock::DestroyType::ColorClear);
+    EXPECT_EQ(red->powerEffectType, PET::ClearArea3x3);
+    EXPECT_EQ(red->Points, 50) << "the piece's own row";
+    red->ChangeGemType(GemType::Blue);
+    EXPECT_EQ(red->Points, 10);
+    EXPECT_EQ(red->powerEffectType, PET::None);
+}
+
 TEST(ClearSequences, AColourClearWithoutItsColourLeavesTheTurnColouringAsItFoundIt) {
     GemRows rows;
     Engine::Testing::World world;

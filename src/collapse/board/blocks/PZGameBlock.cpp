@@ -11,6 +11,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 
 namespace GXProto {
@@ -22,6 +23,8 @@ void PZGameBlock::ChangeGemType(GemType newType) {
     } else {
         _SetGemModifier(gemModifier(), true);
     }
+    // The new kind's points and picture: a gem turned into a power piece scores as one.
+    SetupBlock();
 }
 
 bool PZGameBlock::DoGemTypesMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType) {
@@ -116,6 +119,23 @@ void PZGameBlock::FallTo(const PZGameGridCell* cell, bool silent, float initialD
     FallTo(cell->transform()->position() + GetPositionOffset(), silent, initialDelay);
 }
 
+void PZGameBlock::SetInitialFallDelay(float delay) {
+    initialFallDelay = delay;
+    Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+    if (delay > 0 && !everStartedFalling) {
+        if (image && image->enabled()) {
+            image->SetEnabled(false);
+            hiddenForFallDelay_ = true;
+        }
+    } else if (delay <= 0 && hiddenForFallDelay_) {
+        hiddenForFallDelay_ = false;
+        if (image) {
+            image->SetEnabled(true);
+        }
+    }
+    Engine::SetResting(*this, false);
+}
+
 void PZGameBlock::FinishFalling() {
     if (fallWaypoints.empty()) {
         return;
@@ -124,13 +144,19 @@ void PZGameBlock::FinishFalling() {
     const Engine::Vector3 p = transform()->localPosition();
     transform()->SetLocalPosition({d.x, d.y, p.z});
     fallWaypoints.clear();
-    // Landed at once: a block holding input while it fell must let go here too.
+    // Landed at once: set up where it lands, and a block holding input while it fell lets go.
     OnBlockMoved();
 }
 
 void PZGameBlock::StepFall(float step) {
     if (initialFallDelay > 0) {
         initialFallDelay -= step;
+        if (initialFallDelay <= 0 && hiddenForFallDelay_) {
+            hiddenForFallDelay_ = false;
+            if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+                image->SetEnabled(true);
+            }
+        }
         return;
     }
     everStartedFalling = true;

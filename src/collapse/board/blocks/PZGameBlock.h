@@ -98,7 +98,8 @@ public:
     // Set while the block is kept out of view until the fill shows it.
     bool hidden = false;
 
-    // Takes the gem type (and keeps a modifier only when the new type can carry it).
+    // Takes the gem type (and keeps a modifier only when the new type can carry it), then sets
+    // the block up for it (points, picture).
     virtual void ChangeGemType(GemType newType);
     // Kept as the board calls it; the value is not applied.
     void SetColorOverride(std::optional<GemType>) {}
@@ -116,11 +117,9 @@ public:
     // Queues a fall to a world point (silent: finished at once).
     virtual void FallTo(Engine::Vector3 point, bool silent, float initialDelay);
     void FallTo(const PZGameGridCell* cell, bool silent, float initialDelay);
-    void SetInitialFallDelay(float delay) {
-        initialFallDelay = delay;
-        Engine::SetResting(*this, false);
-    }
-    // Puts the block at the end of its fall at once (no landing).
+    // A new block that waits to fall is hidden until its wait is over.
+    void SetInitialFallDelay(float delay);
+    // Puts the block at the end of its fall at once (no landing, but the arrival runs).
     void FinishFalling();
     bool IsDropping() const { return !fallWaypoints.empty(); }
     // One fixed step of a fall under the driver's gravity (single precision); the block lands
@@ -142,6 +141,8 @@ public:
     Engine::Vector2 velocity{0, 0};
     float initialFallDelay = 0;
     bool everStartedFalling = false;
+    // The picture was switched off for the wait (and only then is it switched back on).
+    bool hiddenForFallDelay_ = false;
     // Landings so far.
     int landings = 0;
     // The landing: the springs get their bounce force and the vertical shake starts.
@@ -173,8 +174,9 @@ public:
     // The block's level keys of its cell ("gridcell<index>_Block_startingCounter"), then its
     // set-up; a placeholder hides its picture.
     virtual void Deserialize(const Engine::Json::Object& map, int gridcellIndex);
-    // The invalid-tap flash: the picture's green channel dips and comes back over 0.3 s.
-    void ShowInvalidClick();
+    // The invalid-tap flash: the picture's green channel dips and comes back over 0.3 s (the
+    // connected obstacle pieces never show it).
+    virtual void ShowInvalidClick();
     // The green channel of the flash now: 1 outside it.
     float InvalidClickGreen() const;
     // Run when a fall or a move reaches its end; a block that held input while falling lets go.

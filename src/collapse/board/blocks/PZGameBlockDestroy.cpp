@@ -333,7 +333,7 @@ bool Counts(const GXGameGoal::GoalInfo& goal, const PZGameBlock& block) {
 
 bool PZGameBlock::IsAnObjective(bool ignoreIfGoalComplete) const {
     const GXGameBoard* board = GXGameBoard::Instance();
-    if (!board) {
+    if (!board || !board->useGoals) {
         return false;
     }
     for (const auto& goal : board->goals) {
@@ -346,7 +346,7 @@ bool PZGameBlock::IsAnObjective(bool ignoreIfGoalComplete) const {
 
 BattleCounterIcon* PZGameBlock::FindGoalIcon() const {
     const GXGameBoard* board = GXGameBoard::Instance();
-    if (!board || !BattleGoalPanel::HasInstance()) {
+    if (!board || !board->useGoals || !BattleGoalPanel::HasInstance()) {
         return nullptr;
     }
     const auto& icons = BattleGoalPanel::Instance()->goalIcons;

@@ -216,6 +216,7 @@ void PZGameGridCell::Deserialize(const Engine::Json::Object& map) {
             }
         }
     }
+    SetupSprite();
 }
 
 PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock, const std::string& gemID,

@@ -189,9 +189,23 @@ public:
     // ---- picture and feedback -------------------------------------------------------------------
     // The tile's points from the tile table row of its template's name (no row: 0).
     void SetupPoints();
-    // The tile's picture: shown while its counter lasts; the counter label tells what is left.
-    void SetupSprite();
+    // The tile's picture: with counter pictures the one for the damage taken (none once the
+    // counter is gone), else the animation's frame; a tile without pictures shows its plain image
+    // while its counter lasts. The counter label follows.
+    virtual void SetupSprite();
+    // The counter label: shown above 1 (at 1 and at 0 only when asked), with the counter.
+    virtual void UpdateText();
+    // Fits the tile picture into the tile image's first rectangle, unless told not to.
+    void FixImageAspect();
+    // The centre piece's object: what flies to a cleared-tiles goal.
+    Engine::GameObject* GetObjectivePrefab() const { return centerSprite ? centerSprite->gameObject() : nullptr; }
+    // A copy of the template flies to every cleared-tiles goal of this tile on the level board.
+    void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab);
+    void SpawnDestroyFX();
+    void Awake() override;
     void Start() override;
+    // The animated tile's frames.
+    void Update() override;
     void Select(int) { selected = true; }
     void Unselect(int) { selected = false; }
     void ShowInvalidClick();
@@ -208,7 +222,22 @@ public:
     bool selected = false;
     float sortValue = 0;
     Engine::Ref<Engine::Image> tileImage;
-    Engine::Ref<Engine::Text> counterText;
+    Engine::Ref<Engine::Text> counterLabel;
+    // One picture per damage step, or the frames of an animated tile.
+    std::vector<std::shared_ptr<Engine::Sprite>> tileSprites;
+    bool animateTileSprites = false;
+    // Frames per second; a negative rate plays backwards.
+    float animateTileSpritesFPS = 3;
+    float animateTileSpritesFrame = 0;
+    bool dontFixSpriteAspect = true;
+    bool spriteFitToWidth = false;
+    bool showHP = true;
+    bool showHPWhen1 = false;
+    bool showHPWhen0 = false;
+    // Shown at the cell when its tile is destroyed.
+    Engine::Ref<Engine::GameObject> destroyFxPrefab;
+    // The tile image's rectangle when the cell was made: what its pictures are fitted into.
+    Engine::Rect origImageRect;
 
     // ---- pointer input, to the driver ------------------------------------------------------------
     void OnPointerDown(Engine::PointerEventData& eventData) override;

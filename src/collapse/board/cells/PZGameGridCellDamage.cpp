@@ -1,16 +1,23 @@
 // The cell's tile damage (three roads), its picture and its pointer input.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "core/OrvUtils.h"
 #include "core/data/TileDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resting.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace GXProto {
@@ -47,6 +54,10 @@ void PZGameGridCell::ApplyDamage(int damageAmount, DestroyType destroyType, bool
     SetCurrCounter(std::max(0, old - damageAmount));
     PZGameBoard* b = Board();
     if (old - damageAmount < 1 && b && !isDestroyed) {
+        if (!silent) {
+            SpawnObjectiveSprites(GetObjectivePrefab());
+            SpawnDestroyFX();
+        }
         b->OnTileDestroyed(this, destroyType, silent);
         SetDestroyed(true);
     }
@@ -125,10 +136,31 @@ void PZGameGridCell::ProcessAdjacentMatches(GemMatch* match, int matchIndex, boo
 
 // ---- picture ------------------------------------------------------------------------------------
 
+void PZGameGridCell::Awake() {
+    SetCurrCounter(startingCounter);
+    if (tileImage) {
+        if (const Engine::RectTransform* rect = Engine::AsRectTransform(tileImage->transform())) {
+            origImageRect = rect->rect();
+        }
+    }
+}
+
 void PZGameGridCell::Start() {
     Unselect(0);
     SetupSprite();
     SetupPoints();
+}
+
+void PZGameGridCell::Update() {
+    if (!animateTileSprites || animateTileSpritesFPS == 0) {
+        return;
+    }
+    SetupSprite();
+    const float count = float(tileSprites.size());
+    animateTileSpritesFrame += animateTileSpritesFPS * Engine::Time::deltaTime();
+    if (animateTileSpritesFrame < 0 || animateTileSpritesFrame >= count) {
+        animateTileSpritesFrame = animateTileSpritesFPS < 0 ? count - 1 : 0;
+    }
 }
 
 void PZGameGridCell::SetupPoints() {
@@ -141,11 +173,75 @@ void PZGameGridCell::SetupPoints() {
 }
 
 void PZGameGridCell::SetupSprite() {
-    if (tileImage) {
+    const int count = int(tileSprites.size());
+    if (tileImage && startingCounter >= 1 && count >= 1) {
+        // The pictures run from intact to the last damage step; a tile with fewer steps than
+        // pictures starts further along the list.
+        const int n = std::min(startingCounter, count - 1);
+        const int offset = count - 1 - n;
+        int index = -1;
+        if (CurrCounter() >= 1) {
+            index = int(std::ceil((1.0f - float(CurrCounter()) / float(startingCounter)) * float(n))) + offset;
+        }
+        const bool shown = index >= 0 && index < count;
+        tileImage->SetEnabled(shown);
+        if (shown) {
+            tileImage->SetSprite(tileSprites[std::size_t(index)]);
+            FixImageAspect();
+        }
+    } else if (tileImage && animateTileSprites && count >= 1) {
+        // A position whose frame is not in the list starts again (the last frame's whole span
+        // shows: a position just past it still truncates to it).
+        if (animateTileSpritesFrame < 0 || animateTileSpritesFrame >= float(count)) {
+            animateTileSpritesFrame = 0;
+        }
+        tileImage->SetEnabled(true);
+        tileImage->SetSprite(tileSprites[std::size_t(int(animateTileSpritesFrame))]);
+        FixImageAspect();
+    } else if (tileImage && count == 0) {
+        // A tile without pictures of its own is its plain image, there while its counter lasts.
         tileImage->gameObject()->SetActive(CurrCounter() > 0 && !isDestroyed);
     }
-    if (counterText) {
-        counterText->SetText(CurrCounter() > 1 ? std::to_string(CurrCounter()) : std::string());
+    UpdateText();
+}
+
+void PZGameGridCell::UpdateText() {
+    if (!counterLabel) {
+        return;
+    }
+    const int c = CurrCounter();
+    const bool shown = showHP && (c > 1 || (c == 1 && showHPWhen1) || (c < 1 && showHPWhen0));
+    if (counterLabel->gameObject()) {
+        counterLabel->gameObject()->SetActive(shown);
+    }
+    counterLabel->SetText(std::to_string(c));
+}
+
+void PZGameGridCell::FixImageAspect() {
+    if (!dontFixSpriteAspect && tileImage) {
+        OrvCore::OrvUtils::FixImageAspect(tileImage.Get(), origImageRect, spriteFitToWidth);
+    }
+}
+
+void PZGameGridCell::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab) {
+    GXGameBoard* board = GXGameBoard::Instance();
+    if (!objectivePrefab || !board || !board->useGoals || !gridCellPrefab || !BattleGoalPanel::HasInstance()) {
+        return;
+    }
+    const auto& icons = BattleGoalPanel::Instance()->goalIcons;
+    for (std::size_t i = 0; i < board->goals.size(); ++i) {
+        const GXGameGoal::GoalInfo& goal = board->goals[i];
+        if (goal.goalType == GXGameGoal::GoalType::ClearTiles && goal.tileName && *goal.tileName == gridCellPrefab->name &&
+            i < icons.size() && icons[i]) {
+            board->StartRoutine(board->SpawnObjectiveSprite(objectivePrefab, icons[i].Get(), transform(),
+                                                            Engine::Color::white(), {0, 0, 0}, {}, {}, false));
+        }
+    }
+}
+
+void PZGameGridCell::SpawnDestroyFX() {
+    if (destroyFxPrefab && PZGame::HasInstance()) {
+        PZGame::Instance()->SpawnBoardVfx(transform()->position(), destroyFxPrefab.Get(), nullptr);
     }
 }
 

@@ -42,6 +42,11 @@ public:
     void HideGridCellsForShadowPrerender(bool hide) override;
     // The graphic sits at the middle of the four cells.
     void SetupRotatorSprite();
+    // The cell's picture, then the graphic's place.
+    void SetupSprite() override {
+        PZGameGridCell::SetupSprite();
+        SetupRotatorSprite();
+    }
     // The turn runs on the driver: a quarter turn of the four blocks.
     void OnEndTurn(bool matched) override;
     Engine::Routine RotateCoroutine();

@@ -109,6 +109,7 @@ void PZGameGridCellWallTile::Subscribe(bool on) {
 }
 
 void PZGameGridCellWallTile::Awake() {
+    PZGameGridCell::Awake();
     if (showHealthBar) {
         Subscribe(true);
     }
@@ -116,7 +117,7 @@ void PZGameGridCellWallTile::Awake() {
 
 void PZGameGridCellWallTile::Start() {
     PZGameGridCell::Start();
-    SetupWallSprite();
+    SetupSprite();
     ShowHealthBar(showHealthBar);
     usedBlocks.clear();
 }
@@ -132,14 +133,14 @@ void PZGameGridCellWallTile::Deserialize(const Engine::Json::Object& map) {
     try {
         if (auto group = OrvCore::RJUtils::TryLoadInt(map, prefix + "_WallTile_wallGroup")) {
             wallGroup = *group;
-            SetupWallSprite();
+            SetupSprite();
         }
     } catch (const std::exception&) {
     }
     try {
         if (Engine::Json::Member(map, prefix + "_WallTile_wallColor")) {
             wallColor = OrvCore::RJUtils::LoadEnum(map, prefix + "_WallTile_wallColor", wallColor);
-            SetupWallSprite();
+            SetupSprite();
         }
     } catch (const std::exception&) {
     }
@@ -208,11 +209,11 @@ void PZGameGridCellWallTile::ShowHealthBar(bool show) {
     }
 }
 
-void PZGameGridCellWallTile::SetupWallSprite() {
+void PZGameGridCellWallTile::SetupSprite() {
     const bool coloured = GemTypeExtension::IsColoredGem(wallColor);
     const int index = coloured ? 1 + SharedSpritesHolderGX::GetGemTypeIndex(wallColor, false) : 0;
-    if (tileImage && index >= 0 && index < int(wallImages.size()) && wallImages[std::size_t(index)]) {
-        tileImage->SetSprite(wallImages[std::size_t(index)]);
+    if (index >= 0 && index < int(wallImages.size()) && wallImages[std::size_t(index)]) {
+        tileSprites = {wallImages[std::size_t(index)]};
     }
     Engine::Color c = Engine::Color::white();
     if (coloured && SharedSpritesHolderGX::HasInstance()) {
@@ -224,11 +225,11 @@ void PZGameGridCellWallTile::SetupWallSprite() {
     if (healthBarBackground) {
         healthBarBackground->SetColor({c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a});
     }
-    SetupSprite();
+    PZGameGridCell::SetupSprite();
 }
 
 void PZGameGridCellWallTile::UpdateText() {
-    SetupSprite();
+    PZGameGridCell::UpdateText();
     healthBarFillAmount = startingCounter < 1 ? 1.0f : 1.0f - float(CurrCounter()) / float(startingCounter);
     if (healthBarFill) {
         healthBarFill->SetFillAmount(healthBarFillAmount);

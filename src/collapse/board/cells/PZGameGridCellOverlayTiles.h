@@ -64,8 +64,11 @@ public:
     // A gem destroyed anywhere on the board.
     void OnAnyBlockDestroyed(PZGameBlock* b, PZGameBlock::DestroyType destroyType, bool silent);
     void ShowHealthBar(bool show);
-    void SetupWallSprite();
-    void UpdateText();
+    // The wall's picture for its colour as its one tile picture, the bar's colours, then the
+    // cell's picture.
+    void SetupSprite() override;
+    // The cell's label, then the bar: it fills as the wall is worn down and goes with the wall.
+    void UpdateText() override;
     Engine::GameObject* OverlaySprite() const override { return wallSprite.Get(); }
 
 private:

@@ -269,7 +269,7 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         labelRect->SetSizeDelta({0, 0});
         Engine::Text* text = label->AddComponent<Engine::Text>();
         text->raycastTarget = false;
-        cell->counterText = text;
+        cell->counterLabel = text;
         cell->SetupSprite();
     }
     if (!cell) {

@@ -30,7 +30,7 @@ public:
     void SetupBillboardGroup(std::shared_ptr<Group> list);
     bool AreAllConnectedBillboardsDestroyed() const;
     void OnBeginTurn() override { SetupBillboardGroup(nullptr); }
-    void ShowInvalidClick() {}
+    void ShowInvalidClick() override {}
     void ChangeIconGemSpriteType();
     void SetupSprite() override;
     bool CanBeDestroyed(DestroyType destroyType, GemType matchGemType) const override;
@@ -58,7 +58,7 @@ public:
     void UpdateConnectedStoneSprites();
     void Update() override;
     void OnBeginTurn() override;
-    void ShowInvalidClick() {}
+    void ShowInvalidClick() override {}
     void ChangeIconGemSpriteType();
     void SetupSprite() override;
     bool DestroyBlock(GemMatch* match, int matchIndex, const BlockDestroyedCallback& callback, DestroyType destroyType,
