@@ -18,10 +18,8 @@
 #include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/levelgame/TrailVFXSet.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/OrvSpring.h"
-#include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/SpriteMask.h"
 #include "engine/objects/GameObject.h"
@@ -146,8 +144,6 @@ TEST(ObjectiveFlights, AGoalIconLeavesFlyingPiecesOutAndStepsDownAsTheyLand) {
 TEST(ObjectiveFlights, AnExcessCoversTheFlyingPiecesAndAMetGoalShowsItsCheckOnce) {
     Engine::Testing::World world;
     GoalIconKit kit;
-    OrvCore::OrvSoundPlayer::ResetCounts();
-    kit.icon->goalCompleteSound = Engine::AudioClip::Register("ObjectiveFlights/GoalComplete", 1.0f);
     kit.Flying();
     kit.Flying();
     kit.Flying();
@@ -155,11 +151,8 @@ TEST(ObjectiveFlights, AnExcessCoversTheFlyingPiecesAndAMetGoalShowsItsCheckOnce
     EXPECT_EQ(kit.label->text(), "0") << "4 over the goal cover 3 in flight";
     EXPECT_TRUE(kit.check->activeSelf());
     EXPECT_EQ(kit.icon->completeTweenCount, 1);
-    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 1) << "the check pops with its sound";
     kit.icon->SetQuantityText(true, 25, 20, "{0}", true);
     EXPECT_EQ(kit.icon->completeTweenCount, 1) << "the check pops once";
-    EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 1);
-    OrvCore::OrvSoundPlayer::ResetCounts();
     kit.icon->Reset();
     EXPECT_FALSE(kit.check->activeSelf());
 

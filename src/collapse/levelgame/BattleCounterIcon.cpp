@@ -445,9 +445,7 @@ void BattleGoalIcon::StartCompleteTween() {
         Engine::Journey::Log("hud goal " + std::to_string(goalIndex) + " complete");
     }
     if (goalCompleteSound) {
-        // Through the shared player, which sounds it (or records it) whether or not the icon's
-        // object has a source of its own.
-        OrvCore::OrvSoundPlayer::PlaySound(goalCompleteSound, true, false, false, 1.0f, 20, 1.0f);
+        OrvCore::OrvSoundPlayer::PlaySound(gameObject(), goalCompleteSound, true, false, false, 1.0f, 20, 1.0f);
     }
     Engine::TweenArgs check;
     check.scale = Engine::Vector3{1, 1, 1};
