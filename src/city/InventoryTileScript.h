@@ -8,6 +8,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/DateTime.h"
 
 namespace Engine {
@@ -75,7 +76,10 @@ private:
 class InventoryOpenController {
 public:
     static InventoryOpenController& Instance();
+    // Starts the opening on the screen manager.
     void GrabBag(std::shared_ptr<::GrabBag> bag);
+    // Holds the lock while the item modal goes and the screens settle, then pushes the bag screen.
+    Engine::Routine DoOpenGrabBag(std::shared_ptr<::GrabBag> bag);
     // Takes or releases this controller's one lock count; asking for the state it is in does nothing.
     void SetInputLock(bool lock);
     bool HoldsLock() const { return mInputLock; }
@@ -83,4 +87,6 @@ public:
 
 private:
     bool mInputLock = false;
+    // Expires with the controller: a routine still waiting then ends without touching it.
+    std::shared_ptr<char> mAlive = std::make_shared<char>();
 };
