@@ -21,6 +21,7 @@
 #include "city/views/CityCamController.h"
 #include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
+#include "city/views/NewBuildingPanel.h"
 #include "city/views/SlotView.h"
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -820,6 +821,23 @@ TEST_F(CityScene, TheUpgradePanelSoundsTheUpgradeAndTakesTheHighlightAway) {
         Frames(30);
         EXPECT_FALSE(label->isVignetteShown()) << c.how;
     }
+}
+
+// The new-building panel sounds the new building once it stands in the panel's plot.
+TEST_F(CityScene, TheNewBuildingPanelSoundsTheBuildingInItsPlot) {
+    Scene();
+    NewBuildingPanel::RegisterTemplate();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(NewBuildingPanel::infoSlotID, std::string("Slot_10_02"));
+    Push(NewBuildingPanel::kShortName, info);
+    auto* panel = dynamic_cast<NewBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    PlaceRigUnderConstruction();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    panel->OnJobHouseUpdated(OrvCore::JobHouseEventArgs{city->city.GetJobHouse("Slot_10_03")});
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty()) << "a building in another plot";
+    panel->OnJobHouseUpdated(OrvCore::JobHouseEventArgs{city->city.GetJobHouse("Slot_10_02")});
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"SFX_City_BuildingCreated"});
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "city/views/CityView.h"
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "core/OrvPlatform.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
@@ -108,6 +109,7 @@ Engine::GameObject* BuildPanel() {
     script->MaxLockParent.Reset(max);
     tile->SetActive(false);
     panel->TilePrefab.Reset(script);
+    panel->createBldgSound = Engine::AudioClip::Named("SFX_City_BuildingCreated");
     panel->frameRoot.Reset(frameRoot);
     panel->contentRoot.Reset(content);
     return root;
@@ -331,6 +333,7 @@ void NewBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args)
     if (CityView::HasInstance()) {
         CityView::Instance()->CreateNewBuildingAtSlot(SlotId, args);
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(createBldgSound);
     PopToThisAndCloseOnFocus();
     if (TutorialController::IsFTUEComplete()) {
         Orv::OrvPlatform::EnableLocalPushNotification();

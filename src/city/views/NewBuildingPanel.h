@@ -3,6 +3,7 @@
 // pays through the shortfall popup and asks the server for a timed construction; the panel closes
 // onto the new building's menu once the building stands in the plot.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupContentScreen.h"
 
+namespace Engine {
+struct AudioClip;
+}
 class NewBuildingPanel;
 
 class NewBuildingPanelTile : public Engine::Behaviour {
@@ -61,6 +65,8 @@ public:
     bool hasFocus = false, closeOnFocus = false;
     Engine::Ref<Engine::GameObject> ScrollView;
     Engine::Ref<NewBuildingPanelTile> TilePrefab;
+    // The new building stands in the slot.
+    std::shared_ptr<Engine::AudioClip> createBldgSound;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
