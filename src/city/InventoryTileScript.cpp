@@ -151,13 +151,17 @@ long long InventoryTileScript::TicketRestoreSeconds() {
                                 OrvCore::RJClockUtils::ServerTimeUtc());
 }
 
+bool InventoryTileScript::IsFightTicketBankMax(const QFResourceData& resources) {
+    return resources.FightCardGenericCurrency() >= FightCardParamsDataManager::Instance().FightCardTicketMax;
+}
+
 void InventoryTileScript::UpdateFightCardTicket() {
     const QFResourceData* resources = Resources();
     if (!resources || !regenCurrency) {
         return;
     }
     // Tickets come back all at once on the fight card's restore date.
-    const bool max = resources->IsCurrencyAtCapacity(regenCurrency->ID());
+    const bool max = IsFightTicketBankMax(*resources);
     UpdateRegenLabels(max, max ? 0 : int(TicketRestoreSeconds()));
 }
 

@@ -22,6 +22,7 @@ class TextLabel;
 class BoostData;
 class CurrencyData;
 class GrabBag;
+class QFResourceData;
 
 class InventoryTileScript : public Engine::Behaviour {
 public:
@@ -64,6 +65,8 @@ public:
     // Whole seconds until the fight tickets are restored, 0 once the restore time has passed.
     static long long TicketRestoreSeconds(Engine::DateTime restore, Engine::DateTime now);
     static long long TicketRestoreSeconds();
+    // The ticket bank is full: the player's fight tickets reach the fight card's ticket cap.
+    static bool IsFightTicketBankMax(const QFResourceData& resources);
     void UpdateRegenCurrency();
     void Update() override;
 

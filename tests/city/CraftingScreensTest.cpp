@@ -24,6 +24,7 @@
 #include "core/StackCountManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "fightcard/FightCardTables.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -456,6 +457,32 @@ TEST_F(CraftingScreens, ATilesRefillLabelShowsTheCapTheWaitOrNothing) {
             EXPECT_EQ(tile->HealthPack_Timer->text(), *c.text);
         }
     }
+}
+
+// The ticket bank is full when the player's fight tickets reach the fight card's cap, whatever
+// the ticket currency's own capacity says: the tile then shows the maximum, below it the wait.
+TEST_F(CraftingScreens, AFightTicketTileShowsTheMaximumAtTheFightCardsTicketCap) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+        {"CurrencyID": "FightCardGenericTicket", "CurrencyCategory": "FightCardToken"}])");
+    const CurrencyData* ticket = CurrencyDataManager::Instance().GetData("FightCardGenericTicket", true);
+    ASSERT_NE(ticket, nullptr);
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<InventoryTileScript>();
+    Engine::GameObject* timer = Engine::GameObject::Create("Timer");
+    tile->HealthPackTimerObject.Reset(timer);
+    tile->HealthPack_Timer.Reset(timer->AddComponent<Engine::Text>());
+    tile->Populate(ticket, 0, nullptr);
+    FightCardParamsDataManager& params = FightCardParamsDataManager::Instance();
+    const int savedMax = params.FightCardTicketMax;
+    params.FightCardTicketMax = 5;
+    const std::string max = OrvCore::OrvLocalization::Get("!!MAX");
+    for (const int tickets : {5, 6, 4}) {
+        SetBalance("FightCardGenericTicket", tickets);
+        tile->UpdateFightCardTicket();
+        const bool full = tickets >= 5;
+        EXPECT_TRUE(timer->activeSelf()) << tickets;
+        EXPECT_EQ(tile->HealthPack_Timer->text() == max, full) << tickets << ": " << tile->HealthPack_Timer->text();
+    }
+    params.FightCardTicketMax = savedMax;
 }
 
 TEST_F(CraftingScreens, TheBagOpenerHoldsOneLockCountAndFreesItWhenDestroyed) {
