@@ -823,6 +823,38 @@ TEST_F(CityScene, TheUpgradePanelSoundsTheUpgradeAndTakesTheHighlightAway) {
     }
 }
 
+// Moving the building plays the panel out first and only then makes way for the move screen; a
+// cancelled move brings the panel back with its intro.
+TEST_F(CityScene, TheUpgradePanelMakesWayForTheMoveOnceItHasPlayedOut) {
+    Scene();
+    UpgradeBuildingPanel::RegisterTemplate();
+    RegisterScreen<Probe<75>>("UI_City_MoveBuilding");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(UpgradeBuildingPanel::infoSlotId, std::string("Slot_10_03"));
+    info->Set(UpgradeBuildingPanel::infoUniqueId, std::string("jh-2"));
+    info->Set(UpgradeBuildingPanel::infoPanelType, int(UpgradeBuildingPanel::PanelType::Info));
+    Push(UpgradeBuildingPanel::kShortName, info);
+    auto* panel = dynamic_cast<UpgradeBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    Engine::GameObject* part = ScreenLayout::Box("Faded", panel->transform(), {0, 0}, {10, 10});
+    panel->OutroTween.Reset(ScreenLayout::Fade(part, panel->transform(), "Out", false, 0.3f, false));
+    panel->IntroTween.Reset(ScreenLayout::Fade(part, panel->transform(), "In", true, 0.3f, false));
+
+    panel->OnMoveClick();
+    world.StepSeconds(0.1f);
+    EXPECT_TRUE(panel->gameObject()->activeSelf()) << "still playing out";
+    EXPECT_EQ(manager->GetScreen("UI_City_MoveBuilding"), nullptr);
+    world.StepSeconds(0.4f);
+    Settle();
+    Frames(30);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_NE(manager->GetScreen("UI_City_MoveBuilding"), nullptr);
+
+    panel->ReopenInfoPanel(true);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->IntroTween->AnyTweenPlaying());
+}
+
 // The new-building panel sounds the new building once it stands in the panel's plot.
 TEST_F(CityScene, TheNewBuildingPanelSoundsTheBuildingInItsPlot) {
     Scene();

@@ -34,6 +34,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 using Orv::GameFeatures::CityFeature;
@@ -491,10 +492,15 @@ void UpgradeBuildingPanel::OnInstantClick() {
 
 void UpgradeBuildingPanel::OnMoveClick() {
     OrvCore::OrvSoundPlayer::PlayClickSound1();
-    gameObject()->SetActive(false);
     if (CityView::HasInstance()) {
         CityView::Instance()->ClearVisibleVignette();
     }
+    // The panel plays itself out before it makes way for the move.
+    UITweenController::PlayThen(OutroTween.Get(), this, [this] { OpenMoveScreen(); });
+}
+
+void UpgradeBuildingPanel::OpenMoveScreen() {
+    gameObject()->SetActive(false);
     if (UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Set("move_slot_from_id", SlotId);
@@ -511,6 +517,9 @@ void UpgradeBuildingPanel::OnMoveClick() {
 void UpgradeBuildingPanel::ReopenInfoPanel(bool cancel) {
     if (cancel) {
         gameObject()->SetActive(true);
+        if (IntroTween) {
+            IntroTween->Play();
+        }
     } else {
         ClosePanel();
     }

@@ -90,6 +90,7 @@ public:
 private:
     void RemoveListener();
     void ClosePanel();
+    void OpenMoveScreen();
     void ClearTiles();
     CityUpgradeItemTile* AddTile(bool stat, const CityUpgradeItemData& data, bool asReward);
     int listener_ = -1;
