@@ -43,6 +43,7 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {
@@ -853,6 +854,43 @@ TEST_F(CityScene, TheUpgradePanelMakesWayForTheMoveOnceItHasPlayedOut) {
     panel->ReopenInfoPanel(true);
     EXPECT_TRUE(panel->gameObject()->activeSelf());
     EXPECT_TRUE(panel->IntroTween->AnyTweenPlaying());
+}
+
+// The new-building panel keeps its highlight cut-out over its spot as the city camera moves.
+TEST_F(CityScene, TheNewBuildingPanelsCutOutFollowsTheCityCamera) {
+    Scene();
+    NewBuildingPanel::RegisterTemplate();
+    Engine::GameObject* uiCamera = Engine::GameObject::Create("FrontEndUICamera");
+    auto* ui = uiCamera->AddComponent<Engine::Camera>();
+    ui->orthographic = true; // the front end's UI is drawn flat
+    ui->orthographicSize = 5;
+    uiCamera->AddComponent<FrontEndCameraController>()->FrontEndUICam.Reset(ui);
+    uiCamera->transform()->SetPosition({100, 50, -10});
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(NewBuildingPanel::infoSlotID, std::string("Slot_10_02"));
+    Push(NewBuildingPanel::kShortName, info);
+    auto* panel = dynamic_cast<NewBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->VignetteRoot);
+    panel->currentSlotPos = {3, 2, 0};
+    Engine::Camera* world = CityCamController::Instance()->CityCamWorld.Get();
+    ASSERT_NE(world, nullptr);
+    const auto expectOver = [&](const char* when) {
+        Engine::Vector3 screen = world->WorldToScreenPoint(panel->currentSlotPos);
+        screen.z = 0;
+        const Engine::Vector3 expected = ui->ScreenToWorldPoint(screen);
+        const Engine::Vector3 at = panel->VignetteRoot->transform()->position();
+        EXPECT_NEAR(at.x, expected.x, 1e-3) << when;
+        EXPECT_NEAR(at.y, expected.y, 1e-3) << when;
+    };
+    Frames(1);
+    expectOver("at rest");
+    const float before = panel->VignetteRoot->transform()->position().x;
+    world->transform()->SetPosition(world->transform()->position() + Engine::Vector3{2, 0, 0});
+    Frames(1);
+    expectOver("after the camera moved");
+    EXPECT_NE(panel->VignetteRoot->transform()->position().x, before);
+    Engine::Object::Destroy(uiCamera);
 }
 
 // The new-building panel sounds the new building once it stands in the panel's plot.

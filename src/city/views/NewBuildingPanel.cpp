@@ -9,6 +9,7 @@
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJobData.h"
+#include "city/views/CityCamController.h"
 #include "city/views/CityText.h"
 #include "city/views/CityView.h"
 #include "city/views/UpgradeBuildingPanel.h"
@@ -31,6 +32,7 @@
 #include "session/economy/QFResourceData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -72,6 +74,7 @@ Engine::GameObject* BuildPanel() {
     scroll->SetViewport(viewport->GetComponent<Engine::RectTransform>());
     scroll->SetContent(row->GetComponent<Engine::RectTransform>());
     panel->ScrollView.Reset(row);
+    panel->VignetteRoot.Reset(Box("VignetteRoot", root->transform(), {0, 0}, {200, 200}));
 
     Engine::GameObject* tile = Box("NewBuildingTile", content->transform(), {0, 0}, {320, 500});
     Paint(tile, Engine::Color(0.18f, 0.2f, 0.3f), "UI_Button");
@@ -316,6 +319,21 @@ void NewBuildingPanel::Update() {
         closeOnFocus = false;
         CloseScreen();
     }
+    UpdateVignetteSourceRectPosition();
+}
+
+void NewBuildingPanel::UpdateVignetteSourceRectPosition() {
+    if (!VignetteRoot || !CityCamController::HasInstance() || !FrontEndCameraController::HasInstance()) {
+        return;
+    }
+    const Engine::Camera* world = CityCamController::Instance()->CityCamWorld.Get();
+    const Engine::Camera* ui = FrontEndCameraController::Instance()->FrontEndUICam.Get();
+    if (!world || !ui) {
+        return;
+    }
+    Engine::Vector3 screen = world->WorldToScreenPoint(currentSlotPos);
+    screen.z = 0;
+    VignetteRoot->transform()->SetPosition(ui->ScreenToWorldPoint(screen));
 }
 
 void NewBuildingPanel::PopToThisAndCloseOnFocus() {

@@ -15,6 +15,7 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Math.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
@@ -67,6 +68,9 @@ public:
     Engine::Ref<NewBuildingPanelTile> TilePrefab;
     // The new building stands in the slot.
     std::shared_ptr<Engine::AudioClip> createBldgSound;
+    // The highlight cut-out, kept over currentSlotPos as the city camera sees it.
+    Engine::Ref<Engine::GameObject> VignetteRoot;
+    Engine::Vector3 currentSlotPos{};
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -78,6 +82,7 @@ public:
 
     void OnClickOutside() { closeOnFocus = true; }
     void PopToThisAndCloseOnFocus();
+    void UpdateVignetteSourceRectPosition();
     void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);
     Engine::GameObject* FocusAndGetBuildingTileObject(const std::string& buildingId);
     void CenterToItem(int index);
