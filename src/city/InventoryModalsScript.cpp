@@ -468,7 +468,7 @@ void InventoryModalsScript::TickRefillTimer() {
         seconds = resources->GetTimeToRefillHealthPack();
         break;
     case TimerMode::FightTicket:
-        atMax = resources->IsCurrencyAtCapacity(currency_->ID());
+        atMax = InventoryTileScript::IsFightTicketBankMax(*resources);
         seconds = InventoryTileScript::TicketRestoreSeconds();
         break;
     case TimerMode::Other:

@@ -151,13 +151,17 @@ long long InventoryTileScript::TicketRestoreSeconds() {
                                 OrvCore::RJClockUtils::ServerTimeUtc());
 }
 
+bool InventoryTileScript::IsFightTicketBankMax(const QFResourceData& resources) {
+    return resources.FightCardGenericCurrency() >= FightCardParamsDataManager::Instance().FightCardTicketMax;
+}
+
 void InventoryTileScript::UpdateFightCardTicket() {
     const QFResourceData* resources = Resources();
     if (!resources || !regenCurrency) {
         return;
     }
     // Tickets come back all at once on the fight card's restore date.
-    const bool max = resources->IsCurrencyAtCapacity(regenCurrency->ID());
+    const bool max = IsFightTicketBankMax(*resources);
     UpdateRegenLabels(max, max ? 0 : int(TicketRestoreSeconds()));
 }
 
@@ -211,17 +215,40 @@ void InventoryOpenController::GrabBag(std::shared_ptr<::GrabBag> bag) {
     if (!bag || !UIManager::HasInstance()) {
         return;
     }
+    UIManager::Instance()->StartRoutine([this, bag]() { return DoOpenGrabBag(bag); }, "DoOpenGrabBag");
+}
+
+Engine::Routine InventoryOpenController::DoOpenGrabBag(std::shared_ptr<::GrabBag> bag) {
     SetInputLock(true);
-    UIManager* screens = UIManager::Instance();
-    const std::vector<UIScreen*> stack = screens->ScreenList();
-    if (!stack.empty() && stack.back() && stack.back()->m_PrefabShortName == "frontEnd_inventory_modal") {
-        screens->QueuePop(std::type_index(typeid(*stack.back())));
+    // However the routine ends (the screens may go while it waits), the lock goes with it; an
+    // opener destroyed meanwhile has released it already and is not touched again.
+    const std::weak_ptr<char> alive = mAlive;
+    struct Release {
+        InventoryOpenController* opener;
+        std::weak_ptr<char> alive;
+        ~Release() {
+            if (!alive.expired()) {
+                opener->SetInputLock(false);
+            }
+        }
+    } release{this, alive};
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!screens) {
+        co_return;
     }
-    // The screen manager runs its queue in order: the bag screen opens once the modal has gone.
+    if (UIScreen* top = screens->TopScreen(); top && top->m_PrefabShortName == "frontEnd_inventory_modal") {
+        screens->QueuePop(false);
+    }
+    // The manager takes up a queued pop at its next step: wait until it has run it and any other.
+    while (UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->QueueCount() > 0)) {
+        co_await Engine::NextFrame{};
+    }
+    if (alive.expired() || !UIManager::HasInstance()) {
+        co_return;
+    }
     auto view = std::make_shared<GrabBagInfo>();
     view->SetUnclaimedGrabBag(std::move(bag));
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Add(GrabBagModalScript::infoGrabBag, view);
-    screens->QueuePush(GrabBagModalScript::kShortName, info);
-    SetInputLock(false);
+    UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
 }

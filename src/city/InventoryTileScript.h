@@ -8,6 +8,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/DateTime.h"
 
 namespace Engine {
@@ -21,6 +22,7 @@ class TextLabel;
 class BoostData;
 class CurrencyData;
 class GrabBag;
+class QFResourceData;
 
 class InventoryTileScript : public Engine::Behaviour {
 public:
@@ -63,6 +65,8 @@ public:
     // Whole seconds until the fight tickets are restored, 0 once the restore time has passed.
     static long long TicketRestoreSeconds(Engine::DateTime restore, Engine::DateTime now);
     static long long TicketRestoreSeconds();
+    // The ticket bank is full: the player's fight tickets reach the fight card's ticket cap.
+    static bool IsFightTicketBankMax(const QFResourceData& resources);
     void UpdateRegenCurrency();
     void Update() override;
 
@@ -75,7 +79,10 @@ private:
 class InventoryOpenController {
 public:
     static InventoryOpenController& Instance();
+    // Starts the opening on the screen manager.
     void GrabBag(std::shared_ptr<::GrabBag> bag);
+    // Holds the lock while the item modal goes and the screens settle, then pushes the bag screen.
+    Engine::Routine DoOpenGrabBag(std::shared_ptr<::GrabBag> bag);
     // Takes or releases this controller's one lock count; asking for the state it is in does nothing.
     void SetInputLock(bool lock);
     bool HoldsLock() const { return mInputLock; }
@@ -83,4 +90,6 @@ public:
 
 private:
     bool mInputLock = false;
+    // Expires with the controller: a routine still waiting then ends without touching it.
+    std::shared_ptr<char> mAlive = std::make_shared<char>();
 };

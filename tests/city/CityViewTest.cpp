@@ -5,6 +5,7 @@
 // collection.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,13 +21,17 @@
 #include "city/views/CityCamController.h"
 #include "city/views/CityCollectPopup.h"
 #include "city/views/CityView.h"
+#include "city/views/NewBuildingPanel.h"
 #include "city/views/SlotView.h"
+#include "city/views/UpgradeBuildingPanel.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/OrvResourceManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
 #include "engine/platform/Bundle.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
@@ -38,6 +43,8 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/FrontEndCameraController.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -748,6 +755,159 @@ TEST_F(CityScene, TheCollectPopupFliesOneTilePerPaidCurrencyToItsCounter) {
     EXPECT_FALSE(top->isAnimatingCurrency) << "held by a popup that is gone";
     calls->lastCallback(true, nullptr);
     EXPECT_FALSE(top->isAnimatingCurrency);
+}
+
+// The upgrade panel sounds a regular upgrade's start and any upgrade's end, and nothing for a
+// change of another building; it takes the building's highlight away when it closes, whether the
+// player taps outside it, closes it or moves the building.
+TEST_F(CityScene, TheUpgradePanelSoundsTheUpgradeAndTakesTheHighlightAway) {
+    CityView* view = Scene();
+    UpgradeBuildingPanel::RegisterTemplate();
+    BuildingTextView* label = view->GetBuildingViewInSlot("Slot_10_03")->GetBuildingText();
+    ASSERT_NE(label, nullptr);
+    // The label's template draws no highlight of its own: it gets one that fades in and out.
+    Engine::GameObject* lit = ScreenLayout::Box("Vignette", label->transform(), {0, 0}, {100, 100});
+    label->ShowVignetteTween.Reset(ScreenLayout::Fade(lit, label->transform(), "ShowVignette", true, 0.1f, false));
+    label->HideVignetteTween.Reset(ScreenLayout::Fade(lit, label->transform(), "HideVignette", false, 0.1f, false));
+    label->vignetteCancasGroup.Reset(lit->GetComponent<Engine::CanvasGroup>());
+    label->vignetteCancasGroup->SetAlpha(0);
+    const auto open = [&](UpgradeBuildingPanel::PanelType type) {
+        label->ToggleVignette(true, false);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Set(UpgradeBuildingPanel::infoSlotId, std::string("Slot_10_03"));
+        info->Set(UpgradeBuildingPanel::infoUniqueId, std::string("jh-2"));
+        info->Set(UpgradeBuildingPanel::infoPanelType, int(type));
+        Push(UpgradeBuildingPanel::kShortName, info);
+        auto* panel = dynamic_cast<UpgradeBuildingPanel*>(manager->TopScreen());
+        EXPECT_TRUE(label->isVignetteShown()) << "the building stays lit under its panel";
+        return panel;
+    };
+
+    UpgradeBuildingPanel* panel = open(UpgradeBuildingPanel::PanelType::Upgrade);
+    ASSERT_NE(panel, nullptr);
+    using S = eJobHouseState;
+    OrvCore::JobHouseEventArgs other{city->city.GetJobHouse("Slot_10_01")};
+    other.CurrentState = S::JOBHOUSESTATE_IDLE;
+    other.NewState = S::JOBHOUSESTATE_UPGRADING;
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    panel->OnJobHouseUpdated(other);
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty()) << "another building's change";
+    OrvCore::JobHouseEventArgs own{city->city.GetJobHouse("Slot_10_03")};
+    own.CurrentState = S::JOBHOUSESTATE_IDLE;
+    own.NewState = S::JOBHOUSESTATE_UPGRADING;
+    panel->OnJobHouseUpdated(own);
+    own.CurrentState = S::JOBHOUSESTATE_UPGRADING;
+    own.NewState = S::JOBHOUSESTATE_IDLE;
+    panel->OnJobHouseUpdated(own);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(),
+              (std::vector<std::string>{"SFX_City_BuildingUpgradeStarted", "SFX_City_BuildingUpgraded"}));
+    Settle();
+    Frames(30);
+    EXPECT_NE(manager->TopScreen(), panel) << "a started upgrade closes the panel";
+    EXPECT_FALSE(label->isVignetteShown());
+
+    const struct Case {
+        const char* how;
+        std::function<void(UpgradeBuildingPanel&)> close;
+    } cases[] = {
+        {"outside tap", [](UpgradeBuildingPanel& p) { p.OnClickOutside(); }},
+        {"close", [](UpgradeBuildingPanel& p) { p.CloseScreen(); }},
+        {"move", [](UpgradeBuildingPanel& p) { p.OnMoveClick(); }}, // last: the panel waits under the move
+    };
+    for (const Case& c : cases) {
+        panel = open(UpgradeBuildingPanel::PanelType::Info);
+        ASSERT_NE(panel, nullptr) << c.how;
+        c.close(*panel);
+        Settle();
+        Frames(30);
+        EXPECT_FALSE(label->isVignetteShown()) << c.how;
+    }
+}
+
+// Moving the building plays the panel out first and only then makes way for the move screen; a
+// cancelled move brings the panel back with its intro.
+TEST_F(CityScene, TheUpgradePanelMakesWayForTheMoveOnceItHasPlayedOut) {
+    Scene();
+    UpgradeBuildingPanel::RegisterTemplate();
+    RegisterScreen<Probe<75>>("UI_City_MoveBuilding");
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(UpgradeBuildingPanel::infoSlotId, std::string("Slot_10_03"));
+    info->Set(UpgradeBuildingPanel::infoUniqueId, std::string("jh-2"));
+    info->Set(UpgradeBuildingPanel::infoPanelType, int(UpgradeBuildingPanel::PanelType::Info));
+    Push(UpgradeBuildingPanel::kShortName, info);
+    auto* panel = dynamic_cast<UpgradeBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    Engine::GameObject* part = ScreenLayout::Box("Faded", panel->transform(), {0, 0}, {10, 10});
+    panel->OutroTween.Reset(ScreenLayout::Fade(part, panel->transform(), "Out", false, 0.3f, false));
+    panel->IntroTween.Reset(ScreenLayout::Fade(part, panel->transform(), "In", true, 0.3f, false));
+
+    panel->OnMoveClick();
+    world.StepSeconds(0.1f);
+    EXPECT_TRUE(panel->gameObject()->activeSelf()) << "still playing out";
+    EXPECT_EQ(manager->GetScreen("UI_City_MoveBuilding"), nullptr);
+    world.StepSeconds(0.4f);
+    Settle();
+    Frames(30);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    EXPECT_NE(manager->GetScreen("UI_City_MoveBuilding"), nullptr);
+
+    panel->ReopenInfoPanel(true);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->IntroTween->AnyTweenPlaying());
+}
+
+// The new-building panel keeps its highlight cut-out over its spot as the city camera moves.
+TEST_F(CityScene, TheNewBuildingPanelsCutOutFollowsTheCityCamera) {
+    Scene();
+    NewBuildingPanel::RegisterTemplate();
+    Engine::GameObject* uiCamera = Engine::GameObject::Create("FrontEndUICamera");
+    auto* ui = uiCamera->AddComponent<Engine::Camera>();
+    ui->orthographic = true; // the front end's UI is drawn flat
+    ui->orthographicSize = 5;
+    uiCamera->AddComponent<FrontEndCameraController>()->FrontEndUICam.Reset(ui);
+    uiCamera->transform()->SetPosition({100, 50, -10});
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(NewBuildingPanel::infoSlotID, std::string("Slot_10_02"));
+    Push(NewBuildingPanel::kShortName, info);
+    auto* panel = dynamic_cast<NewBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->VignetteRoot);
+    panel->currentSlotPos = {3, 2, 0};
+    Engine::Camera* world = CityCamController::Instance()->CityCamWorld.Get();
+    ASSERT_NE(world, nullptr);
+    const auto expectOver = [&](const char* when) {
+        Engine::Vector3 screen = world->WorldToScreenPoint(panel->currentSlotPos);
+        screen.z = 0;
+        const Engine::Vector3 expected = ui->ScreenToWorldPoint(screen);
+        const Engine::Vector3 at = panel->VignetteRoot->transform()->position();
+        EXPECT_NEAR(at.x, expected.x, 1e-3) << when;
+        EXPECT_NEAR(at.y, expected.y, 1e-3) << when;
+    };
+    Frames(1);
+    expectOver("at rest");
+    const float before = panel->VignetteRoot->transform()->position().x;
+    world->transform()->SetPosition(world->transform()->position() + Engine::Vector3{2, 0, 0});
+    Frames(1);
+    expectOver("after the camera moved");
+    EXPECT_NE(panel->VignetteRoot->transform()->position().x, before);
+    Engine::Object::Destroy(uiCamera);
+}
+
+// The new-building panel sounds the new building once it stands in the panel's plot.
+TEST_F(CityScene, TheNewBuildingPanelSoundsTheBuildingInItsPlot) {
+    Scene();
+    NewBuildingPanel::RegisterTemplate();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set(NewBuildingPanel::infoSlotID, std::string("Slot_10_02"));
+    Push(NewBuildingPanel::kShortName, info);
+    auto* panel = dynamic_cast<NewBuildingPanel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    PlaceRigUnderConstruction();
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    panel->OnJobHouseUpdated(OrvCore::JobHouseEventArgs{city->city.GetJobHouse("Slot_10_03")});
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty()) << "a building in another plot";
+    panel->OnJobHouseUpdated(OrvCore::JobHouseEventArgs{city->city.GetJobHouse("Slot_10_02")});
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"SFX_City_BuildingCreated"});
 }
 
 } // namespace

@@ -19,9 +19,12 @@
 #include "city/crafting/CraftingRecipeTile.h"
 #include "city/crafting/CraftingSidePopups.h"
 #include "city/views/BuildingTextView.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "core/StackCountManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
+#include "fightcard/FightCardTables.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +33,7 @@
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/input/InputLock.h"
+#include "ui/screens/UIPrefabs.h"
 
 namespace {
 
@@ -455,6 +459,32 @@ TEST_F(CraftingScreens, ATilesRefillLabelShowsTheCapTheWaitOrNothing) {
     }
 }
 
+// The ticket bank is full when the player's fight tickets reach the fight card's cap, whatever
+// the ticket currency's own capacity says: the tile then shows the maximum, below it the wait.
+TEST_F(CraftingScreens, AFightTicketTileShowsTheMaximumAtTheFightCardsTicketCap) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+        {"CurrencyID": "FightCardGenericTicket", "CurrencyCategory": "FightCardToken"}])");
+    const CurrencyData* ticket = CurrencyDataManager::Instance().GetData("FightCardGenericTicket", true);
+    ASSERT_NE(ticket, nullptr);
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<InventoryTileScript>();
+    Engine::GameObject* timer = Engine::GameObject::Create("Timer");
+    tile->HealthPackTimerObject.Reset(timer);
+    tile->HealthPack_Timer.Reset(timer->AddComponent<Engine::Text>());
+    tile->Populate(ticket, 0, nullptr);
+    FightCardParamsDataManager& params = FightCardParamsDataManager::Instance();
+    const int savedMax = params.FightCardTicketMax;
+    params.FightCardTicketMax = 5;
+    const std::string max = OrvCore::OrvLocalization::Get("!!MAX");
+    for (const int tickets : {5, 6, 4}) {
+        SetBalance("FightCardGenericTicket", tickets);
+        tile->UpdateFightCardTicket();
+        const bool full = tickets >= 5;
+        EXPECT_TRUE(timer->activeSelf()) << tickets;
+        EXPECT_EQ(tile->HealthPack_Timer->text() == max, full) << tickets << ": " << tile->HealthPack_Timer->text();
+    }
+    params.FightCardTicketMax = savedMax;
+}
+
 TEST_F(CraftingScreens, TheBagOpenerHoldsOneLockCountAndFreesItWhenDestroyed) {
     const int before = InputLock::lockInputCount();
     {
@@ -464,6 +494,46 @@ TEST_F(CraftingScreens, TheBagOpenerHoldsOneLockCountAndFreesItWhenDestroyed) {
         EXPECT_EQ(InputLock::lockInputCount(), before + 1) << "however often it locks";
     }
     EXPECT_EQ(InputLock::lockInputCount(), before);
+}
+
+// Opening a bag from the item modal takes the modal on top down first and holds one lock count
+// until the bag's screen is pushed, so no tap reaches the screens in between.
+TEST_F(CraftingScreens, TheBagOpenerTakesTheModalDownAndHoldsTheLockUntilTheBagScreen) {
+    const auto savedPaths = UIPrefabs::Paths;
+    RegisterScreen<Probe<71>>("frontEnd_inventory_modal");
+    RegisterScreen<Probe<72>>(GrabBagModalScript::kShortName);
+    RegisterScreen<Probe<73>>("frontEnd_inventory");
+    Push("frontEnd_inventory"); // the modal stands over the screen it came from
+    Push("frontEnd_inventory_modal");
+    ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, "frontEnd_inventory_modal");
+    const int before = InputLock::lockInputCount();
+    InventoryOpenController opener;
+    opener.GrabBag(std::make_shared<GrabBag>());
+    EXPECT_TRUE(opener.HoldsLock()) << "while the modal goes";
+    EXPECT_EQ(InputLock::lockInputCount(), before + 1);
+    Settle();
+    Frames(30);
+    EXPECT_FALSE(opener.HoldsLock());
+    EXPECT_EQ(InputLock::lockInputCount(), before);
+    ASSERT_NE(manager->TopScreen(), nullptr);
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GrabBagModalScript::kShortName);
+    for (const UIScreen* screen : manager->ScreenList()) {
+        EXPECT_NE(screen->m_PrefabShortName, "frontEnd_inventory_modal");
+    }
+
+    // An opener that goes while it waits gives its count back at once and opens nothing later.
+    Push("frontEnd_inventory_modal");
+    const size_t screens = manager->ScreenList().size();
+    auto gone = std::make_unique<InventoryOpenController>();
+    gone->GrabBag(std::make_shared<GrabBag>());
+    EXPECT_EQ(InputLock::lockInputCount(), before + 1);
+    gone.reset();
+    EXPECT_EQ(InputLock::lockInputCount(), before);
+    Settle();
+    Frames(30);
+    EXPECT_EQ(InputLock::lockInputCount(), before);
+    EXPECT_EQ(manager->ScreenList().size(), screens - 1) << "the modal went, no bag screen came";
+    UIPrefabs::Paths = savedPaths;
 }
 
 } // namespace

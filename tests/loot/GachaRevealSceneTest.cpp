@@ -18,9 +18,12 @@
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/reveal/GachaResultController.h"
+#include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GachaRevealLayout.h"
 #include "menus/MenusFixture.h"
+#include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
@@ -321,6 +324,61 @@ TEST_F(GachaRevealScene, TheBackstageShowsTheEmptySceneAndDoesNothingWhileARevea
     Frames(1);
     EXPECT_EQ(reveal->GachaBoxName->text(), title) << "the reveal's scene is left as it is";
     EXPECT_TRUE(reveal->GachaBoxTitleBarGroup->activeSelf());
+}
+
+// The big card turns into the reward's tile: a shard goes under the shard point and any other
+// currency under the item point, each point transparent until the reveal fades it in, with no
+// stars for a currency. Its flip brings the tile's amount in and takes half a second, also for a
+// tile that has no item tile.
+TEST_F(GachaRevealScene, TheBigCardPutsEachRewardUnderItsPointAndItsFlipTakesHalfASecond) {
+    Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"},
+                                                 {"CurrencyID": "Shard_G", "CurrencyCategory": "CharacterShard"}])");
+    ASSERT_TRUE(reveal->GachaContainerPrefabBig);
+    Engine::GameObject* copy = Engine::Instantiate(reveal->GachaContainerPrefabBig.Get(), reveal->transform());
+    copy->SetActive(true);
+    auto* big = copy->GetComponent<GachaTrayBigContainerScript>();
+    ASSERT_NE(big, nullptr);
+    using Point = Engine::Ref<Engine::GameObject> GachaTrayBigContainerScript::*;
+    const struct Case {
+        const char* id;
+        Point point;
+    } cases[] = {
+        {"Shard_G", &GachaTrayBigContainerScript::ShardAttachPoint},
+        {"SoftCurrency", &GachaTrayBigContainerScript::ItemAttachPoint},
+    };
+    for (const Case& c : cases) {
+        big->Populate(std::make_shared<RewardEntry>(c.id, 5, 0), true, true);
+        Engine::GameObject* point = (big->*c.point).Get();
+        ASSERT_TRUE(big->mTileObj) << c.id;
+        EXPECT_EQ(big->mTileObj->transform()->parent(), point->transform()) << c.id;
+        ASSERT_NE(point->GetComponent<Engine::CanvasGroup>(), nullptr) << c.id;
+        EXPECT_EQ(point->GetComponent<Engine::CanvasGroup>()->alpha(), 0.0f) << c.id;
+        EXPECT_EQ(big->shownStars(), 0) << c.id;
+        EXPECT_FALSE(big->UIContainerObject->activeSelf()) << c.id;
+    }
+
+    auto* tile = big->mTileObj->GetComponent<ItemTileScript>();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->numRoot);
+    tile->RevealAmountTween.Reset(ScreenLayout::Fade(tile->numRoot.Get(), tile->transform(), "RevealAmount", true, 0.3f, false));
+    const auto flipTakes = [&] {
+        big->StartRoutine(big->ShowCardFlipSequence());
+        int frames = 0;
+        while (big->RunningRoutineCount() > 0 && frames < 600) {
+            Frames(1);
+            ++frames;
+        }
+        return float(frames) * Engine::Testing::World::kFrame;
+    };
+    big->StartRoutine(big->ShowCardFlipSequence());
+    world.StepSeconds(0.15f);
+    EXPECT_TRUE(tile->RevealAmountTween->AnyTweenPlaying()) << "the amount comes in after a tenth of a second";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(big->RunningRoutineCount(), 0);
+    EXPECT_NEAR(flipTakes(), 0.5f, 0.05f);
+    Engine::Object::Destroy(big->mTileObj.Get());
+    big->mTileObj.Reset();
+    EXPECT_NEAR(flipTakes(), 0.5f, 0.05f) << "no item tile: the same waits";
 }
 
 } // namespace

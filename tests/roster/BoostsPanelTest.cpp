@@ -99,6 +99,21 @@ protected:
 
 } // namespace
 
+// A template may leave a button's selected look on: the panel starts with every slot unselected
+// and empty, looks included.
+TEST_F(BoostsPanel, EveryHeaderButtonStartsEmptyAndLooksUnselected) {
+    for (auto* b : buttons) {
+        b->SelectedStateGraphic->SetActive(true);
+        b->BoostIcon->gameObject()->SetActive(true);
+    }
+    Start();
+    for (auto* b : buttons) {
+        EXPECT_FALSE(b->mIsSelected) << b->gameObject()->name;
+        EXPECT_FALSE(b->SelectedStateGraphic->activeSelf()) << b->gameObject()->name;
+        EXPECT_FALSE(b->BoostIcon->gameObject()->activeSelf()) << b->gameObject()->name;
+    }
+}
+
 TEST_F(BoostsPanel, EntriesExistOnlyAfterTheTestPopulationInBothLayouts) {
     Start();
     EXPECT_EQ(panel->mBoostCurItemIndices, (std::vector<int>{-1, -1, -1, -1}));

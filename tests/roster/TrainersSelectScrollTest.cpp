@@ -27,6 +27,9 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "loot/gacha/GachaDetailInfo.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaManager.h"
 #include "menus/MenusFixture.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
@@ -43,6 +46,17 @@ namespace {
 using namespace MenusTest;
 using Tab = RosterSuperstarTrainersController;
 using Select = RosterSuperstarTrainersSelectController;
+
+// Stands in for the loot event's screen: keeps what it was pushed with.
+class GachaDetailsProbe : public UIScreen {
+public:
+    void Setup() override {}
+    Engine::Routine PushRoutine(InfoPtr info) override {
+        pushed = info;
+        co_await UIScreen::PushRoutine(std::move(info));
+    }
+    static inline InfoPtr pushed;
+};
 
 class RosterSuperstarTrainersSelectScroll : public MenusFixture {
 protected:
@@ -289,4 +303,52 @@ TEST_F(RosterSuperstarTrainersSelectScroll, TheFilterMenuOffersEveryFilterAndACh
     EXPECT_EQ(colour(2), Select::kOptionSelected);
     EXPECT_EQ(colour(0), Select::kOptionNormal);
     Select::mFilterType = Select::FilterType::All;
+}
+
+// A loot candidate leads to its loot event's screen with the event (running, not limited in time)
+// and the player's record of it; without an event row or a loot event nothing opens.
+TEST_F(RosterSuperstarTrainersSelectScroll, ALootCandidateOpensItsLootEventsDetails) {
+    Select* screen = Open(1);
+    ASSERT_NE(screen, nullptr);
+    RegisterScreen<GachaDetailsProbe>("frontEnd_gacha_details");
+    Reload(GachaEventDataManager::Instance(), R"([{"ID": "E1", "Name": "!!E1"}])");
+    GachaDetailInfo held;
+    held.ID = "E1";
+    held.requiredSpins = 7;
+    GachaDetailInfo stray = held;
+    stray.ID = "E2"; // held, but no event row
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{held, stray};
+    auto candidate = std::make_shared<TrainerTileData>();
+    candidate->wrestler = CharacterItem::Create();
+    candidate->state = TrainerData::TrainerState::Loot;
+
+    for (const char* loot : {"", "E2"}) {
+        GachaDetailsProbe::pushed.reset();
+        candidate->LootID = loot;
+        screen->OnClickGetInLoot(*candidate);
+        Settle();
+        Frames(30);
+        EXPECT_EQ(GachaDetailsProbe::pushed, nullptr) << "loot event '" << loot << "'";
+        EXPECT_EQ(manager->TopScreen(), screen);
+    }
+
+    candidate->LootID = "E1";
+    screen->OnClickGetInLoot(*candidate);
+    Settle();
+    Frames(30);
+    ASSERT_NE(GachaDetailsProbe::pushed, nullptr);
+    const auto status = GachaDetailsProbe::pushed->TryGet<GachaEventStatus>("eventStatus");
+    ASSERT_NE(status.Event, nullptr);
+    EXPECT_EQ(status.Event->ID(), "E1");
+    EXPECT_TRUE(status.Active);
+    EXPECT_FALSE(status.LimitedTimeGacha);
+    const auto record = GachaDetailsProbe::pushed->TryGet<std::shared_ptr<GachaDetailInfo>>("eventInfo");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->ID, "E1");
+    EXPECT_EQ(record->requiredSpins, 7);
+    EXPECT_EQ(With("trainer loot "), std::vector<std::string>{"trainer loot E1"});
+
+    GachaManager::Reset();
+    GachaEventDataManager::Instance().Unload();
+    GachaDetailsProbe::pushed.reset();
 }

@@ -9,10 +9,12 @@
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobTypes.h"
 #include "city/jobs/LatentJobData.h"
+#include "city/views/CityCamController.h"
 #include "city/views/CityText.h"
 #include "city/views/CityView.h"
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "core/OrvPlatform.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
@@ -30,6 +32,7 @@
 #include "session/economy/QFResourceData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -71,6 +74,7 @@ Engine::GameObject* BuildPanel() {
     scroll->SetViewport(viewport->GetComponent<Engine::RectTransform>());
     scroll->SetContent(row->GetComponent<Engine::RectTransform>());
     panel->ScrollView.Reset(row);
+    panel->VignetteRoot.Reset(Box("VignetteRoot", root->transform(), {0, 0}, {200, 200}));
 
     Engine::GameObject* tile = Box("NewBuildingTile", content->transform(), {0, 0}, {320, 500});
     Paint(tile, Engine::Color(0.18f, 0.2f, 0.3f), "UI_Button");
@@ -108,6 +112,7 @@ Engine::GameObject* BuildPanel() {
     script->MaxLockParent.Reset(max);
     tile->SetActive(false);
     panel->TilePrefab.Reset(script);
+    panel->createBldgSound = Engine::AudioClip::Named("SFX_City_BuildingCreated");
     panel->frameRoot.Reset(frameRoot);
     panel->contentRoot.Reset(content);
     return root;
@@ -314,6 +319,21 @@ void NewBuildingPanel::Update() {
         closeOnFocus = false;
         CloseScreen();
     }
+    UpdateVignetteSourceRectPosition();
+}
+
+void NewBuildingPanel::UpdateVignetteSourceRectPosition() {
+    if (!VignetteRoot || !CityCamController::HasInstance() || !FrontEndCameraController::HasInstance()) {
+        return;
+    }
+    const Engine::Camera* world = CityCamController::Instance()->CityCamWorld.Get();
+    const Engine::Camera* ui = FrontEndCameraController::Instance()->FrontEndUICam.Get();
+    if (!world || !ui) {
+        return;
+    }
+    Engine::Vector3 screen = world->WorldToScreenPoint(currentSlotPos);
+    screen.z = 0;
+    VignetteRoot->transform()->SetPosition(ui->ScreenToWorldPoint(screen));
 }
 
 void NewBuildingPanel::PopToThisAndCloseOnFocus() {
@@ -331,6 +351,7 @@ void NewBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args)
     if (CityView::HasInstance()) {
         CityView::Instance()->CreateNewBuildingAtSlot(SlotId, args);
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(createBldgSound);
     PopToThisAndCloseOnFocus();
     if (TutorialController::IsFTUEComplete()) {
         Orv::OrvPlatform::EnableLocalPushNotification();

@@ -3,6 +3,7 @@
 // pays through the shortfall popup and asks the server for a timed construction; the panel closes
 // onto the new building's menu once the building stands in the plot.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,12 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Math.h"
 #include "ui/popups/PopupContentScreen.h"
 
+namespace Engine {
+struct AudioClip;
+}
 class NewBuildingPanel;
 
 class NewBuildingPanelTile : public Engine::Behaviour {
@@ -61,6 +66,11 @@ public:
     bool hasFocus = false, closeOnFocus = false;
     Engine::Ref<Engine::GameObject> ScrollView;
     Engine::Ref<NewBuildingPanelTile> TilePrefab;
+    // The new building stands in the slot.
+    std::shared_ptr<Engine::AudioClip> createBldgSound;
+    // The highlight cut-out, kept over currentSlotPos as the city camera sees it.
+    Engine::Ref<Engine::GameObject> VignetteRoot;
+    Engine::Vector3 currentSlotPos{};
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -72,6 +82,7 @@ public:
 
     void OnClickOutside() { closeOnFocus = true; }
     void PopToThisAndCloseOnFocus();
+    void UpdateVignetteSourceRectPosition();
     void OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args);
     Engine::GameObject* FocusAndGetBuildingTileObject(const std::string& buildingId);
     void CenterToItem(int index);

@@ -15,6 +15,7 @@
 #include "city/views/CityUpgradeItemTile.h"
 #include "city/views/CityView.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/AudioSource.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -33,6 +34,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
 
 using Orv::GameFeatures::CityFeature;
@@ -133,6 +135,8 @@ Engine::GameObject* BuildPanel() {
     move->GetComponent<Engine::Button>()->onClick.AddPersistentListener(panel, "OnMoveClick");
     panel->InfoMoveButton.Reset(move);
     panel->InfoSpacingLayout.Reset(Box("InfoSpacingLayout", c, {0, -420}, {880, 130}));
+    panel->bldgUpgradeSound = Engine::AudioClip::Named("SFX_City_BuildingUpgraded");
+    panel->bldgUpgradeSoundNotInstant = Engine::AudioClip::Named("SFX_City_BuildingUpgradeStarted");
     panel->frameRoot.Reset(frameRoot);
     panel->contentRoot.Reset(content);
     return root;
@@ -224,11 +228,25 @@ void UpgradeBuildingPanel::Update() {
     const bool onTop = !UIManager::HasInstance() || UIManager::Instance()->TopScreen() == this;
     if (closeOnFocus && hasFocus && onTop) {
         closeOnFocus = false;
-        Close();
+        ClosePanel();
     }
     if (!listScripts.empty()) {
         UpdateListSpacers();
     }
+}
+
+void UpgradeBuildingPanel::ClosePanel() {
+    if (CityView::HasInstance()) {
+        CityView::Instance()->ClearVisibleVignette();
+    }
+    Close();
+}
+
+void UpgradeBuildingPanel::CloseScreen() {
+    if (CityView::HasInstance()) {
+        CityView::Instance()->ClearVisibleVignette();
+    }
+    PopupContentScreen::CloseScreen();
 }
 
 // ---- population ----------------------------------------------------------------------------------------
@@ -439,6 +457,7 @@ void UpgradeBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& a
         return;
     }
     if (args.CurrentState == eJobHouseState::JOBHOUSESTATE_UPGRADING && args.NewState == eJobHouseState::JOBHOUSESTATE_IDLE) {
+        OrvCore::OrvSoundPlayer::PlayGUISound(bldgUpgradeSound, true, false, 1.0f, OrvCore::OrvSoundPlayer::default_maxPlayingCount);
         if (TutorialController::IsFTUEComplete()) {
             if (UIManager::HasInstance()) {
                 UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
@@ -453,6 +472,7 @@ void UpgradeBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& a
     } else if (args.CurrentState == eJobHouseState::JOBHOUSESTATE_IDLE &&
                args.NewState == eJobHouseState::JOBHOUSESTATE_UPGRADING) {
         RemoveListener();
+        OrvCore::OrvSoundPlayer::PlayOneShot(bldgUpgradeSoundNotInstant);
         if (UIManager::HasInstance()) {
             UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
         }
@@ -472,6 +492,14 @@ void UpgradeBuildingPanel::OnInstantClick() {
 
 void UpgradeBuildingPanel::OnMoveClick() {
     OrvCore::OrvSoundPlayer::PlayClickSound1();
+    if (CityView::HasInstance()) {
+        CityView::Instance()->ClearVisibleVignette();
+    }
+    // The panel plays itself out before it makes way for the move.
+    UITweenController::PlayThen(OutroTween.Get(), this, [this] { OpenMoveScreen(); });
+}
+
+void UpgradeBuildingPanel::OpenMoveScreen() {
     gameObject()->SetActive(false);
     if (UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
@@ -489,8 +517,11 @@ void UpgradeBuildingPanel::OnMoveClick() {
 void UpgradeBuildingPanel::ReopenInfoPanel(bool cancel) {
     if (cancel) {
         gameObject()->SetActive(true);
+        if (IntroTween) {
+            IntroTween->Play();
+        }
     } else {
-        Close();
+        ClosePanel();
     }
 }
 

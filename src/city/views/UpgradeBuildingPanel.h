@@ -3,6 +3,7 @@
 // action, or why it cannot be upgraded with a way to the building that must come first; in the
 // Info type its description and a move action. It follows the building's job house events.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,10 @@
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/UIToolTipController.h"
+
+namespace Engine {
+struct AudioClip;
+}
 
 class UpgradeBuildingPanel : public PopupContentScreen {
 public:
@@ -54,6 +59,8 @@ public:
         InfoButton, toolTipRoot, toolTipHolder;
     std::vector<Engine::Ref<Engine::GameObject>> CostRoots;
     UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    // The upgrade finished; a regular upgrade started.
+    std::shared_ptr<Engine::AudioClip> bldgUpgradeSound, bldgUpgradeSoundNotInstant;
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -61,6 +68,8 @@ public:
     void OnFocus() override;
     void OnLostFocus() override;
     void Update() override;
+    // Takes the building's highlight away with the panel.
+    void CloseScreen() override;
 
     void Populate();
     void PopulateNewInfo(const OrvCore::JobHouseData& current, const OrvCore::JobHouseData* next);
@@ -80,6 +89,8 @@ public:
 
 private:
     void RemoveListener();
+    void ClosePanel();
+    void OpenMoveScreen();
     void ClearTiles();
     CityUpgradeItemTile* AddTile(bool stat, const CityUpgradeItemData& data, bool asReward);
     int listener_ = -1;

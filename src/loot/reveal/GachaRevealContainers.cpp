@@ -201,7 +201,7 @@ Engine::Routine GachaTrayBigContainerScript::ShowCardFlipSequence() {
     co_await Engine::WaitForSeconds{0.1f};
     if (mTileObj) {
         if (auto* tile = mTileObj->GetComponent<ItemTileScript>()) {
-            Play(tile->RevealRewardFrameTween);
+            Play(tile->RevealAmountTween);
         }
     }
     co_await Engine::WaitForSeconds{0.4f};

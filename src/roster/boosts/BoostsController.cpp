@@ -99,8 +99,8 @@ void BoostsController::Awake() {
         }
         mBoostButtonCtrls[i] = BoostButtons[i]->GetComponent<BoostsButtonScript>();
         if (mBoostButtonCtrls[i]) {
-            mBoostButtonCtrls[i]->SetEmpty();
-            mBoostButtonCtrls[i]->SetSelected(false);
+            // Applied whatever the template left on: SetSelected alone changes only a change.
+            mBoostButtonCtrls[i]->SetDefault();
         }
     }
     mBoostCurItemIndices.assign(BoostButtons.size(), -1);

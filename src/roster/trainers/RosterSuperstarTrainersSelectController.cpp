@@ -17,6 +17,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
@@ -468,10 +469,11 @@ void RosterSuperstarTrainersSelectController::OnClickGetInLoot(TrainerTileData& 
         return;
     }
     gacha_id = candidate.LootID;
+    gacha_info = nullptr;
     if (gacha_id.empty()) {
         return;
     }
-    if (GachaManager::Exist(gacha_id)) {
+    if ((gacha_info = GachaManager::Exist(gacha_id))) {
         OnGetGachaDetails(true);
         return;
     }
@@ -484,11 +486,30 @@ void RosterSuperstarTrainersSelectController::OnClickGetInLoot(TrainerTileData& 
 }
 
 void RosterSuperstarTrainersSelectController::OnGetGachaDetails(bool success) {
-    if (!success || !GachaManager::Exist(gacha_id)) {
+    GachaEventData* event = success && GachaEventDataManager::HasInstance()
+                                ? GachaEventDataManager::Instance().GetData(gacha_id, true)
+                                : nullptr;
+    if (!event) {
         return;
     }
-    // The loot event's own screen comes with the loot screens.
+    if (!gacha_info) {
+        gacha_info = GachaManager::Exist(gacha_id);
+    }
     Engine::Journey::Log("trainer loot " + gacha_id);
+    GachaEventStatus status;
+    status.Event = event;
+    status.Active = true;
+    status.LimitedTimeGacha = false;
+    if (OutroTween) {
+        OutroTween->Play();
+    }
+    if (UIManager::HasInstance()) {
+        auto info = std::make_shared<ScreenInfo>();
+        info->Add("eventStatus", status);
+        // A copy: the next details reply replaces the records the manager holds.
+        info->Add("eventInfo", gacha_info ? std::make_shared<GachaDetailInfo>(*gacha_info) : nullptr);
+        UIManager::Instance()->QueuePush("frontEnd_gacha_details", std::move(info));
+    }
 }
 
 namespace {

@@ -21,6 +21,7 @@ class GameObject;
 class TextLabel;
 } // namespace Engine
 class CharacterItem;
+class GachaDetailInfo;
 class RosterSuperstarTrainerTileController;
 class ScrollerController;
 class ScrollerDataBase;
@@ -47,6 +48,8 @@ public:
     std::vector<std::shared_ptr<TrainerTileData>> trainerTileList;
     std::shared_ptr<TrainerTileData> selectedTile;
     std::string gacha_id;
+    // The details of the loot event being opened, when the loot manager holds them.
+    GachaDetailInfo* gacha_info = nullptr;
 
     // Template parts: the recycling list of candidates and its refresh tweens, the filter label,
     // the order arrow and the empty-list text.

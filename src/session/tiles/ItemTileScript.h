@@ -60,6 +60,8 @@ public:
     Engine::Ref<Engine::GameObject> weaponSpawnTarget;
     std::vector<Engine::Ref<Engine::GameObject>> rewardFrameObjects;
     Engine::Ref<UITweenController> RevealRewardFrameTween;
+    // Brings the amount in when a reveal turns the tile's card over (none: the amount just shows).
+    Engine::Ref<UITweenController> RevealAmountTween;
     // A grey copy of the icon, shown with the extra-amount badge.
     Engine::Ref<Engine::Image> img_Item_GrayDown;
     // The overlay icon and numeral of tiered currencies.
