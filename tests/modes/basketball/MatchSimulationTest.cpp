@@ -9,8 +9,16 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballBall.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/CinemaTLController.h"
 #include "characters/CharacterTablesFixture.h"
 #include "core/data/TableInstance.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "tutorial/TutorialController.h"
+#include "session/pvp/QFOpponentData.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Random.h"
@@ -157,6 +165,36 @@ TEST_F(Match, ALossIsReportedWithNoStars) {
     EXPECT_EQ(With("board basketball end"), std::vector<std::string>{"board basketball end lose score=88 stars=0"});
     EXPECT_FALSE(report.win);
     EXPECT_EQ(report.stars, 0);
+}
+
+TEST_F(Match, TheEndViewComesOverACourtWithoutBallOrPlayers) {
+    for (const float userRate : {.040f, .030f, .035f}) {
+        SCOPED_TRACE(userRate);
+        auto* court = Engine::GameObject::Create("BattleCourt");
+        court->AddComponent<CinemaTLController>();
+        auto* characters = court->AddComponent<BattleCharacterController>();
+        auto* shooter = court->AddComponent<BallShooterController>();
+        auto* ball = Engine::GameObject::Create("BallRig")->AddComponent<VRNBasketballRigged>();
+        shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(ball);
+        std::vector<Engine::GameObject*> models;
+        for (int side : {0, 1}) {
+            auto* model = Engine::GameObject::Create("Model")->AddComponent<CharacterModelScript>();
+            characters->sideModels[side].emplace_back(model);
+            models.push_back(model->gameObject());
+        }
+        set.PointsPerSecond = {userRate, .035f};
+        report = {};
+        Play();
+        ASSERT_TRUE(report.reported);
+        EXPECT_FALSE(ball->gameObject()->activeSelf());
+        for (Engine::GameObject* model : models) {
+            EXPECT_FALSE(model->activeSelf());
+        }
+        Engine::Object::DestroyImmediate(ball->gameObject());
+        Engine::Object::DestroyImmediate(court);
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
 }
 
 TEST_F(Match, ATieAfterAWhollySimulatedOvertimeEndsTheMatch) {

@@ -461,6 +461,8 @@ public:
 
     // ---- end of match -----------------------------------------------------------------------------
     void OnVictoryAnimationFinished();
+    // The court after the last scene: no ball and no players behind the end view.
+    void ResetBattleSceneForEndOfGamePeriod();
     void ShowEndGameUI();
     void ForfeitGame();
     // The stars the end report sends: 3 for a win, 0 otherwise.
