@@ -479,3 +479,50 @@ TEST_F(Match, ATeamWithoutPlayersIsRefusedBeforeTheMatchIsPlayed) {
         }
     }
 }
+
+// A PVP or feud rival is no quest's team: it brings the five characters, team, formation and
+// costume the match was started with, and in PVP the rival player's own name.
+TEST_F(Match, APvpOrFeudRivalFieldsTheTeamTheMatchWasStartedWith) {
+    CharacterCategoryDataManager::Instance().Unload();
+    CharacterCategoryDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"ID": "Team_Rival", "Name": "Rivals", "LinkCategory": "Team"}])"));
+    auto* info = Engine::GameObject::Create("PlayerInfo")->AddComponent<PlayerInfoScript>();
+    GameStateData& state = info->StateData;
+    state.OpponentFavoriteCharacterCategory = CharacterCategoryDataManager::Instance().GetData("Team_Rival", true);
+    state.PVPOpponent = std::make_shared<QFOpponentData>();
+    state.PVPOpponent->ID = "rival-7";
+    const struct {
+        MatchMode mode;
+        const char* playerName;
+        const char* ownerName;
+    } cases[] = {
+        {MatchMode::PVP, "Ace", "Ace"},
+        {MatchMode::PVP, "  ", "Rivals"},
+        {MatchMode::PVP, "rival-7", "Rivals"},
+        {MatchMode::FF, "Ace", "Rivals"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playerName);
+        state.matchMode = c.mode;
+        state.PVPOpponent->playerName = c.playerName;
+        for (auto& slot : state.OpponentCharacters) {
+            slot = CharacterItem::Create();
+            slot->Populate(std::string("Baller"), 1);
+        }
+        game->InitializeTeams();
+        ASSERT_TRUE(game->Teams[1]);
+        EXPECT_EQ(game->Teams[1]->OwnerName, c.ownerName);
+        EXPECT_EQ(game->Teams[1]->TeamData, state.OpponentFavoriteCharacterCategory);
+        ASSERT_EQ(game->Teams[1]->Players.size(), 5u);
+        EXPECT_EQ(game->Teams[1]->Players[4]->Character(), state.OpponentCharacters[4]);
+    }
+    // A gap in the rival's team ends it there, with the gap logged.
+    state.OpponentCharacters[3] = nullptr;
+    Engine::LogCapture log;
+    game->InitializeTeams();
+    EXPECT_EQ(game->Teams[1]->Players.size(), 3u);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const auto& line) {
+        return line.message.find("Not enough WrestlerItems. team: 1, char: 3") != std::string::npos;
+    }));
+    Engine::Object::DestroyImmediate(info->gameObject());
+}
