@@ -526,3 +526,30 @@ TEST_F(Match, APvpOrFeudRivalFieldsTheTeamTheMatchWasStartedWith) {
     }));
     Engine::Object::DestroyImmediate(info->gameObject());
 }
+
+// A tutorial step that pauses the battle freezes the match until it lets go; without a tutorial
+// controller the flag alone pauses nothing.
+TEST_F(Match, APausingTutorialHoldsTheMatchUntilItResumes) {
+    MakeTeams();
+    TutorialController::IsBattlePaused = true;
+    game->SetGameState(BattleGameVRN::GameState::RunSimulation, true);
+    EXPECT_FALSE(With("basketball period 1").empty()) << "no tutorial controller, no pause";
+    lines.clear();
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    MakeTeams();
+    auto* tutorial = Engine::GameObject::Create("Tutorial")->AddComponent<TutorialController>();
+    TutorialController::IsBattlePaused = true;
+    game->SetGameState(BattleGameVRN::GameState::RunSimulation, true);
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Step();
+    }
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::RunSimulation);
+    TutorialController::IsBattlePaused = false;
+    for (int frame = 0; frame < 10 && !report.reported; ++frame) {
+        world.Step();
+    }
+    EXPECT_TRUE(report.reported);
+    Engine::Object::DestroyImmediate(tutorial->gameObject());
+}

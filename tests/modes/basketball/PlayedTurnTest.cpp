@@ -47,6 +47,7 @@
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "tutorial/TutorialController.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -272,6 +273,17 @@ TEST_F(PlayedTurn, InputIsTakenOnlyWhileTheTurnWaitsForAMove) {
         EXPECT_FALSE(game->OKToAcceptInputForMove()) << Engine::EnumToString(s);
         EXPECT_FALSE(game->OKToAcceptInputForAbility()) << Engine::EnumToString(s);
     }
+    // A tutorial that pauses the battle or holds its input keeps the board's moves back.
+    game->SetGameState(State::PlayerTurn);
+    auto* tutorial = Engine::GameObject::Create("Tutorial")->AddComponent<TutorialController>();
+    for (bool* flag : {&TutorialController::IsBattlePaused, &TutorialController::IsBattleUserInputDisabled}) {
+        *flag = true;
+        EXPECT_FALSE(game->OKToAcceptInputForMove());
+        EXPECT_TRUE(game->OKToAcceptInputForMoveSimple());
+        *flag = false;
+        EXPECT_TRUE(game->OKToAcceptInputForMove());
+    }
+    Engine::Object::DestroyImmediate(tutorial->gameObject());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "teams/BattlePauseController.h"
+#include "tutorial/TutorialController.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -131,6 +132,10 @@ void BattleGameVRN::SetGameState(GameState state, bool updateNow) {
 }
 
 void BattleGameVRN::UpdateGameState() {
+    // A tutorial step that pauses the battle holds the match where it stands.
+    if (TutorialController::HasInstance() && TutorialController::IsBattlePaused) {
+        return;
+    }
     switch (gameState) {
     case GameState::Idle:
         break;

@@ -32,6 +32,7 @@
 #include "session/PlayerInfoScript.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "tutorial/PopupTipsController.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/UIGeneralPopupTipScreen.h"
 #include "ui/screens/UIManager.h"
 
@@ -92,6 +93,11 @@ bool BattleGameVRN::OKToAcceptInputForMoveSimple() const {
 }
 
 bool BattleGameVRN::OKToAcceptInputForMove() const {
+    // A tutorial that pauses the battle or holds its input keeps the board's moves back.
+    if (TutorialController::HasInstance() &&
+        (TutorialController::IsBattlePaused || TutorialController::IsBattleUserInputDisabled)) {
+        return false;
+    }
     return OKToAcceptInputForMoveSimple();
 }
 
