@@ -553,3 +553,14 @@ TEST_F(Match, APausingTutorialHoldsTheMatchUntilItResumes) {
     EXPECT_TRUE(report.reported);
     Engine::Object::DestroyImmediate(tutorial->gameObject());
 }
+
+TEST_F(Match, TheStartingSideIsDrawnAndItsTurnBeginsASecondLater) {
+    MakeTeams();
+    game->SetGameState(BattleGameVRN::GameState::SelectStartingTeam, true);
+    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::Idle);
+    world.StepSeconds(0.9f);
+    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::Idle);
+    EXPECT_TRUE(With("basketball turn").empty());
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(With("basketball turn").size(), 1u);
+}

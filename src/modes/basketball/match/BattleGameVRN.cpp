@@ -211,7 +211,12 @@ void BattleGameVRN::UpdateGameState() {
     }
     case GameState::SelectStartingTeam:
         currentTeam = &OrvCore::PlayerType::FromIndex(rules.Next(0, 2));
-        SetGameState(GameState::AnimationBeforeTurn);
+        SetGameState(GameState::Idle);
+        // The side that starts is shown for a second before its turn begins.
+        StartRoutine([](BattleGameVRN* game) -> Engine::Routine {
+            co_await Engine::WaitForSeconds{1.0f};
+            game->SetGameState(GameState::AnimationBeforeTurn);
+        }(this));
         break;
     case GameState::RunSimulation:
         // The board sets itself up first, so that every match reports its board before its result.
