@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
+#include "battle/abilities/ConsumableAbilityState.h"
+#include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -44,6 +47,7 @@
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
@@ -1235,5 +1239,37 @@ INSTANTIATE_TEST_SUITE_P(Abilities, AbilityFlashOnCourt,
                          ::testing::Values(FlashCase{"BarShot", true, true}, FlashCase{"OtherAbility", false, true},
                                            FlashCase{"NoScene", true, false}),
                          [](const ::testing::TestParamInfo<FlashCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The consumables and the ability buttons are shut only when the move ends the turn: a move with
+// moves left hands the turn back with the consumables still at hand.
+TEST_F(PlayedTurn, OnlyTheMoveThatEndsTheTurnShutsTheConsumables) {
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "Ab_Spare"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "Spare", "AbilityID": "Ab_Spare"}])");
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    auto spare = ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("Spare"), 2, 0);
+    ASSERT_TRUE(spare && hud->consumablesView);
+    hud->consumablesView->Populate({spare.get()});
+    ASSERT_EQ(hud->consumablesView->Tiles().size(), 1u);
+    const HUDConsumableFlyoutTileScript* tile = hud->consumablesView->Tiles()[0];
+    ASSERT_TRUE(tile->button);
+    set.UseShotClock = false;
+    game->SetMoveLimit(3);
+    EXPECT_TRUE(tile->button->interactable());
+    game->GemMatchLimit = 2;
+    game->OnFinishedProcessingGemMatching(1, true);
+    EXPECT_EQ(game->GetCurrentGameState(), State::PlayerTurnContinue);
+    EXPECT_TRUE(tile->button->interactable()) << "the turn goes on";
+    game->GemMatchLimit = 0;
+    game->OnFinishedProcessingGemMatching(1, true);
+    EXPECT_FALSE(tile->button->interactable()) << "the turn's action has come";
+    Engine::Object::DestroyImmediate(hud->gameObject());
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+}
 
 } // namespace

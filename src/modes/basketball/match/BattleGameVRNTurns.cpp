@@ -488,10 +488,9 @@ std::string BattleGameVRN::ProcessDestroyedBlockCountMessaging() {
 
 void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processPassives) {
     const std::string praise = ProcessDestroyedBlockCountMessaging();
-    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    if (hud) {
         hud->PresentPraise(praise);
-        hud->DisableUnfilledAbilityButtons();
-        hud->UpdateConsumableButtonInteractability(0);
     }
     if (movesUsed >= 1) {
         Engine::Journey::Log("board basketball move " + std::to_string(matchMoves_) + " cleared=" +
@@ -535,6 +534,11 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
         shouldProcessPlayerPassives = processPassives;
         gameState = GameState::PlayerTurnContinue;
         return;
+    }
+    // The turn's action comes: what is not filled, and the consumables, wait for the next turn.
+    if (hud) {
+        hud->DisableUnfilledAbilityButtons();
+        hud->UpdateConsumableButtonInteractability(0);
     }
     if (ready && OffensiveAbility && ObjectiveBarFill < float(OffensiveAbility->MaxFillAmount)) {
         SetGameState(GameState::Idle);
