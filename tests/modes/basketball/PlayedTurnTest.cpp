@@ -1272,4 +1272,44 @@ TEST_F(PlayedTurn, OnlyTheMoveThatEndsTheTurnShutsTheConsumables) {
     ConsumableAbilityDataManager::Instance().Unload();
 }
 
+// A rival's phase ability that is ready after a move waits for the rival's panel to finish its
+// fill before it plays; meanwhile the match holds still.
+TEST_F(PlayedTurn, TheRivalsReadyAbilityWaitsForItsPanelToSettle) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->opponentAbilityDisplay && hud->opponentAbilityDisplay->abilityProgressBar);
+    auto baller = CharacterItem::Create();
+    baller->Populate(std::string("Baller"), 1);
+    game->Teams[1] = std::make_unique<BattleGameVRN::TeamInfo>("Them", nullptr, PlayerType::Opponent(),
+                                                               std::vector<std::shared_ptr<CharacterItem>>{baller},
+                                                               nullptr, nullptr);
+    game->currentTeam = &PlayerType::User();
+    RandomizedAbilityState block;
+    block.Item = std::make_shared<AbilityItem>();
+    block.Item->AbilityID = "Block";
+    block.MaxFillAmount = 10;
+    block.CostFilled = 10;
+    game->Teams[1]->Players[0]->DefensiveAbility = &block;
+    set.UseShotClock = false;
+    game->GemMatchLimit = 2;
+    hud->opponentAbilityDisplay->gameObject()->SetActive(true);
+    hud->opponentAbilityDisplay->abilityProgressBar->SetProgress(0, false);
+    hud->opponentAbilityDisplay->abilityProgressBar->SetProgress(1, true);
+    ASSERT_TRUE(hud->opponentAbilityDisplay->IsTweening());
+    game->OnFinishedProcessingGemMatching(1, true);
+    int frames = 0;
+    while (hud->opponentAbilityDisplay->IsTweening() && frames < 600) {
+        EXPECT_EQ(game->GetCurrentGameState(), State::Idle) << "frame " << frames;
+        world.Step();
+        ++frames;
+    }
+    EXPECT_GT(frames, 1);
+    world.Step();
+    EXPECT_EQ(game->GetCurrentGameState(), State::ProcessingAbility);
+    game->Teams[1]->Players[0]->DefensiveAbility = nullptr;
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = nullptr;
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
@@ -542,7 +543,19 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
     }
     if (ready && OffensiveAbility && ObjectiveBarFill < float(OffensiveAbility->MaxFillAmount)) {
         SetGameState(GameState::Idle);
-        StartRoutine(UseAbilityAsync(phaseAbility));
+        // The rival's panel settles before its ability plays.
+        Engine::Ref<OpponentAbilityDisplay> panel(hud ? hud->opponentAbilityDisplay.Get() : nullptr);
+        if (!panel || !panel->IsTweening()) {
+            StartRoutine(UseAbilityAsync(phaseAbility));
+            return;
+        }
+        StartRoutine([](BattleGameVRN* game, Engine::Ref<OpponentAbilityDisplay> display,
+                        AbilityState* ability) -> Engine::Routine {
+            while (display && display->IsTweening()) {
+                co_await Engine::NextFrame{};
+            }
+            game->StartRoutine(game->UseAbilityAsync(ability));
+        }(this, panel, phaseAbility));
         return;
     }
     if (TryStartScoringRun(*currentTeam)) {
