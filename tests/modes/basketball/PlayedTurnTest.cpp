@@ -26,6 +26,8 @@
 #include "modes/basketball/court/CrowdController.h"
 #include "characters/CharacterTablesFixture.h"
 #include "collapse/ObstacleKit.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/tables/GemType.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "engine/objects/Time.h"
@@ -1310,6 +1312,51 @@ TEST_F(PlayedTurn, TheRivalsReadyAbilityWaitsForItsPanelToSettle) {
     Engine::Object::DestroyImmediate(game->gameObject());
     game = nullptr;
     Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+} // namespace
+
+namespace {
+
+// The praise is shown in the colour the move was worth most in; of two colours worth the same,
+// the one the move destroyed first; a move of no colour gem has none.
+TEST_F(PlayedTurn, ThePraiseTakesTheColourTheMoveWasWorthMostIn) {
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "cat": ["Color_Red"]}])");
+    auto baller = CharacterItem::Create();
+    baller->Populate(std::string("Baller"), 1);
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", nullptr, PlayerType::User(),
+                                                               std::vector<std::shared_ptr<CharacterItem>>{baller},
+                                                               nullptr, nullptr);
+    game->Teams[0]->Players[0]->InitSportsStats();
+    game->currentTeam = &PlayerType::User();
+
+    const GemType main = GemType::Red;
+    const GemType other = GemType::Blue;
+    const auto destroy = [this](std::initializer_list<GemType> gems) {
+        for (const GemType gem : gems) {
+            auto* block = Engine::GameObject::Create("Block")->AddComponent<GXProto::PZGameBlock>();
+            block->gemType = gem == GemType::None ? GXProto::GemType::Obstacle : GXProto::GemTypeExtension::ToGXGemType(gem);
+            game->OnCollapseBlockDestroyed(block, GXProto::PZGameBlock::DestroyType::ColorMatch, false);
+        }
+        return game->ProcessDestroyedBlockCountMessaging();
+    };
+    // The class colour is worth 2 a gem, any other 1.
+    const struct {
+        std::initializer_list<GemType> gems;
+        GemType colour;
+        const char* key;
+    } cases[] = {
+        {{other, other, main}, other, "!!NICE"},
+        {{main, other, other}, main, "!!NICE"},
+        {{main, other, other, other}, other, "!!NICE"},
+        {{main, main, main, main}, main, "!!GREAT"},
+        {{GemType::None}, GemType::None, ""},
+    };
+    for (const auto& c : cases) {
+        const BattleGameVRN::Praise praise = destroy(c.gems);
+        EXPECT_EQ(praise.colour, c.colour) << c.key;
+        EXPECT_EQ(praise.key, c.key);
+    }
 }
 
 } // namespace

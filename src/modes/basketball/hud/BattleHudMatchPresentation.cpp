@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/abilities/ConsumableAbilityState.h"
+#include "collapse/board/tables/GemType.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Log.h"
 #include "engine/objects/GameObject.h"
@@ -98,10 +99,12 @@ void BattleHudControllerVRN::PresentActionBarFill(float fill, bool animate) {
     }
 }
 
-void BattleHudControllerVRN::PresentPraise(const std::string& key) {
-    if (actionBar && !key.empty()) {
-        actionBar->ShowMessage(OrvCore::OrvLocalization::Get(key), actionBar->GetBarColor());
+void BattleHudControllerVRN::PresentPraise(const std::string& key, GemType colour) {
+    if (!actionBar || key.empty()) {
+        return;
     }
+    actionBar->ShowMessage(OrvCore::OrvLocalization::Get(key),
+                           BattleHudActionBar::DisplayColor(GXProto::GemTypeExtension::ToGXGemType(colour)));
 }
 
 void BattleHudControllerVRN::PresentGameClock(const BattleGameVRN& match, bool animate) {

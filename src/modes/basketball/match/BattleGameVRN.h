@@ -299,7 +299,12 @@ public:
     static std::string PraiseFor(float total);
     // The tip code of the turn that starts after turnsEnded turns: 0, 1, 2 and 4 teach; none else.
     static const char* TurnTipCode(int turnsEnded);
-    std::string ProcessDestroyedBlockCountMessaging();
+    // The move's praise and the colour it is shown in (the colour worth most in the move).
+    struct Praise {
+        std::string key;
+        GemType colour = GemType::None;
+    };
+    Praise ProcessDestroyedBlockCountMessaging();
     void OnSelectGridCell(int) override { gameState = GameState::AbilityUserInput; }
     void OnSelectGridCellConfirm() override { gameState = GameState::UseAbility; }
     void OnCreateBlock(GXProto::PZGameBlock* block) override {

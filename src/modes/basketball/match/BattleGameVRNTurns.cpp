@@ -477,21 +477,32 @@ std::string BattleGameVRN::PraiseFor(float total) {
     return {};
 }
 
-std::string BattleGameVRN::ProcessDestroyedBlockCountMessaging() {
+BattleGameVRN::Praise BattleGameVRN::ProcessDestroyedBlockCountMessaging() {
     float total = 0;
     for (const auto& [gem, value] : destroyedBlockCountsPerMatch) {
         total += value;
     }
+    // The colour worth most in the move; of equal ones, the first destroyed.
+    Praise praise;
+    float best = 0;
+    for (const GemType gem : moveColourOrder_) {
+        const float value = destroyedBlockCountsPerMatch[gem];
+        if (GemTypeExtensions::IsColoredGem(gem) && (praise.colour == GemType::None || value > best)) {
+            praise.colour = gem;
+            best = value;
+        }
+    }
     destroyedBlockCountsPerMatch.clear();
     moveColourOrder_.clear();
-    return PraiseFor(total);
+    praise.key = PraiseFor(total);
+    return praise;
 }
 
 void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processPassives) {
-    const std::string praise = ProcessDestroyedBlockCountMessaging();
+    const Praise praise = ProcessDestroyedBlockCountMessaging();
     BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
     if (hud) {
-        hud->PresentPraise(praise);
+        hud->PresentPraise(praise.key, praise.colour);
     }
     if (movesUsed >= 1) {
         Engine::Journey::Log("board basketball move " + std::to_string(matchMoves_) + " cleared=" +
@@ -499,7 +510,7 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
                              " moves_left=" + std::to_string(GemMatchLimit));
         Engine::Journey::Log("basketball move " + std::to_string(matchMoves_) + " bar=" + Number(ObjectiveBarFill) +
                              "/" + std::to_string(GetFullBarFill()) + " clock=" + Number(GameSecondsRemaining) +
-                             " praise=" + (praise.empty() ? "-" : praise));
+                             " praise=" + (praise.key.empty() ? "-" : praise.key));
     }
     const ParamSet* set = GetParamSet();
     const TeamInfo* opponent = Team(OrvCore::PlayerType::Opponent());
