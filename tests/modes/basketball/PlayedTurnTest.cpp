@@ -1274,6 +1274,24 @@ TEST_F(PlayedTurn, OnlyTheMoveThatEndsTheTurnShutsTheConsumables) {
     ConsumableAbilityDataManager::Instance().Unload();
 }
 
+// A possession that ends without a play (no shot to take) still takes the action bar and the
+// rival's panel down.
+TEST_F(PlayedTurn, TheTurnsEndTakesTheRivalsPanelDown) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->opponentAbilityDisplay);
+    hud->opponentAbilityDisplay->Show(true, nullptr);
+    ASSERT_TRUE(hud->opponentAbilityDisplay->isShowing);
+    set.UseShotClock = false;
+    game->OffensiveAbility = nullptr;
+    game->GemMatchLimit = 0;
+    game->OnFinishedProcessingGemMatching(1, true);
+    EXPECT_FALSE(hud->opponentAbilityDisplay->isShowing);
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = nullptr;
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
 // A rival's phase ability that is ready after a move waits for the rival's panel to finish its
 // fill before it plays; meanwhile the match holds still.
 TEST_F(PlayedTurn, TheRivalsReadyAbilityWaitsForItsPanelToSettle) {

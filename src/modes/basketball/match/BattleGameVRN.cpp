@@ -19,6 +19,7 @@
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/racing/BattleGameZU.h"
 #include "session/PlayerInfoScript.h"
@@ -330,6 +331,10 @@ Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
     actionBarShowing = false;
     if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
         hud->ShowActionBar(false, {});
+        // Every way a possession ends takes the rival's panel down, not only a played ability.
+        if (hud->opponentAbilityDisplay) {
+            hud->opponentAbilityDisplay->Show(false, {});
+        }
     }
     if (TryEndGamePeriod()) {
         co_return;
