@@ -714,6 +714,7 @@ protected:
         return frames;
     }
     void PlaysOutWithout(const char* trigger, const char* error);
+    std::size_t ResolutionsAfterTheShot(bool withHud);
     std::vector<std::string> Plays() const {
         std::vector<std::string> plays;
         for (const auto& line : lines) {
@@ -769,6 +770,34 @@ void PlayedOnCourt::PlaysOutWithout(const char* trigger, const char* error) {
     PlayToTurnEnd();
     EXPECT_EQ(game->turnCount, 1) << "'" << trigger << "'";
     EXPECT_TRUE(log.Contains(error)) << Dump(log);
+}
+
+// The shot's resolution scene starts 0.3 s after its score moment, and only while the shot's
+// turn is still being shown: a turn that is over by then leaves it unplayed.
+std::size_t PlayedOnCourt::ResolutionsAfterTheShot(bool withHud) {
+    BattleHudControllerVRN* hud = withHud ? BattleHudControllerVRN::Build() : nullptr;
+    world.Step();
+    row.SetDebugAnimTrigger("Shot2");
+    EXPECT_TRUE(game->TryAutoUseAbility());
+    PlayToTurnEnd();
+    EXPECT_EQ(game->turnCount, 1);
+    world.StepSeconds(1.0f);
+    std::size_t resolutions = 0;
+    for (const auto& line : lines) {
+        resolutions += line.starts_with("basketball play ShotRes_Make") ? 1 : 0;
+    }
+    if (hud) {
+        Engine::Object::DestroyImmediate(hud->gameObject());
+    }
+    return resolutions;
+}
+
+TEST_F(PlayedOnCourt, TheShotsResolutionPlaysWhileTheBannerAndScoreboardHoldItsTurn) {
+    EXPECT_EQ(ResolutionsAfterTheShot(true), 1u);
+}
+
+TEST_F(PlayedOnCourt, AShotsTurnThatIsOverBeforeItsResolutionStartsLeavesItUnplayed) {
+    EXPECT_EQ(ResolutionsAfterTheShot(false), 0u);
 }
 
 TEST_F(PlayedOnCourt, APackageThatIsMissingDoesNotHoldTheTurn) {
