@@ -1303,6 +1303,22 @@ TEST_F(PlayedTurn, OnlyTheMoveThatEndsTheTurnShutsTheConsumables) {
     ConsumableAbilityDataManager::Instance().Unload();
 }
 
+// The bar's shine and matching-colour effects play once for each match the board destroys, not
+// once a game.
+TEST_F(PlayedTurn, EachDestroyedMatchLetsTheOnceAMoveEffectsPlayAgain) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->actionBar);
+    hud->actionBar->gemType = GXProto::GemType::Red;
+    hud->actionBar->OnFlyingBlockArrived(GXProto::GemType::Red);
+    EXPECT_TRUE(hud->actionBar->playedShineEffectThisTurn);
+    EXPECT_TRUE(hud->actionBar->playedMatchingColorEffectThisTurn);
+    game->OnDestroyMatch(nullptr);
+    EXPECT_FALSE(hud->actionBar->playedShineEffectThisTurn);
+    EXPECT_FALSE(hud->actionBar->playedMatchingColorEffectThisTurn);
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
 // A possession that ends without a play (no shot to take) still takes the action bar and the
 // rival's panel down.
 TEST_F(PlayedTurn, TheTurnsEndTakesTheRivalsPanelDown) {

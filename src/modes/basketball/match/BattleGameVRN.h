@@ -315,6 +315,8 @@ public:
     void RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block) const;
     void OnConvertBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
     void OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) override;
+    // Each match the board destroys lets the HUD's once-a-move effects play again.
+    void OnDestroyMatch(GXProto::GemMatch*) override;
 
     // ---- passives and consumables -----------------------------------------------------------------
     // The opponent's start-of-turn character gems, once a turn (the gems come with their own

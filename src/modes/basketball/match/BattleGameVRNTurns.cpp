@@ -345,6 +345,12 @@ void BattleGameVRN::OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatc
     RefreshAbilityLockedTiles(block);
 }
 
+void BattleGameVRN::OnDestroyMatch(GXProto::GemMatch*) {
+    if (BattleHudControllerVRN::HasInstance()) {
+        BattleHudControllerVRN::Instance()->ResetForNewTurn();
+    }
+}
+
 void BattleGameVRN::RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block) const {
     if (!block || !block->IsObstacleBlock() || block->GetAbilityLockedColor() == GXProto::GemType::None) {
         return;
