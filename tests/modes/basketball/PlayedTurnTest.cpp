@@ -1319,6 +1319,25 @@ TEST_F(PlayedTurn, EachDestroyedMatchLetsTheOnceAMoveEffectsPlayAgain) {
     Engine::Object::DestroyImmediate(hud->gameObject());
 }
 
+// In a game played to a score, the first-to banner comes a second and a half after the first
+// turn's own banner; a turn introduced meanwhile does not put it off.
+TEST_F(PlayedTurn, TheFirstToBannerFollowsTheTurnsBannerAfterASecondAndAHalf) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    set.WinningScore = 21;
+    hud->PresentTurnIntro(*game);
+    EXPECT_FALSE(hud->hasShownFirstToXBanner);
+    world.StepSeconds(1.4f);
+    EXPECT_FALSE(hud->hasShownFirstToXBanner);
+    hud->PresentTurnIntro(*game);
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(hud->hasShownFirstToXBanner);
+    if (hud->val_FirstToX) {
+        EXPECT_EQ(hud->val_FirstToX->text(), "21");
+    }
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
 // A possession that ends without a play (no shot to take) still takes the action bar and the
 // rival's panel down.
 TEST_F(PlayedTurn, TheTurnsEndTakesTheRivalsPanelDown) {

@@ -360,6 +360,8 @@ private:
     void ShowThenHide(Engine::GameObject* root, UITweenController* show, UITweenController* hide,
                       const Callback& callback);
     Engine::Routine FirstToXRoutine();
+    Engine::Routine ShowFirstToXSequenceLater();
+    Engine::RoutineHandle firstToXDelay_;
     void LogBanner(const std::string& key);
     int bannersShowing_ = 0;
 };

@@ -58,9 +58,15 @@ void BattleHudControllerVRN::PresentTurnIntro(const BattleGameVRN& match) {
         ShowPhaseBanner(match.CurrentTeam().Index() == 0);
     }
     const auto* set = BattleGameVRN::GetParamSet();
-    if (set && set->WinningScore >= 1 && !hasShownFirstToXBanner) {
-        ShowFirstToXSequence();
+    // The first-to banner follows the turn's own banner a second and a half later, once.
+    if (set && set->WinningScore >= 1 && !hasShownFirstToXBanner && !firstToXDelay_) {
+        firstToXDelay_ = StartRoutine(ShowFirstToXSequenceLater());
     }
+}
+
+Engine::Routine BattleHudControllerVRN::ShowFirstToXSequenceLater() {
+    co_await Engine::WaitForSeconds{1.5f};
+    ShowFirstToXSequence();
 }
 
 void BattleHudControllerVRN::PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill) {
