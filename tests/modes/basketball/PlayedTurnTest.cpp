@@ -1338,6 +1338,25 @@ TEST_F(PlayedTurn, TheFirstToBannerFollowsTheTurnsBannerAfterASecondAndAHalf) {
     Engine::Object::DestroyImmediate(hud->gameObject());
 }
 
+// Once the match has loaded, a tap on the action bar takes the shot while the turn waits for a
+// move, and does nothing at any other time.
+TEST_F(PlayedTurn, ATapOnTheActionBarTakesTheShotWhileTheTurnWaitsForAMove) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->actionBar);
+    game->SetGameState(State::LoadingLevel, true);
+    for (const State s : {State::ProcessingGemMatch, State::PlayerTurn}) {
+        SCOPED_TRACE(Engine::EnumToString(s));
+        game->SetGameState(s);
+        game->OffensiveAbility = &shot;
+        hud->actionBar->OnTapExecute();
+        EXPECT_EQ(game->GetCurrentGameState(), s == State::PlayerTurn ? State::ProcessingAbility : s);
+    }
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = nullptr;
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
 // A possession that ends without a play (no shot to take) still takes the action bar and the
 // rival's panel down.
 TEST_F(PlayedTurn, TheTurnsEndTakesTheRivalsPanelDown) {

@@ -20,6 +20,7 @@
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/racing/BattleGameZU.h"
 #include "session/PlayerInfoScript.h"
@@ -187,6 +188,14 @@ void BattleGameVRN::UpdateGameState() {
         }
         if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
             hud->InitializeFor(*this);
+            // A tap on the action bar takes the shot there and then.
+            if (hud->actionBar) {
+                hud->actionBar->onTapExecute = [game = Engine::Ref<BattleGameVRN>(this)] {
+                    if (game) {
+                        game->OnPressActionBarAbilityButton();
+                    }
+                };
+            }
         }
         for (int side = 0; side < 2; ++side) {
             UpdateScoreDisplayNow(side);
