@@ -9,8 +9,16 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballBall.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/CinemaTLController.h"
 #include "characters/CharacterTablesFixture.h"
 #include "core/data/TableInstance.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "tutorial/TutorialController.h"
+#include "session/pvp/QFOpponentData.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Random.h"
@@ -157,6 +165,36 @@ TEST_F(Match, ALossIsReportedWithNoStars) {
     EXPECT_EQ(With("board basketball end"), std::vector<std::string>{"board basketball end lose score=88 stars=0"});
     EXPECT_FALSE(report.win);
     EXPECT_EQ(report.stars, 0);
+}
+
+TEST_F(Match, TheEndViewComesOverACourtWithoutBallOrPlayers) {
+    for (const float userRate : {.040f, .030f, .035f}) {
+        SCOPED_TRACE(userRate);
+        auto* court = Engine::GameObject::Create("BattleCourt");
+        court->AddComponent<CinemaTLController>();
+        auto* characters = court->AddComponent<BattleCharacterController>();
+        auto* shooter = court->AddComponent<BallShooterController>();
+        auto* ball = Engine::GameObject::Create("BallRig")->AddComponent<VRNBasketballRigged>();
+        shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(ball);
+        std::vector<Engine::GameObject*> models;
+        for (int side : {0, 1}) {
+            auto* model = Engine::GameObject::Create("Model")->AddComponent<CharacterModelScript>();
+            characters->sideModels[side].emplace_back(model);
+            models.push_back(model->gameObject());
+        }
+        set.PointsPerSecond = {userRate, .035f};
+        report = {};
+        Play();
+        ASSERT_TRUE(report.reported);
+        EXPECT_FALSE(ball->gameObject()->activeSelf());
+        for (Engine::GameObject* model : models) {
+            EXPECT_FALSE(model->activeSelf());
+        }
+        Engine::Object::DestroyImmediate(ball->gameObject());
+        Engine::Object::DestroyImmediate(court);
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
 }
 
 TEST_F(Match, ATieAfterAWhollySimulatedOvertimeEndsTheMatch) {
@@ -440,4 +478,89 @@ TEST_F(Match, ATeamWithoutPlayersIsRefusedBeforeTheMatchIsPlayed) {
             EXPECT_TRUE(log.Contains(c.error)) << c.user << " against " << c.opponent;
         }
     }
+}
+
+// A PVP or feud rival is no quest's team: it brings the five characters, team, formation and
+// costume the match was started with, and in PVP the rival player's own name.
+TEST_F(Match, APvpOrFeudRivalFieldsTheTeamTheMatchWasStartedWith) {
+    CharacterCategoryDataManager::Instance().Unload();
+    CharacterCategoryDataManager::Instance().Load(
+        std::optional<std::string>(R"([{"ID": "Team_Rival", "Name": "Rivals", "LinkCategory": "Team"}])"));
+    auto* info = Engine::GameObject::Create("PlayerInfo")->AddComponent<PlayerInfoScript>();
+    GameStateData& state = info->StateData;
+    state.OpponentFavoriteCharacterCategory = CharacterCategoryDataManager::Instance().GetData("Team_Rival", true);
+    state.PVPOpponent = std::make_shared<QFOpponentData>();
+    state.PVPOpponent->ID = "rival-7";
+    const struct {
+        MatchMode mode;
+        const char* playerName;
+        const char* ownerName;
+    } cases[] = {
+        {MatchMode::PVP, "Ace", "Ace"},
+        {MatchMode::PVP, "  ", "Rivals"},
+        {MatchMode::PVP, "rival-7", "Rivals"},
+        {MatchMode::FF, "Ace", "Rivals"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playerName);
+        state.matchMode = c.mode;
+        state.PVPOpponent->playerName = c.playerName;
+        for (auto& slot : state.OpponentCharacters) {
+            slot = CharacterItem::Create();
+            slot->Populate(std::string("Baller"), 1);
+        }
+        game->InitializeTeams();
+        ASSERT_TRUE(game->Teams[1]);
+        EXPECT_EQ(game->Teams[1]->OwnerName, c.ownerName);
+        EXPECT_EQ(game->Teams[1]->TeamData, state.OpponentFavoriteCharacterCategory);
+        ASSERT_EQ(game->Teams[1]->Players.size(), 5u);
+        EXPECT_EQ(game->Teams[1]->Players[4]->Character(), state.OpponentCharacters[4]);
+    }
+    // A gap in the rival's team ends it there, with the gap logged.
+    state.OpponentCharacters[3] = nullptr;
+    Engine::LogCapture log;
+    game->InitializeTeams();
+    EXPECT_EQ(game->Teams[1]->Players.size(), 3u);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const auto& line) {
+        return line.message.find("Not enough WrestlerItems. team: 1, char: 3") != std::string::npos;
+    }));
+    Engine::Object::DestroyImmediate(info->gameObject());
+}
+
+// A tutorial step that pauses the battle freezes the match until it lets go; without a tutorial
+// controller the flag alone pauses nothing.
+TEST_F(Match, APausingTutorialHoldsTheMatchUntilItResumes) {
+    MakeTeams();
+    TutorialController::IsBattlePaused = true;
+    game->SetGameState(BattleGameVRN::GameState::RunSimulation, true);
+    EXPECT_FALSE(With("basketball period 1").empty()) << "no tutorial controller, no pause";
+    lines.clear();
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    MakeTeams();
+    auto* tutorial = Engine::GameObject::Create("Tutorial")->AddComponent<TutorialController>();
+    TutorialController::IsBattlePaused = true;
+    game->SetGameState(BattleGameVRN::GameState::RunSimulation, true);
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Step();
+    }
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::RunSimulation);
+    TutorialController::IsBattlePaused = false;
+    for (int frame = 0; frame < 10 && !report.reported; ++frame) {
+        world.Step();
+    }
+    EXPECT_TRUE(report.reported);
+    Engine::Object::DestroyImmediate(tutorial->gameObject());
+}
+
+TEST_F(Match, TheStartingSideIsDrawnAndItsTurnBeginsASecondLater) {
+    MakeTeams();
+    game->SetGameState(BattleGameVRN::GameState::SelectStartingTeam, true);
+    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::Idle);
+    world.StepSeconds(0.9f);
+    EXPECT_EQ(game->GetCurrentGameState(), BattleGameVRN::GameState::Idle);
+    EXPECT_TRUE(With("basketball turn").empty());
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(With("basketball turn").size(), 1u);
 }

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/ConsumableAbilityDataManager.h"
+#include "battle/abilities/ConsumableAbilityState.h"
+#include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -23,6 +26,8 @@
 #include "modes/basketball/court/CrowdController.h"
 #include "characters/CharacterTablesFixture.h"
 #include "collapse/ObstacleKit.h"
+#include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/tables/GemType.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "engine/objects/Time.h"
@@ -44,9 +49,11 @@
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/GameClockTile.h"
+#include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "tutorial/TutorialController.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -272,6 +279,17 @@ TEST_F(PlayedTurn, InputIsTakenOnlyWhileTheTurnWaitsForAMove) {
         EXPECT_FALSE(game->OKToAcceptInputForMove()) << Engine::EnumToString(s);
         EXPECT_FALSE(game->OKToAcceptInputForAbility()) << Engine::EnumToString(s);
     }
+    // A tutorial that pauses the battle or holds its input keeps the board's moves back.
+    game->SetGameState(State::PlayerTurn);
+    auto* tutorial = Engine::GameObject::Create("Tutorial")->AddComponent<TutorialController>();
+    for (bool* flag : {&TutorialController::IsBattlePaused, &TutorialController::IsBattleUserInputDisabled}) {
+        *flag = true;
+        EXPECT_FALSE(game->OKToAcceptInputForMove());
+        EXPECT_TRUE(game->OKToAcceptInputForMoveSimple());
+        *flag = false;
+        EXPECT_TRUE(game->OKToAcceptInputForMove());
+    }
+    Engine::Object::DestroyImmediate(tutorial->gameObject());
 }
 
 } // namespace
@@ -696,6 +714,7 @@ protected:
         return frames;
     }
     void PlaysOutWithout(const char* trigger, const char* error);
+    std::size_t ResolutionsAfterTheShot(bool withHud);
     std::vector<std::string> Plays() const {
         std::vector<std::string> plays;
         for (const auto& line : lines) {
@@ -751,6 +770,34 @@ void PlayedOnCourt::PlaysOutWithout(const char* trigger, const char* error) {
     PlayToTurnEnd();
     EXPECT_EQ(game->turnCount, 1) << "'" << trigger << "'";
     EXPECT_TRUE(log.Contains(error)) << Dump(log);
+}
+
+// The shot's resolution scene starts 0.3 s after its score moment, and only while the shot's
+// turn is still being shown: a turn that is over by then leaves it unplayed.
+std::size_t PlayedOnCourt::ResolutionsAfterTheShot(bool withHud) {
+    BattleHudControllerVRN* hud = withHud ? BattleHudControllerVRN::Build() : nullptr;
+    world.Step();
+    row.SetDebugAnimTrigger("Shot2");
+    EXPECT_TRUE(game->TryAutoUseAbility());
+    PlayToTurnEnd();
+    EXPECT_EQ(game->turnCount, 1);
+    world.StepSeconds(1.0f);
+    std::size_t resolutions = 0;
+    for (const auto& line : lines) {
+        resolutions += line.starts_with("basketball play ShotRes_Make") ? 1 : 0;
+    }
+    if (hud) {
+        Engine::Object::DestroyImmediate(hud->gameObject());
+    }
+    return resolutions;
+}
+
+TEST_F(PlayedOnCourt, TheShotsResolutionPlaysWhileTheBannerAndScoreboardHoldItsTurn) {
+    EXPECT_EQ(ResolutionsAfterTheShot(true), 1u);
+}
+
+TEST_F(PlayedOnCourt, AShotsTurnThatIsOverBeforeItsResolutionStartsLeavesItUnplayed) {
+    EXPECT_EQ(ResolutionsAfterTheShot(false), 0u);
 }
 
 TEST_F(PlayedOnCourt, APackageThatIsMissingDoesNotHoldTheTurn) {
@@ -1223,5 +1270,194 @@ INSTANTIATE_TEST_SUITE_P(Abilities, AbilityFlashOnCourt,
                          ::testing::Values(FlashCase{"BarShot", true, true}, FlashCase{"OtherAbility", false, true},
                                            FlashCase{"NoScene", true, false}),
                          [](const ::testing::TestParamInfo<FlashCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The consumables and the ability buttons are shut only when the move ends the turn: a move with
+// moves left hands the turn back with the consumables still at hand.
+TEST_F(PlayedTurn, OnlyTheMoveThatEndsTheTurnShutsTheConsumables) {
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "Ab_Spare"}])");
+    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "Spare", "AbilityID": "Ab_Spare"}])");
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    auto spare = ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("Spare"), 2, 0);
+    ASSERT_TRUE(spare && hud->consumablesView);
+    hud->consumablesView->Populate({spare.get()});
+    ASSERT_EQ(hud->consumablesView->Tiles().size(), 1u);
+    const HUDConsumableFlyoutTileScript* tile = hud->consumablesView->Tiles()[0];
+    ASSERT_TRUE(tile->button);
+    set.UseShotClock = false;
+    game->SetMoveLimit(3);
+    EXPECT_TRUE(tile->button->interactable());
+    game->GemMatchLimit = 2;
+    game->OnFinishedProcessingGemMatching(1, true);
+    EXPECT_EQ(game->GetCurrentGameState(), State::PlayerTurnContinue);
+    EXPECT_TRUE(tile->button->interactable()) << "the turn goes on";
+    game->GemMatchLimit = 0;
+    game->OnFinishedProcessingGemMatching(1, true);
+    EXPECT_FALSE(tile->button->interactable()) << "the turn's action has come";
+    Engine::Object::DestroyImmediate(hud->gameObject());
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+}
+
+// The bar's shine and matching-colour effects play once for each match the board destroys, not
+// once a game.
+TEST_F(PlayedTurn, EachDestroyedMatchLetsTheOnceAMoveEffectsPlayAgain) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->actionBar);
+    hud->actionBar->gemType = GXProto::GemType::Red;
+    hud->actionBar->OnFlyingBlockArrived(GXProto::GemType::Red);
+    EXPECT_TRUE(hud->actionBar->playedShineEffectThisTurn);
+    EXPECT_TRUE(hud->actionBar->playedMatchingColorEffectThisTurn);
+    game->OnDestroyMatch(nullptr);
+    EXPECT_FALSE(hud->actionBar->playedShineEffectThisTurn);
+    EXPECT_FALSE(hud->actionBar->playedMatchingColorEffectThisTurn);
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// In a game played to a score, the first-to banner comes a second and a half after the first
+// turn's own banner; a turn introduced meanwhile does not put it off.
+TEST_F(PlayedTurn, TheFirstToBannerFollowsTheTurnsBannerAfterASecondAndAHalf) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    set.WinningScore = 21;
+    hud->PresentTurnIntro(*game);
+    EXPECT_FALSE(hud->hasShownFirstToXBanner);
+    world.StepSeconds(1.4f);
+    EXPECT_FALSE(hud->hasShownFirstToXBanner);
+    hud->PresentTurnIntro(*game);
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(hud->hasShownFirstToXBanner);
+    if (hud->val_FirstToX) {
+        EXPECT_EQ(hud->val_FirstToX->text(), "21");
+    }
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// Once the match has loaded, a tap on the action bar takes the shot while the turn waits for a
+// move, and does nothing at any other time.
+TEST_F(PlayedTurn, ATapOnTheActionBarTakesTheShotWhileTheTurnWaitsForAMove) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->actionBar);
+    game->SetGameState(State::LoadingLevel, true);
+    for (const State s : {State::ProcessingGemMatch, State::PlayerTurn}) {
+        SCOPED_TRACE(Engine::EnumToString(s));
+        game->SetGameState(s);
+        game->OffensiveAbility = &shot;
+        hud->actionBar->OnTapExecute();
+        EXPECT_EQ(game->GetCurrentGameState(), s == State::PlayerTurn ? State::ProcessingAbility : s);
+    }
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = nullptr;
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// A possession that ends without a play (no shot to take) still takes the action bar and the
+// rival's panel down.
+TEST_F(PlayedTurn, TheTurnsEndTakesTheRivalsPanelDown) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->opponentAbilityDisplay);
+    hud->opponentAbilityDisplay->Show(true, nullptr);
+    ASSERT_TRUE(hud->opponentAbilityDisplay->isShowing);
+    set.UseShotClock = false;
+    game->OffensiveAbility = nullptr;
+    game->GemMatchLimit = 0;
+    game->OnFinishedProcessingGemMatching(1, true);
+    EXPECT_FALSE(hud->opponentAbilityDisplay->isShowing);
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = nullptr;
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// A rival's phase ability that is ready after a move waits for the rival's panel to finish its
+// fill before it plays; meanwhile the match holds still.
+TEST_F(PlayedTurn, TheRivalsReadyAbilityWaitsForItsPanelToSettle) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->opponentAbilityDisplay && hud->opponentAbilityDisplay->abilityProgressBar);
+    auto baller = CharacterItem::Create();
+    baller->Populate(std::string("Baller"), 1);
+    game->Teams[1] = std::make_unique<BattleGameVRN::TeamInfo>("Them", nullptr, PlayerType::Opponent(),
+                                                               std::vector<std::shared_ptr<CharacterItem>>{baller},
+                                                               nullptr, nullptr);
+    game->currentTeam = &PlayerType::User();
+    RandomizedAbilityState block;
+    block.Item = std::make_shared<AbilityItem>();
+    block.Item->AbilityID = "Block";
+    block.MaxFillAmount = 10;
+    block.CostFilled = 10;
+    game->Teams[1]->Players[0]->DefensiveAbility = &block;
+    set.UseShotClock = false;
+    game->GemMatchLimit = 2;
+    hud->opponentAbilityDisplay->gameObject()->SetActive(true);
+    hud->opponentAbilityDisplay->abilityProgressBar->SetProgress(0, false);
+    hud->opponentAbilityDisplay->abilityProgressBar->SetProgress(1, true);
+    ASSERT_TRUE(hud->opponentAbilityDisplay->IsTweening());
+    game->OnFinishedProcessingGemMatching(1, true);
+    int frames = 0;
+    while (hud->opponentAbilityDisplay->IsTweening() && frames < 600) {
+        EXPECT_EQ(game->GetCurrentGameState(), State::Idle) << "frame " << frames;
+        world.Step();
+        ++frames;
+    }
+    EXPECT_GT(frames, 1);
+    world.Step();
+    EXPECT_EQ(game->GetCurrentGameState(), State::ProcessingAbility);
+    game->Teams[1]->Players[0]->DefensiveAbility = nullptr;
+    Engine::Object::DestroyImmediate(game->gameObject());
+    game = nullptr;
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+} // namespace
+
+namespace {
+
+// The praise is shown in the colour the move was worth most in; of two colours worth the same,
+// the one the move destroyed first; a move of no colour gem has none.
+TEST_F(PlayedTurn, ThePraiseTakesTheColourTheMoveWasWorthMostIn) {
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "cat": ["Color_Red"]}])");
+    auto baller = CharacterItem::Create();
+    baller->Populate(std::string("Baller"), 1);
+    game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>("Me", nullptr, PlayerType::User(),
+                                                               std::vector<std::shared_ptr<CharacterItem>>{baller},
+                                                               nullptr, nullptr);
+    game->Teams[0]->Players[0]->InitSportsStats();
+    game->currentTeam = &PlayerType::User();
+
+    const GemType main = GemType::Red;
+    const GemType other = GemType::Blue;
+    const auto destroy = [this](std::initializer_list<GemType> gems) {
+        for (const GemType gem : gems) {
+            auto* block = Engine::GameObject::Create("Block")->AddComponent<GXProto::PZGameBlock>();
+            block->gemType = gem == GemType::None ? GXProto::GemType::Obstacle : GXProto::GemTypeExtension::ToGXGemType(gem);
+            game->OnCollapseBlockDestroyed(block, GXProto::PZGameBlock::DestroyType::ColorMatch, false);
+        }
+        return game->ProcessDestroyedBlockCountMessaging();
+    };
+    // The class colour is worth 2 a gem, any other 1.
+    const struct {
+        std::initializer_list<GemType> gems;
+        GemType colour;
+        const char* key;
+    } cases[] = {
+        {{other, other, main}, other, "!!NICE"},
+        {{main, other, other}, main, "!!NICE"},
+        {{main, other, other, other}, other, "!!NICE"},
+        {{main, main, main, main}, main, "!!GREAT"},
+        {{GemType::None}, GemType::None, ""},
+    };
+    for (const auto& c : cases) {
+        const BattleGameVRN::Praise praise = destroy(c.gems);
+        EXPECT_EQ(praise.colour, c.colour) << c.key;
+        EXPECT_EQ(praise.key, c.key);
+    }
+}
 
 } // namespace

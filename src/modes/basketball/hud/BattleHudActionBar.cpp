@@ -228,6 +228,10 @@ void BattleHudActionBar::UpdateBarText() {
 }
 
 Engine::Color BattleHudActionBar::GetBarColor() const {
+    return DisplayColor(gemType);
+}
+
+Engine::Color BattleHudActionBar::DisplayColor(GXProto::GemType gemType) {
     if (GXProto::GemTypeExtension::IsColoredGem(gemType)) {
         const ::GemType core = GXProto::GemTypeExtension::ToCoreGemType(gemType);
         if (core == ::GemType::None) {

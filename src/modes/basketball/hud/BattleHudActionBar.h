@@ -109,6 +109,8 @@ public:
     void SetFilledAmount(float filledCost, bool animate);
     void UpdateBarText();
     Engine::Color GetBarColor() const;
+    // A colour gem's display colour (white without the shared colours), grey for any other type.
+    static Engine::Color DisplayColor(GXProto::GemType gemType);
     void UpdateDisplay(float value) override;
     bool IsTweening() override;
     void ShowMessage(const std::string& text, Engine::Color color);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/data/GemType.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -324,8 +325,9 @@ public:
     // At turn start: the bar for the play, the user's tiles, the active turn, the bar shown.
     void PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill);
     void PresentActionBarFill(float fill, bool animate);
-    // The praise of a move ("!!NICE"...) on the bar, in the colour of the bar.
-    void PresentPraise(const std::string& key);
+    // The praise of a move ("!!NICE"...) on the bar, in the display colour of the colour the move
+    // was worth most in.
+    void PresentPraise(const std::string& key, GemType colour);
     void PresentGameClock(const BattleGameVRN& match, bool animate);
     // When periods were simulated and the set shows them: the period view, hooked to the match.
     // False when there is no view (the match then goes on at once).
@@ -358,6 +360,8 @@ private:
     void ShowThenHide(Engine::GameObject* root, UITweenController* show, UITweenController* hide,
                       const Callback& callback);
     Engine::Routine FirstToXRoutine();
+    Engine::Routine ShowFirstToXSequenceLater();
+    Engine::RoutineHandle firstToXDelay_;
     void LogBanner(const std::string& key);
     int bannersShowing_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/abilities/ConsumableAbilityState.h"
+#include "collapse/board/tables/GemType.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Log.h"
 #include "engine/objects/GameObject.h"
@@ -57,9 +58,15 @@ void BattleHudControllerVRN::PresentTurnIntro(const BattleGameVRN& match) {
         ShowPhaseBanner(match.CurrentTeam().Index() == 0);
     }
     const auto* set = BattleGameVRN::GetParamSet();
-    if (set && set->WinningScore >= 1 && !hasShownFirstToXBanner) {
-        ShowFirstToXSequence();
+    // The first-to banner follows the turn's own banner a second and a half later, once.
+    if (set && set->WinningScore >= 1 && !hasShownFirstToXBanner && !firstToXDelay_) {
+        firstToXDelay_ = StartRoutine(ShowFirstToXSequenceLater());
     }
+}
+
+Engine::Routine BattleHudControllerVRN::ShowFirstToXSequenceLater() {
+    co_await Engine::WaitForSeconds{1.5f};
+    ShowFirstToXSequence();
 }
 
 void BattleHudControllerVRN::PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill) {
@@ -98,10 +105,12 @@ void BattleHudControllerVRN::PresentActionBarFill(float fill, bool animate) {
     }
 }
 
-void BattleHudControllerVRN::PresentPraise(const std::string& key) {
-    if (actionBar && !key.empty()) {
-        actionBar->ShowMessage(OrvCore::OrvLocalization::Get(key), actionBar->GetBarColor());
+void BattleHudControllerVRN::PresentPraise(const std::string& key, GemType colour) {
+    if (!actionBar || key.empty()) {
+        return;
     }
+    actionBar->ShowMessage(OrvCore::OrvLocalization::Get(key),
+                           BattleHudActionBar::DisplayColor(GXProto::GemTypeExtension::ToGXGemType(colour)));
 }
 
 void BattleHudControllerVRN::PresentGameClock(const BattleGameVRN& match, bool animate) {

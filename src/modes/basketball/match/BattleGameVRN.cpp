@@ -19,11 +19,14 @@
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/racing/BattleGameZU.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "teams/BattlePauseController.h"
+#include "tutorial/TutorialController.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -131,6 +134,10 @@ void BattleGameVRN::SetGameState(GameState state, bool updateNow) {
 }
 
 void BattleGameVRN::UpdateGameState() {
+    // A tutorial step that pauses the battle holds the match where it stands.
+    if (TutorialController::HasInstance() && TutorialController::IsBattlePaused) {
+        return;
+    }
     switch (gameState) {
     case GameState::Idle:
         break;
@@ -181,6 +188,14 @@ void BattleGameVRN::UpdateGameState() {
         }
         if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
             hud->InitializeFor(*this);
+            // A tap on the action bar takes the shot there and then.
+            if (hud->actionBar) {
+                hud->actionBar->onTapExecute = [game = Engine::Ref<BattleGameVRN>(this)] {
+                    if (game) {
+                        game->OnPressActionBarAbilityButton();
+                    }
+                };
+            }
         }
         for (int side = 0; side < 2; ++side) {
             UpdateScoreDisplayNow(side);
@@ -206,7 +221,12 @@ void BattleGameVRN::UpdateGameState() {
     }
     case GameState::SelectStartingTeam:
         currentTeam = &OrvCore::PlayerType::FromIndex(rules.Next(0, 2));
-        SetGameState(GameState::AnimationBeforeTurn);
+        SetGameState(GameState::Idle);
+        // The side that starts is shown for a second before its turn begins.
+        StartRoutine([](BattleGameVRN* game) -> Engine::Routine {
+            co_await Engine::WaitForSeconds{1.0f};
+            game->SetGameState(GameState::AnimationBeforeTurn);
+        }(this));
         break;
     case GameState::RunSimulation:
         // The board sets itself up first, so that every match reports its board before its result.
@@ -320,6 +340,10 @@ Engine::Routine BattleGameVRN::EndTurnAsync(bool shouldSwitchTeams) {
     actionBarShowing = false;
     if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
         hud->ShowActionBar(false, {});
+        // Every way a possession ends takes the rival's panel down, not only a played ability.
+        if (hud->opponentAbilityDisplay) {
+            hud->opponentAbilityDisplay->Show(false, {});
+        }
     }
     if (TryEndGamePeriod()) {
         co_return;

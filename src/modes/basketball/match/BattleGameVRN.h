@@ -299,7 +299,12 @@ public:
     static std::string PraiseFor(float total);
     // The tip code of the turn that starts after turnsEnded turns: 0, 1, 2 and 4 teach; none else.
     static const char* TurnTipCode(int turnsEnded);
-    std::string ProcessDestroyedBlockCountMessaging();
+    // The move's praise and the colour it is shown in (the colour worth most in the move).
+    struct Praise {
+        std::string key;
+        GemType colour = GemType::None;
+    };
+    Praise ProcessDestroyedBlockCountMessaging();
     void OnSelectGridCell(int) override { gameState = GameState::AbilityUserInput; }
     void OnSelectGridCellConfirm(int) override { gameState = GameState::UseAbility; }
     void OnCreateBlock(GXProto::PZGameBlock* block) override {
@@ -310,6 +315,8 @@ public:
     void RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block) const;
     void OnConvertBlock(GXProto::PZGameBlock*) override { updateLockedGems = true; }
     void OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatch*, int) override;
+    // Each match the board destroys lets the HUD's once-a-move effects play again.
+    void OnDestroyMatch(GXProto::GemMatch*) override;
 
     // ---- passives and consumables -----------------------------------------------------------------
     // The opponent's start-of-turn character gems, once a turn (the gems come with their own
@@ -461,6 +468,8 @@ public:
 
     // ---- end of match -----------------------------------------------------------------------------
     void OnVictoryAnimationFinished();
+    // The court after the last scene: no ball and no players behind the end view.
+    void ResetBattleSceneForEndOfGamePeriod();
     void ShowEndGameUI();
     void ForfeitGame();
     // The stars the end report sends: 3 for a win, 0 otherwise.

@@ -289,10 +289,11 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
             }
         }
     }
+    Engine::RoutineHandle waitToStartShotRes;
     if (shotResolutionPending) {
         // The resolution starts 0.3 s after the score moment.
         const int outcome = isSuccessful ? CinemaTLController::ShotMake : CinemaTLController::ShotMiss;
-        StartRoutine([](BattleGameVRN* game, CinemaTLController* tl, const PlayerState* rebound,
+        waitToStartShotRes = StartRoutine([](BattleGameVRN* game, CinemaTLController* tl, const PlayerState* rebound,
                         int result) -> Engine::Routine {
             co_await Engine::WaitForSeconds{0.3f};
             tl->PlayShotResolution(rebound, result, [game] { game->OnShotResolutionFinished(); });
@@ -394,6 +395,10 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     }
     if (director) {
         director->onTLMarkerReceived.Unsubscribe(fadeoutMarker);
+    }
+    // A resolution not yet started stays unplayed: the turn it belongs to is over.
+    if (waitToStartShotRes) {
+        StopRoutine(waitToStartShotRes);
     }
     if (early1v1Setup == Early1v1SetupState::onAbilityAnimFinished ||
         early1v1Setup == Early1v1SetupState::onShotResolutionFinished) {

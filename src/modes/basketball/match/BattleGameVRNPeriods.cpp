@@ -7,6 +7,7 @@
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/CinemaTLController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
@@ -451,7 +452,17 @@ void BattleGameVRN::EndMatch() {
 }
 
 void BattleGameVRN::OnVictoryAnimationFinished() {
+    ResetBattleSceneForEndOfGamePeriod();
     ShowEndGameUI();
+}
+
+void BattleGameVRN::ResetBattleSceneForEndOfGamePeriod() {
+    if (auto* shooter = Present<BallShooterController>()) {
+        shooter->EnableBall(false);
+    }
+    if (auto* director = Present<CinemaTLController>()) {
+        director->ShowAllModels(false);
+    }
 }
 
 void BattleGameVRN::ShowEndGameUI() {

@@ -14,6 +14,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
+#include "engine/util/Text.h"
 #include "fightcard/FightCardTables.h"
 #include "modes/basketball/BasketballSubZone.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
@@ -21,6 +22,7 @@
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "session/PlayerInfoScript.h"
+#include "session/pvp/QFOpponentData.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
 #include "teams/QuestTeamMatchupFeature.h"
@@ -199,19 +201,47 @@ void BattleGameVRN::InitializeTeams() {
         }
     }
     std::vector<std::shared_ptr<CharacterItem>> theirs;
-    const CharacterCategoryData* theirTeam = scheduledTeam ? scheduledTeam : (quest ? quest->TeamData() : nullptr);
-    if (scheduled) {
-        theirs = scheduled->GetCharacterItems();
-    } else if (quest) {
-        if (auto wave = state.GetCurrentWaveCharacters(-1, false)) {
-            theirs = *wave;
+    const CharacterCategoryData* theirTeam = nullptr;
+    std::string theirName;
+    const FormationData* theirFormation = nullptr;
+    const CostumeData* theirCostume = nullptr;
+    const MatchMode mode = state.GetMatchMode();
+    if (mode == MatchMode::PVP || mode == MatchMode::FF) {
+        // A PVP or feud rival brings its own team of five, named after its player in PVP.
+        theirTeam = state.OpponentFavoriteCharacterCategory;
+        theirs.assign(state.OpponentCharacters.begin(), state.OpponentCharacters.end());
+        theirFormation = state.OpponentFormation;
+        theirCostume = state.OpponentCostume;
+        theirName = theirTeam ? theirTeam->Name() : std::string();
+        const QFOpponentData* rival = state.PVPOpponent.get();
+        if (mode == MatchMode::PVP && rival && !Engine::Trim(rival->playerName).empty() &&
+            rival->playerName != rival->ID) {
+            theirName = rival->playerName;
         }
-        if (theirs.empty()) {
-            theirs = quest->CreateCharactersFromSetLoadouts();
+    } else {
+        theirTeam = scheduledTeam ? scheduledTeam : (quest ? quest->TeamData() : nullptr);
+        if (scheduled) {
+            theirs = scheduled->GetCharacterItems();
+        } else if (quest) {
+            if (auto wave = state.GetCurrentWaveCharacters(-1, false)) {
+                theirs = *wave;
+            }
+            if (theirs.empty()) {
+                theirs = quest->CreateCharactersFromSetLoadouts();
+            }
         }
-    }
-    if (quest) {
-        quest->ApplyOverallRatingOverrides(theirs);
+        if (quest) {
+            quest->ApplyOverallRatingOverrides(theirs);
+        }
+        theirFormation = scheduled ? scheduled->Formation() : nullptr;
+        theirCostume = scheduled ? scheduled->Costume() : nullptr;
+        if (!theirFormation && quest) {
+            theirFormation = quest->Formation();
+        }
+        if (!theirCostume && quest) {
+            theirCostume = quest->Costume();
+        }
+        theirName = theirTeam ? theirTeam->Name() : std::string();
     }
     const ParamSet* set = GetParamSet();
     std::vector<std::shared_ptr<CharacterItem>> opponents;
@@ -227,16 +257,8 @@ void BattleGameVRN::InitializeTeams() {
         }
         opponents.push_back(theirs[i]);
     }
-    const FormationData* theirFormation = scheduled ? scheduled->Formation() : nullptr;
-    const CostumeData* theirCostume = scheduled ? scheduled->Costume() : nullptr;
-    if (!theirFormation && quest) {
-        theirFormation = quest->Formation();
-    }
-    if (!theirCostume && quest) {
-        theirCostume = quest->Costume();
-    }
-    Teams[1] = std::make_unique<TeamInfo>(theirTeam ? theirTeam->Name() : std::string(), theirTeam,
-                                          OrvCore::PlayerType::Opponent(), opponents, theirFormation, theirCostume);
+    Teams[1] = std::make_unique<TeamInfo>(theirName, theirTeam, OrvCore::PlayerType::Opponent(), opponents,
+                                          theirFormation, theirCostume);
 
     const auto feature = Orv::GameFeatures::VarnelloPrototypeFeature::Instance();
     Engine::Journey::Log("basketball start " + (quest ? quest->ID() : std::string("none")) + " set=" +

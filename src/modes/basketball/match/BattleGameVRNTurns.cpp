@@ -23,6 +23,7 @@
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/data/SportsQuestData.h"
+#include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
@@ -32,6 +33,7 @@
 #include "session/PlayerInfoScript.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "tutorial/PopupTipsController.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/UIGeneralPopupTipScreen.h"
 #include "ui/screens/UIManager.h"
 
@@ -92,6 +94,11 @@ bool BattleGameVRN::OKToAcceptInputForMoveSimple() const {
 }
 
 bool BattleGameVRN::OKToAcceptInputForMove() const {
+    // A tutorial that pauses the battle or holds its input keeps the board's moves back.
+    if (TutorialController::HasInstance() &&
+        (TutorialController::IsBattlePaused || TutorialController::IsBattleUserInputDisabled)) {
+        return false;
+    }
     return OKToAcceptInputForMoveSimple();
 }
 
@@ -338,6 +345,12 @@ void BattleGameVRN::OnDestroyBlock(GXProto::PZGameBlock* block, GXProto::GemMatc
     RefreshAbilityLockedTiles(block);
 }
 
+void BattleGameVRN::OnDestroyMatch(GXProto::GemMatch*) {
+    if (BattleHudControllerVRN::HasInstance()) {
+        BattleHudControllerVRN::Instance()->ResetForNewTurn();
+    }
+}
+
 void BattleGameVRN::RefreshAbilityLockedTiles(const GXProto::PZGameBlock* block) const {
     if (!block || !block->IsObstacleBlock() || block->GetAbilityLockedColor() == GXProto::GemType::None) {
         return;
@@ -470,22 +483,32 @@ std::string BattleGameVRN::PraiseFor(float total) {
     return {};
 }
 
-std::string BattleGameVRN::ProcessDestroyedBlockCountMessaging() {
+BattleGameVRN::Praise BattleGameVRN::ProcessDestroyedBlockCountMessaging() {
     float total = 0;
     for (const auto& [gem, value] : destroyedBlockCountsPerMatch) {
         total += value;
     }
+    // The colour worth most in the move; of equal ones, the first destroyed.
+    Praise praise;
+    float best = 0;
+    for (const GemType gem : moveColourOrder_) {
+        const float value = destroyedBlockCountsPerMatch[gem];
+        if (GemTypeExtensions::IsColoredGem(gem) && (praise.colour == GemType::None || value > best)) {
+            praise.colour = gem;
+            best = value;
+        }
+    }
     destroyedBlockCountsPerMatch.clear();
     moveColourOrder_.clear();
-    return PraiseFor(total);
+    praise.key = PraiseFor(total);
+    return praise;
 }
 
 void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processPassives) {
-    const std::string praise = ProcessDestroyedBlockCountMessaging();
-    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
-        hud->PresentPraise(praise);
-        hud->DisableUnfilledAbilityButtons();
-        hud->UpdateConsumableButtonInteractability(0);
+    const Praise praise = ProcessDestroyedBlockCountMessaging();
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    if (hud) {
+        hud->PresentPraise(praise.key, praise.colour);
     }
     if (movesUsed >= 1) {
         Engine::Journey::Log("board basketball move " + std::to_string(matchMoves_) + " cleared=" +
@@ -493,7 +516,7 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
                              " moves_left=" + std::to_string(GemMatchLimit));
         Engine::Journey::Log("basketball move " + std::to_string(matchMoves_) + " bar=" + Number(ObjectiveBarFill) +
                              "/" + std::to_string(GetFullBarFill()) + " clock=" + Number(GameSecondsRemaining) +
-                             " praise=" + (praise.empty() ? "-" : praise));
+                             " praise=" + (praise.key.empty() ? "-" : praise.key));
     }
     const ParamSet* set = GetParamSet();
     const TeamInfo* opponent = Team(OrvCore::PlayerType::Opponent());
@@ -530,9 +553,26 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
         gameState = GameState::PlayerTurnContinue;
         return;
     }
+    // The turn's action comes: what is not filled, and the consumables, wait for the next turn.
+    if (hud) {
+        hud->DisableUnfilledAbilityButtons();
+        hud->UpdateConsumableButtonInteractability(0);
+    }
     if (ready && OffensiveAbility && ObjectiveBarFill < float(OffensiveAbility->MaxFillAmount)) {
         SetGameState(GameState::Idle);
-        StartRoutine(UseAbilityAsync(phaseAbility));
+        // The rival's panel settles before its ability plays.
+        Engine::Ref<OpponentAbilityDisplay> panel(hud ? hud->opponentAbilityDisplay.Get() : nullptr);
+        if (!panel || !panel->IsTweening()) {
+            StartRoutine(UseAbilityAsync(phaseAbility));
+            return;
+        }
+        StartRoutine([](BattleGameVRN* game, Engine::Ref<OpponentAbilityDisplay> display,
+                        AbilityState* ability) -> Engine::Routine {
+            while (display && display->IsTweening()) {
+                co_await Engine::NextFrame{};
+            }
+            game->StartRoutine(game->UseAbilityAsync(ability));
+        }(this, panel, phaseAbility));
         return;
     }
     if (TryStartScoringRun(*currentTeam)) {
