@@ -40,8 +40,8 @@ int ScaleCurvesDataManager::ComputeGeometricScaling(int input, const std::vector
     return RoundHalfEven(std::pow(scale, static_cast<float>(input)));
 }
 
-// There is no saved player state in this client yet, so the answer is the one for a player whose
-// state has not loaded.
+// The session fills the source once the player's state is known; until then, and in the core's
+// own tests, the answer is the one for a player whose state has not loaded.
 int ScaleCurvesDataManager::GetPlayerLevel() {
     return PlayerLevelSource ? PlayerLevelSource() : 1;
 }
