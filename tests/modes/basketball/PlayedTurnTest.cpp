@@ -24,7 +24,10 @@
 #include "engine/util/Log.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
+#include "battle/BattleSceneRegistry.h"
 #include "characters/CharacterTablesFixture.h"
+#include "collapse/BoardKit.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/ObstacleKit.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/tables/GemType.h"
@@ -1301,6 +1304,52 @@ TEST_F(PlayedTurn, OnlyTheMoveThatEndsTheTurnShutsTheConsumables) {
     Engine::Object::DestroyImmediate(hud->gameObject());
     ConsumableDataManager::Instance().Unload();
     ConsumableAbilityDataManager::Instance().Unload();
+}
+
+// A match whose board is a small collapse board, driven by hand: the turn states that wait for
+// the board to be ready or busy can run.
+class PlayedOnBoard : public PlayedTurn {
+protected:
+    void SetUp() override {
+        PlayedTurn::SetUp();
+        auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+        driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+        driver->board = CollapseTest::BoardFromPicture("RR/BB");
+        registry->Register(static_cast<IPuzzleGame*>(driver));
+        driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Ready);
+        set.UseShotClock = false;
+    }
+    GXProto::PZGame* driver = nullptr;
+};
+
+// The turn goes on only once the HUD's action bar has finished showing: turn start waits for the
+// show to call back, and the turn's start-of-play step waits while the bar still moves.
+TEST_F(PlayedOnBoard, TheTurnWaitsForTheActionBarToFinishShowing) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->actionBar);
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->GetCurrentGameState(), State::Idle);
+    ASSERT_TRUE(hud->actionBar->IsTweening()) << "the bar's show plays";
+    const float start = Engine::Time::time();
+    for (int frame = 0; frame < 200 && game->GetCurrentGameState() == State::Idle; ++frame) {
+        world.Step();
+    }
+    EXPECT_NE(game->GetCurrentGameState(), State::Idle);
+    EXPECT_TRUE(hud->IsFullyShowingActionBar());
+    EXPECT_GE(Engine::Time::time() - start, 0.25f) << "not before the show is done";
+
+    hud->ShowActionBar(false, {});
+    world.StepSeconds(1);
+    hud->ShowActionBar(true, {});
+    ASSERT_TRUE(hud->actionBar->IsTweening());
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Ready);
+    game->SetGameState(State::PassiveAbilityTurnStart);
+    world.Step();
+    EXPECT_EQ(game->GetCurrentGameState(), State::PassiveAbilityTurnStart) << "the bar still moves";
+    world.StepSeconds(1);
+    EXPECT_NE(game->GetCurrentGameState(), State::PassiveAbilityTurnStart);
+    Engine::Object::DestroyImmediate(hud->gameObject());
 }
 
 // The bar's shine and matching-colour effects play once for each match the board destroys, not

@@ -286,6 +286,8 @@ public:
     SportsPlayerState* GetDefender(const PlayerState* attacker) const;
     // The action bar is shown between turn start and the turn's end.
     bool actionBarShowing = false;
+    // The HUD's action bar has finished showing (a HUD without one has nothing to wait for).
+    static bool ActionBarFullyShown();
 
     // ---- board events and charge ------------------------------------------------------------------
     void OnCollapseBlockDestroyed(GXProto::PZGameBlock* block, GXProto::PZGameBlock::DestroyType destroyType,
