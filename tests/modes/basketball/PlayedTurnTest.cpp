@@ -1352,6 +1352,49 @@ TEST_F(PlayedOnBoard, TheTurnWaitsForTheActionBarToFinishShowing) {
     Engine::Object::DestroyImmediate(hud->gameObject());
 }
 
+// A move takes its cost off the moves left as soon as the board starts on it; the move counter
+// and the consumables that the cost now rules out show it only when the move's gems land.
+TEST_F(PlayedOnBoard, AMovesCostIsShownWhenItsGemsLandOnTheBar) {
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "Ab_Dear", "mlc": 3}])");
+    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "Dear", "AbilityID": "Ab_Dear"}])");
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    auto dear = ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("Dear"), 1, 0);
+    ASSERT_TRUE(dear && hud->consumablesView && hud->countdownDisplay);
+    hud->consumablesView->Populate({dear.get()});
+    ASSERT_EQ(hud->consumablesView->Tiles().size(), 1u);
+    const HUDConsumableFlyoutTileScript* tile = hud->consumablesView->Tiles()[0];
+    ASSERT_TRUE(tile->button);
+    game->SetGameState(State::PlayerTurnStart, true);
+    ASSERT_EQ(game->GemMatchLimit, 3);
+    EXPECT_TRUE(tile->button->interactable());
+
+    game->SetGameState(State::PlayerTurn);
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::DestroyBlocks);
+    game->UpdateGameState();
+    EXPECT_EQ(game->GetCurrentGameState(), State::ProcessingGemMatch);
+    EXPECT_EQ(game->GemMatchLimit, 2);
+    EXPECT_EQ(hud->countdownDisplay->targetValue, 3) << "the counter waits for the gems";
+    EXPECT_TRUE(tile->button->interactable());
+
+    game->FillActionBar(GemType::Red, 4);
+    EXPECT_EQ(hud->countdownDisplay->targetValue, 2);
+    EXPECT_FALSE(tile->button->interactable()) << "two moves left pay for no 3-move consumable";
+
+    // Gems that land while the board takes the move (before it is counted) show the count with it.
+    game->SetGameState(State::PlayerTurn);
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play);
+    game->UpdateGameState();
+    game->FillActionBar(GemType::Red, 4);
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::DestroyBlocks);
+    game->UpdateGameState();
+    EXPECT_EQ(game->GemMatchLimit, 1);
+    EXPECT_EQ(hud->countdownDisplay->targetValue, 1);
+    Engine::Object::DestroyImmediate(hud->gameObject());
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+}
+
 // The bar's shine and matching-colour effects play once for each match the board destroys, not
 // once a game.
 TEST_F(PlayedTurn, EachDestroyedMatchLetsTheOnceAMoveEffectsPlayAgain) {

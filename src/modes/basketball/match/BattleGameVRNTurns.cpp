@@ -476,6 +476,7 @@ void BattleGameVRN::FillActionBar(GemType gemType, float amount) {
         return;
     }
     ++flyFXCount;
+    moveLandedOnBar_ = true;
     SetActionBarFill(ObjectiveBarFill + amount, true);
     SetMoveLimit(GemMatchLimit, true);
     flyFXCount = std::max(0, flyFXCount - 1);
@@ -696,6 +697,7 @@ void BattleGameVRN::UpdatePlayedState() {
         if (board->IsInPuzzleGameplay() || board->IsReady()) {
             if (!gridLogged_ && board->IsInPuzzleGameplay()) {
                 gridLogged_ = true;
+                moveLandedOnBar_ = false;
                 moveCleared_ = 0;
                 moveScore_ = 0;
                 if (const GXProto::PZGameBoard* grid = GXProto::PZGameBoard::Instance()) {
@@ -711,7 +713,12 @@ void BattleGameVRN::UpdatePlayedState() {
             const int cost = set ? (currentTeam->Index() == 0 ? set->OffensiveGemMatchMoveLimitCost
                                                               : set->DefensiveGemMatchMoveLimitCost)
                                  : 1;
-            SetMoveLimit(GemMatchLimit - cost, true);
+            // Only the count: the counter and the consumables catch up when the move's gems land,
+            // or now when they landed as the board took the move.
+            GemMatchLimit = std::max(0, GemMatchLimit - cost);
+            if (moveLandedOnBar_) {
+                SetMoveLimit(GemMatchLimit, true);
+            }
         }
         ++matchMoves_;
         gridLogged_ = false;
