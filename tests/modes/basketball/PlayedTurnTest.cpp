@@ -20,6 +20,8 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
@@ -519,18 +521,21 @@ TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
     EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
 }
 
+// Two players of the loaded "Baller" on that side.
+std::unique_ptr<BattleGameVRN::TeamInfo> TwoAbilityPlayers(const PlayerType& side) {
+    std::vector<std::shared_ptr<CharacterItem>> list;
+    for (int i = 0; i < 2; ++i) {
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("Baller"), 1);
+        list.push_back(character);
+    }
+    return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side, list, nullptr, nullptr);
+}
+
 TEST_F(PlayedTurn, AUsersCharacterAbilityIsPlayedFromItsPlayersPlace) {
     TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
     LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
-    const auto team = [](const PlayerType& side) {
-        std::vector<std::shared_ptr<CharacterItem>> list;
-        for (int i = 0; i < 2; ++i) {
-            auto character = CharacterItem::Create();
-            character->Populate(std::string("Baller"), 1);
-            list.push_back(character);
-        }
-        return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side, list, nullptr, nullptr);
-    };
+    const auto team = TwoAbilityPlayers;
     set.UseTurnCount = false;
     // On the user's possession the ball goes to the second player; on defence the opponent's
     // focus moves to the player at the same place.
@@ -547,6 +552,49 @@ TEST_F(PlayedTurn, AUsersCharacterAbilityIsPlayedFromItsPlayersPlace) {
         EXPECT_EQ(game->Teams[std::size_t(1 - withBall)]->FocusedTeammateIndex, 0) << "the other side keeps its focus";
         for (int frame = 0; frame < 10; ++frame) {
             world.Step();
+        }
+    }
+}
+
+// On the user's possession the ball is passed on the court to the player whose ability it is
+// before the ability plays; on defence nothing is passed and the ability plays at once.
+TEST_F(PlayedTurn, AUsersAbilityWaitsForTheBallToReachItsPlayer) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+    set.UseTurnCount = false;
+    auto* court = Engine::GameObject::Create("Court")->AddComponent<BattleWorldController>();
+    auto* models = Engine::GameObject::Create("Models")->AddComponent<BattleCharacterController>();
+    auto* shooter = Engine::GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    for (const int withBall : {0, 1}) {
+        SCOPED_TRACE(withBall == 0 ? "offense" : "defense");
+        game->Teams[0] = TwoAbilityPlayers(PlayerType::User());
+        game->Teams[1] = TwoAbilityPlayers(PlayerType::Opponent());
+        models->sideModels.clear();
+        std::vector<CharacterModelScript*> mine;
+        for (int i = 0; i < 2; ++i) {
+            mine.push_back(models->AddCharacterComponentsRuntime(game->Teams[0]->Players[std::size_t(i)].get(),
+                                                                 Engine::GameObject::Create("Model"), i));
+        }
+        mine[1]->transform()->SetPosition({0, 0, 8});
+        shooter->SetPassActors(nullptr, nullptr, 0);
+        game->currentTeam = &PlayerType::FromIndex(withBall);
+        game->turnCount = 0;
+        game->GameSecondsRemaining = 100;
+        game->SetGameState(State::PlayerTurn);
+        const float start = Engine::Time::time();
+        ASSERT_TRUE(game->TryUseAbility(game->Teams[0]->Players[1]->AbilitySet[0].get()));
+        for (int frame = 0; frame < 300 && game->turnCount == 0; ++frame) {
+            world.Step();
+        }
+        ASSERT_EQ(game->turnCount, 1);
+        const float took = Engine::Time::time() - start;
+        if (withBall == 0) {
+            EXPECT_EQ(shooter->thrower.Get(), mine[0]);
+            EXPECT_EQ(shooter->catcher.Get(), mine[1]);
+            EXPECT_GE(took, court->PassCameraTime);
+        } else {
+            EXPECT_EQ(shooter->catcher.Get(), nullptr);
+            EXPECT_LT(took, court->PassCameraTime);
         }
     }
 }
