@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "battle/model/PlayerState.h"
@@ -145,6 +146,66 @@ TEST_F(CourtCameras, TheGameCameraPansToTheAttackedHoopAndThePassCamerasStandBeh
     EXPECT_TRUE(camera->gameObject()->activeSelf());
     court->EnableThrowerCamera(thrower, false, false);
     EXPECT_FALSE(camera->gameObject()->activeSelf());
+}
+
+// A pass's kind and catch point suit its length; the catch is on the side the thrower stands on
+// (seen from the attacking side).
+TEST_F(CourtCameras, APassesKindAndCatchPointSuitItsLength) {
+    using C = CatchTargetEnum;
+    struct Case {
+        float distance;
+        float thrownFromZ;
+        std::set<PassType> kinds;
+        std::set<C> points;
+    };
+    const Case cases[] = {
+        {3, 0, {PassType::BouncePass}, {C::High_L, C::Mid_L, C::Low_L}},
+        {8, 0, {PassType::Overhead, PassType::Chest}, {C::High_L, C::Mid_L, C::Low_L}},
+        {15, 0, {PassType::SkipPass, PassType::Overhead}, {C::AboveHead, C::High_L, C::Mid_L}},
+        {8, 1, {PassType::Overhead, PassType::Chest}, {C::High_R, C::Mid_R, C::Low_R}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance) + (c.thrownFromZ > 0 ? " right" : " left"));
+        auto* thrower = GameObject::Create("Thrower")->AddComponent<CharacterModelScript>();
+        auto* catcher = GameObject::Create("Catcher")->AddComponent<CharacterModelScript>();
+        thrower->transform()->SetPosition({0, 0, c.thrownFromZ});
+        catcher->transform()->SetPosition({c.distance, 0, 0});
+        std::set<PassType> kinds;
+        std::set<C> points;
+        for (int draw = 0; draw < 100; ++draw) {
+            kinds.insert(court->GetAppropriatePassType(thrower, catcher));
+            points.insert(court->GetAppropriatePassCatch(thrower, catcher));
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(points, c.points);
+    }
+}
+
+// The ball holder throws to the ability's player, and the ability goes on only when the pass's
+// time is over; with no model to throw, it goes on at once.
+TEST_F(CourtCameras, AnAbilityPassIsThrownToTheAbilitysPlayerBeforeItGoesOn) {
+    auto* models = GameObject::Create("Models")->AddComponent<BattleCharacterController>();
+    auto* shooter = GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    PlayerState taker;
+    taker.Init(OrvCore::PlayerType::User(), nullptr);
+    CharacterModelScript* from = models->AddCharacterComponentsRuntime(&user, GameObject::Create("Holder"), 0);
+    CharacterModelScript* to = models->AddCharacterComponentsRuntime(&taker, GameObject::Create("Taker"), 1);
+    from->gameObject()->SetActive(false);
+    to->transform()->SetPosition({0, 0, 8});
+    bool done = false;
+    court->PassBallToAbilityPlayer(&taker, [&done] { done = true; }, 0);
+    EXPECT_TRUE(from->gameObject()->activeSelf()) << "everyone is shown for the pass";
+    EXPECT_EQ(shooter->thrower.Get(), from);
+    EXPECT_EQ(shooter->catcher.Get(), to);
+    EXPECT_FALSE(done);
+    world.StepSeconds(1.0f);
+    EXPECT_FALSE(done) << "the pass takes 1.1 s";
+    world.StepSeconds(0.2f);
+    EXPECT_TRUE(done);
+
+    bool alone = false;
+    court->PassBallToAbilityPlayer(&taker, [&alone] { alone = true; }, 3);
+    EXPECT_TRUE(alone) << "nobody at the holder's place";
 }
 
 } // namespace

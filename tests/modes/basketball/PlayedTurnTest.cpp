@@ -20,11 +20,16 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"
+#include "battle/BattleSceneRegistry.h"
 #include "characters/CharacterTablesFixture.h"
+#include "collapse/BoardKit.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/ObstacleKit.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/tables/GemType.h"
@@ -516,18 +521,21 @@ TEST_F(PlayedTurn, ARowWithoutAScriptLetsTheAbilityGoOnAtOnce) {
     EXPECT_FALSE(BattleGameVRN::IsAbilityLocked(GemType::Red)) << "no board, no lock";
 }
 
+// Two players of the loaded "Baller" on that side.
+std::unique_ptr<BattleGameVRN::TeamInfo> TwoAbilityPlayers(const PlayerType& side) {
+    std::vector<std::shared_ptr<CharacterItem>> list;
+    for (int i = 0; i < 2; ++i) {
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("Baller"), 1);
+        list.push_back(character);
+    }
+    return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side, list, nullptr, nullptr);
+}
+
 TEST_F(PlayedTurn, AUsersCharacterAbilityIsPlayedFromItsPlayersPlace) {
     TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
     LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
-    const auto team = [](const PlayerType& side) {
-        std::vector<std::shared_ptr<CharacterItem>> list;
-        for (int i = 0; i < 2; ++i) {
-            auto character = CharacterItem::Create();
-            character->Populate(std::string("Baller"), 1);
-            list.push_back(character);
-        }
-        return std::make_unique<BattleGameVRN::TeamInfo>("T", nullptr, side, list, nullptr, nullptr);
-    };
+    const auto team = TwoAbilityPlayers;
     set.UseTurnCount = false;
     // On the user's possession the ball goes to the second player; on defence the opponent's
     // focus moves to the player at the same place.
@@ -544,6 +552,49 @@ TEST_F(PlayedTurn, AUsersCharacterAbilityIsPlayedFromItsPlayersPlace) {
         EXPECT_EQ(game->Teams[std::size_t(1 - withBall)]->FocusedTeammateIndex, 0) << "the other side keeps its focus";
         for (int frame = 0; frame < 10; ++frame) {
             world.Step();
+        }
+    }
+}
+
+// On the user's possession the ball is passed on the court to the player whose ability it is
+// before the ability plays; on defence nothing is passed and the ability plays at once.
+TEST_F(PlayedTurn, AUsersAbilityWaitsForTheBallToReachItsPlayer) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
+    LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+    set.UseTurnCount = false;
+    auto* court = Engine::GameObject::Create("Court")->AddComponent<BattleWorldController>();
+    auto* models = Engine::GameObject::Create("Models")->AddComponent<BattleCharacterController>();
+    auto* shooter = Engine::GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    for (const int withBall : {0, 1}) {
+        SCOPED_TRACE(withBall == 0 ? "offense" : "defense");
+        game->Teams[0] = TwoAbilityPlayers(PlayerType::User());
+        game->Teams[1] = TwoAbilityPlayers(PlayerType::Opponent());
+        models->sideModels.clear();
+        std::vector<CharacterModelScript*> mine;
+        for (int i = 0; i < 2; ++i) {
+            mine.push_back(models->AddCharacterComponentsRuntime(game->Teams[0]->Players[std::size_t(i)].get(),
+                                                                 Engine::GameObject::Create("Model"), i));
+        }
+        mine[1]->transform()->SetPosition({0, 0, 8});
+        shooter->SetPassActors(nullptr, nullptr, 0);
+        game->currentTeam = &PlayerType::FromIndex(withBall);
+        game->turnCount = 0;
+        game->GameSecondsRemaining = 100;
+        game->SetGameState(State::PlayerTurn);
+        const float start = Engine::Time::time();
+        ASSERT_TRUE(game->TryUseAbility(game->Teams[0]->Players[1]->AbilitySet[0].get()));
+        for (int frame = 0; frame < 300 && game->turnCount == 0; ++frame) {
+            world.Step();
+        }
+        ASSERT_EQ(game->turnCount, 1);
+        const float took = Engine::Time::time() - start;
+        if (withBall == 0) {
+            EXPECT_EQ(shooter->thrower.Get(), mine[0]);
+            EXPECT_EQ(shooter->catcher.Get(), mine[1]);
+            EXPECT_GE(took, court->PassCameraTime);
+        } else {
+            EXPECT_EQ(shooter->catcher.Get(), nullptr);
+            EXPECT_LT(took, court->PassCameraTime);
         }
     }
 }
@@ -1298,6 +1349,95 @@ TEST_F(PlayedTurn, OnlyTheMoveThatEndsTheTurnShutsTheConsumables) {
     game->GemMatchLimit = 0;
     game->OnFinishedProcessingGemMatching(1, true);
     EXPECT_FALSE(tile->button->interactable()) << "the turn's action has come";
+    Engine::Object::DestroyImmediate(hud->gameObject());
+    ConsumableDataManager::Instance().Unload();
+    ConsumableAbilityDataManager::Instance().Unload();
+}
+
+// A match whose board is a small collapse board, driven by hand: the turn states that wait for
+// the board to be ready or busy can run.
+class PlayedOnBoard : public PlayedTurn {
+protected:
+    void SetUp() override {
+        PlayedTurn::SetUp();
+        auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+        driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+        driver->board = CollapseTest::BoardFromPicture("RR/BB");
+        registry->Register(static_cast<IPuzzleGame*>(driver));
+        driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Ready);
+        set.UseShotClock = false;
+    }
+    GXProto::PZGame* driver = nullptr;
+};
+
+// The turn goes on only once the HUD's action bar has finished showing: turn start waits for the
+// show to call back, and the turn's start-of-play step waits while the bar still moves.
+TEST_F(PlayedOnBoard, TheTurnWaitsForTheActionBarToFinishShowing) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    ASSERT_TRUE(hud->actionBar);
+    game->SetGameState(State::PlayerTurnStart, true);
+    EXPECT_EQ(game->GetCurrentGameState(), State::Idle);
+    ASSERT_TRUE(hud->actionBar->IsTweening()) << "the bar's show plays";
+    const float start = Engine::Time::time();
+    for (int frame = 0; frame < 200 && game->GetCurrentGameState() == State::Idle; ++frame) {
+        world.Step();
+    }
+    EXPECT_NE(game->GetCurrentGameState(), State::Idle);
+    EXPECT_TRUE(hud->IsFullyShowingActionBar());
+    EXPECT_GE(Engine::Time::time() - start, 0.25f) << "not before the show is done";
+
+    hud->ShowActionBar(false, {});
+    world.StepSeconds(1);
+    hud->ShowActionBar(true, {});
+    ASSERT_TRUE(hud->actionBar->IsTweening());
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Ready);
+    game->SetGameState(State::PassiveAbilityTurnStart);
+    world.Step();
+    EXPECT_EQ(game->GetCurrentGameState(), State::PassiveAbilityTurnStart) << "the bar still moves";
+    world.StepSeconds(1);
+    EXPECT_NE(game->GetCurrentGameState(), State::PassiveAbilityTurnStart);
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+// A move takes its cost off the moves left as soon as the board starts on it; the move counter
+// and the consumables that the cost now rules out show it only when the move's gems land.
+TEST_F(PlayedOnBoard, AMovesCostIsShownWhenItsGemsLandOnTheBar) {
+    TableRows::Reload(ConsumableAbilityDataManager::Instance(), R"([{"ID": "Ab_Dear", "mlc": 3}])");
+    TableRows::Reload(ConsumableDataManager::Instance(), R"([{"ID": "Dear", "AbilityID": "Ab_Dear"}])");
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    auto dear = ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData("Dear"), 1, 0);
+    ASSERT_TRUE(dear && hud->consumablesView && hud->countdownDisplay);
+    hud->consumablesView->Populate({dear.get()});
+    ASSERT_EQ(hud->consumablesView->Tiles().size(), 1u);
+    const HUDConsumableFlyoutTileScript* tile = hud->consumablesView->Tiles()[0];
+    ASSERT_TRUE(tile->button);
+    game->SetGameState(State::PlayerTurnStart, true);
+    ASSERT_EQ(game->GemMatchLimit, 3);
+    EXPECT_TRUE(tile->button->interactable());
+
+    game->SetGameState(State::PlayerTurn);
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::DestroyBlocks);
+    game->UpdateGameState();
+    EXPECT_EQ(game->GetCurrentGameState(), State::ProcessingGemMatch);
+    EXPECT_EQ(game->GemMatchLimit, 2);
+    EXPECT_EQ(hud->countdownDisplay->targetValue, 3) << "the counter waits for the gems";
+    EXPECT_TRUE(tile->button->interactable());
+
+    game->FillActionBar(GemType::Red, 4);
+    EXPECT_EQ(hud->countdownDisplay->targetValue, 2);
+    EXPECT_FALSE(tile->button->interactable()) << "two moves left pay for no 3-move consumable";
+
+    // Gems that land while the board takes the move (before it is counted) show the count with it.
+    game->SetGameState(State::PlayerTurn);
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play);
+    game->UpdateGameState();
+    game->FillActionBar(GemType::Red, 4);
+    driver->SetPuzzleState(GXProto::PZGame::PuzzleState::DestroyBlocks);
+    game->UpdateGameState();
+    EXPECT_EQ(game->GemMatchLimit, 1);
+    EXPECT_EQ(hud->countdownDisplay->targetValue, 1);
     Engine::Object::DestroyImmediate(hud->gameObject());
     ConsumableDataManager::Instance().Unload();
     ConsumableAbilityDataManager::Instance().Unload();

@@ -770,6 +770,105 @@ const PlayerState* BattleWorldController::GetReboundPlayer() const {
     return nullptr;
 }
 
+namespace {
+
+float SquaredDistance(const CharacterModelScript* a, const CharacterModelScript* b) {
+    const Engine::Vector3 pa = a->transform()->position();
+    const Engine::Vector3 pb = b->transform()->position();
+    return Engine::Vector3{pa.x - pb.x, pa.y - pb.y, pa.z - pb.z}.sqrMagnitude();
+}
+
+} // namespace
+
+PassType BattleWorldController::GetAppropriatePassType(const CharacterModelScript* thrower,
+                                                       const CharacterModelScript* catcher) {
+    const float d2 = SquaredDistance(thrower, catcher);
+    const bool either = passDraws.Next(0, 2) == 0;
+    if (d2 > float(SkipPassThreshold * SkipPassThreshold)) {
+        return either ? PassType::SkipPass : PassType::Overhead;
+    }
+    if (d2 < float(BouncePassThreshold * BouncePassThreshold)) {
+        return PassType::BouncePass;
+    }
+    return either ? PassType::Overhead : PassType::Chest;
+}
+
+bool BattleWorldController::isLeftCatch(const CharacterModelScript* thrower, const CharacterModelScript* catcher) const {
+    const int team = CinemaTLController::HasInstance() ? CinemaTLController::Instance()->CurrentTeam : 0;
+    const bool opponent = team == 1;
+    return thrower->transform()->position().z > catcher->transform()->position().z ? opponent : !opponent;
+}
+
+CatchTargetEnum BattleWorldController::GetAppropriatePassCatch(const CharacterModelScript* thrower,
+                                                               const CharacterModelScript* catcher) {
+    const bool far = SquaredDistance(thrower, catcher) > float(SkipPassThreshold * SkipPassThreshold);
+    const bool left = isLeftCatch(thrower, catcher);
+    std::vector<CatchTargetEnum> points;
+    if (far) {
+        points.push_back(CatchTargetEnum::AboveHead);
+    }
+    points.push_back(left ? CatchTargetEnum::High_L : CatchTargetEnum::High_R);
+    points.push_back(left ? CatchTargetEnum::Mid_L : CatchTargetEnum::Mid_R);
+    if (!far) {
+        points.push_back(left ? CatchTargetEnum::Low_L : CatchTargetEnum::Low_R);
+    }
+    return points[std::size_t(passDraws.Next(0, int(points.size())))];
+}
+
+void BattleWorldController::PassBallToAbilityPlayer(const PlayerState* abilityPlayer, std::function<void()> callback,
+                                                    int ballHolderIndex) {
+    BattleCharacterController* characters =
+        BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
+    if (characters) {
+        characters->UnhideAllPlayers();
+    }
+    const int team = CinemaTLController::HasInstance() ? CinemaTLController::Instance()->CurrentTeam : 0;
+    CharacterModelScript* thrower = characters ? characters->GetCharacterModel(team, ballHolderIndex) : nullptr;
+    CharacterModelScript* catcher = characters ? characters->GetCharacterModel(abilityPlayer) : nullptr;
+    if (!thrower || !catcher || thrower == catcher) {
+        // Nobody to watch: the ability goes on at once.
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    const PassType type = GetAppropriatePassType(thrower, catcher);
+    const CatchTargetEnum target = GetAppropriatePassCatch(thrower, catcher);
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->SetPassActors(thrower, catcher, int(target));
+    }
+    thrower->FaceToAnotherModel(catcher, false, false);
+    catcher->FaceToAnotherModel(thrower, false, false);
+    thrower->HandColliderOnOff(false);
+    catcher->HandColliderOnOff(false);
+    thrower->PlaySetupAction(int(type));
+    for (const auto& [side, models] : characters->sideModels) {
+        for (const auto& model : models) {
+            if (model && model.Get() != catcher) {
+                model->SetLookatTarget(catcher->Head.Get());
+            }
+        }
+    }
+    StartRoutine(AbilityPass(Engine::Ref<CharacterModelScript>(thrower), Engine::Ref<CharacterModelScript>(catcher),
+                             isLeftCatch(thrower, catcher), std::move(callback)));
+}
+
+Engine::Routine BattleWorldController::AbilityPass(Engine::Ref<CharacterModelScript> thrower,
+                                                   Engine::Ref<CharacterModelScript> catcher, bool leftCatch,
+                                                   std::function<void()> callback) {
+    co_await Engine::WaitForSeconds{PassCameraTime};
+    if (thrower) {
+        thrower->HandColliderOnOff(true);
+    }
+    if (catcher) {
+        catcher->HandColliderOnOff(true);
+        EnableCatcherCamera(catcher.Get(), leftCatch, false);
+    }
+    if (callback) {
+        callback();
+    }
+}
+
 void BattleWorldController::PlayReboundIdles(const PlayerState* rebounder, bool isRight) {
     if (!rebounder) {
         rebounder = GetReboundPlayer();

@@ -30,6 +30,8 @@ class CharacterModelScript;
 class PlayerState;
 
 enum class ShotType { None = 0, ThreePointer = 1, Layup = 2 };
+enum class PassType { SkipPass = 0, BouncePass = 1, Overhead = 2, Chest = 3, None = 4 };
+enum class CatchTargetEnum;
 
 // What the models read of a running match: its game period (from 1; above 4 is overtime) and
 // each player's formation slot, 1-based among its formation's layout slots (absent: not in the
@@ -353,6 +355,21 @@ public:
     // The current team's first player by slot sub-zone (ties in team order) that is neither its
     // focused player nor acting in the current timeline; none without one.
     const PlayerState* GetReboundPlayer() const;
+    // ---- the ability pass ------------------------------------------------------------------------
+    // Seconds from the throw to the end of an ability pass; the distances (metres) beyond which a
+    // pass goes long (skip or overhead) and under which it bounces.
+    float PassCameraTime = 1.1f;
+    int SkipPassThreshold = 12, BouncePassThreshold = 5;
+    // Presentation draws (the pass's kind and catch point): never the match's rule streams.
+    Engine::RandomStream passDraws{0};
+    // The player at that index of the director's current team throws the ball to the ability's
+    // player; the callback comes PassCameraTime after the throw, or at once without both models.
+    void PassBallToAbilityPlayer(const PlayerState* abilityPlayer, std::function<void()> callback, int ballHolderIndex);
+    // Long: skip or overhead; short: a bounce; between: overhead or chest (each half the time).
+    PassType GetAppropriatePassType(const CharacterModelScript* thrower, const CharacterModelScript* catcher);
+    // Drawn evenly from the points that suit the distance and the catching side.
+    CatchTargetEnum GetAppropriatePassCatch(const CharacterModelScript* thrower, const CharacterModelScript* catcher);
+    bool isLeftCatch(const CharacterModelScript* thrower, const CharacterModelScript* catcher) const;
     // Where the rebounder's defender waits (in the attacked hoop's space) and the rebounder from
     // there; on the left side both are mirrored across the hoop's up axis.
     Engine::Vector3 ReboundDefR{0.5f, -1.2f, 0}, ReboundOffR{0.3f, -0.6f, 0};
@@ -434,6 +451,8 @@ public:
 private:
     bool slowmoOn_ = false;
     float scaleBeforeSlowmo_ = 1.0f;
+    Engine::Routine AbilityPass(Engine::Ref<CharacterModelScript> thrower, Engine::Ref<CharacterModelScript> catcher,
+                                bool leftCatch, std::function<void()> callback);
 };
 
 // The timeline director is its own file (CinemaTLController.h), included above.

@@ -323,7 +323,9 @@ public:
     // When a turn is introduced: the moment banner, or the phase-turn banner.
     void PresentTurnIntro(const BattleGameVRN& match);
     // At turn start: the bar for the play, the user's tiles, the active turn, the bar shown.
-    void PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill);
+    // `shown` is called once the action bar has finished showing.
+    void PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill,
+                          const Callback& shown = {});
     void PresentActionBarFill(float fill, bool animate);
     // The praise of a move ("!!NICE"...) on the bar, in the display colour of the colour the move
     // was worth most in.

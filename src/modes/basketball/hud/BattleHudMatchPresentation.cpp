@@ -69,7 +69,8 @@ Engine::Routine BattleHudControllerVRN::ShowFirstToXSequenceLater() {
     ShowFirstToXSequence();
 }
 
-void BattleHudControllerVRN::PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill) {
+void BattleHudControllerVRN::PresentTurnStart(const BattleGameVRN& match, int pointsValue, int fullCost, float fill,
+                                              const Callback& shown) {
     const BattleGameVRN::TeamInfo* user = match.Teams[0].get();
     if (actionBar) {
         const SportsPlayerState* focused = user ? user->FocusedTeammate() : nullptr;
@@ -96,7 +97,14 @@ void BattleHudControllerVRN::PresentTurnStart(const BattleGameVRN& match, int po
     ShowUserActiveTurn(true);
     ShowMoveLimit(true, true, {});
     ShowCharacterTiles(true);
-    ShowActionBar(true, {});
+    // A bar that is still up plays no show, and would never call back.
+    if (actionBar && actionBar->isShowing) {
+        if (shown) {
+            shown();
+        }
+        return;
+    }
+    ShowActionBar(true, shown);
 }
 
 void BattleHudControllerVRN::PresentActionBarFill(float fill, bool animate) {

@@ -286,6 +286,8 @@ public:
     SportsPlayerState* GetDefender(const PlayerState* attacker) const;
     // The action bar is shown between turn start and the turn's end.
     bool actionBarShowing = false;
+    // The HUD's action bar has finished showing (a HUD without one has nothing to wait for).
+    static bool ActionBarFullyShown();
 
     // ---- board events and charge ------------------------------------------------------------------
     void OnCollapseBlockDestroyed(GXProto::PZGameBlock* block, GXProto::PZGameBlock::DestroyType destroyType,
@@ -507,6 +509,8 @@ private:
     bool waitingOnTriggerScripts_ = false;
     // PlayerTurn logged the board it waits on.
     bool gridLogged_ = false;
+    // Gems of the move under way have landed on the action bar (here they land as they go).
+    bool moveLandedOnBar_ = false;
     std::optional<std::vector<std::array<int, 2>>> simulationPlan_;
     // The last period ended with no turn played in it (the whole period was simulated).
     bool periodWhollySimulated_ = false;

@@ -150,14 +150,15 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
     if (hud) {
         hud->PresentAbilityText(*this, ability, isCharacterAbility, pointsValue);
     }
-    // A user's character ability is played by its own player: the side with the ball focuses the
-    // player at that place (on the user's possession the ball goes to it; the court's pass calls
-    // back at once).
-    if (isActiveAbility && isCharacterAbility && side.Index() == 0 && owner) {
+    // A user's ability is played by its own player: the side with the ball focuses the player at
+    // that place; on the user's possession the ball is passed to it first (below).
+    int passFrom = -1;
+    if (isActiveAbility && side.Index() == 0 && owner) {
         const TeamInfo* user = Team(OrvCore::PlayerType::User());
         TeamInfo* withBall = Team(*currentTeam);
         if (user && withBall && user->FocusedTeammate() != owner && ownerIndex >= 0 &&
             ownerIndex < int(withBall->Players.size())) {
+            passFrom = withBall->FocusedTeammateIndex;
             withBall->FocusedTeammateIndex = ownerIndex;
         }
     }
@@ -177,6 +178,24 @@ Engine::Routine BattleGameVRN::UseAbilityAsync(AbilityState* ability) {
         }
         while (Engine::Time::time() - settled < 0.2f) {
             co_await Engine::NextFrame{};
+        }
+    }
+    if (passFrom >= 0 && currentTeam->Index() == 0) {
+        if (matchHud) {
+            if (ability != OffensiveAbility) {
+                matchHud->ShowActionBar(false, {});
+            }
+            if (matchHud->opponentAbilityDisplay) {
+                matchHud->opponentAbilityDisplay->Show(false, {});
+            }
+        }
+        if (BattleWorldController::HasInstance()) {
+            // Shared: the court may call back after this routine is gone.
+            auto passing = std::make_shared<bool>(true);
+            BattleWorldController::Instance()->PassBallToAbilityPlayer(owner, [passing] { *passing = false; }, passFrom);
+            while (*passing && BattleWorldController::HasInstance()) {
+                co_await Engine::NextFrame{};
+            }
         }
     }
     // A play with a scene is flashed in first; the play is watched without the turn's parts (the

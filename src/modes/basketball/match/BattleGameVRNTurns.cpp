@@ -194,8 +194,18 @@ void BattleGameVRN::PlayerTurnStart() {
     SetActionBarFill(fill, false);
     actionBarShowing = true;
     gridLogged_ = false;
-    if (BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr) {
-        hud->PresentTurnStart(*this, points, full, ObjectiveBarFill);
+    // The turn goes on when the HUD's action bar has finished showing.
+    SetGameState(GameState::Idle);
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    if (!hud) {
+        SetGameState(GameState::TutorialStart);
+    } else {
+        hud->PresentTurnStart(*this, points, full, ObjectiveBarFill,
+                              [game = Engine::Ref<BattleGameVRN>(this)] {
+                                  if (game) {
+                                      game->SetGameState(GameState::TutorialStart);
+                                  }
+                              });
         // While the shutters cover the switch, the bar shows the side's plain starting share.
         if (set && set->UseActionBarStartingPercentFromStats && !(set->UseScoringRunsV2 && !userBall) &&
             hud->IsSwitchingTeams()) {
@@ -211,9 +221,11 @@ void BattleGameVRN::PlayerTurnStart() {
                          " pts=" + std::to_string(points) + " moment=" + Engine::EnumToString(CurrentMatchMoment) +
                          " moves=" + std::to_string(GemMatchLimit) + " seconds=" + Number(SecondsPerAction) +
                          " bar=" + Number(ObjectiveBarFill) + "/" + std::to_string(full));
-    SetGameState(GameState::Idle);
-    // The HUD's action bar is shown at once.
-    SetGameState(GameState::TutorialStart);
+}
+
+bool BattleGameVRN::ActionBarFullyShown() {
+    const BattleHudControllerVRN* hud = BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    return !hud || !hud->actionBar || hud->IsFullyShowingActionBar();
 }
 
 void BattleGameVRN::PlayDefenseSFX() {
@@ -464,6 +476,7 @@ void BattleGameVRN::FillActionBar(GemType gemType, float amount) {
         return;
     }
     ++flyFXCount;
+    moveLandedOnBar_ = true;
     SetActionBarFill(ObjectiveBarFill + amount, true);
     SetMoveLimit(GemMatchLimit, true);
     flyFXCount = std::max(0, flyFXCount - 1);
@@ -635,7 +648,7 @@ void BattleGameVRN::UpdatePlayedState() {
         }
         break;
     case GameState::PassiveAbilityTurnStart:
-        if (!board || !board->IsReady()) {
+        if (!board || !board->IsReady() || !ActionBarFullyShown()) {
             break;
         }
         if (TryUseMomentumAbility(AbilityBattlePhase::TurnStart) || TryUseOpponentPassiveAbility()) {
@@ -684,6 +697,7 @@ void BattleGameVRN::UpdatePlayedState() {
         if (board->IsInPuzzleGameplay() || board->IsReady()) {
             if (!gridLogged_ && board->IsInPuzzleGameplay()) {
                 gridLogged_ = true;
+                moveLandedOnBar_ = false;
                 moveCleared_ = 0;
                 moveScore_ = 0;
                 if (const GXProto::PZGameBoard* grid = GXProto::PZGameBoard::Instance()) {
@@ -699,7 +713,12 @@ void BattleGameVRN::UpdatePlayedState() {
             const int cost = set ? (currentTeam->Index() == 0 ? set->OffensiveGemMatchMoveLimitCost
                                                               : set->DefensiveGemMatchMoveLimitCost)
                                  : 1;
-            SetMoveLimit(GemMatchLimit - cost, true);
+            // Only the count: the counter and the consumables catch up when the move's gems land,
+            // or now when they landed as the board took the move.
+            GemMatchLimit = std::max(0, GemMatchLimit - cost);
+            if (moveLandedOnBar_) {
+                SetMoveLimit(GemMatchLimit, true);
+            }
         }
         ++matchMoves_;
         gridLogged_ = false;
