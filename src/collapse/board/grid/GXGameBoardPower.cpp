@@ -84,6 +84,7 @@ void GXGameBoard::GetPowerEffectType(const GemMatch& match, GXGameBlock* block) 
     block->powerEffectType = type;
     block->clearedColor = cleared;
     block->dominantGemType = dominant;
+    block->SetupBlockVfx();
 }
 
 PZGameBlock* GXGameBoard::GetDominantGem(const GemMatch& match) {
@@ -129,7 +130,10 @@ void GXGameBoard::SetupPowerEffectTypes(const GemMatch& match, const PZGameGridC
         if (block != dominant) {
             block->directionalGemTriggered = true;
             if (level) {
+                // Destroyed like a gem: it fires nothing and plays no piece's effect.
                 level->powerEffectType = PET::None;
+                level->convertFxPrefab.Reset();
+                level->destroyFxPrefab.Reset();
             }
         } else if (level) {
             GetPowerEffectType(match, level);
@@ -371,6 +375,9 @@ void GXGameBoard::ConvertGem(PZGameBlock* block, GemType gemType, DestroyType de
     }
     block->ChangeGemType(gemType);
     block->SetupSprite();
+    if (block->convertFxPrefab && PZGame::HasInstance()) {
+        PZGame::Instance()->SpawnBoardVfx(block->transform()->position(), block->convertFxPrefab.Get(), nullptr);
+    }
     if (GemTypeExtension::IsPowerGem(gemType)) {
         Engine::Journey::Log("board level piece " + Engine::EnumToString(gemType) + " " +
                              CellText(block->gridCell->gridColumn, block->gridCell->gridRow));

@@ -78,7 +78,7 @@ public:
     // The layer picture, the tint, and the per-layer effects and objects.
     void SetupSprite() override;
     // The effect templates of the shared effect table entry for the obstacle's kind.
-    virtual void SetupBlockVfx();
+    void SetupBlockVfx() override;
     void Deserialize(const Engine::Json::Object& map, int gridcellIndex) override;
     void OnEndTurn(bool matched) override;
     // A block collected at the bottom holds input while it falls into the bottom row.
@@ -104,8 +104,6 @@ public:
     static std::string CellKey(int gridcellIndex, const char* suffix) {
         return "gridcell" + std::to_string(gridcellIndex) + suffix;
     }
-    Engine::Ref<Engine::GameObject> convertFxPrefab;
-    Engine::Ref<Engine::GameObject> destroyFxPrefab;
 
 protected:
     // Logs what one hit did to the obstacle (standing with its layers left, or cleared).
