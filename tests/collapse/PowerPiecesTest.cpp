@@ -874,4 +874,40 @@ TEST(BlockEffects, OnlyTheDominantPieceOfATakenGroupKeepsAnEffectAndItIsTheGroup
     EXPECT_FALSE(line->destroyFxPrefab) << "the other piece goes like a gem, with no piece's effect";
 }
 
+TEST(BlockEffects, ATappedGroupOfPiecesShowsItsCombineEffectOverTheTappedCellAndALonePieceNone) {
+    struct Case {
+        const char* picture;
+        const char* combine; // the template whose copy shows; none: no copy of either
+    };
+    for (const Case& c : {Case{"vhR/GBY/YGB", "CrossCombine"}, Case{"RvR/GBY/YGB", nullptr}}) {
+        SCOPED_TRACE(c.picture);
+        GemRows rows;
+        Engine::Testing::World world;
+        EffectArt art;
+        art.holder->powerEffectCombineVfx.resize(10);
+        art.holder->powerEffectCombineVfx[std::size_t(PET::ClearCross)] = {Engine::GameObject::Create("CrossCombine"),
+                                                                           {0, 7, 0}};
+        // A lone line piece gets none even where its row names one.
+        art.holder->powerEffectCombineVfx[std::size_t(PET::ClearVertical)] = {Engine::GameObject::Create("LineCombine"),
+                                                                              {0, 0, 0}};
+        GXGameBoard* board = Level(c.picture);
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        const Engine::Vector3 tapped = board->GetGridCell(1, 0)->transform()->position();
+        driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
+        ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level fire ") == 1; }, 200, 0.005f))
+            << Join(host.lines);
+        const Engine::Transform* spawnPoint = art.canvas->VFXSpawnPoint.Get();
+        EXPECT_EQ(EffectArt::Copies(spawnPoint, "LineCombine"), 0);
+        EXPECT_EQ(EffectArt::Copies(spawnPoint, "CrossCombine"), c.combine ? 1 : 0);
+        if (c.combine) {
+            const Engine::Transform* fx = spawnPoint->Find("CrossCombine(Clone)");
+            ASSERT_NE(fx, nullptr);
+            EXPECT_NEAR(fx->position().x, tapped.x, 1e-3f);
+            EXPECT_NEAR(fx->position().y, tapped.y + 7, 1e-3f) << "the row's offset";
+        }
+        EXPECT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000));
+    }
+}
+
 } // namespace

@@ -7,6 +7,10 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "core/OrvUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
@@ -387,6 +391,35 @@ void GXGameBoard::ConvertGem(PZGameBlock* block, GemType gemType, DestroyType de
             handler->OnConvertBlock(block);
         }
     }
+}
+
+void GXGameBoard::SpawnPowerCombineFx(const PZGameBlock* dominant, const PZGameGridCell* tappedCell) {
+    const GXGameBlock* piece = dominant ? dynamic_cast<const GXGameBlock*>(dominant) : nullptr;
+    const PowerEffectType type = piece ? piece->powerEffectType : PET::None;
+    switch (type) {
+    case PET::ClearVertical:
+    case PET::ClearHorizontal:
+    case PET::ClearArea3x3:
+    case PET::ClearCross3x3:
+    case PET::ClearColor: return;
+    default: break;
+    }
+    if (!tappedCell || !SharedSpritesHolderGX::HasInstance() || !ParticleCanvasController::HasInstance()) {
+        return;
+    }
+    const auto* entry = SharedSpritesHolderGX::Instance()->GetPowerEffectCombineVfxPrefab(int(type));
+    if (!entry || !entry->vfxPrefab) {
+        return;
+    }
+    ParticleCanvasController* canvas = ParticleCanvasController::Instance();
+    Engine::GameObject* fx = canvas->SpawnVFX(entry->vfxPrefab.Get());
+    if (!fx) {
+        return;
+    }
+    Engine::Vector3 at = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+        canvas, tappedCell->transform()->position(), OrvCore::OrvUtils::FindCameraForLayer(gameObject()->layer), nullptr);
+    const Engine::Vector3 off = fx->transform()->TransformDirection(entry->offset);
+    fx->transform()->SetPosition({at.x + off.x, at.y + off.y, at.z + off.z});
 }
 
 } // namespace GXProto
