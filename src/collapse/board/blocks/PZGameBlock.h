@@ -141,8 +141,13 @@ public:
     Engine::Vector2 velocity{0, 0};
     float initialFallDelay = 0;
     bool everStartedFalling = false;
-    // The picture was switched off for the wait (and only then is it switched back on).
+    // The picture was switched off for the wait (and only then is it switched back on); a
+    // picture set up during the wait stays off until it ends.
     bool hiddenForFallDelay_ = false;
+    // The wait is over: the picture shows as the block's set-up would show it.
+    void EndFallDelayHiding();
+    // Whether the block's set-up shows its picture (an obstacle's layer may have none).
+    virtual bool PictureShownAfterFallDelay() const { return true; }
     // Landings so far.
     int landings = 0;
     // The landing: the springs get their bounce force and the vertical shake starts.

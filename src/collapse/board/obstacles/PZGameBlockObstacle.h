@@ -77,6 +77,7 @@ public:
     void SetupBlock() override;
     // The layer picture, the tint, and the per-layer effects and objects.
     void SetupSprite() override;
+    bool PictureShownAfterFallDelay() const override { return layerPictureShown_; }
     // The effect templates of the shared effect table entry for the obstacle's kind.
     void SetupBlockVfx() override;
     void Deserialize(const Engine::Json::Object& map, int gridcellIndex) override;
@@ -109,6 +110,8 @@ protected:
     // Logs what one hit did to the obstacle (standing with its layers left, or cleared).
     void LogHit(bool cleared, int col, int row) const;
     bool forcedRemoval_ = false;
+    // Whether the layer's picture is shown (kept off while a new obstacle waits to fall).
+    bool layerPictureShown_ = true;
 };
 
 } // namespace GXProto
