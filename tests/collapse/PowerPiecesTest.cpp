@@ -817,13 +817,22 @@ struct EffectArt {
     ParticleCanvasController* canvas = nullptr;
 };
 
-TEST(BlockEffects, AGemPlaysItsDestroyEffectAndAConvertPlaysBothKindsEffects) {
+// A level board of the picture over the art, played by taps.
+struct EffectsBoard {
+    explicit EffectsBoard(const char* picture)
+        : board(Level(picture)), driver(CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host)) {}
     GemRows rows;
     Engine::Testing::World world;
     EffectArt art;
-    GXGameBoard* board = Level("RGB/GYR/BGY");
+    GXGameBoard* board;
     Recorder host;
-    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    PZGame* driver;
+};
+
+TEST(BlockEffects, AGemPlaysItsDestroyEffectAndAConvertPlaysBothKindsEffects) {
+    EffectsBoard kit("RGB/GYR/BGY");
+    GXGameBoard* board = kit.board;
+    EffectArt& art = kit.art;
     using DT = GXProto::PZGameBlock::DestroyType;
     const Engine::Transform* onBoard = board->transform();
 
@@ -844,7 +853,7 @@ TEST(BlockEffects, AGemPlaysItsDestroyEffectAndAConvertPlaysBothKindsEffects) {
     EXPECT_EQ(turned->destroyFxPrefab->name, "AreaBurst");
     // A piece's own hit plays on the particle canvas, and the burst outlives the piece.
     ASSERT_TRUE(turned->DestroyBlock(nullptr, -1, nullptr, DT::PowerGem, false));
-    world.Step();
+    kit.world.Step();
     EXPECT_EQ(EffectArt::Copies(art.canvas->VFXSpawnPoint.Get(), "AreaBurst"), 1);
     EXPECT_EQ(EffectArt::Copies(onBoard, "AreaBurst"), 0);
     // Taken back to a gem, the block plays the gem's effects again.
@@ -855,12 +864,8 @@ TEST(BlockEffects, AGemPlaysItsDestroyEffectAndAConvertPlaysBothKindsEffects) {
 }
 
 TEST(BlockEffects, OnlyTheDominantPieceOfATakenGroupKeepsAnEffectAndItIsTheGroupsOwn) {
-    GemRows rows;
-    Engine::Testing::World world;
-    EffectArt art;
-    GXGameBoard* board = Level("vaR/GBY/YGB");
-    Recorder host;
-    CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    EffectsBoard kit("vaR/GBY/YGB");
+    GXGameBoard* board = kit.board;
     GXGameBlock* line = At(board, 0, 0);
     GXGameBlock* area = At(board, 1, 0);
     EXPECT_EQ(area->destroyFxPrefab->name, "AreaBurst");
@@ -881,18 +886,18 @@ TEST(BlockEffects, ATappedGroupOfPiecesShowsItsCombineEffectOverTheTappedCellAnd
     };
     for (const Case& c : {Case{"vhR/GBY/YGB", "CrossCombine"}, Case{"RvR/GBY/YGB", nullptr}}) {
         SCOPED_TRACE(c.picture);
-        GemRows rows;
-        Engine::Testing::World world;
-        EffectArt art;
+        EffectsBoard kit(c.picture);
+        EffectArt& art = kit.art;
+        auto& world = kit.world;
+        auto& host = kit.host;
+        GXGameBoard* board = kit.board;
+        PZGame* driver = kit.driver;
         art.holder->powerEffectCombineVfx.resize(10);
         art.holder->powerEffectCombineVfx[std::size_t(PET::ClearCross)] = {Engine::GameObject::Create("CrossCombine"),
                                                                            {0, 7, 0}};
         // A lone line piece gets none even where its row names one.
         art.holder->powerEffectCombineVfx[std::size_t(PET::ClearVertical)] = {Engine::GameObject::Create("LineCombine"),
                                                                               {0, 0, 0}};
-        GXGameBoard* board = Level(c.picture);
-        Recorder host;
-        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
         const Engine::Vector3 tapped = board->GetGridCell(1, 0)->transform()->position();
         driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
         ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level fire ") == 1; }, 200, 0.005f))
