@@ -9,10 +9,13 @@
 #include "BoardKit.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/OrvSpring.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Files.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
@@ -32,6 +35,52 @@ using Style = GXProto::PZGameBlock::IconGemSpriteType;
 std::string NameOf(const std::shared_ptr<Engine::Sprite>& sprite) { return sprite ? sprite->name : "none"; }
 
 int Errors(const Engine::LogCapture& log) { return log.Count(Engine::LogType::Error); }
+
+// The sample content's effect rows reach the tables the blocks read, and each effect removes
+// itself after its lifetime.
+TEST(SharedSprites, TheSampleEffectRowsFillTheGemPieceAndCombineTables) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    Engine::LogCapture log;
+    GXProto::FillBoardEffectRows(*holder,
+                                 Engine::Files::ReadAllText(QUILLFEN_SOURCE_DIR "/data/content/Prefabs/board_effects.json"));
+    EXPECT_EQ(Errors(log), 0);
+    using PET = GXProto::GXGameBlock::PowerEffectType;
+    const auto name = [](const Engine::Ref<Engine::GameObject>& go) { return go ? go->name : std::string("none"); };
+    EXPECT_EQ(name(holder->GetGemVfx(GemType::Red).destroyVfx), "GemBurst");
+    EXPECT_EQ(name(holder->GetGemVfx(GemType::Red).convertVfx), "none");
+    EXPECT_EQ(name(holder->GetGemVfx(GemType::Power_ClearBlue).destroyVfx), "ColourBurst");
+    EXPECT_EQ(name(holder->GetPowerEffectVfx(int(PET::ClearArea3x3))->destroyVfx), "AreaBurst");
+    EXPECT_EQ(name(holder->GetPowerEffectVfx(int(PET::ClearVertical))->convertVfx), "PieceSpark");
+    ASSERT_NE(holder->GetPowerEffectCombineVfxPrefab(int(PET::ClearCross)), nullptr);
+    EXPECT_EQ(name(holder->GetPowerEffectCombineVfxPrefab(int(PET::ClearCross))->vfxPrefab), "CombineRockets");
+    EXPECT_EQ(name(holder->GetPowerEffectCombineVfxPrefab(int(PET::ClearCross3x3))->vfxPrefab), "none")
+        << "an area piece with lines merges with no effect";
+    Engine::Ref<Engine::GameObject> burst = Engine::Instantiate(holder->GetGemVfx(GemType::Red).destroyVfx.Get());
+    world.StepSeconds(0.45f);
+    EXPECT_TRUE(burst);
+    world.StepSeconds(0.1f);
+    EXPECT_FALSE(burst) << "gone after its half second";
+}
+
+TEST(SharedSprites, AnEffectRowNamingNoKnownKindOrEffectIsLeftOutAndReported) {
+    Engine::Testing::World world;
+    auto* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    Engine::LogCapture log;
+    GXProto::FillBoardEffectRows(*holder, R"({"templates": [{"name": "Pop", "lifetime": 0.2}],
+        "gems": [{"gemType": "Mauve", "destroy": "Pop"}, {"gemType": "Blue", "destroy": "Fizz"},
+                 {"gemType": "Green", "destroy": "Pop"}],
+        "powerEffects": [{"powerEffectType": "None", "destroy": "Pop"}],
+        "combines": [{"powerEffectType": "ClearBoard"}]})");
+    EXPECT_EQ(Errors(log), 4) << "the unknown colour, the unknown effect, the type None, the combine without one";
+    EXPECT_FALSE(holder->GetGemVfx(GemType::Blue).destroyVfx);
+    ASSERT_TRUE(holder->GetGemVfx(GemType::Green).destroyVfx);
+    EXPECT_EQ(holder->GetGemVfx(GemType::Green).destroyVfx->name, "Pop");
+    log.Clear();
+    GXProto::FillBoardEffectRows(*holder, "not a record");
+    EXPECT_EQ(Errors(log), 1);
+    EXPECT_TRUE(holder->GetGemVfx(GemType::Green).destroyVfx) << "nothing taken away";
+}
 
 TEST(SharedSprites, LookUpsFollowTheirRowsAndTheirRangeRules) {
     Engine::Testing::World world;

@@ -160,6 +160,32 @@ TEST(Obstacles, LayerPicturesFollowTheCounterAgainstTheStartingLayers) {
     }
 }
 
+// A new obstacle waiting to fall stays out of sight through any set-up of its layer picture, and
+// then shows as its layer would: a layer without a picture stays hidden.
+TEST(Obstacles, ANewObstacleWaitingToFallStaysHiddenThroughItsPictureSetUp) {
+    for (const bool layerHasPicture : {true, false}) {
+        SCOPED_TRACE(layerHasPicture ? "a picture for the layer" : "none for the layer");
+        Engine::Testing::World world;
+        GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");
+        PZGameBlockObstacle* o = CollapseTest::PlaceObstacle(board, 0, 0, 1);
+        o->obstacleSprites.push_back(layerHasPicture ? Engine::Sprite::Create("layer", {8, 8}) : nullptr);
+        auto* image = o->gameObject()->GetComponent<Engine::Image>();
+        image->SetEnabled(true);
+        o->everStartedFalling = false;
+        o->SetInitialFallDelay(0.05f);
+        EXPECT_FALSE(image->enabled());
+        o->SetupSprite();
+        EXPECT_FALSE(image->enabled()) << "the layer's picture waits too";
+        o->StepFall(0.03f);
+        o->SetupSprite();
+        EXPECT_FALSE(image->enabled());
+        o->StepFall(0.03f);
+        EXPECT_EQ(image->enabled(), layerHasPicture) << "the wait is over";
+        o->SetupSprite();
+        EXPECT_EQ(image->enabled(), layerHasPicture);
+    }
+}
+
 TEST(Obstacles, LayerObjectsFollowTheirDisplaySequence) {
     Engine::Testing::World world;
     GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".../.../...");

@@ -785,3 +785,134 @@ TEST(ClearSequences, ABlockHitOncePerPieceTakesOneHitFromAClearThatCrossesItTwic
 }
 
 } // namespace
+
+namespace {
+
+// The level's art with an effect pair for the red gem and for two effect types; board effects
+// allowed for the case.
+struct EffectArt {
+    EffectArt() {
+        PZGame::gemEffectsAllowed = [] { return true; };
+        holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+        const auto row = [](GemType t) { return std::size_t(GXProto::SharedSpritesHolderGX::GetGemTypeIndex(t, false)); };
+        holder->GemVfx[row(GemType::Red)] = {Engine::GameObject::Create("RedSpark"), Engine::GameObject::Create("RedBurst")};
+        holder->PowerEffectVfx[std::size_t(PET::ClearArea3x3)] = {Engine::GameObject::Create("AreaSpark"),
+                                                                  Engine::GameObject::Create("AreaBurst")};
+        holder->PowerEffectVfx[std::size_t(PET::ClearCross3x3)] = {nullptr, Engine::GameObject::Create("CrossBurst")};
+        Engine::GameObject* go = Engine::GameObject::Create("ParticleCanvas");
+        canvas = go->AddComponent<ParticleCanvasController>();
+        canvas->VFXSpawnPoint = Engine::GameObject::Create("VFXSpawnPoint", go->transform())->transform();
+        Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+    }
+    ~EffectArt() { PZGame::gemEffectsAllowed = nullptr; }
+    // Copies of the template under a parent.
+    static int Copies(const Engine::Transform* parent, const std::string& name) {
+        int n = 0;
+        for (const Engine::Transform* child : parent->children()) {
+            n += child->gameObject()->name == name + "(Clone)" ? 1 : 0;
+        }
+        return n;
+    }
+    GXProto::SharedSpritesHolderGX* holder = nullptr;
+    ParticleCanvasController* canvas = nullptr;
+};
+
+// A level board of the picture over the art, played by taps.
+struct EffectsBoard {
+    explicit EffectsBoard(const char* picture)
+        : board(Level(picture)), driver(CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host)) {}
+    GemRows rows;
+    Engine::Testing::World world;
+    EffectArt art;
+    GXGameBoard* board;
+    Recorder host;
+    PZGame* driver;
+};
+
+TEST(BlockEffects, AGemPlaysItsDestroyEffectAndAConvertPlaysBothKindsEffects) {
+    EffectsBoard kit("RGB/GYR/BGY");
+    GXGameBoard* board = kit.board;
+    EffectArt& art = kit.art;
+    using DT = GXProto::PZGameBlock::DestroyType;
+    const Engine::Transform* onBoard = board->transform();
+
+    GXGameBlock* red = At(board, 0, 0);
+    ASSERT_TRUE(red->destroyFxPrefab) << "the red gem's effects come from its row";
+    EXPECT_EQ(red->convertFxPrefab->name, "RedSpark");
+    EXPECT_FALSE(At(board, 1, 0)->destroyFxPrefab) << "a green gem has none";
+    ASSERT_TRUE(red->DestroyBlock(nullptr, -1, nullptr, DT::ColorMatch, false));
+    EXPECT_EQ(EffectArt::Copies(onBoard, "RedBurst"), 1) << "where the gem was, on the board";
+    ASSERT_TRUE(At(board, 1, 0)->DestroyBlock(nullptr, -1, nullptr, DT::ColorMatch, true));
+    EXPECT_EQ(EffectArt::Copies(onBoard, "RedBurst"), 1);
+
+    // A red gem turned into an area piece: the gem's burst as it goes, the piece's spark as it comes.
+    GXGameBlock* turned = At(board, 2, 1);
+    board->ConvertGem(turned, GemType::Power_ClearArea, DT::ColorClear);
+    EXPECT_EQ(EffectArt::Copies(onBoard, "RedBurst"), 2);
+    EXPECT_EQ(EffectArt::Copies(onBoard, "AreaSpark"), 1);
+    EXPECT_EQ(turned->destroyFxPrefab->name, "AreaBurst");
+    // A piece's own hit plays on the particle canvas, and the burst outlives the piece.
+    ASSERT_TRUE(turned->DestroyBlock(nullptr, -1, nullptr, DT::PowerGem, false));
+    kit.world.Step();
+    EXPECT_EQ(EffectArt::Copies(art.canvas->VFXSpawnPoint.Get(), "AreaBurst"), 1);
+    EXPECT_EQ(EffectArt::Copies(onBoard, "AreaBurst"), 0);
+    // Taken back to a gem, the block plays the gem's effects again.
+    GXGameBlock* blue = At(board, 2, 0);
+    blue->ChangeGemType(GemType::Power_ClearArea);
+    blue->ChangeGemType(GemType::Red);
+    EXPECT_EQ(blue->destroyFxPrefab->name, "RedBurst");
+}
+
+TEST(BlockEffects, OnlyTheDominantPieceOfATakenGroupKeepsAnEffectAndItIsTheGroupsOwn) {
+    EffectsBoard kit("vaR/GBY/YGB");
+    GXGameBoard* board = kit.board;
+    GXGameBlock* line = At(board, 0, 0);
+    GXGameBlock* area = At(board, 1, 0);
+    EXPECT_EQ(area->destroyFxPrefab->name, "AreaBurst");
+    auto group = MatchOf(board, {{0, 0}, {1, 0}});
+    GXGameBoard::SetupPowerEffectTypes(*group, nullptr);
+    EXPECT_EQ(area->powerEffectType, PET::ClearCross3x3);
+    ASSERT_TRUE(area->destroyFxPrefab);
+    EXPECT_EQ(area->destroyFxPrefab->name, "CrossBurst");
+    EXPECT_FALSE(area->convertFxPrefab) << "the combined type has no convert effect";
+    EXPECT_EQ(line->powerEffectType, PET::None);
+    EXPECT_FALSE(line->destroyFxPrefab) << "the other piece goes like a gem, with no piece's effect";
+}
+
+TEST(BlockEffects, ATappedGroupOfPiecesShowsItsCombineEffectOverTheTappedCellAndALonePieceNone) {
+    struct Case {
+        const char* picture;
+        const char* combine; // the template whose copy shows; none: no copy of either
+    };
+    for (const Case& c : {Case{"vhR/GBY/YGB", "CrossCombine"}, Case{"RvR/GBY/YGB", nullptr}}) {
+        SCOPED_TRACE(c.picture);
+        EffectsBoard kit(c.picture);
+        EffectArt& art = kit.art;
+        auto& world = kit.world;
+        auto& host = kit.host;
+        GXGameBoard* board = kit.board;
+        PZGame* driver = kit.driver;
+        art.holder->powerEffectCombineVfx.resize(10);
+        art.holder->powerEffectCombineVfx[std::size_t(PET::ClearCross)] = {Engine::GameObject::Create("CrossCombine"),
+                                                                           {0, 7, 0}};
+        // A lone line piece gets none even where its row names one.
+        art.holder->powerEffectCombineVfx[std::size_t(PET::ClearVertical)] = {Engine::GameObject::Create("LineCombine"),
+                                                                              {0, 0, 0}};
+        const Engine::Vector3 tapped = board->GetGridCell(1, 0)->transform()->position();
+        driver->OnGridCellClick(board->GetGridCell(1, 0), 0);
+        ASSERT_TRUE(world.StepUntil([&] { return host.Count("board level fire ") == 1; }, 200, 0.005f))
+            << Join(host.lines);
+        const Engine::Transform* spawnPoint = art.canvas->VFXSpawnPoint.Get();
+        EXPECT_EQ(EffectArt::Copies(spawnPoint, "LineCombine"), 0);
+        EXPECT_EQ(EffectArt::Copies(spawnPoint, "CrossCombine"), c.combine ? 1 : 0);
+        if (c.combine) {
+            const Engine::Transform* fx = spawnPoint->Find("CrossCombine(Clone)");
+            ASSERT_NE(fx, nullptr);
+            EXPECT_NEAR(fx->position().x, tapped.x, 1e-3f);
+            EXPECT_NEAR(fx->position().y, tapped.y + 7, 1e-3f) << "the row's offset";
+        }
+        EXPECT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000));
+    }
+}
+
+} // namespace

@@ -1,14 +1,22 @@
 #include "collapse/levelgame/EffectTemplates.h"
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "characters/visuals/components/VFXManagerVRN.h"
+#include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "core/RJUtils.h"
 #include "content/fx/FXComponents.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/platform/Files.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
 
 namespace GXProto {
 
@@ -17,6 +25,8 @@ namespace {
 const char* kGlow = "Prefabs_GX/Battle/VFX/PreGlow";
 const char* kLaser = "Prefabs_GX/Battle/VFX/PreGlowLaserLine";
 const char* kBurst = "Prefabs_GX/Battle/VFX/AbilityGemDestroy";
+const char* kBoardEffectsFile = "Prefabs/board_effects.json";
+const char* kBoardEffectsFolder = "Prefabs_GX/Battle/VFX/";
 
 // An effect of one particle system; with a lifetime it removes itself after it.
 void RegisterParticle(const std::string& path, const std::string& name, bool loop, float lifetime) {
@@ -56,6 +66,106 @@ void FillEffectTemplates(SharedSpritesHolderGX& holder, VFXManagerVRN& manager) 
     manager.preGlowVFX = Engine::Resources::Load(kGlow);
     manager.preGlowLaserLineVFX = Engine::Resources::Load(kLaser);
     holder.AbilityGems.destroyVfx = Engine::Resources::Load(kBurst);
+    const std::string file = OrvCore::RJUtils::GetStreamingAssetsFile(kBoardEffectsFile);
+    if (Engine::Files::Exists(file)) {
+        FillBoardEffectRows(holder, Engine::Files::ReadAllText(file));
+    }
+}
+
+void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text) {
+    using PET = GXGameBlock::PowerEffectType;
+    std::string error;
+    const std::optional<Engine::Json::Value> parsed = Engine::Json::TryParse(text, &error);
+    if (!parsed || !parsed->is_object()) {
+        Engine::Debug::LogError(std::string("the board's effect rows cannot be read: ") + error);
+        return;
+    }
+    const auto& root = parsed->as_object();
+    const auto list = [&root](const char* key) {
+        const Engine::Json::Value* v = root.if_contains(key);
+        return v && v->is_array() ? &v->as_array() : nullptr;
+    };
+    const auto text_of = [](const boost::json::object& row, const char* key) {
+        const Engine::Json::Value* v = row.if_contains(key);
+        return v && v->is_string() ? std::string(v->as_string()) : std::string();
+    };
+    const auto number_of = [](const Engine::Json::Value* v) {
+        return v && v->is_number() ? float(v->to_number<double>()) : 0.0f;
+    };
+    std::map<std::string, Engine::Ref<Engine::GameObject>> templates;
+    if (const auto* rows = list("templates")) {
+        for (const auto& row : *rows) {
+            if (!row.is_object() || text_of(row.as_object(), "name").empty()) {
+                continue;
+            }
+            const std::string name = text_of(row.as_object(), "name");
+            const std::string path = kBoardEffectsFolder + name;
+            RegisterParticle(path, name, false, number_of(row.as_object().if_contains("lifetime")));
+            templates[name] = Engine::Resources::Load(path);
+        }
+    }
+    // An empty name is no effect; a name the templates do not hold leaves the row out.
+    const auto effect = [&templates](const std::string& name, bool& known) -> Engine::Ref<Engine::GameObject> {
+        if (name.empty()) {
+            return {};
+        }
+        const auto found = templates.find(name);
+        known = known && found != templates.end();
+        return found == templates.end() ? Engine::Ref<Engine::GameObject>{} : found->second;
+    };
+    const auto report = [](const char* table, const std::string& row) {
+        Engine::Debug::LogError(std::string("the board's effect row ") + table + " \"" + row +
+                                "\" names no known kind or effect; it is left out");
+    };
+    // Each row of a table: its kind's index (negative: unknown) and its entry, which the row's
+    // effects leave unknown when they name a template not held.
+    const auto fill = [&](const char* table, const char* kindKey, auto indexOf, auto entryOf, auto& rowsOut) {
+        const auto* rows = list(table);
+        for (std::size_t i = 0; rows && i < rows->size(); ++i) {
+            if (!(*rows)[i].is_object()) {
+                continue;
+            }
+            const auto& r = (*rows)[i].as_object();
+            const std::string kind = text_of(r, kindKey);
+            const int index = indexOf(kind);
+            bool known = index >= 0;
+            auto entry = entryOf(r, known);
+            if (!known) {
+                report(table, kind);
+                continue;
+            }
+            if (rowsOut.size() <= std::size_t(index)) {
+                rowsOut.resize(std::size_t(index) + 1);
+            }
+            rowsOut[std::size_t(index)] = entry;
+        }
+    };
+    const auto pairOf = [&](const boost::json::object& r, bool& known) {
+        return SharedSpritesHolderGX::VfxInfo{effect(text_of(r, "convert"), known), effect(text_of(r, "destroy"), known)};
+    };
+    const auto gemIndex = [](const std::string& kind) {
+        const auto gemType = Engine::ParseEnum<GemType>(kind);
+        return gemType ? SharedSpritesHolderGX::GetGemTypeIndex(*gemType, true) : -1;
+    };
+    const auto powerIndex = [](const std::string& kind) {
+        const auto type = Engine::ParseEnum<PET>(kind);
+        return type && *type != PET::None ? int(*type) : -1;
+    };
+    fill("gems", "gemType", gemIndex, pairOf, holder.GemVfx);
+    fill("powerEffects", "powerEffectType", powerIndex, pairOf, holder.PowerEffectVfx);
+    fill("combines", "powerEffectType", powerIndex,
+         [&](const boost::json::object& r, bool& known) {
+             SharedSpritesHolderGX::VfxPrefabAndOffsetInfo info;
+             known = known && !text_of(r, "effect").empty();
+             info.vfxPrefab = effect(text_of(r, "effect"), known);
+             if (const Engine::Json::Value* offset = r.if_contains("offset"); offset && offset->is_array()) {
+                 const auto& xyz = offset->as_array();
+                 info.offset = {xyz.size() > 0 ? number_of(&xyz[0]) : 0, xyz.size() > 1 ? number_of(&xyz[1]) : 0,
+                                xyz.size() > 2 ? number_of(&xyz[2]) : 0};
+             }
+             return info;
+         },
+         holder.powerEffectCombineVfx);
 }
 
 } // namespace GXProto

@@ -1,6 +1,7 @@
 // The level scene's stand-in effect art: the glow over a doomed cell, the laser line shot to it and
 // the burst at the end of an ability, each an effect object that ends its own life.
 #pragma once
+#include <string_view>
 
 class VFXManagerVRN;
 
@@ -8,7 +9,14 @@ namespace GXProto {
 
 class SharedSpritesHolderGX;
 
-// Registers the templates once and hands them to the scene's effect tables.
+// Registers the templates once and hands them to the scene's effect tables, with the board's
+// effect rows of the content's "Prefabs/board_effects.json" when it is there.
 void FillEffectTemplates(SharedSpritesHolderGX& holder, VFXManagerVRN& manager);
+
+// The board's effect rows from their text: the effect templates (a name and a lifetime in
+// seconds), each gem type's convert and destroy effects, each power effect type's, and each
+// combined type's merge effect with its offset. A row naming an unknown kind or template is left
+// out and reported; a text that is no JSON record fills nothing.
+void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text);
 
 } // namespace GXProto

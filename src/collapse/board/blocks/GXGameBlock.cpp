@@ -51,6 +51,23 @@ void GXGameBlock::SetupBlock() {
     PZGameBlock::SetupBlock();
 }
 
+void GXGameBlock::SetupBlockVfx() {
+    if (powerEffectType == PowerEffectType::None) {
+        if (!GemTypeExtension::IsPowerGem(gemType)) {
+            PZGameBlock::SetupBlockVfx();
+        }
+        return;
+    }
+    if (GemTypeExtension::IsColorClearGem(gemType)) {
+        PZGameBlock::SetupBlockVfx();
+        return;
+    }
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    const SharedSpritesHolderGX::VfxInfo* entry = holder ? holder->GetPowerEffectVfx(int(powerEffectType)) : nullptr;
+    convertFxPrefab = entry ? entry->convertVfx : Engine::Ref<Engine::GameObject>{};
+    destroyFxPrefab = entry ? entry->destroyVfx : Engine::Ref<Engine::GameObject>{};
+}
+
 void GXGameBlock::OnBeginTurn() {
     const bool line = gemType == GemType::Power_ClearVertical || gemType == GemType::Power_ClearHorizontal;
     if (line && turnCount >= 2) {

@@ -68,6 +68,9 @@ public:
                       bool silent) override;
     // The effect type and cleared colour follow the gem type the block was set up with.
     void SetupBlock() override;
+    // A piece that fires plays its effect type's convert and destroy effects; a colour piece, a
+    // gem and a piece that fires nothing keep their gem type's (a stripped piece keeps none).
+    void SetupBlockVfx() override;
     void OnBeginTurn() override;
     void OnEndTurn(bool matched) override;
 

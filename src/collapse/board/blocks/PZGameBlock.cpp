@@ -128,12 +128,16 @@ void PZGameBlock::SetInitialFallDelay(float delay) {
             hiddenForFallDelay_ = true;
         }
     } else if (delay <= 0 && hiddenForFallDelay_) {
-        hiddenForFallDelay_ = false;
-        if (image) {
-            image->SetEnabled(true);
-        }
+        EndFallDelayHiding();
     }
     Engine::SetResting(*this, false);
+}
+
+void PZGameBlock::EndFallDelayHiding() {
+    hiddenForFallDelay_ = false;
+    if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
+        image->SetEnabled(PictureShownAfterFallDelay());
+    }
 }
 
 void PZGameBlock::FinishFalling() {
@@ -152,10 +156,7 @@ void PZGameBlock::StepFall(float step) {
     if (initialFallDelay > 0) {
         initialFallDelay -= step;
         if (initialFallDelay <= 0 && hiddenForFallDelay_) {
-            hiddenForFallDelay_ = false;
-            if (Engine::Image* image = gameObject()->GetComponent<Engine::Image>()) {
-                image->SetEnabled(true);
-            }
+            EndFallDelayHiding();
         }
         return;
     }

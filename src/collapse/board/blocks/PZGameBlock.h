@@ -141,8 +141,13 @@ public:
     Engine::Vector2 velocity{0, 0};
     float initialFallDelay = 0;
     bool everStartedFalling = false;
-    // The picture was switched off for the wait (and only then is it switched back on).
+    // The picture was switched off for the wait (and only then is it switched back on); a
+    // picture set up during the wait stays off until it ends.
     bool hiddenForFallDelay_ = false;
+    // The wait is over: the picture shows as the block's set-up would show it.
+    void EndFallDelayHiding();
+    // Whether the block's set-up shows its picture (an obstacle's layer may have none).
+    virtual bool PictureShownAfterFallDelay() const { return true; }
     // Landings so far.
     int landings = 0;
     // The landing: the springs get their bounce force and the vertical shake starts.
@@ -169,6 +174,14 @@ public:
     void SetupSprite() override;
     // Points, pictures, effects and sprite, in that order.
     virtual void SetupBlock();
+    // The effects the block plays when it is converted and when it is destroyed: its gem type's
+    // pair from the level's shared art (none without the art).
+    virtual void SetupBlockVfx();
+    Engine::Ref<Engine::GameObject> convertFxPrefab;
+    Engine::Ref<Engine::GameObject> destroyFxPrefab;
+    // The destroy effect takes overrideColor (set from a colour container on the picture).
+    bool fxColorOverride = false;
+    Engine::Color overrideColor = Engine::Color::white();
     // The score of the block's gem row (no row: unchanged).
     virtual void SetupPoints();
     // The block's level keys of its cell ("gridcell<index>_Block_startingCounter"), then its
@@ -213,6 +226,9 @@ public:
     virtual bool IsItemBlock() const { return blockType == BlockType::Item; }
     // The block becomes another piece in place: counted as destroyed, its object kept.
     bool DestroyBlockByConvert(const BlockDestroyedCallback& callback, DestroyType destroyType);
+    // The destroy effect where the block stands: a power piece's hit on the particle canvas, an
+    // ability's hit with the ability burst, any other on the board.
+    void SpawnDestroyFX(DestroyType destroyType);
     // Shrinks to nothing over 1 s, then the object goes.
     Engine::Routine ShrinkGemThenDestroy();
     bool TestShrinkGem = false;

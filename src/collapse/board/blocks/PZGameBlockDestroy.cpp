@@ -11,6 +11,9 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/BattleVFXController.h"
+#include "content/fx/FXComponents.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LevelTime.h"
@@ -24,7 +27,51 @@ namespace GXProto {
 
 void PZGameBlock::SetupBlock() {
     SetupPoints();
+    SetupBlockVfx();
     SetupSprite();
+}
+
+void PZGameBlock::SetupBlockVfx() {
+    if (!SharedSpritesHolderGX::HasInstance()) {
+        return;
+    }
+    const SharedSpritesHolderGX::VfxInfo info = SharedSpritesHolderGX::Instance()->GetGemVfx(gemType);
+    convertFxPrefab = info.convertVfx;
+    destroyFxPrefab = info.destroyVfx;
+}
+
+void PZGameBlock::SpawnDestroyFX(DestroyType destroyType) {
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    if (destroyType == DestroyType::Ability) {
+        destroyFxPrefab = holder ? holder->AbilityGems.destroyVfx : Engine::Ref<Engine::GameObject>{};
+        fxColorOverride = true;
+    }
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    // Most pieces carry no effect: nothing more is looked up for them.
+    if (!destroyFxPrefab || !driver) {
+        return;
+    }
+    if (destroyType != DestroyType::Ability) {
+        const Engine::Image* image = gameObject()->GetComponent<Engine::Image>();
+        if (const FX_ColorContainer* container = image ? image->gameObject()->GetComponent<FX_ColorContainer>() : nullptr) {
+            fxColorOverride = true;
+            overrideColor = container->overrideColor;
+        }
+    }
+    if (destroyType == DestroyType::PowerGem) {
+        // On the particle canvas, where the piece is seen; the effect outlives the piece.
+        ParticleCanvasController* canvas =
+            ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+        Engine::GameObject* fx = canvas ? canvas->SpawnVFX(destroyFxPrefab.Get()) : nullptr;
+        if (fx) {
+            const Engine::Vector3 at = transform()->position();
+            fx->transform()->SetPosition(BattleVFXController::HasInstance()
+                                             ? BattleVFXController::Instance()->GetUIParticleCamPos(at)
+                                             : at);
+        }
+        return;
+    }
+    driver->SpawnBoardVfx(transform()->position(), destroyFxPrefab.Get(), this);
 }
 
 void PZGameBlock::Deserialize(const Engine::Json::Object& map, int gridcellIndex) {
@@ -246,6 +293,9 @@ bool PZGameBlock::DestroyBlock(GemMatch* match, int matchIndex, const BlockDestr
                 handler->OnDestroyBlock(this, match, matchIndex);
             }
         }
+        if (!silent) {
+            SpawnDestroyFX(destroyType);
+        }
         if (board && gridCell) {
             const int col = gridCell->gridColumn, row = gridCell->gridRow;
             for (int r = row; r < row + std::max(1, gridHeight); ++r) {
@@ -315,6 +365,7 @@ Engine::Routine PZGameBlock::ShrinkGemThenDestroy() {
 
 bool PZGameBlock::DestroyBlockByConvert(const BlockDestroyedCallback& callback, DestroyType destroyType) {
     SpawnObjectiveSprites(GetObjectivePrefab(), {0, 0, 0});
+    SpawnDestroyFX(DestroyType::None);
     if (callback) {
         callback(this);
     }

@@ -101,6 +101,9 @@ public:
     void ConvertGem(PZGameBlock* block, GemType gemType, DestroyType destroyType);
     void OnGemBoardFilled() {}
     PZGameBlock* DominantPowerPiece(const GemMatch& match) const override { return GetDominantGem(match); }
+    // The combined kinds (not a single piece's effect, nor an area piece with lines) show the art's
+    // combine effect of the dominant piece's type on the particle canvas over the tapped cell.
+    void SpawnPowerCombineFx(const PZGameBlock* dominant, const PZGameGridCell* tappedCell) override;
 
     // ---- clear sequences (grid/GXGameBoardClears.cpp) -------------------------------------------
     static constexpr float LINE_CLEAR_DELAY = 0.03f;

@@ -7,6 +7,10 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "core/OrvUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
@@ -84,6 +88,7 @@ void GXGameBoard::GetPowerEffectType(const GemMatch& match, GXGameBlock* block) 
     block->powerEffectType = type;
     block->clearedColor = cleared;
     block->dominantGemType = dominant;
+    block->SetupBlockVfx();
 }
 
 PZGameBlock* GXGameBoard::GetDominantGem(const GemMatch& match) {
@@ -129,7 +134,10 @@ void GXGameBoard::SetupPowerEffectTypes(const GemMatch& match, const PZGameGridC
         if (block != dominant) {
             block->directionalGemTriggered = true;
             if (level) {
+                // Destroyed like a gem: it fires nothing and plays no piece's effect.
                 level->powerEffectType = PET::None;
+                level->convertFxPrefab.Reset();
+                level->destroyFxPrefab.Reset();
             }
         } else if (level) {
             GetPowerEffectType(match, level);
@@ -371,6 +379,9 @@ void GXGameBoard::ConvertGem(PZGameBlock* block, GemType gemType, DestroyType de
     }
     block->ChangeGemType(gemType);
     block->SetupSprite();
+    if (block->convertFxPrefab && PZGame::HasInstance()) {
+        PZGame::Instance()->SpawnBoardVfx(block->transform()->position(), block->convertFxPrefab.Get(), nullptr);
+    }
     if (GemTypeExtension::IsPowerGem(gemType)) {
         Engine::Journey::Log("board level piece " + Engine::EnumToString(gemType) + " " +
                              CellText(block->gridCell->gridColumn, block->gridCell->gridRow));
@@ -380,6 +391,35 @@ void GXGameBoard::ConvertGem(PZGameBlock* block, GemType gemType, DestroyType de
             handler->OnConvertBlock(block);
         }
     }
+}
+
+void GXGameBoard::SpawnPowerCombineFx(const PZGameBlock* dominant, const PZGameGridCell* tappedCell) {
+    const GXGameBlock* piece = dominant ? dynamic_cast<const GXGameBlock*>(dominant) : nullptr;
+    const PowerEffectType type = piece ? piece->powerEffectType : PET::None;
+    switch (type) {
+    case PET::ClearVertical:
+    case PET::ClearHorizontal:
+    case PET::ClearArea3x3:
+    case PET::ClearCross3x3:
+    case PET::ClearColor: return;
+    default: break;
+    }
+    if (!tappedCell || !SharedSpritesHolderGX::HasInstance() || !ParticleCanvasController::HasInstance()) {
+        return;
+    }
+    const auto* entry = SharedSpritesHolderGX::Instance()->GetPowerEffectCombineVfxPrefab(int(type));
+    if (!entry || !entry->vfxPrefab) {
+        return;
+    }
+    ParticleCanvasController* canvas = ParticleCanvasController::Instance();
+    Engine::GameObject* fx = canvas->SpawnVFX(entry->vfxPrefab.Get());
+    if (!fx) {
+        return;
+    }
+    Engine::Vector3 at = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+        canvas, tappedCell->transform()->position(), OrvCore::OrvUtils::FindCameraForLayer(gameObject()->layer), nullptr);
+    const Engine::Vector3 off = fx->transform()->TransformDirection(entry->offset);
+    fx->transform()->SetPosition({at.x + off.x, at.y + off.y, at.z + off.z});
 }
 
 } // namespace GXProto

@@ -451,6 +451,9 @@ public:
     using BlockDestroyedCallback = PZGameBlock::BlockDestroyedCallback;
     // The piece that fires for a group of power pieces (none on a board without pieces).
     virtual PZGameBlock* DominantPowerPiece(const GemMatch&) const { return nullptr; }
+    // The effect of a tapped group of pieces merging into its dominant piece in the tapped cell
+    // (nothing on a board without pieces).
+    virtual void SpawnPowerCombineFx(const PZGameBlock*, const PZGameGridCell*) {}
     // Counts a destroyed block (not one already marked destroyed; a quiet one only while the host
     // forces quiet play).
     virtual void OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent);

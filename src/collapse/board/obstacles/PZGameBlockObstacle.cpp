@@ -229,7 +229,8 @@ void PZGameBlockObstacle::SetupSprite() {
             index = LayerSpriteIndex();
         }
         const bool shown = index >= 0 && index < count && obstacleSprites[std::size_t(index)];
-        image->SetEnabled(shown);
+        layerPictureShown_ = shown;
+        image->SetEnabled(shown && !hiddenForFallDelay_);
         if (shown) {
             image->SetSprite(obstacleSprites[std::size_t(index)]);
         }

@@ -77,8 +77,9 @@ public:
     void SetupBlock() override;
     // The layer picture, the tint, and the per-layer effects and objects.
     void SetupSprite() override;
+    bool PictureShownAfterFallDelay() const override { return layerPictureShown_; }
     // The effect templates of the shared effect table entry for the obstacle's kind.
-    virtual void SetupBlockVfx();
+    void SetupBlockVfx() override;
     void Deserialize(const Engine::Json::Object& map, int gridcellIndex) override;
     void OnEndTurn(bool matched) override;
     // A block collected at the bottom holds input while it falls into the bottom row.
@@ -104,13 +105,13 @@ public:
     static std::string CellKey(int gridcellIndex, const char* suffix) {
         return "gridcell" + std::to_string(gridcellIndex) + suffix;
     }
-    Engine::Ref<Engine::GameObject> convertFxPrefab;
-    Engine::Ref<Engine::GameObject> destroyFxPrefab;
 
 protected:
     // Logs what one hit did to the obstacle (standing with its layers left, or cleared).
     void LogHit(bool cleared, int col, int row) const;
     bool forcedRemoval_ = false;
+    // Whether the layer's picture is shown (kept off while a new obstacle waits to fall).
+    bool layerPictureShown_ = true;
 };
 
 } // namespace GXProto

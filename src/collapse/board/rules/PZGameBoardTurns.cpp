@@ -188,6 +188,7 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
         if (dominant && dominant->gridCell.Get() != tappedCell) {
             dominant->MoveToGridCell(tappedCell, false);
         }
+        SpawnPowerCombineFx(dominant.Get(), tappedCell);
     }
     for (const auto& [col, row] : positions) {
         PZGameGridCell* cell = GetGridCell(col, row);
