@@ -92,7 +92,7 @@ TEST(EffectsController, SpawnedEffectsTakeTheBoardsScaleWhenAskedAndStayOffWhile
     };
     for (const Case& k : {Case{{1, 1, 1}, {2, 2, 2}, true, {4, 6, 2}}, Case{{1, 1, 1}, {2, 2, 2}, false, {2, 3, 1}},
                           Case{{0, 0, 0}, {2, 2, 2}, true, {0, 0, 0}}}) {
-        board->setupScale = k.setup;
+        board->origScale = k.setup;
         board->transform()->SetLocalScale(k.now);
         Engine::GameObject* shown =
             GXProto::ParticleCanvasControllerExtensions::SpawnVFX(c.canvas, prefab, static_cast<Engine::Transform*>(nullptr), k.apply);

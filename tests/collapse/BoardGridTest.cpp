@@ -81,25 +81,32 @@ TEST(BoardGrid, CoordinatesFollowThePitch) {
     EXPECT_FLOAT_EQ(board->GetBlockX(7), 3.5f);
 }
 
-TEST(BoardGrid, TheBoardScaleIsMeasuredAgainstTheRecordedScaleOrIsZero) {
+// The reference is the scale the board was created with: a scene that fits the board before or
+// between level reads changes what effects are scaled by, not the reference.
+TEST(BoardGrid, TheBoardScaleIsMeasuredAgainstItsScaleAtCreationOrIsZero) {
     Engine::Testing::World world;
     struct Case {
-        Engine::Vector3 recorded, now, expected;
+        bool levelBoard;
+        Engine::Vector3 created, beforeSetup, now, expected;
     };
     const Case cases[] = {
-        {{2, 2, 1}, {1, 3, 1}, {0.5f, 1.5f, 1}},
-        {{2, 0, 1}, {1, 3, 1}, {0, 0, 0}},
-        {{1, 1, -1}, {1, 1, 1}, {0, 0, 0}},
+        {false, {2, 2, 1}, {4, 4, 1}, {1, 3, 1}, {0.5f, 1.5f, 1}},
+        {true, {2, 2, 1}, {4, 4, 1}, {1, 3, 1}, {0.5f, 1.5f, 1}},
+        {false, {1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {2, 2, 2}},
+        {false, {2, 0, 1}, {1, 1, 1}, {1, 3, 1}, {0, 0, 0}},
+        {true, {1, 1, -1}, {1, 1, 1}, {1, 1, 1}, {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
-        board->transform()->SetLocalScale(c.recorded);
+        GXProto::PZGameBoard* board = c.levelBoard ? CollapseTest::MakeBoardOf<GXProto::GXGameBoard>(1, c.created)
+                                                   : CollapseTest::MakeBoardOf<GXProto::PZGameBoard>(1, c.created);
+        board->transform()->SetLocalScale(c.beforeSetup);
         board->Setup(Level(3, 3));
+        board->Setup(Level(4, 4));
         board->transform()->SetLocalScale(c.now);
         const Engine::Vector3 got = board->GetBoardScale();
-        EXPECT_FLOAT_EQ(got.x, c.expected.x);
-        EXPECT_FLOAT_EQ(got.y, c.expected.y);
-        EXPECT_FLOAT_EQ(got.z, c.expected.z);
+        EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.levelBoard;
+        EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.levelBoard;
+        EXPECT_FLOAT_EQ(got.z, c.expected.z) << c.levelBoard;
     }
 }
 

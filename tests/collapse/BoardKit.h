@@ -49,9 +49,12 @@ inline void RegisterBlockTemplates(bool levelBlocks = false) {
     });
 }
 
-template <class Board = GXProto::PZGameBoard> inline Board* MakeBoardOf(float pitch = 68) {
+// The board's object has the given scale when the board is created on it.
+template <class Board = GXProto::PZGameBoard>
+inline Board* MakeBoardOf(float pitch = 68, Engine::Vector3 scale = {1, 1, 1}) {
     RegisterBlockTemplates(std::is_base_of_v<GXProto::GXGameBoard, Board>);
     Engine::GameObject* object = Engine::GameObject::Create("GXGameBoard");
+    object->transform()->SetLocalScale(scale);
     Board* board = object->AddComponent<Board>();
     board->gridCellSpacing = {pitch, pitch};
     board->gemPrefab = Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block")->GetComponent<GXProto::PZGameBlock>();

@@ -82,6 +82,49 @@ protected:
         GXPowerupScript::SpendOverride() = nullptr;
         GXProto::GXBattleEffectManager::Instance().Reset();
     }
+    // The four gems and the consumables of the tap power-ups, each naming its script's row.
+    static void LoadTapPowerups() {
+        TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+          {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_Blue", "BlockColor": "Blue"},
+          {"GemID": "GX_Green", "BlockColor": "Green"}, {"GemID": "GX_Yellow", "BlockColor": "Yellow"}])");
+        TableRows::Reload(CurrencyDataManager::Instance(),
+                          R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"}])");
+        TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(),
+                          R"([{"ID": "T_Hammer", "a0": "DestroyTile"}, {"ID": "T_Mixer", "a0": "Shuffle"},
+                              {"ID": "T_Row", "a0": "DestroyRow"}, {"ID": "T_Column", "a0": "DestroyColumn"}])");
+        TableRows::Reload(ConsumableAbilityDataManager::Instance(),
+                          R"([{"ID": "CA_Hammer", "b4": "T_Hammer"}, {"ID": "CA_Mixer", "b4": "T_Mixer"},
+                              {"ID": "CA_Row", "b4": "T_Row"}, {"ID": "CA_Column", "b4": "T_Column"}])");
+        TableRows::Reload(ConsumableDataManager::Instance(),
+                          R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"},
+                              {"ID": "K_Mixer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Mixer"},
+                              {"ID": "K_Row", "CurrencyID": "C_Hammer", "AbilityID": "CA_Row"},
+                              {"ID": "K_Column", "CurrencyID": "C_Hammer", "AbilityID": "CA_Column"}])");
+    }
+    static void UnloadTapPowerups() {
+        ConsumableDataManager::Instance().Unload();
+        ConsumableAbilityDataManager::Instance().Unload();
+        ConsumableTriggerScriptDataManager::Instance().Unload();
+        CurrencyDataManager::Instance().Unload();
+        GXProto::GemDataManager::Instance().Unload();
+    }
+    // A tap-mode level board with its driver, the particle canvas, the effects controller and the
+    // shared art, as the tap power-ups find them.
+    struct TapScene {
+        GXProto::GXGameBoard* board;
+        GXProto::PZGame* driver;
+        ParticleCanvasController* canvas;
+        GXProto::BattleVFXController* effects;
+        GXProto::SharedSpritesHolderGX* art;
+    };
+    TapScene MakeTapScene() {
+        auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB/YRG", ", \"maxMoves\": -1");
+        GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &tapHost);
+        return {board, driver, Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>(),
+                Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>(),
+                Engine::GameObject::Create("Art")->AddComponent<GXProto::SharedSpritesHolderGX>()};
+    }
+    CollapseTest::Recorder tapHost;
     // One use of the script, as the level game makes it.
     void Use(const char* script, std::vector<std::string> params, AbilityState* owner) {
         auto made = AbilityTriggerScriptRegistry::Create(script);
@@ -207,28 +250,68 @@ TEST_F(PowerUps, ARowPowerupClearsTheTappedRowFromItsFirstCellOnceSpent) {
     GXProto::GemDataManager::Instance().Unload();
 }
 
+// A row or column power-up shows its own effect from the shared art along the line it clears (or,
+// when the art has none for it, the art's destroy effect of that kind of line): one copy running
+// each way from the line's first cell, gone a little after the clear.
+TEST_F(PowerUps, ALinePowerupShowsItsOwnEffectFromTheLinesFirstCell) {
+    LoadTapPowerups();
+    const TapScene scene = MakeTapScene();
+    GXProto::GXGameBoard* board = scene.board;
+    GXProto::PZGame* driver = scene.driver;
+    ParticleCanvasController* canvas = scene.canvas;
+    GXProto::SharedSpritesHolderGX* art = scene.art;
+    Engine::GameObject* ownEffect = Engine::GameObject::Create("OwnEffect");
+    Engine::GameObject* kindEffect = Engine::GameObject::Create("KindEffect");
+    ownEffect->SetActive(false);
+    kindEffect->SetActive(false);
+    art->PowerEffectVfx.resize(2);
+    art->PowerEffectVfx[int(GXProto::GXGameBlock::PowerEffectType::ClearHorizontal)].destroyVfx = kindEffect;
+
+    struct Case {
+        const char *script, *consumable, *scriptRow;
+        bool own;
+        int tapCol, tapRow, firstCol, firstRow;
+    };
+    const Case cases[] = {{"DestroyRow", "K_Row", "T_Row", true, 2, 1, 0, 1},
+                          {"DestroyColumn", "K_Column", "T_Column", true, 1, 2, 1, 0},
+                          {"DestroyRow", "K_Row", "T_Row", false, 1, 2, 0, 2}};
+    for (const Case& c : cases) {
+        art->BoostVfxs.clear();
+        if (c.own) {
+            art->BoostVfxs.push_back({c.scriptRow, Engine::Ref<Engine::GameObject>(ownEffect)});
+        }
+        const std::unique_ptr<ConsumableAbilityState> powerup =
+            ConsumableAbilityState::Create(ConsumableDataManager::Instance().GetData(c.consumable, true), 2, 0);
+        ASSERT_NE(powerup, nullptr);
+        const int before = canvas->transform()->childCount();
+        done = 0;
+        Use(c.script, {}, powerup.get());
+        driver->OnGridCellClick(board->GetGridCell(c.tapCol, c.tapRow), 0);
+        ASSERT_EQ(canvas->transform()->childCount(), before + 2) << c.script;
+        std::vector<Engine::Ref<Engine::GameObject>> copies;
+        for (int i = before; i < before + 2; ++i) {
+            Engine::GameObject* copy = canvas->transform()->GetChild(i)->gameObject();
+            copies.emplace_back(copy);
+            EXPECT_EQ(copy->name, std::string(c.own ? "OwnEffect" : "KindEffect") + "(Clone)") << c.script;
+            EXPECT_NEAR(copy->transform()->position().x, board->GetWorldBlockX(c.firstCol), 1e-3) << c.script;
+            EXPECT_NEAR(copy->transform()->position().y, board->GetWorldBlockY(c.firstRow), 1e-3) << c.script;
+        }
+        ASSERT_TRUE(world.StepUntil([this] { return done > 0; })) << c.script;
+        world.StepSeconds(2.1f);
+        for (const auto& copy : copies) {
+            EXPECT_FALSE(copy) << c.script << ": the copies do not outlive the clear";
+        }
+    }
+    UnloadTapPowerups();
+}
+
 // The hammer's effect, when the shared art has one for it, starts at the pressed button and flies
 // to the gem, which goes once the effect's prop time has passed; without an effect the gem goes
 // after the default prop time of a second. The mixer's effect plays out before the board moves.
 TEST_F(PowerUps, ATilePowerupStrikesWhenItsEffectHasFlownFromTheButton) {
-    TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
-      {"GemID": "GX_Red", "BlockColor": "Red"}, {"GemID": "GX_Blue", "BlockColor": "Blue"},
-      {"GemID": "GX_Green", "BlockColor": "Green"}, {"GemID": "GX_Yellow", "BlockColor": "Yellow"}])");
-    TableRows::Reload(CurrencyDataManager::Instance(),
-                      R"([{"CurrencyID": "C_Hammer", "CurrencyCategory": "Consumable", "IconTexture": "UI/Icons/Hammer"}])");
-    TableRows::Reload(ConsumableTriggerScriptDataManager::Instance(),
-                      R"([{"ID": "T_Hammer", "a0": "DestroyTile"}, {"ID": "T_Mixer", "a0": "Shuffle"}])");
-    TableRows::Reload(ConsumableAbilityDataManager::Instance(),
-                      R"([{"ID": "CA_Hammer", "b4": "T_Hammer"}, {"ID": "CA_Mixer", "b4": "T_Mixer"}])");
-    TableRows::Reload(ConsumableDataManager::Instance(),
-                      R"([{"ID": "K_Hammer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Hammer"},
-                          {"ID": "K_Mixer", "CurrencyID": "C_Hammer", "AbilityID": "CA_Mixer"}])");
-    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RBG/GYB/YRG", ", \"maxMoves\": -1");
-    CollapseTest::Recorder host;
-    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
-    auto* canvas = Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
-    auto* effects = Engine::GameObject::Create("Effects")->AddComponent<GXProto::BattleVFXController>();
-    auto* art = Engine::GameObject::Create("Art")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    LoadTapPowerups();
+    const TapScene scene = MakeTapScene();
+    auto [board, driver, canvas, effects, art] = scene;
     Engine::GameObject* hammerEffect = Engine::GameObject::Create("HammerEffect");
     hammerEffect->AddComponent<PropParamScript>()->WaitTime = 0.4f;
     hammerEffect->SetActive(false);
@@ -293,11 +376,7 @@ TEST_F(PowerUps, ATilePowerupStrikesWhenItsEffectHasFlownFromTheButton) {
     ASSERT_TRUE(world.StepUntil([this] { return done > 0; }));
     EXPECT_TRUE(shuffled);
     driver->onShuffleDone.Unsubscribe(token);
-    ConsumableDataManager::Instance().Unload();
-    ConsumableAbilityDataManager::Instance().Unload();
-    ConsumableTriggerScriptDataManager::Instance().Unload();
-    CurrencyDataManager::Instance().Unload();
-    GXProto::GemDataManager::Instance().Unload();
+    UnloadTapPowerups();
 }
 
 TEST_F(PowerUps, AShardPowerupWithNothingToDropStillCapturesAndGivesItsDropsTurnBack) {

@@ -99,12 +99,16 @@ bool LineCanBeDestroyed(const PZGameGridCell* cell, bool row) {
     return false;
 }
 
-// The effect the shared art names for the power-up in use, made on the particle canvas; none
-// without the art, an effect for the power-up or the canvas.
-Engine::GameObject* SpawnPowerupEffect() {
+// The effect the shared art names for the power-up in use; none without the art or such an effect.
+Engine::GameObject* PowerupEffectTemplate() {
     const GXProto::SharedSpritesHolderGX* art =
         GXProto::SharedSpritesHolderGX::HasInstance() ? GXProto::SharedSpritesHolderGX::Instance() : nullptr;
-    const Engine::GameObject* effectTemplate = art ? art->GetPowerupVfxPrefab(GXPowerupScript::GetCurrentScriptID()) : nullptr;
+    return art ? art->GetPowerupVfxPrefab(GXPowerupScript::GetCurrentScriptID()) : nullptr;
+}
+
+// The power-up's effect made on the particle canvas; none without an effect or the canvas.
+Engine::GameObject* SpawnPowerupEffect() {
+    const Engine::GameObject* effectTemplate = PowerupEffectTemplate();
     if (!effectTemplate || !ParticleCanvasController::HasInstance()) {
         return nullptr;
     }
@@ -234,9 +238,10 @@ protected:
     Engine::Routine Act(PZGameGridCell* cell, bool) override {
         GXProto::GXGameBoard* board = GXProto::GXGameBoard::Instance();
         if (cell && board) {
-            // The clear starts at the line's first cell, whichever cell was tapped. It runs as a
-            // two-way clear: from the first cell that crosses the whole line all the same, where
-            // the board's one-way sweep hits nothing without a moving sweep effect in the scene.
+            // The clear starts at the line's first cell, whichever cell was tapped, and shows the
+            // power-up's own effect. It runs as a two-way clear: from the first cell that crosses
+            // the whole line all the same, where the board's one-way sweep hits nothing without a
+            // moving sweep effect in the scene.
             PZGameGridCell* first = row_ ? board->GetGridCell(0, cell->gridRow) : board->GetGridCell(cell->gridColumn, 0);
             if (first) {
                 const auto match = GXPowerScript::AnnouncedMatch(first);
@@ -244,7 +249,7 @@ protected:
                     Engine::Ref<PZGameGridCell>(first), false, match, 0, nullptr, DestroyType::Ability,
                     row_ ? GXProto::GXGameBlock::PowerEffectType::ClearHorizontal
                          : GXProto::GXGameBlock::PowerEffectType::ClearVertical,
-                    false);
+                    false, Engine::Ref<Engine::GameObject>(PowerupEffectTemplate()));
             }
         }
         co_await SettleAndFinish();

@@ -188,6 +188,31 @@ TEST(CharacterGemBlocks, AMovingGemActsOnlyPastItsFirstTurns) {
     EXPECT_EQ(moved, (std::vector<bool>{false, false, true}));
 }
 
+// A gem that moves to another cell is seen there: its object goes under that cell and travels to
+// it, rather than staying where it stood.
+TEST(CharacterGemBlocks, MovingAndSpreadingGemsTravelToTheirNewCellOnScreen) {
+    Engine::Testing::World world;
+    VRNCharacterGems::RegisterTemplates();
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture(".RR/RR.");
+    auto* mover = CollapseTest::PlaceObstacle<VRNCharacterGemPositionChange>(board, 0, 0, 1);
+    auto* spreader = CollapseTest::PlaceObstacle<VRNCharacterGemSpreader>(board, 2, 1, 1);
+    ASSERT_TRUE(mover && spreader);
+    for (VRNCharacterGemCountdown* gem : {static_cast<VRNCharacterGemCountdown*>(mover),
+                                          static_cast<VRNCharacterGemCountdown*>(spreader)}) {
+        gem->ProcessSpawnParams("1");
+        gem->skipFirstTurn = false;
+        PZGameGridCell* from = gem->gridCell.Get();
+        gem->CountdownAction();
+        PZGameGridCell* to = gem->gridCell.Get();
+        ASSERT_NE(to, from);
+        EXPECT_EQ(gem->transform()->parent(), to->transform());
+        const Engine::Vector3 target = to->transform()->position() + gem->GetPositionOffset();
+        EXPECT_TRUE(world.StepUntil(
+            [gem, target] { return Engine::Vector3::Distance(gem->transform()->position(), target) < 0.01f; }, 120))
+            << gem->gameObject()->name;
+    }
+}
+
 TEST(CharacterGemBlocks, ASpreaderWithoutRoomOnlyCountsAgain) {
     Engine::Testing::World world;
     VRNCharacterGems::RegisterTemplates();

@@ -120,11 +120,13 @@ public:
     std::vector<PZGameGridCell*> GetAreaClearTargets(const PZGameGridCell* cell, PowerEffectType type) const;
     std::vector<PZGameGridCell*> GetColorClearTargets(GemType clearedColor) const;
     // The sequences, each run on the driver's object; each holds one directional count from its
-    // start to its end and fires once per piece.
+    // start to its end and fires once per piece. A line clear shows vfxPrefabOverride when given,
+    // else the shared art's destroy effect of the kind asked for (none for a piece's own kind).
     Engine::Routine TriggerLineClearCoroutine(Engine::Ref<PZGameGridCell> gridCell, bool silent,
                                               std::shared_ptr<GemMatch> match, int matchIndex,
                                               BlockDestroyedCallback callback, DestroyType destroyType,
-                                              PowerEffectType powerEffectType, bool uniDirectional);
+                                              PowerEffectType powerEffectType, bool uniDirectional,
+                                              Engine::Ref<Engine::GameObject> vfxPrefabOverride);
     Engine::Routine TriggerAreaClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent, std::shared_ptr<GemMatch> match,
                                               int matchIndex, BlockDestroyedCallback callback, DestroyType destroyType,
                                               PowerEffectType powerEffectType);

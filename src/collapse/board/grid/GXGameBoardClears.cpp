@@ -291,13 +291,26 @@ Engine::Routine GXGameBoard::WaitForSecondsOrSkip(float seconds) {
 Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCell> gridCell, bool silent,
                                                        std::shared_ptr<GemMatch> match, int matchIndex,
                                                        BlockDestroyedCallback callback, DestroyType destroyType,
-                                                       PowerEffectType powerEffectType, bool uniDirectional) {
+                                                       PowerEffectType powerEffectType, bool uniDirectional,
+                                                       Engine::Ref<Engine::GameObject> vfxPrefabOverride) {
     PZGame* driver = Driver();
     if (!gridCell || !driver) {
         co_return;
     }
     Engine::Ref<PZGameBlock> block = gridCell->block;
     const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
+    // A fired piece of this board carries no destroy effect of its own: without an override only a
+    // named kind takes the shared art's.
+    Engine::Ref<Engine::GameObject> effectTemplate;
+    if (!silent) {
+        if (vfxPrefabOverride) {
+            effectTemplate = vfxPrefabOverride;
+        } else if (powerEffectType != PET::None && SharedSpritesHolderGX::HasInstance()) {
+            if (const auto* entry = SharedSpritesHolderGX::Instance()->GetPowerEffectVfx(int(powerEffectType))) {
+                effectTemplate = entry->destroyVfx;
+            }
+        }
+    }
     PET type = powerEffectType;
     if (type == PET::None) {
         type = level ? level->powerEffectType : PET::None;
@@ -315,6 +328,39 @@ Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCel
     for (int i = 0; i < count; ++i) {
         LineStep(counts, col, row, i, [&](int k, int r, DT) { driver->AddToGemMatch(k, r, match.get()); });
     }
+    // Upward copies linger longer than those running down or sideways; every copy starts on the
+    // clear's own cell.
+    std::vector<std::pair<Engine::Ref<Engine::GameObject>, float>> copies;
+    if (effectTemplate && !Quiet(silent)) {
+        if ((type == PET::ClearCross || type == PET::ClearCross3x3) && block) {
+            SpawnTriggerProp(PET::ClearCross3x3, block.Get());
+        }
+        const auto spawnArray = [&](int length, bool acrossColumns, float lifetime) {
+            ParticleCanvasController* canvas =
+                ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+            const BattleVFXController* effects =
+                BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+            for (int j = 0; j < length && canvas; ++j) {
+                Engine::GameObject* copy = canvas->SpawnVFX(effectTemplate.Get());
+                if (!copy) {
+                    continue;
+                }
+                const int k = acrossColumns ? col + j - counts.vWidth : col;
+                const int r = acrossColumns ? row : row + j - counts.hHeight;
+                Engine::Vector3 at{GetWorldBlockX(k), GetWorldBlockY(r), 0};
+                if (effects) at = effects->GetUIParticleCamPos(at);
+                copy->transform()->SetPosition(at);
+                copies.emplace_back(Engine::Ref<Engine::GameObject>(copy), lifetime);
+            }
+        };
+        if (type == PET::ClearVertical) {
+            if (counts.above > 0) spawnArray(2 * counts.vWidth + 1, true, 2.0f);
+            if (counts.below > 0) spawnArray(2 * counts.vWidth + 1, true, 1.5f);
+        } else if (type == PET::ClearHorizontal) {
+            if (counts.left > 0) spawnArray(2 * counts.hHeight + 1, false, 1.5f);
+            if (counts.right > 0) spawnArray(2 * counts.hHeight + 1, false, 1.5f);
+        }
+    }
     std::vector<PZGameGridCell*> used;
     if (!uniDirectional) {
         for (int i = 0; i < count; ++i) {
@@ -331,6 +377,11 @@ Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCel
     token.Release();
     if (!Quiet(silent)) {
         co_await WaitForSecondsOrSkip(0.15f);
+    }
+    for (const auto& [copy, lifetime] : copies) {
+        if (copy && Driver()) {
+            Driver()->StartRoutine(DelayedDestroy(copy, lifetime), "LineClearEffect");
+        }
     }
 }
 

@@ -330,7 +330,7 @@ bool GXGameBoard::AboutToDestroyBlock(PZGameBlock* block, bool silent, const std
             level->ChangeGemType(GemType::Power_ClearHorizontal);
         }
         driver->StartRoutine(TriggerLineClearCoroutine(block->gridCell, silent, match, matchIndex, callback,
-                                                       destroyType, PET::None, false),
+                                                       destroyType, PET::None, false, {}),
                              "PowerClear");
         break;
     case PET::ClearHorizontal:
@@ -338,13 +338,13 @@ bool GXGameBoard::AboutToDestroyBlock(PZGameBlock* block, bool silent, const std
             level->ChangeGemType(GemType::Power_ClearVertical);
         }
         driver->StartRoutine(TriggerLineClearCoroutine(block->gridCell, silent, match, matchIndex, callback,
-                                                       destroyType, PET::None, false),
+                                                       destroyType, PET::None, false, {}),
                              "PowerClear");
         break;
     case PET::ClearCross:
     case PET::ClearCross3x3:
         driver->StartRoutine(TriggerLineClearCoroutine(block->gridCell, silent, match, matchIndex, callback,
-                                                       destroyType, PET::None, false),
+                                                       destroyType, PET::None, false, {}),
                              "PowerClear");
         break;
     case PET::ClearArea3x3:

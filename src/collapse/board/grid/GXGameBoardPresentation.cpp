@@ -17,7 +17,10 @@
 
 namespace GXProto {
 
-void GXGameBoard::Awake() { EnableBackgroundClickDetector(false, nullptr, 0.75f); }
+void GXGameBoard::Awake() {
+    PZGameBoard::Awake();
+    EnableBackgroundClickDetector(false, nullptr, 0.75f);
+}
 
 void GXGameBoard::EnableBackgroundClickDetector(bool enable, std::function<void()> clickedCallback, float alpha) {
     if (!backgroundClickDetector) {

@@ -59,6 +59,8 @@ PZGameBoard* PZGameBoard::Instance() {
     return cached.Get();
 }
 
+void PZGameBoard::Awake() { origScale = transform()->localScale(); }
+
 void PZGameBoard::OnDestroy() {
     if (Cached().Get() == this) {
         Cached() = nullptr;
@@ -83,15 +85,14 @@ Engine::RandomStream& PZGameBoard::PresentationStream() {
 
 Engine::Vector3 PZGameBoard::GetBoardScale() const {
     // A recorded scale with an axis of 0 or less gives no ratio at all.
-    if (setupScale.x <= 0 || setupScale.y <= 0 || setupScale.z <= 0) {
+    if (origScale.x <= 0 || origScale.y <= 0 || origScale.z <= 0) {
         return {0, 0, 0};
     }
     const Engine::Vector3 now = transform()->localScale();
-    return {now.x / setupScale.x, now.y / setupScale.y, now.z / setupScale.z};
+    return {now.x / origScale.x, now.y / origScale.y, now.z / origScale.z};
 }
 
 void PZGameBoard::Setup(const std::optional<std::string>& levelJson, std::string* error) {
-    setupScale = transform()->localScale();
     deserialized = false;
     hasFilledBoard = false;
     DestroyBlocks(false);

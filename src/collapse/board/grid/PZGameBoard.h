@@ -61,6 +61,8 @@ public:
 
     // The cached board; when none or destroyed, the first active board found.
     static PZGameBoard* Instance();
+    // Records the scale the board was created with, once.
+    void Awake() override;
     void OnDestroy() override;
     // After every frame's updates, falling blocks keep at least one cell's height from the block
     // below them (lower pairs first, so a falling stack is spaced in one frame).
@@ -697,11 +699,11 @@ public:
     Engine::Vector2 gridCellOffset{0, 0};
     bool allowDiagonalDropping = false;
     float gridCellScale = 1;
-    // The board's local scale against its scale at set-up, per axis ((0, 0, 0) when that had an
-    // axis of 0 or less):
-    // effects spawned for the board grow and shrink with it.
+    // The board's local scale against its scale when it was created, per axis ((0, 0, 0) when that
+    // had an axis of 0 or less): effects spawned for the board grow and shrink with it, also when
+    // a scene rescales the board after it is built.
     Engine::Vector3 GetBoardScale() const;
-    Engine::Vector3 setupScale{1, 1, 1};
+    Engine::Vector3 origScale{1, 1, 1};
     int hiddenRowCount = 0;
     int topRow = 0;
     int scrollDir = 0;

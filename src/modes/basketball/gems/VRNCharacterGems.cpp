@@ -275,7 +275,8 @@ void VRNCharacterGemPositionChange::CountdownAction() {
         }
         if (!others.empty()) {
             GXProto::PZGameGridCell* to = others[std::size_t(RuleIndex(int(others.size())))];
-            board->SwapBlocks(gridCell->gridColumn, gridCell->gridRow, to->gridColumn, to->gridRow);
+            // The two blocks change places on screen as well, each moving to its new cell.
+            board->SwapBlocks(gridCell.Get(), to, false, false);
         }
     }
     ResetCountdown();
@@ -367,7 +368,7 @@ void VRNCharacterGemSpreader::CountdownAction() {
                 to->block = {};
                 Engine::Object::Destroy(taken->gameObject());
             }
-            board->SwapBlocks(col, row, to->gridColumn, to->gridRow);
+            board->SwapBlocks(gridCell.Get(), to, false, false);
             // The cell it left gets a new basic gem.
             const std::string basic = VRNCharacterGems::TemplatePath(GXProto::ObstacleType::CharacterGem_Basic);
             auto* prefab = Engine::Resources::Load(basic);
