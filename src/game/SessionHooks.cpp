@@ -4,10 +4,12 @@
 
 #include "campaign/progress/PVEProgressMessages.h"
 #include "city/CityFeatureUnlocks.h"
+#include "core/RJUtils.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "fightcard/FightCardTables.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
 #include "loot/gacha/GachaEventDataManager.h"
@@ -68,6 +70,12 @@ void SessionHooks::Install() {
             return events;
         };
     }
+    // The fight card's ticket bank.
+    QFResourceData::fightTicketBank = [] {
+        const FightCardParamsDataManager& params = FightCardParamsDataManager::Instance();
+        return QFResourceData::FightTicketBank{params.FightCardTicketMax,
+                                               OrvCore::RJUtils::EpochTime(params.FightCardTicketRestoreDate())};
+    };
     // The player section's feature members.
     FactionFeudManager::RegisterSavedTables();
     CashContractDataManager::RegisterPlayerLookup();

@@ -855,6 +855,20 @@ void QFResourceData::UpdateHealthPackUpdatedTime(std::uint32_t timestamp) {
     SaveState();
 }
 
+long long QFResourceData::GetTimeToRefillFightTickets() const {
+    SessionHooks::EnsureInstalled();
+    if (!fightTicketBank) {
+        return 0;
+    }
+    const long long now = NowSeconds();
+    return std::max(fightTicketBank().restoreDate, now) - now;
+}
+
+bool QFResourceData::IsFightTicketBankMax() const {
+    SessionHooks::EnsureInstalled();
+    return FightCardGenericCurrency() >= (fightTicketBank ? fightTicketBank().max : 0);
+}
+
 std::uint32_t QFResourceData::GetRegenerationCurrencyLastUpdatedTime(std::string_view key) const {
     auto it = RegenerationCurrencyTimers.find(std::string(key));
     return it == RegenerationCurrencyTimers.end() ? 0 : it->second;

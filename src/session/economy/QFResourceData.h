@@ -163,6 +163,17 @@ public:
     std::uint32_t GetRegenerationCurrencyLastUpdatedTime(std::string_view key) const;
     // Seconds until the next unit: 0 when no timer is known, -1 when the unit is due.
     long long GetTimeToRefillRegenerationCurrency(std::string_view key, int regenTimeInMin) const;
+    // Fight tickets all come back at once on the fight card's restore date: the seconds until
+    // then, 0 once it has passed (or with no fight card).
+    long long GetTimeToRefillFightTickets() const;
+    bool IsFightTicketBankMax() const;
+    // The fight card's ticket bank size and its next restore date in Unix seconds; filled by the
+    // fight card. Without it the bank counts as full and never restores.
+    struct FightTicketBank {
+        int max = 0;
+        long long restoreDate = 0;
+    };
+    static inline std::function<FightTicketBank()> fightTicketBank;
 
     // ---- badges --------------------------------------------------------------------------------
     // Recounts the roster badge: characters with something to do, and groups not owned whose
