@@ -96,6 +96,12 @@ public:
     int CurrentMax_SoftCurrencySupply() const { return GetCurrencyCapacity("SoftCurrency_Supply"); }
     // Sum of the stored balances of the gacha-token currencies.
     int GetGachaTokenCount() const;
+    // The free pulls the player's balances pay for over the gacha events running now, or over
+    // those of one event id (empty: all).
+    int GetActiveGachaTokenCount(std::string_view eventId = {}) const;
+    // The gacha events running now, each as its id and the free pulls the player's balance pays
+    // for; filled by the gacha events.
+    static inline std::function<std::vector<std::pair<std::string, int>>()> currentGachaEventPulls;
     // What all XP currencies held are worth in XP, by the XP-value table (32-bit arithmetic).
     int GetXPValueOfAllXPCurrencies() const;
 
@@ -181,12 +187,17 @@ public:
     void UpdateHangerStackCount();
     // The inventory and loot badges follow the grab bags and gacha events, which come with the
     // menus' feature unlocks; until then there is nothing to count.
-    // The inventory badge: the bag tokens that open a grab bag, once the inventory is unlocked.
+    // The inventory badge: the bag tokens that open a grab bag, once the inventory is unlocked;
+    // the loot badge: the free pulls of the running gacha events, once the gacha is unlocked.
     void UpdateInventoryRelatedStackCounts();
     // The stored balances of the bag tokens that some grab bag takes.
     int GetTotalInventoryStackCount_r12() const;
     // Whether a grab bag takes the currency: filled by the grab bags.
     static inline std::function<bool(std::string_view currencyId)> isGrabBagCurrency;
+    // The balances of the bag tokens that the grab bags running now take, each currency once.
+    int GetTotalInventoryStackCount() const;
+    // The token currency of each grab bag running now; filled by the grab bags.
+    static inline std::function<std::vector<std::string>()> currentGrabBagCurrencies;
     void UpdateWeaponStackCount();
     void MarkTokensAsUpdated() { TokenInventoryChanged.Invoke(); }
 

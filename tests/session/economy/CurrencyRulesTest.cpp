@@ -188,6 +188,36 @@ TEST_F(Economy, FightTicketsComeBackOnTheFightCardsRestoreDate) {
     QFResourceData::fightTicketBank = installed;
 }
 
+TEST_F(Economy, RunningGachaEventsAndGrabBagsGiveTheLootAndInventoryCounts) {
+    SessionHooks::EnsureInstalled();
+    const auto pulls = QFResourceData::currentGachaEventPulls;
+    const auto bags = QFResourceData::currentGrabBagCurrencies;
+    QFResourceData::currentGachaEventPulls = [] {
+        return std::vector<std::pair<std::string, int>>{{"E1", 2}, {"E2", 5}, {"E1", 1}};
+    };
+    const struct {
+        const char* eventId;
+        int pulls;
+    } events[] = {{"", 8}, {"E1", 3}, {"E2", 5}, {"E3", 0}};
+    for (const auto& e : events) {
+        EXPECT_EQ(Res().GetActiveGachaTokenCount(e.eventId), e.pulls) << e.eventId;
+    }
+
+    // A bag token counts once however many running bags take it; other currencies not at all.
+    Res().SetCurrencyInventory({{"Bag_1", 3}, {"SoftCurrency", 50}});
+    QFResourceData::currentGrabBagCurrencies = [] {
+        return std::vector<std::string>{"Bag_1", "SoftCurrency", "Bag_1"};
+    };
+    EXPECT_EQ(Res().GetTotalInventoryStackCount(), 3);
+
+    QFResourceData::currentGachaEventPulls = nullptr;
+    QFResourceData::currentGrabBagCurrencies = nullptr;
+    EXPECT_EQ(Res().GetActiveGachaTokenCount(), 0);
+    EXPECT_EQ(Res().GetTotalInventoryStackCount(), 0);
+    QFResourceData::currentGachaEventPulls = pulls;
+    QFResourceData::currentGrabBagCurrencies = bags;
+}
+
 TEST_F(Economy, StaminaSpendsExtraFirstAndMovesTheFullTime) {
     EconomyTest::LoadParams(R"({"Parameter": "SecondsPerStaminaPVE", "Value": 60},
         {"Parameter": "SecondsPerStaminaPVP", "Value": 100})");
