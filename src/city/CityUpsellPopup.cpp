@@ -251,7 +251,7 @@ void CityUpsellPopup::AttemptPurchase(Callback purchaseCallback, const CostMap& 
     CostMap shortfall;
     for (const auto& [id, amount] : costs) {
         if (Balance(id) < amount) {
-            shortfall.emplace(id, amount);
+            shortfall.emplace_back(id, amount);
         }
     }
     if (!PreCheckStoreData(shortfall)) {
@@ -264,15 +264,12 @@ void CityUpsellPopup::AttemptPurchase(Callback purchaseCallback, const CostMap& 
         return;
     }
     if (shortfall.size() == 1 && shortfall.begin()->first == kHardCurrency) {
-        RaiseUpsellPopup(kHardCurrency, costs.at(kHardCurrency), std::move(retry), nullptr, false);
+        RaiseUpsellPopup(kHardCurrency, shortfall.front().second, std::move(retry), nullptr, false);
         return;
     }
     if (autoPurchaseNonHCUpsells) {
         auto process = std::make_shared<MultiPurchaseProcess>(shortfall, purchaseCallback);
-        int gems = process->HCCost;
-        if (auto it = costs.find(kHardCurrency); it != costs.end()) {
-            gems += it->second;
-        }
+        const int gems = process->HCCost + CurrencyAmountParser::AmountOf(costs, kHardCurrency);
         if (Balance(kHardCurrency) >= gems) {
             process->Start();
             return;
@@ -555,7 +552,7 @@ void CityUpsellPopup::SetupMultiCurrency() {
         if (id == kHardCurrency) {
             purchaseCurrencyCost += cost;
         } else {
-            shortMap.emplace(id, cost);
+            CurrencyAmountParser::Add(shortMap, id, cost);
         }
     }
     std::string items;

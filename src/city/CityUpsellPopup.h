@@ -5,11 +5,11 @@
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/data/CurrencyAmountParser.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -44,8 +44,9 @@ public:
     static constexpr const char* infoLatentJobData = "infoLatentJobData";
     static constexpr const char* kSecondWorkerBoostID = "Boost_CityWorker_001";
     using Callback = std::function<void()>;
-    // Currency id -> amount, in id order.
-    using CostMap = std::map<std::string, int>;
+    // Currency id -> amount, in the order the caller listed them: the first short currency is the
+    // one asked for first and the offer lists them in that order.
+    using CostMap = CurrencyAmountMap;
 
     enum class PurchaseType { BuildersBusy = 0, NormalCurrency = 1, MultiCurrency = 2, OverLimit = 3 };
     static const char* ModeName(PurchaseType type);

@@ -468,8 +468,8 @@ void InventoryModalsScript::TickRefillTimer() {
         seconds = resources->GetTimeToRefillHealthPack();
         break;
     case TimerMode::FightTicket:
-        atMax = InventoryTileScript::IsFightTicketBankMax(*resources);
-        seconds = InventoryTileScript::TicketRestoreSeconds();
+        atMax = resources->IsFightTicketBankMax();
+        seconds = resources->GetTimeToRefillFightTickets();
         break;
     case TimerMode::Other:
         atMax = resources->GetCurrencyAmount(currency_->ID()) >= currency_->RegenerationMax();

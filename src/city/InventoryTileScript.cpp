@@ -1,9 +1,7 @@
 #include "city/InventoryTileScript.h"
 
 #include "content/audio/OrvSoundPlayer.h"
-#include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
-#include "fightcard/FightCardTables.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -141,28 +139,14 @@ void InventoryTileScript::UpdateHealthPack() {
     UpdateRegenLabels(max, max ? 0 : int(resources->GetTimeToRefillHealthPack()));
 }
 
-long long InventoryTileScript::TicketRestoreSeconds(Engine::DateTime restore, Engine::DateTime now) {
-    const long long seconds = OrvCore::RJClockUtils::EpochTime(restore) - OrvCore::RJClockUtils::EpochTime(now);
-    return seconds > 0 ? seconds : 0;
-}
-
-long long InventoryTileScript::TicketRestoreSeconds() {
-    return TicketRestoreSeconds(FightCardParamsDataManager::Instance().FightCardTicketRestoreDate(),
-                                OrvCore::RJClockUtils::ServerTimeUtc());
-}
-
-bool InventoryTileScript::IsFightTicketBankMax(const QFResourceData& resources) {
-    return resources.FightCardGenericCurrency() >= FightCardParamsDataManager::Instance().FightCardTicketMax;
-}
-
 void InventoryTileScript::UpdateFightCardTicket() {
     const QFResourceData* resources = Resources();
     if (!resources || !regenCurrency) {
         return;
     }
     // Tickets come back all at once on the fight card's restore date.
-    const bool max = IsFightTicketBankMax(*resources);
-    UpdateRegenLabels(max, max ? 0 : int(TicketRestoreSeconds()));
+    const bool max = resources->IsFightTicketBankMax();
+    UpdateRegenLabels(max, max ? 0 : int(resources->GetTimeToRefillFightTickets()));
 }
 
 void InventoryTileScript::UpdateRegenCurrency() {

@@ -9,7 +9,6 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "engine/util/DateTime.h"
 
 namespace Engine {
 struct AudioClip;
@@ -62,11 +61,6 @@ public:
     void UpdateRegenLabels(bool max, int time);
     void UpdateHealthPack();
     void UpdateFightCardTicket();
-    // Whole seconds until the fight tickets are restored, 0 once the restore time has passed.
-    static long long TicketRestoreSeconds(Engine::DateTime restore, Engine::DateTime now);
-    static long long TicketRestoreSeconds();
-    // The ticket bank is full: the player's fight tickets reach the fight card's ticket cap.
-    static bool IsFightTicketBankMax(const QFResourceData& resources);
     void UpdateRegenCurrency();
     void Update() override;
 

@@ -4,10 +4,12 @@
 
 #include "campaign/progress/PVEProgressMessages.h"
 #include "city/CityFeatureUnlocks.h"
+#include "core/RJUtils.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "fightcard/FightCardTables.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
 #include "loot/gacha/GachaEventDataManager.h"
@@ -15,6 +17,7 @@
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagManager.h"
 #include "menus/rankup/PlayerRankupController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
@@ -68,6 +71,36 @@ void SessionHooks::Install() {
             return events;
         };
     }
+    // The running gacha events and grab bags, for the loot and inventory counts.
+    QFResourceData::currentGachaEventPulls = [] {
+        std::vector<std::pair<std::string, int>> pulls;
+        if (GachaEventDataManager::HasInstance()) {
+            for (const GachaEventStatus& status : GachaEventDataManager::Instance().GetCurrentEvents()) {
+                if (status.Event) {
+                    pulls.emplace_back(status.Event->ID(), GachaEventDataManager::GetFreeLootCount(&status));
+                }
+            }
+        }
+        return pulls;
+    };
+    QFResourceData::currentGrabBagCurrencies = [] {
+        std::vector<std::string> currencies;
+        if (!GrabBagDataManager::HasInstance()) {
+            return currencies;
+        }
+        for (const GrabBagData* bag : GrabBagManager::Instance().GetCurrentGrabBagsLocal()) {
+            if (bag && bag->Curency) {
+                currencies.push_back(bag->Curency->ID());
+            }
+        }
+        return currencies;
+    };
+    // The fight card's ticket bank.
+    QFResourceData::fightTicketBank = [] {
+        const FightCardParamsDataManager& params = FightCardParamsDataManager::Instance();
+        return QFResourceData::FightTicketBank{params.FightCardTicketMax,
+                                               OrvCore::RJUtils::EpochTime(params.FightCardTicketRestoreDate())};
+    };
     // The player section's feature members.
     FactionFeudManager::RegisterSavedTables();
     CashContractDataManager::RegisterPlayerLookup();

@@ -397,15 +397,12 @@ TEST_F(CraftingScreens, ALootItemsButtonsFollowItsKind) {
     }
 }
 
-TEST_F(CraftingScreens, RefillTextsAndTheTicketRestoreCountdown) {
+TEST_F(CraftingScreens, RefillTextsAndTheHealthPackDescription) {
     EXPECT_EQ(InventoryModalsScript::RefillText(true, 30), OrvCore::OrvLocalization::Get("!!MAX"));
     EXPECT_EQ(InventoryModalsScript::RefillText(false, -1), std::nullopt) << "nothing to wait for: hidden";
     const std::optional<std::string> waiting = InventoryModalsScript::RefillText(false, 90);
     ASSERT_TRUE(waiting.has_value());
     EXPECT_EQ(waiting->rfind(OrvCore::OrvLocalization::Get("!!NEW_IN") + " ", 0), 0u) << *waiting;
-
-    EXPECT_EQ(InventoryTileScript::TicketRestoreSeconds(At(90), At(0)), 90);
-    EXPECT_EQ(InventoryTileScript::TicketRestoreSeconds(At(0), At(90)), 0) << "a restore time gone by";
 
     const std::string text = InventoryModalsScript::PopulateHealthPackDescription(
         "<heal_value>|<regenerate_duration>|<current_max_cap>|<max_cap>|<cap_increase>|<cap_increase_base>");

@@ -193,6 +193,46 @@ TEST_F(Shortfall, TheDecisionGoesOneWayByBalancesCapsAndAutoConversion) {
     }
 }
 
+TEST_F(Shortfall, ShortCurrenciesAreBoughtAndListedInTheCallersOrder) {
+    // Oil is listed first although its id sorts after the soft currency's.
+    const Popup::CostMap costs = {{"SoftCurrency_Oil", 10}, {"SoftCurrency", 500}};
+    SetBalance("SoftCurrency", 0);
+    SetBalance("HardCurrency", 300);
+    const Process process(costs, nullptr);
+    ASSERT_EQ(process.multiCallbacks.size(), 2u);
+    EXPECT_EQ(process.multiCallbacks.front().currency, "SoftCurrency_Oil");
+
+    Popup::AttemptPurchase([] {}, costs, false, 0, false);
+    Settle();
+    Popup* popup = Top();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->purchaseType, Popup::PurchaseType::MultiCurrency);
+    const std::string lines = popup->val_Items->text();
+    ASSERT_NE(lines.find(" x10"), std::string::npos) << lines;
+    ASSERT_NE(lines.find(" x500"), std::string::npos) << lines;
+    EXPECT_LT(lines.find(" x10"), lines.find(" x500")) << lines;
+    popup->CloseScreen();
+    Settle();
+
+    int paid = 0;
+    Popup::AttemptPurchase([&] { ++paid; }, costs, false, 0, true);
+    Settle();
+    EXPECT_EQ(sent, (std::vector<std::string>{"Conversion_HC_to_SoftCurrency_Oil 10", "Store_SoftCurrency_1 500"}));
+    EXPECT_EQ(paid, 1);
+
+    // Two currencies over their caps: the one listed first is the one asked about.
+    SetBalance(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX, 5);
+    SetBalance(std::string("SoftCurrency") + QFResourceData::CAPACITY_SUFFIX, 5);
+    SetBalance("SoftCurrency_Oil", 0);
+    SetBalance("SoftCurrency", 0);
+    Popup::AttemptPurchase([] {}, costs, false, 0, false);
+    Settle();
+    popup = Top();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->purchaseType, Popup::PurchaseType::OverLimit);
+    EXPECT_EQ(popup->InfoParam->TryGet<std::string>(Popup::infoOverLimitID), "SoftCurrency_Oil");
+}
+
 TEST_F(Shortfall, TheMultiCurrencyPopupBuysThenClosesAndCallsBackOnce) {
     SetBalance("SoftCurrency", 1000);
     SetBalance("HardCurrency", 300);

@@ -17,6 +17,8 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "MenusFixture.h"
 #include "menus/navigation/BottomMenuController.h"
+#include "session/SessionHooks.h"
+#include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
@@ -49,6 +51,20 @@ TEST_F(BottomMenuBadges, EachCountReachesItsButtonsBadge) {
         EXPECT_EQ(bottom->ShownStackCount(c.menu), std::optional<int>(c.shown))
             << MenuTypes::Name(c.menu) << " after " << c.count;
     }
+}
+
+TEST_F(BottomMenuBadges, TheLootBadgeCountsTheFreePullsOfTheRunningGachaEvents) {
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom);
+    ASSERT_TRUE(BottomMenuController::IsMenuUnlocked(MenuType::Gacha));
+    SessionHooks::EnsureInstalled();
+    const auto installed = QFResourceData::currentGachaEventPulls;
+    // Pulls the event balances pay for, not the raw token balance (none held here).
+    QFResourceData::currentGachaEventPulls = [] { return std::vector<std::pair<std::string, int>>{{"E1", 3}, {"E2", 1}}; };
+    bottom->timeTillUpdateLootStackCount = 0;
+    bottom->UpdateLootStackCount(0.1f);
+    EXPECT_EQ(StackCountManager::Instance().Get(S::Stack_Loot), 4);
+    QFResourceData::currentGachaEventPulls = installed;
 }
 
 TEST_F(BottomMenuBadges, AFeudWhoseStartIsUntoldMarksTheFactionButtonOnlyWhileItsOwnCountIsZero) {

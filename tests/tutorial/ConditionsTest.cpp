@@ -12,6 +12,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/economy/QFResourceData.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -134,6 +135,26 @@ TEST_F(ConditionsTest, ReadersWarnOfMissingAndUnknownArgumentsAndTakeTheirDefaul
     EXPECT_EQ(&Module::GetPlayerTypeParameter(1, "X,Opponent"), &OrvCore::PlayerType::Opponent());
     EXPECT_EQ(&Module::GetPlayerTypeParameter(1, "X, Opponent"), &OrvCore::PlayerType::User()) << "exact text only";
     EXPECT_EQ(&Module::GetPlayerTypeParameter(3, "X"), &OrvCore::PlayerType::User());
+}
+
+TEST_F(ConditionsTest, GachaAvailableCountsTheFreePullsOfTheRunningEventsOrOfOne) {
+    SessionHooks::EnsureInstalled();
+    const auto installed = QFResourceData::currentGachaEventPulls;
+    QFResourceData::currentGachaEventPulls = [] { return std::vector<std::pair<std::string, int>>{{"E1", 3}, {"E2", 1}}; };
+    const struct {
+        const char* condition;
+        bool holds;
+    } cases[] = {
+        {"GachaAvailable,3", true},     // 4 pulls over all events
+        {"GachaAvailable,4", false},
+        {"GachaAvailable,2,E1", true},
+        {"GachaAvailable,3,E1", false},
+        {"GachaAvailable,0,E3", false}, // no such event running
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TutorialModuleController::Check_GachaAvailable(c.condition), c.holds) << c.condition;
+    }
+    QFResourceData::currentGachaEventPulls = installed;
 }
 
 TEST_F(ConditionsTest, TheTwoConditionsThatOnlyLogNeverHold) {

@@ -52,7 +52,7 @@ CraftingCraftPopup::CostMap CraftingCraftPopup::StartCosts(const CostMap& normal
                                                            bool isInstant) {
     CostMap costs = normalCosts;
     if (isInstant && instantCost) {
-        costs[instantCost->first] += instantCost->second;
+        CurrencyAmountParser::Add(costs, instantCost->first, instantCost->second);
     }
     return costs;
 }
@@ -121,7 +121,7 @@ void CraftingCraftPopup::Populate() {
     allMaterialsOwned = true;
     for (const auto& [id, amount] : row->GetCosts().value_or(CurrencyAmountMap{})) {
         if (CraftingMaterialTile::IsCraftingCurrency(id)) {
-            normalCosts[id] += amount;
+            CurrencyAmountParser::Add(normalCosts, id, amount);
             continue;
         }
         const int owned = CraftingMaterialTile::Owned(id);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "city/crafting/CraftEventWatch.h"
+#include "core/data/CurrencyAmountParser.h"
 #include "engine/objects/Object.h"
 #include "ui/popups/PopupContentScreen.h"
 
@@ -34,7 +35,7 @@ class CraftingCraftPopup : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "UI_FrontEnd_Crafting_Craft";
     static constexpr const char* infoCraftRecipeTileData = "infoCraftRecipeTileData";
-    using CostMap = std::map<std::string, int>;
+    using CostMap = CurrencyAmountMap;
 
     static void Raise(const std::shared_ptr<CraftingRecipeTileData>& recipe);
     // What a start must find in the balances: the crafting-currency costs, plus the instant price

@@ -12,6 +12,7 @@
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseData.h"
 #include "city/jobs/JobTypes.h"
+#include "city/views/CityText.h"
 #include "content/OrvResourceManager.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicUtils.h"
@@ -340,10 +341,8 @@ void CraftingRecipeTile::OnClickFinishNow() {
     if (!job) {
         return;
     }
-    CityUpsellPopup::CostMap price;
-    for (const auto& [id, amount] : job->GetSpeedUpCosts(OrvCore::RJClockUtils::ServerTimeUtc()).value_or(CurrencyAmountMap{})) {
-        price[id] += amount;
-    }
+    const CityUpsellPopup::CostMap price =
+        CityText::ToCostMap(job->GetSpeedUpCosts(OrvCore::RJClockUtils::ServerTimeUtc()).value_or(CurrencyAmountMap{}));
     Engine::Ref<CraftingRecipeTile> self(this);
     CityUpsellPopup::AttemptPurchase(
         [self] {

@@ -12,6 +12,7 @@
 #include "city/jobs/JobTypes.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/CityCamController.h"
+#include "city/views/CityText.h"
 #include "city/views/CityView.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
@@ -424,10 +425,7 @@ bool BuildingTextView::OnFinishClicked(bool isPurchaseAllowed) {
         Engine::Debug::LogWarning("city label: no speed-up price for " + job->DataID().value_or(""));
         return false;
     }
-    CityUpsellPopup::CostMap price;
-    for (const auto& [id, amount] : *costs) {
-        price[id] += amount;
-    }
+    const CityUpsellPopup::CostMap price = CityText::ToCostMap(*costs);
     const bool free = std::all_of(price.begin(), price.end(), [](const auto& entry) { return entry.second <= 0; });
     if (!free && !isPurchaseAllowed) {
         return false;

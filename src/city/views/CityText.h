@@ -22,7 +22,7 @@ inline std::string Replace(std::string text, const std::string& marker, const st
 inline CityUpsellPopup::CostMap ToCostMap(const CurrencyAmountMap& costs) {
     CityUpsellPopup::CostMap out;
     for (const auto& [id, amount] : costs) {
-        out[id] += amount;
+        CurrencyAmountParser::Add(out, id, amount);
     }
     return out;
 }

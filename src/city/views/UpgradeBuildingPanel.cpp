@@ -300,7 +300,7 @@ void UpgradeBuildingPanel::Populate() {
                 }
             }
             if (owned < amount) {
-                shortfall[id] += amount;
+                CurrencyAmountParser::Add(shortfall, id, amount);
             }
         }
         // Any currency over its cap blocks: paying could never succeed.

@@ -45,19 +45,28 @@ CurrencyAmountMap CurrencyAmountParser::Parse(std::string_view dataString,
     }
     while (true) {
         const std::size_t comma = dataString.find(',');
-        CurrencyAmount item = ParseSingle(dataString.substr(0, comma), defaultCurrency, defaultAmount);
-        auto it = std::find_if(out.begin(), out.end(), [&](const auto& e) { return e.first == item.itemID; });
-        if (it == out.end()) {
-            out.emplace_back(std::move(item.itemID), item.amount);
-        } else {
-            it->second += item.amount;
-        }
+        const CurrencyAmount item = ParseSingle(dataString.substr(0, comma), defaultCurrency, defaultAmount);
+        Add(out, item.itemID, item.amount);
         if (comma == std::string_view::npos) {
             break;
         }
         dataString.remove_prefix(comma + 1);
     }
     return out;
+}
+
+void CurrencyAmountParser::Add(CurrencyAmountMap& items, std::string_view currencyID, int amount) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const auto& e) { return e.first == currencyID; });
+    if (it == items.end()) {
+        items.emplace_back(std::string(currencyID), amount);
+    } else {
+        it->second += amount;
+    }
+}
+
+int CurrencyAmountParser::AmountOf(const CurrencyAmountMap& items, std::string_view currencyID) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const auto& e) { return e.first == currencyID; });
+    return it == items.end() ? 0 : it->second;
 }
 
 std::string CurrencyAmountParser::ToString(std::string_view currencyID, int amount,

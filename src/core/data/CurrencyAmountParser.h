@@ -29,6 +29,10 @@ public:
     // A comma list read piece by piece with ParseSingle, amounts summed per id.
     static CurrencyAmountMap Parse(std::string_view dataString,
                                    const std::optional<std::string>& defaultCurrency, int defaultAmount);
+    // Adds to the id's amount; an id not yet listed goes last.
+    static void Add(CurrencyAmountMap& items, std::string_view currencyID, int amount);
+    // The id's amount, 0 when it is not listed.
+    static int AmountOf(const CurrencyAmountMap& items, std::string_view currencyID);
     // The amount alone for the default currency, else "<id>:<amount>".
     static std::string ToString(std::string_view currencyID, int amount,
                                 const std::optional<std::string>& defaultCurrency = std::nullopt);

@@ -162,7 +162,7 @@ void BottomMenuController::UpdateLootStackCount(float deltaSeconds) {
     }
     timeTillUpdateLootStackCount = kLootStackRefreshSeconds;
     StackCountManager::Instance().Set(S::Stack_Loot,
-                                      PlayerInfoScript::Instance()->SaveData.ResourceData.GetGachaTokenCount());
+                                      PlayerInfoScript::Instance()->SaveData.ResourceData.GetActiveGachaTokenCount());
 }
 
 void BottomMenuController::UpdateAllianceHelpRemaining(float deltaSeconds) {

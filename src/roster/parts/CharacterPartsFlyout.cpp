@@ -167,7 +167,14 @@ void CharacterPartsFlyout::OnClickPromote() {
     }
     CityUpsellPopup::CostMap costs;
     for (const ItemDataStrings& entry : Costs) {
-        costs[entry.CurrencyID()] = entry.CurrencyAmount();
+        // A currency listed twice costs its last amount.
+        const auto it = std::find_if(costs.begin(), costs.end(),
+                                     [&](const auto& cost) { return cost.first == entry.CurrencyID(); });
+        if (it == costs.end()) {
+            costs.emplace_back(entry.CurrencyID(), entry.CurrencyAmount());
+        } else {
+            it->second = entry.CurrencyAmount();
+        }
     }
     const std::string characterID = racingCharacter->ID;
     const int firstCost = Costs.empty() ? 0 : Costs.front().CurrencyAmount();

@@ -154,7 +154,7 @@ void CharacterPromoteFlyout::OnClickPromote() {
     // nothing is short, otherwise it offers the shortfall and sends once that has been bought.
     CityUpsellPopup::CostMap costs;
     for (const ItemDataStrings& entry : Costs) {
-        costs[entry.CurrencyID()] += entry.CurrencyAmount();
+        CurrencyAmountParser::Add(costs, entry.CurrencyID(), entry.CurrencyAmount());
     }
     Engine::Ref<CharacterPromoteFlyout> self(this);
     CityUpsellPopup::AttemptPurchase(

@@ -54,8 +54,8 @@ bool CurrencyManager::ShouldRefreshHealthPack() const {
 }
 
 bool CurrencyManager::ShouldRefreshFightCardTicket() const {
-    // The ticket restore date comes with the Fight Card parameters, which are not read yet.
-    return false;
+    const QFResourceData* res = Economy::Resources();
+    return res && !res->IsFightTicketBankMax() && res->GetTimeToRefillFightTickets() <= 0;
 }
 
 bool CurrencyManager::ShouldRefreshRegenCurrency() {

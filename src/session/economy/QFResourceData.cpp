@@ -323,13 +323,50 @@ int QFResourceData::GetTotalInventoryStackCount_r12() const {
     return Economy::Clamp32(sum);
 }
 
+int QFResourceData::GetActiveGachaTokenCount(std::string_view eventId) const {
+    SessionHooks::EnsureInstalled();
+    if (!currentGachaEventPulls) {
+        return 0;
+    }
+    long long sum = 0;
+    for (const auto& [id, pulls] : currentGachaEventPulls()) {
+        if (eventId.empty() || id == eventId) {
+            sum += pulls;
+        }
+    }
+    return Economy::Clamp32(sum);
+}
+
+int QFResourceData::GetTotalInventoryStackCount() const {
+    SessionHooks::EnsureInstalled();
+    if (!currentGrabBagCurrencies) {
+        return 0;
+    }
+    std::vector<std::string> seen;
+    long long sum = 0;
+    for (const std::string& id : currentGrabBagCurrencies()) {
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+            continue;
+        }
+        seen.push_back(id);
+        if (IsCategory(id, {CurrencyCategoryEnum::BagToken})) {
+            sum += GetCurrencyAmount(id);
+        }
+    }
+    return Economy::Clamp32(sum);
+}
+
 void QFResourceData::UpdateInventoryRelatedStackCounts() {
     PlayerInfoScript* holder = Holder();
-    if (!holder || &holder->SaveData.ResourceData != this || !holder->SaveData.PlayerData ||
-        !holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Inventory)) {
+    if (!holder || &holder->SaveData.ResourceData != this || !holder->SaveData.PlayerData) {
         return;
     }
-    StackCountManager::Instance().Set(StackCountType::Stack_Inventory, GetTotalInventoryStackCount_r12());
+    if (holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Inventory)) {
+        StackCountManager::Instance().Set(StackCountType::Stack_Inventory, GetTotalInventoryStackCount_r12());
+    }
+    if (holder->SaveData.PlayerData->IsFeatureUnlocked(MenuType::Gacha)) {
+        StackCountManager::Instance().Set(StackCountType::Stack_Loot, GetActiveGachaTokenCount());
+    }
 }
 
 int QFResourceData::GetXPValueOfAllXPCurrencies() const {
@@ -853,6 +890,20 @@ long long QFResourceData::GetTimeToRefillHealthPack() const {
 void QFResourceData::UpdateHealthPackUpdatedTime(std::uint32_t timestamp) {
     HealthPackLastUpdated = timestamp;
     SaveState();
+}
+
+long long QFResourceData::GetTimeToRefillFightTickets() const {
+    SessionHooks::EnsureInstalled();
+    if (!fightTicketBank) {
+        return 0;
+    }
+    const long long now = NowSeconds();
+    return std::max(fightTicketBank().restoreDate, now) - now;
+}
+
+bool QFResourceData::IsFightTicketBankMax() const {
+    SessionHooks::EnsureInstalled();
+    return FightCardGenericCurrency() >= (fightTicketBank ? fightTicketBank().max : 0);
 }
 
 std::uint32_t QFResourceData::GetRegenerationCurrencyLastUpdatedTime(std::string_view key) const {

@@ -96,6 +96,12 @@ public:
     int CurrentMax_SoftCurrencySupply() const { return GetCurrencyCapacity("SoftCurrency_Supply"); }
     // Sum of the stored balances of the gacha-token currencies.
     int GetGachaTokenCount() const;
+    // The free pulls the player's balances pay for over the gacha events running now, or over
+    // those of one event id (empty: all).
+    int GetActiveGachaTokenCount(std::string_view eventId = {}) const;
+    // The gacha events running now, each as its id and the free pulls the player's balance pays
+    // for; filled by the gacha events.
+    static inline std::function<std::vector<std::pair<std::string, int>>()> currentGachaEventPulls;
     // What all XP currencies held are worth in XP, by the XP-value table (32-bit arithmetic).
     int GetXPValueOfAllXPCurrencies() const;
 
@@ -163,6 +169,17 @@ public:
     std::uint32_t GetRegenerationCurrencyLastUpdatedTime(std::string_view key) const;
     // Seconds until the next unit: 0 when no timer is known, -1 when the unit is due.
     long long GetTimeToRefillRegenerationCurrency(std::string_view key, int regenTimeInMin) const;
+    // Fight tickets all come back at once on the fight card's restore date: the seconds until
+    // then, 0 once it has passed (or with no fight card).
+    long long GetTimeToRefillFightTickets() const;
+    bool IsFightTicketBankMax() const;
+    // The fight card's ticket bank size and its next restore date in Unix seconds; filled by the
+    // fight card. Without it the bank counts as full and never restores.
+    struct FightTicketBank {
+        int max = 0;
+        long long restoreDate = 0;
+    };
+    static inline std::function<FightTicketBank()> fightTicketBank;
 
     // ---- badges --------------------------------------------------------------------------------
     // Recounts the roster badge: characters with something to do, and groups not owned whose
@@ -170,12 +187,17 @@ public:
     void UpdateHangerStackCount();
     // The inventory and loot badges follow the grab bags and gacha events, which come with the
     // menus' feature unlocks; until then there is nothing to count.
-    // The inventory badge: the bag tokens that open a grab bag, once the inventory is unlocked.
+    // The inventory badge: the bag tokens that open a grab bag, once the inventory is unlocked;
+    // the loot badge: the free pulls of the running gacha events, once the gacha is unlocked.
     void UpdateInventoryRelatedStackCounts();
     // The stored balances of the bag tokens that some grab bag takes.
     int GetTotalInventoryStackCount_r12() const;
     // Whether a grab bag takes the currency: filled by the grab bags.
     static inline std::function<bool(std::string_view currencyId)> isGrabBagCurrency;
+    // The balances of the bag tokens that the grab bags running now take, each currency once.
+    int GetTotalInventoryStackCount() const;
+    // The token currency of each grab bag running now; filled by the grab bags.
+    static inline std::function<std::vector<std::string>()> currentGrabBagCurrencies;
     void UpdateWeaponStackCount();
     void MarkTokensAsUpdated() { TokenInventoryChanged.Invoke(); }
 

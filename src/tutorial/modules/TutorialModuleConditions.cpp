@@ -449,7 +449,8 @@ bool TutorialModuleController::Check_SimAvailable(const std::string&) {
 bool TutorialModuleController::Check_GachaAvailable(const std::string& params) {
     PlayerInfoScript* player = Player();
     const int n = Module::GetIntParameter(1, params, 0);
-    return player && !InBattle() && player->SaveData.ResourceData.GetGachaTokenCount() > n;
+    const std::string eventId = Module::GetStringParameter(2, params, "");
+    return player && !InBattle() && player->SaveData.ResourceData.GetActiveGachaTokenCount(eventId) > n;
 }
 
 bool TutorialModuleController::Check_ConsumableEquipped(const std::string& params) {

@@ -158,7 +158,7 @@ TEST_F(PreMatchTab, AnEntryCostTakesThePlayButtonsPlaceAndStartsTheMatchOnlyOnce
     quest.c12 = "SoftCurrency:50";
     tab->questData = &quest;
     tab->PopulatePlayCost(false);
-    EXPECT_EQ(tab->playCostDict, (std::map<std::string, int>{{"SoftCurrency", 50}}));
+    EXPECT_EQ(tab->playCostDict, (CurrencyAmountMap{{"SoftCurrency", 50}}));
     EXPECT_FALSE(tab->playButton->gameObject()->activeSelf());
     EXPECT_TRUE(tab->playCostButton->gameObject()->activeSelf());
     EXPECT_EQ(tab->val_PlayCost->text().rfind("50 ", 0), 0u) << tab->val_PlayCost->text();

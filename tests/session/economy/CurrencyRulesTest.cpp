@@ -5,6 +5,9 @@
 #include "core/ReaderErrors.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "core/data/MiscParams.h"
+#include "fightcard/FightCardTables.h"
+#include "session/SessionHooks.h"
+#include "session/economy/CurrencyManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/economy/StaminaManager.h"
 
@@ -137,6 +140,82 @@ TEST_F(Economy, RefillTimesAndHealthPackBank) {
         Res().Characters.assign(std::size_t(b.owned), CharacterItem::Create());
         EXPECT_EQ(Res().GetHealthPackCapacity(), b.capacity) << b.owned;
     }
+}
+
+TEST_F(Economy, FightTicketsComeBackOnTheFightCardsRestoreDate) {
+    // The game's fight card fills the bank from its parameters.
+    FightCardParamsDataManager& params = FightCardParamsDataManager::Instance();
+    params.Unload();
+    params.Load(std::optional<std::string>(
+        R"([{"id": "FightCardTicketMax", "v": 3}, {"id": "TicketRestoreDate", "v": "Wednesday,12:30"}])"));
+    const long long restore = OrvCore::RJUtils::EpochTime(params.FightCardTicketRestoreDate());
+    ASSERT_GT(restore, Now());
+    EXPECT_NEAR(double(Res().GetTimeToRefillFightTickets()), double(restore - Now()), 2);
+    Res().SetCurrencyInventory({{"FightCardGenericTicket", 2}});
+    EXPECT_FALSE(Res().IsFightTicketBankMax());
+    Res().SetCurrencyInventory({{"FightCardGenericTicket", 3}});
+    EXPECT_TRUE(Res().IsFightTicketBankMax());
+    params.Unload();
+
+    SessionHooks::EnsureInstalled();
+    const auto installed = QFResourceData::fightTicketBank;
+    auto* manager = Engine::GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    const struct {
+        int tickets;
+        int max;
+        long long restoreIn;
+        long long seconds;
+        bool full;
+        bool refresh;
+    } cases[] = {
+        {0, 5, 90, 90, false, false},
+        {0, 5, -90, 0, false, true}, // the restore is due: ask for the balances
+        {0, 5, 0, 0, false, true},
+        {5, 5, -90, 0, true, false}, // a full bank waits for nothing
+        {7, 5, 90, 90, true, false},
+    };
+    for (const auto& c : cases) {
+        const long long date = Now() + c.restoreIn;
+        QFResourceData::fightTicketBank = [&] { return QFResourceData::FightTicketBank{c.max, date}; };
+        Res().SetCurrencyInventory({{"FightCardGenericTicket", c.tickets}});
+        EXPECT_NEAR(double(Res().GetTimeToRefillFightTickets()), double(c.seconds), 1) << c.restoreIn;
+        EXPECT_EQ(Res().IsFightTicketBankMax(), c.full) << c.tickets;
+        EXPECT_EQ(manager->ShouldRefreshFightCardTicket(), c.refresh) << c.tickets << " " << c.restoreIn;
+    }
+    QFResourceData::fightTicketBank = nullptr;
+    EXPECT_EQ(Res().GetTimeToRefillFightTickets(), 0) << "no fight card: nothing to wait for";
+    EXPECT_FALSE(manager->ShouldRefreshFightCardTicket());
+    QFResourceData::fightTicketBank = installed;
+}
+
+TEST_F(Economy, RunningGachaEventsAndGrabBagsGiveTheLootAndInventoryCounts) {
+    SessionHooks::EnsureInstalled();
+    const auto pulls = QFResourceData::currentGachaEventPulls;
+    const auto bags = QFResourceData::currentGrabBagCurrencies;
+    QFResourceData::currentGachaEventPulls = [] {
+        return std::vector<std::pair<std::string, int>>{{"E1", 2}, {"E2", 5}, {"E1", 1}};
+    };
+    const struct {
+        const char* eventId;
+        int pulls;
+    } events[] = {{"", 8}, {"E1", 3}, {"E2", 5}, {"E3", 0}};
+    for (const auto& e : events) {
+        EXPECT_EQ(Res().GetActiveGachaTokenCount(e.eventId), e.pulls) << e.eventId;
+    }
+
+    // A bag token counts once however many running bags take it; other currencies not at all.
+    Res().SetCurrencyInventory({{"Bag_1", 3}, {"SoftCurrency", 50}});
+    QFResourceData::currentGrabBagCurrencies = [] {
+        return std::vector<std::string>{"Bag_1", "SoftCurrency", "Bag_1"};
+    };
+    EXPECT_EQ(Res().GetTotalInventoryStackCount(), 3);
+
+    QFResourceData::currentGachaEventPulls = nullptr;
+    QFResourceData::currentGrabBagCurrencies = nullptr;
+    EXPECT_EQ(Res().GetActiveGachaTokenCount(), 0);
+    EXPECT_EQ(Res().GetTotalInventoryStackCount(), 0);
+    QFResourceData::currentGachaEventPulls = pulls;
+    QFResourceData::currentGrabBagCurrencies = bags;
 }
 
 TEST_F(Economy, StaminaSpendsExtraFirstAndMovesTheFullTime) {

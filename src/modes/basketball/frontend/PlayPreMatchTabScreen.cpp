@@ -404,7 +404,7 @@ void PlayPreMatchTabScreen::PopulatePlayCost(bool usePrev) {
     }
     std::string cost;
     for (std::size_t i = 0; i < currencies.size() && i < amounts.size(); ++i) {
-        playCostDict[currencies[i]] += amounts[i];
+        CurrencyAmountParser::Add(playCostDict, currencies[i], amounts[i]);
         const auto entry = QuestData::CreateRewardEntry(currencies[i] + ":" + std::to_string(amounts[i]));
         cost += (cost.empty() ? "" : "  ") + std::to_string(amounts[i]) + " " + (entry ? entry->GetItemName() : "");
     }
@@ -439,10 +439,7 @@ void PlayPreMatchTabScreen::OnPlay() {
 
 void PlayPreMatchTabScreen::OnClickPlayCost() {
     Engine::Ref<PlayPreMatchTabScreen> self(this);
-    CityUpsellPopup::CostMap costs;
-    for (const auto& [currency, amount] : playCostDict) {
-        costs[currency] = amount;
-    }
+    const CityUpsellPopup::CostMap costs = playCostDict;
     CityUpsellPopup::AttemptPurchase(
         [self] {
             if (self) {

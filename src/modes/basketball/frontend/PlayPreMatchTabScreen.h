@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "core/data/CurrencyAmountParser.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
@@ -65,7 +66,7 @@ public:
     SportsQuestData* questData = nullptr;
     std::shared_ptr<SportsCharacterTeam> playerTeam;
     std::shared_ptr<SportsCharacterTeam> opponentTeam;
-    std::map<std::string, int> playCostDict;
+    CurrencyAmountMap playCostDict;
     std::vector<Engine::Ref<FormationTile>> FormationSelectTiles;
     std::vector<std::string> formationSelection;
     Orv::GameFeatures::LoadoutServerController* loadoutServerController = nullptr;
