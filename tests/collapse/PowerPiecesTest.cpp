@@ -18,6 +18,7 @@
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Animator.h"
+#include "engine/components/ParticleEffect.h"
 #include "battle/ui/BattleStageComponents.h"
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/board/grid/GXGameBoard.h"
@@ -861,6 +862,50 @@ TEST(BlockEffects, AGemPlaysItsDestroyEffectAndAConvertPlaysBothKindsEffects) {
     blue->ChangeGemType(GemType::Power_ClearArea);
     blue->ChangeGemType(GemType::Red);
     EXPECT_EQ(blue->destroyFxPrefab->name, "RedBurst");
+}
+
+TEST(BlockEffects, ABoardEffectTakesTheColourItsBlockAsksForWithoutStartingAgain) {
+    using BT = GXProto::PZGameBlock::BlockType;
+    const Engine::Color ownColour{0.3f, 0.6f, 0.9f, 0.5f};
+    const Engine::Color pictureColour{0.1f, 0.8f, 0.2f, 1.0f};
+    struct Case {
+        const char* name;
+        bool withBlock;
+        BT blockType;
+        bool fxColorOverride;
+        bool gemColour; // else the picture's colour, else the effect's own
+        bool pictureColour;
+    };
+    const Case cases[] = {
+        {"a gem that asks takes its gem colour", true, BT::Gem, true, true, false},
+        {"another block that asks takes its picture's colour", true, BT::Obstacle, true, false, true},
+        {"a block that does not ask keeps the effect's colour", true, BT::Gem, false, false, false},
+        {"no block keeps the effect's colour", false, BT::Gem, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectsBoard kit("RGB/GYR/BGY");
+        Engine::GameObject* burst = Engine::GameObject::Create("Burst");
+        auto* system = burst->AddComponent<Engine::ParticleEffect>();
+        system->startColor = ownColour;
+        GXGameBlock* red = At(kit.board, 0, 0);
+        red->blockType = c.blockType;
+        red->fxColorOverride = c.fxColorOverride;
+        red->overrideColor = pictureColour;
+
+        Engine::GameObject* effect = kit.driver->SpawnBoardVfx({1, 2, 0}, burst, c.withBlock ? red : nullptr);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->transform()->parent(), kit.board->transform());
+        const auto* copy = effect->GetComponent<Engine::ParticleEffect>();
+        ASSERT_NE(copy, nullptr);
+        const Engine::Color gem = kit.art.holder->GetGemColor(GemType::Red);
+        const Engine::Color expected = c.gemColour ? Engine::Color{gem.r, gem.g, gem.b, ownColour.a}
+                                       : c.pictureColour ? Engine::Color{pictureColour.r, pictureColour.g,
+                                                                        pictureColour.b, ownColour.a}
+                                                         : ownColour;
+        EXPECT_EQ(copy->startColor, expected);
+        EXPECT_EQ(copy->playCount(), system->playCount()) << "recolouring does not start it again";
+    }
 }
 
 TEST(BlockEffects, OnlyTheDominantPieceOfATakenGroupKeepsAnEffectAndItIsTheGroupsOwn) {

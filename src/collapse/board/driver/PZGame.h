@@ -245,7 +245,8 @@ public:
     // Raises onBlockDestroyed, then the board counts the block.
     void OnBlockDestroyed(PZGameBlock* block, DestroyType destroyType, bool silent);
     // An effect on the board at a world position: nothing unless the basketball feature allows
-    // gem effects (it sets the switch); the effect takes the block's gem colour when it asks.
+    // gem effects (it sets the switch); when the block asks, the effect takes its gem colour (a
+    // gem) or its overrideColor (any other block).
     Engine::GameObject* SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate, PZGameBlock* block);
     static inline std::function<bool()> gemEffectsAllowed;
     // Blocks registered as holding up the fall; the count drops the ones that have gone.

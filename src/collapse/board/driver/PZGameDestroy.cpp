@@ -9,6 +9,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattleVFXController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Log.h"
@@ -85,15 +86,26 @@ bool PZGame::IsDoneDestroyingBlocks(int minDestroyBlockCount, int minDirectional
     return directionalGemCount <= minDirectionalGemCount;
 }
 
-Engine::GameObject* PZGame::SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate, PZGameBlock*) {
-    if (!gemEffectsAllowed || !gemEffectsAllowed() || !effectTemplate || !board) {
+Engine::GameObject* PZGame::SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate,
+                                          PZGameBlock* block) {
+    if (!effectTemplate || !board || !gemEffectsAllowed || !gemEffectsAllowed()) {
         return nullptr;
     }
     Engine::GameObject* effect = Engine::Instantiate(effectTemplate, board->transform());
-    if (effect) {
-        effect->layer = board->gameObject()->layer;
-        effect->transform()->SetPosition(position);
+    if (!effect) {
+        return nullptr;
     }
+    effect->layer = board->gameObject()->layer;
+    if (block && block->fxColorOverride) {
+        // A gem's effect takes its gem colour; any other piece's the colour its picture carries.
+        // The effect is not started again: it plays from its spawn.
+        if (block->blockType == PZGameBlock::BlockType::Gem) {
+            BattleVFXController::ColorizeVFXToGem(effect, block->gemType);
+        } else {
+            BattleVFXController::ColorizeVFX(effect, block->overrideColor, false);
+        }
+    }
+    effect->transform()->SetPosition(position);
     return effect;
 }
 
