@@ -3,6 +3,7 @@
 #include "characters/visuals/costume/CharacterAccessoryDataManager.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
+#include "collapse/board/driver/PZGame.h"
 #include "core/data/TableInstance.h"
 #include "core/features/GameFeatureManager.h"
 #include "modes/basketball/SportsCharacterItem.h"
@@ -17,6 +18,18 @@
 
 namespace Orv::GameFeatures {
 
+namespace {
+// The registered feature the board asks on every effect: a pointer read, not a feature lookup.
+VarnelloPrototypeFeature* gemEffectsSource = nullptr;
+} // namespace
+
+VarnelloPrototypeFeature::~VarnelloPrototypeFeature() {
+    if (gemEffectsSource == this) {
+        gemEffectsSource = nullptr;
+        GXProto::PZGame::gemEffectsAllowed = nullptr;
+    }
+}
+
 bool VarnelloPrototypeFeature::IsFeatureActive() {
     return OrvCore::HXSettings::BASKETBALL_MATCH;
 }
@@ -29,6 +42,8 @@ void VarnelloPrototypeFeature::Initialize() {
     SportsQuestDataManager::Instance();
     CharacterItem::SetTypeToInstantiate<SportsCharacterItem>();
     RegisterCourtRules();
+    gemEffectsSource = this;
+    GXProto::PZGame::gemEffectsAllowed = [] { return gemEffectsSource && gemEffectsSource->AllowGemFX; };
 }
 
 std::vector<OrvCore::IDataManager*> VarnelloPrototypeFeature::GetDataManagers() {

@@ -18,9 +18,13 @@ public:
     std::uint32_t LevelsCompleted = 0;
     PrototypeParamsDataManager::ParamSetType paramSetType = PrototypeParamsDataManager::ParamSetType::Collapse;
 
+    // A feature that opened the board's effects closes them again as it goes.
+    ~VarnelloPrototypeFeature() override;
+
     std::string FeatureID() const override { return FEATURE_ID; }
     bool IsFeatureActive() override;
-    // Makes the tables build basketball rows and the character factory basketball players.
+    // Makes the tables build basketball rows and the character factory basketball players, and
+    // lets the collapse board play its gems' effects while AllowGemFX is set.
     void Initialize() override;
     // The sports battle parameters, the prototype parameters, animation variations, costumes,
     // character accessories and popup tips.
