@@ -48,6 +48,7 @@ void KQWaitIndicator::ShowSpinner(bool withInputLock) {
     }
     if (withInputLock) {
         InputLock::Lock();
+        ++mLockingShows;
     }
     if (mShownCounter < 1) {
         if (withInputLock) {
@@ -70,6 +71,7 @@ void KQWaitIndicator::HideSpinner(bool withInputLock) {
     }
     if (withInputLock) {
         InputLock::Unlock();
+        mLockingShows = std::max(mLockingShows - 1, 0);
     }
     if (mShownCounter > 0) {
         --mShownCounter;
@@ -87,6 +89,10 @@ void KQWaitIndicator::HideSpinner(bool withInputLock) {
             HideTween->Play();
         }
     }
+}
+
+bool KQWaitIndicator::HoldsInput() const {
+    return mLockingShows > 0 && mShownCounter > 0 && InputLock::IsLocked(true);
 }
 
 void KQWaitIndicator::Show() {
