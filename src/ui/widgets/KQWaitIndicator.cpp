@@ -44,6 +44,7 @@ void KQWaitIndicator::Start() {
 
 void KQWaitIndicator::ShowSpinner(bool withInputLock) {
     if (disabled) {
+        ++mShowsWhileDisabled[withInputLock ? 1 : 0];
         return;
     }
     if (withInputLock) {
@@ -66,6 +67,12 @@ void KQWaitIndicator::ShowSpinner(bool withInputLock) {
 }
 
 void KQWaitIndicator::HideSpinner(bool withInputLock) {
+    // The hide of a show made while the spinner was off, even when it comes after the spinner is
+    // back: that show took no lock and no count, so this gives none back.
+    if (int& skipped = mShowsWhileDisabled[withInputLock ? 1 : 0]; skipped > 0) {
+        --skipped;
+        return;
+    }
     if (disabled) {
         return;
     }

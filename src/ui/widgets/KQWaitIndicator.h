@@ -64,6 +64,8 @@ private:
     int mShownCounter = 0;
     // The shows of the locking forms not yet hidden.
     int mLockingShows = 0;
+    // The shows made while disabled and not hidden yet, without and with the input lock.
+    int mShowsWhileDisabled[2] = {0, 0};
     int mHandheldActivityIndicatorCount = 0;
     int mDarkPanelCount = 0;
 };
