@@ -177,7 +177,9 @@ KQWaitIndicator* KQWaitIndicator::Build(Engine::Transform* parent) {
     Paint(dark, Engine::Color(0, 0, 0, 0.5f));
     Engine::GameObject* icon = Box("LoadingIcon", dark->transform(), {0, 0}, {220, 220});
     Engine::GameObject* spinning = Fill("Spinning_Root", icon->transform());
-    Paint(spinning, Engine::Color::white(), "UI_LoadingSpinner");
+    // Drawn in a colour of its own, as the layouts' other shapes are: plain white would read as art
+    // that never arrived.
+    Paint(spinning, Engine::Color(0.85f, 0.9f, 1.0f), "UI_LoadingSpinner");
     indicator->hidableRoot.Reset(dark);
     indicator->ShowTween.Reset(Fade(dark, root->transform(), "ShowTween", true, kFade, false));
     indicator->HideTween.Reset(Fade(dark, root->transform(), "HideTween", false, kFade, true));
