@@ -43,6 +43,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 void ConnectScreenController::BuildScene(Engine::Scene&) {
     if (!SessionManager::HasInstance()) {
@@ -140,7 +141,20 @@ void ConnectScreenController::Start() {
 }
 
 void ConnectScreenController::Update() {
-    if (!IsLogoTweenCompleted || !SessionManager::HasInstance()) {
+    if (!IsLogoTweenCompleted) {
+        return;
+    }
+    if (!mInitializedVersionInfo) {
+        mInitializedVersionInfo = true;
+        // The spinner shows over the connect screen without its background; the hand-over gives
+        // it back.
+        if (KQWaitIndicator::HasInstance()) {
+            KQWaitIndicator* wait = KQWaitIndicator::Instance();
+            savedColor = wait->defaultBGColor;
+            wait->defaultBGColor = Engine::Color::clear();
+        }
+    }
+    if (!SessionManager::HasInstance()) {
         return;
     }
     SessionManager* manager = SessionManager::Instance();
@@ -186,6 +200,9 @@ void ConnectScreenController::Update() {
     if (!CharacterBundlesReady()) {
         return;
     }
+    if (savedColor && KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->defaultBGColor = *savedColor;
+    }
     mConnectionWaitTime = 0.0f;
     LaunchTutorial();
 }
@@ -223,6 +240,11 @@ bool ConnectScreenController::CharacterBundlesReady() {
             screen->EnableBusyIcon(false);
             screen->UpdateMessage();
             screen->HideMessageLabel(true);
+            // The progress screen was the only progress display while it was up; from here on the
+            // server spinner shows again.
+            if (KQWaitIndicator::HasInstance()) {
+                KQWaitIndicator::Instance()->disabled = false;
+            }
         }
         if (QFAssetBundleDownloaderBackground::HasInstance()) {
             Engine::Object::Destroy(QFAssetBundleDownloaderBackground::Instance()->gameObject());

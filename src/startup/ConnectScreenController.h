@@ -2,11 +2,13 @@
 // reports a failed connection with a retry, and then hands over to the game: the front end for a
 // player who has run the first race, else the first-run race.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class AudioMixer;
@@ -27,6 +29,10 @@ public:
     bool CharacterBundlesReady();
     // ---- end of the character bundles ----
 
+    // Set once the screen's first frame after the logo has run its one-time setup.
+    bool mInitializedVersionInfo = false;
+    // The wait spinner's background colour, kept while the connect screen shows it clear.
+    std::optional<Engine::Color> savedColor;
     // Seconds spent without internet reachability since the last retry, enable or hand-over.
     float mConnectionWaitTime = 0.0f;
     std::string LoadingText = "Connecting";

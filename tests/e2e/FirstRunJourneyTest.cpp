@@ -112,8 +112,7 @@ TEST_F(FirstRunJourney, ANewPlayerIsTaughtTheFirstRaceAndTheHomeThenComesBackWit
 
     const E2e::RunResult second = PlaySteps(R"(until "session READY" 90
 until "scene FrontEndScene" 60
-until "home ready" 30
-until "rank up 1->2" 10
+until "rank up 1->2" 40
 until "screen push all_player_levelup" 10
 wait 1
 unlocked

@@ -25,6 +25,7 @@
 #include "startup/ConnectScreenController.h"
 #include "support/StubMatch.h"
 #include "support/TestDevserver.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -138,6 +139,24 @@ TEST_F(StartupContentJourney, ColdStartDownloadsEachBundleOnceInOrderAndAWarmSta
         EXPECT_TRUE(run.Downloads().empty());
         EXPECT_TRUE(run.Journeyed("session READY"));
     }
+}
+
+// The start-up progress screen stands in for the server spinner while it is up, and the connect
+// screen shows the spinner without its background; once the character bundles are in and the
+// screen goes, the spinner shows again, with its background.
+TEST_F(StartupContentJourney, TheServerSpinnerIsBackOnceTheProgressScreenHasGone) {
+    AppStart run(home, server.Url());
+    KQWaitIndicator* wait = KQWaitIndicator::Build();
+    Engine::DontDestroyOnLoad(wait->gameObject());
+    const Engine::Color background(0.2f, 0.3f, 0.4f, 0.8f);
+    wait->defaultBGColor = background;
+    ASSERT_TRUE(Testing::StepUntilServed(run.world, [&] {
+        return run.Scene() == "ConnectScene" && wait->defaultBGColor == Engine::Color::clear();
+    }));
+    EXPECT_TRUE(wait->disabled);
+    ASSERT_TRUE(run.StepUntilHandedOver());
+    EXPECT_FALSE(wait->disabled);
+    EXPECT_EQ(wait->defaultBGColor, background);
 }
 
 TEST_F(StartupContentJourney, BundleFailedOnceIsRetriedThroughThePopup) {

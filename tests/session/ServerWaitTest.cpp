@@ -490,6 +490,29 @@ TEST_F(WaitIndicator, DisabledAndDarkPanel) {
     OrvCore::OrvLODManager::forceLowEndDevice = false;
 }
 
+// A wait that began while the spinner was off and ends after it is back took nothing, so its
+// hide gives nothing back: neither another holder's input lock nor a later wait's spinner.
+TEST_F(WaitIndicator, AShowMadeWhileDisabledIsHiddenWithoutTouchingLaterShows) {
+    for (const bool locking : {true, false}) {
+        SCOPED_TRACE(locking ? "locking" : "without the lock");
+        spinner->disabled = true;
+        locking ? spinner->Show() : spinner->ShowWithoutInputlock();
+        spinner->disabled = false;
+        InputLock::Lock(); // held by someone else
+        spinner->Show();   // a wait begun once the spinner is back
+        locking ? spinner->Hide() : spinner->HideWithoutInputlock();
+        EXPECT_EQ(InputLock::lockInputCount(), 2);
+        EXPECT_EQ(spinner->shownCounter(), 1);
+        EXPECT_TRUE(spinner->HoldsInput());
+        spinner->Hide();
+        EXPECT_EQ(InputLock::lockInputCount(), 1);
+        EXPECT_FALSE(spinner->Shown());
+        InputLock::Unlock();
+        Frames(30);
+        EXPECT_FALSE(spinner->hidableRoot->activeSelf());
+    }
+}
+
 TEST_F(WaitIndicator, TheFrontEndRecoveryKeepsTheDarkPanelUpUntilItEndsOrStops) {
     RegisterScreen<Probe<0>>(UIManager::kMainMenuRoot);
     for (const bool stopped : {false, true}) {

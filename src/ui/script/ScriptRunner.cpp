@@ -20,6 +20,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "ui/input/InputLock.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace UIScript {
 
@@ -82,6 +83,17 @@ bool Numbers(std::string_view rest, int count, float* out) {
 
 bool Blank(std::string_view rest) {
     return rest.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The server's spinner takes the input while the request it shows is under way: a touch that
+// lands then is swallowed, so a finger waits for it to go, as a player's would.
+bool SpinnerHoldsTouches() {
+    return KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->HoldsInput();
+}
+
+// The back key is refused while the spinner shows at all, with its lock or without.
+bool SpinnerHoldsBack() {
+    return KQWaitIndicator::HasInstance() && KQWaitIndicator::Instance()->Shown();
 }
 } // namespace
 
@@ -476,6 +488,26 @@ bool ScriptRunner::CanWait() const {
     }
 }
 
+bool ScriptRunner::WaitsForSpinner(const Step& step) const {
+    switch (step.kind) {
+    case Step::Kind::Tap:
+    case Step::Kind::TapObject:
+    case Step::Kind::Hold:
+    case Step::Kind::Double:
+    case Step::Kind::Drag:
+        // Also with a finger down: it stays where it is until the spinner goes, or its lift
+        // would be swallowed and the gesture lost.
+        return SpinnerHoldsTouches();
+    case Step::Kind::Back:
+        return SpinnerHoldsBack();
+    case Step::Kind::Qte:
+    case Step::Kind::Turbo:
+        return SpinnerHoldsTouches(); // their fingers press the race's own buttons
+    default:
+        return false;
+    }
+}
+
 ScriptRunner::Status ScriptRunner::Advance() {
     if (status_ != Status::Running) {
         return status_;
@@ -484,6 +516,11 @@ ScriptRunner::Status ScriptRunner::Advance() {
         return status_ = Status::Done;
     }
     const Step& step = steps_[index_];
+    // Only the run's own bound limits this wait: a request may take its time, and the step's own
+    // times begin once the spinner has gone.
+    if (WaitsForSpinner(step)) {
+        return status_;
+    }
     // Real time: a script's waits and limits run on while a game step stops time.
     const float now = Engine::Time::unscaledTime();
     if (!stepStarted_) {

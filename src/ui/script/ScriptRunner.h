@@ -39,6 +39,9 @@
 //                                    (kClassicPowerSeconds on the classic board) while the power
 //                                    cannot be used yet, and otherwise logs "power refused <name>
 //                                    <reason>" and fails
+// The steps that touch the screen (tap, hold, double, drag, qte, turbo) and back wait, before their
+// finger comes down, while the server's wait spinner holds the input; only the run's bound limits
+// that wait.
 // Blank lines and lines starting with '#' are skipped. A step that cannot be done (no such
 // button, a button covered by something else, a time-out) ends the script with the reason.
 // The runner is advanced once per frame, before the frame runs, so its taps reach the frame as a
@@ -172,6 +175,8 @@ public:
 
 private:
     Status Fail(const std::string& why);
+    // Whether the step holds its next finger (or key) back while the server's spinner is up.
+    bool WaitsForSpinner(const Step& step) const;
     void HoldRealTime(bool hold);
     // The point a finger lands on to press the labelled button, or nothing (failure set).
     bool PointOnButton(const std::string& label, float point[2]);

@@ -44,10 +44,12 @@ void KQWaitIndicator::Start() {
 
 void KQWaitIndicator::ShowSpinner(bool withInputLock) {
     if (disabled) {
+        ++mShowsWhileDisabled[withInputLock ? 1 : 0];
         return;
     }
     if (withInputLock) {
         InputLock::Lock();
+        ++mLockingShows;
     }
     if (mShownCounter < 1) {
         if (withInputLock) {
@@ -65,11 +67,18 @@ void KQWaitIndicator::ShowSpinner(bool withInputLock) {
 }
 
 void KQWaitIndicator::HideSpinner(bool withInputLock) {
+    // The hide of a show made while the spinner was off, even when it comes after the spinner is
+    // back: that show took no lock and no count, so this gives none back.
+    if (int& skipped = mShowsWhileDisabled[withInputLock ? 1 : 0]; skipped > 0) {
+        --skipped;
+        return;
+    }
     if (disabled) {
         return;
     }
     if (withInputLock) {
         InputLock::Unlock();
+        mLockingShows = std::max(mLockingShows - 1, 0);
     }
     if (mShownCounter > 0) {
         --mShownCounter;
@@ -87,6 +96,10 @@ void KQWaitIndicator::HideSpinner(bool withInputLock) {
             HideTween->Play();
         }
     }
+}
+
+bool KQWaitIndicator::HoldsInput() const {
+    return mLockingShows > 0 && mShownCounter > 0 && InputLock::IsLocked(true);
 }
 
 void KQWaitIndicator::Show() {
@@ -164,7 +177,9 @@ KQWaitIndicator* KQWaitIndicator::Build(Engine::Transform* parent) {
     Paint(dark, Engine::Color(0, 0, 0, 0.5f));
     Engine::GameObject* icon = Box("LoadingIcon", dark->transform(), {0, 0}, {220, 220});
     Engine::GameObject* spinning = Fill("Spinning_Root", icon->transform());
-    Paint(spinning, Engine::Color::white(), "UI_LoadingSpinner");
+    // Drawn in a colour of its own, as the layouts' other shapes are: plain white would read as art
+    // that never arrived.
+    Paint(spinning, Engine::Color(0.85f, 0.9f, 1.0f), "UI_LoadingSpinner");
     indicator->hidableRoot.Reset(dark);
     indicator->ShowTween.Reset(Fade(dark, root->transform(), "ShowTween", true, kFade, false));
     indicator->HideTween.Reset(Fade(dark, root->transform(), "HideTween", false, kFade, true));

@@ -44,6 +44,9 @@ public:
 
     bool Shown() const { return mShownCounter > 0; }
     bool ShownDarkPanel() const { return mDarkPanelCount > 0; }
+    // Whether the spinner is up with an input lock of its own that still holds (a forced unlock
+    // frees the input while the spinner stays).
+    bool HoldsInput() const;
     int shownCounter() const { return mShownCounter; }
     int darkPanelCount() const { return mDarkPanelCount; }
     int handheldActivityIndicatorCount() const { return mHandheldActivityIndicatorCount; }
@@ -59,6 +62,10 @@ private:
     void HideSpinner(bool withInputLock);
 
     int mShownCounter = 0;
+    // The shows of the locking forms not yet hidden.
+    int mLockingShows = 0;
+    // The shows made while disabled and not hidden yet, without and with the input lock.
+    int mShowsWhileDisabled[2] = {0, 0};
     int mHandheldActivityIndicatorCount = 0;
     int mDarkPanelCount = 0;
 };

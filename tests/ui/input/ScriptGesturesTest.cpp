@@ -5,8 +5,10 @@
 
 #include "InputTesting.h"
 #include "engine/ui/UiFixture.h"
+#include "ui/input/InputLock.h"
 #include "ui/input/OrvButton.h"
 #include "ui/script/ScriptRunner.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 using namespace Engine;
 using namespace UiTest;
@@ -92,6 +94,83 @@ TEST_F(ScriptGestures, AScriptThatSitsOutFramesBetweenGesturesMakesTheSameGestur
     EXPECT_FLOAT_EQ(drags->ends[0].y, 700);
     EXPECT_GT(satOut, 0);
     EXPECT_GT(busy, 0) << "a gesture under way never sits out";
+}
+
+struct BackKeyLog : Behaviour {
+    int presses = 0;
+    void Update() override { presses += Input::GetKeyDown(KeyCode::Escape) ? 1 : 0; }
+};
+
+// While the server's spinner holds the input a touch would be swallowed: each step that touches
+// the screen waits for it to go, however long the request takes, then makes its gesture whole.
+TEST_F(ScriptGestures, TouchStepsWaitWhileTheServerSpinnerHoldsTheInput) {
+    KQWaitIndicator* spinner = KQWaitIndicator::Build(root());
+    Frame();
+    // A single tap is a click once the double-tap window has passed.
+    constexpr int kClickSettles = 40;
+    struct Case {
+        const char* script;
+        std::vector<std::string> fired;
+        std::size_t dragEnds;
+    };
+    const Case cases[] = {
+        {"tap \"Gesture\"\n", {"click"}, 0},
+        {"hold \"Gesture\" 0.7\n", {"hold"}, 0},
+        {"double \"Gesture\"\n", {"double"}, 0},
+        {"drag 500 300 500 700\n", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        fired.clear();
+        drags->ends.clear();
+        UIScript::ScriptRunner runner(*UIScript::Parse(c.script, nullptr));
+        spinner->Show();
+        for (int i = 0; i < 300; ++i) { // five seconds of a slow reply
+            ASSERT_EQ(runner.Advance(), UIScript::ScriptRunner::Status::Running);
+            Frame();
+        }
+        EXPECT_TRUE(fired.empty());
+        EXPECT_TRUE(drags->ends.empty());
+        spinner->Hide();
+        for (int i = 0; i < 200 && runner.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+            Frame();
+        }
+        Frame(kClickSettles);
+        EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done) << runner.failure();
+        EXPECT_EQ(fired, c.fired);
+        EXPECT_EQ(drags->ends.size(), c.dragEnds);
+    }
+
+    // A spinner without its own lock lets touches through, and so does one whose lock a forced
+    // unlock has freed; the back key waits for any spinner to go.
+    // What a tap given ten frames fires.
+    const auto tapFires = [this] {
+        UIScript::ScriptRunner tap(*UIScript::Parse("tap \"Gesture\"\n", nullptr));
+        fired.clear();
+        for (int i = 0; i < 10 && tap.Advance() == UIScript::ScriptRunner::Status::Running; ++i) {
+            Frame();
+        }
+        Frame(kClickSettles);
+        return fired;
+    };
+    spinner->ShowWithoutInputlock();
+    EXPECT_EQ(tapFires(), (std::vector<std::string>{"click"}));
+    auto* keys = MakeBox("Keys", root(), {0, 0}, {10, 10})->AddComponent<BackKeyLog>();
+    UIScript::ScriptRunner back(*UIScript::Parse("back\n", nullptr));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(back.Advance(), UIScript::ScriptRunner::Status::Running);
+        Frame();
+    }
+    EXPECT_EQ(keys->presses, 0);
+    spinner->HideWithoutInputlock();
+    EXPECT_EQ(back.Advance(), UIScript::ScriptRunner::Status::Done);
+    Frame();
+    EXPECT_EQ(keys->presses, 1);
+
+    spinner->Show();
+    InputLock::ForceUnlock();
+    EXPECT_EQ(tapFires(), (std::vector<std::string>{"click"}));
+    spinner->Hide();
 }
 
 TEST_F(ScriptGestures, OfButtonsOfOneLabelTheTapTakesTheOneAFingerReaches) {
