@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "collapse/levelgame/MiscParams.h"
+#include "core/RJUtils.h"
 #include "engine/testing/World.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
@@ -42,6 +43,7 @@ protected:
             {"CurrencyID": "HardCurrency"}, {"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack"}])");
     }
     void TearDown() override {
+        Engine::DateTime::SetUtcNowSource(nullptr);
         MiscParams::Instance().Unload();
         CurrencyDataManager::Instance().Unload();
     }
@@ -207,6 +209,28 @@ TEST_F(LevelParams, TheTicketDateIsTheNextWeekdayAtMidnight) {
     EXPECT_EQ(MiscParams::ParseTicketDate(std::nullopt, kSunday - kDay), kSunday);
     EXPECT_EQ(MiscParams::ParseTicketDate(std::string("Someday,10:00"), kSunday), kSunday + 7 * kDay);
     EXPECT_EQ(MiscParams::ParseTicketDate(std::string("Monday,late"), kSunday), kSunday + 7 * kDay);
+}
+
+TEST_F(LevelParams, TheTicketRestoreDateIsAlwaysTheNextRestore) {
+    constexpr std::int64_t kSunday = 1798934400, kDay = 86400;
+    std::int64_t now = kSunday - 3600;
+    Engine::DateTime::SetUtcNowSource([&now] { return OrvCore::RJUtils::EpochToDateTime(now); });
+    Load(Row("TicketRestoreDate", "\"Sunday,00:00\""));
+    ASSERT_EQ(MiscParams::StoredTicketRestoreDate(), kSunday);
+    struct Case {
+        std::int64_t now, restore;
+    };
+    const Case cases[] = {
+        {kSunday - 1, kSunday},
+        {kSunday, kSunday + 7 * kDay},
+        {kSunday + 7 * kDay + 3600, kSunday + 14 * kDay}, // a week on: still ahead, never a past date
+        {kSunday + 20 * kDay, kSunday + 21 * kDay},
+    };
+    for (const Case& c : cases) {
+        now = c.now;
+        EXPECT_EQ(MiscParams::FightCardTicketRestoreDate(), c.restore) << "now " << c.now;
+    }
+    EXPECT_EQ(MiscParams::StoredTicketRestoreDate(), kSunday) << "the stored date never changes";
 }
 
 TEST_F(LevelParams, BadRowsStopTheLoadWithTheirKey) {

@@ -525,7 +525,12 @@ std::int64_t MiscParams::ParseTicketDate(const std::optional<std::string>& text,
 
 std::int64_t MiscParams::FightCardTicketRestoreDate() {
     const std::int64_t now = OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc());
-    return now >= s_ticketRestoreDate ? s_ticketRestoreDate + 7 * 86400 : s_ticketRestoreDate;
+    if (s_ticketRestoreDate > now) {
+        return s_ticketRestoreDate;
+    }
+    // Whole weeks, so a date read long ago still answers the next restore, never a past one.
+    constexpr std::int64_t kWeek = 7 * 86400;
+    return s_ticketRestoreDate + ((now - s_ticketRestoreDate) / kWeek + 1) * kWeek;
 }
 
 SpawnItemsData* MiscParams::GetDefaultSpawnItems() {
