@@ -908,6 +908,28 @@ TEST(BlockEffects, ABoardEffectTakesTheColourItsBlockAsksForWithoutStartingAgain
     }
 }
 
+TEST(BlockEffects, ABoardEffectGoesOnTheBoardsLayerWithAllItsParts) {
+    EffectsBoard kit("RGB/GYR/BGY");
+    kit.board->gameObject()->layer = 9;
+    Engine::GameObject* burst = Engine::GameObject::Create("Burst");
+    Engine::GameObject* sparks = Engine::GameObject::Create("Sparks");
+    sparks->transform()->SetParent(burst->transform());
+    Engine::GameObject* smoke = Engine::GameObject::Create("Smoke");
+    smoke->transform()->SetParent(sparks->transform());
+    smoke->SetActive(false);
+
+    Engine::GameObject* effect = kit.driver->SpawnBoardVfx({1, 2, 0}, burst, nullptr);
+    ASSERT_NE(effect, nullptr);
+    std::vector<std::string> onOtherLayers;
+    effect->ForEachInHierarchy(
+        [&](Engine::GameObject& part) {
+            if (part.layer != 9) onOtherLayers.push_back(part.name);
+        },
+        true);
+    EXPECT_EQ(onOtherLayers, std::vector<std::string>{}) << "inactive parts included";
+    EXPECT_EQ(burst->layer, 0) << "the template keeps its own layer";
+}
+
 TEST(BlockEffects, OnlyTheDominantPieceOfATakenGroupKeepsAnEffectAndItIsTheGroupsOwn) {
     EffectsBoard kit("vaR/GBY/YGB");
     GXGameBoard* board = kit.board;

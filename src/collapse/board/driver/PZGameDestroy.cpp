@@ -10,6 +10,7 @@
 #include "engine/util/Journey.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/util/Log.h"
@@ -95,7 +96,8 @@ Engine::GameObject* PZGame::SpawnBoardVfx(Engine::Vector3 position, Engine::Game
     if (!effect) {
         return nullptr;
     }
-    effect->layer = board->gameObject()->layer;
+    // Every part of the effect, so the board's camera draws all of it.
+    ScenicExtensions::ChangeLayer(effect, board->gameObject()->layer);
     if (block && block->fxColorOverride) {
         // A gem's effect takes its gem colour; any other piece's the colour its picture carries.
         // The effect is not started again: it plays from its spawn.
