@@ -2,6 +2,7 @@
 
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/audio/VolumeSettings.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
@@ -105,24 +106,16 @@ void ConnectScreenController::ApplyStoredVolumes() {
             masterMixer = downloader->masterMixer;
         }
     }
-    auto setSfx = [this](float level) {
-        (masterMixer ? *masterMixer : Engine::AudioMixer::Master())
-            .SetFloat("sfxVol", OrvCore::OrvMusicController::LinearToDecibel(level));
-    };
-    auto setMusic = [](float level) {
-        if (OrvCore::ZUMusicController* music = OrvCore::ZUMusicController::Instance()) {
-            music->SetMusicVolume(level);
-        }
-    };
-    constexpr const char* kSfxKey = "SFX_Volume";
-    constexpr const char* kMusicKey = OrvCore::OrvMusicController::MUSIC_VOLUME_KEY;
-    if (!Engine::SettingsStore::HasKey(kSfxKey)) {
-        setSfx(1.0f);
-    } else if (!Engine::SettingsStore::HasKey(kMusicKey)) {
-        setMusic(1.0f);
+    // The settings screens' own road to the two levels: the same keys, mixer and conversion.
+    VolumeSettings volumes;
+    volumes.masterMixer = masterMixer;
+    if (!Engine::SettingsStore::HasKey(VolumeSettings::kSfxKey)) {
+        volumes.SetSfxVolume(1.0f);
+    } else if (!Engine::SettingsStore::HasKey(VolumeSettings::kMusicKey)) {
+        volumes.SetMusicVolume(1.0f);
     } else {
-        setSfx(Engine::SettingsStore::GetFloat(kSfxKey, 1.0f));
-        setMusic(Engine::SettingsStore::GetFloat(kMusicKey, 1.0f));
+        volumes.SetSfxVolume(Engine::SettingsStore::GetFloat(VolumeSettings::kSfxKey, 1.0f));
+        volumes.SetMusicVolume(Engine::SettingsStore::GetFloat(VolumeSettings::kMusicKey, 1.0f));
     }
 }
 

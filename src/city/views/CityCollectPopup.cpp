@@ -16,6 +16,7 @@
 #include "core/RJUtilsClock.h"
 #include "core/ScenicExtensions.h"
 #include "core/ScenicUtils.h"
+#include "core/data/CurrencyAmountParser.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
@@ -113,12 +114,7 @@ std::vector<std::pair<std::string, int>> CityCollectPopup::ClaimableTotals(const
             continue;
         }
         const CurrencyAmount reward = job->GetProratedRewards(now);
-        auto it = std::find_if(out.begin(), out.end(), [&reward](const auto& e) { return e.first == reward.itemID; });
-        if (it == out.end()) {
-            out.emplace_back(reward.itemID, reward.amount);
-        } else {
-            it->second += reward.amount;
-        }
+        CurrencyAmountParser::Add(out, reward.itemID, reward.amount);
     }
     return out;
 }

@@ -169,12 +169,6 @@ void PZGameBlockObstacle::SetupBlockVfx() {
     destroyFxPrefab = info.destroyVfx;
 }
 
-void PZGameBlockObstacle::SetupBlock() {
-    SetupPoints();
-    SetupBlockVfx();
-    SetupSprite();
-}
-
 void PZGameBlockObstacle::Deserialize(const Engine::Json::Object& map, int gridcellIndex) {
     PZGameBlock::Deserialize(map, gridcellIndex);
 }

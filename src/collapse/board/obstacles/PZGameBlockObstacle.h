@@ -74,7 +74,6 @@ public:
     bool ForceRemove(GemMatch* match, int matchIndex, bool silent);
 
     void SetupPoints() override;
-    void SetupBlock() override;
     // The layer picture, the tint, and the per-layer effects and objects.
     void SetupSprite() override;
     bool PictureShownAfterFallDelay() const override { return layerPictureShown_; }
