@@ -1,6 +1,12 @@
 #include "characters/tables/RequiredWrestlerDataManager.h"
 
+#include "core/data/SharedRowIds.h"
 #include "core/data/TableInstance.h"
+
+namespace {
+// Each group (ID) has a row per entry.
+[[maybe_unused]] const bool sharesRowIds = OrvCore::AllowSharedRowIds("db_RequiredWrestlers.json");
+} // namespace
 
 template class OrvCore::DataManagerCore<RequiredWrestlerDataManager, RequiredWrestlerData>;
 template class OrvCore::DataManager<RequiredWrestlerDataManager, RequiredWrestlerData>;

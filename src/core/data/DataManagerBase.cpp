@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 
 #include "core/JSONSerializer.h"
 #include "core/ReaderErrors.h"
 #include "core/data/DataTables.h"
 #include "core/data/LoadableData.h"
+#include "core/data/SharedRowIds.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Object.h"
@@ -61,6 +63,35 @@ void DataManagerBase::ReplaceTypedRows(const Engine::Json::Array&) {
     throw NotSupportedException("rows of " + TypeName() + " cannot be read as typed rows");
 }
 
+namespace {
+std::set<std::string>& SharedRowIdTables() {
+    static std::set<std::string> tables;
+    return tables;
+}
+} // namespace
+
+bool AllowSharedRowIds(const std::string& fileName) {
+    SharedRowIdTables().insert(fileName);
+    return true;
+}
+
+bool AllowsSharedRowIds(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return SharedRowIdTables().count(slash == std::string::npos ? path : path.substr(slash + 1)) != 0;
+}
+
+namespace {
+// Set while a dictionary table reads its rows one by one, each row on its own: a repeated ID is a
+// fault of the data there. Tables that read the whole list themselves group rows under one ID on
+// purpose, and typed tables key as they are told.
+thread_local bool tReportRepeatedKeys = false;
+struct ReportRepeatedKeys {
+    bool previous = tReportRepeatedKeys;
+    ReportRepeatedKeys() { tReportRepeatedKeys = true; }
+    ~ReportRepeatedKeys() { tReportRepeatedKeys = previous; }
+};
+} // namespace
+
 bool DataManagerBase::KeepAndKeyRow(std::unique_ptr<LoadableDataCore> owned) {
     LoadableDataCore* row = owned.get();
     row->SetParent(this);
@@ -75,6 +106,10 @@ bool DataManagerBase::KeepAndKeyRow(std::unique_ptr<LoadableDataCore> owned) {
     const bool keyed = keyedRows_.try_emplace(key, row).second;
     if (!keyed) {
         keyBlockUsed_ -= key.size();
+        if (tReportRepeatedKeys && !AllowsSharedRowIds(FilePath())) {
+            Engine::Debug::LogError("DATA ERROR: " + FilePath() + " repeats the key '" + id +
+                                    "': the first row with it is kept");
+        }
     }
     return keyed;
 }
@@ -181,6 +216,7 @@ void DataManagerBase::LoadJsonText(const std::optional<std::string>& text) {
     }
     std::optional<Engine::Json::Value> parsed;
     if (ReadsRowByRow()) {
+        const ReportRepeatedKeys reporting;
         if (StreamRows(*text, nullptr) != Engine::Json::RowsRead::List) {
             DataTables::ReportParseFailure(FilePath());
             return;

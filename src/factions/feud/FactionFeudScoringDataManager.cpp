@@ -1,6 +1,7 @@
 #include "factions/feud/FactionFeudScoringDataManager.h"
 
 #include "core/RJUtils.h"
+#include "core/data/SharedRowIds.h"
 #include "core/data/TableInstance.h"
 
 void FactionFeudScoringData::Populate(const Engine::Json::Object* row) {
@@ -12,6 +13,11 @@ void FactionFeudScoringData::Populate(const Engine::Json::Object* row) {
     Parameter = OrvCore::RJUtils::LoadString(r, "Parameter").value_or("");
     ParameterDescription = OrvCore::RJUtils::LoadString(r, "ParameterDescription", "");
 }
+
+namespace {
+// Each group (ID) has a row per entry.
+[[maybe_unused]] const bool sharesRowIds = OrvCore::AllowSharedRowIds("db_FactionWarsScoring.json");
+} // namespace
 
 template class OrvCore::DataManagerCore<FactionFeudScoringDataManager, FactionFeudScoringData>;
 template class OrvCore::DataManager<FactionFeudScoringDataManager, FactionFeudScoringData>;

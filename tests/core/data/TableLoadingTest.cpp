@@ -57,6 +57,18 @@ int IndexOf(const std::vector<OrvCore::IDataManager*>& list, const std::string& 
     return -1;
 }
 
+// A store row converting 5 of one currency into count of another.
+Engine::Json::Object StoreConversion(const char* id, const char* from, const char* to, int count) {
+    Engine::Json::Object row;
+    row["PackageID"] = id;
+    row["Conversion"] = "True";
+    row["Convert_Currency_From"] = from;
+    row["Convert_Currency_To"] = to;
+    row["CurrencyCountFrom"] = 5;
+    row["CurrencyCountTo"] = count;
+    return row;
+}
+
 // Tables are process-wide: other tests may have left some loaded.
 void UnloadGameTables() {
     for (const auto& row : TableTest::SampleRows()) {
@@ -203,23 +215,13 @@ TEST_F(AllTables, AStoreIdKeepsItsFirstRowAndAnUnlistedCurrencyUpsellsToTheSmall
     sample << std::ifstream(RepoBlueprints() + "/db_StoreData.json").rdbuf();
     Engine::Json::Value rows = Engine::Json::Parse(sample.str());
     ASSERT_TRUE(rows.is_array());
-    auto conversion = [](const char* id, const char* from, const char* to, int count) {
-        Engine::Json::Object row;
-        row["PackageID"] = id;
-        row["Conversion"] = "True";
-        row["Convert_Currency_From"] = from;
-        row["Convert_Currency_To"] = to;
-        row["CurrencyCountFrom"] = 5;
-        row["CurrencyCountTo"] = count;
-        return row;
-    };
     Engine::Json::Array& list = rows.as_array();
-    list.emplace_back(conversion("Store_SoftCurrency_1", "HardCurrency", "SoftCurrency", 9999)); // a repeat
-    list.emplace_back(conversion("Dust_Big", "HardCurrency", "Dust", 100));
-    list.emplace_back(conversion("Dust_Soft", "SoftCurrency", "Dust", 1));
-    list.emplace_back(conversion("Dust_Small", "HardCurrency", "Dust", 10));
-    list.emplace_back(conversion("Dust_Small_Later", "HardCurrency", "Dust", 10));
-    list.emplace_back(conversion("Dust_Small", "HardCurrency", "Dust", 1)); // a repeat, not keyed
+    list.emplace_back(StoreConversion("Store_SoftCurrency_1", "HardCurrency", "SoftCurrency", 9999)); // a repeat
+    list.emplace_back(StoreConversion("Dust_Big", "HardCurrency", "Dust", 100));
+    list.emplace_back(StoreConversion("Dust_Soft", "SoftCurrency", "Dust", 1));
+    list.emplace_back(StoreConversion("Dust_Small", "HardCurrency", "Dust", 10));
+    list.emplace_back(StoreConversion("Dust_Small_Later", "HardCurrency", "Dust", 10));
+    list.emplace_back(StoreConversion("Dust_Small", "HardCurrency", "Dust", 1)); // a repeat, not keyed
     w.UseBlueprintFiles({{"db_StoreData.json", Engine::Json::Write(rows)}}, RepoBlueprints());
     ASSERT_TRUE(RunLoad()) << (w.downloader->Messages().empty() ? "" : w.downloader->Messages().back().body);
     StoreDataManager& store = StoreDataManager::Instance();
@@ -241,6 +243,75 @@ TEST_F(AllTables, AStoreIdKeepsItsFirstRowAndAnUnlistedCurrencyUpsellsToTheSmall
         if (c.expected) {
             EXPECT_EQ(found, store.GetData(c.expected, true)) << c.currency << ": the keyed row";
         }
+    }
+}
+
+// A repeated package and the upsell search for currencies with and without a map entry, through
+// the whole load: the repeat keeps the first row with a DATA ERROR naming the table and the key.
+TEST_F(AllTables, ARepeatedKeyIsReportedAndTheUpsellSearchReadsOnlyHardCurrencyConversions) {
+    auto read = [](const char* file) {
+        std::stringstream sample;
+        sample << std::ifstream(RepoBlueprints() + "/" + file).rdbuf();
+        return Engine::Json::Parse(sample.str());
+    };
+    Engine::Json::Value store = read("db_StoreData.json");
+    Engine::Json::Value misc = read("db_MiscParams.json");
+    ASSERT_TRUE(store.is_array() && misc.is_array());
+    Engine::Json::Array& rows = store.as_array();
+    const std::size_t sampleRows = rows.size();
+    rows.emplace_back(StoreConversion("Dup", "HardCurrency", "First", 111));
+    rows.emplace_back(StoreConversion("Dup", "HardCurrency", "Second", 222));
+    rows.emplace_back(StoreConversion("Big", "HardCurrency", "Dust", 50));
+    rows.emplace_back(StoreConversion("SmallA", "HardCurrency", "Dust", 10));
+    rows.emplace_back(StoreConversion("SmallB", "HardCurrency", "Dust", 10));
+    rows.emplace_back(StoreConversion("Soft", "SoftCurrency", "Dust", 1));
+    rows.emplace_back(StoreConversion("SoftKeys", "SoftCurrency", "Keys", 1));
+    // A map entry naming a row the store lacks wins over the named conversion row.
+    rows.emplace_back(StoreConversion("Conversion_HC_to_SimTicket", "HardCurrency", "SimTicket", 3));
+    Engine::Json::Object missing;
+    missing["Parameter"] = "Upsell_SimTicket";
+    missing["Value"] = "NoSuchPackage";
+    misc.as_array().emplace_back(std::move(missing));
+    w.UseBlueprintFiles({{"db_StoreData.json", Engine::Json::Write(store)},
+                         {"db_MiscParams.json", Engine::Json::Write(misc)}},
+                        RepoBlueprints());
+    Engine::LogCapture log;
+    ASSERT_TRUE(RunLoad()) << (w.downloader->Messages().empty() ? "" : w.downloader->Messages().back().body);
+
+    StoreDataManager& table = StoreDataManager::Instance();
+    const StoreData* dup = table.GetData("Dup", true);
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ(dup->CurrencyConvertTo, "First");
+    EXPECT_EQ(dup->CurrencyCountTo, 111);
+    EXPECT_EQ(table.GetData(int(sampleRows)), dup);
+    EXPECT_EQ(table.GetDataCount(), int(rows.size())) << "the repeat stays in file order, unkeyed";
+    EXPECT_TRUE(log.Contains("DATA ERROR: " + table.FilePath() + " repeats the key 'Dup'"));
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const auto& line) { return line.message.find("repeats the key") != std::string::npos; }),
+              1)
+        << "the sample data repeats no key: " << [&] {
+               std::string all;
+               for (const auto& line : log.lines) {
+                   if (line.message.find("repeats the key") != std::string::npos) {
+                       all += line.message + "\n";
+                   }
+               }
+               return all;
+           }();
+
+    const struct {
+        const char* currency;
+        const char* expected; // null: none
+    } cases[] = {
+        {"Dust", "SmallA"},                      // the smallest count, the earlier of a tie
+        {"HealthPack", "Conversion_HC_to_HP_1"}, // its map entry
+        {"SimTicket", nullptr},                  // a map entry naming no row
+        {"Keys", nullptr},                       // sold only for soft currency
+        {"Gems", nullptr},                       // sold by nobody
+    };
+    for (const auto& c : cases) {
+        const StoreData* found = MiscParams::Instance().GetUpsellForCurrency(c.currency);
+        EXPECT_EQ(found ? found->ID() : std::string("none"), c.expected ? c.expected : "none") << c.currency;
     }
 }
 
