@@ -218,15 +218,24 @@ void AddAccountRoutes(httplib::Server& http, const ServerOptions& options, Store
             const std::string linked =
                 alias == form.end() ? std::string() : AliasPlayer(store, alias->second);
             std::string player = linked.empty() ? store.Get("account:" + device->second).value_or("") : linked;
-            const bool isNew = player.empty();
-            if (isNew) {
-                int count = 0;
-                const std::string countText = store.Get("accounts:count").value_or("0");
-                std::from_chars(countText.data(), countText.data() + countText.size(), count);
-                player = "P" + std::to_string(++count);
-                store.Put("accounts:count", std::to_string(count));
-                store.Put("account:" + device->second, player);
-                Campaign::SeedIfMissing(store, options, player);
+            bool isNew = false;
+            if (player.empty()) {
+                // Logins are answered on several threads: the count and the device's account are
+                // each taken in one step, so two first logins never share an id, and a device
+                // whose two first logins cross keeps the account the first one made.
+                const std::string count = store.Update("accounts:count", [](const std::optional<std::string>& held) {
+                    long long n = 0;
+                    if (held) {
+                        std::from_chars(held->data(), held->data() + held->size(), n);
+                    }
+                    return std::to_string(n + 1);
+                });
+                const std::string made = "P" + count;
+                player = store.PutIfAbsent("account:" + device->second, made);
+                isNew = player == made;
+                if (isNew) {
+                    Campaign::SeedIfMissing(store, options, player);
+                }
             }
             const std::string token = RandomHex(16);
             const std::int64_t tokenTime = options.clock->NowUnixSeconds();

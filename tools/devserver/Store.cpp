@@ -94,6 +94,10 @@ void Store::Fail(const char* what) {
 
 std::optional<std::string> Store::Get(std::string_view key) {
     std::lock_guard lock(mutex_);
+    return GetLocked(key);
+}
+
+std::optional<std::string> Store::GetLocked(std::string_view key) {
     Statement::ResetOnExit reset{*get_};
     get_->Bind(1, key);
     const int rc = sqlite3_step(get_->stmt);
@@ -110,12 +114,37 @@ std::optional<std::string> Store::Get(std::string_view key) {
 
 void Store::Put(std::string_view key, std::string_view value) {
     std::lock_guard lock(mutex_);
+    PutLocked(key, value);
+}
+
+void Store::PutLocked(std::string_view key, std::string_view value) {
     Statement::ResetOnExit reset{*put_};
     put_->Bind(1, key);
     put_->Bind(2, value);
     if (sqlite3_step(put_->stmt) != SQLITE_DONE) {
         Fail("write");
     }
+}
+
+std::string Store::Update(std::string_view key,
+                          const std::function<std::string(const std::optional<std::string>&)>& change) {
+    std::lock_guard lock(mutex_);
+    // IMMEDIATE takes the write lock at once: another process cannot read the old value between
+    // this read and this write.
+    Exec("BEGIN IMMEDIATE");
+    try {
+        std::string value = change(GetLocked(key));
+        PutLocked(key, value);
+        Exec("COMMIT");
+        return value;
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::string Store::PutIfAbsent(std::string_view key, std::string_view value) {
+    return Update(key, [value](const std::optional<std::string>& held) { return held ? *held : std::string(value); });
 }
 
 void Store::AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) {

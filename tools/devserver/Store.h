@@ -1,6 +1,7 @@
 // The devserver's durable state: one SQLite database, a file or in memory. Every statement is
 // prepared with bound parameters; one connection is shared by the request threads behind a lock.
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +37,13 @@ public:
     // The kv table.
     std::optional<std::string> Get(std::string_view key);
     void Put(std::string_view key, std::string_view value);
+    // Reads the key and writes what change makes of its value (none when absent) in one
+    // transaction under the store's lock, so that request threads (or a second server on the
+    // file) changing it at once never lose an update. Answers the value written.
+    std::string Update(std::string_view key,
+                       const std::function<std::string(const std::optional<std::string>&)>& change);
+    // Writes the value unless the key holds one already; answers the value the key holds after.
+    std::string PutIfAbsent(std::string_view key, std::string_view value);
 
     // The analytics sink: every event of every batch posted, in arrival order.
     struct AnalyticsEvent {
@@ -54,6 +62,9 @@ private:
     struct Statement;
 
     void Exec(const char* sql);
+    // Get and Put for a caller that holds the lock.
+    std::optional<std::string> GetLocked(std::string_view key);
+    void PutLocked(std::string_view key, std::string_view value);
     [[noreturn]] void Fail(const char* what);
 
     std::string path_;
