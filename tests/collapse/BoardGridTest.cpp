@@ -291,7 +291,7 @@ TEST(GridCells, TheCounterLabelShowsAboveOneAndAtOneOrZeroOnlyWhenAsked) {
 // the parked purple while column B's second entry is spent; D4 holds none.
 TEST(BlockPlacement, TheSampleLevelFillsItsCellsInFlatOrder) {
     Engine::Testing::World world;
-    Engine::TextAssets::SetFolder("data/resources");
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
     GXProto::PZGameBoard* board = CollapseTest::MakeBoard();
     board->SetRuleSeed(7);
     board->Setup(Engine::TextAssets::Load("Levels/Level2"));
@@ -453,7 +453,7 @@ TEST(LevelFile, TheWriterGivesTheBoardKeysAndASaveThatWouldNotReadBackIsRefused)
     EXPECT_TRUE(lines[0].starts_with("popup \"Error Saving ")) << lines[0];
 
     EXPECT_FALSE(board->LoadFromFile(file.string()));
-    Engine::TextAssets::SetFolder("data/resources");
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
     EXPECT_TRUE(board->LoadFromResource("Assets/Resources/Levels/Level2.json"));
     Engine::TextAssets::SetFolder("");
     EXPECT_EQ(board->Picture(), "RYBG/BPGY/GBYR/YGR#");

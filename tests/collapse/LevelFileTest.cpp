@@ -200,7 +200,7 @@ namespace {
 
 // The sample levels read as level-board levels.
 TEST(LevelFile, TheSampleLevelsRead) {
-    Engine::TextAssets::SetFolder("data/resources");
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
     const std::optional<std::string> text = Engine::TextAssets::Load("Levels/Level2");
     ASSERT_TRUE(text);
     GXProto::LevelFile level;

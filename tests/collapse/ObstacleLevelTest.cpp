@@ -24,7 +24,7 @@ using namespace GXProto;
 
 TEST(MovingObstacles, ALevelsMovingObstacleStepsAtTheTurnsEndAndTheNextTurnOpens) {
     // Level 5 of the sample data with a moving obstacle of five layers in place of its crate.
-    std::ifstream in("data/resources/Levels/Level5.json");
+    std::ifstream in(QUILLFEN_SOURCE_DIR "/data/resources/Levels/Level5.json");
     ASSERT_TRUE(in) << "run from the source folder";
     std::stringstream text;
     text << in.rdbuf();
