@@ -43,6 +43,12 @@ public:
     virtual void FixAudioMixers(Engine::GameObject* go) = 0;
     // Whether the content downloader exists (downloaded assets such as fonts come with it).
     virtual bool HasContentDownloader() = 0;
+    // The progress (0..1) the asset download screen shows; 0 when there is no such screen.
+    virtual float AssetDownloadProgress() = 0;
+    // Whether content comes from on-demand bundles and none of those present holds the resource.
+    virtual bool IsOnDemandResourceMissing(const std::string& path) = 0;
+    // Every localised asset of the loaded scenes shows the current language's version again.
+    virtual void ReapplyLocalizedAssets() = 0;
 
     // ---- the start-up scene ---------------------------------------------------------------------
     // Brings up the managers the start-up scene needs before anything else: the memory manager,

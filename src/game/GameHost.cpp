@@ -8,14 +8,17 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "content/OrvLODConfigManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/LocalizedAssets.h"
 #include "content/OrvMemoryManager.h"
 #include "content/OrvOBBDownloader.h"
 #include "content/OrvResourceManager.h"
 #include "content/OrvRuntimeLODManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Find.h"
+#include "engine/objects/Runtime.h"
 #include "game/ToastOpenActions.h"
 #include "game/AdvertHooks.h"
 #include "game/PlatformHooks.h"
@@ -79,6 +82,25 @@ public:
     }
     void FixAudioMixers(Engine::GameObject* go) override { OrvResourceManager::FixAudioMixers(go); }
     bool HasContentDownloader() override { return QFAssetBundleDownloader::HasInstance(); }
+    bool IsOnDemandResourceMissing(const std::string& path) override {
+        if (!OrvResourceManager::HasInstance() || !OrvResourceManager::Instance()->IsUsingAssetBundles()) {
+            return false;
+        }
+        OrvAssetBundleManager* bundles = OrvAssetBundleManager::HasInstance() ? OrvAssetBundleManager::Instance() : nullptr;
+        return !bundles || !bundles->GetAssetBundleForResource(OrvResourceManager::FixPath(path));
+    }
+    void ReapplyLocalizedAssets() override {
+        if (!Engine::Runtime::Current()) {
+            return;
+        }
+        for (LocalizedAsset* asset : Engine::FindObjectsOfType<LocalizedAsset>(true)) {
+            asset->LocalizeAsset();
+        }
+    }
+    float AssetDownloadProgress() override {
+        return QFAssetBundleDownloaderUI::HasInstance() ? QFAssetBundleDownloaderUI::Instance()->currentProgress
+                                                        : 0.0f;
+    }
 
     void StartEarlyManagers() override {
         // The memory manager gets an object of its own, outside the shared singleton parent.

@@ -110,6 +110,9 @@ public:
     void UnloadQueuedAssetBundles() override {}
     void FixAudioMixers(Engine::GameObject*) override {}
     bool HasContentDownloader() override { return false; }
+    float AssetDownloadProgress() override { return 0; }
+    bool IsOnDemandResourceMissing(const std::string&) override { return false; }
+    void ReapplyLocalizedAssets() override {}
 
     void StartEarlyManagers() override {}
     // Without the game there is no expansion file to fetch.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/devtools/InitialLoadTimer.h"
 #include "engine/util/Journey.h"
@@ -154,9 +155,44 @@ TEST_F(LoadTimer, FileNameNamesTheRunAndTheReportType) {
         [] { return Engine::DateTime(2026, 1, 5, 9, 7, 30, Engine::DateTimeKind::Utc); });
     Engine::DateTime::SetLocalUtcOffset(Engine::TimeSpan());
     OrvCore::HXSettings::OverrideServerUrl("https://qa-game.example.org/api");
-    const std::string name = Timer().GetFileName(LoadTimerReportType::BattleLoad);
-    EXPECT_EQ(name, "Quillfen_2026_1_5(0907)_qa-game_0__" + Engine::Device::Current().deviceModel +
-                        "_BattleLoad.txt");
+    const Engine::DeviceProfile kept = Engine::Device::Current();
+    const struct {
+        const char* model;
+        const char* name;
+        const char* ending;
+    } cases[] = {
+        {"M", "D", "_qa-game_0__M_D_BattleLoad.txt"},
+        // The device's texts never make a folder or a control character of the file name.
+        {"M/1", "Ann's\\phone\n", "_qa-game_0__M_1_Ann's_phone__BattleLoad.txt"},
+    };
+    for (const auto& c : cases) {
+        Engine::DeviceProfile profile = kept;
+        profile.deviceModel = c.model;
+        profile.deviceName = c.name;
+        Engine::Device::Set(profile);
+        EXPECT_EQ(Timer().GetFileName(LoadTimerReportType::BattleLoad), std::string("Quillfen_2026_1_5(0907)") + c.ending);
+    }
+    Engine::DeviceProfile profile = kept;
+    profile.deviceModel = "M";
+    profile.deviceName = "D";
+    Engine::Device::Set(profile);
+    EXPECT_EQ(Timer().BuildSystemInfo().rfind("M_D\n", 0), 0u);
+    Engine::Device::Set(kept);
+}
+
+// Each record takes the progress the download screen shows at that moment, 0 without the screen.
+TEST_F(LoadTimer, RecordsTakeTheDownloadScreensProgress) {
+    Timer().StoreLoadtimeLocal("LAUNCH", 0.1f, 0.1f, false, LoadTimerReportType::Initial);
+    Engine::GameObject* holder = Engine::GameObject::Create("QFAssetBundleDownloaderUI");
+    auto* screen = holder->AddComponent<QFAssetBundleDownloaderUI>();
+    ASSERT_EQ(QFAssetBundleDownloaderUI::Instance(), screen);
+    screen->currentProgress = 0.4f;
+    Timer().StoreLoadtimeLocal("TABLES", 0.2f, 0.3f, false, LoadTimerReportType::Initial);
+    ASSERT_EQ(Timer().loadTimeInfos.size(), 2u);
+    EXPECT_EQ(Timer().loadTimeInfos[0].progressBar, 0.0f);
+    EXPECT_EQ(Timer().loadTimeInfos[1].progressBar, 0.4f);
+    EXPECT_EQ(Lines(Timer().BuildTable()).at(2).rfind("1\tTABLES\tConnectScene\t0.2\t0.3\t0.4\t", 0), 0u);
+    Engine::Object::DestroyImmediate(holder);
 }
 
 TEST_F(LoadTimer, UploadSendsTheTableAndDropsOnlyWhatItSent) {

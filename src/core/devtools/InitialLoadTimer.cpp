@@ -32,6 +32,16 @@ std::string FailureOf(const Engine::Http::Response& response) {
     return response.status >= 400 ? "HTTP " + std::to_string(response.status) : std::string();
 }
 
+// The device's own texts in the upload's file name: no folder separators, no control characters.
+std::string FileNamePart(std::string text) {
+    for (char& c : text) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '_';
+        }
+    }
+    return text;
+}
+
 bool IsLoopbackHost(std::string_view host) {
     return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
@@ -51,6 +61,7 @@ void InitialLoadTimer::StoreLoadtimeLocal(const std::string& phase_completed, fl
     }
     info.phase_time = phase_time;
     info.total_time = total_time;
+    info.progressBar = OrvCore::GetGameHost().AssetDownloadProgress();
     const Engine::Platform::MemoryFigures memory = Engine::Platform::MemoryUse();
     info.total_reserved_mem = memory.reserved;
     info.total_allocated_mem = memory.allocated;
@@ -85,8 +96,8 @@ std::string InitialLoadTimer::BuildTable() const {
 }
 
 std::string InitialLoadTimer::BuildSystemInfo() const {
-    // The device's own name is personal and stays on the device.
-    std::string text = GetDeviceType() + "\n";
+    // The collector tells two devices of one model apart by the name.
+    std::string text = GetDeviceType() + "_" + GetDeviceName() + "\n";
     for (const auto& [name, value] : Engine::Platform::SystemInfo()) {
         text += name + "\t" + value + "\n";
     }
@@ -95,6 +106,10 @@ std::string InitialLoadTimer::BuildSystemInfo() const {
 
 std::string InitialLoadTimer::GetDeviceType() {
     return Engine::Device::Current().deviceModel;
+}
+
+std::string InitialLoadTimer::GetDeviceName() {
+    return Engine::Device::Current().deviceName;
 }
 
 std::string InitialLoadTimer::GetFileName(LoadTimerReportType reportType) const {
@@ -109,8 +124,8 @@ std::string InitialLoadTimer::GetFileName(LoadTimerReportType reportType) const 
     host = host.substr(0, host.find('.'));
     return Engine::Application::productName() + "_" + stamp + "_" + host + "_" +
            std::to_string(OrvAndroidPlugin::GetManifestVersionCode()) + "_" +
-           OrvAndroidPlugin::GetManifestVersionName() + "_" + GetDeviceType() + "_" +
-           Engine::EnumToString(reportType) + ".txt";
+           OrvAndroidPlugin::GetManifestVersionName() + "_" + FileNamePart(GetDeviceType()) + "_" +
+           FileNamePart(GetDeviceName()) + "_" + Engine::EnumToString(reportType) + ".txt";
 }
 
 void InitialLoadTimer::ResetDict() {

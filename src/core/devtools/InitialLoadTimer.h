@@ -41,6 +41,7 @@ public:
     void SendSystemInfo();
     std::string GetFileName(LoadTimerReportType reportType) const;
     static std::string GetDeviceType();
+    static std::string GetDeviceName();
     void ResetDict();
     // The start-up is over: a new player's (or a logged-out run's) table and the system facts go
     // to the collector; a returning player's records (made before the login told) are dropped.

@@ -249,6 +249,7 @@ bool LoadProfile(const std::string& path) {
         const Json::Object& o = doc.as_object();
         DeviceProfile p;
         ReadMember(o, "deviceModel", p.deviceModel);
+        ReadMember(o, "deviceName", p.deviceName);
         ReadMember(o, "deviceType", p.deviceType);
         ReadMember(o, "graphicsDeviceVendor", p.graphicsDeviceVendor);
         ReadMember(o, "graphicsDeviceName", p.graphicsDeviceName);

@@ -11,6 +11,8 @@ namespace Engine {
 
 struct DeviceProfile {
     std::string deviceModel = "Quillfen Desktop";
+    // The name the owner gave the device.
+    std::string deviceName = "Desktop";
     std::string deviceType = "Desktop";
     std::string graphicsDeviceVendor = "Quillfen";
     std::string graphicsDeviceName = "Headless";
