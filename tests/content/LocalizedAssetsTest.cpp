@@ -74,6 +74,24 @@ protected:
     Engine::SubscriptionToken token{};
 };
 
+// The switch itself re-applies every localised asset of the scenes, inactive ones too.
+TEST_F(LocalizedAsset, ALanguageSwitchReappliesEveryLocalisedAsset) {
+    std::vector<Engine::RawImage*> images;
+    for (const bool active : {true, false}) {
+        Engine::GameObject* go = Engine::GameObject::Create(active ? "Shown" : "Hidden");
+        auto* raw = go->AddComponent<Engine::RawImage>();
+        raw->texture = "title";
+        go->AddComponent<::LocalizedAsset>()->localizeTarget.Reset(raw);
+        images.push_back(raw);
+        go->SetActive(active);
+    }
+    world.Step(1);
+    EXPECT_EQ(images[0]->texture, "title_en");
+    Language::SwitchLanguage(LanguageCode::FR);
+    EXPECT_EQ(images[0]->texture, "title_fr");
+    EXPECT_EQ(images[1]->texture, "title_fr");
+}
+
 TEST_F(LocalizedAsset, ARawImageShowsItsLanguagesTextureFromCreationAndAfterAChange) {
     Language::SwitchLanguage(LanguageCode::FR);
     Engine::GameObject* go = Engine::GameObject::Create("Title");

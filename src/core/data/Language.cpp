@@ -560,6 +560,7 @@ void Language::Switch(LanguageCode code) {
         std::erase_if(s.allEntrySheets, [&s](const auto& entry) { return entry.second.read != s.switches; });
     }
 
+    OrvCore::GetGameHost().ReapplyLocalizedAssets();
     LoadFontAsset(code);
     BroadcastChangedLanguage(code);
 }
@@ -607,10 +608,6 @@ void Language::ReadSheet(const std::string& document) {
         if (!key) {
             continue;
         }
-        // An entry without a text leaves the key missing rather than showing nothing.
-        if (text.empty()) {
-            continue;
-        }
         // The sheets are written with their entities escaped once more than XML needs.
         if (text.find('&') != std::string::npos) {
             ReplaceAll(text, "&apos;", "'");
@@ -653,8 +650,11 @@ void Language::LoadFontAsset(LanguageCode code) {
     if (const LanguageFont* holder = CurrentLangFont(); holder && holder->ServedLanguage() == code) {
         return;
     }
-    Engine::GameObject* font =
-        Engine::Resources::Load("FontAssets/" + LanguageCodeName(s.currentLanguage) + "/FontHolder");
+    const std::string path = "FontAssets/" + LanguageCodeName(s.currentLanguage) + "/FontHolder";
+    // Until the language's font bundle has arrived the texts keep the font they have.
+    Engine::GameObject* font = OrvCore::GetGameHost().IsOnDemandResourceMissing(path)
+                                   ? s.fontObj.Get()
+                                   : Engine::Resources::Load(path);
     s.fontObj.Reset(font);
     s.currentLangFont.Reset(font ? dynamic_cast<Engine::Component*>(font->GetComponent<LanguageFont>())
                                  : nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/FontMaterialHolder.h"
+#include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
@@ -137,21 +138,22 @@ TEST_F(LocalizationTest, TableSheetsTakeOverAndFeedOnlyTheirLanguage) {
 }
 
 // A switch reuses the entries of the language it leaves for the one it reads: whatever their
-// number on either side, only the new sheet's texts are found, a key given twice keeps its later
-// text, and switching back gives the first language's texts again.
+// number on either side, only the new sheet's texts are found, a key given again takes its later
+// text (an empty one too), and switching back gives the first language's texts again.
 TEST_F(LocalizationTest, ASwitchGivesOnlyTheNewSheetsTexts) {
     std::vector<std::pair<std::string, std::string>> many;
     for (int i = 0; i < 50; ++i) {
         many.emplace_back("!!K" + std::to_string(i), "Texte " + std::to_string(i));
     }
     BuiltIn("FR", Sheet(many));
-    BuiltIn("DE", Sheet({{"!!K3", "erst"}, {"!!HELLO", "Hallo"}, {"!!K3", "dann"}, {"!!K3", ""}}));
+    BuiltIn("DE", Sheet({{"!!K3", "erst"}, {"!!HELLO", "Hallo"}, {"!!K3", "dann"}, {"!!K5", "x"}, {"!!K5", ""}}));
     EXPECT_EQ(OrvLocalization::Get("!!BYE"), "Bye");
     ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::FR));
     EXPECT_EQ(OrvLocalization::Get("!!K49"), "Texte 49");
     EXPECT_EQ(OrvLocalization::Get("!!BYE", "fallback"), "fallback");
     ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::DE));
     EXPECT_EQ(OrvLocalization::Get("!!K3"), "dann");
+    EXPECT_EQ(OrvLocalization::Get("!!K5"), "") << "the later, empty text";
     EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "Hallo");
     EXPECT_EQ(OrvLocalization::Get("!!K4", "fallback"), "fallback");
     ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::FR));
@@ -171,9 +173,9 @@ TEST_F(LocalizationTest, EntryTextsAreTrimmedAndUnescapedTwice) {
                        {"!!HELLO", "second"}})}});
     EXPECT_EQ(OrvLocalization::Get("!!LT"), "<b>");
     EXPECT_EQ(OrvLocalization::Get("!!ALL"), "'x' \"y\" &amp; <z>");
-    // An entry without a text is no text: the key stays missing.
-    EXPECT_EQ(OrvLocalization::Get("!!EMPTY"), "!!EMPTY");
-    EXPECT_EQ(OrvLocalization::Get("!!EMPTY", "fallback"), "fallback");
+    // An entry without a text is an empty text, not a missing key.
+    EXPECT_EQ(OrvLocalization::Get("!!EMPTY"), "");
+    EXPECT_EQ(OrvLocalization::Get("!!EMPTY", "fallback"), "");
     EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "second");
 }
 
@@ -205,7 +207,7 @@ TEST_F(LocalizationTest, ABrokenSheetIsReportedAndSkipped) {
 
 // Sheets are mostly read without the XML reader's tree; whatever the form of a sheet, the texts
 // are the ones its tree gives: each entry's first attribute as the key, its whole text trimmed and
-// unescaped once more, the last non-empty text of a key kept.
+// unescaped once more, the last text of a key kept (an empty one too).
 TEST_F(LocalizationTest, EverySheetReadsAsItsXmlTreeGivesIt) {
     const auto fromTree = [](const std::string& sheet) {
         std::map<std::string, std::string> texts;
@@ -216,7 +218,7 @@ TEST_F(LocalizationTest, EverySheetReadsAsItsXmlTreeGivesIt) {
         for (const Engine::Xml::Node& entry : doc.ElementsByName("entry")) {
             const std::optional<std::string> key = entry.FirstAttributeValue();
             std::string text(Engine::Trim(entry.InnerText()));
-            if (!key || text.empty()) {
+            if (!key) {
                 continue;
             }
             for (const auto& [from, to] : {std::pair{"&apos;", "'"}, {"&quot;", "\""}, {"&gt;", ">"}, {"&lt;", "<"},
@@ -428,6 +430,39 @@ TEST_F(LocalizationTest, FontHoldersLoadOnceTheDownloaderExists) {
     ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
     EXPECT_EQ(Language::GetRGXFont(), "FR_Font");
     EXPECT_FALSE(Language::DoesNeedFontAssetODB());
+}
+
+using LanguageSheets = LocalizationTest;
+
+TEST_F(LanguageSheets, AnEmptyEntryStaysEmpty) {
+    TableRows({{"EN_General", "<sheet><entry name=\"K\"></entry><entry name=\"B\">  </entry></sheet>"}});
+    EXPECT_EQ(Language::Get("K"), "");
+    EXPECT_EQ(Language::Get("B"), "") << "blanks trim to an empty text";
+    EXPECT_EQ(Language::Get("Other"), "Other");
+}
+
+// With content from on-demand bundles, a language whose font bundle has not arrived keeps the
+// font holder the texts have.
+TEST_F(LanguageSheets, ASwitchWhoseFontBundleIsAbsentKeepsThePreviousHolder) {
+    for (const char* code : {"FR", "DE"}) {
+        Engine::Resources::RegisterTemplate(std::string("FontAssets/") + code + "/FontHolder", [code] {
+            auto* go = Engine::GameObject::Create("FontHolder");
+            auto* holder = go->AddComponent<FontMaterialHolder>();
+            holder->Language = std::string(code) == "FR" ? LanguageCode::FR : LanguageCode::DE;
+            holder->FontAsset = std::string(code) + "_Font";
+            return go;
+        });
+    }
+    ASSERT_NE(OrvCore::QFAssetBundleDownloader::Instance(), nullptr);
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::FR));
+    ASSERT_EQ(Language::GetRGXFont(), "FR_Font");
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::DE));
+    EXPECT_EQ(Language::GetRGXFont(), "FR_Font") << "no DE bundle: the FR holder stays";
+    EXPECT_EQ(OrvLocalization::Get("!!HELLO"), "Hallo") << "the texts switch all the same";
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::DE));
+    EXPECT_EQ(Language::GetRGXFont(), "DE_Font");
 }
 
 TEST_F(LocalizationTest, NoLanguageAvailable) {
