@@ -214,8 +214,8 @@ void LoadingManager::EndLoad(const TableLoad& load, std::string* log) {
 }
 
 void LoadingManager::InterruptLoadingData() {
+    // The load stays where it stopped, busy, until the restart the stopping message offers.
     interrupted_ = true;
-    isBusy = false;
     if (mLoadAllCo) {
         StopRoutine(mLoadAllCo);
     }

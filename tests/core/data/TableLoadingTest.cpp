@@ -501,7 +501,7 @@ TEST(AllTablesFailures, AnUnreadableTableStopsTheLoadWithRestart) {
         path += c.file;
         EXPECT_FALSE(done) << c.what;
         EXPECT_FALSE(OrvCore::LoadingManager::IsDoneLoading()) << c.what;
-        EXPECT_FALSE(local.loading->isBusy) << c.what;
+        EXPECT_TRUE(local.loading->isBusy) << c.what << ": an interrupted load stays where it stopped";
         ASSERT_EQ(local.MessageBodies(),
                   std::vector<std::string>{"DATA ERROR|Failed to Parse\n" + path + "|Restart"})
             << c.what;
