@@ -43,6 +43,27 @@ TEST(OffsetHue, HuesWrapRoundTheCircleEitherWay) {
     }
 }
 
+// A value or saturation past 1 still gives channels inside 0..1, and so do the operations built on
+// the conversion.
+TEST(HSVToRGB, ChannelsAreClampedToOne) {
+    const struct {
+        float h, s, v;
+        Engine::Color expected;
+    } cases[] = {
+        {0.0f, 0.5f, 2.0f, {1, 1, 1, 1}},
+        {0.0f, 0.0f, 1.5f, {1, 1, 1, 1}},
+        {0.5f, 2.0f, 1.0f, {0, 1, 1, 1}},
+        {1.0f, 1.0f, 1.0f, {1, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        const Engine::Color got = HSVColorUtility::HSVToRGB(c.h, c.s, c.v);
+        EXPECT_FLOAT_EQ(got.r, c.expected.r) << c.h << " " << c.s << " " << c.v;
+        EXPECT_FLOAT_EQ(got.g, c.expected.g) << c.h << " " << c.s << " " << c.v;
+        EXPECT_FLOAT_EQ(got.b, c.expected.b) << c.h << " " << c.s << " " << c.v;
+        EXPECT_FLOAT_EQ(got.a, 1.0f);
+    }
+}
+
 TEST(RandomPitch, APitchLastsAsLongAsTheClipSoundsAtIt) {
     Engine::Testing::World world;
     OrvCore::OrvSoundPlayer::ResetCounts();

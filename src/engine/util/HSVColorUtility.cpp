@@ -76,8 +76,12 @@ Engine::Color HSVColorUtility::colorMatchOnGrayTexture(Engine::Color c, float gr
 }
 
 Engine::Color HSVColorUtility::HSVToRGB(float h, float s, float v, float alpha) {
+    // A value or saturation outside 0..1 (a caller's sum) still gives a colour inside it.
+    const auto clamped = [alpha](float r, float g, float b) {
+        return Engine::Color{Clamp01(r), Clamp01(g), Clamp01(b), alpha};
+    };
     if (s <= 0) {
-        return {v, v, v, alpha};
+        return clamped(v, v, v);
     }
     const float scaled = (h - std::floor(h)) * 6.0f;
     const int sector = int(scaled) % 6;
@@ -85,17 +89,17 @@ Engine::Color HSVColorUtility::HSVToRGB(float h, float s, float v, float alpha) 
     const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
     case 0:
-        return {v, t, p, alpha};
+        return clamped(v, t, p);
     case 1:
-        return {q, v, p, alpha};
+        return clamped(q, v, p);
     case 2:
-        return {p, v, t, alpha};
+        return clamped(p, v, t);
     case 3:
-        return {p, q, v, alpha};
+        return clamped(p, q, v);
     case 4:
-        return {t, p, v, alpha};
+        return clamped(t, p, v);
     default:
-        return {v, p, q, alpha};
+        return clamped(v, p, q);
     }
 }
 
