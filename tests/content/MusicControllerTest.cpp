@@ -435,6 +435,33 @@ TEST_F(MusicStemsFadesDucking, AStemmedPieceSetsAndFadesItsLayersOneByOne) {
     EXPECT_TRUE(Main()->isPlaying());
 }
 
+// The stems start on one instant of the audio clock and, every stemSynchFreq frames, one that has
+// drifted is put back on the first stem's position.
+TEST_F(MusicStemsFadesDucking, StemsStartTogetherAndAreRealignedEveryFewFrames) {
+    music->stemSynchFreq = 4;
+    music->PlayStemmedTrack("Layers", FadeMode::None, -1);
+    Loads();
+    ASSERT_TRUE(music->isStemmedTrackPlaying());
+    Engine::AudioSource* first = music->StemSource(0);
+    Engine::AudioSource* second = music->StemSource(1);
+    ASSERT_TRUE(first && second);
+    world.StepSeconds(0.2f);
+    ASSERT_GT(first->timeSamples(), 0);
+    EXPECT_EQ(second->timeSamples(), first->timeSamples()) << "scheduled on one instant";
+
+    // A stall moves the second stem off; within stemSynchFreq frames it is back in step.
+    second->SetTimeSamples(first->timeSamples() + 5000);
+    ASSERT_NE(second->timeSamples(), first->timeSamples());
+    world.Step(4);
+    EXPECT_EQ(second->timeSamples(), first->timeSamples());
+
+    // Without a frequency nothing re-aligns them.
+    music->stemSynchFreq = 0;
+    second->SetTimeSamples(first->timeSamples() + 5000);
+    world.Step(8);
+    EXPECT_NE(second->timeSamples(), first->timeSamples());
+}
+
 TEST_F(MusicStemsFadesDucking, StemmedPiecesRefuseCrossFadesAndPlayWithoutAMissingStem) {
     music->StartPlayListMusic("A", true, FadeMode::None, -1);
     Loads();

@@ -173,8 +173,18 @@ void OrvMusicController::LateUpdate() {
                 source->volume = stemFadeVol_ * stemVolumes[i];
             }
         }
-        // Every stem starts on the same frame and runs on the same clock, so the periodic
-        // re-alignment to stem 0 has nothing to correct here.
+        // Stems drift apart on a device (a stall, a late buffer); every stemSynchFreq frames they
+        // are put back on stem 0's position.
+        if (stemSynchFreq > 0 && Engine::Time::frameCount() % stemSynchFreq == 0 && !stemAudioSources.empty() &&
+            stemAudioSources[0]) {
+            const int position = stemAudioSources[0]->timeSamples();
+            for (std::size_t i = 1; i < stemAudioSources.size(); ++i) {
+                Engine::AudioSource* source = stemAudioSources[i].Get();
+                if (source && source->timeSamples() != position) {
+                    source->SetTimeSamples(position);
+                }
+            }
+        }
     }
 }
 
@@ -715,7 +725,6 @@ void OrvMusicController::OnStemLoaded(const std::shared_ptr<Engine::Asset>& asse
 }
 
 void OrvMusicController::StartStems(int trackIndex, float delay) {
-    (void)delay; // every stem starts on this frame, together
     if (Engine::AudioSource* main = mAudioSource.Get()) {
         main->Stop();
         main->volume = 0;
@@ -723,13 +732,15 @@ void OrvMusicController::StartStems(int trackIndex, float delay) {
     const bool valid = trackIndex >= 0 && std::size_t(trackIndex) < stemmedTracks.size();
     stemmedTrackIndex_ = trackIndex;
     stemFadeVol_ = 1;
+    // One instant of the audio clock for every stem, so that they start sample-aligned.
+    const double startAt = Engine::AudioSettings::dspTime() + double(delay);
     for (std::size_t i = 0; i < stemVolumes.size(); ++i) {
         stemVolumes[i] = valid && i < stemmedTracks[std::size_t(trackIndex)].stems.size()
                              ? stemmedTracks[std::size_t(trackIndex)].stems[i].startingVolume
                              : 0.0f;
         if (Engine::AudioSource* source = stemAudioSources[i].Get()) {
             source->volume = stemFadeVol_ * stemVolumes[i];
-            source->Play();
+            source->PlayScheduled(startAt);
         }
     }
     isStemmedTrackPlaying_ = true;

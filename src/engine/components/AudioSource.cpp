@@ -2,6 +2,8 @@
 
 #include "engine/objects/Time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Engine {
@@ -38,6 +40,41 @@ void AudioSource::Play() {
     startedAt_ = Time::realtimeSinceStartupAsDouble();
 }
 
+void AudioSource::PlayScheduled(double time) {
+    ++playCount_;
+    playing_ = clip != nullptr;
+    startedAt_ = time;
+}
+
+int AudioSource::timeSamples() const {
+    if (!isPlaying()) {
+        return 0;
+    }
+    const double rate = pitch > 0.0f ? pitch : 1.0f;
+    double played = (Time::realtimeSinceStartupAsDouble() - startedAt_) * rate;
+    if (played <= 0) {
+        return 0;
+    }
+    if (loop && clip->length > 0) {
+        played = std::fmod(played, double(clip->length));
+    }
+    return int(played * clip->frequency);
+}
+
+void AudioSource::SetTimeSamples(int samples) {
+    if (!clip || clip->frequency <= 0) {
+        return;
+    }
+    const double rate = pitch > 0.0f ? pitch : 1.0f;
+    startedAt_ = Time::realtimeSinceStartupAsDouble() - double(samples) / clip->frequency / rate;
+}
+
+namespace AudioSettings {
+double dspTime() {
+    return Time::realtimeSinceStartupAsDouble();
+}
+} // namespace AudioSettings
+
 void AudioSource::Stop() {
     playing_ = false;
 }
@@ -50,7 +87,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& voice) {
 }
 
 float AudioSource::time() const {
-    return isPlaying() ? float(Time::realtimeSinceStartupAsDouble() - startedAt_) : 0.0f;
+    return isPlaying() ? float(std::max(0.0, Time::realtimeSinceStartupAsDouble() - startedAt_)) : 0.0f;
 }
 
 bool AudioSource::isPlaying() const {

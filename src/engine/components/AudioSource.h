@@ -12,6 +12,7 @@ namespace Engine {
 struct AudioClip {
     std::string name;
     float length = 0.0f; // seconds
+    int frequency = 44100; // samples per second
 
     // The run's one clip of that name, made on first use with kDefaultLength (content names its
     // clips; their lengths are not known headless); none for an empty name.
@@ -25,6 +26,11 @@ enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
 
 // Where the scene is heard from. A scene has one enabled listener.
 class AudioListener : public Behaviour {};
+
+namespace AudioSettings {
+// The audio system's clock, in seconds: the real time the sources play by.
+double dspTime();
+} // namespace AudioSettings
 
 class AudioSource : public Behaviour {
 public:
@@ -53,6 +59,13 @@ public:
 
     // Starts the clip from its beginning (a source without a clip counts the request only).
     void Play();
+    // The same, the clip's start put at that instant of the audio clock (AudioSettings::dspTime),
+    // so that sources scheduled for one instant play in step.
+    void PlayScheduled(double time);
+    // The playback position in samples of the clip (within the clip while it loops); 0 before a
+    // scheduled start and when it does not play. Setting it moves the playback there.
+    int timeSamples() const;
+    void SetTimeSamples(int samples);
     void Stop();
     // Starts a voice of any clip that runs to its end on its own: the source's own clip, playing
     // state and playback time do not change.
