@@ -3,6 +3,11 @@
 // score display, the HUD widgets, and the HUD's labels at every phase.
 #include <gtest/gtest.h>
 
+#include "engine/components/ParticleEffect.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "modes/racing/BattleGameZU.h"
+#include "modes/racing/racers/RacingCharacterItem.h"
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -257,6 +262,9 @@ ZUUITurboButton* TurboButton() {
     Engine::GameObject* pip = Engine::GameObject::Create("Pip", go->transform());
     auto* pipScript = pip->AddComponent<ZUUITurboChargePip>();
     pipScript->chargePipImage.Reset(pip->AddComponent<Engine::Image>());
+    pipScript->chargedSprite = Engine::Sprite::Create("PipCharged", {28, 28});
+    pipScript->unChargedSprite = Engine::Sprite::Create("PipEmpty", {28, 28});
+    pipScript->chargeFlash.Reset(pip->AddComponent<Engine::ParticleEffect>());
     pip->SetActive(false);
     button->chargePrefab.Reset(pipScript);
     return button;
@@ -290,20 +298,21 @@ TEST(RaceHud, TurboPipsFanOutAndFillFromTheCharge) {
     world.Step();
     button->Refresh(1.6f / 2.5f, true, kFrame);
     std::vector<float> fills;
-    std::vector<bool> charged;
+    std::vector<std::string> sprites;
     for (const auto& p : button->chargePips) {
         fills.push_back(p->chargePipImage->fillAmount());
-        charged.push_back(p->charged);
+        sprites.push_back(p->chargePipImage->sprite() ? p->chargePipImage->sprite()->name : "none");
     }
     ASSERT_EQ(fills.size(), 3u);
     EXPECT_FLOAT_EQ(fills[0], 1);
     EXPECT_NEAR(fills[1], 0.6f, 1e-5f);
     EXPECT_FLOAT_EQ(fills[2], 0);
-    EXPECT_EQ(charged, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(sprites, (std::vector<std::string>{"PipCharged", "PipEmpty", "PipEmpty"}));
     EXPECT_TRUE(button->activeLook);
     // A rise in charge flashes every pip it reaches; the shown fill moves towards it.
     button->Refresh(2.2f / 2.5f, false, kFrame);
     EXPECT_EQ(button->chargePips[2]->flashes, 1);
+    EXPECT_EQ(button->chargePips[2]->chargeFlash->playCount(), 1) << "the pip's flash effect plays";
     EXPECT_LT(button->currentFill, 2.2f);
     EXPECT_FALSE(button->activeLook);
 }
@@ -498,6 +507,14 @@ TEST(RaceHud, TheMiniMapHasAnIconPerKartAndShowsThePlayersPlacing) {
     EXPECT_EQ(map.allCarIcons[0].Icon.Get(), map.carIcons[0].Get());
     EXPECT_EQ(map.allCarIcons[1].Icon.Get(), map.carIcons[1].Get());
     EXPECT_NE(map.allCarIcons[3].Icon.Get(), map.carIcons[1].Get());
+    // Each icon asks for its racer's race-meter portrait; a racer without a look keeps its icon.
+    ASSERT_EQ(map.portraits.size(), BattleGameZU::racers.size());
+    for (std::size_t i = 0; i < map.portraits.size(); ++i) {
+        const auto& racer = BattleGameZU::racers[i];
+        const SkinVisualData* look = racer ? racer->EquipedSkinVisual : nullptr;
+        const std::string icon = look ? look->PortraitIcon().value_or("") : std::string();
+        EXPECT_EQ(map.portraits[i], icon.empty() ? std::string() : "UI/RaceMeter/" + icon) << i;
+    }
     h.race().StartRace();
     ASSERT_TRUE(StepUntilState(h, RaceState::Racing));
     h.kart(0).SetTravelledDistance(50);

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvLODManager.h"
+#include "content/OrvResourceManager.h"
+#include "engine/components/ParticleEffect.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
@@ -72,9 +75,19 @@ void ZUUIMiniMap::Init() {
         }
         allCarIcons.push_back({cars[i], icon});
     }
+    OrvCore::OrvResourceManager* loader =
+        OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
     for (std::size_t i = 0; i < BattleGameZU::racers.size() && i < allCarIcons.size(); ++i) {
         const auto& racer = BattleGameZU::racers[i];
-        portraits.push_back(std::string(iconPage) + (racer ? racer->ID : std::string()));
+        const SkinVisualData* skin = racer ? racer->EquipedSkinVisual : nullptr;
+        const std::string icon = skin ? skin->PortraitIcon().value_or("") : std::string();
+        // Without a portrait the icon keeps its plain look; the race goes on.
+        portraits.push_back(icon.empty() ? std::string() : std::string(iconPage) + icon);
+        Engine::Image* image = allCarIcons[i].Icon ? allCarIcons[i].Icon->gameObject()->GetComponent<Engine::Image>()
+                                                   : nullptr;
+        if (!icon.empty() && image && loader) {
+            loader->LoadOnDemandLooseTextureToImage(portraits.back(), image);
+        }
     }
 }
 
@@ -130,6 +143,18 @@ void ZUUIMiniMap::Update() {
 void ZUUITurboChargePip::SetChargePipFill(float amount) {
     if (chargePipImage) {
         chargePipImage->SetFillAmount(Engine::Mathf::Clamp01(amount));
+        chargePipImage->SetSprite(amount >= 1 ? chargedSprite : unChargedSprite);
+    }
+}
+
+bool ZUUITurboChargePip::IsCharged() const {
+    return chargePipImage && chargedSprite && chargePipImage->sprite() == chargedSprite;
+}
+
+void ZUUITurboChargePip::PlayChargeGainedFlash() {
+    ++flashes;
+    if (chargeFlash) {
+        chargeFlash->Play();
     }
 }
 
@@ -170,7 +195,6 @@ void ZUUITurboButton::Refresh(float chargeFraction, bool canUse, float dt) {
     for (const auto& pip : chargePips) {
         if (pip) {
             pip->SetChargePipFill(r);
-            pip->charged = r >= 1;
         }
         r = std::max(0.0f, r - 1);
     }
@@ -247,6 +271,9 @@ void ZUUIComboMeter::Step(bool racing, int streak) {
         ScreenParts::SetLabel(ComboLabelNumber, "x" + std::to_string(streak));
         StopAndReset(ComboBreakTween);
         Play(ComboIncreaseTween);
+        if (ComboParticles) {
+            ComboParticles->Play();
+        }
         ++increases;
     } else if (streak == 0 && mLastCombo > 0) {
         StopAndReset(ComboIncreaseTween);
@@ -260,6 +287,75 @@ void ZUUIComboMeter::Update() {
     ZUProto::RacingGame* race = Race();
     ZUProto::RacingGameVehicle* player = Player();
     Step(race && race->GetRaceState() == RaceState::Racing, player ? player->ComboStreak : 0);
+}
+
+// ---- speedometer ---------------------------------------------------------------------------------
+
+void ZUUISpeedometerTierBar::Init(float width, float height, float min, float max) {
+    minSpeed = min;
+    maxSpeed = max;
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform())) {
+        rect->SetSizeDelta({width, height});
+    }
+}
+
+void ZUUISpeedometerTierBar::SetFill(float speed, Engine::Color fillColor, Engine::Color bgColor) {
+    if (fillBar) {
+        fillBar->SetFillAmount(maxSpeed > minSpeed ? Engine::Mathf::Clamp01((speed - minSpeed) / (maxSpeed - minSpeed))
+                                                   : 0.0f);
+        fillBar->SetColor(fillColor);
+    }
+    if (fillBG) {
+        fillBG->SetColor(bgColor);
+    }
+}
+
+void ZUUISpeedometer::ClearTierBars() {
+    for (const auto& bar : tierBars) {
+        if (bar) {
+            Engine::Object::DestroyImmediate(bar->gameObject());
+        }
+    }
+    tierBars.clear();
+}
+
+void ZUUISpeedometer::Init(const std::vector<float>& speedTiers) {
+    ClearTierBars();
+    if (speedTiers.empty() || !speedTierBarPrefab) {
+        return;
+    }
+    const float top = speedTiers.back();
+    const auto* own = dynamic_cast<const Engine::RectTransform*>(transform());
+    const float height = own ? own->rect().height : 0.0f;
+    Engine::Transform* parent = speedTierBarParent ? speedTierBarParent.Get() : transform();
+    const std::size_t count = speedTiers.size();
+    float used = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        // A top tier of 0 or less has no scale: every bar is 0 wide.
+        float width = 0;
+        if (top > 0) {
+            width = i + 1 == count ? totalBarWidth - used : speedTiers[i] / top * totalBarWidth - used;
+        }
+        used += width;
+        const float share = count > 1 ? float(i) / float(count - 1) : 1.0f;
+        Engine::GameObject* copy = Engine::Instantiate(speedTierBarPrefab->gameObject(), parent);
+        copy->SetActive(true);
+        auto* bar = copy->GetComponent<ZUUISpeedometerTierBar>();
+        bar->Init(width, height * (minTierBarHeightPercent + share * (1 - minTierBarHeightPercent)),
+                  i == 0 ? 0.0f : speedTiers[i - 1], speedTiers[i]);
+        tierBars.emplace_back(bar);
+    }
+}
+
+void ZUUISpeedometer::UpdateSpeed(float speed, float currentTopSpeed, float topSpeed, int currentTier) {
+    (void)currentTopSpeed;
+    (void)topSpeed;
+    for (std::size_t i = 0; i < tierBars.size(); ++i) {
+        if (tierBars[i]) {
+            tierBars[i]->SetFill(speed, speedTierFillColor,
+                                 int(i) > currentTier ? lockedSpeedTierColor : unlockedSpeedTierColor);
+        }
+    }
 }
 
 // ---- skill callouts ------------------------------------------------------------------------------

@@ -4,11 +4,13 @@
 // before the start, the steering input, and the score display with its popup.
 #pragma once
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -17,6 +19,8 @@
 namespace Engine {
 class GameObject;
 class Image;
+class Sprite;
+class Transform;
 class RectTransform;
 class TextLabel;
 } // namespace Engine
@@ -41,7 +45,8 @@ public:
     std::vector<Engine::Ref<UITweenController>> placementTweens;
     std::vector<CarIcon> allCarIcons;
     int lastPlayerPlacement = -1;
-    // The portrait each icon asked for ("UI/RaceMeter/" + the skin's icon).
+    // The portrait each icon asked for ("UI/RaceMeter/" + the equipped skin's portrait icon; empty
+    // for a racer without one, whose icon stays as it is).
     std::vector<std::string> portraits;
 
     void Awake() override;
@@ -53,12 +58,16 @@ public:
 class ZUUITurboChargePip : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Image> chargePipImage;
-    bool charged = false;
+    std::shared_ptr<Engine::Sprite> chargedSprite, unChargedSprite;
+    Engine::Ref<Engine::ParticleEffect> chargeFlash;
     bool fullChargeEffect = false;
     int flashes = 0;
+    // The fill and, full or not, the pip's sprite.
     void SetChargePipFill(float amount);
     void SetFullChargeEffect(bool full) { fullChargeEffect = full; }
-    void PlayChargeGainedFlash() { ++flashes; }
+    void PlayChargeGainedFlash();
+    // Whether the pip shows its charged sprite.
+    bool IsCharged() const;
 };
 
 class ZUUITurboButton : public Engine::Behaviour {
@@ -97,10 +106,39 @@ public:
     void LateUpdate() override;
 };
 
+// A speed read-out in tiers: one bar per speed tier, each filling over its tier's range, those
+// above the racer's tier drawn locked. The race HUD does not use it.
+class ZUUISpeedometerTierBar : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Image> fillBar, fillBG;
+    float minSpeed = 0, maxSpeed = 0;
+    void Init(float width, float height, float min, float max);
+    void SetFill(float speed, Engine::Color fillColor, Engine::Color bgColor);
+};
+
+class ZUUISpeedometer : public Engine::Behaviour {
+public:
+    Engine::Ref<ZUUISpeedometerTierBar> speedTierBarPrefab;
+    Engine::Ref<Engine::Transform> speedTierBarParent;
+    float minTierBarHeightPercent = 0.5f;
+    float totalBarWidth = 100;
+    Engine::Color unlockedSpeedTierColor = Engine::Color::black();
+    Engine::Color lockedSpeedTierColor = Engine::Color::black();
+    Engine::Color speedTierFillColor = Engine::Color::red();
+    std::vector<Engine::Ref<ZUUISpeedometerTierBar>> tierBars;
+
+    void Init(const std::vector<float>& speedTiers);
+    void ClearTierBars();
+    void UpdateSpeed(float speed, float currentTopSpeed, float topSpeed, int currentTier);
+};
+
+class ZUUITachometer : public Engine::Behaviour {};
+
 class ZUUIComboMeter : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> ComboLabelNumber, ComboLabelText;
     Engine::Ref<UITweenController> ComboIncreaseTween, ComboBreakTween;
+    Engine::Ref<Engine::ParticleEffect> ComboParticles;
     int mLastCombo = 0;
     int increases = 0, breaks = 0;
     void Awake() override;
