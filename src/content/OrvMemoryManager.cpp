@@ -3,12 +3,35 @@
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/LowMemory.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 
 namespace OrvCore {
 
+void OrvMemoryManager::Awake() {
+    OrvSingleton<OrvMemoryManager>::Awake();
+    // The host's low-memory report reaches the manager that frees memory.
+    if (!lowMemoryToken_ && the_instance.Get() == this) {
+        Engine::Ref<OrvMemoryManager> self(this);
+        lowMemoryToken_ = Engine::LowMemory::reported().Subscribe([self](const std::string& message) {
+            if (self) {
+                self->applicationDidReceiveMemoryWarning(message);
+            }
+        });
+    }
+}
+
 void OrvMemoryManager::Start() {
     gameObject()->name = "OrvMemoryManager";
+}
+
+void OrvMemoryManager::OnDestroy() {
+    if (lowMemoryToken_) {
+        Engine::LowMemory::reported().Unsubscribe(lowMemoryToken_);
+        lowMemoryToken_ = 0;
+    }
+    OrvSingleton<OrvMemoryManager>::OnDestroy();
 }
 
 void OrvMemoryManager::UnloadUnusedAssetsAsync(const std::string& log) {
@@ -17,13 +40,16 @@ void OrvMemoryManager::UnloadUnusedAssetsAsync(const std::string& log) {
 
 void OrvMemoryManager::applicationDidReceiveMemoryWarning(const std::string& msg) {
     Engine::Debug::Log("applicationDidReceiveMemoryWarning " + msg);
+    Engine::Journey::Log("memory warning");
     if (!busy_) {
         UnloadUnusedAssetsAsync();
     }
 }
 
 Engine::Routine OrvMemoryManager::UnloadUnusedAssetsCoroutine(std::string log) {
-    Engine::Debug::Log("UnloadUnusedAssets requested by " + (log.empty() ? gameObject()->name : log));
+    const std::string requester = log.empty() ? gameObject()->name : log;
+    Engine::Debug::Log("UnloadUnusedAssets requested by " + requester);
+    Engine::Journey::Log("memory unload " + requester);
     if (busy_) {
         co_return;
     }

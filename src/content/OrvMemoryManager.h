@@ -1,6 +1,7 @@
 // Frees memory on request and when the platform reports low memory: releases the queued bundles
 // and what nothing uses any more. While it works, new tracked loads wait.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "core/Singleton.h"
@@ -17,10 +18,13 @@ public:
     // Unload routines that ran to the end, for tests.
     int completedUnloads() const { return completed_; }
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     bool busy_ = false;
+    std::uint64_t lowMemoryToken_ = 0;
     int completed_ = 0;
 };
 

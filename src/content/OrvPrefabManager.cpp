@@ -1,3 +1,4 @@
+#include "content/SpriteAtlasHandler.h"
 #include "content/OrvPrefabManager.h"
 
 #include "content/AnimationPackages.h"
@@ -154,6 +155,7 @@ void RegisterContentComponentTypes() {
         .Field("prefabEulerAngles", &OrvPrefab::prefabEulerAngles);
     RegisterPackageComponentTypes();
     RegisterLocalizedAssetTypes();
+    SpriteAtlasHandler::RegisterWithEngine();
 }
 
 } // namespace OrvCore

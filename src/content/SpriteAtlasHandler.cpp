@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "engine/objects/Runtime.h"
+#include "engine/ui/SpriteAtlasRequests.h"
 
 std::string SpriteAtlasHandler::AtlasTagForDevice(std::string tag) {
     if (!Engine::Runtime::Current()) {
@@ -24,6 +25,15 @@ std::string SpriteAtlasHandler::AtlasTagForDevice(std::string tag) {
         tag.replace(at, from.size(), to);
     }
     return tag;
+}
+
+void SpriteAtlasHandler::RegisterWithEngine() {
+    static const bool registered = [] {
+        Engine::SpriteAtlasRequests::atlasRequested().Subscribe(
+            [](const std::string& tag, AtlasAction action) { AtlasRequested(tag, std::move(action)); });
+        return true;
+    }();
+    (void)registered;
 }
 
 void SpriteAtlasHandler::AtlasRequested(const std::string& tag, AtlasAction atlasAction) {

@@ -15,6 +15,8 @@ public:
     // The request is left unanswered when art does not come from bundles or the common bundle is
     // not loaded.
     static void AtlasRequested(const std::string& tag, AtlasAction atlasAction);
+    // Answers the engine's requests for unpacked atlases from now on; once, whatever the calls.
+    static void RegisterWithEngine();
     static void ExecuteAtlasAction(const AtlasAction& atlasAction,
                                    std::shared_ptr<Engine::SpriteAtlasAsset> atlas);
     // The atlas name asked for on this device.

@@ -1,6 +1,11 @@
+#include <string>
+#include <vector>
+
 #include "content/ContentServer.h"
 #include "content/ContentTesting.h"
 #include "content/OrvMemoryManager.h"
+#include "engine/platform/LowMemory.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
 
@@ -164,6 +169,27 @@ TEST_F(ResourceManager, LoadsWaitWhileMemoryIsFreedAndFreeingWaitsForReadingLoad
     ASSERT_TRUE(Pump(world, [&] { return !memory->busy(); }));
     EXPECT_EQ(memory->completedUnloads(), 2) << "a second request while busy ends at once";
     EXPECT_TRUE(log.Contains("second"));
+}
+
+// The host's low-memory report reaches the memory manager, which frees memory unless it is at it
+// already.
+TEST_F(ResourceManager, ALowMemoryReportFreesMemoryOnceAtATime) {
+    auto* memory = OrvMemoryManager::Instance();
+    world.Step();
+    std::vector<std::string> journey;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.rfind("memory ", 0) == 0) {
+            journey.push_back(line);
+        }
+    });
+    const int before = memory->completedUnloads();
+    Engine::LowMemory::Send("low");
+    EXPECT_TRUE(memory->busy());
+    Engine::LowMemory::Send("still low");
+    ASSERT_TRUE(Pump(world, [&] { return !memory->busy(); }));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(memory->completedUnloads(), before + 1) << "the report while busy starts none";
+    EXPECT_EQ(journey, (std::vector<std::string>{"memory warning", "memory unload OrvMemoryManager", "memory warning"}));
 }
 
 TEST_F(ResourceManager, StoppedLoadsCallNothingBackOrKeepTheUnloaderAway) {

@@ -9,11 +9,13 @@
 #include "content/ContentTesting.h"
 #include "content/OrvLODConfigManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/OrvPrefabManager.h"
 #include "content/SpriteAtlasHandler.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/platform/Bundle.h"
 #include "engine/platform/Device.h"
+#include "engine/ui/SpriteAtlasRequests.h"
 
 namespace {
 
@@ -65,6 +67,31 @@ TEST_F(SpriteAtlasHandlerTest, ALowDeviceGetsTheLowAtlasFromTheCommonBundle) {
     EXPECT_EQ(Ask("IconsHigh"), "iconslow");
     // Every occurrence of the suffix is swapped.
     EXPECT_EQ(SpriteAtlasHandler::AtlasTagForDevice("HighIconsHigh"), "LowIconsLow");
+    OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
+}
+
+// The engine's request for an unpacked atlas reaches the handler, once however often the content's
+// types are registered; a packed atlas raises no request.
+TEST_F(SpriteAtlasHandlerTest, TheEnginesRequestForAnUnpackedAtlasIsAnsweredOnce) {
+    Device(false);
+    OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(true, true);
+    LoadCommon();
+    OrvCore::RegisterContentComponentTypes();
+    SpriteAtlasHandler::RegisterWithEngine();
+    int answers = 0;
+    std::string got;
+    const auto ask = [&](const std::string& tag) {
+        return Engine::SpriteAtlasRequests::Request(tag, [&](std::shared_ptr<Engine::SpriteAtlasAsset> atlas) {
+            ++answers;
+            got = atlas ? atlas->name : "none";
+        });
+    };
+    EXPECT_TRUE(ask("IconsHigh"));
+    EXPECT_EQ(answers, 1) << "one handler answers";
+    EXPECT_EQ(got, "iconshigh");
+    Engine::SpriteAtlasRequests::RegisterPacked("Packed");
+    EXPECT_FALSE(ask("Packed"));
+    EXPECT_EQ(answers, 1);
     OrvCore::OrvAssetBundleManager::Instance()->UnloadAllAssetBundles();
 }
 

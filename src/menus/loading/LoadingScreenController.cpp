@@ -7,6 +7,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/visuals/packages/CharacterPackages.h"
+#include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/OrvLogger.h"
 #include "core/OrvSceneManager.h"
@@ -234,11 +235,18 @@ void LoadingScreenController::PrintLoadingScreenState() const {
 }
 
 void LoadingScreenController::LoadLevelForLowEnd() {
+    // What the scene being left held goes before the next one loads.
+    if (OrvCore::OrvMemoryManager* memory = OrvCore::OrvMemoryManager::Instance()) {
+        memory->UnloadUnusedAssetsAsync();
+    }
     OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
     OrvSceneManager::Instance()->LoadLevel(flow->GetNameFromScene(flow->GetCurrentScene()).value_or(""));
 }
 
 void LoadingScreenController::LoadBattleSceneDirectly() {
+    if (OrvCore::OrvMemoryManager* memory = OrvCore::OrvMemoryManager::Instance()) {
+        memory->UnloadUnusedAssetsAsync();
+    }
     OrvCore::SceneFlowManager::Instance()->LoadBattleScene(true, false);
 }
 

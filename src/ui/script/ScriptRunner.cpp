@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/platform/LowMemory.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsQueries.h"
@@ -213,7 +214,7 @@ std::optional<std::vector<Step>> Parse(std::string_view script, std::string* err
                 what.remove_suffix(1);
             }
             step.text = std::string(what);
-            ok = step.text == "pause" || step.text == "resume";
+            ok = step.text == "pause" || step.text == "resume" || step.text == "memory";
         } else if (word == "dev") {
             step.kind = Step::Kind::Dev;
             ok = Quoted(rest, step.text) && Blank(rest);
@@ -608,7 +609,9 @@ ScriptRunner::Status ScriptRunner::Advance() {
         done = true;
         break;
     case Step::Kind::App:
-        if (Engine::Runtime* runtime = Engine::Runtime::Current()) {
+        if (step.text == "memory") {
+            Engine::LowMemory::Send("the device is low on memory");
+        } else if (Engine::Runtime* runtime = Engine::Runtime::Current()) {
             runtime->SendApplicationPause(step.text == "pause");
         }
         done = true;
