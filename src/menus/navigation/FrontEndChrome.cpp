@@ -113,6 +113,11 @@ public:
     bool HasTutorial() override { return TutorialController::HasInstance(); }
     bool IsFirstRunTutorialComplete() override { return TutorialController::IsFTUEComplete(); }
     bool IsAnyTutorialActive() override { return TutorialController::IsAnyTutorialActive(); }
+    void KeepTouchableDuringTutorial(Engine::GameObject* object) override {
+        if (object && TutorialController::HasInstance()) {
+            TutorialController::ColliderRestrictionList.emplace_back(object);
+        }
+    }
 };
 
 } // namespace

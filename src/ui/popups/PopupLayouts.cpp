@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "ui/input/SubmitInputFieldRGX.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -220,10 +221,11 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     popup->TogglePanel.Reset(toggles);
 
     Engine::GameObject* input = Box("Input", content->transform(), {0, 0}, {840, 300});
-    auto field = [&](const char* name, Engine::Vector2 at, Engine::TextLabel** placeholderOut) {
+    // The first field reports the keyboard's done key, which confirms a popup of one field.
+    auto field = [&](const char* name, Engine::Vector2 at, Engine::TextLabel** placeholderOut, bool submits) {
         Engine::GameObject* go = Box(name, input->transform(), at, {800, 110});
         Paint(go, Engine::Color(0.9f, 0.9f, 0.9f), "UI_InputField");
-        auto* f = go->AddComponent<Engine::InputField>();
+        Engine::InputField* f = submits ? go->AddComponent<SubmitInputFieldRGX>() : go->AddComponent<Engine::InputField>();
         auto* text = Label(Fill(std::string(name) + "Text", go->transform()), "", 40);
         text->SetColor(Engine::Color::black());
         f->textComponent.Reset(text);
@@ -235,8 +237,8 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     };
     Engine::TextLabel* placeholder1 = nullptr;
     Engine::TextLabel* placeholder2 = nullptr;
-    popup->InputField.Reset(field("InputField", {0, 70}, &placeholder1));
-    popup->SecondaryInputField.Reset(field("SecondaryInputField", {0, -70}, &placeholder2));
+    popup->InputField.Reset(field("InputField", {0, 70}, &placeholder1, true));
+    popup->SecondaryInputField.Reset(field("SecondaryInputField", {0, -70}, &placeholder2, false));
     popup->NameInputText.Reset(placeholder1);
     popup->InputField_DefaultText2.Reset(placeholder2);
     popup->Input.Reset(input);

@@ -19,6 +19,7 @@
 #include "engine/util/Log.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
+#include "ui/input/SubmitInputFieldRGX.h"
 #include "ui/input/TutorialOverlayMarker.h"
 #include "ui/UIAssets.h"
 #include "ui/popups/PopupFrameController.h"
@@ -100,6 +101,11 @@ void SimplePopupController::ShowMessage(const std::string& title, const std::str
 }
 
 void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
+                                        const CustomDataObject& customData) {
+    ShowMessage(title, body, nullptr, L("!!BUTTON_OK"), PopupPriority::Normal, false, false, nullptr, customData);
+}
+
+void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
                                         PopupButtonCallback callback, PopupPriority priority,
                                         bool ignoreBackButton) {
     ShowMessage(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton);
@@ -116,8 +122,16 @@ void SimplePopupController::ShowMessage(const std::string& title, const std::str
 
 void SimplePopupController::QueueMessage(const std::string& title, const std::string& body,
                                          PopupButtonCallback callback, PopupPriority priority,
-                                         bool ignoreBackButton) {
-    SetMessageData(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton);
+                                         bool ignoreBackButton, std::any customData) {
+    QueueMessage(title, body, std::move(callback), L("!!BUTTON_OK"), priority, ignoreBackButton,
+                 std::move(customData));
+}
+
+void SimplePopupController::QueueMessage(const std::string& title, const std::string& body,
+                                         PopupButtonCallback callback, const std::string& buttonText,
+                                         PopupPriority priority, bool ignoreBackButton, std::any customData) {
+    SetMessageData(title, body, std::move(callback), buttonText, priority, ignoreBackButton, false, nullptr,
+                   std::move(customData));
     ++mRaisePopup;
 }
 
@@ -221,6 +235,10 @@ void SimplePopupController::ShowInputNoCancel(const std::string& title, PopupBut
     data->primaryInputConfig = std::move(primaryInputConfig);
     Append(data);
     RaisePopUp();
+    // A tutorial that restricts touches leaves this popup's OK touchable: it must be answered.
+    if (OkButton) {
+        ScreenChrome::Current().KeepTouchableDuringTutorial(OkButton->gameObject());
+    }
 }
 
 Engine::Routine SimplePopupController::AfterTutorial(std::string title, std::function<void()> show) {
@@ -369,10 +387,9 @@ void SimplePopupController::RaisePopUp() {
     Show(CellPanel_Root, false);
     PopupHandle next = GetHighestPriorityPopupData();
     if (!next) {
-        // The back key stays with a popup that is still on screen; it is released only when none is.
-        if (mCurrentPriority == PopupPriority::None) {
-            BindBackKey(false);
-        }
+        // Also while a popup stays on screen: a request that could not outrank it takes the back
+        // key from it.
+        BindBackKey(false);
         return;
     }
     if (mCurrentPriority != PopupPriority::None && next->Priority > mCurrentPriority) {
@@ -472,6 +489,18 @@ void SimplePopupController::Fill(PopupData& data) {
         Show(SecondaryInputField, data.secondaryInputConfig.has_value());
         if (data.secondaryInputConfig) {
             ApplyConfig(SecondaryInputField.Get(), data.secondaryInputConfig);
+        }
+        // The keyboard's done key confirms a popup of one field; an earlier popup's listener goes.
+        if (auto* submit = dynamic_cast<SubmitInputFieldRGX*>(InputField.Get())) {
+            submit->onKeyboardDone().Clear();
+            if (!data.secondaryInputConfig) {
+                Engine::Ref<SimplePopupController> self(this);
+                submit->onKeyboardDone().Subscribe([self] {
+                    if (self) {
+                        self->OnInputSubmit();
+                    }
+                });
+            }
         }
         break;
     case PopupType::InputNoCancel:

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -153,6 +154,17 @@ public:
 
     // --- requests ---------------------------------------------------------------------------------
     void ShowMessage(const std::string& title, const std::string& body);
+    // The same with the images of customData.
+    void ShowMessage(const std::string& title, const std::string& body, const CustomDataObject& customData);
+    // The error sound first when asked (a bool only: a callback never reads as one).
+    template <class B, std::enable_if_t<std::is_same_v<B, bool>, int> = 0>
+    void ShowMessage(const std::string& title, const std::string& body, B playErrorSound,
+                     const CustomDataObject& customData = {}) {
+        if (playErrorSound) {
+            PlayErrorSound();
+        }
+        ShowMessage(title, body, customData);
+    }
     void ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
                      PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false);
     void ShowMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
@@ -161,7 +173,10 @@ public:
                      PopupButtonCallback closeCallback = nullptr, std::any customData = {});
     void QueueMessage(const std::string& title, const std::string& body,
                       PopupButtonCallback callback = nullptr, PopupPriority priority = PopupPriority::Normal,
-                      bool ignoreBackButton = false);
+                      bool ignoreBackButton = false, std::any customData = {});
+    void QueueMessage(const std::string& title, const std::string& body, PopupButtonCallback callback,
+                      const std::string& buttonText, PopupPriority priority = PopupPriority::Normal,
+                      bool ignoreBackButton = false, std::any customData = {});
     PopupHandle SetMessageData(const std::string& title, const std::string& body,
                                PopupButtonCallback callback, const std::string& buttonText,
                                PopupPriority priority = PopupPriority::Normal, bool ignoreBackButton = false,

@@ -8,6 +8,10 @@
 
 #include "core/features/MenuType.h"
 
+namespace Engine {
+class GameObject;
+}
+
 class ScreenChrome {
 public:
     virtual ~ScreenChrome() = default;
@@ -77,4 +81,6 @@ public:
     // Whether the first-run tutorial is over; it is when there is no tutorial.
     virtual bool IsFirstRunTutorialComplete() { return true; }
     virtual bool IsAnyTutorialActive() { return false; }
+    // The object stays touchable while a tutorial restricts touches; nothing without a tutorial.
+    virtual void KeepTouchableDuringTutorial(Engine::GameObject* object) { (void)object; }
 };

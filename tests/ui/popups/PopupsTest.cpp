@@ -5,8 +5,16 @@
 #include "engine/util/Journey.h"
 #include "ui/screens/ScreensFixture.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/ScreenCapture.h"
+#include "ui/input/SubmitInputFieldRGX.h"
+#include "ui/popups/SimplePopupInputFieldValidator.h"
 #include "ui/script/ScriptRunner.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
+
+#include <algorithm>
 
 using namespace ScreensTest;
 using OrvCore::PopupPriority;
@@ -50,18 +58,23 @@ TEST_F(Popups, AHigherPriorityPreemptsAndThePreemptedPopupReturnsFirst) {
                                                               "popup \"Choose\"", "popup \"Later\""}));
 }
 
-TEST_F(Popups, TheBackKeyStaysWithThePopupOnScreen) {
+// A request that cannot outrank the popup on screen takes the back key from it: the key then
+// reaches no popup until one is raised again.
+TEST_F(Popups, ARequestWaitingBehindThePopupOnScreenTakesTheBackKeyFromIt) {
     std::vector<std::string> closed;
     popups->ShowMessage("First", "one", [&] { closed.push_back("First"); });
+    EXPECT_FALSE(back->backCalls().empty()) << "the first popup answers the key";
     popups->ShowMessage("Second", "two", [&] { closed.push_back("Second"); });
+    const auto held = std::count_if(back->backCalls().begin(), back->backCalls().end(),
+                                    [&](const auto& call) { return call.target == popups; });
+    EXPECT_EQ(held, 0) << "the back manager holds no action of the popups";
     PressBack();
+    EXPECT_TRUE(closed.empty());
+    EXPECT_EQ(Shown(), "First");
+    EXPECT_TRUE(TapLabel("!!BUTTON_OK"));
+    Frames(2);
     EXPECT_EQ(closed, std::vector<std::string>{"First"});
     EXPECT_EQ(Shown(), "Second");
-    PressBack(); // the popup raised from the first one's close answers the key too
-    EXPECT_EQ(closed, (std::vector<std::string>{"First", "Second"}));
-    EXPECT_EQ(Shown(), "");
-    // With nothing on screen the key no longer reaches the popups.
-    EXPECT_TRUE(back->backCalls().empty());
 }
 
 TEST_F(Popups, TheBackKeyAnswersAPromptWithNoAndAClosablePopupWithClose) {
@@ -310,6 +323,57 @@ TEST_F(Popups, AnUnlockedStepWaitsForTheInputLockAndNamesAHeldCount) {
                   *c.failure ? UIScript::ScriptRunner::Status::Failed : UIScript::ScriptRunner::Status::Done);
     }
     InputLock::ForceUnlock();
+}
+
+class PopupInputs : public Popups {};
+
+// The keyboard's done key confirms a popup of one field, not one of two; a layout's continue
+// button is on only while every shown field holds some text.
+TEST_F(PopupInputs, KeyboardDoneConfirmsOneFieldAndTheValidatorWantsEveryShownFieldFilled) {
+    auto* submit = dynamic_cast<SubmitInputFieldRGX*>(popups->InputField.Get());
+    ASSERT_NE(submit, nullptr) << "the layout's first field reports the done key";
+    for (const bool twoFields : {false, true}) {
+        SCOPED_TRACE(twoFields ? "two fields" : "one field");
+        int confirmed = 0;
+        popups->ShowInput("Name", [&] { ++confirmed; }, nullptr, PopupPriority::Normal, std::nullopt, std::nullopt,
+                          std::nullopt,
+                          twoFields ? std::optional<OrvCore::InputFieldConfig>(OrvCore::InputFieldConfig{})
+                                    : std::nullopt);
+        Frames();
+        submit->onKeyboardDone().Invoke();
+        Frames(3);
+        EXPECT_EQ(confirmed, twoFields ? 0 : 1);
+        EXPECT_EQ(Shown(), twoFields ? "Name" : "");
+        if (twoFields) {
+            EXPECT_TRUE(TapLabel("!!BUTTON_CANCEL"));
+            Frames(3);
+        }
+    }
+
+    Engine::GameObject* layout = Engine::GameObject::Create("InputLayout");
+    auto* validator = layout->AddComponent<SimplePopupInputFieldValidator>();
+    auto* button = Engine::GameObject::Create("Continue", layout->transform())->AddComponent<UIButtonArt>();
+    validator->continueButton.Reset(button);
+    Frames();
+    EXPECT_TRUE(button->isInteractive) << "no field: continue";
+    std::vector<Engine::InputField*> fields;
+    for (const char* name : {"A", "B", "Hidden"}) {
+        auto* field = Engine::GameObject::Create(name, layout->transform())->AddComponent<Engine::InputField>();
+        validator->inputFields.emplace_back(field);
+        fields.push_back(field);
+    }
+    fields[2]->gameObject()->SetActive(false); // empty, but not shown
+    const struct {
+        const char* a;
+        const char* b;
+        bool on;
+    } cases[] = {{"a", " ", false}, {"a", "", false}, {"", "b", false}, {"a", "b", true}};
+    for (const auto& c : cases) {
+        fields[0]->SetText(c.a);
+        fields[1]->SetText(c.b);
+        Frames();
+        EXPECT_EQ(button->isInteractive, c.on) << "'" << c.a << "' '" << c.b << "'";
+    }
 }
 
 TEST(ScriptParse, RefusesLinesThatAreNotSteps) {
