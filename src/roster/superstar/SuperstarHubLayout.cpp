@@ -93,6 +93,9 @@ GameplayStatsDisplayScript* StatList(Engine::Transform* parent, Engine::Vector2 
     item->statNameText.Reset(LabelAt("Name", nameGroup->transform(), {0, 0}, {300, 44}, 28));
     item->statAmtText.Reset(LabelAt("Amount", row->transform(), {105, 0}, {90, 44}, 28));
     item->statDeltaText.Reset(LabelAt("Delta", row->transform(), {195, 0}, {90, 44}, 28));
+    // A tap on the row tells what the stat does.
+    row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(item, "OnClick");
+    item->toolTipRoot.Reset(row);
     row->SetActive(false);
     list->statItem.Reset(item);
     list->containerObject.Reset(container);

@@ -14,12 +14,15 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "support/TableRows.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace {
 
@@ -101,6 +104,31 @@ TEST(GameplayStatsWeaponLines, EachEquippedPartOnAShownStatAddsOneLine) {
     EXPECT_TRUE(w.Lines().empty());
     EXPECT_EQ(GameplayStatsDisplayScript::PartLineStat(WeaponItem("W_Engine", 1.0f, 0, false))->ID(), "Power");
     EXPECT_EQ(GameplayStatsDisplayScript::PartLineStat(WeaponItem("W_Missing", 1.0f, 0, false)), nullptr);
+}
+
+// A stat row's bars scale to the stat and its preview; a tap shows the stat's tip at the row.
+TEST(StatRows, BarsScaleToTheirAmountsAndATapShowsTheStatsTip) {
+    Engine::Testing::World world;
+    using Item = GameplayStatsDisplayItemScript;
+    auto* row = Engine::GameObject::Create("Row")->AddComponent<Item>();
+    row->statBarFill.Reset(Engine::GameObject::Create("Fill", row->transform())->AddComponent<Engine::Image>());
+    row->previewBarFill.Reset(Engine::GameObject::Create("Preview", row->transform())->AddComponent<Engine::Image>());
+    row->setFill(0.25f, 0.75f);
+    EXPECT_FLOAT_EQ(row->statBarFill->transform()->localScale().x, 0.25f);
+    EXPECT_FLOAT_EQ(row->previewBarFill->transform()->localScale().x, 0.75f);
+    EXPECT_FLOAT_EQ(row->statBarFill->transform()->localScale().y, 1.0f) << "only the width changes";
+    auto* bare = Engine::GameObject::Create("Bare")->AddComponent<Item>();
+    bare->setFill(0.5f, 0.5f); // a row without bars has nothing to scale
+
+    row->OnClick(); // without a tip controller nothing shows
+    UIToolTipController* tips = PopupLayouts::BuildToolTip(nullptr);
+    row->OnClick();
+    EXPECT_FALSE(tips->IsActive()) << "no text, no tip";
+    row->toolTipRoot.Reset(Engine::GameObject::Create("TipRoot", row->transform()));
+    row->SetToolTipText("!!STAT_POWER_TIP");
+    row->OnClick();
+    EXPECT_TRUE(tips->IsActive());
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!STAT_POWER_TIP"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include <cmath>
 #include <string_view>
@@ -10,8 +11,10 @@
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
@@ -67,6 +70,31 @@ void GameplayStatsDisplayItemScript::SetToolTipText(const std::string& key) {
     if (!key.empty()) {
         toolTipString = OrvCore::OrvLocalization::Get(key);
     }
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Engine::Methods::Register<GameplayStatsDisplayItemScript>("OnClick", &GameplayStatsDisplayItemScript::OnClick);
+    return true;
+}();
+} // namespace
+
+void GameplayStatsDisplayItemScript::setFill(float amount, float preview) {
+    for (const auto& [bar, x] : {std::pair{statBarFill.Get(), amount}, std::pair{previewBarFill.Get(), preview}}) {
+        if (bar) {
+            Engine::Vector3 scale = bar->transform()->localScale();
+            scale.x = x;
+            bar->transform()->SetLocalScale(scale);
+        }
+    }
+}
+
+void GameplayStatsDisplayItemScript::OnClick() {
+    if (toolTipString.empty() || !UIToolTipController::HasInstance()) {
+        return;
+    }
+    UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(), toolTipConfig,
+                                          toolTipString);
 }
 
 // ---- a car part's stat lines -------------------------------------------------------------------

@@ -1,16 +1,20 @@
 // The list of a racer's stats: one row per shown column of the character stats table, with the
 // whole-number value and, when a second racer is compared, the difference to it.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/tables/CharacterStatsDataManager.h"
+#include "engine/ui/Graphic.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -20,6 +24,8 @@ class WeaponItem;
 
 class GameplayStatsDisplayItemScript : public Engine::Behaviour {
 public:
+    // The stat's bar and the bar of what a change would make of it.
+    Engine::Ref<Engine::Image> statBarFill, previewBarFill;
     Engine::Ref<Engine::TextLabel> statNameText;
     Engine::Ref<Engine::TextLabel> statAmtText;
     Engine::Ref<Engine::TextLabel> statDeltaText;
@@ -27,6 +33,9 @@ public:
     // Shown beside a part's stat line when the next level changes it.
     Engine::Ref<Engine::GameObject> increaseArrowObject;
     Engine::Ref<UITweenController> LevelUpTween, NewStatTween;
+    // Where and how the stat's tip shows when the row is tapped.
+    UIToolTipController::ConfigPtr toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    Engine::Ref<Engine::GameObject> toolTipRoot;
     std::string toolTipString;
 
     // The amount, then "%" for a percentage; the delta is empty for 0, else signed ("+" only when
@@ -34,6 +43,10 @@ public:
     void setAmounts(int amount, bool isPercent, int delta);
     void setNameText(const std::string& name, bool show);
     void SetToolTipText(const std::string& key);
+    // The bars' x scales: the stat and its preview.
+    void setFill(float amount, float preview);
+    // The row's tap: the stat's tip at its root (nothing without a text or a tip controller).
+    void OnClick();
 
     // ---- a car part's stat lines ----
     // What the part's base boost adds to the stat: "+" and its first value ("%" for a percentage).
