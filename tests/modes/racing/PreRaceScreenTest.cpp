@@ -11,6 +11,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "session/ItemDataStrings.h"
 #include "session/pvp/QFOpponentData.h"
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/kart/CarODBManager.h"
@@ -253,6 +259,43 @@ TEST_F(PreRaceScreen, APVPRaceIsAgainstTheFirstRacerOfTheSelectedOpponentWithThe
     EXPECT_EQ(screen->Racers[1], nullptr);
     CharacterDataManager::Instance().Unload();
     SSGroupDataManager::Instance().Unload();
+}
+
+// In PVP the start costs the active tournament's entry: short of it the start is off and its tap
+// raises the upsell; a cost naming no currency row shows no price and blocks nothing.
+TEST_F(PreRaceScreen, APVPRaceChargesTheTournamentsEntryCost) {
+    Own("A");
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "L1"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), R"([{"LeaderboardRewardID": "R1", "LeaderboardID": "L1"}])");
+    auto tournament = std::make_shared<PVPTournamentEntry>(Engine::Json::Object{{"LeaderboardRewardTable", "R1"}});
+    PVPHubController::Instance().ActiveTournament = tournament;
+    const struct {
+        const char* cost;
+        int owned;
+        bool ok;
+        const char* line;
+    } cases[] = {
+        {"SoftCurrency:50", 70, true, "50 SoftCurrency"},
+        {"SoftCurrency:50", 20, false, "50 SoftCurrency"},
+        {"NoSuchCurrency:50", 0, true, ""},
+    };
+    PreRaceController* screen = PushPreRace("", MatchMode::PVP);
+    ASSERT_NE(screen, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cost);
+        tournament->EntryCurrencyCost = ItemDataStrings(nullptr, c.cost);
+        SetBalances({{"SoftCurrency", c.owned}});
+        screen->OnFocus();
+        EXPECT_EQ(screen->okToRace, c.ok);
+        EXPECT_EQ(screen->raceCostText->text(), c.line);
+        if (!c.ok) {
+            journey.clear();
+            screen->OnTapStart();
+            EXPECT_EQ(JourneyWith("prerace upsell"), std::vector<std::string>{"prerace upsell SoftCurrency 50"});
+            EXPECT_FALSE(InputLock::IsLocked());
+        }
+    }
+    PVPHubController::Instance().ActiveTournament = nullptr;
 }
 
 TEST(PreRacePVPPagingIndex, NextAndPreviousWrapAroundTheOffer) {

@@ -5,6 +5,11 @@
 #include <utility>
 
 #include "battle/model/GameStateData.h"
+#include "content/OrvResourceManager.h"
+#include "core/data/QuestLineEnum.h"
+#include "engine/ui/Graphic.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "menus/navigation/TopMenuController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -80,6 +85,36 @@ const char* ModeText(MatchMode mode) {
 
 int DifficultyOf(const QuestData* quest) {
     return quest ? quest->Difficulty() : 0;
+}
+
+// The tournament the PVP hub races, else the one the server last named active; none outside one.
+const PVPTournamentEntry* ActiveTournament() {
+    if (const auto& hub = PVPHubController::Instance().ActiveTournament) {
+        return hub.get();
+    }
+    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    return bus ? bus->lastActiveTournamentEntry.get() : nullptr;
+}
+
+const QuestData* TournamentQuest() {
+    const PVPTournamentEntry* tournament = ActiveTournament();
+    return tournament ? tournament->Quest : nullptr;
+}
+
+// Shows or hides the object of a component the layout may leave out.
+template <class T> void ShowPart(const Engine::Ref<T>& part, bool show) {
+    if (part) {
+        part->gameObject()->SetActive(show);
+    }
+}
+
+// An on-demand loose texture into the image, faded in (nothing without a path or a loader).
+void LoadArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
+    if (!image || path.empty() || !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true,
+                                                                           {}, 0.25f);
 }
 } // namespace
 
@@ -179,6 +214,19 @@ Engine::Routine PreRaceController::PushRoutine(InfoPtr info) {
 
 void PreRaceController::PostPush() {
     UIScreen::PostPush();
+    ShowTitleAndBars();
+}
+
+void PreRaceController::ShowTitleAndBars() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetTitle("NAV_TITLE_ROSTER", true, true, false, false);
+    }
+    if (TopMenuController::HasInstance()) {
+        // The mode's energy alone: the campaign's outside PVP, the tournament's in it.
+        const bool pvp = currentMode == MatchMode::PVP;
+        TopMenuController::Instance()->SetCurrencyBars(false, false, false, !pvp, pvp, false, false, false, false,
+                                                       "", false);
+    }
 }
 
 void PreRaceController::OnFocus() {
@@ -198,11 +246,24 @@ void PreRaceController::Back() {
 
 void PreRaceController::OnShowByOtherScreen() {
     UIScreen::OnShowByOtherScreen();
+    ShowTitleAndBars();
 }
 
 void PreRaceController::Populate() {
-    const QuestData* quest = currentMode == MatchMode::PVP ? nullptr : currentPvEQuest;
-    SetText(raceNameText, quest ? OrvCore::OrvLocalization::Get(quest->LevelName()) : std::string());
+    for (const auto& root : FirstPlayableRoots) {
+        SetShown(root, true);
+    }
+    SetShown(FirstPlayableTutorialRoot, false);
+    // Without a pushed quest the racers come from the main line's current quest; the panel and
+    // the costs stay with the pushed one (none).
+    QuestData* quest = currentMode == MatchMode::PVP ? nullptr : currentPvEQuest;
+    if (!quest && currentMode == MatchMode::PVE) {
+        quest = SportsQuestDataManager::Instance().GetCurrentPVEData(QuestLineEnum::Main);
+    }
+    const QuestData* named = currentMode == MatchMode::PVP ? TournamentQuest()
+                             : currentMode == MatchMode::PVE ? currentPvEQuest
+                                                             : nullptr;
+    SetText(raceNameText, named ? OrvCore::OrvLocalization::Get(named->LevelName()) : std::string());
     Characters = GetSelectableCharacterList();
     const bool pvp = currentMode == MatchMode::PVP;
     SetShown(PVPOpponentRootObj, pvp);
@@ -262,16 +323,36 @@ void PreRaceController::Populate() {
 }
 
 void PreRaceController::UpdateTrackPanel() {
-    const QuestData* quest = currentMode == MatchMode::PVP ? nullptr : currentPvEQuest;
-    if (quest) {
+    const bool pvp = currentMode == MatchMode::PVP;
+    if (pvp) {
+        // A tournament races a track, not a league.
+        ShowPart(cupNameText, false);
+        ShowPart(cupThumbImg, false);
+        ShowPart(trackThumbImg, true);
+        if (const QuestData* quest = TournamentQuest()) {
+            SetText(trackNameText, OrvCore::OrvLocalization::Get(quest->TrackName()));
+            LoadArt(trackThumbImg, quest->TrackThumbnail().value_or(""));
+            if (raceTile) {
+                raceTile->PopulateAsThumbnail(const_cast<QuestData*>(quest));
+            }
+        }
+    } else if (currentMode == MatchMode::PVE && currentPvEQuest) {
+        const QuestData* quest = currentPvEQuest;
         const LeagueData* league = quest->League();
         SetText(trackNameText, OrvCore::OrvLocalization::Get(quest->TrackName()));
-        SetText(cupNameText, league ? league->Name() : std::string());
+        SetText(cupNameText, league ? OrvCore::OrvLocalization::Get(league->Name()) : std::string());
+        ShowPart(cupNameText, true);
+        ShowPart(cupThumbImg, true);
+        LoadArt(cupThumbImg, league ? league->LeagueArt.value_or("") : std::string());
+        // The thumbnail is hidden here but loaded all the same.
+        ShowPart(trackThumbImg, false);
+        LoadArt(trackThumbImg, quest->TrackThumbnail().value_or(""));
         if (raceTile) {
             raceTile->PopulateAsThumbnail(const_cast<QuestData*>(quest));
         }
     }
     SetText(trackStyleText, "");
+    ShowPart(trackStyleIcon, false);
 }
 
 void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
@@ -285,6 +366,10 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
                 Engine::Instantiate(characterPortraitPrefab.Get(), opponentPortraitsParent->transform());
             SetText(portrait->characterName,
                     Racers[i] ? OrvCore::OrvLocalization::Get(Racers[i]->Name()) : "");
+            if (Racers[i] && Racers[i]->Form && portrait->characterPortrait) {
+                LoadArt(Engine::Ref<Engine::Image>(portrait->characterPortrait->GetComponent<Engine::Image>()),
+                        Racers[i]->Form->PortraitTextureBig());
+            }
             portrait->gameObject()->SetActive(true);
         }
     }
@@ -315,6 +400,11 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
 
 void PreRaceController::OnTapCar(int carIndex) {
     (void)carIndex;
+    for (const auto& tile : charWrestlerTiles) {
+        if (tile) {
+            tile->Play();
+        }
+    }
     if (UIManager::HasInstance()) {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add("Mode", std::string("WrestlerSelect"));
@@ -334,11 +424,54 @@ void PreRaceController::UpdateRacerSlot(int slot, RacingCharacterItem* racer) {
             charStats[index]->PopulatePartLines(*racer);
         }
     }
+    UpdateRacerLooks(slot, racer);
+}
+
+void PreRaceController::UpdateRacerLooks(int slot, const RacingCharacterItem* racer) {
+    const auto index = std::size_t(slot);
+    const CharacterData* row = racer ? racer->Form : nullptr;
+    const auto& stars = slot == 0 ? playerRarityStars : slot == 1 ? opponentRarityStars : pvpOppRarityStars;
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        SetShown(stars[i], row && int(i) < row->Rarity());
+    }
+    if (row) {
+        LoadArt(charPortraitLg[index], row->PortraitTextureBig());
+    }
+    if (Engine::Image* icon = rpsIcons[index].Get()) {
+        std::shared_ptr<Engine::Sprite> sprite =
+            row && RPSDataManager::HasInstance() ? RPSDataManager::Instance().GetIconForClass(row) : nullptr;
+        icon->SetSprite(sprite);
+        icon->gameObject()->SetActive(sprite != nullptr);
+    }
+}
+
+void PreRaceController::OnTapUpgrade() {
+    if (!UIManager::HasInstance() || Racers.empty() || !Racers[0]) {
+        return;
+    }
+    UIManager* screens = UIManager::Instance();
+    if (screens->GetScreen(kSuperstarHubName)) {
+        // The hub is under this screen already: going back reaches it.
+        Back();
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", Racers[0]);
+    info->Add("FromPreRace", true);
+    screens->QueuePush(kSuperstarHubName, info);
 }
 
 std::vector<std::pair<std::string, int>> PreRaceController::RequiredItems() const {
     std::vector<std::pair<std::string, int>> out;
-    if (currentMode == MatchMode::PVP || !CostQuest()) {
+    if (currentMode == MatchMode::PVP) {
+        // A cost naming no currency row shows no price and blocks nothing.
+        const PVPTournamentEntry* tournament = ActiveTournament();
+        if (tournament && tournament->EntryCurrencyCost && tournament->EntryCurrencyCost->GetCurrencyData()) {
+            out.emplace_back(tournament->EntryCurrencyCost->CurrencyID(), tournament->EntryCurrencyCost->CurrencyAmount());
+        }
+        return out;
+    }
+    if (!CostQuest()) {
         return out;
     }
     std::vector<std::string> currencies;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "engine/ui/Graphic.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "modes/racing/screens/RaceAdverts.h"
@@ -21,6 +22,7 @@
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -43,6 +45,7 @@ public:
 class PreRaceController : public UIScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_preRace";
+    static constexpr const char* kSuperstarHubName = "frontEnd_roster_ss";
     static constexpr const char* kGameModeKey = "gameMode";
     static constexpr const char* kQuestDataKey = "questData";
     static constexpr const char* kNoQuestError = "PreRaceController unable to find quest data";
@@ -86,6 +89,17 @@ public:
     Engine::Ref<Engine::TextLabel> trackStyleText;
     Engine::Ref<ZUUIRaceSelectTile> raceTile;
     Engine::Ref<Engine::GameObject> oppRoot;
+    // Per racer slot: the large portrait, the class icon and the rarity stars.
+    std::array<Engine::Ref<Engine::Image>, kSlots> charPortraitLg;
+    std::array<Engine::Ref<Engine::Image>, kSlots> rpsIcons;
+    std::vector<Engine::Ref<Engine::GameObject>> playerRarityStars, opponentRarityStars, pvpOppRarityStars;
+    // The league's art, the track's thumbnail and the style icon.
+    Engine::Ref<Engine::Image> cupThumbImg, trackThumbImg, trackStyleIcon;
+    // The first-playable parts: shown (and the tutorial's hidden) on every populate.
+    std::vector<Engine::Ref<Engine::GameObject>> FirstPlayableRoots;
+    Engine::Ref<Engine::GameObject> FirstPlayableTutorialRoot;
+    // The tiles whose select effect plays on the car tap.
+    std::vector<Engine::Ref<UITweenController>> charWrestlerTiles;
 
     std::vector<CharacterPtr> Characters;
     std::vector<CharacterPtr> Racers;
@@ -111,6 +125,9 @@ public:
     // The switch-kart control: the roster opens to pick another racer.
     void OnTapCar(int carIndex);
     void OnTapSwitchKarts() { OnTapCar(0); }
+    // The upgrade badge's tap: the racer's superstar hub, or back to it when it is under this
+    // screen.
+    void OnTapUpgrade();
     // The advert button: a watched "PreRace" video starts the race without the costs; one that
     // fails or is closed early gives the button back.
     void ShowAd();
@@ -148,7 +165,8 @@ public:
     // drawn from a stream seeded from the run's seed and this number, so a seed replays them.
     static int RacesEntered();
 
-    // What the race asks to be entered, in order: currency and amount (none in PVP).
+    // What the race asks to be entered, in order: currency and amount (in PVP the tournament's
+    // entry cost, when it names a currency row).
     std::vector<std::pair<std::string, int>> RequiredItems() const;
     // The first required item owned below its amount; false when every cost is covered.
     bool FindShortCurrency(std::string& currency, int& amount) const;
@@ -165,6 +183,10 @@ private:
     // Selects the opponent at index + step and shows it, the panel's tweens around the change.
     void PagePVPOpponent(int step);
     void UpdateBadges();
+    // The title strip and the mode's currency bar.
+    void ShowTitleAndBars();
+    // The racer's stars, class icon and portrait in the slot.
+    void UpdateRacerLooks(int slot, const RacingCharacterItem* racer);
     void ShowStartError(const char* key, const char* fallback);
     Engine::Routine DelayBeforeRaceStart(QFAdsPlacementType adPlacement);
     // Sends the PVP match start with the UI blocked until its message; the race does not wait.

@@ -34,6 +34,7 @@ namespace {
     Engine::Methods::Register<PreRaceController>("OnTapLeftPVP", &PreRaceController::OnTapLeftPVP);
     Engine::Methods::Register<PreRaceController>("OnTapRightPVP", &PreRaceController::OnTapRightPVP);
     Engine::Methods::Register<PreRaceController>("OnTapRPS", &PreRaceController::OnTapRPS);
+    Engine::Methods::Register<PreRaceController>("OnTapUpgrade", &PreRaceController::OnTapUpgrade);
     Engine::Methods::Register<PreRaceController>("OnClickStore", &PreRaceController::OnClickStore);
     Engine::Methods::Register<ZUUIFinishRace>("ShowAd", &ZUUIFinishRace::ShowAd);
     Engine::Methods::Register<ZUUIRaceSelectTile>("OnClick", &ZUUIRaceSelectTile::OnClick);
@@ -75,6 +76,9 @@ GameplayStatsDisplayScript* StatList(const std::string& name, Engine::Transform*
     item->statNameText.Reset(LabelAt("Name", nameGroup->transform(), {0, 0}, {300, 48}, 30));
     item->statAmtText.Reset(LabelAt("Amount", row->transform(), {105, 0}, {90, 48}, 30));
     item->statDeltaText.Reset(LabelAt("Delta", row->transform(), {195, 0}, {90, 48}, 30));
+    // A tap on the row tells what the stat does.
+    row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(item, "OnClick");
+    item->toolTipRoot.Reset(row);
     row->SetActive(false);
     list->statItem.Reset(item);
     list->containerObject.Reset(container);
@@ -188,6 +192,9 @@ Engine::GameObject* BuildPreRace() {
     screen->RPSDisadvantageObj.Reset(disadvantage);
     KeyButton("ClassChart", top, {400, -450}, {260, 70}, "!!RPS_TITLE", screen, "OnTapRPS");
     screen->upgradeBadge.Reset(LabelAt("UpgradeBadge", top, {0, 240}, {36, 36}, 30));
+    // The badge leads to the racer's upgrades.
+    screen->upgradeBadge->gameObject()->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen,
+                                                                                                       "OnTapUpgrade");
     Engine::GameObject* switchButton = Box("SwitchKarts", top, {-270, -370}, {420, 90});
     Paint(switchButton, kTile);
     switchButton->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnTapSwitchKarts");
