@@ -189,9 +189,13 @@ TEST_F(FinishRaceScreen, ALossListsTheOrderAndOffersTryAgainAtOnce) {
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
-TEST_F(FinishRaceScreen, APVPLossHidesTryAgainAndContinueAndTryAgainGoBackToTheHub) {
+// Continue goes home, where the prepared jump opens the tournament; Try again races the same
+// opponent again in place.
+TEST_F(FinishRaceScreen, APVPLossHidesTryAgainContinueGoesHomeAndTryAgainRestartsInPlace) {
     for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "Try again" : "Continue");
         left.clear();
+        restarts = 0;
         screen->SetRace(MatchMode::PVP, nullptr, TwoRacers(400), 50.5f, false);
         screen->Show(false, 0, 0, 0, "", 10, {});
         EXPECT_FALSE(screen->tryAgainButtObj->activeSelf());
@@ -201,9 +205,16 @@ TEST_F(FinishRaceScreen, APVPLossHidesTryAgainAndContinueAndTryAgainGoBackToTheH
             screen->OnTapContinue();
         }
         Frames(1);
-        EXPECT_EQ(restarts, 0) << "another PVP race needs a new opponent";
-        ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::Pvp);
+        if (retry) {
+            EXPECT_EQ(restarts, 1);
+            EXPECT_TRUE(left.empty()) << "the race is not left";
+            ASSERT_TRUE(screen->alphagroup);
+            EXPECT_EQ(screen->alphagroup->alpha(), 0.0f) << "the screen is hidden for the new race";
+        } else {
+            EXPECT_EQ(restarts, 0);
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left.front(), ZUUIFinishRace::ReturnLocation::MainMenu);
+        }
         screen->Hide();
     }
 }
@@ -312,7 +323,9 @@ TEST_F(FinishRaceScreen, APartTileAnswersATapThroughItsCell) {
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(FinishRaceScreen, ALevelUpShowsTheKartOnItsTurntableAndCountsTheStatRowsUpFromBeforeTheRace) {
+// Here the kart's bundles cannot be had: the level-up goes on without a kart on the turntable (the
+// kart stand's tests show it placed from the sample bundles).
+TEST_F(FinishRaceScreen, ALevelUpCountsTheStatRowsUpFromBeforeTheRaceAndGoesOnWithoutAKartThatCannotLoad) {
     // Two displayed rows the racer answers without a character row: its level and its XP.
     TableRows::Reload(CharacterStatsDataManager::Instance(),
                       R"([{"ID": "Level", "ForDisplay": true}, {"ID": "Xp", "ForDisplay": true}])");
@@ -332,16 +345,9 @@ TEST_F(FinishRaceScreen, ALevelUpShowsTheKartOnItsTurntableAndCountsTheStatRowsU
     ASSERT_TRUE(panel.isAnimating);
     EXPECT_EQ(panel.powerVal->text(), "1") << "the rows count up from their values before the race";
     EXPECT_EQ(panel.accelVal->text(), "50");
-    ASSERT_TRUE(screen->loadedVehicleParent);
-    const Engine::Ref<ZUProto::FrontEndRacingGameVehicle> kart = screen->loadedVehicleParent;
-    EXPECT_EQ(kart->transform()->parent(), screen->carSpawnPoint->transform());
-    EXPECT_EQ(kart->gameObject()->name, "Kart_A");
-    EXPECT_EQ(screen->carSpawnPoint->GetComponentsInChildren<ZUProto::FrontEndRacingGameVehicle>(true).size(),
-              1u)
-        << "one kart at a time";
-    EXPECT_TRUE(screen->vehicleCamera->enabled());
-    world.StepSeconds(0.4f);
-    EXPECT_EQ(kart->played, std::vector<std::string>{"levelup"});
+    EXPECT_EQ(JourneyWith("finish turntable"), std::vector<std::string>{"finish turntable A failed"});
+    EXPECT_FALSE(screen->loadedVehicleParent);
+    EXPECT_FALSE(screen->vehicleCamera->enabled()) << "no kart, no turntable camera";
     for (int frame = 0; frame < 2000 && panel.isAnimating; ++frame) {
         world.StepSeconds(0.02f);
     }
@@ -350,10 +356,11 @@ TEST_F(FinishRaceScreen, ALevelUpShowsTheKartOnItsTurntableAndCountsTheStatRowsU
     const auto* racer = dynamic_cast<const RacingCharacterItem*>(player.get());
     ASSERT_NE(racer, nullptr);
     EXPECT_EQ(panel.ovrVal->text(), std::to_string(racer->GetOverallRating()));
-    Frames(2);
-    EXPECT_FALSE(kart) << "the kart leaves with the level-up";
-    EXPECT_FALSE(screen->loadedVehicleParent);
-    EXPECT_FALSE(screen->vehicleCamera->enabled());
+    for (int frame = 0; frame < 2000 && !screen->ButtonsShown(); ++frame) {
+        world.StepSeconds(0.02f);
+    }
+    EXPECT_TRUE(screen->ButtonsShown()) << "the sequence goes on to its buttons";
+    EXPECT_FALSE(InputLock::IsLocked());
     TableRows::Reload(CharacterStatsDataManager::Instance(), "[]");
 }
 

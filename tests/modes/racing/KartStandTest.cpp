@@ -30,6 +30,9 @@
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/screens/KartStand.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "modes/racing/screens/ZUUIFinishRace.h"
+#include "engine/util/Journey.h"
 #include "support/KartLooks.h"
 
 namespace {
@@ -148,6 +151,43 @@ TEST_F(KartStand, TheRostersKartIsShownOnTheTurntableAndDroppedWithItsBundlesOnL
     EXPECT_TRUE(cars->CarBundleDict.empty());
     EXPECT_TRUE(cars->CharacterBundleDict.empty());
     EXPECT_TRUE(PartsODBManager::Instance()->PartsBundleDict.empty());
+}
+
+// The finish screen's turntable takes the real kart from its bundles, parts and driver with it, and
+// lets the bundles go with it.
+TEST_F(KartStand, TheFinishScreensTurntableShowsTheAssembledKartAndReleasesItsBundles) {
+    std::vector<std::string> journey;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.rfind("finish turntable", 0) == 0) {
+            journey.push_back(line);
+        }
+    });
+    ZUUIFinishRace* finish = RaceScreenLayouts::BuildFinishRace(nullptr);
+    ASSERT_TRUE(finish->carSpawnPoint);
+    auto racer = looks.Racer();
+    finish->LoadCarForLevelUp(racer);
+    ASSERT_TRUE(Pump(world, [&] { return finish->CarLoadDone(); }));
+    ASSERT_TRUE(finish->loadedVehicleParent);
+    EXPECT_EQ(finish->loadedVehicleParent->transform()->parent(), finish->carSpawnPoint->transform());
+    EXPECT_EQ(finish->loadedVehicleParent->transform()->localPosition(), Engine::Vector3(0, 0, 1.3f));
+    auto* references = finish->loadedCarModel->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true);
+    ASSERT_NE(references, nullptr);
+    EXPECT_EQ(references->size, FrontEndCarSize::RaceSceneSize);
+    auto* script = finish->loadedCarModel->GetComponent<RacingCarModelScript>();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->characterItem, racer) << "assembled for the racer";
+    EXPECT_FALSE(cars->CarBundleDict.empty());
+
+    finish->UnloadCar();
+    world.Step(1);
+    EXPECT_FALSE(finish->loadedVehicleParent);
+    EXPECT_TRUE(cars->CarBundleDict.empty());
+    EXPECT_TRUE(cars->CharacterBundleDict.empty());
+    EXPECT_TRUE(PartsODBManager::Instance()->PartsBundleDict.empty());
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    ASSERT_EQ(journey.size(), 2u);
+    EXPECT_EQ(journey[0].rfind("finish turntable " + racer->ID + " parts=", 0), 0u) << journey[0];
+    EXPECT_EQ(journey[1], "finish turntable off");
 }
 
 TEST_F(KartStand, EachScreenPlacesTheTurntableAtItsOwnPose) {

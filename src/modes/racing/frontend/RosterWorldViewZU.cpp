@@ -18,13 +18,13 @@
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "modes/racing/frontend/TurntableKart.h"
 #include "modes/racing/racers/RacingCarModelScript.h"
 #include "modes/racing/screens/KartStand.h"
 
 namespace {
 const char* const kDefaultBG = "gameplay_stand";
 // Where the carrier sits on the turntable.
-const Engine::Vector3 kCarrierOffset{0, 0, 1.3f};
 } // namespace
 
 RosterWorldViewZU* RosterWorldViewZU::Build() {
@@ -173,27 +173,10 @@ void RosterWorldViewZU::OnCarLoaded(int load, bool allowInterruption, const Char
         Engine::Object::Destroy(loadedVehicleParent->gameObject());
         loadedVehicleParent.Reset();
     }
-    Engine::Transform* turntable = Turntable();
-    model->transform()->SetParent(turntable, false);
-    OrvCore::OrvUtils::SetLayerRecursive(model, turntable->gameObject()->layer);
-    auto* script = model->GetComponent<RacingCarModelScript>();
-    if (!script) {
-        script = model->AddComponent<RacingCarModelScript>();
-    }
     loadedCarModel.Reset(model);
-    script->SetupCar(character, objects);
-
-    ZUProto::FrontEndRacingGameVehicle* carrier = nullptr;
-    if (ParentVehiclePrefab) {
-        carrier = Engine::Instantiate(ParentVehiclePrefab.Get(), turntable);
-    } else {
-        Engine::GameObject* go = Engine::GameObject::Create("FrontEndVehicle", turntable);
-        go->layer = turntable->gameObject()->layer;
-        carrier = go->AddComponent<ZUProto::FrontEndRacingGameVehicle>();
-    }
+    ZUProto::FrontEndRacingGameVehicle* carrier =
+        TurntableKart::Place(Turntable(), character, objects, ParentVehiclePrefab.Get(), "FrontEndVehicle");
     loadedVehicleParent.Reset(carrier);
-    carrier->InstantiateVisuals(model->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true), true);
-    carrier->transform()->SetLocalPosition(kCarrierOffset);
     LogShownKart(character, *carrier);
     anyODBsLoaded = true;
     if (callback) {
@@ -204,17 +187,8 @@ void RosterWorldViewZU::OnCarLoaded(int load, bool allowInterruption, const Char
 void RosterWorldViewZU::LogShownKart(const Character& character,
                                      const ZUProto::FrontEndRacingGameVehicle& carrier) {
     // The parts the carrier fits onto the kart when it starts, in a fixed order.
-    std::string parts;
-    const std::pair<const char*, bool> found[] = {{"engine", bool(carrier.mEngine)},
-                                                  {"exhaust", bool(carrier.mExhaust)},
-                                                  {"wheels", bool(carrier.mWheels)}};
-    for (const auto& [kind, present] : found) {
-        if (present) {
-            parts += (parts.empty() ? "" : ",") + std::string(kind);
-        }
-    }
     Engine::Journey::Log("stand kart " + (character ? character->ID : std::string("none")) +
-                         " parts=" + parts);
+                         " parts=" + TurntableKart::FittedPartKinds(carrier));
     if (character && character->EquipedSkinVisual) {
         Engine::Journey::Log("stand look " + character->ID + " " + character->EquipedSkinVisual->ID());
     }
@@ -228,13 +202,7 @@ void RosterWorldViewZU::UnloadCarAssets() {
     loadedCarModel.Reset();
     loadedCharacter = nullptr;
     if (anyODBsLoaded) {
-        if (CarODBManager* cars = CarODBManager::FindInstance()) {
-            cars->UnloadCarODB();
-            cars->UnloadCharODB();
-        }
-        if (PartsODBManager* parts = PartsODBManager::FindInstance()) {
-            parts->UnloadCarPartsODB();
-        }
+        TurntableKart::ReleaseBundles();
         anyODBsLoaded = false;
     }
     EnableCamera(false);

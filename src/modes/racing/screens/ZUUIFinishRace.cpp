@@ -9,7 +9,12 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "core/StackCountManager.h"
+#include "engine/ui/Graphic.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/GotoFrontEnd.h"
 #include "core/data/OrvLocalization.h"
@@ -24,6 +29,10 @@
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "modes/racing/frontend/TurntableKart.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
@@ -41,6 +50,15 @@
 #include "ui/input/InputLock.h"
 
 namespace {
+// An on-demand loose texture into the image, faded in (nothing without a path or a loader).
+void LoadArt(const Engine::Ref<Engine::Image>& image, const std::string& path) {
+    if (!image || path.empty() || !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(path, image.Get(), {}, {}, false, true,
+                                                                           {}, 0.25f);
+}
+
 using ScreenParts::SetLabel;
 using ScreenParts::SetShown;
 int ForceToMainMenu(const QuestData* quest) {
@@ -160,6 +178,12 @@ void ZUUIFinishRace::ShowRaceResults(bool win) {
         if (!row) {
             continue;
         }
+        // The race meter's portrait of the racer's look, when its row has a portrait at all.
+        const CharacterData* form = entry.racer ? entry.racer->Form : nullptr;
+        const SkinVisualData* look = entry.racer ? entry.racer->EquipedSkinVisual : nullptr;
+        if (form && !form->PortraitTexture().empty() && look && look->PortraitIcon() && !look->PortraitIcon()->empty()) {
+            LoadArt(row->racerIcon, "UI/RaceMeter/" + *look->PortraitIcon());
+        }
         SetLabel(row->racerName,
                  entry.racer ? OrvCore::OrvLocalization::Get(entry.racer->Name()) : std::string());
         SetLabel(row->placeText, OrvCore::OrvLocalization::Get(PlaceKey(int(p))));
@@ -214,6 +238,12 @@ void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
         } else {
             SetShown(loseRoot, true);
         }
+        if (kartsButtonLoseStackSpawner) {
+            kartsButtonLoseStackSpawner->SetCount(StackCountManager::Instance().Get(StackCountType::Stack_Roster), true);
+        }
+        if (defeatParticlePrefab) {
+            StartRoutine(ShowBannerParticle(false));
+        }
     } else {
         Engine::Ref<ZUUIFinishRace> self(this);
         auto startRewards = [self] {
@@ -236,6 +266,9 @@ void ZUUIFinishRace::Show(bool win, int comboStreak, int starRating, int drops,
                 StartRoutine(StarMeterAfterDelay());
             }
         }
+        if (victoryParticlePrefab) {
+            StartRoutine(ShowBannerParticle(true));
+        }
     }
     const std::string time = Engine::ToString(elapsedTime_, "F3");
     for (const auto& label : timeText) {
@@ -251,6 +284,18 @@ Engine::Routine ZUUIFinishRace::PlayMusicCo(bool won) {
     }
     if (auto* music = OrvCore::ZUMusicController::Instance()) {
         music->StartPlayListMusic("RaceResults", true, OrvCore::FadeMode::None, -1);
+    }
+}
+
+Engine::Routine ZUUIFinishRace::ShowBannerParticle(bool win) {
+    co_await Engine::WaitForSeconds{win ? victoryParticleDelay : defeatParticleDelay};
+    const auto& prefab = win ? victoryParticlePrefab : defeatParticlePrefab;
+    const auto& parent = win ? victoryParticleParent : defeatParticleParent;
+    if (prefab) {
+        Engine::Instantiate(prefab.Get(), parent ? parent->transform() : transform());
+    }
+    if (win && bannerWinSound) {
+        OrvCore::OrvSoundPlayer::PlayOneShot(bannerWinSound);
     }
 }
 
@@ -312,12 +357,14 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
 
     if (newLevel > oldLevel && levelUpDisplay && winner) {
         co_await Engine::WaitForSeconds{1.0f};
-        LoadCarForLevelUp(*winner);
-        while (!loadedVehicleParent) {
+        LoadCarForLevelUp(winner);
+        while (!CarLoadDone()) {
             co_await Engine::NextFrame{};
         }
-        loadedVehicleParent->transform()->SetLocalScale(carScale);
-        SetCameraOn(vehicleCamera, true);
+        if (loadedVehicleParent) {
+            loadedVehicleParent->transform()->SetLocalScale(carScale);
+        }
+        SetCameraOn(vehicleCamera, bool(loadedVehicleParent));
         levelUpDisplay->SetInitialValues(winner, startingLevel, startingOVR, startingStats);
         levelUpDisplay->PlayLevelUp(newLevel);
         if (xpTile) {
@@ -348,6 +395,9 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
         if (tile && tile->RevealRewardFrameTween) {
             tile->RevealRewardFrameTween->Play();
         }
+        if (rewardItemSound) {
+            OrvCore::OrvSoundPlayer::PlayOneShot(rewardItemSound);
+        }
         co_await Engine::WaitForSeconds{0.15f};
     }
     co_await Engine::WaitForSeconds{0.3f};
@@ -368,11 +418,11 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
             if (!unlockDisplay) {
                 continue;
             }
-            LoadCarForLevelUp(*unlocked);
-            while (!loadedVehicleParent) {
+            LoadCarForLevelUp(unlocked);
+            while (!CarLoadDone()) {
                 co_await Engine::NextFrame{};
             }
-            SetCameraOn(vehicleCamera, true);
+            SetCameraOn(vehicleCamera, bool(loadedVehicleParent));
             unlockDisplay->ShowUnlock(*unlocked);
             co_await Engine::WaitForSeconds{0.3f};
             if (loadedVehicleParent) {
@@ -409,6 +459,7 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
     if (matchMode_ != MatchMode::PVP && !replayingLevel && league && !league->Quests.empty() &&
         league->Quests.back() == activeQuest_) {
         co_await Engine::WaitForSeconds{1.0f};
+        LoadArt(trophyImage, league->LeagueArt.value_or(""));
         showTrophy = true;
         SetShown(trophyPresentation, true);
         while (showTrophy) {
@@ -436,20 +487,68 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
     ShowButtons();
 }
 
-void ZUUIFinishRace::LoadCarForLevelUp(const CharacterItem& character) {
+void ZUUIFinishRace::LoadCarForLevelUp(std::shared_ptr<CharacterItem> character) {
     UnloadCar();
+    carLoadDone_ = false;
     Engine::Transform* turntable = carSpawnPoint ? carSpawnPoint->transform() : transform();
     turntable->SetRotation(Engine::Quaternion::Euler(carRotation));
-    auto* carrier = Engine::GameObject::Create("Kart_" + character.ID, turntable);
-    carrier->transform()->SetLocalPosition(Engine::Vector3(0, 0, 1.3f));
-    loadedVehicleParent.Reset(carrier->AddComponent<ZUProto::FrontEndRacingGameVehicle>());
+    const int load = ++carLoad_;
+    const std::string id = character ? character->ID : std::string();
+    Engine::Ref<ZUUIFinishRace> self(this);
+    carBundlesLoaded_ = true;
+    StartRoutine(CarODBManager::Instance()->LoadCarAndPartsCo(
+        std::move(character), false, nullptr,
+        [self, load, id](const std::shared_ptr<CharacterItem>& loaded, const std::vector<Engine::GameObject*>& objects) {
+            if (!self || load != self->carLoad_) {
+                for (Engine::GameObject* object : objects) {
+                    if (object && !object->transform()->parent()) {
+                        Engine::Object::Destroy(object);
+                    }
+                }
+                return;
+            }
+            self->PlaceCar(loaded, id, objects);
+        }));
+}
+
+void ZUUIFinishRace::PlaceCar(const std::shared_ptr<CharacterItem>& character, const std::string& id,
+                              const std::vector<Engine::GameObject*>& objects) {
+    carLoadDone_ = true;
+    Engine::GameObject* model = objects.empty() ? nullptr : objects.front();
+    if (!model || !character) {
+        // The kart cannot be had: the sequence goes on without it.
+        Engine::Journey::Log("finish turntable " + id + " failed");
+        return;
+    }
+    Engine::Transform* turntable = carSpawnPoint ? carSpawnPoint->transform() : transform();
+    loadedCarModel.Reset(model);
+    if (auto* references = model->GetComponentInChildren<ZUProto::RacingGameVehicleReferences>(true)) {
+        references->size = ZUProto::FrontEndCarSize::RaceSceneSize;
+    }
+    ZUProto::FrontEndRacingGameVehicle* carrier =
+        TurntableKart::Place(turntable, character, objects, ParentVehiclePrefab.Get(), "Kart_" + id);
+    loadedVehicleParent.Reset(carrier);
+    Engine::Journey::Log("finish turntable " + id + " parts=" + TurntableKart::FittedPartKinds(*carrier));
 }
 
 void ZUUIFinishRace::UnloadCar() {
+    ++carLoad_;
+    const bool shown = loadedVehicleParent || loadedCarModel;
+    // The carrier holds the kart model; a model no carrier took goes by itself.
     if (loadedVehicleParent) {
         Engine::Object::Destroy(loadedVehicleParent->gameObject());
+    } else if (loadedCarModel) {
+        Engine::Object::Destroy(loadedCarModel.Get());
     }
     loadedVehicleParent.Reset(nullptr);
+    loadedCarModel.Reset();
+    if (carBundlesLoaded_) {
+        TurntableKart::ReleaseBundles();
+        carBundlesLoaded_ = false;
+    }
+    if (shown) {
+        Engine::Journey::Log("finish turntable off");
+    }
 }
 
 ItemTileScript* ZUUIFinishRace::MakeRewardTile(const std::string& item, int amount) {
@@ -523,7 +622,15 @@ void ZUUIFinishRace::ShowButtons() {
     RaceAdverts::TrackSurfaced(QFAdsPlacementType::PostRace);
     if (ForceToMainMenu(activeQuest_) == 0) {
         SetShown(kartsButtObjwin, true);
+        if (kartsButtonWinStackSpawner) {
+            kartsButtonWinStackSpawner->SetCount(StackCountManager::Instance().Get(StackCountType::Stack_Roster), true);
+            kartsButtonWinStackSpawner->gameObject()->SetActive(true);
+        }
         SetShown(homeButtObjwin, true);
+    }
+    // After the fourth race the tutorial shows the racer the win unlocked.
+    if (activeQuest_ && activeQuest_->ID() == "Q_B1_CH1_N4" && !TutorialController::IsBlockComplete("KartUnlockPostRace")) {
+        TutorialController::StartTutorialBlock("KartUnlockPostRace", false);
     }
 }
 
@@ -573,10 +680,16 @@ Engine::Routine ZUUIFinishRace::RewardFlyoutCo() {
                                   });
             mover->StartItemMove();
             ++flying;
+            if (rewardFlySound) {
+                OrvCore::OrvSoundPlayer::PlayOneShot(rewardFlySound);
+            }
             co_await Engine::WaitForSeconds{0.2f};
         }
         while (numRewardFlyoutsComplete < flying) {
             co_await Engine::NextFrame{};
+        }
+        if (rewardLandSound) {
+            OrvCore::OrvSoundPlayer::PlayOneShot(rewardLandSound);
         }
         co_await Engine::WaitForSeconds{0.5f};
     }
@@ -618,8 +731,11 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
     switch (action) {
     case FinishAction::Continue:
         if (pvp) {
-            // A PVP race goes back to the tournament's hub.
-            Leave(ReturnLocation::Pvp);
+            // Home first: the prepared jump opens the tournament through its own entry there.
+            if (DeepLinkManager::HasInstance()) {
+                DeepLinkManager::Instance()->JumpToPvPTournament(std::string(), "", -1);
+            }
+            Leave(ReturnLocation::MainMenu);
         } else if (matchMode_ == MatchMode::FC) {
             // A card's race is no campaign step: home, and the card's tile leads to its next match.
             Leave(ReturnLocation::MainMenu);
@@ -661,8 +777,14 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
         break;
     case FinishAction::TryAgain:
         if (pvp) {
-            // Another PVP race needs a new opponent: back to the hub.
-            Leave(ReturnLocation::Pvp);
+            // The same opponent again, in place.
+            if (OrvCore::OrvMusicController::HasInstance()) {
+                OrvCore::OrvMusicController::Instance()->RestartMusicIfNotPlaying();
+            }
+            Hide();
+            if (RestartRace) {
+                RestartRace();
+            }
         } else if (matchMode_ == MatchMode::FC) {
             Leave(ReturnLocation::MainMenu);
         } else {

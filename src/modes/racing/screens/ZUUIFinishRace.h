@@ -13,6 +13,7 @@
 #include "battle/model/MatchMode.h"
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "core/SceneFlowManager.h"
+#include "engine/ui/Graphic.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
@@ -21,12 +22,14 @@
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/RaceAdverts.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace Engine {
 struct AudioClip;
 class Button;
 class CanvasGroup;
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 class CharacterItem;
@@ -41,6 +44,7 @@ class ZUUIUnlockDIsplay;
 // One row of the finishing order.
 class ZUUIRaceResultTile : public Engine::Behaviour {
 public:
+    Engine::Ref<Engine::Image> racerIcon;
     Engine::Ref<Engine::TextLabel> racerName;
     Engine::Ref<Engine::TextLabel> placeText;
 };
@@ -84,6 +88,17 @@ public:
     Engine::Ref<Engine::GameObject> newRecordObj;
     // The jingles played once at the result, before the results playlist starts.
     std::shared_ptr<Engine::AudioClip> winMusic, loseMusic;
+    // The banner's sound, and the rewards': one per tile revealed, one per tile flying off, one
+    // when the last has landed.
+    std::shared_ptr<Engine::AudioClip> bannerWinSound, rewardItemSound, rewardFlySound, rewardLandSound;
+    // The result banners' particles, made under their parents after their delays.
+    Engine::Ref<Engine::GameObject> victoryParticlePrefab, defeatParticlePrefab;
+    Engine::Ref<Engine::GameObject> victoryParticleParent, defeatParticleParent;
+    float victoryParticleDelay = 0, defeatParticleDelay = 0;
+    // The roster's badge count on the karts buttons.
+    Engine::Ref<StackBubbleSpawner> kartsButtonWinStackSpawner, kartsButtonLoseStackSpawner;
+    // The league trophy's picture.
+    Engine::Ref<Engine::Image> trophyImage;
     Engine::Ref<Engine::TextLabel> continueButtonLabel;
     Engine::Ref<Engine::GameObject> continueButtObj, kartsButtObjwin, homeButtObjwin, tryAgainButtObj;
     Engine::Ref<Engine::GameObject> prizeGrid;
@@ -108,6 +123,9 @@ public:
     Engine::Vector3 carRotation{0, 180, 0}, carScale{1, 1, 1};
     Engine::Ref<Engine::Camera> vehicleCamera;
     Engine::Ref<ZUProto::FrontEndRacingGameVehicle> loadedVehicleParent;
+    Engine::Ref<Engine::GameObject> loadedCarModel;
+    // The carrier the kart is shown on; without one a plain carrier is made.
+    Engine::Ref<ZUProto::FrontEndRacingGameVehicle> ParentVehiclePrefab;
     // The league trophy waits for the player to accept it.
     bool showTrophy = false;
 
@@ -153,6 +171,13 @@ public:
     // Whether the rewards routine has reached the buttons.
     bool ButtonsShown() const;
 
+    // Loads the racer's kart with its driver and parts from their bundles onto the turntable;
+    // CarLoadDone() once it is placed or could not be had.
+    void LoadCarForLevelUp(std::shared_ptr<CharacterItem> character);
+    bool CarLoadDone() const { return carLoadDone_; }
+    // Removes the shown kart and lets its kart, driver and part bundles go.
+    void UnloadCar();
+
 private:
     void DetermineRaceFinishOrder();
     void ShowRaceResults(bool win);
@@ -161,14 +186,14 @@ private:
     void Leave(std::optional<ReturnLocation> location);
     void ShowButtons();
     void RewardLandedAtKart() { ++numRewardFlyoutsComplete; }
-    // Puts the racer's kart on the turntable; the kart bundles are not loaded, so the carrier
-    // stands for the kart and records its celebrations.
-    void LoadCarForLevelUp(const CharacterItem& character);
-    void UnloadCar();
+    // The loaded kart (first of the objects) assembled on the turntable, or the failure told.
+    void PlaceCar(const std::shared_ptr<CharacterItem>& character, const std::string& id,
+                  const std::vector<Engine::GameObject*>& objects);
     Engine::Routine StarMeterAfterDelay();
     Engine::Routine ShowRewards();
     Engine::Routine RewardFlyoutCo();
     Engine::Routine PlayMusicCo(bool won);
+    Engine::Routine ShowBannerParticle(bool win);
     Engine::Routine ShowAdRewards();
     void SetAdButtonLive(bool live);
     // A reward tile in the prize grid as the rewards show it (0.7 of its size, its frame hidden
@@ -180,4 +205,9 @@ private:
     const QuestData* activeQuest_ = nullptr;
     float elapsedTime_ = 0;
     bool flyoutRunning_ = false;
+    // The kart load: done (placed or failed), whether bundles were asked for, and which load is
+    // the current one (a later load or an unload makes an earlier answer stale).
+    bool carLoadDone_ = false;
+    bool carBundlesLoaded_ = false;
+    int carLoad_ = 0;
 };

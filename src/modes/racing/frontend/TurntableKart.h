@@ -1,0 +1,29 @@
+// A kart loaded from its bundles, put on a front-end turntable: the stand's and the finish
+// screen's one kart at a time.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
+namespace ZUProto {
+class FrontEndRacingGameVehicle;
+}
+class CharacterItem;
+
+namespace TurntableKart {
+// Assembles the loaded kart (the first of the objects, the driver and parts under it) for the
+// racer on the turntable's layer, and carries it on a copy of the prefab (a plain carrier named
+// plainName without one) placed in front of the turntable. None without a kart model.
+ZUProto::FrontEndRacingGameVehicle* Place(Engine::Transform* turntable, const std::shared_ptr<CharacterItem>& character,
+                                          const std::vector<Engine::GameObject*>& objects,
+                                          const ZUProto::FrontEndRacingGameVehicle* prefab,
+                                          const std::string& plainName);
+// The part kinds the carrier fits onto the kart, in a fixed order: "engine,exhaust,wheels".
+std::string FittedPartKinds(const ZUProto::FrontEndRacingGameVehicle& carrier);
+// Lets the kart, driver and part bundles go.
+void ReleaseBundles();
+} // namespace TurntableKart
