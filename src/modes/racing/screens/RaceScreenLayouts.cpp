@@ -409,6 +409,8 @@ void RegisterTemplates() {
         Engine::Resources::RegisterTemplate(kPreRacePath, BuildPreRace);
     }
     UIPrefabs::Paths.try_emplace(PreRaceController::kShortName, kPreRacePath);
+    // The title strip names the screen after the roster whose racer it races.
+    UIPrefabs::Titles.try_emplace(PreRaceController::kShortName, "NAV_TITLE_ROSTER");
     if (!Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
         Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, BuildItemTile);
     }
