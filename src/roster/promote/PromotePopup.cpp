@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/promote/CurrencyShortfall.h"
 #include "roster/superstar/EvoSequenceController.h"
@@ -143,6 +144,10 @@ void PromotePopup::Populate() {
     }
 }
 
+void PromotePopup::OnClickFind() {
+    RosterSuperstarXPSpinner::FindShardOf(characterItem ? characterItem->Form : nullptr);
+}
+
 void PromotePopup::OnClickPromote() {
     if (!characterItem) {
         return;
@@ -221,6 +226,7 @@ using namespace ScreenLayout;
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<PromotePopup>("OnClickPromote", &PromotePopup::OnClickPromote);
+    Engine::Methods::Register<PromotePopup>("OnClickFind", &PromotePopup::OnClickFind);
     return true;
 }();
 
@@ -251,8 +257,9 @@ Engine::GameObject* BuildPopup() {
     // By name, so that each popup made from this template calls its own screen.
     promote->GetComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickPromote");
     screen->EnhanceButton.Reset(promote);
-    // Where to find shards comes with the find-item screen.
-    screen->FindButton.Reset(button("FindButton", "!!FIND"));
+    Engine::GameObject* find = button("FindButton", "!!FIND");
+    find->GetComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickFind");
+    screen->FindButton.Reset(find);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;

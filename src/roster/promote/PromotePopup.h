@@ -58,6 +58,8 @@ public:
 
     void Populate();
     void OnClickPromote();
+    // Where to find one shard of the superstar.
+    void OnClickFind();
     void PromoteCallback(bool success);
 
     static void RegisterTemplate();
