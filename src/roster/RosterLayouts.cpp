@@ -39,6 +39,7 @@ namespace {
     Register<WrestlerTileScript>("OnClickPortrait", &WrestlerTileScript::OnClickPortrait);
     Register<RosterInventoryController>("OnClickTeams", &RosterInventoryController::OnClickTeams);
     Register<RosterInventoryController>("OnMoveClicked", &RosterInventoryController::OnMoveClicked);
+    Register<RosterInventoryController>("OnClickHealthPack", &RosterInventoryController::OnClickHealthPack);
     Register<RosterInventoryController>("OnClickAvailable", &RosterInventoryController::OnClickAvailable);
     Register<RosterInventoryController>("OnClickBoosted", &RosterInventoryController::OnClickBoosted);
     Register<RosterInventoryController>("OnTapTotalTalent", &RosterInventoryController::OnTapTotalTalent);
@@ -194,6 +195,7 @@ Engine::GameObject* BuildInventoryPage() {
     teamBang->SetActive(false);
     page->teamStack.Reset(teamBang);
     KeyButton("Moves", root->transform(), {380, -650}, {240, 64}, "!!BUTTON_MOVES", page, "OnMoveClicked");
+    KeyButton("HealthPack", root->transform(), {120, -650}, {240, 64}, "CURRENCY_HEALTHPACK", page, "OnClickHealthPack");
 
     // The list under them, with the selector on it, ending above the chat strip.
     auto* selector = RosterLayouts::BuildCharacterSelectList(root->transform(), {0, 15}, {1000, 850});
