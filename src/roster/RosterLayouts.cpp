@@ -46,6 +46,7 @@ namespace {
     Register<RosterSortBar>("OnClickSort", &RosterSortBar::OnClickSort);
     Register<RosterFilterButton>("OnClickButton", &RosterFilterButton::OnClickButton);
     Register<RosterInventorySectionScript>("OnTapInfo", &RosterInventorySectionScript::OnTapInfo);
+    Register<RosterInventorySectionScript>("OnClickTotalTalent", &RosterInventorySectionScript::OnClickTotalTalent);
     Register<RosterInventoryCategoryTileScript>("OnTap", &RosterInventoryCategoryTileScript::OnTap);
     return true;
 }();
@@ -94,6 +95,11 @@ Engine::GameObject* BuildSectionCell(const std::string& name) {
     Engine::Button* info = KeyButton("Info", root->transform(), {460, 0}, {60, 60}, "!!INFO_MARK", script, "OnTapInfo");
     script->info_Btn.Reset(info);
     script->infoButtonObj.Reset(info->gameObject());
+    // The total-talent button, hidden until a header shows it.
+    Engine::Button* power =
+        KeyButton("TotalTalent", root->transform(), {390, 0}, {60, 60}, "!!INFO_MARK", script, "OnClickTotalTalent");
+    power->gameObject()->SetActive(false);
+    script->powerButton.Reset(power->gameObject());
     root->SetActive(false);
     return root;
 }
