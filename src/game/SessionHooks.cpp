@@ -5,6 +5,7 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "city/CityFeatureUnlocks.h"
 #include "core/RJUtils.h"
+#include "engine/util/Log.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/rewards/DailyRewardController.h"
@@ -20,10 +21,12 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "menus/rankup/PlayerRankupController.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "session/SessionServices.h"
 #include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
 #include "store/StoreMain.h"
 #include "session/player/QFPlayerData.h"
 #include "store/offers/CashContractDataManager.h"
@@ -122,4 +125,35 @@ void SessionHooks::Install() {
     DailyRewardController::RegisterNoticeHook();
     // Menus that wait for a city building's level.
     CityFeatureUnlocks::Install();
+    // The roster's find controls open the find-item screen on the items they name (a test's own
+    // kept).
+    if (!RosterSuperstarXPSpinner::ShowUpsellAndFind) {
+        RosterSuperstarXPSpinner::ShowUpsellAndFind = [](const RosterSuperstarXPSpinner::FindItemRequest& request) {
+            auto entry = [](const std::string& id, int amount) -> std::shared_ptr<RewardEntry> {
+                try {
+                    return std::make_shared<RewardEntry>(id, amount, 0, -1, PosterUsageType::None, 0, false);
+                } catch (const std::exception& error) {
+                    Engine::Debug::LogError("DATA ERROR: the find-item screen has no item " + id + ": " + error.what());
+                    return nullptr;
+                }
+            };
+            auto parameters = std::make_shared<UIScreen::ScreenInfo>();
+            if (!request.targetCurrencyList.empty()) {
+                std::vector<std::shared_ptr<RewardEntry>> list;
+                for (const std::string& id : request.targetCurrencyList) {
+                    if (auto item = entry(id, 0)) {
+                        list.push_back(std::move(item));
+                    }
+                }
+                parameters->Add(FindItemController::targetCurrencyList, std::move(list));
+            }
+            auto target = entry(request.targetCurrency, request.targetAmount);
+            if (!target) {
+                return;
+            }
+            parameters->Add(FindItemController::targetCurrency, std::move(target));
+            parameters->Add(FindItemController::infoNoRedirectSection, false);
+            FindItemController::ShowUpsellAndFind(std::move(parameters));
+        };
+    }
 }

@@ -47,6 +47,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/economy/SelectedCharacterRow.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "social/GameNoticeManager.h"
@@ -467,8 +468,10 @@ void MainMenuController::LoadCharacterModel() {
     if (!player || player->SelectedCharacterID.empty()) {
         return;
     }
-    mStandCharacter =
-        PlayerInfoScript::Instance()->SaveData.ResourceData.GetCharacter(player->SelectedCharacterID);
+    QFResourceData& resources = PlayerInfoScript::Instance()->SaveData.ResourceData;
+    // The stand shows the row of the selected racer's group the player holds now.
+    SelectOwnedRowOfSelectedGroup(resources);
+    mStandCharacter = resources.GetCharacter(player->SelectedCharacterID);
     if (!mStandCharacter) {
         // Shown even when not owned, as a fresh racer of that id.
         mStandCharacter = std::make_shared<CharacterItem>();

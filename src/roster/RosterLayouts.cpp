@@ -39,12 +39,14 @@ namespace {
     Register<WrestlerTileScript>("OnClickPortrait", &WrestlerTileScript::OnClickPortrait);
     Register<RosterInventoryController>("OnClickTeams", &RosterInventoryController::OnClickTeams);
     Register<RosterInventoryController>("OnMoveClicked", &RosterInventoryController::OnMoveClicked);
+    Register<RosterInventoryController>("OnClickHealthPack", &RosterInventoryController::OnClickHealthPack);
     Register<RosterInventoryController>("OnClickAvailable", &RosterInventoryController::OnClickAvailable);
     Register<RosterInventoryController>("OnClickBoosted", &RosterInventoryController::OnClickBoosted);
     Register<RosterInventoryController>("OnTapTotalTalent", &RosterInventoryController::OnTapTotalTalent);
     Register<RosterSortBar>("OnClickSort", &RosterSortBar::OnClickSort);
     Register<RosterFilterButton>("OnClickButton", &RosterFilterButton::OnClickButton);
     Register<RosterInventorySectionScript>("OnTapInfo", &RosterInventorySectionScript::OnTapInfo);
+    Register<RosterInventorySectionScript>("OnClickTotalTalent", &RosterInventorySectionScript::OnClickTotalTalent);
     Register<RosterInventoryCategoryTileScript>("OnTap", &RosterInventoryCategoryTileScript::OnTap);
     return true;
 }();
@@ -93,6 +95,11 @@ Engine::GameObject* BuildSectionCell(const std::string& name) {
     Engine::Button* info = KeyButton("Info", root->transform(), {460, 0}, {60, 60}, "!!INFO_MARK", script, "OnTapInfo");
     script->info_Btn.Reset(info);
     script->infoButtonObj.Reset(info->gameObject());
+    // The total-talent button, hidden until a header shows it.
+    Engine::Button* power =
+        KeyButton("TotalTalent", root->transform(), {390, 0}, {60, 60}, "!!INFO_MARK", script, "OnClickTotalTalent");
+    power->gameObject()->SetActive(false);
+    script->powerButton.Reset(power->gameObject());
     root->SetActive(false);
     return root;
 }
@@ -194,6 +201,7 @@ Engine::GameObject* BuildInventoryPage() {
     teamBang->SetActive(false);
     page->teamStack.Reset(teamBang);
     KeyButton("Moves", root->transform(), {380, -650}, {240, 64}, "!!BUTTON_MOVES", page, "OnMoveClicked");
+    KeyButton("HealthPack", root->transform(), {120, -650}, {240, 64}, "CURRENCY_HEALTHPACK", page, "OnClickHealthPack");
 
     // The list under them, with the selector on it, ending above the chat strip.
     auto* selector = RosterLayouts::BuildCharacterSelectList(root->transform(), {0, 15}, {1000, 850});

@@ -11,6 +11,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
+#include "session/economy/SelectedCharacterRow.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
 
@@ -100,6 +101,8 @@ bool PlayerSaveData::LoadFromDict(const JObject& root) {
     }
     PlayerData->LoadFromDict(*player);
     ResourceData.LoadFromDict(*resource);
+    // The racers may have arrived before the saved state that names one of them.
+    SelectOwnedRowOfSelectedGroup(ResourceData);
     TournamentData = *tournament;
     MultiplayerData.LoadFromDict(*multiplayer);
     PVEProgressionData.LoadFromDict(*progression);

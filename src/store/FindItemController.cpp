@@ -123,6 +123,21 @@ void FindItemController::ShowUpsellAndFind(const std::string& key, const std::sh
     UIManager::Instance()->QueuePush(kShortName, info);
 }
 
+void FindItemController::ShowUpsellAndFind(UIScreen::InfoPtr parameters) {
+    if (!parameters) {
+        return;
+    }
+    if (OnFind && parameters->KeyExists(targetCurrency)) {
+        try {
+            OnFind(targetCurrency, parameters->Get<std::shared_ptr<RewardEntry>>(targetCurrency));
+        } catch (const std::bad_any_cast&) {
+        }
+    }
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(kShortName, std::move(parameters));
+    }
+}
+
 void FindItemController::ShowUpsellAndFind(const std::string& currencyID, int amount, bool exactConversion,
                                            bool confirm, Finished finished) {
     const QFResourceData* resources = Economy::Resources();

@@ -75,6 +75,8 @@ public:
 
     // Queues the dialogue with the one item under key.
     static void ShowUpsellAndFind(const std::string& key, const std::shared_ptr<RewardEntry>& item);
+    // Queues the dialogue with these push parameters as they are.
+    static void ShowUpsellAndFind(UIScreen::InfoPtr parameters);
     // Covers amount of the currency: finished(true) at once when it is held, else once the
     // purchase offer has bought the shortfall. Without confirm the shortfall is converted at once
     // (whole packages unless exactConversion), and finished hears whether everything is covered.

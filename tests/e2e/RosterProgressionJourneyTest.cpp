@@ -1,11 +1,12 @@
 // A returning player levels their racer up and promotes it from the superstar hub against the
-// devserver (scripts/journeys/roster-progression.txt). The journey's lines tell each change once,
+// devserver, then recruits the racer whose poster they hold (scripts/journeys/roster-progression.txt). The journey's lines tell each change once,
 // with the racer's owned line after it; the devserver's database afterwards holds the racer at the
 // level its XP reaches on the curve, on the next rarity's row under the same unique id, and the
 // balances fell by exactly what the tables price for the XP added and the promotion, once each. A
 // second run of both sides on the same database shows the same racer when the session is ready.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,8 @@ std::map<std::string, long long> XpPerItem() {
 
 struct Holdings {
     std::map<std::string, long long> currency;
+    std::map<std::string, long long> posters;
+    std::vector<std::string> characters;
     boost::json::object racer;
 };
 
@@ -124,7 +127,13 @@ Holdings ReadHoldings(const fs::path& database, const std::string& player, const
     for (const auto& [id, amount] : holdings.as_object().at("currency").as_object()) {
         out.currency[std::string(id)] = amount.to_number<long long>();
     }
+    if (const Value* posters = holdings.as_object().if_contains("posters"); posters && posters->is_object()) {
+        for (const auto& [id, count] : posters->as_object()) {
+            out.posters[std::string(id)] = count.to_number<long long>();
+        }
+    }
     for (const Value& record : holdings.as_object().at("characters").as_array()) {
+        out.characters.emplace_back(record.as_object().at("ID").as_string());
         if (record.as_object().at("UniqueID").as_string() == uniqueId) {
             out.racer = record.as_object();
         }
@@ -284,6 +293,17 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     for (const auto& [id, amount] : expected) {
         EXPECT_TRUE(before.currency.contains(id)) << id << " was spent without being held";
     }
+
+    // The poster recruit: the racer whose poster the player held joins the roster for one poster.
+    const std::size_t recruit = IndexOf(lines, "character activate PosterActivate Character_4", moveUp);
+    ASSERT_LT(recruit, lines.size());
+    EXPECT_LT(IndexOf(lines, "character owned Character_4 ", moveUp), recruit);
+    EXPECT_EQ(std::count(before.characters.begin(), before.characters.end(), "Character_4"), 0);
+    EXPECT_EQ(std::count(after.characters.begin(), after.characters.end(), "Character_4"), 1);
+    auto posters = [](const Holdings& h, const char* id) { return h.posters.contains(id) ? h.posters.at(id) : 0; };
+    EXPECT_EQ(posters(after, "Poster_5"), posters(before, "Poster_5") - 1);
+    EXPECT_EQ(posters(before, "Poster_5"), 1);
+    EXPECT_EQ(posters(after, "Poster_2"), posters(before, "Poster_2"));
 
     // The pictures: the hub once the level-up's count-up has ended, the details page, the promote
     // panel and the moves page.

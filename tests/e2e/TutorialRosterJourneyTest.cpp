@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,64 @@ TEST(TutorialRosterJourney, TheRosterBlocksRunOnceAndEachProgressionIsReportedOn
     EXPECT_EQ(Count(events, "character_progression", "Level Up Character"), 1u);
     EXPECT_EQ(Count(events, "character_progression", "Promote Character"), 1u);
     EXPECT_EQ(Count(events, "upgrade_character_ability"), 1u);
+}
+
+// A returning player who dismissed the welcome and quit meets the pointer again on the next visit;
+// a tap on the racer's card before the pointer is placed opens the racer, and the pointer's block
+// then ends with the hub left behind: back closes the racer screen and its level-up opens.
+constexpr const char* kWelcomeThenQuit = R"(until "session READY" 90
+until "home ready" 60
+unlocked
+tap "Roster"
+until "screen push frontEnd_roster_hub" 10
+until "tutorial state Roster2_Welcome" 10
+wait 1
+tap "Tap to continue"
+until "tutorial block Roster2 complete" 10
+)";
+
+constexpr const char* kEarlyTapThenLeave = R"(until "session READY" 90
+until "home ready" 60
+unlocked
+tap "Roster"
+until "screen push frontEnd_roster_hub" 10
+until "roster card Character_1 " 10
+tap "Rook Tamsin"
+until "screen push frontEnd_roster_ss" 10
+until "superstar show Character_1 " 10
+wait 2
+back
+until "screen pop frontEnd_roster_ss" 15
+wait 1
+unlocked
+tap "Rook Tamsin"
+until "screen push frontEnd_roster_ss" 10
+until "superstar show Character_1 " 10
+wait 2
+unlocked
+tap "Level up"
+until "superstar flyout levelup open" 30
+)";
+
+TEST(TutorialRosterJourney, AnEarlyTapPastThePointerStillLetsThePlayerLeaveTheRacer) {
+    E2e::JourneyRun journey("quillfen-tutorial-roster-early", 400);
+    ASSERT_FALSE(journey.scratch.path().empty());
+    Testing::TestDevserver server(journey.options);
+    ASSERT_FALSE(journey.FirstRun(server.Url()).empty());
+    const std::filesystem::path welcome = journey.scratch.path() / "welcome-then-quit.txt";
+    std::ofstream(welcome) << kWelcomeThenQuit;
+    const E2e::RunResult first = journey.Play(server.Url(), welcome);
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_EQ(IndexOf(Testing::SplitLines(first.out), "tutorial block Roster1 complete"),
+              Testing::SplitLines(first.out).size());
+
+    const std::filesystem::path early = journey.scratch.path() / "early-tap-then-leave.txt";
+    std::ofstream(early) << kEarlyTapThenLeave;
+    const E2e::RunResult again = journey.Play(server.Url(), early);
+    ASSERT_EQ(again.status, 0) << again.out;
+    const std::vector<std::string> lines = Testing::SplitLines(again.out);
+    EXPECT_EQ(CountOf(lines, "tutorial Roster1"), 1u) << again.out;
+    EXPECT_LT(IndexOf(lines, "tutorial block Roster1 complete"), IndexOf(lines, "screen pop frontEnd_roster_ss"));
 }
 
 } // namespace

@@ -10,7 +10,14 @@
 
 #include <memory>
 
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "core/StackCountManager.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "menus/sidebar/SidebarButton.h"
+#include "roster/boosts/BoostsStackCountManager.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "factions/feud/FactionFeudDataManager.h"
@@ -151,3 +158,34 @@ TEST_F(BottomMenuBadges, TheMiniChatShowsTheNewestGlobalLineAndFollowsTheBlockLi
 }
 
 } // namespace
+
+// The front end holds the marks of boosts already seen from the start: a boost in force for an
+// owned racer badges the sidebar's boosted button before the racer selection was ever opened.
+TEST_F(BottomMenuBadges, ABoostNotSeenYetBadgesTheBoostedButtonFromTheStart) {
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "A_1", "e8": "A"}])");
+    Reload(BoostDataManager::Instance(), R"([{"ID": "Ace", "Type": "Automatic", "WrestlerGroupID": "A"}])");
+    auto racer = CharacterItem::Create();
+    racer->ID = "A_1";
+    racer->SSGroupID = "A";
+    racer->Form = CharacterDataManager::Instance().GetData("A_1", true);
+    player->SaveData.ResourceData.Characters.push_back(racer);
+    BuildFrontEnd();
+    ASSERT_TRUE(BoostsStackCountManager::HasInstance());
+
+    // A boosted button of the sidebar, badged or not once its badge has had a frame to appear.
+    auto badged = [&](const char* name) {
+        auto* button = Engine::GameObject::Create(name, root->transform())->AddComponent<SidebarBoostedButton>();
+        button->stackSpawner.Reset(ScreenLayout::Box("Spawner", button->transform(), {0, 0}, {40, 40})
+                                       ->AddComponent<StackBubbleSpawner>());
+        button->UpdateStack();
+        Frames(2);
+        return button->stackSpawner->IsShown();
+    };
+    EXPECT_TRUE(badged("Boosted"));
+    // Seen once listed: no badge.
+    BoostsStackCountManager::Instance()->Log();
+    EXPECT_FALSE(badged("BoostedAgain"));
+    player->SaveData.ResourceData.Characters.clear();
+    BoostDataManager::Instance().Unload();
+    CharacterDataManager::Instance().Unload();
+}

@@ -9,6 +9,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
+#include "city/InventoryModalsScript.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "roster/CharacterSelectController.h"
@@ -16,8 +17,10 @@
 #include "roster/RosterLayouts.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"
+#include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
+#include "support/TableRows.h"
 
 namespace {
 
@@ -163,6 +166,26 @@ TEST_F(Inventory, TheTeamsButtonRefusesWithoutItsGateOrScreen) {
     Engine::LogCapture log;
     page->OnClickTeams();
     EXPECT_FALSE(log.Contains("teams screen")) << "the gate is off: the button is hidden and does nothing";
+}
+
+// The page's repair-kit button shows the kit's item details; a data set without the item shows
+// nothing.
+TEST_F(Inventory, TheRepairKitButtonShowsTheKitsDetails) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "the item is in the tables" : "no such item");
+        TableRows::Reload(CurrencyDataManager::Instance(),
+                          held ? R"([{"CurrencyID": "HealthPack", "CurrencyCategory": "HealthPack"}])" : "[]");
+        InventoryModalsScript::ClearRecorded();
+        page->OnClickHealthPack();
+        const auto& shown = InventoryModalsScript::Recorded();
+        ASSERT_EQ(shown.size(), held ? 1u : 0u);
+        if (held) {
+            EXPECT_EQ(shown.front().kind, "reward");
+            EXPECT_EQ(shown.front().itemID, "HealthPack");
+            EXPECT_FALSE(shown.front().noButtons);
+        }
+    }
+    CurrencyDataManager::Instance().Unload();
 }
 
 TEST(RosterHub, PageIndicesAndTheDefaultTab) {

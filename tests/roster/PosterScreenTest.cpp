@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "GachaDetailsProbe.h"
 #include "SuperstarHubFixture.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
@@ -17,6 +18,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "loot/gacha/GachaManager.h"
+#include "loot/gacha/GachaWeightDataManager.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/posters/PosterManagementController.h"
 #include "ui/popups/UIToolTipController.h"
@@ -366,6 +370,106 @@ TEST_F(PosterScreen, TheMoveListHoldsTheRacersMovesForTheMoveTile) {
     EXPECT_EQ(screen->mMoveCells[0]->ability->AbilityID, "Kick");
     MiscParams::Instance().Unload();
     AbilityDataManager::Instance().Unload();
+}
+
+// The loot screen the poster screen was opened from: its banner names the event (the generic
+// target for a blank name), its rewards that recruit the racer's group set the stars and the
+// duplicate value, and its button opens the event's details with the event and the player's
+// record of it.
+TEST_F(PosterScreen, TheLootBannerNamesItsEventAndItsButtonOpensTheEventsDetails) {
+    RegisterScreen<GachaDetailsProbe>("frontEnd_gacha_details");
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2", "DupeValue": 5},
+        {"PosterID": "Poster_2c", "WrestlerToUnlock": "Character_2c", "DupeValue": 8},
+        {"PosterID": "Poster_1", "WrestlerToUnlock": "Character_1", "DupeValue": 3}])");
+    Reload(GachaWeightDataManager::Instance(), R"([{"GachaID": "W2", "ItemID": "Poster_2", "Amount": 1, "T1": 5},
+        {"GachaID": "W2c", "ItemID": "Poster_2c", "Amount": 1, "T1": 2},
+        {"GachaID": "W1", "ItemID": "Poster_1", "Amount": 1, "T1": 4}])");
+    Own("Character_2");
+    struct Case {
+        const char* name;
+        const char* eventName;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"named", "Winter Box", "Winter Box"},
+        {"no name", "", OrvCore::OrvLocalization::Get("!!BUTTON_GACHA")},
+        {"the blank key", "!!BLANK", OrvCore::OrvLocalization::Get("!!BUTTON_GACHA")},
+        {"a single space", " ", OrvCore::OrvLocalization::Get("!!BUTTON_GACHA")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reload(GachaEventDataManager::Instance(),
+               std::string(R"([{"ID": "E1", "WeightsTable": "T1", "Name": ")") + c.eventName + R"("}])");
+        GachaDetailInfo held;
+        held.ID = "E1";
+        held.requiredSpins = 4;
+        GachaManager::GachaInfo = std::vector<GachaDetailInfo>{held};
+        GachaDetailsProbe::pushed.reset();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("poster", PosterRow("Poster_2"));
+        info->Add(Screen::KEY_LOOT_ID, std::string("E1"));
+        Screen* screen = Open(info);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->isLootBannerActive);
+        EXPECT_EQ(screen->GoToLootPromptTarget->text(), c.target);
+        // Owned: the duplicate value of the last poster of the group the event gives.
+        std::string owned = OrvCore::OrvLocalization::Get("!!ALREADY_OWNED");
+        if (const std::size_t at = owned.find("<val1>"); at != std::string::npos) {
+            owned.replace(at, 6, "8");
+        }
+        EXPECT_EQ(screen->val_GachaState->text(), owned);
+
+        screen->OnClickGoToLoot();
+        Settle();
+        GachaDetailsProbe::ExpectOpenedOn("E1", 4);
+        manager->TopScreen()->CloseScreen();
+        Settle();
+        if (manager->GetScreen(Screen::PREFAB_NAME)) {
+            manager->GetScreen(Screen::PREFAB_NAME)->CloseScreen();
+            Settle();
+        }
+    }
+    GachaManager::Reset();
+    GachaEventDataManager::Instance().Unload();
+    GachaWeightDataManager::Instance().Unload();
+    GachaDetailsProbe::pushed.reset();
+}
+
+// Not owned, from a loot event: the stars the event can give are the lowest rarity among its
+// posters of the group; without the event they are the group's base rarity.
+TEST_F(PosterScreen, TheShardBannersStarsComeFromTheLootEventsPostersOfTheGroup) {
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_2", "WrestlerToUnlock": "Character_2"},
+        {"PosterID": "Poster_2c", "WrestlerToUnlock": "Character_2c", "DupeValue": 8}])");
+    Reload(GachaWeightDataManager::Instance(), R"([{"GachaID": "W2c", "ItemID": "Poster_2c", "Amount": 1, "T1": 2}])");
+    Reload(GachaEventDataManager::Instance(), R"([{"ID": "E1", "WeightsTable": "T1", "Name": "Box"}])");
+    GachaDetailInfo held;
+    held.ID = "E1";
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{held};
+    for (const bool fromLoot : {true, false}) {
+        SCOPED_TRACE(fromLoot ? "from the loot event" : "without a loot event");
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("poster", PosterRow("Poster_2"));
+        if (fromLoot) {
+            info->Add(Screen::KEY_LOOT_ID, std::string("E1"));
+        }
+        Screen* screen = Open(info);
+        ASSERT_NE(screen, nullptr);
+        // The banner shows the racer at the stars the event can give.
+        std::string stars = OrvCore::OrvLocalization::Get("!!CHANCE_TO_GET_STARS");
+        if (const std::size_t at = stars.find("<val2>"); at != std::string::npos) {
+            stars.replace(at, 6, fromLoot ? "3" : "1");
+        }
+        if (const std::size_t at = stars.find("<val1>"); at != std::string::npos) {
+            stars.replace(at, 6, screen->currWrestler->Form->Name());
+        }
+        EXPECT_EQ(screen->val_GachaState->text(), stars);
+        EXPECT_EQ(screen->currWrestler->ID, fromLoot ? "Character_2c" : "Character_2");
+        screen->CloseScreen();
+        Settle();
+    }
+    GachaManager::Reset();
+    GachaEventDataManager::Instance().Unload();
+    GachaWeightDataManager::Instance().Unload();
 }
 
 } // namespace

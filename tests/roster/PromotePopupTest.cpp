@@ -10,7 +10,13 @@
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/testing/UiTesting.h"
+#include "city/crafting/CraftingRecipeTile.h"
+#include "engine/ui/Text.h"
 #include "roster/promote/PromotePopup.h"
+#include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
+#include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
 
@@ -145,6 +151,46 @@ TEST_F(PromotePopupTest, APopupWithoutASuperstarClosesItself) {
     manager->QueuePush(PromotePopup::kShortName, std::make_shared<UIScreen::ScreenInfo>());
     Settle();
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "bottom");
+}
+
+// What the promotion brings is listed from its rarity change, and what it costs besides the shards
+// is one tile a currency, checked once enough is held; the find button asks where one shard is.
+TEST_F(PromotePopupTest, TheUpgradesStartWithTheRarityAndTheCostTilesLeaveTheShardsOut) {
+    for (const int held : {1, 7}) {
+        SCOPED_TRACE(held);
+        SetBalance("Shard_1", 4);
+        SetBalance("Tokens", held);
+        PromotePopup* popup = Raise();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->upgradesTiles.size(), 1u) << "no move changes with the next rarity";
+        PromotePopupUpgradeTile* rarity = popup->upgradesTiles.front().Get();
+        ASSERT_NE(rarity, nullptr);
+        EXPECT_TRUE(rarity->img_RarityBefore->gameObject()->activeSelf());
+        EXPECT_TRUE(rarity->img_RarityAfter->gameObject()->activeSelf());
+        EXPECT_FALSE(rarity->beforeTile->gameObject()->activeSelf());
+        EXPECT_EQ(popup->promoteChangeData->targetRank, 2);
+
+        ASSERT_EQ(popup->CostGrid->childCount(), 1) << "the shards have no cost tile";
+        auto* cost = popup->CostGrid->GetChild(0)->gameObject()->GetComponent<CraftingMaterialTile>();
+        ASSERT_NE(cost, nullptr);
+        EXPECT_EQ(cost->val_AmtOwned->text(), UIButtonArt::FormatPriceText(5, held));
+        EXPECT_EQ(cost->ReqCheck->activeSelf(), held >= 5);
+        EXPECT_EQ(popup->levelUpCost, 5);
+
+        std::vector<std::string> asked;
+        FindItemController::OnFind = [&](const std::string& key, const std::shared_ptr<RewardEntry>& item) {
+            asked.push_back(key + " " + (item ? item->GetItemID() + ":" + std::to_string(item->GetItemCount()) : "-"));
+        };
+        popup->OnClickFind();
+        FindItemController::OnFind = nullptr;
+        EXPECT_EQ(asked, std::vector<std::string>{"target_currency Shard_1:1"});
+        Settle();
+        // The find-item screen (when registered) and the popup close again.
+        for (int i = 0; i < 3 && manager->GetScreen(PromotePopup::kShortName); ++i) {
+            manager->TopScreen()->CloseScreen();
+            Settle();
+        }
+    }
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "session/economy/QFResourceData.h"
 #include "support/TableRows.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -288,3 +290,23 @@ TEST_F(SelectList, TheBoostTabGroupsTheBoostsInForceBySectionAndEffect) {
 }
 
 } // namespace
+
+// A link header shows its superstar's portrait from the ones the shared holder preloaded, and no
+// portrait without one.
+TEST(SelectListHeaders, ALinkHeaderShowsThePreloadedPortraitOfItsSuperstar) {
+    Engine::Testing::World world;
+    auto* header = Engine::GameObject::Create("Header")->AddComponent<RosterInventorySectionScript>();
+    header->WrestlerImage.Reset(Engine::GameObject::Create("Portrait", header->transform())->AddComponent<Engine::Image>());
+    RosterInventorySection link;
+    link.Section = Section::Link;
+    link.LinkBaseSSID = "Portrait_G";
+    header->Populate(&link);
+    EXPECT_EQ(header->WrestlerImage->sprite(), nullptr);
+
+    auto* holder = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    const auto portrait = Engine::Sprite::Create("Portrait_G", {64, 64});
+    holder->WrestlerPortraits = {Engine::Sprite::Create("Portrait_H", {64, 64}), portrait};
+    header->Populate(&link);
+    EXPECT_EQ(header->WrestlerImage->sprite(), portrait);
+    EXPECT_FALSE(header->powerButton) << "no total-talent button in this header";
+}

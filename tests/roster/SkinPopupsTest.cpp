@@ -13,6 +13,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/finditem/RewardRedirectList.h"
 #include "roster/skins/SkinModalController.h"
 #include "roster/skins/SkinTileScript.h"
 #include "roster/skins/SkinUpsellController.h"
@@ -114,7 +115,8 @@ TEST_F(SkinPopups, TheModalDescribesTheLookAndItsRacer) {
     Press(modal->purchaseButton);
 }
 
-// The upsell shows the shard the skin costs and sends the player where that shard is found.
+// The upsell shows the shard the skin costs and sends the player where the premium shard, the one
+// every skin takes, is found.
 TEST_F(SkinPopups, TheUpsellShowsAndRedirectsForTheShardNeeded) {
     SetBalance("SkinShardToken", 4);
     SetBalance("SkinShardPremium", 7);
@@ -131,7 +133,9 @@ TEST_F(SkinPopups, TheUpsellShowsAndRedirectsForTheShardNeeded) {
         Settle();
         auto* upsell = dynamic_cast<SkinUpsellController*>(manager->TopScreen());
         ASSERT_NE(upsell, nullptr);
-        EXPECT_EQ(upsell->redirectCurrency, c.currency);
+        EXPECT_EQ(upsell->redirectCurrency, "SkinShardPremium");
+        ASSERT_TRUE(upsell->redirectList);
+        EXPECT_EQ(upsell->redirectList->itemID, "SkinShardPremium");
         EXPECT_EQ(upsell->haveAmount->text(), c.have);
         EXPECT_EQ(upsell->costAmount->text(), "25");
         EXPECT_EQ(upsell->descriptionText->text(), L(c.description));

@@ -18,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
+#include "loot/gacha/GachaManager.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "session/economy/QFResourceData.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/skins/NewSkinsStackManager.h"
@@ -370,6 +372,26 @@ TEST_F(SkinSelectScreen, ASkinTakenFromTheInventoryLosesItsNewMark) {
     EXPECT_TRUE(marks->GetSkinIDsForUnlockPresentation("").empty());
     EXPECT_EQ(heard, std::vector<SkinStackType>{SkinStackType::None});
     marks->UnsubscribeFromChanged("Neon", token);
+}
+
+// A skin found in loot leads, once the loot's details are known, to its loot event through the
+// link walk; an event the server holds no details of leads nowhere.
+TEST_F(SkinSelectScreen, ASkinsLootButtonWalksToItsLootEvent) {
+    auto* links = Engine::GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
+    GachaDetailInfo held;
+    held.ID = "E1";
+    GachaManager::GachaInfo = std::vector<GachaDetailInfo>{held};
+    auto* tile = Engine::GameObject::Create("Tile")->AddComponent<RosterSkinSelectTileScript>();
+    for (const char* event : {"E9", "E1"}) {
+        SCOPED_TRACE(event);
+        links->jumpLog.clear();
+        tile->getInLootEvent = event;
+        tile->OnGetGachaDetails(true);
+        const bool known = std::string(event) == "E1";
+        EXPECT_EQ(links->jumpLog.empty(), !known);
+        EXPECT_EQ(links->mGachaParam, known ? "E1" : "");
+    }
+    GachaManager::Reset();
 }
 
 } // namespace

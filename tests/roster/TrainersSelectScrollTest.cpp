@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GachaDetailsProbe.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -46,17 +47,6 @@ namespace {
 using namespace MenusTest;
 using Tab = RosterSuperstarTrainersController;
 using Select = RosterSuperstarTrainersSelectController;
-
-// Stands in for the loot event's screen: keeps what it was pushed with.
-class GachaDetailsProbe : public UIScreen {
-public:
-    void Setup() override {}
-    Engine::Routine PushRoutine(InfoPtr info) override {
-        pushed = info;
-        co_await UIScreen::PushRoutine(std::move(info));
-    }
-    static inline InfoPtr pushed;
-};
 
 class RosterSuperstarTrainersSelectScroll : public MenusFixture {
 protected:
@@ -336,16 +326,7 @@ TEST_F(RosterSuperstarTrainersSelectScroll, ALootCandidateOpensItsLootEventsDeta
     screen->OnClickGetInLoot(*candidate);
     Settle();
     Frames(30);
-    ASSERT_NE(GachaDetailsProbe::pushed, nullptr);
-    const auto status = GachaDetailsProbe::pushed->TryGet<GachaEventStatus>("eventStatus");
-    ASSERT_NE(status.Event, nullptr);
-    EXPECT_EQ(status.Event->ID(), "E1");
-    EXPECT_TRUE(status.Active);
-    EXPECT_FALSE(status.LimitedTimeGacha);
-    const auto record = GachaDetailsProbe::pushed->TryGet<std::shared_ptr<GachaDetailInfo>>("eventInfo");
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->ID, "E1");
-    EXPECT_EQ(record->requiredSpins, 7);
+    GachaDetailsProbe::ExpectOpenedOn("E1", 7);
     EXPECT_EQ(With("trainer loot "), std::vector<std::string>{"trainer loot E1"});
 
     GachaManager::Reset();

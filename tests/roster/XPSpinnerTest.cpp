@@ -12,6 +12,10 @@
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
+#include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -96,11 +100,35 @@ TEST_F(XPSpinnerTest, AnItemOutsideTheXpTableIsWorthNothingAndTheTileAsksForEver
     EXPECT_EQ(spinner->XPValue(), 0);
 
     RosterSuperstarXPSpinner::FindItemRequest asked;
+    SessionHooks::EnsureInstalled();
+    const auto game = RosterSuperstarXPSpinner::ShowUpsellAndFind;
     RosterSuperstarXPSpinner::ShowUpsellAndFind = [&](const auto& request) { asked = request; };
     spinner->OnClickItem(nullptr);
-    RosterSuperstarXPSpinner::ShowUpsellAndFind = nullptr;
+    RosterSuperstarXPSpinner::ShowUpsellAndFind = game;
     EXPECT_EQ(asked.targetCurrencyList, (std::vector<std::string>{"XP_A", "XP_B"}));
     EXPECT_EQ(asked.targetCurrency, "Gold");
+}
+
+// In the game the item tile and the find-shards controls open the find-item screen: the tile on its
+// own item with every XP item listed, the shards controls on one shard of the racer.
+TEST_F(XPSpinnerTest, TheFindControlsOpenTheFindItemScreenOnTheirItems) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "XP_A"}, {"CurrencyID": "XP_B"},
+        {"CurrencyID": "Gold"}, {"CurrencyID": "Shard_1", "CurrencyCategory": "CharacterShard"}])");
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "C_1", "e8": "G_1", "f1": "Shard_1"},
+        {"ID": "C_2", "e8": "G_2"}])");
+    std::vector<std::pair<std::string, std::string>> found;
+    FindItemController::OnFind = [&](const std::string& key, const std::shared_ptr<RewardEntry>& item) {
+        found.emplace_back(key, item ? item->GetItemID() + ":" + std::to_string(item->GetItemCount()) : "-");
+    };
+    spinner->Populate(Currency("XP_B"), nullptr);
+    spinner->OnClickItem(nullptr);
+    RosterSuperstarXPSpinner::FindShardOf(CharacterDataManager::Instance().GetData("C_1", true));
+    // A racer without shards has nothing to find.
+    RosterSuperstarXPSpinner::FindShardOf(CharacterDataManager::Instance().GetData("C_2", true));
+    FindItemController::OnFind = nullptr;
+    CharacterDataManager::Instance().Unload();
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{{"target_currency", "XP_B:0"},
+                                                                         {"target_currency", "Shard_1:1"}}));
 }
 
 TEST(XPNode, InUseShowsItsEffect) {

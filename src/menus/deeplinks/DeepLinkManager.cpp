@@ -442,6 +442,13 @@ bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path)
         Engine::Journey::Log("deeplink dropped tutorial");
         return true;
     }
+    if (TutorialController::IsAnyTutorialActive()) {
+        // The block on screen holds the player to its step: a link would take the step's screen
+        // away and then find its own place refused while the block runs.
+        Engine::Debug::Log("A link arrived while a tutorial block runs: the link is dropped.");
+        Engine::Journey::Log("deeplink dropped tutorial");
+        return true;
+    }
     OrvCore::SceneFlowManager* flow = Flow();
     if (!flow || !flow->InFrontEnd() || !flow->IsCurrentSceneLoaded() || !BottomMenuController::HasInstance()) {
         return false;

@@ -30,6 +30,7 @@
 #include "menus/sidebar/SidebarLinksColumn.h"
 #include "roster/RosterHubController.h"
 #include "roster/RosterLayouts.h"
+#include "roster/boosts/BoostsStackCountManager.h"
 #include "store/StoreLayout.h"
 #include "store/StoreMain.h"
 #include "ui/popups/PopupLayouts.h"
@@ -470,6 +471,9 @@ void BuildMenus() {
     BuildBottomMenu();
     // The one tool tip the home's buttons and panels show their tips in.
     PopupLayouts::BuildToolTip();
+    // The marks of boosts already seen stand in the front end from the start, so that the
+    // sidebar tells a new boost before the racer selection has ever been opened.
+    BoostsStackCountManager::Present();
 }
 
 } // namespace MenuLayouts

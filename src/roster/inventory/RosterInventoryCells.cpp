@@ -15,6 +15,7 @@
 #include "session/economy/QFResourceData.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "roster/RosterHubController.h"
 
 namespace {
@@ -193,8 +194,10 @@ void RosterInventorySectionScript::Populate(RosterInventorySection* section) {
         SetInfoButton(true);
         break;
     case Type::Link:
+        // The link's superstar from the portraits the holder preloaded; none without the holder.
         if (WrestlerImage) {
-            WrestlerImage->SetSprite(Engine::Sprite::Create(section->LinkBaseSSID, {64, 64}));
+            const SharedSpritesHolder* sprites = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+            WrestlerImage->SetSprite(sprites ? sprites->GetWrestlerPortrait(section->LinkBaseSSID) : nullptr);
         }
         SetInfoButton(true);
         break;

@@ -25,9 +25,11 @@
 #include "roster/tiles/WrestlerTileScript.h"
 #include "roster/moves/MoveList.h"
 #include "server/bus/KQMultiplayer.h"
+#include "city/InventoryModalsScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/ScreenChrome.h"
@@ -668,8 +670,14 @@ void RosterInventoryController::OnMoveClicked() {
 }
 
 void RosterInventoryController::OnClickHealthPack() {
-    // The item detail modal comes with the inventory screens.
-    Engine::Debug::LogWarning("roster: the health pack details are not available yet");
+    std::shared_ptr<RewardEntry> entry;
+    try {
+        entry = std::make_shared<RewardEntry>("HealthPack", 0, 0);
+    } catch (const std::exception&) {
+        // A data set without the item has no details to show.
+        return;
+    }
+    InventoryModalsScript::ShowReward(entry, false);
 }
 
 void RosterInventoryController::OnClickTeams() {

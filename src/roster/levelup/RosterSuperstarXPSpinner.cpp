@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -91,9 +93,21 @@ void RosterSuperstarXPSpinner::OnClickItem(Engine::GameObject*) {
         }
     }
     request.targetCurrency = currency_ ? currency_->ID() : std::string();
+    SessionHooks::EnsureInstalled();
     if (ShowUpsellAndFind) {
         ShowUpsellAndFind(request);
     }
+}
+
+void RosterSuperstarXPSpinner::FindShardOf(const CharacterData* row) {
+    SessionHooks::EnsureInstalled();
+    if (!row || !row->ShardType || !ShowUpsellAndFind) {
+        return;
+    }
+    FindItemRequest request;
+    request.targetCurrency = row->ShardType->ID();
+    request.targetAmount = 1;
+    ShowUpsellAndFind(request);
 }
 
 std::string RosterSuperstarXPSpinner::CounterText(int used, int owned) {

@@ -19,19 +19,24 @@ class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class CharacterData;
 class CurrencyData;
 
 class RosterSuperstarXPSpinner : public Engine::Behaviour {
 public:
     using ChangedCallback = std::function<void(RosterSuperstarXPSpinner&)>;
     static constexpr const char* kLimitText = "LOC: explaining limiting factor here";
-    // What the item tile asks of the find-item screen: one entry per XP item of the table, in
-    // table order, and the spinner's own item. Nothing answers it yet.
+    // What a roster control asks of the find-item screen: the item tile one entry per XP item of
+    // the table, in table order, and its own item; a find-shards control one of the racer's
+    // shards. The game fills the hook with the find-item screen.
     struct FindItemRequest {
         std::vector<std::string> targetCurrencyList;
         std::string targetCurrency;
+        int targetAmount = 0;
     };
     static inline std::function<void(const FindItemRequest&)> ShowUpsellAndFind;
+    // Where to find one shard of the racer of that row; nothing for a row without shards.
+    static void FindShardOf(const CharacterData* row);
 
     // ---- template ------------------------------------------------------------------------------
     Engine::Ref<Engine::GameObject> buttonPlus, buttonMinus;

@@ -205,13 +205,7 @@ void CharacterPartsFlyout::OnClickPromote() {
 }
 
 void CharacterPartsFlyout::OnClickFindShard() {
-    const CharacterData* row = racingCharacter ? racingCharacter->Form : nullptr;
-    if (!row || !row->ShardType || !RosterSuperstarXPSpinner::ShowUpsellAndFind) {
-        return;
-    }
-    RosterSuperstarXPSpinner::FindItemRequest request;
-    request.targetCurrency = row->ShardType->ID();
-    RosterSuperstarXPSpinner::ShowUpsellAndFind(request);
+    RosterSuperstarXPSpinner::FindShardOf(racingCharacter ? racingCharacter->Form : nullptr);
 }
 
 void CharacterPartsFlyout::FillTemplate(CharacterPartsFlyout& flyout) {

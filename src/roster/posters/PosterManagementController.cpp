@@ -23,7 +23,11 @@
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
+#include "loot/gacha/GachaWeightTable.h"
+#include "loot/gacha/screens/GachaDetailController.h"
+#include "loot/reveal/GachaResultController.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "roster/RosterHubController.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/tiles/WrestlerTileScript.h"
@@ -33,6 +37,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/economy/RewardEntry.h"
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -424,9 +429,23 @@ void PosterManagementController::OnClickSkinTab() {
 
 void PosterManagementController::UpdateShardBanner() {
     int lowestRarity = 99;
-    // The loot event's table of possible rewards is not read by this build, so no poster of the
-    // event lowers the target; the duplicate text stays empty.
+    // The loot event's rewards that recruit this group set the stars a draw can give and the
+    // duplicate value of a poster the player would draw again.
     std::string dupeText;
+    if (loot_jump_event) {
+        int dupeValue = 0;
+        const GachaWeightTable* table = loot_jump_event->WeightTable();
+        for (const auto& entry : table && currWrestler ? table->AllPossibleRewards()
+                                                       : std::vector<GachaWeightTable::RewardPtr>{}) {
+            const PosterData* poster = entry && entry->ItemRewarded ? entry->ItemRewarded->Poster : nullptr;
+            const CharacterData* recruit = poster ? poster->CharacterToRecruit : nullptr;
+            if (recruit && recruit->GroupID() == currWrestler->SSGroupID) {
+                lowestRarity = std::min(lowestRarity, recruit->Rarity());
+                dupeValue = poster->DupeValue;
+            }
+        }
+        dupeText = std::to_string(dupeValue);
+    }
     std::string starsText = std::to_string(lowestRarity);
     isShardBannerActive = true;
     if (!currWrestler || !currWrestler->Form) {
@@ -500,15 +519,26 @@ void PosterManagementController::UpdateGoToLootBanner() {
     if (loot_jump_event) {
         UIUtils::SetText(GoToLootPrompt, OrvCore::OrvLocalization::Get(currWrestler ? "!!GACHA_UPSELL_CHANCE_TO_GET_TP"
                                                                             : "!!GACHA_UPSELL_CHANCE_TO_GET"));
-        // Event rows carry no name yet: the generic target.
-        UIUtils::SetText(GoToLootPromptTarget, OrvCore::OrvLocalization::Get("!!BUTTON_GACHA"));
+        const std::string& name = loot_jump_event->Name();
+        const bool unnamed = name.empty() || name == "!!BLANK" || name == " ";
+        UIUtils::SetText(GoToLootPromptTarget, OrvCore::OrvLocalization::Get(unnamed ? "!!BUTTON_GACHA" : name));
+        // The detail screen of this very event under this one needs no banner leading to it.
+        const GachaDetailController* details =
+            UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<GachaDetailController>() : nullptr;
+        const GachaEventStatus* shown = details ? details->GetSelectedGacha() : nullptr;
+        if (shown && shown->Event == loot_jump_event) {
+            isLootBannerActive = false;
+        }
     }
     UIUtils::SetShown(GoToLootBannerObject, isLootBannerActive);
     UIUtils::SetShown(GoToLootButton, loot_jump_event && GachaManager::Exist(currLootKeyID));
 }
 
 void PosterManagementController::UpdateFloatingPanel() {
-    UIUtils::SetShown(ShardLootRoot, isLootBannerActive || isShardBannerActive);
+    // The loot results on top cover the floating panel.
+    UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    const bool underResults = top && dynamic_cast<GachaResultController*>(top);
+    UIUtils::SetShown(ShardLootRoot, (isLootBannerActive || isShardBannerActive) && !underResults);
 }
 
 void PosterManagementController::OnGetGachaDetails(bool success) {
@@ -561,17 +591,30 @@ void PosterManagementController::OnClickInfo() {
 }
 
 void PosterManagementController::OnClickGoToLoot() {
-    if (!loot_jump_event || !GachaManager::Exist(currLootKeyID)) {
+    const GachaDetailInfo* details = loot_jump_event ? GachaManager::Exist(currLootKeyID) : nullptr;
+    if (!details) {
         return;
     }
     if (OutroTween) {
         OutroTween->Play();
     }
-    if (UIManager::HasInstance()) {
-        auto info = std::make_shared<ScreenInfo>();
-        info->Add("eventStatus", currLootKeyID);
-        UIManager::Instance()->QueuePush("frontEnd_gacha_details", std::move(info));
+    if (!UIManager::HasInstance()) {
+        return;
     }
+    UIManager& screens = *UIManager::Instance();
+    // The roster hub right under this screen leaves with it.
+    if (auto* hub = dynamic_cast<RosterHubController*>(screens.UnderTopScreen()); hub && hub->OutroTween) {
+        hub->OutroTween->Play();
+    }
+    GachaEventStatus status;
+    status.Event = const_cast<GachaEventData*>(loot_jump_event);
+    status.Active = true;
+    status.LimitedTimeGacha = false;
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(GachaDetailController::INFO_EVENT_STATUS, status);
+    // A copy: the next details reply replaces the records the manager holds.
+    info->Add(GachaDetailController::INFO_EVENT_INFO, std::make_shared<GachaDetailInfo>(*details));
+    screens.QueuePush("frontEnd_gacha_details", std::move(info));
 }
 
 void PosterManagementController::OnClickBioInfo() {

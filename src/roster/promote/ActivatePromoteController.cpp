@@ -475,7 +475,8 @@ Engine::GameObject* BuildScreen() {
     auto group = [&](const char* name, Engine::Vector2 at, Engine::Vector2 size) {
         return Box(name, content->transform(), at, size);
     };
-    screen->val_Info.Reset(label(content->transform(), "Info", {0, 440}, 36));
+    // The info line and the move's description are sentences: they take the screen's width.
+    screen->val_Info.Reset(Label(Box("Info", content->transform(), {0, 440}, {840, 60}), "", 36));
     screen->val_Name.Reset(label(content->transform(), "Name", {0, 370}, 52));
     screen->val_ClassName.Reset(label(content->transform(), "ClassName", {-200, 300}, 36));
     screen->val_Power.Reset(label(content->transform(), "Power", {200, 300}, 40));
@@ -503,7 +504,9 @@ Engine::GameObject* BuildScreen() {
                                         OrvCore::OrvLocalization::Get("!!NEW_TACTICS"), 32)
                                       ->gameObject());
     screen->val_MoveName.Reset(label(move->transform(), "MoveName", {0, 40}, 36));
-    screen->val_MoveDesc.Reset(label(move->transform(), "MoveDesc", {0, -40}, 28));
+    Engine::TextLabel* description = Label(Box("MoveDesc", move->transform(), {0, -50}, {780, 100}), "", 28);
+    ShrinkToFit(description, 22);
+    screen->val_MoveDesc.Reset(description);
     auto button = [&](const char* name) {
         Engine::GameObject* object = Box(name, content->transform(), {0, -400}, {460, 110});
         Paint(object, Engine::Color(0.16f, 0.45f, 0.85f));

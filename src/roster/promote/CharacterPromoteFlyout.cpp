@@ -16,6 +16,7 @@
 #include "engine/util/Journey.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/CurrencyDataManager.h"
@@ -31,6 +32,7 @@ namespace {
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<CharacterPromoteFlyout>("OnClickPromote", &CharacterPromoteFlyout::OnClickPromote);
+    Engine::Methods::Register<CharacterPromoteFlyout>("OnClickFindShard", &CharacterPromoteFlyout::OnClickFindShard);
     return true;
 }();
 
@@ -205,7 +207,7 @@ void CharacterPromoteFlyout::OnClickDraft() {
 }
 
 void CharacterPromoteFlyout::OnClickFindShard() {
-    // Where shards are found comes with the find-item screen.
+    RosterSuperstarXPSpinner::FindShardOf(currentCharacter ? currentCharacter->Form : nullptr);
 }
 
 void CharacterPromoteFlyout::PromoteAnimation() {
@@ -258,7 +260,9 @@ void CharacterPromoteFlyout::FillTemplate(CharacterPromoteFlyout& flyout) {
     flyout.MaxTierRoot.Reset(part("MaxTier", {250, 40}, {340, 50}));
     flyout.reqsGridObj.Reset(part("Reqs", {0, -20}, {200, 60}));
     flyout.shardCheckIcon.Reset(part("ShardCheck", {-20, 10}, {40, 40}));
-    flyout.shardFindButtonObj.Reset(part("ShardFind", {-20, 10}, {60, 40}));
+    Engine::GameObject* find = part("ShardFind", {-20, 10}, {60, 40});
+    find->AddComponent<Engine::Button>()->onClick.AddPersistentListener(&flyout, "OnClickFindShard");
+    flyout.shardFindButtonObj.Reset(find);
     Engine::GameObject* button = Box("PromoteButton", panel, {250, -60}, {320, 100});
     Paint(button, Engine::Color(0.16f, 0.45f, 0.85f));
     // By name, so that the hub made from the template calls its own panel.

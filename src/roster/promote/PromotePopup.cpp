@@ -4,31 +4,42 @@
 #include <memory>
 #include <utility>
 
+#include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "city/crafting/CraftingRecipeTile.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/promote/CurrencyShortfall.h"
 #include "roster/superstar/EvoSequenceController.h"
+#include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "session/CurrencyDataManager.h"
+#include "session/tiles/ItemTileScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -130,17 +141,152 @@ void PromotePopup::Populate() {
         promoteChangeData->deltaPower = next->GetPower() - character.GetPower();
         promoteChangeData->deltaAttack = Attack(*next) - Attack(character);
         promoteChangeData->deltaHealth = Health(*next) - Health(character);
+        PopulateUpgardes(*next);
     }
     UIUtils::SetText(val_PowerDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaPower));
     UIUtils::SetText(val_AttackDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaAttack));
     UIUtils::SetText(val_HealthDelta, CurrencyShortfall::SignedGain(promoteChangeData->deltaHealth));
 
-    Costs = row ? row->PromoteCurrency : std::vector<ItemDataStrings>{};
-    for (const ItemDataStrings& entry : Costs) {
-        if (!entry.GetCurrencyData()) {
-            Engine::Debug::LogWarning("Can NOT find Currency data -> [" + entry.CurrencyID() + "]");
+    PopulatePromoteCost();
+}
+
+namespace {
+
+// The moves a list of changes compares: the active ones in order, then each passive one as the
+// shown superstar's full list holds it (none when locked there, left out when not held).
+std::vector<std::shared_ptr<AbilityItem>> ChangeList(const CharacterItem& of,
+                                                     const std::vector<CharacterItem::AbilityResult>& shown) {
+    std::vector<std::shared_ptr<AbilityItem>> out;
+    for (const auto& move : of.AbilitySet) {
+        if (move) {
+            out.push_back(move);
         }
     }
+    for (const auto& passive : of.PassiveAbilitySet) {
+        const auto held = std::find_if(shown.begin(), shown.end(), [&](const auto& e) { return passive && e.ability == passive; });
+        if (held != shown.end()) {
+            out.push_back(held->unlocked ? passive : nullptr);
+        }
+    }
+    return out;
+}
+
+void ClearChildren(Engine::Transform* parent) {
+    if (!parent) {
+        return;
+    }
+    for (Engine::Transform* child : std::vector<Engine::Transform*>(parent->children())) {
+        Engine::Object::DestroyImmediate(child->gameObject());
+    }
+}
+
+// A shown copy of the template under parent; none without either.
+Engine::GameObject* CopyUnder(const Engine::Ref<Engine::GameObject>& prefab, const Engine::Ref<Engine::Transform>& parent) {
+    if (!prefab || !parent) {
+        return nullptr;
+    }
+    Engine::GameObject* copy = Engine::Instantiate(prefab.Get(), parent.Get());
+    copy->SetActive(true);
+    return copy;
+}
+
+} // namespace
+
+void PromotePopup::PopulateUpgardes(const CharacterItem& next) {
+    const CharacterItem& character = *characterItem;
+    const auto shown = character.GetAllAbilities(MiscParams::AbilityRevealRarityMax());
+    const auto current = ChangeList(character, shown);
+    const auto upcoming = ChangeList(next, shown);
+    ClearChildren(UpgradesGrid.Get());
+    upgradesTiles.clear();
+    auto tile = [this]() -> PromotePopupUpgradeTile* {
+        Engine::GameObject* copy = CopyUnder(UpgradePrefab, UpgradesGrid);
+        auto* made = copy ? copy->GetComponent<PromotePopupUpgradeTile>() : nullptr;
+        if (made) {
+            upgradesTiles.emplace_back(made);
+        }
+        return made;
+    };
+    const int rarity = character.Form ? character.Form->Rarity() : 0;
+    if (PromotePopupUpgradeTile* first = tile()) {
+        first->PopulateRarityChange(rarity, rarity + 1);
+    }
+    for (std::size_t u = 0; u < upcoming.size(); ++u) {
+        const std::shared_ptr<AbilityItem>& coming = upcoming[u];
+        const std::shared_ptr<AbilityItem> now = u < current.size() ? current[u] : nullptr;
+        if (!coming || (now && now->AbilityLevel() == coming->AbilityLevel())) {
+            continue;
+        }
+        (coming->isPassive ? promoteChangeData->passiveAbility : promoteChangeData->activeAbility) = coming;
+        if (PromotePopupUpgradeTile* change = tile()) {
+            change->PopulateAbilityChange(now, coming, characterItem);
+        }
+    }
+}
+
+void PromotePopup::PopulatePromoteCost() {
+    ClearChildren(CostGrid.Get());
+    const CharacterData* row = characterItem ? characterItem->Form : nullptr;
+    Costs = row ? row->PromoteCurrency : std::vector<ItemDataStrings>{};
+    for (const ItemDataStrings& entry : Costs) {
+        const CurrencyData* currency = entry.GetCurrencyData();
+        if (!currency) {
+            Engine::Debug::LogWarning("Can NOT find Currency data -> [" + entry.CurrencyID() + "]");
+            continue;
+        }
+        if (currency->CurrencyCategory() == CurrencyCategoryEnum::CharacterShard) {
+            continue;
+        }
+        CreateResourceBar(entry.CurrencyID());
+        levelUpCost = entry.CurrencyAmount();
+        Engine::GameObject* copy = CopyUnder(CostPrefab, CostGrid);
+        auto* cost = copy ? copy->GetComponent<CraftingMaterialTile>() : nullptr;
+        if (!cost) {
+            continue;
+        }
+        const int owned = Owned(entry.CurrencyID());
+        if (ItemTileScript* item = cost->ItemAttachPoint ? ItemTileScript::CreateItemTile(cost->ItemAttachPoint.Get()) : nullptr) {
+            item->Populate(entry.CurrencyID(), ItemNumberOrientation::None, 0);
+        }
+        UIUtils::SetText(cost->val_AmtOwned, UIButtonArt::FormatPriceText(entry.CurrencyAmount(), owned));
+        UIUtils::SetShown(cost->ReqCheck, owned >= entry.CurrencyAmount());
+    }
+}
+
+void PromotePopupUpgradeTile::PopulateRarityChange(int currentRarity, int nextRarity) {
+    for (const auto& [image, rarity] : {std::pair{img_RarityBefore.Get(), currentRarity}, std::pair{img_RarityAfter.Get(), nextRarity}}) {
+        if (image) {
+            image->gameObject()->SetActive(true);
+            WrestlerTileScript::PopulateRarityIcon(image, rarity);
+        }
+    }
+    for (RosterSuperstarMoveTile* move : {beforeTile.Get(), afterTile.Get()}) {
+        if (move) {
+            move->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void PromotePopupUpgradeTile::PopulateAbilityChange(const std::shared_ptr<AbilityItem>& currentAbility,
+                                                    const std::shared_ptr<AbilityItem>& nextAbility,
+                                                    const std::shared_ptr<CharacterItem>& characterItem) {
+    for (Engine::Image* image : {img_RarityBefore.Get(), img_RarityAfter.Get()}) {
+        if (image) {
+            image->gameObject()->SetActive(false);
+        }
+    }
+    if (RosterSuperstarMoveTile* before = beforeTile.Get()) {
+        before->gameObject()->SetActive(true);
+        before->Populate(currentAbility ? currentAbility : nextAbility, !currentAbility, characterItem, false);
+    }
+    if (RosterSuperstarMoveTile* after = afterTile.Get()) {
+        after->gameObject()->SetActive(true);
+        after->Populate(nextAbility, false, characterItem, false);
+    }
+}
+
+void PromotePopup::OnClickFind() {
+    RosterSuperstarXPSpinner::FindShardOf(characterItem ? characterItem->Form : nullptr);
 }
 
 void PromotePopup::OnClickPromote() {
@@ -221,6 +367,7 @@ using namespace ScreenLayout;
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<PromotePopup>("OnClickPromote", &PromotePopup::OnClickPromote);
+    Engine::Methods::Register<PromotePopup>("OnClickFind", &PromotePopup::OnClickFind);
     return true;
 }();
 
@@ -251,8 +398,34 @@ Engine::GameObject* BuildPopup() {
     // By name, so that each popup made from this template calls its own screen.
     promote->GetComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickPromote");
     screen->EnhanceButton.Reset(promote);
-    // Where to find shards comes with the find-item screen.
-    screen->FindButton.Reset(button("FindButton", "!!FIND"));
+    // What the promotion changes, then what it costs besides the shards, each a row of tiles.
+    auto row = [&](const char* name, float y) {
+        Engine::GameObject* grid = Box(name, content->transform(), {0, y}, {760, 100});
+        auto* layout = grid->AddComponent<Engine::HorizontalLayoutGroup>();
+        layout->SetChildControlWidth(false);
+        layout->SetChildControlHeight(false);
+        return grid->transform();
+    };
+    screen->UpgradesGrid.Reset(row("UpgradesGrid", -120));
+    screen->CostGrid.Reset(row("CostGrid", -230));
+    Engine::GameObject* upgrade = Box("UpgradeTile", content->transform(), {0, 0}, {180, 100});
+    auto* change = upgrade->AddComponent<PromotePopupUpgradeTile>();
+    change->img_RarityBefore.Reset(Paint(Box("RarityBefore", upgrade->transform(), {-45, 0}, {80, 80}), Engine::Color(1, 1, 1)));
+    change->img_RarityAfter.Reset(Paint(Box("RarityAfter", upgrade->transform(), {45, 0}, {80, 80}), Engine::Color(1, 1, 1)));
+    change->beforeTile.Reset(Box("Before", upgrade->transform(), {-45, 0}, {80, 80})->AddComponent<RosterSuperstarMoveTile>());
+    change->afterTile.Reset(Box("After", upgrade->transform(), {45, 0}, {80, 80})->AddComponent<RosterSuperstarMoveTile>());
+    upgrade->SetActive(false);
+    screen->UpgradePrefab.Reset(upgrade);
+    Engine::GameObject* costTile = Box("CostTile", content->transform(), {0, 0}, {240, 90});
+    auto* material = costTile->AddComponent<CraftingMaterialTile>();
+    material->ItemAttachPoint.Reset(Box("Item", costTile->transform(), {-80, 0}, {70, 70})->transform());
+    material->val_AmtOwned.Reset(Label(Box("Amount", costTile->transform(), {40, 0}, {150, 60}), "", 30));
+    material->ReqCheck.Reset(Box("Check", costTile->transform(), {100, 30}, {30, 30}));
+    costTile->SetActive(false);
+    screen->CostPrefab.Reset(costTile);
+    Engine::GameObject* find = button("FindButton", "!!FIND");
+    find->GetComponent<Engine::Button>()->onClick.AddPersistentListener(screen, "OnClickFind");
+    screen->FindButton.Reset(find);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;

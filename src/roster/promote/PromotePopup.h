@@ -9,16 +9,34 @@
 #include <string>
 #include <vector>
 
+#include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "session/ItemDataStrings.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
+class Image;
 class TextLabel;
-}
+class Transform;
+} // namespace Engine
+class AbilityItem;
 class CharacterItem;
 class PromoteChangeData;
+class RosterSuperstarMoveTile;
+
+// One change a promotion brings: the rarity, or a move as it is and as it will be.
+class PromotePopupUpgradeTile : public Engine::Behaviour {
+public:
+    Engine::Ref<RosterSuperstarMoveTile> beforeTile, afterTile;
+    Engine::Ref<Engine::Image> img_RarityBefore, img_RarityAfter;
+
+    void PopulateRarityChange(int currentRarity, int nextRarity);
+    // Without a current move the before tile shows the coming one, locked.
+    void PopulateAbilityChange(const std::shared_ptr<AbilityItem>& currentAbility,
+                               const std::shared_ptr<AbilityItem>& nextAbility,
+                               const std::shared_ptr<CharacterItem>& characterItem);
+};
 
 class PromotePopup : public PopupContentScreen {
 public:
@@ -51,13 +69,23 @@ public:
     Engine::Ref<Engine::TextLabel> val_ShardProgText;
     Engine::Ref<Engine::GameObject> EnhanceButton;
     Engine::Ref<Engine::GameObject> FindButton;
+    // The change tiles, made from UpgradePrefab, and the cost tiles (each a crafting material
+    // tile), made from CostPrefab.
+    Engine::Ref<Engine::Transform> UpgradesGrid, CostGrid;
+    Engine::Ref<Engine::GameObject> UpgradePrefab, CostPrefab;
+    std::vector<Engine::Ref<PromotePopupUpgradeTile>> upgradesTiles;
+    int levelUpCost = 0;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     void OnFocus() override;
 
     void Populate();
+    void PopulateUpgardes(const CharacterItem& next);
+    void PopulatePromoteCost();
     void OnClickPromote();
+    // Where to find one shard of the superstar.
+    void OnClickFind();
     void PromoteCallback(bool success);
 
     static void RegisterTemplate();

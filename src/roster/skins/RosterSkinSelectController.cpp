@@ -26,6 +26,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
 #include "gear/parts/BuffData.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/CharacterSelectController.h"
@@ -421,11 +422,16 @@ void RosterSkinSelectTileScript::OnClickLootConfirmed() {
 }
 
 void RosterSkinSelectTileScript::OnGetGachaDetails(bool success) {
-    if (!success || !GachaManager::Exist(getInLootEvent)) {
+    const GachaDetailInfo* details = success ? GachaManager::Exist(getInLootEvent) : nullptr;
+    if (!details) {
         return;
     }
-    // The loot event's own screen comes with the loot screens.
     Engine::Journey::Log("skin loot " + (skin ? skin->ID() : std::string()) + " " + getInLootEvent);
+    // The skin's loot event opens through the link walk, from the home down to its screen.
+    if (DeepLinkManager::HasInstance()) {
+        DeepLinkManager::Instance()->JumpToGacha(details->ID);
+        DeepLinkManager::Instance()->StartDeepLinkJump(true);
+    }
 }
 
 void RosterSkinSelectTileScript::ContinueShimmer() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menus/finditem/RewardRedirectList.h"
 #include "roster/skins/SkinModalController.h"
 #include "roster/skins/SkinTileScript.h"
 #include "roster/skins/SkinUnlockPresentationController.h"
@@ -112,6 +113,10 @@ Engine::GameObject* BuildUpsell() {
     screen->haveAmount.Reset(Label(Box("HaveAmount", c, {80, 200}, {400, 60}), "", 40));
     screen->costAmount.Reset(Label(Box("CostAmount", c, {80, 130}, {400, 60}), "", 40));
     screen->descriptionText.Reset(Label(Box("Description", c, {0, -60}, {760, 200}), "", 28));
+    Engine::GameObject* where = Box("WhereToGet", c, {0, -260}, {760, 140});
+    auto* list = where->AddComponent<RewardRedirectList>();
+    list->container.Reset(Box("Links", where->transform(), {0, 0}, {740, 120})->transform());
+    screen->redirectList.Reset(list);
     return root;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "menus/finditem/RewardRedirectList.h"
 #include "roster/skins/SkinSelectRules.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
@@ -50,7 +51,10 @@ Engine::Routine SkinUpsellController::PushRoutine(InfoPtr info) {
     }
     const QFResourceData* resources = Economy::Resources();
     UIUtils::SetText(haveAmount, std::to_string(resources ? resources->GetCurrencyAmount(currencyID) : 0));
-    redirectCurrency = currencyID;
+    redirectCurrency = kRedirectCurrency;
+    if (redirectList) {
+        redirectList->Populate(redirectCurrency, false);
+    }
     titleString = OrvCore::OrvLocalization::Get("!!SKINS_UPSELL_TITLE");
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }

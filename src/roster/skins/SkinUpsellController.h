@@ -12,6 +12,7 @@ class Image;
 class TextLabel;
 } // namespace Engine
 
+class RewardRedirectList;
 class SkinUpsellController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_skin_upsell";
@@ -22,8 +23,10 @@ public:
     Engine::Ref<Engine::Image> maskIcon;
     Engine::Ref<Engine::TextLabel> haveAmount, costAmount, descriptionText;
     bool isPremium = false;
-    // The currency whose sources the redirect list shows: the shard the skin costs, so a player
-    // short of tokens is sent where tokens are found.
+    // Where the premium skin shard is found, whichever shard the skin costs: the premium shard is
+    // the one every skin takes.
+    Engine::Ref<RewardRedirectList> redirectList;
+    static constexpr const char* kRedirectCurrency = "SkinShardPremium";
     std::string redirectCurrency;
 
     // Queues the upsell for a skin costing cost of its shard currency.

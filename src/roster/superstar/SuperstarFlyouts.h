@@ -11,6 +11,7 @@
 #include "roster/promote/CharacterPromoteFlyout.h"
 #include "ui/screens/UIScreen.h"
 
+class AbilityItem;
 class CharacterItem;
 
 // What a promotion changed, handed by the promote flows to the hub they open.
@@ -22,6 +23,8 @@ public:
     int deltaPower = 0;
     int deltaAttack = 0;
     int deltaHealth = 0;
+    // The moves the next rarity brings or raises, when it does.
+    std::shared_ptr<AbilityItem> activeAbility, passiveAbility;
 };
 
 

@@ -120,6 +120,14 @@ using OrvCore::MessageCursor;
 using Pairs = std::vector<std::pair<std::string, int>>;
 using JObject = Engine::Json::Object;
 
+// The player's racers changed on the server: the saved state (the selection, the team slots) is
+// written back at once, so that the next start does not select a row the player no longer holds.
+void SaveChangedRacers(const QFResourceData& res) {
+    if (PlayerInfoScript::HasInstance() && &PlayerInfoScript::Instance()->SaveData.ResourceData == &res) {
+        PlayerInfoScript::Instance()->SaveQF();
+    }
+}
+
 void Malformed(const std::string& type, const Engine::Json::Value* item) {
     Engine::Debug::LogError("message " + type + " has a malformed payload, nothing changed: " +
                             (item ? Engine::Json::ToText(*item).substr(0, 200) : std::string("(none)")));
@@ -453,6 +461,7 @@ void LevelUpCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor
     const std::string characterId(id->as_string());
     const int previousLevel = res.GetCharacter(characterId)->Level;
     Economy::ProcessUpdateWrestlersAndPVP(item->as_object());
+    SaveChangedRacers(res);
     if (const auto facts = ProgressionFacts(characterId)) {
         QFAnalyticsManager::IfPresent()->TrackCharacterLevelup(*facts, TransactionIdOf(bus), previousLevel);
     }
@@ -508,6 +517,7 @@ void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor
         teams.UpdateTeams(res.Characters, false);
         teams.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{promoted});
     }
+    SaveChangedRacers(res);
     if (const auto facts = ProgressionFacts(promoted->ID)) {
         QFAnalyticsManager::IfPresent()->TrackCharacterPromote(*facts, TransactionIdOf(bus));
     }

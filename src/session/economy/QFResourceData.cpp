@@ -1,4 +1,5 @@
 #include "session/economy/QFResourceData.h"
+#include "session/economy/SelectedCharacterRow.h"
 
 #include <algorithm>
 #include <array>
@@ -1052,6 +1053,7 @@ void QFResourceData::DeserializeCharacters(const Array& characterArray) {
     if (PlayerInfoScript* holder = Holder()) {
         holder->SaveData.MultiplayerData.UpdateTeams(Characters, true);
     }
+    SelectOwnedRowOfSelectedGroup(*this);
     if (SelectedCharacterID().empty() && !Characters.empty()) {
         const auto& group = MiscParams::DefaultCharacterGroup();
         if (group && !group->empty()) {
@@ -1310,6 +1312,20 @@ void QFResourceData::OverwritePlayerCharacters(const std::shared_ptr<CharacterIt
                 slot = character;
             }
         }
+    }
+}
+
+void SelectOwnedRowOfSelectedGroup(QFResourceData& resources) {
+    const std::string selected = QFResourceData::SelectedCharacterID();
+    if (selected.empty() || resources.GetCharacter(selected) || !CharacterDataManager::HasInstance()) {
+        return;
+    }
+    const CharacterData* row = CharacterDataManager::Instance().GetData(selected, true);
+    if (!row || row->GroupID().empty()) {
+        return;
+    }
+    if (auto owned = resources.GetCharacterBySSGroupID(row->GroupID())) {
+        QFResourceData::SetSelectedCharacterID(owned->ID);
     }
 }
 

@@ -137,7 +137,14 @@ PreRaceController::GetCurrentlySelectedCharacterItem(const std::vector<Character
         if (CharacterPtr owned = resources ? resources->GetCharacter(id) : nullptr) {
             return std::dynamic_pointer_cast<RacingCharacterItem>(owned);
         }
-        if (CharacterDataManager::HasInstance() && CharacterDataManager::Instance().GetData(id, true)) {
+        // A row of a group the player holds under another rarity (promoted since it was saved)
+        // races as the row the player holds: the server refuses a racer the player does not own.
+        const CharacterData* row =
+            CharacterDataManager::HasInstance() ? CharacterDataManager::Instance().GetData(id, true) : nullptr;
+        if (CharacterPtr held = row && resources ? resources->GetCharacterBySSGroupID(row->GroupID()) : nullptr) {
+            return std::dynamic_pointer_cast<RacingCharacterItem>(held);
+        }
+        if (row) {
             CharacterPtr built = CharacterItem::Create();
             built->Populate(id, 0);
             return std::dynamic_pointer_cast<RacingCharacterItem>(built);
@@ -692,6 +699,14 @@ void PreRaceController::OnTapStart() {
     if (Racers.empty() || !Racers[0]) {
         // Nothing could race: say so instead of locking the screen for a race that cannot start.
         Engine::Debug::LogError(kNullRacerError);
+        ShowStartError("!!PRERACE_NO_RACER", "No racer can take this race.");
+        return;
+    }
+    QFResourceData* resources = Resources();
+    if ((currentMode == MatchMode::PVE || currentMode == MatchMode::PVP) && resources &&
+        !resources->GetCharacter(Racers[0]->ID)) {
+        // The server refuses a race with a racer the player does not own; it is not sent.
+        Engine::Debug::LogError("the racer " + Racers[0]->ID + " is not the player's: the race is not started");
         ShowStartError("!!PRERACE_NO_RACER", "No racer can take this race.");
         return;
     }
