@@ -1,5 +1,6 @@
 // Levels played through the level game's own loader: the board limits hold on the board itself,
-// and goals on pieces standing read the board.
+// goals on pieces standing read the board, and a level whose spawners keep making lines ends
+// instead of cascading for ever.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,10 @@
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/LevelMode.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Scene.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -108,5 +111,25 @@ TEST(LevelRuns, AtMostTwoRedStandAfterTheFillAndEveryMoveAndAGoalOnStandingPiece
     }
     EXPECT_GE(moves, 3) << "the level plays several moves";
 }
+
+// Every spawner draws red in swap mode: the fill's passes end with lines left, and each cascade
+// refills with more. The level ends as a board without a move does, well inside the run.
+TEST(LevelRuns, ASwapLevelWhoseSpawnersKeepMakingLinesEndsWithADataError) {
+    Engine::LogCapture log;
+    SpawnedLevelRun run(902, SpawnedLevel(Entry(0, "Red"), ", \"maxMoves\": 5"), true);
+    bool frontEnd = false;
+    run.world.AddScene(GXGame::FRONTENDSCENE_NAME, [&](Engine::Scene&) { frontEnd = true; });
+    // A hundred cascades of a few seconds each.
+    ASSERT_TRUE(run.world.StepUntil([&] { return frontEnd || run.game->gameState == S::GameOver; }, 60000))
+        << "the level never ended: " << GXProto::CollapseBoardBusy() << " after "
+        << GXProto::PZGame::Instance()->cascadeCount << " cascades";
+    EXPECT_TRUE(log.Contains("DATA ERROR: level 902 still makes lines after 100 cascades of one move"));
+    EXPECT_EQ(run.journey.Count("level state GameOver"), 1);
+    EXPECT_EQ(run.journey.Count("board level end lose "), 1);
+    EXPECT_EQ(run.journey.Count("board level play "), 0) << "no turn ever opened";
+    // Nothing is left to play: the player is taken back to the front end.
+    EXPECT_TRUE(frontEnd || run.world.StepUntil([&] { return frontEnd; }, 10));
+}
+
 
 } // namespace
