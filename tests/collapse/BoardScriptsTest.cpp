@@ -692,7 +692,7 @@ struct MultiplierCase {
     const char* name;
     const char* guard;  // the raw minimum of trigger value 5
     int amount;         // trigger value 3
-    int counter;        // the counter of the three raised reds
+    int counter;        // the counter of the three raised reds (each piece starts at 1)
 };
 
 class BoardScriptMultiplier : public BoardScripts, public ::testing::WithParamInterface<MultiplierCase> {};
@@ -713,13 +713,13 @@ TEST_P(BoardScriptMultiplier, IsAddedToRandomBlocksOfAType) {
         raised += board->GetGridCell(col, 0)->block->Counter() == c.counter ? 1 : 0;
     }
     EXPECT_EQ(raised, c.amount == 0 ? 4 : 3);
-    EXPECT_EQ(board->GetGridCell(1, 1)->block->Counter(), 0) << "other colours are left";
+    EXPECT_EQ(board->GetGridCell(1, 1)->block->Counter(), 1) << "other colours keep their starting counter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, BoardScriptMultiplier,
-                         ::testing::Values(MultiplierCase{"ByTriggerValue3", "1", 2, 2},
-                                           MultiplierCase{"TextGuardGivesOne", "x", 2, 1},
-                                           MultiplierCase{"ZeroChangesNothing", "1", 0, 0}),
+                         ::testing::Values(MultiplierCase{"ByTriggerValue3", "1", 2, 3},
+                                           MultiplierCase{"TextGuardGivesOne", "x", 2, 2},
+                                           MultiplierCase{"ZeroChangesNothing", "1", 0, 1}),
                          [](const ::testing::TestParamInfo<MultiplierCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BoardScripts, EveryScriptIsRegisteredUnderItsOwnName) {

@@ -221,8 +221,8 @@ TEST(LevelGoals, EachGoalTypeIsMeasuredAgainstTheBoard) {
         {"red 10 after 12", clear(GemType::Red, 10), true, 10, -2},
         {"a count of 0", clear(GemType::Red, 0), true, 0, 0},
         {"gem type none", clear(GemType::None, 5), false, 0, 0},
-        // What is left counts only blocks with a counter above 0 (plain gems have none).
-        {"blue still on the board", clear(GemType::Blue, -1), false, -1, 0},
+        // What is left counts the blocks standing with a counter above 0: every piece starts at 1.
+        {"blue still on the board", clear(GemType::Blue, -1), false, -1, 2},
         {"no black on the board", clear(GemType::Black, -1), true, -1, 0},
         {"3 line pieces", power(GXGameGoal::PowerPieceType::LineClear, 3), true, 3, 0},
         {"an area piece", power(GXGameGoal::PowerPieceType::AreaClear, 1), false, 1, 1},

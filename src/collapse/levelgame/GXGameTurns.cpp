@@ -320,8 +320,9 @@ void GXGame::Update() {
     }
     UpdateGameState();
     PZGame* driver = Driver();
-    // A board that cannot go on (a shuffle found no move) ends the level as a loss; a won level
-    // stays won (its bonus stage may leave the board without a move).
+    // A board that cannot go on (a shuffle found no move, or its spawners never settle) ends the
+    // level as a loss, and the player, with nothing left to play, goes back to the front end; a
+    // won level stays won (its bonus stage may leave the board without a move).
     if (driver && driver->GetPuzzleState() == PZGame::PuzzleState::GameOver && gameState != GameState::GameOver &&
         !won) {
         driver->StopGame();
@@ -329,6 +330,7 @@ void GXGame::Update() {
         LogEnd(false);
         RequestHealthPacks(false);
         SetGameState(GameState::GameOver);
+        OnExitCallback();
     }
 }
 

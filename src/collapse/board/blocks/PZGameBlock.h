@@ -91,7 +91,9 @@ public:
     Engine::Ref<PZGameGridCell> gridCell;
     // The gem row the block was set up from (empty: none).
     std::string gemID;
-    int startingCounter = 0;
+    // The counter at spawn: every piece counts once on the board (a negative value makes it
+    // indestructible, 0 leaves it out of the board's counts).
+    int startingCounter = 1;
     bool canBePlacedInOutsideCell = false;
     // Whether the drop moves the block.
     bool canBeDropped = true;

@@ -205,6 +205,7 @@ void PZGame::Reset() {
     }
     reshuffling = false;
     cascadeCount = 0;
+    unsettledCascades = 0;
     nextStateAfterDropBlocks = PuzzleState::None;
     delayBeforeBlocksDrop = 0;
 }
@@ -520,6 +521,17 @@ void PZGame::OnDropBlocksDone(bool silent, bool shuffling) {
         return;
     }
     if (gameMode == GameMode::Swap2ToMatch3 && board->AreThereAnyMatches(nullptr, true)) {
+        // As many cascades as the fill has passes; a board still making lines after them has
+        // spawners that cannot settle, and ends as a board without a move does.
+        if (unsettledCascades >= PZGameBoard::kMaxNoMatchPasses) {
+            Engine::Debug::LogError("DATA ERROR: level " + std::to_string(levelIndex) + " still makes lines after " +
+                                    std::to_string(PZGameBoard::kMaxNoMatchPasses) +
+                                    " cascades of one move: its spawners cannot settle; the level ends");
+            unsettledCascades = 0;
+            SetPuzzleState(PuzzleState::GameOver);
+            return;
+        }
+        ++unsettledCascades;
         ++cascadeCount;
         SetPuzzleState(PuzzleState::DestroyExistingMatches);
         return;
@@ -537,6 +549,7 @@ void PZGame::OnDropBlocksDone(bool silent, bool shuffling) {
         reshuffling = false;
         return;
     }
+    unsettledCascades = 0;
     SetPuzzleState(PuzzleState::FindPotentialMatches);
     // The search may spread over frames; each frame between its rows sees a sound board.
     board->StartRoutine(board->AreThereAnyPotentialMatchesCoroutine(false, false, true, [this, shuffling] {

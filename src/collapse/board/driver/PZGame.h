@@ -316,6 +316,9 @@ public:
     bool ForceSilent = false;
     int turnCount = -1;
     int cascadeCount = 0;
+    // Cascades since the board last settled without a line; spawners that keep making lines
+    // would otherwise cascade for ever.
+    int unsettledCascades = 0;
     int destroyBlockCount = 0;
     int directionalGemCount = 0;
     bool needToDropBlocks = false;
