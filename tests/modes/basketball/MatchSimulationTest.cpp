@@ -158,13 +158,30 @@ TEST_F(Match, TheHomeCrowdCheersAWinWithItsVictorySoundAndBoosAnAwayWinInSilence
     }
 }
 
-TEST_F(Match, ALossIsReportedWithNoStars) {
-    set.PointsPerSecond = {.030f, .035f};
-    Play();
-    EXPECT_EQ(With("basketball result"), std::vector<std::string>{"basketball result lose 88-100 played=0"});
-    EXPECT_EQ(With("board basketball end"), std::vector<std::string>{"board basketball end lose score=88 stars=0"});
-    EXPECT_FALSE(report.win);
-    EXPECT_EQ(report.stars, 0);
+// The rating is always full: the end type, not the stars, tells the server a loss or a tie.
+TEST_F(Match, ALossOrATieIsReportedAsALossWithFullStars) {
+    const struct {
+        float userRate;
+        const char* result;
+        const char* end;
+    } cases[] = {
+        {.030f, "basketball result lose 88-100 played=0", "board basketball end lose score=88 stars=3"},
+        {.035f, "basketball result lose 110-110 played=0", "board basketball end lose score=110 stars=3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        set.PointsPerSecond = {c.userRate, .035f};
+        lines.clear();
+        report = {};
+        Play();
+        EXPECT_EQ(With("basketball result"), std::vector<std::string>{c.result});
+        EXPECT_EQ(With("board basketball end"), std::vector<std::string>{c.end});
+        EXPECT_TRUE(report.reported);
+        EXPECT_FALSE(report.win);
+        EXPECT_EQ(report.stars, 3);
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
 }
 
 TEST_F(Match, TheEndViewComesOverACourtWithoutBallOrPlayers) {
@@ -204,7 +221,7 @@ TEST_F(Match, ATieAfterAWhollySimulatedOvertimeEndsTheMatch) {
     EXPECT_TRUE(With("basketball period 6").empty());
     EXPECT_EQ(With("basketball result"), std::vector<std::string>{"basketball result lose 110-110 played=0"});
     EXPECT_EQ(game->Teams[0]->ScoresPerGamePeriod[4], 10);
-    EXPECT_EQ(report.stars, 0);
+    EXPECT_EQ(report.stars, 3) << "the server, not the stars, reads the tie as a loss";
 }
 
 TEST_F(Match, WithoutOvertimeATieEndsAfterPeriodFour) {

@@ -474,7 +474,7 @@ public:
     void ResetBattleSceneForEndOfGamePeriod();
     void ShowEndGameUI();
     void ForfeitGame();
-    // The stars the end report sends: 3 for a win, 0 otherwise.
+    // The stars the end report sends: always 3, whatever the end; the server keeps none for a loss.
     int ReportedStars() const;
 
     // ---- the scene's least forms ------------------------------------------------------------------
