@@ -215,4 +215,40 @@ TEST(BasketballHudJourney, WithTheStartViewItsContinueHandsOverToPlay) {
     EXPECT_EQ(CountOf(lines, "basketball view quickstart "), 0u);
 }
 
+// With the content's simulation view, giving up on it leaves the match for the front end without
+// a result: nothing is reported to the server.
+TEST(BasketballHudJourney, GivingUpOnTheSimulationViewLeavesWithoutAResult) {
+    E2e::JourneyRun run("quillfen-basketball-sim-view", 300);
+    const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
+    PrepareMatchData(copies.match, "simulation");
+    const std::string on = "--developer --settings '" + (copies.match / "settings").string() + "'";
+    ASSERT_FALSE(E2e::Basketball::FirstRunOnHome(run, copies.home, copies.match).empty());
+    run.options.dataDir = copies.match;
+    Testing::TestDevserver server(run.options);
+    const E2e::RunResult one = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-sim.txt"), on);
+    ASSERT_EQ(one.status, 0) << one.out;
+    const fs::path script = run.scratch.path() / "give-up.txt";
+    std::ofstream(script) << "until \"session READY\" 90\nmode \"basketball Q_BB_02\"\n"
+                             "until \"basketball view simulation buttons \" 90\ntap object \"ButtonForfeit\"\n"
+                             "until \"scene FrontEndScene\" 60\nwait 2\nunlocked\n";
+    const E2e::RunResult gaveUp = run.Play(server.Url(), script, on);
+    ASSERT_EQ(gaveUp.status, 0) << gaveUp.out;
+    const auto lines = Testing::SplitLines(gaveUp.out);
+    const std::size_t view = IndexOf(lines, "basketball view simulation ");
+    const std::size_t buttons = IndexOf(lines, "basketball view simulation buttons ");
+    const std::size_t forfeit = IndexOf(lines, "basketball forfeit");
+    ASSERT_LT(forfeit, lines.size()) << gaveUp.out;
+    EXPECT_LT(view, buttons);
+    EXPECT_EQ(lines[buttons], "basketball view simulation buttons continue,forfeit,sim");
+    EXPECT_LT(buttons, forfeit);
+    std::size_t ended = lines.size();
+    for (std::size_t i = forfeit; i < lines.size(); ++i) {
+        if (lines[i].starts_with("request qf_match/match/end_match/")) {
+            ended = i;
+        }
+    }
+    EXPECT_EQ(ended, lines.size()) << "no result after giving up";
+    EXPECT_TRUE(std::find(lines.begin() + std::ptrdiff_t(forfeit), lines.end(), "scene FrontEndScene") != lines.end());
+}
+
 } // namespace
