@@ -215,6 +215,18 @@ bool HXSettings::Init(const std::string& settingsDir) {
         }
         auto b = global->find("basketball_match");
         BASKETBALL_MATCH = b != global->end() && b->value().is_bool() && b->value().as_bool();
+        BASKETBALL_PERIOD_VIEW = "quickstart";
+        if (auto v = global->find("basketball_period_view"); v != global->end()) {
+            const std::string view =
+                v->value().is_string() ? std::string(v->value().as_string()) : std::string();
+            if (view == "quickstart" || view == "start" || view == "simulation") {
+                BASKETBALL_PERIOD_VIEW = view;
+            } else {
+                Engine::Debug::LogError("DATA ERROR: basketball_period_view '" +
+                                        (v->value().is_string() ? view : Engine::Json::Write(v->value())) +
+                                        "' is not quickstart, start or simulation");
+            }
+        }
         if (auto m = global->find("http_max_reply_bytes"); m != global->end()) {
             if (m->value().is_int64() && m->value().as_int64() > 0) {
                 HTTP_MAX_REPLY_BYTES = std::uint64_t(m->value().as_int64());

@@ -39,6 +39,9 @@ public:
     // "basketball_match" of global_settings.json: whether the basketball match is built into the
     // run (its feature registers and the shared tables take basketball rows). Off when absent.
     static inline bool BASKETBALL_MATCH = false;
+    // "basketball_period_view": the view a match shows its simulated stretches on, "quickstart"
+    // (when absent or unknown), "start" or "simulation".
+    static inline std::string BASKETBALL_PERIOD_VIEW = "quickstart";
     static inline std::string BundleIdentifier = "com.quillfen.client";
     static inline std::string BundleVersion = "1.0.0.0";
     static inline std::string BundleShortVersion = "1.0";

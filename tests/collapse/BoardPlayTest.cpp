@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ObstacleKit.h"
 #include "PlayKit.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -402,6 +403,34 @@ TEST(BoardInput, APowerPieceWhoseTargetsStillFallSoundsAndWaits) {
     driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
     EXPECT_NE(driver->GetPuzzleState(), State::Play) << "once it has landed the piece goes";
     EXPECT_EQ(host.destroyedMatches, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A refused tap on a block shows the block's help where the hosting game has a tooltip for it
+// (its name, its description and its place); without one the flash alone tells.
+TEST(BoardInput, ARefusedTapShowsTheBlocksHelpWhereTheGameHasATooltip) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture("RR./GYP/BPY");
+    auto* obstacle = CollapseTest::PlaceObstacle(board, 2, 0, 1);
+    ASSERT_NE(obstacle, nullptr);
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    std::vector<PZGame::GemHelp> shown;
+    PZGame::showGemHelpTooltip = nullptr;
+    driver->OnGridCellClick(board->GetGridCell(2, 0), 0);
+    PZGame::showGemHelpTooltip = [&shown](const PZGame::GemHelp& help) { shown.push_back(help); };
+    driver->OnGridCellClick(board->GetGridCell(2, 0), 0);
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    PZGame::showGemHelpTooltip = nullptr;
+    ASSERT_EQ(shown.size(), 1u) << "only the refused tap, and only with a tooltip to show";
+    EXPECT_EQ(shown[0].title, obstacle->GetDisplayName());
+    EXPECT_EQ(shown[0].description, obstacle->GetDescription(0, false));
+    const Engine::Vector3 at = obstacle->transform()->position();
+    EXPECT_EQ(shown[0].position.x, at.x);
+    EXPECT_EQ(shown[0].position.y, at.y);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A basketball match on the devserver: the start takes a team of owned characters for a quest of
-// the season, the end stores the two scores, derives the stars from the win, pays a win once and
-// opens the next game; a result that disagrees with itself is refused and changes nothing.
+// the season, the end stores the two scores, keeps the reported stars only for a win, pays a win once
+// and opens the next game; a result that disagrees with itself is refused and changes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,7 +43,8 @@ protected:
         return {{"wrestler_ids", team}, {"match_type", "pve"}, {"book_id", "Default"},
                 {"difficulty", "0"},    {"league_id", "BB_Season"}, {"quest_id", quest}};
     }
-    static Form End(const std::string& quest, int mine, int theirs, const std::string& nonce) {
+    static Form End(const std::string& quest, int mine, int theirs, const std::string& nonce,
+                    const char* stars = "3") {
         const bool won = mine > theirs;
         return {{"match_type", "pve"},
                 {"wrestler_ids", kTeamIds},
@@ -52,7 +53,7 @@ protected:
                 {"league_id", "BB_Season"},
                 {"quest_id", quest},
                 {"difficulty", "0"},
-                {"stars", won ? "3" : "0"},
+                {"stars", stars},
                 {"pins", "0"},
                 {"pinned", "0"},
                 {"win", won ? "1" : "0"},
@@ -122,6 +123,38 @@ TEST_F(BasketballRoutes, AWinPaysOnceAndOpensTheNextGameALossOpensNothing) {
     EXPECT_EQ(Quest("Q_BB_01").at("stats"), (Object{{"playerScore", 90}, {"opponentScore", 70}}));
 }
 
+// The client always reports full stars; the end type decides what the record keeps, so a stored
+// count above zero still means a win.
+TEST_F(BasketballRoutes, ALossOrATieReportedWithStarsIsRecordedWithNone) {
+    const struct {
+        const char* what;
+        int mine;
+        int theirs;
+        const char* stars;
+        long long kept;
+        bool nextOpens;
+    } cases[] = {
+        // In this order on one record: the win comes last, as its stars would hide a loss's.
+        {"a loss with 3 stars", 88, 100, "3", 0, false},
+        {"a tie with 3 stars", 80, 80, "3", 0, false},
+        {"a loss with none", 88, 100, "0", 0, false},
+        {"a win with 2 stars", 116, 100, "2", 2, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Code(Post("/qf_match/match/start_match/", Start("Q_BB_01"))), 0);
+        const auto reply =
+            Post("/qf_match/match/end_match/", End("Q_BB_01", c.mine, c.theirs, "s-" + std::to_string(++n), c.stars));
+        ASSERT_EQ(Code(reply), 0);
+        EXPECT_EQ(Quest("Q_BB_01").at("stars"), c.kept);
+        EXPECT_EQ(Opened("Q_BB_02"), c.nextOpens);
+        if (!c.nextOpens) {
+            EXPECT_EQ(Code(Post("/qf_match/match/start_match/", Start("Q_BB_02"))), -2112) << "the next game stays locked";
+        }
+    }
+}
+
 TEST_F(BasketballRoutes, StartsAndEndsThatDisagreeAreRefusedAndChangeNothing) {
     const struct {
         const char* what;
@@ -150,7 +183,7 @@ TEST_F(BasketballRoutes, StartsAndEndsThatDisagreeAreRefusedAndChangeNothing) {
         {"a score past 999", "battle_stats", R"({"playerScore":1000,"opponentScore":8})"},
         {"a fraction", "battle_stats", R"({"playerScore":10.5,"opponentScore":8})"},
         {"a win on a tie", "battle_stats", R"({"playerScore":80,"opponentScore":80})"},
-        {"a loss with stars", "win", "0"},
+        {"a win reported as a loss", "win", "0"},
         {"another team", "wrestler_ids", R"(["Character_1"])"},
     };
     for (const auto& c : ends) {

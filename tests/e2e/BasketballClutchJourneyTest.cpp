@@ -117,6 +117,19 @@ TEST(BasketballClutchJourney, AFullBarOnTheLastPossessionTakesTheCertainShotThat
     const int user = 80 + points;
     EXPECT_EQ(lines[result], "basketball result win " + std::to_string(user) + "-81 played=1");
     EXPECT_EQ(lines[end], "board basketball end win score=" + std::to_string(user) + " stars=3");
+    // Loading: the match music and both teams' uniforms, in the home team's arena of a season game.
+    const std::size_t level = IndexOf(lines, "basketball level ");
+    ASSERT_LT(level, lines.size()) << one.out;
+    EXPECT_EQ(lines[level], "basketball level playlist=1 uniforms=Costume_1,Costume_Fen home_background=1");
+    EXPECT_LT(level, IndexOf(lines, "basketball period 1 start"));
+    // The possession starts its pieces' turns afresh before its shot.
+    const std::size_t reset = IndexOf(lines, "board basketball turns reset blocks=");
+    ASSERT_LT(reset, lines.size()) << one.out;
+    EXPECT_LT(turn, reset);
+    EXPECT_LT(reset, ability);
+    const int blocks = std::stoi(lines[reset].substr(lines[reset].rfind('=') + 1));
+    EXPECT_GE(blocks, 1);
+    EXPECT_LE(blocks, 81);
 
     const Object record = Devserver::Campaign::Load(server.Store(), run.options, player);
     const auto& quest = record.at("difficulties").at("0").at("BB_Season").at("quests").at("Q_BB_01").as_object();

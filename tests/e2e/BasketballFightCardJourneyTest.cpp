@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,15 @@ TEST(BasketballFightCardJourney, TheJoinedCardOpensThePreMatchTabWhosePlayStarts
     EXPECT_LT(start, result);
     EXPECT_LT(result, buttons);
     EXPECT_LT(buttons, next);
+    // The card's game starts in the card's context: the season's schedule is never asked for the
+    // card's quest, and the arena is the quest's, not the home team's.
+    std::ifstream detailed(log);
+    const std::string logged((std::istreambuf_iterator<char>(detailed)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged.find("quest matchups team not found"), std::string::npos);
+    const std::size_t level = IndexOf(lines, "basketball level playlist=1 uniforms=Costume_1,");
+    ASSERT_LT(level, lines.size()) << card.out;
+    EXPECT_TRUE(lines[level].ends_with(" home_background=0")) << lines[level];
+    EXPECT_LT(start, level);
     // The card's game is no race, and no season game: no race hub, no standings, no result swap.
     EXPECT_EQ(IndexOf(lines, "screen push frontEnd_preRace"), lines.size());
     EXPECT_EQ(IndexOf(lines, "basketball standing "), lines.size());

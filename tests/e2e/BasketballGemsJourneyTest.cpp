@@ -63,6 +63,10 @@ TEST(BasketballGemsJourney, TheDefenderPlacesItsGemsWhenTheUsersPossessionStarts
         rows.push_back(cells.substr(at, slash - at));
         at = slash + 1;
     }
+    // The rival's panel names the gem its player threatens as the possession starts.
+    const std::size_t rival = IndexOf(lines, "basketball rival opponent:");
+    ASSERT_LT(rival, grid) << one.out;
+    EXPECT_TRUE(lines[rival].ends_with(" gem=CharGem_1")) << lines[rival];
     std::vector<std::string> placed;
     for (std::size_t i = turn; i < grid; ++i) {
         if (lines[i].starts_with("basketball gem placed ")) {
@@ -81,6 +85,23 @@ TEST(BasketballGemsJourney, TheDefenderPlacesItsGemsWhenTheUsersPossessionStarts
         ASSERT_LT(std::size_t(col), rows[std::size_t(row)].size()) << line;
         EXPECT_EQ(rows[std::size_t(row)][std::size_t(col)], 'o') << line << " on " << lines[grid];
     }
+
+    // The same possession again, with a tap on a placed gem: the board refuses it and the HUD
+    // shows the gem's help.
+    const std::string first =
+        placed.front().substr(std::string("basketball gem placed CharacterGem_Basic ").size());
+    const std::string at = first.substr(0, first.find(' '));
+    const fs::path tap = E2e::ScriptWith(
+        run.scratch.path(), "basketball-gems.txt",
+        {{"unlocked\n", "cell " + at.substr(0, at.find(',')) + " " + at.substr(at.find(',') + 1) +
+                            "\nuntil \"basketball gem help \" 10\nunlocked\n"}});
+    const E2e::RunResult two =
+        run.Play(server.Url(), tap, "--developer --settings '" + (match / "settings").string() + "'");
+    ASSERT_EQ(two.status, 0) << two.out;
+    const auto again = Testing::SplitLines(two.out);
+    const std::size_t help = IndexOf(again, "basketball gem help \"");
+    ASSERT_LT(help, again.size()) << two.out;
+    EXPECT_EQ(again[help], "basketball gem help \"Press Block\"");
 }
 
 } // namespace

@@ -30,8 +30,8 @@ using Engine::Json::Value;
 
 // Game 1 (set "Collapse2") is simulated whole as in the simulated run; game 2 (set "Collapse")
 // is simulated to 24 s before the end and its last possession played: one move, the bar starting
-// empty, no shot clock.
-void PrepareMatchData(const fs::path& data) {
+// empty, no shot clock; with a period view named, the content shows that view.
+void PrepareMatchData(const fs::path& data, const char* periodView = nullptr) {
     E2e::Basketball::PrepareMatchData(data, "Collapse", {"BasicAbilityIDs", "LastPlay"},
                                       {
                                           {"UseSinglePossessionGamePlay", "true"},
@@ -44,6 +44,11 @@ void PrepareMatchData(const fs::path& data) {
                                           {"OffenseBarStartingPercent", "0"},
                                           {"OffenseBarDeviationPercent", "0"},
                                           {"UseSimScreen", "true"}});
+    if (periodView) {
+        Value settings = E2e::Basketball::ReadJson(data / "settings" / "global_settings.json");
+        settings.as_object()["basketball_period_view"] = periodView;
+        E2e::Basketball::WriteJson(data / "settings" / "global_settings.json", settings);
+    }
 }
 
 std::string After(const std::string& line, const std::string& prefix) {
@@ -165,6 +170,85 @@ TEST(BasketballHudJourney, TheQuickStartCardTheTurnAndTheResultShowTheMatchAsItS
     for (const std::string& forbidden : E2e::ForbiddenTexts(records)) {
         ADD_FAILURE() << forbidden;
     }
+
+    // The pause button opens the pause menu while the turn waits for its move; resumed, the move
+    // is played, and every gem it cleared landed on the bar, which shone.
+    const std::size_t grid = IndexOf(lines, "board basketball grid turn=0");
+    const std::size_t pause = IndexOf(lines, "race pause");
+    const std::size_t move = IndexOf(lines, "board basketball move 1 ");
+    const std::size_t flights = IndexOf(lines, "basketball flights move 1 ");
+    EXPECT_LT(grid, pause) << two.out;
+    EXPECT_LT(pause, move);
+    ASSERT_LT(flights, lines.size()) << two.out;
+    EXPECT_LT(move, flights);
+    EXPECT_EQ(E2e::ValueOf(lines[flights], "bar"), E2e::ValueOf(lines[move], "cleared")) << lines[flights];
+    EXPECT_EQ(E2e::ValueOf(lines[flights], "shine"), "1") << lines[flights];
+    EXPECT_GE(std::stoi(E2e::ValueOf(lines[flights], "tiles")), 0) << lines[flights];
+}
+
+// The same match with the content's start view: the view shows the score the simulation left
+// with its three buttons, and its continue hands over to play.
+TEST(BasketballHudJourney, WithTheStartViewItsContinueHandsOverToPlay) {
+    E2e::JourneyRun run("quillfen-basketball-period-view", 300);
+    const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
+    const fs::path& home = copies.home;
+    const fs::path& match = copies.match;
+    PrepareMatchData(match, "start");
+    const std::string on = "--developer --settings '" + (match / "settings").string() + "'";
+    ASSERT_FALSE(E2e::Basketball::FirstRunOnHome(run, home, match).empty());
+    run.options.dataDir = match;
+    Testing::TestDevserver server(run.options);
+    const E2e::RunResult one = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-sim.txt"), on);
+    ASSERT_EQ(one.status, 0) << one.out;
+    const E2e::RunResult two =
+        run.Play(server.Url(), E2e::JourneyRun::Script("basketball-period-view.txt"), on);
+    ASSERT_EQ(two.status, 0) << two.out;
+    const auto lines = Testing::SplitLines(two.out);
+    const std::size_t view = IndexOf(lines, "basketball view start ");
+    const std::size_t buttons = IndexOf(lines, "basketball view start buttons ");
+    const std::size_t turn = IndexOf(lines, "basketball turn 1 offense ");
+    ASSERT_LT(turn, lines.size()) << two.out;
+    EXPECT_TRUE(lines[view].ends_with(" period 4 0:24")) << lines[view];
+    EXPECT_EQ(lines[buttons], "basketball view start buttons continue,forfeit,sim");
+    EXPECT_LT(view, buttons);
+    EXPECT_LT(buttons, turn);
+    EXPECT_EQ(CountOf(lines, "basketball view quickstart "), 0u);
+}
+
+// With the content's simulation view, giving up on it leaves the match for the front end without
+// a result: nothing is reported to the server.
+TEST(BasketballHudJourney, GivingUpOnTheSimulationViewLeavesWithoutAResult) {
+    E2e::JourneyRun run("quillfen-basketball-sim-view", 300);
+    const E2e::Basketball::DataCopies copies = E2e::Basketball::CopyData(run);
+    PrepareMatchData(copies.match, "simulation");
+    const std::string on = "--developer --settings '" + (copies.match / "settings").string() + "'";
+    ASSERT_FALSE(E2e::Basketball::FirstRunOnHome(run, copies.home, copies.match).empty());
+    run.options.dataDir = copies.match;
+    Testing::TestDevserver server(run.options);
+    const E2e::RunResult one = run.Play(server.Url(), E2e::JourneyRun::Script("basketball-sim.txt"), on);
+    ASSERT_EQ(one.status, 0) << one.out;
+    const fs::path script = run.scratch.path() / "give-up.txt";
+    std::ofstream(script) << "until \"session READY\" 90\nmode \"basketball Q_BB_02\"\n"
+                             "until \"basketball view simulation buttons \" 90\ntap object \"ButtonForfeit\"\n"
+                             "until \"scene FrontEndScene\" 60\nwait 2\nunlocked\n";
+    const E2e::RunResult gaveUp = run.Play(server.Url(), script, on);
+    ASSERT_EQ(gaveUp.status, 0) << gaveUp.out;
+    const auto lines = Testing::SplitLines(gaveUp.out);
+    const std::size_t view = IndexOf(lines, "basketball view simulation ");
+    const std::size_t buttons = IndexOf(lines, "basketball view simulation buttons ");
+    const std::size_t forfeit = IndexOf(lines, "basketball forfeit");
+    ASSERT_LT(forfeit, lines.size()) << gaveUp.out;
+    EXPECT_LT(view, buttons);
+    EXPECT_EQ(lines[buttons], "basketball view simulation buttons continue,forfeit,sim");
+    EXPECT_LT(buttons, forfeit);
+    std::size_t ended = lines.size();
+    for (std::size_t i = forfeit; i < lines.size(); ++i) {
+        if (lines[i].starts_with("request qf_match/match/end_match/")) {
+            ended = i;
+        }
+    }
+    EXPECT_EQ(ended, lines.size()) << "no result after giving up";
+    EXPECT_TRUE(std::find(lines.begin() + std::ptrdiff_t(forfeit), lines.end(), "scene FrontEndScene") != lines.end());
 }
 
 } // namespace

@@ -135,10 +135,11 @@ TEST(BasketballPlayJourney, TheLastPossessionIsPlayedOnTheBoardAndItsShotDecides
         EXPECT_EQ(lines[result], std::string("basketball result ") + (win ? "win " : "lose ") +
                                      std::to_string(finalUser) + "-" + std::to_string(opponent) + " played=1");
         EXPECT_EQ(lines[end], std::string("board basketball end ") + (win ? "win" : "lose") +
-                                  " score=" + std::to_string(finalUser) + " stars=" + (win ? "3" : "0"));
+                                  " score=" + std::to_string(finalUser) + " stars=3");
         if (pass == 0) {
             const Object quest = E2e::Basketball::QuestRecord(server, run.options, player, "Q_BB_02");
             EXPECT_EQ(quest.at("stats"), (Object{{"playerScore", finalUser}, {"opponentScore", opponent}}));
+            EXPECT_EQ(quest.at("stars"), win ? 3 : 0) << "the record keeps no stars for a loss";
             for (const std::string& forbidden : E2e::ForbiddenTexts(E2e::ReadPictureRecordsFrom(log.string()))) {
                 ADD_FAILURE() << forbidden;
             }

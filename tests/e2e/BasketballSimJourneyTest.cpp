@@ -116,7 +116,7 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
         << lost.out;
     EXPECT_LT(IndexOf(lines, "basketball result lose 88-100 played=0"), lines.size()) << lost.out;
     EXPECT_LT(IndexOf(lines, "basketball crowd Cheer"), lines.size()) << "the away team's home crowd cheers its win";
-    EXPECT_LT(IndexOf(lines, "board basketball end lose score=88 stars=0"), lines.size()) << lost.out;
+    EXPECT_LT(IndexOf(lines, "board basketball end lose score=88 stars=3"), lines.size()) << lost.out;
     quest = E2e::Basketball::QuestRecord(server, run.options, player, "Q_BB_02");
     EXPECT_EQ(quest.at("stars"), 0);
     EXPECT_EQ(quest.at("stats"), (Object{{"playerScore", 88}, {"opponentScore", 100}}));

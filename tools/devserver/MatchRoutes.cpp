@@ -503,8 +503,8 @@ std::string StartMatch(const ServerOptions& options, Store& store, const std::st
 }
 
 // A basketball match's end: the started quest and team, its two scores, the win exactly when the
-// player scored more (a tie is a loss), stars derived from the win, the quest's rewards on a win
-// and the rule's character XP to every started character.
+// player scored more (a tie is a loss), the report's stars for a win and none otherwise, the
+// quest's rewards on a win and the rule's character XP to every started character.
 std::string EndBasketballMatch(const ServerOptions& options, Store& store, const std::string& player,
                                const Form& form, const JObject& started) {
     if (Field(form, "match_type") != "pve") {
@@ -533,7 +533,9 @@ std::string EndBasketballMatch(const ServerOptions& options, Store& store, const
     const bool won = scores[0] > scores[1];
     const std::string win = Field(form, "win");
     const long long sentStars = WholeNumber(Field(form, "stars"));
-    if ((win != "1" && win != "0") || (win == "1") != won || sentStars < 0 || sentStars > 3 || (!won && sentStars > 0)) {
+    // The stars a report sends count only for a win: a loss or a tie is recorded with none, so the
+    // record's stars keep reading as the win.
+    if ((win != "1" && win != "0") || (win == "1") != won || sentStars < 0 || sentStars > 3) {
         throw Refused{QuillfenErrorCode::INVALIDINPUT};
     }
     // The team is the started one.
@@ -596,7 +598,7 @@ std::string EndBasketballMatch(const ServerOptions& options, Store& store, const
     result.difficulty = int(IntOf(started.if_contains("difficulty")));
     result.leagueId = TextOf(started, "league_id");
     result.questId = questId;
-    result.stars = won ? 3 : 0;
+    result.stars = won ? int(sentStars) : 0;
     result.win = won;
     JObject kept;
     kept["playerScore"] = scores[0];

@@ -41,6 +41,8 @@ const std::map<std::string, std::vector<std::string>> kNamedPrefixes = {
     {"!!WARNING_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}},
     {"!!WARNING_CONVERSION_NOTENOUGH_", {"HARDCURRENCY", "SOFTCURRENCY"}},
     {"!!LOCAL_PUSH_", {"SOFTCURRENCY_OIL_FULL", "BLD_CRAFTING_CONSUMABLE_FINISHED"}},
+    // The placement triggers a character gem's tip names.
+    {"!!CHARGEM_TRIGGER_", {"NONE", "START_OFFENSE", "START_DEFENSE", "SUCCESS_OFFENSE", "SUCCESS_DEFENSE"}},
     // The channel names of the reminder types in db_Notifications.
     {"!!NOTIFICATION_TYPE_",
      {"ENERGYFULL", "ENERGYFULL_DESC", "CASHCONTRACTBAGREADY", "CASHCONTRACTBAGREADY_DESC", "INACTIVE", "INACTIVE_DESC"}}};

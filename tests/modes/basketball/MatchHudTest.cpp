@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "battle/abilities/AbilityState.h"
-#include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/abilities/ConsumableAbilityState.h"
+#include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/ui/StatusEffectTiles.h"
@@ -47,6 +47,9 @@
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "server/HXSettings.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -607,8 +610,12 @@ TEST(ConsumableFlyout, ABubbleNearTheEdgeStaysInsideItsBoundsWithItsArrowOnTheTi
     EXPECT_NEAR(arrow->transform()->position().x, 0, 1e-3);
 }
 
-TEST(ConsumableFlyout, NoneLeftGrantsNothingOnTheClientAndUsesNothing) {
+// With none left the tile asks whether to take one more use of the match's own stock: "no" leaves
+// it as it was, "yes" adds the one use and uses it.
+TEST(ConsumableFlyout, NoneLeftAsksAndYesTakesOneMoreUseWhileNoChangesNothing) {
     Engine::Testing::World world;
+    OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup(nullptr);
+    world.Step(2);
     auto* root = UiObject("Root");
     auto* view = root->AddComponent<HUDConsumableFlyoutScript>();
     auto* tileObject = UiObject("Tile", root->transform());
@@ -619,22 +626,41 @@ TEST(ConsumableFlyout, NoneLeftGrantsNothingOnTheClientAndUsesNothing) {
     state.quantity = 0;
     tile->consumableAbility = &state;
     tile->hudConsumableFlyoutScript = view;
-    int uses = 0;
+    std::vector<int> usedAt;
     view->OnUseConsumable.Subscribe([&](const std::string&, std::function<void()> done) {
-        ++uses;
+        usedAt.push_back(state.quantity);
         --state.quantity;
         done();
     });
     tile->UpdateAmountDisplay();
     EXPECT_TRUE(tile->depletedRoot->activeSelf());
-    tile->UseOrTellNoneLeft();
-    EXPECT_EQ(uses, 0);
-    EXPECT_EQ(state.quantity, 0) << "nothing is added on the client";
+    const auto prompt = [&] {
+        OrvCore::PopupHandle shown = popups->currentPopupData();
+        if (!shown && !popups->Waiting(OrvCore::PopupPriority::Normal).empty()) {
+            shown = popups->Waiting(OrvCore::PopupPriority::Normal).front();
+        }
+        return shown;
+    };
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        tile->UseOrTellNoneLeft();
+        const OrvCore::PopupHandle asked = prompt();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->Title, "!!BATTLE_OUT_OF_CONSUMABLE_TITLE");
+        EXPECT_TRUE(usedAt.empty()) << "nothing is used before the answer";
+        const OrvCore::PopupButtonCallback answer = yes ? asked->PositiveCallback : asked->NegativeCallback;
+        if (answer) {
+            answer();
+        }
+        popups->RemovePopup(asked);
+        world.Step();
+    }
+    EXPECT_EQ(usedAt, std::vector<int>{1}) << "one use, of the one added";
+    EXPECT_EQ(state.quantity, 0);
+    EXPECT_EQ(tile->amountText->text(), "0");
     state.quantity = 1;
     tile->UseOrTellNoneLeft();
-    EXPECT_EQ(uses, 1);
-    EXPECT_EQ(state.quantity, 0) << "the match's handler decides what is left";
-    EXPECT_EQ(tile->amountText->text(), "0");
+    EXPECT_EQ(usedAt, (std::vector<int>{1, 1})) << "one left is used without asking";
     state.quantity = -1;
     tile->UpdateAmountDisplay();
     EXPECT_EQ(tile->amountText->text(), "0") << "a quantity below zero shows as none";
@@ -1119,6 +1145,56 @@ TEST(StartView, ThePeriodsTickFromTheirScoresBeforeThePlayToTheirFinalOnes) {
 } // namespace
 
 namespace {
+
+// The content's period view is the HUD's: the start view with its four periods and two teams,
+// or the simulation view with its skip; both log their buttons once shown, and the copy's own
+// buttons reach the copy. An unknown choice is a data error and gives the quick start card.
+TEST(PeriodViews, TheContentChoosesTheViewAndTheCopysButtonsReachIt) {
+    Engine::Testing::World world;
+    HudTexts texts;
+    JourneyLines journey;
+    const std::string saved = OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW;
+    BattleGameVRN::TeamInfo user("", nullptr, OrvCore::PlayerType::User(), {}, nullptr, nullptr);
+    BattleGameVRN::TeamInfo opponent("", nullptr, OrvCore::PlayerType::Opponent(), {}, nullptr, nullptr);
+    user.ScoresPerGamePeriod = {20, 20, 20, 20, 0};
+    opponent.ScoresPerGamePeriod = {21, 20, 20, 20, 0};
+    BattleGameVRNSimulation::Results last;
+    last.gamePeriod = 4;
+    last.startingGameTime = 720;
+    BattleGameVRNSimulation::Possession p;
+    p.seconds = 696;
+    p.score = 2;
+    last.possessions = {p};
+    for (const char* kind : {"start", "simulation"}) {
+        SCOPED_TRACE(kind);
+        OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW = kind;
+        BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+        world.Step();
+        BattleHudGameSimulationViewBase* view = hud->GetGameSimulationView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(std::string(view->Kind()), kind);
+        Engine::Button* forfeit = nullptr;
+        if (auto* start = dynamic_cast<BattleHudGameStartView*>(view)) {
+            EXPECT_EQ(start->periodTiles.size(), 4u);
+            EXPECT_TRUE(start->PlayerTile && start->OpponentTile);
+            forfeit = start->ButtonForfeit.Get();
+        } else if (auto* sim = dynamic_cast<BattleHudGameSimulationView*>(view)) {
+            EXPECT_NE(view->transform()->Find("ButtonSkip"), nullptr);
+            forfeit = sim->ButtonForfeit.Get();
+        }
+        ASSERT_NE(forfeit, nullptr);
+        EXPECT_TRUE(forfeit->transform()->IsChildOf(view->transform())) << "the copy's own button";
+        int forfeits = 0;
+        view->OnForfeit.Subscribe([&] { ++forfeits; });
+        view->Populate({last}, {&user, &opponent});
+        ASSERT_TRUE(world.StepUntil([&] { return view->IsSettled(); }, 900));
+        EXPECT_EQ(journey.Count(std::string("basketball view ") + kind + " buttons continue,forfeit,sim"), 1);
+        forfeit->onClick.Invoke();
+        EXPECT_EQ(forfeits, 1);
+        Engine::Object::DestroyImmediate(hud->gameObject());
+    }
+    OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW = saved;
+}
 
 TEST(MomentumBar, AMilestoneAtHalfSitsThreeQuartersAlongAndLightsFromHalf) {
     Engine::Testing::World world;

@@ -8,30 +8,35 @@
 #include <string>
 #include <vector>
 
+#include "battle/effects/StatusEffectInfo.h"
 #include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
-#include "characters/CharacterTablesFixture.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/SceneFlowManager.h"
 #include "core/data/TableInstance.h"
-#include "characters/tables/CharacterCategoryDataManager.h"
-#include "session/PlayerInfoScript.h"
-#include "tutorial/TutorialController.h"
-#include "session/pvp/QFOpponentData.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsCharacterItem.h"
-#include "modes/basketball/data/SportsCharacterData.h"
-#include "modes/basketball/match/BattleGameVRN.h"
-#include "battle/effects/StatusEffectInfo.h"
-#include "content/audio/OrvSoundPlayer.h"
 #include "modes/basketball/court/CrowdController.h"
-#include "modes/basketball/match/BattleGameVRNSimulation.h"
-#include "modes/basketball/match/BasketballMode.h"
+#include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/data/SportsQuestData.h"
-#include "engine/util/Log.h"
+#include "modes/basketball/match/BasketballMode.h"
+#include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/match/BattleGameVRNSimulation.h"
+#include "session/PlayerInfoScript.h"
+#include "session/pvp/QFOpponentData.h"
+#include "tutorial/TutorialController.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -158,13 +163,30 @@ TEST_F(Match, TheHomeCrowdCheersAWinWithItsVictorySoundAndBoosAnAwayWinInSilence
     }
 }
 
-TEST_F(Match, ALossIsReportedWithNoStars) {
-    set.PointsPerSecond = {.030f, .035f};
-    Play();
-    EXPECT_EQ(With("basketball result"), std::vector<std::string>{"basketball result lose 88-100 played=0"});
-    EXPECT_EQ(With("board basketball end"), std::vector<std::string>{"board basketball end lose score=88 stars=0"});
-    EXPECT_FALSE(report.win);
-    EXPECT_EQ(report.stars, 0);
+// The rating is always full: the end type, not the stars, tells the server a loss or a tie.
+TEST_F(Match, ALossOrATieIsReportedAsALossWithFullStars) {
+    const struct {
+        float userRate;
+        const char* result;
+        const char* end;
+    } cases[] = {
+        {.030f, "basketball result lose 88-100 played=0", "board basketball end lose score=88 stars=3"},
+        {.035f, "basketball result lose 110-110 played=0", "board basketball end lose score=110 stars=3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        set.PointsPerSecond = {c.userRate, .035f};
+        lines.clear();
+        report = {};
+        Play();
+        EXPECT_EQ(With("basketball result"), std::vector<std::string>{c.result});
+        EXPECT_EQ(With("board basketball end"), std::vector<std::string>{c.end});
+        EXPECT_TRUE(report.reported);
+        EXPECT_FALSE(report.win);
+        EXPECT_EQ(report.stars, 3);
+        Engine::Object::DestroyImmediate(game->gameObject());
+        game = Engine::GameObject::Create("Match")->AddComponent<BattleGameVRN>();
+    }
 }
 
 TEST_F(Match, TheEndViewComesOverACourtWithoutBallOrPlayers) {
@@ -204,7 +226,7 @@ TEST_F(Match, ATieAfterAWhollySimulatedOvertimeEndsTheMatch) {
     EXPECT_TRUE(With("basketball period 6").empty());
     EXPECT_EQ(With("basketball result"), std::vector<std::string>{"basketball result lose 110-110 played=0"});
     EXPECT_EQ(game->Teams[0]->ScoresPerGamePeriod[4], 10);
-    EXPECT_EQ(report.stars, 0);
+    EXPECT_EQ(report.stars, 3) << "the server, not the stars, reads the tie as a loss";
 }
 
 TEST_F(Match, WithoutOvertimeATieEndsAfterPeriodFour) {
@@ -564,3 +586,53 @@ TEST_F(Match, TheStartingSideIsDrawnAndItsTurnBeginsASecondLater) {
     world.StepSeconds(0.2f);
     EXPECT_EQ(With("basketball turn").size(), 1u);
 }
+
+namespace {
+
+// A fight card's game starts in the context its hub built: the start fills the teams over it and
+// keeps its mode and quest (only the developer's step makes a game a season game).
+TEST_F(Match, AFightCardStartKeepsTheCardsModeAndQuest) {
+    auto* info = Engine::GameObject::Create("PlayerInfo")->AddComponent<PlayerInfoScript>();
+    SportsQuestData quest;
+    quest.j1 = "Collapse2";
+    info->StateData.matchMode = MatchMode::FC;
+    info->StateData.SetActiveQuest(&quest, nullptr);
+    auto baller = CharacterItem::Create();
+    baller->Populate(std::string("Baller"), 1);
+    BasketballMode::FillMatchContext(quest, {baller});
+    EXPECT_EQ(info->StateData.GetMatchMode(), MatchMode::FC);
+    EXPECT_EQ(info->StateData.CurrentActiveQuest(), &quest);
+    EXPECT_EQ(info->StateData.PlayerCharacters[0], baller);
+}
+
+// The battle scene comes under the black curtain: the way back is set, and the scene loaded, only
+// once the curtain covers the front end; without a curtain at once.
+TEST_F(Match, AStartedMatchEntersOnlyOnceTheBlackFadeCoversTheScreen) {
+    auto* flow = OrvCore::SceneFlowManager::Instance();
+    ASSERT_NE(flow, nullptr);
+    using Location = OrvCore::SceneFlowManager::ReturnLocation;
+    flow->ClearReturnLocation();
+    BasketballMode::EnterStartedMatch("Q_None", false);
+    EXPECT_EQ(flow->GetReturnLocation(), Location::PVEPrep) << "no curtain: at once";
+
+    flow->ClearReturnLocation();
+    auto* curtain = Engine::GameObject::Create("ScreenFader");
+    curtain->AddComponent<Engine::RectTransform>();
+    auto* fade = curtain->AddComponent<ScreenFadeController>();
+    auto* holder = Engine::GameObject::Create("FadeBlackShowTween", curtain->transform());
+    holder->AddComponent<Engine::RectTransform>();
+    holder->SetActive(false);
+    fade->FadeBlackShowTween = holder->AddComponent<UITweenController>();
+    auto* alpha = holder->AddComponent<TweenAlpha>();
+    alpha->target.Reset(static_cast<Engine::RectTransform*>(curtain->transform()));
+    alpha->duration = 0.3f;
+    holder->SetActive(true);
+    BasketballMode::EnterStartedMatch("Q_None", false);
+    EXPECT_EQ(flow->GetReturnLocation(), Location::NotSet) << "the front end still shows";
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(flow->GetReturnLocation(), Location::PVEPrep);
+    flow->ClearReturnLocation();
+    Engine::Object::DestroyImmediate(curtain);
+}
+
+} // namespace

@@ -2,17 +2,24 @@
 // the list parameters with their bad entries, and the run score of a meter's fill.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "core/data/TableInstance.h"
+#include "engine/platform/Files.h"
 #include "engine/testing/World.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
+#include "server/HXSettings.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -209,6 +216,47 @@ TEST(SportsAbilityRows, SportsColumns) {
     EXPECT_EQ(count, 0);
     AbilityDataManager::Instance().SetTypeToInstantiate<AbilityData>();
     AbilityDataManager::Instance().Unload();
+}
+
+} // namespace
+
+namespace {
+
+// The content's period view: the three names, with anything else (or nothing) giving the quick
+// start card, a value that is not one of the names with a data error.
+TEST(PeriodViewSetting, OnlyTheThreeNamesAreTakenAndAnythingElseIsADataError) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quillfen-period-view-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(QUILLFEN_SOURCE_DIR) / "data/settings/server_settings.json",
+                  dir / "server_settings.json", fs::copy_options::overwrite_existing);
+    const auto global = Engine::Json::Parse(Engine::Files::ReadAllText(
+        (fs::path(QUILLFEN_SOURCE_DIR) / "data/settings/global_settings.json").string()));
+    const struct {
+        const char* value; // null: absent
+        const char* view;
+        bool error;
+    } cases[] = {
+        {nullptr, "quickstart", false},          {"\"start\"", "start", false},
+        {"\"simulation\"", "simulation", false}, {"\"quickstart\"", "quickstart", false},
+        {"\"Start\"", "quickstart", true},       {"3", "quickstart", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "absent");
+        Engine::Json::Object settings = global.as_object();
+        settings.erase("basketball_period_view");
+        if (c.value) {
+            settings["basketball_period_view"] = Engine::Json::Parse(c.value);
+        }
+        std::ofstream(dir / "global_settings.json") << Engine::Json::Write(settings);
+        OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW = "start";
+        Engine::LogCapture log;
+        OrvCore::HXSettings::Init(dir.string());
+        EXPECT_EQ(OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW, c.view);
+        EXPECT_EQ(log.Contains("DATA ERROR: basketball_period_view"), c.error);
+    }
+    OrvCore::HXSettings::Init((fs::path(QUILLFEN_SOURCE_DIR) / "data/settings").string());
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -4,60 +4,69 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <map>
 #include <initializer_list>
-#include <utility>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "battle/BattleSceneRegistry.h"
+#include "teams/BattlePauseController.h"
+#include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/ConsumableAbilityDataManager.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/CharacterItem.h"
+#include "characters/CharacterTablesFixture.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
-#include "engine/util/Log.h"
-#include "modes/basketball/court/BasketballCourtContent.h"
-#include "modes/basketball/court/CrowdController.h"
-#include "battle/BattleSceneRegistry.h"
-#include "characters/CharacterTablesFixture.h"
 #include "collapse/BoardKit.h"
-#include "collapse/board/driver/PZGame.h"
 #include "collapse/ObstacleKit.h"
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/tables/GemType.h"
-#include "content/audio/OrvSoundPlayer.h"
+#include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/powers/GXPowerScript.h"
-#include "engine/objects/Time.h"
-#include "modes/basketball/gems/VRNCharacterGems.h"
-#include "support/TableRows.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "core/data/TableInstance.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsCharacterItem.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsCharacterData.h"
+#include "modes/basketball/gems/VRNCharacterGems.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
+#include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/HUDConsumableFlyoutScript.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -1425,7 +1434,7 @@ TEST_F(PlayedOnBoard, AMovesCostIsShownWhenItsGemsLandOnTheBar) {
     EXPECT_EQ(hud->countdownDisplay->targetValue, 3) << "the counter waits for the gems";
     EXPECT_TRUE(tile->button->interactable());
 
-    game->FillActionBar(GemType::Red, 4);
+    game->FillActionBar(GemType::Red, nullptr, 4);
     EXPECT_EQ(hud->countdownDisplay->targetValue, 2);
     EXPECT_FALSE(tile->button->interactable()) << "two moves left pay for no 3-move consumable";
 
@@ -1433,7 +1442,7 @@ TEST_F(PlayedOnBoard, AMovesCostIsShownWhenItsGemsLandOnTheBar) {
     game->SetGameState(State::PlayerTurn);
     driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Play);
     game->UpdateGameState();
-    game->FillActionBar(GemType::Red, 4);
+    game->FillActionBar(GemType::Red, nullptr, 4);
     driver->SetPuzzleState(GXProto::PZGame::PuzzleState::DestroyBlocks);
     game->UpdateGameState();
     EXPECT_EQ(game->GemMatchLimit, 1);
@@ -1598,6 +1607,232 @@ TEST_F(PlayedTurn, ThePraiseTakesTheColourTheMoveWasWorthMostIn) {
         EXPECT_EQ(praise.colour, c.colour) << c.key;
         EXPECT_EQ(praise.key, c.key);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A user player who has one ability (meter 8) and a board of level pieces, for the gems that fly
+// from the board to the HUD.
+class GemFlights : public PlayedTurn {
+protected:
+    void SetUp() override {
+        PlayedTurn::SetUp();
+        TableRows::Reload(AbilityDataManager::Instance(),
+                          R"([{"ID": "Move_1", "b1": "Blue", "b2": "8", "b3": "8"}])");
+        LoadCharacters(R"([{"ID": "Baller", "e8": "G", "c0": "Move_1", "d0": "1"}])");
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("Baller"), 1);
+        game->Teams[0] = std::make_unique<BattleGameVRN::TeamInfo>(
+            "Me", nullptr, PlayerType::User(), std::vector<std::shared_ptr<CharacterItem>>{character},
+            nullptr, nullptr);
+        player = game->Teams[0]->Players[0].get();
+        colour = player->SportsCharacter()->Form->GetCharacterClass();
+        hud = BattleHudControllerVRN::Build();
+        world.Step();
+        hud->PopulateCharacterTiles({player});
+        tile = hud->GetCharacterTileScript(player);
+        hud->ShowActionBar(true, {});
+        world.StepSeconds(1);
+        game->currentTeam = &PlayerType::User();
+    }
+    void TearDown() override {
+        if (hud) {
+            Engine::Object::DestroyImmediate(hud->gameObject());
+        }
+        PlayedTurn::TearDown();
+    }
+    // The flights' road: a level board, the particle canvas and the effects that fly the copies.
+    void FlyForReal() {
+        Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+        Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+        CollapseTest::MakeBoardOf<GXProto::GXGameBoard>();
+    }
+    SportsPlayerState* player = nullptr;
+    GemType colour = GemType::None;
+    BattleHudControllerVRN* hud = nullptr;
+    BattleHudCharacterTileScript* tile = nullptr;
+};
+
+// A landed fill adds to the bar, clamped to full unless scoring runs let the user's bar pass it.
+TEST_F(GemFlights, ALandedFillAddsToTheBarWithinItsRule) {
+    const struct {
+        bool runsV2;
+        float landed;
+    } cases[] = {{false, 40}, {true, 42}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runsV2);
+        set.UseScoringRunsV2 = c.runsV2;
+        game->SetActionBarFill(36, false);
+        game->FillActionBar(colour, nullptr, 6);
+        EXPECT_EQ(game->ObjectiveBarFill, c.landed);
+        EXPECT_EQ(game->flyFXCount, 0);
+    }
+    hud->ShowActionBar(false, {});
+    world.StepSeconds(1);
+    game->SetActionBarFill(10, false);
+    game->FillActionBar(colour, nullptr, 6);
+    EXPECT_EQ(game->ObjectiveBarFill, 10) << "a hidden bar takes nothing";
+}
+
+// A cleared gem flies to the bar and to the tile of the player of its colour; the move waits
+// until both have landed, and only then do the bar, the meter and their effects change.
+TEST_F(GemFlights, TheMoveWaitsForTheGemsFlightsAndTheirLandingsFillTheBarAndTheTile) {
+    FlyForReal();
+    AbilityState& meter = *player->AbilitySet.front();
+    auto* origin = Engine::GameObject::Create("Gem");
+    game->SetActionBarFill(0, false);
+    game->FillAbilities(colour, 3, origin->transform());
+    game->FillActionBar(colour, origin->transform(), 5);
+    EXPECT_EQ(game->flyFXCount, 2);
+    EXPECT_FALSE(game->FlightsLanded());
+    EXPECT_EQ(meter.CostFilled, 0);
+    EXPECT_EQ(game->ObjectiveBarFill, 0);
+    world.StepSeconds(1);
+    EXPECT_EQ(game->flyFXCount, 0);
+    EXPECT_TRUE(game->FlightsLanded());
+    EXPECT_EQ(meter.CostFilled, 3);
+    EXPECT_EQ(game->ObjectiveBarFill, 5);
+    EXPECT_TRUE(hud->actionBar->playedShineEffectThisTurn);
+    EXPECT_TRUE(tile->playedAbilityFillEffectThisTurn);
+
+    // A tile that goes while its charge is in the air still lets the move end.
+    game->FillAbilities(colour, 3, origin->transform());
+    game->FillAbilities(GemType::None, 3, origin->transform());
+    EXPECT_EQ(game->flyFXCount, 1) << "only the player's colour charges";
+    Engine::Object::DestroyImmediate(tile->gameObject());
+    world.StepSeconds(1);
+    EXPECT_EQ(game->flyFXCount, 0);
+    EXPECT_EQ(meter.CostFilled, 3);
+}
+
+// The match's own flight lands on its spot, takes the spot's counter icon with it and hands the
+// parameter to its callback.
+TEST_F(GemFlights, TheMatchsOwnFlightLandsWithItsParameterAndLeavesNoIcon) {
+    FlyForReal();
+    auto* from = Engine::GameObject::Create("From");
+    auto* to = Engine::GameObject::Create("To");
+    std::vector<int> landed;
+    game->FlyFX(
+        from->transform(), to->transform(),
+        [&](const std::any& p) { landed.push_back(std::any_cast<int>(p)); }, 7, std::nullopt, false);
+    EXPECT_EQ(game->flyFXCount, 1);
+    EXPECT_TRUE(landed.empty());
+    world.StepSeconds(1);
+    EXPECT_EQ(landed, std::vector<int>{7});
+    EXPECT_EQ(game->flyFXCount, 0);
+    EXPECT_EQ(to->GetComponent<GXProto::BattleCounterIcon>(), nullptr);
+}
+
+// A possession starts its line pieces' turns afresh: one carried over turns only on its second
+// move, not on the first.
+TEST_F(PlayedTurn, ALinePieceCarriedIntoAPossessionTurnsOnlyFromItsSecondMove) {
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    auto* driver = Engine::GameObject::Create("PZGame")->AddComponent<GXProto::PZGame>();
+    driver->board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RR/BB");
+    registry->Register(static_cast<IPuzzleGame*>(driver));
+    auto* piece = driver->board->blocks.front()->AsLevelBlock();
+    ASSERT_NE(piece, nullptr);
+    piece->gemType = GXProto::GemType::Power_ClearVertical;
+    piece->turnCount = 5;
+    set.UseShotClock = false;
+    game->SetMoveLimit(3);
+    for (const auto expected :
+         {GXProto::GemType::Power_ClearVertical, GXProto::GemType::Power_ClearHorizontal}) {
+        driver->SetPuzzleState(GXProto::PZGame::PuzzleState::Ready);
+        game->SetGameState(expected == GXProto::GemType::Power_ClearVertical ? State::PassiveAbilityTurnStart
+                                                                             : State::PlayerTurnContinue);
+        for (int step = 0; step < 2 && game->GetCurrentGameState() != State::PlayerTurn; ++step) {
+            game->UpdateGameState();
+        }
+        EXPECT_EQ(game->GetCurrentGameState(), State::PlayerTurn);
+        EXPECT_EQ(piece->gemType, expected);
+        piece->OnEndTurn(true);
+    }
+    EXPECT_EQ(Count("board basketball turns reset blocks=4"), 1u);
+}
+
+// A tap on a tile whose colour a gem locks shows the gems that lock that colour, and no other.
+TEST_F(GemFlights, AGemLockedTileShowsTheGemsOfItsColourOnly) {
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("..../..../....");
+    auto* mine = CollapseTest::PlaceObstacle<VRNCharacterGemColorLockAbility>(board, 0, 0, 1);
+    auto* other = CollapseTest::PlaceObstacle<VRNCharacterGemColorLockAbility>(board, 1, 0, 1);
+    ASSERT_TRUE(mine && other);
+    const GXProto::GemType gx = GXProto::GemTypeExtension::ToGXGemType(colour);
+    mine->ProcessSpawnParams(Engine::EnumToString(gx));
+    other->ProcessSpawnParams(gx == GXProto::GemType::Red ? "Blue" : "Red");
+    tile->isAbilityLockedByGem = true;
+    game->SetGameState(State::PlayerTurn);
+    tile->OnClick();
+    EXPECT_TRUE(mine->IsBouncing());
+    EXPECT_TRUE(mine->isFirstInHintFX);
+    EXPECT_FALSE(other->IsBouncing());
+    EXPECT_FALSE(other->isFirstInHintFX);
+    EXPECT_EQ(game->GetCurrentGameState(), State::PlayerTurn) << "no ability is used";
+}
+
+} // namespace
+
+namespace {
+
+// While opponents play no abilities the rival's panel names the first gem its character has, with
+// the icon block only when the gem has both a name and an icon; its tip says what the gem does
+// and when it comes. With abilities on, the panel names the ability instead.
+TEST_F(CharacterGems, TheRivalsPanelNamesItsFirstGemWhenOpponentsPlayNoAbilities) {
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    OpponentAbilityDisplay* panel = hud->opponentAbilityDisplay.Get();
+    ASSERT_TRUE(panel && panel->characterGemRoot);
+    const SportsPlayerState* rival = game->Teams[1]->Players[0].get();
+    gem.SetID("CharGem_Test");
+    gem.DisplayName = "!!CHARGEM_2";
+    row()->CharacterGems = {nullptr, &gem, nullptr};
+    set.UseOpponentActiveAbilities = false;
+    panel->Populate(rival);
+    EXPECT_EQ(panel->characterGem, &gem) << "the first gem the row has";
+    EXPECT_FALSE(panel->characterGemRoot->activeSelf()) << "a gem without an icon shows no icon block";
+    gem.iconPath = "Icons/CharGem_Test";
+    panel->Populate(rival);
+    EXPECT_TRUE(panel->characterGemRoot->activeSelf());
+    EXPECT_EQ(Count("basketball rival opponent:0 gem=CharGem_Test"), 2u);
+    const std::string tip = panel->ToolTipText();
+    EXPECT_TRUE(tip.starts_with("<size=120%><b>")) << tip;
+    EXPECT_TRUE(tip.ends_with("<br><i>" + OrvCore::OrvLocalization::Get("!!CHARACTER_GEM_ACTIVATES") + " " +
+                              OrvCore::OrvLocalization::Get("!!CHARGEM_TRIGGER_START_DEFENSE") + "</i>"))
+        << tip;
+
+    set.UseOpponentActiveAbilities = true;
+    panel->Populate(rival);
+    EXPECT_EQ(panel->characterGem, nullptr);
+    EXPECT_EQ(Count("basketball rival opponent:0 none"), 1u) << "the rival has no ability for the phase";
+    EXPECT_TRUE(panel->ToolTipText().empty());
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
+} // namespace
+
+namespace {
+
+// The HUD's pause button opens the pause menu only while the turn waits for a move; resumed, the
+// match clock runs again.
+TEST_F(GemFlights, ThePauseButtonOpensTheMenuOnlyWhileTheTurnWaitsForAMove) {
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    registry->Register(static_cast<IBattleGame*>(game));
+    BattlePauseController* pause = BattlePauseController::Build();
+    world.Step(2);
+    for (const State s : {State::ProcessingGemMatch, State::Idle, State::PlayerTurn}) {
+        SCOPED_TRACE(Engine::EnumToString(s));
+        game->SetGameState(s);
+        hud->OnTapPause();
+        EXPECT_EQ(pause->PauseMenuOpen(), s == State::PlayerTurn);
+    }
+    EXPECT_EQ(Count("race pause"), 1u);
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    pause->OnClicResume();
+    world.StepSeconds(1);
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    Engine::Object::DestroyImmediate(pause->gameObject());
 }
 
 } // namespace

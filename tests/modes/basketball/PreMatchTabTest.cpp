@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/tables/LeagueData.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -18,12 +19,15 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardTables.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/PlayPreMatchTabScreen.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyFixture.h"
 #include "teams/FormationDataManager.h"
-#include "teams/formations/FormationBoostConditionDataManager.h"
 #include "teams/formations/CourtCharacterRules.h"
+#include "teams/formations/FormationBoostConditionDataManager.h"
 #include "teams/formations/FormationBoostDataManager.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "teams/formations/FormationLoadoutItem.h"
@@ -192,6 +196,30 @@ TEST_F(PreMatchTab, TheLineupsButtonAsksForTheQuestsLineups) {
     Engine::LogCapture log;
     tab->OnClickViewLineups();
     EXPECT_TRUE(log.Contains(NotRegistered(LineupsPopup::PREFAB_NAME)));
+}
+
+} // namespace
+
+namespace {
+
+// A card whose opponents have not come in yet still makes the tab's game the card's: its play
+// starts it in the card's mode, on its quest.
+TEST_F(PreMatchTab, ACardWithoutItsOpponentsYetStillGivesTheCardsContext) {
+    LeagueData league;
+    SportsQuestData quest;
+    quest.QuestID = "Q_FC_Test";
+    league.Quests = {&quest};
+    FightCardData row;
+    auto card = std::make_shared<FightCard>(nullptr, &row);
+    card->League = &league;
+    PlayerInfoScript::Instance()->StateData.matchMode = MatchMode::PVE;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(PlayPreMatchTabScreen::INFO_FIGHTCARD, card);
+    tab->questData = nullptr;
+    tab->PopulateFC(info);
+    EXPECT_EQ(tab->questData, &quest);
+    EXPECT_EQ(PlayerInfoScript::Instance()->StateData.GetMatchMode(), MatchMode::FC);
+    EXPECT_EQ(PlayerInfoScript::Instance()->StateData.CurrentActiveQuest(), &quest);
 }
 
 } // namespace

@@ -174,6 +174,8 @@ public:
     void OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target, int touchID);
     void OnGridCellDragEnd(PZGameGridCell* cell, int touchID);
     void OnGridCellClick(PZGameGridCell* cell, int touchID);
+    // The block's help, through showGemHelpTooltip.
+    void ShowGemHelp(const PZGameBlock& block);
     void BeginDrag(PZGameGridCell* cell, int touchID);
     void CancelDrag(bool resetSprings);
     void SetSelectedGridCell(PZGameGridCell* cell, const std::vector<PZGameGridCell*>* list);
@@ -249,6 +251,16 @@ public:
     // gem) or its overrideColor (any other block).
     Engine::GameObject* SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate, PZGameBlock* block);
     static inline std::function<bool()> gemEffectsAllowed;
+    // The help a refused tap shows about its block, where the hosting game has a tooltip for it
+    // (unset: the cell's flash alone tells).
+    struct GemHelp {
+        Engine::Vector3 position;
+        std::string title;
+        std::string description;
+        Engine::Color colour;
+        std::string modifierName;
+    };
+    static inline std::function<void(const GemHelp&)> showGemHelpTooltip;
     // Blocks registered as holding up the fall; the count drops the ones that have gone.
     void AddBlockingFallingBlock(PZGameBlock* block) { blockingFallingBlocks.push_back(block); }
     void RemoveBlockingFallingBlock(PZGameBlock* block);

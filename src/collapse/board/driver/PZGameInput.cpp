@@ -7,7 +7,11 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "core/OrvUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Input.h"
@@ -324,6 +328,23 @@ void PZGame::PlayMove(GemMatch* match) {
             ShuffleType::Board, 1);
 }
 
+void PZGame::ShowGemHelp(const PZGameBlock& block) {
+    GemHelp help;
+    help.position = block.transform()->position();
+    if (ParticleCanvasController* canvas =
+            ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr) {
+        help.position = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+            canvas, help.position, OrvCore::OrvUtils::FindCameraForLayer(block.gameObject()->layer), nullptr);
+    }
+    help.title = block.GetDisplayName();
+    const IBattleGame* game = BattleGame();
+    help.description = block.GetDescription(game ? game->CurrentTeam().Index() : 0, false);
+    help.colour = SharedSpritesHolderGX::HasInstance()
+                      ? SharedSpritesHolderGX::Instance()->GetGemColor(block.gemType)
+                      : Engine::Color::white();
+    showGemHelpTooltip(help);
+}
+
 void PZGame::OnGridCellClick(PZGameGridCell* cell, int) {
     if (gameMode == GameMode::Tap1ToMatch2 && !IsDoneDestroyingBlocks(-1, 0)) {
         return;
@@ -331,9 +352,11 @@ void PZGame::OnGridCellClick(PZGameGridCell* cell, int) {
     PZGameBlock* block = cell ? cell->block.Get() : nullptr;
     if (ShouldIgnoreGridCellInput(cell, DestroyType::ColorMatch) && inputMode != InputMode::SelectGridCell &&
         !IsColorLocked(block)) {
-        // The block's help tooltip has no home in the level scene: the flash alone tells.
         if (cell) {
             cell->ShowInvalidClick();
+        }
+        if (block && showGemHelpTooltip) {
+            ShowGemHelp(*block);
         }
         return;
     }

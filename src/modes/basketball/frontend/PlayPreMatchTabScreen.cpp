@@ -221,6 +221,10 @@ void PlayPreMatchTabScreen::PopulateFC(const UIScreen::InfoPtr& info) {
     if (questData) {
         if (auto state = fightCard_->BuildGameStateData(questData); state && Info()) {
             Info()->StateData = *state;
+            // A card whose opponents have not come in yet builds a bare context: the game is the
+            // card's all the same, and its play starts it as such.
+            Info()->StateData.matchMode = MatchMode::FC;
+            Info()->StateData.SetActiveQuest(questData, fightCard_->League);
         }
     }
     Show(infoButton, true);

@@ -206,7 +206,8 @@ void VRNCharacterGemChangePlayBar::CountdownAction() {
     BattleGameVRN* match = Match();
     if (match && PhaseIsOn(phase, UserBall())) {
         // The bar loses the share of its full cost (on defence that raises the opponent's meter).
-        match->FillActionBar(::GemType::Rainbow, -float(match->GetFullBarFill()) * float(percentage) * 0.01f);
+        match->FillActionBar(::GemType::Rainbow, transform(),
+                             -float(match->GetFullBarFill()) * float(percentage) * 0.01f);
     }
     ResetCountdown();
 }
@@ -292,7 +293,8 @@ void VRNCharacterGemReduceAbilityCharge::ProcessSpawnParams(const std::string& p
 
 void VRNCharacterGemReduceAbilityCharge::CountdownAction() {
     if (BattleGameVRN* match = Match()) {
-        match->FillAbilities(GXProto::GemTypeExtension::ToCoreGemType(colorToReduce), -chargeReductionAmount);
+        match->FillAbilities(GXProto::GemTypeExtension::ToCoreGemType(colorToReduce), -chargeReductionAmount,
+                             transform());
     }
     ResetCountdown();
 }

@@ -1,5 +1,6 @@
 #include "modes/basketball/hud/AbilityPresentation.h"
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,10 +11,13 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/CharacterGemDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/Delegate.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Journey.h"
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
@@ -55,6 +59,7 @@ void OpponentAbilityDisplay::Populate(const SportsPlayerState* sportsPlayer) {
     ListenTo(nullptr);
     player = sportsPlayer;
     ability = nullptr;
+    characterGem = nullptr;
     mainColor = Engine::Color(0.5f, 0.5f, 0.5f);
     const CharacterItem* character = sportsPlayer ? sportsPlayer->Character().get() : nullptr;
     if (val_PlayerName) {
@@ -91,7 +96,18 @@ void OpponentAbilityDisplay::Populate(const SportsPlayerState* sportsPlayer) {
             ListenTo(phase);
         }
     }
-    // The gem mode's character gems are not on this board yet: the panel names the phase instead.
+    if (!abilityMode && character && character->Form) {
+        // Gem ids that name no row were left out when the row loaded.
+        for (const CharacterGemData* gem : character->Form->CharacterGems) {
+            if (gem) {
+                characterGem = gem;
+                name = gem->DisplayName;
+                icon = gem->iconPath;
+                break;
+            }
+        }
+    }
+    LogShown();
     const bool named = !name.empty() && !icon.empty();
     if (characterGemRoot) {
         characterGemRoot->SetActive(named);
@@ -131,11 +147,47 @@ void OpponentAbilityDisplay::OnAbilityFilled() {
     }
 }
 
+void OpponentAbilityDisplay::LogShown() const {
+    const BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+    int index = -1;
+    const int side = player && player->Type() ? player->Type()->Index() : 1;
+    if (match && player && match->Teams[std::size_t(side)]) {
+        const auto& players = match->Teams[std::size_t(side)]->Players;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            if (players[i].get() == player) {
+                index = int(i);
+            }
+        }
+    }
+    std::string shown = "none";
+    if (characterGem) {
+        shown = "gem=" + characterGem->ID();
+    } else if (ability && ability->Item) {
+        shown = "ability=" + ability->Item->AbilityID;
+    }
+    Engine::Journey::Log(std::string("basketball rival ") + (side == 0 ? "user" : "opponent") + ":" +
+                         std::to_string(index) + " " + shown);
+}
+
 std::string OpponentAbilityDisplay::ToolTipText() const {
-    if (!ability || !player) {
+    if (!player || (!ability && !characterGem)) {
         return {};
     }
     std::string text = "<size=120%><b>" + NameOf(player, true) + "</b><size=100%><br>";
+    if (characterGem) {
+        // A gem of no defined trigger is never placed.
+        const std::string trigger =
+            Engine::EnumToString(characterGem->trigger == CharacterGemData::PlacementTrigger::Invalid
+                                     ? CharacterGemData::PlacementTrigger::None
+                                     : characterGem->trigger);
+        std::string key = "!!CHARGEM_TRIGGER_";
+        for (const char c : trigger) {
+            key += char(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return text + characterGem->GetParsedDescription(false) + "<br>" + "<i>" +
+               OrvCore::OrvLocalization::Get("!!CHARACTER_GEM_ACTIVATES") + " " +
+               OrvCore::OrvLocalization::Get(key) + "</i>";
+    }
     if (ability->Item) {
         if (const auto description = ability->Item->GetParsedDescription(ability); description) {
             text += *description;

@@ -21,6 +21,7 @@
 #include "ui/widgets/ProgressBarTile.h"
 
 class AbilityState;
+class CharacterGemData;
 class SportsPlayerState;
 
 class OpponentAbilityDisplay : public Engine::Behaviour {
@@ -40,13 +41,16 @@ public:
     Engine::Ref<UITweenController> ActivateDoneTween;
     const SportsPlayerState* player = nullptr;
     AbilityState* ability = nullptr;
+    // The gem the panel names while opponents play no abilities.
+    const CharacterGemData* characterGem = nullptr;
     Engine::Color mainColor = Engine::Color(0.5f, 0.5f, 0.5f);
     Engine::Ref<Engine::GameObject> toolTipRoot;
     UIToolTipController::ConfigPtr toolTipConfig;
     bool isShowing = false;
 
     void Populate(const SportsPlayerState* sportsPlayer);
-    // A tap: the tip of the shown ability (its owner, description and charge); nothing without one.
+    // A tap: the tip of the shown gem (its owner, description and trigger) or ability (its owner,
+    // description and charge); nothing without either.
     void OnClick();
     std::string ToolTipText() const;
     void Show(bool show, std::function<void()> callback);
@@ -60,6 +64,8 @@ private:
     // The panel hears the charge of the ability it shows, and of no other (the binding is
     // skipped once the panel is gone).
     void ListenTo(AbilityState* shown);
+    // "basketball rival <side>:<index> gem=<id>|ability=<id>|none".
+    void LogShown() const;
     AbilityState* listened_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 
+#include <any>
 #include <string>
 
 #include "battle/abilities/AbilityItem.h"
@@ -7,14 +8,18 @@
 #include "battle/effects/StatusEffectInfo.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/PZGameBoard.h"
 #include "content/OrvResourceManager.h"
 #include "core/Delegate.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/SportsAbilityData.h"
+#include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "ui/tweens/UITweenController.h"
@@ -293,7 +298,22 @@ void BattleHudCharacterTileScript::OnClick() {
         return;
     }
     BattleGameVRN* game = BattleGameVRN::Instance();
-    if (!game->OKToAcceptInputForMoveSimple() || isAbilityLockedByGem) {
+    if (!game->OKToAcceptInputForMoveSimple()) {
+        return;
+    }
+    if (isAbilityLockedByGem) {
+        // The gems that hold the player's colour show themselves.
+        const SportsCharacterItem* character = playerState->SportsCharacter();
+        const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance();
+        if (character && character->Form && board) {
+            const GXProto::GemType colour =
+                GXProto::GemTypeExtension::ToGXGemType(character->Form->GetCharacterClass());
+            for (GXProto::PZGameBlock* gem :
+                 board->FindBlocks(&GXProto::PZGame::IsAbilityLockGem, std::any(colour))) {
+                gem->Bounce();
+                gem->ShowHint(true);
+            }
+        }
         return;
     }
     AbilityState* ability = playerState->GetCurrentPhaseAbility(game->CurrentTeam());

@@ -4,13 +4,13 @@
 #include <memory>
 #include <utility>
 
-#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/model/IBattleGame.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -29,6 +29,7 @@
 #include "modes/basketball/hud/GameClockTile.h"
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
+#include "teams/BattlePauseController.h"
 #include "teams/PostMatchUtils.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -731,12 +732,20 @@ BattleHudCharacterTileScript* BattleHudControllerVRN::GetCharacterTileAtIndex(in
 
 // ---- input --------------------------------------------------------------------------------------------------------
 
+void BattleHudControllerVRN::OnTapPause() {
+    // The menu itself refuses outside a turn that waits for a move.
+    if (BattlePauseController::HasInstance()) {
+        BattlePauseController::Instance()->TryShowPauseMenu();
+    }
+}
+
 std::string BattleHudControllerVRN::GemHelpText(const std::string& title, const std::string& desc) {
     return "<size=120%><b>" + title + "</b><size=100%><br>" + desc + "<br>";
 }
 
 void BattleHudControllerVRN::ShowGemHelpTooltip(Engine::Vector3 position, const std::string& title,
                                                 const std::string& desc, const void*, Engine::Color, const std::string&) {
+    Engine::Journey::Log("basketball gem help \"" + title + "\"");
     if (!UIToolTipController::HasInstance()) {
         return;
     }

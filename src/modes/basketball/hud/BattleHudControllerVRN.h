@@ -264,6 +264,8 @@ public:
     void HideTurnParts(bool hideActionBar);
     bool IsFullyShowingActionBar() const;
     void OnClickStatFlyout();
+    // The pause button: the pause menu, while the turn waits for a move.
+    void OnTapPause();
     void ShowStatFlyout();
     void SetStatFlyout(bool isOffensePhase, int playerStat, int opponentStat);
     void HideStatFlyout();

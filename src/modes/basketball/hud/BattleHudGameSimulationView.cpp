@@ -399,6 +399,7 @@ Engine::Routine BattleHudGameSimulationView::EndRoutine() {
     }
     co_await WaitTween(ShowButtonsTween);
     buttonsUp_ = true;
+    LogButtonsShown(ButtonContinue.Get(), ButtonForfeit.Get(), ButtonContinueSim.Get());
     if (FlashButtonsTween) {
         FlashButtonsTween->Play(true);
     }

@@ -20,6 +20,7 @@
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
+#include "modes/basketball/hud/BattleHudGameSimulationView.h"
 #include "modes/basketball/hud/BattleHudPeriodViews.h"
 #include "modes/basketball/hud/BattleHudStatusEffectView.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
@@ -29,6 +30,7 @@
 #include "modes/basketball/hud/ScoreboardView.h"
 #include "modes/basketball/hud/VRNAbilityButtons.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
+#include "server/HXSettings.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/SetCanvasBounds.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -47,6 +49,20 @@ namespace {
     Engine::Methods::Register<VRNButtonAnimPlayer>("OnClickButton", &VRNButtonAnimPlayer::OnClickButton);
     Engine::Methods::Register<VRNMomentumMilestoneTile>("OnClick", &VRNMomentumMilestoneTile::OnClick);
     Engine::Methods::Register<OpponentAbilityDisplay>("OnClick", &OpponentAbilityDisplay::OnClick);
+    Engine::Methods::Register<BattleHudGameStartView>("OnPressContinue",
+                                                      &BattleHudGameStartView::OnPressContinue);
+    Engine::Methods::Register<BattleHudGameStartView>("OnPressForfeit",
+                                                      &BattleHudGameStartView::OnPressForfeit);
+    Engine::Methods::Register<BattleHudGameStartView>("OnPressContinueSim",
+                                                      &BattleHudGameStartView::OnPressContinueSim);
+    Engine::Methods::Register<BattleHudGameSimulationView>("OnPressContinue",
+                                                           &BattleHudGameSimulationView::OnPressContinue);
+    Engine::Methods::Register<BattleHudGameSimulationView>("OnPressForfeit",
+                                                           &BattleHudGameSimulationView::OnPressForfeit);
+    Engine::Methods::Register<BattleHudGameSimulationView>("OnPressContinueSim",
+                                                           &BattleHudGameSimulationView::OnPressContinueSim);
+    Engine::Methods::Register<BattleHudGameSimulationView>("OnPressSkipSim",
+                                                           &BattleHudGameSimulationView::OnPressSkipSim);
     return true;
 }();
 
@@ -308,6 +324,112 @@ GameObject* QuickStartTemplate(Transform* templates) {
     return go;
 }
 
+// The buttons every period view has, under a root the view's show tween fades in; the button
+// calls the copy's own view by name.
+template <class View> GameObject* PeriodViewButtons(View* view, Transform* parent, Transform* tweens) {
+    GameObject* buttons = Box("Buttons", parent, {0, -700}, {1000, 320});
+    const auto make = [&](const char* name, Vector2 at, const std::string& text, const char* method) {
+        Engine::Button* button = ScreenLayout::MakeButton(name, buttons->transform(), at, {420, 120}, text);
+        button->onClick.AddPersistentListener(view, method);
+        return button;
+    };
+    view->ButtonContinue = make("ButtonContinue", {0, 90}, OrvCore::OrvLocalization::Get("!!BUTTON_CONTINUE"),
+                                "OnPressContinue");
+    view->ButtonForfeit = make("ButtonForfeit", {-230, -70},
+                               OrvCore::OrvLocalization::Get("!!BUTTON_GIVE_UP"), "OnPressForfeit");
+    view->ButtonContinueSim = make("ButtonContinueSim", {230, -70},
+                                   OrvCore::OrvLocalization::Get("!!BUTTON_SIMULATE"), "OnPressContinueSim");
+    view->ShowButtonsTween = FadeGroup(buttons, tweens, "ShowButtonsTween", true, 0.25f);
+    view->HideButtonsTween = FadeGroup(buttons, tweens, "HideButtonsTween", false, 0.2f, 0, false);
+    buttons->GetOrAddComponent<Engine::CanvasGroup>()->SetAlpha(0);
+    return buttons;
+}
+
+// The start view: the four regulation periods in a column between the two teams' tiles.
+GameObject* StartViewTemplate(Transform* templates) {
+    GameObject* go = Fill("StartView", templates);
+    Paint(go, Color(0.05f, 0.07f, 0.12f));
+    for (int i = 0; i < 4; ++i) {
+        GameObject* tileObject =
+            Box("Period" + std::to_string(i + 1), go->transform(), {0, float(420 - 190 * i)}, {900, 170});
+        auto* tile = tileObject->AddComponent<BattleHudGamePeriodTile>();
+        GameObject* root = Box("Root", tileObject->transform(), {0, 0}, {900, 170});
+        tile->root = root;
+        Paint(root, kPanel);
+        tile->val_GamePeriodName.emplace_back(Rich("Period", root->transform(), {-330, 0}, {200, 80}, 44));
+        tile->val_ScorePlayer.emplace_back(Rich("User", root->transform(), {-110, 0}, {180, 100}, 64));
+        tile->val_ScoreOpponent.emplace_back(Rich("Opponent", root->transform(), {110, 0}, {180, 100}, 64));
+        tile->val_GameClock = Rich("Clock", root->transform(), {330, 0}, {200, 80}, 44);
+        tile->pastRoot = Box("Past", root->transform(), {0, -70}, {900, 20});
+        tile->presentRoot = Box("Present", root->transform(), {0, -70}, {900, 20});
+        tile->futureRoot = Box("Future", root->transform(), {0, -70}, {900, 20});
+    }
+    auto* view = go->AddComponent<BattleHudGameStartView>();
+    view->img_ODLBackground = ScreenLayout::ArtImage("Background", go->transform(), {0, 0}, {1080, 1920});
+    for (int t = 0; t < 2; ++t) {
+        GameObject* tileObject = Box(t == 0 ? "PlayerTeam" : "OpponentTeam", go->transform(),
+                                     {t == 0 ? -270.0f : 270.0f, 760}, {500, 260});
+        auto* tile = tileObject->AddComponent<BattleHudGameStartTeamTile>();
+        tile->TeamColor = Paint(tileObject, Color::white());
+        tile->val_TeamName = Rich("TeamName", tileObject->transform(), {0, 90}, {480, 60}, 40);
+        tile->val_PlayerName = Rich("PlayerName", tileObject->transform(), {0, 30}, {480, 50}, 32);
+        tile->val_Scores.emplace_back(Rich("Score", tileObject->transform(), {0, -60}, {480, 120}, 96));
+        (t == 0 ? view->PlayerTile : view->OpponentTile) = tile;
+    }
+    GameObject* tweens = Box("Tweens", go->transform(), {0, 0}, {1, 1});
+    PeriodViewButtons(view, go->transform(), tweens->transform());
+    view->IntroTween = FadeGroup(go, tweens->transform(), "IntroTween", true, 0.25f);
+    return go;
+}
+
+// The simulation view: each team with its players and its offense and defense, the clock between.
+GameObject* SimulationViewTemplate(Transform* templates) {
+    GameObject* go = Fill("SimulationView", templates);
+    Paint(go, Color(0.05f, 0.07f, 0.12f));
+    auto* view = go->AddComponent<BattleHudGameSimulationView>();
+    view->img_ODLBackground = ScreenLayout::ArtImage("Background", go->transform(), {0, 0}, {1080, 1920});
+    GameObject* character = Box("SimCharacterTile", templates, {0, 0}, {160, 200});
+    auto* characterTile = character->AddComponent<BattleHudGameSimCharacterTile>();
+    characterTile->buttonOutline = Paint(character, Color::white());
+    characterTile->characterImage =
+        ScreenLayout::ArtImage("Portrait", character->transform(), {0, 20}, {140, 140});
+    characterTile->statLabel = Rich("Points", character->transform(), {0, -75}, {150, 44}, 32);
+    view->CharacterTilePrefab = character;
+    for (int t = 0; t < 2; ++t) {
+        GameObject* tileObject = Box(t == 0 ? "UserTeam" : "OpponentTeam", go->transform(),
+                                     {0, t == 0 ? 420.0f : -220.0f}, {1000, 520});
+        auto* tile = tileObject->AddComponent<BattleHudGameSimTeamTile>();
+        tile->TeamColor = Paint(tileObject, Color::white());
+        tile->val_TeamName = Rich("TeamName", tileObject->transform(), {-250, 210}, {480, 60}, 40);
+        tile->val_PlayerName = Rich("PlayerName", tileObject->transform(), {-250, 150}, {480, 50}, 32);
+        tile->val_Scores.emplace_back(Rich("Score", tileObject->transform(), {320, 180}, {300, 130}, 100));
+        tile->val_OffensiveStat = Rich("Offense", tileObject->transform(), {-250, -200}, {300, 50}, 34);
+        tile->val_DefensiveStat = Rich("Defense", tileObject->transform(), {250, -200}, {300, 50}, 34);
+        GameObject* grid = Box("Players", tileObject->transform(), {0, 0}, {1000, 220});
+        auto* row = grid->AddComponent<Engine::HorizontalLayoutGroup>();
+        row->SetSpacing(16);
+        row->SetChildForceExpandWidth(false);
+        row->SetChildForceExpandHeight(false);
+        row->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+        tile->PlayerGridRoot = grid->transform();
+        (t == 0 ? view->UserTeamTile : view->OpponentTeamTile) = tile;
+    }
+    view->GameClockTile = Clock("GameClock", go->transform(), {0, 100}, {190, 170}, true, false);
+    GameObject* action = Fill("SportsAction", go->transform());
+    view->SportsActionRoot = action->transform();
+    GameObject* ball = Box("SportsBall", templates, {0, 0}, {40, 40});
+    Paint(ball, Color(0.95f, 0.5f, 0.15f));
+    view->SportsBallPrefab = ball;
+    GameObject* tweens = Box("Tweens", go->transform(), {0, 0}, {1, 1});
+    GameObject* buttons = PeriodViewButtons(view, go->transform(), tweens->transform());
+    Engine::Button* skip = ScreenLayout::MakeButton("ButtonSkip", go->transform(), {400, -900}, {220, 90},
+                                                    OrvCore::OrvLocalization::Get("!!BUTTON_SKIP"));
+    skip->onClick.AddPersistentListener(view, "OnPressSkipSim");
+    (void)buttons;
+    view->IntroTween = FadeGroup(go, tweens->transform(), "IntroTween", true, 0.25f);
+    return go;
+}
+
 } // namespace
 
 BattleHudControllerVRN* BattleHudControllerVRN::Build() {
@@ -382,6 +504,9 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     Engine::Button* statsButton = ScreenLayout::MakeButton("StatFlyoutButton", r, {-400, -430}, {180, 80},
                                                            OrvCore::OrvLocalization::Get("!!BUTTON_STATS", "Stats"));
     statsButton->onClick.AddListener(hud, &BattleHudControllerVRN::OnClickStatFlyout);
+    Engine::Button* pauseButton = ScreenLayout::MakeButton(
+        "PauseButton", r, {470, 705}, {120, 90}, OrvCore::OrvLocalization::Get("!!BUTTON_PAUSE", "Pause"));
+    pauseButton->onClick.AddListener(hud, &BattleHudControllerVRN::OnTapPause);
 
     // Bottom: the action bar, the character tiles and the momentum bar.
     GameObject* barObject = Box("ActionBar", r, {0, -560}, {960, 100});
@@ -476,6 +601,11 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     auto* chargeBar = charge->AddComponent<ProgressBarTile>();
     chargeBar->img_BarFill = FillImage(charge, Color(0.9f, 0.35f, 0.35f));
     display->abilityProgressBar = chargeBar;
+    // The icon of the threatened ability or gem, beside the panel.
+    GameObject* icon = Box("CharacterGem", threat->transform(), {-200, 0}, {90, 90});
+    display->img_AbilityIcon = ScreenLayout::ArtImage("Icon", icon->transform(), {0, 0}, {90, 90});
+    display->characterGemRoot = icon;
+    icon->SetActive(false);
     auto* threatTap = threat->AddComponent<Engine::Button>();
     threatTap->onClick.AddPersistentListener(display, "OnClick");
     display->ShowTween = FadeGroup(threat, t, "ShowOpponentAbilityTween", true, 0.25f);
@@ -572,7 +702,11 @@ BattleHudControllerVRN* BattleHudControllerVRN::Build() {
     // The overlay: the period view and the end view.
     GameObject* overlay = Fill("GameOverlay", r);
     hud->GameOverlayRoot = overlay->transform();
-    hud->GameSimulationPrefab = QuickStartTemplate(templates->transform());
+    // The content's choice of period view.
+    const std::string& periodView = OrvCore::HXSettings::BASKETBALL_PERIOD_VIEW;
+    hud->GameSimulationPrefab = periodView == "start"        ? StartViewTemplate(templates->transform())
+                                : periodView == "simulation" ? SimulationViewTemplate(templates->transform())
+                                                             : QuickStartTemplate(templates->transform());
     GameObject* end = Fill("GameEndView", overlay->transform());
     Paint(end, Color(0.08f, 0.1f, 0.16f));
     auto* view = end->AddComponent<BattleHudGameEndView>();

@@ -107,6 +107,20 @@ void BattleHudGameSimulationViewBase::PlayBuzzer() const {
     }
 }
 
+void BattleHudGameSimulationViewBase::LogButtonsShown(const Engine::Button* continueButton,
+                                                      const Engine::Button* forfeit,
+                                                      const Engine::Button* sim) const {
+    std::string shown;
+    for (const auto& [name, button] :
+         {std::pair{"continue", continueButton}, std::pair{"forfeit", forfeit}, std::pair{"sim", sim}}) {
+        if (button && button->gameObject()->activeInHierarchy()) {
+            shown += (shown.empty() ? "" : ",") + std::string(name);
+        }
+    }
+    Engine::Journey::Log(std::string("basketball view ") + Kind() + " buttons " +
+                         (shown.empty() ? "-" : shown));
+}
+
 void BattleHudGameSimulationViewBase::LogPopulated(int userScore, int opponentScore, int period, float seconds) const {
     Engine::Journey::Log(std::string("basketball view ") + Kind() + " " + std::to_string(userScore) + "-" +
                          std::to_string(opponentScore) + " period " + std::to_string(period) + " " + Clock(seconds));
@@ -525,6 +539,7 @@ Engine::Routine BattleHudGameStartView::ShowIntroAnimation(int startingGamePerio
     }
     co_await WaitFor(ShowButtonsTween);
     buttonsUp_ = true;
+    LogButtonsShown(ButtonContinue.Get(), ButtonForfeit.Get(), ButtonContinueSim.Get());
     if (FlashButtonsTween) {
         FlashButtonsTween->Play(true);
     }

@@ -76,6 +76,9 @@ public:
 protected:
     void PlayBuzzer() const;
     void LogPopulated(int userScore, int opponentScore, int period, float seconds) const;
+    // "basketball view <kind> buttons <the active ones of continue, forfeit and sim>", once shown.
+    void LogButtonsShown(const Engine::Button* continueButton, const Engine::Button* forfeit,
+                         const Engine::Button* sim) const;
 };
 
 // The quick start card: both logos, a line on the score situation and a banner with the time left;

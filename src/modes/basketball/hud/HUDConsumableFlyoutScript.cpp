@@ -106,13 +106,27 @@ void HUDConsumableFlyoutTileScript::UseOrTellNoneLeft() {
         UseConsumable();
         return;
     }
-    // None left. The store sells no consumable for a match, so there is nothing to buy here and
-    // nothing is granted on the client: the player is told, with no buy button.
+    // None left: the player may take one more use of the match's stock.
     if (OrvCore::SimplePopupController::HasInstance()) {
-        OrvCore::SimplePopupController::Instance()->ShowMessage(
+        Engine::Ref<HUDConsumableFlyoutTileScript> self(this);
+        OrvCore::SimplePopupController::Instance()->ShowPrompt(
             OrvCore::OrvLocalization::Get("!!BATTLE_OUT_OF_CONSUMABLE_TITLE"),
-            OrvCore::OrvLocalization::Get("!!BATTLE_OUT_OF_CONSUMABLE_PROMPT"));
+            OrvCore::OrvLocalization::Get("!!BATTLE_OUT_OF_CONSUMABLE_PROMPT"),
+            [self] {
+                if (self) {
+                    self->BuyMore();
+                }
+            },
+            nullptr, OrvCore::PopupPriority::Normal);
     }
+}
+
+void HUDConsumableFlyoutTileScript::BuyMore() {
+    if (!consumableAbility) {
+        return;
+    }
+    ++consumableAbility->quantity;
+    UseConsumable();
 }
 
 void HUDConsumableFlyoutTileScript::UseConsumable() {

@@ -40,10 +40,12 @@ public:
     void UpdateAmountDisplay();
     void OnClickForFlyout();
     void OnClickConsumable();
-    // Uses the consumable when one is left; else tells the player none is (nothing is bought or
-    // granted here).
+    // Uses the consumable when one is left; else asks whether to take one more use.
     void UseOrTellNoneLeft();
     void UseConsumable();
+    // One more use of the match's own stock, then the use: the match's quantities are its own,
+    // so nothing is bought, granted or sent.
+    void BuyMore();
     void OnConsumableUsed() { UpdateAmountDisplay(); }
     void SetInteractable(bool interactable);
     std::string consumableId() const;

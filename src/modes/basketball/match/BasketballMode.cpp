@@ -19,6 +19,8 @@
 #include "characters/CharacterItem.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/costume/CostumeControllerBattle.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/SceneFlowManager.h"
@@ -38,7 +40,6 @@
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
-#include "teams/prematch/ConsumableSelectionManager.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -48,10 +49,12 @@
 #include "session/SessionManager.h"
 #include "teams/BattlePauseController.h"
 #include "teams/BattleServerController.h"
-#include "teams/LoadoutsFeature.h"
 #include "teams/FormationDataManager.h"
+#include "teams/LoadoutsFeature.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 #include "teams/formations/FormationLoadoutItem.h"
+#include "teams/prematch/ConsumableSelectionManager.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/script/ScriptRunner.h"
 
@@ -107,23 +110,7 @@ void OnStartReply(const std::string& questId, const StartFields& fields) {
     const OrvCore::KQMessageResponse* response =
         bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) : nullptr;
     if (response && response->errorCode >= 0) {
-        auto* flow = OrvCore::SceneFlowManager::Instance();
-        if (flow) {
-            flow->SetReturnLocation(OrvCore::SceneFlowManager::ReturnLocation::PVEPrep);
-        }
-        SportsQuestData* quest = Quest(questId);
-        PlayerInfoScript* info = PlayerInfoScript::Instance();
-        // Only the hub replays the result when it comes back: a match the mode step started leaves
-        // no result waiting for the next hub.
-        if (quest && quest->League() && quest->League()->QuestLine == QuestLineEnum::PVESimple && Pending() &&
-            Pending()->fromHub) {
-            info->SaveData.PVEProgressionData.LastPVESimpleQuest = questId;
-        }
-        // Straight to the battle scene: the loading screen preloads a race's karts and drivers,
-        // which a match has none of.
-        if (flow) {
-            flow->LoadBattleScene(true, false);
-        }
+        EnterStartedMatch(questId, Pending() && Pending()->fromHub);
         return;
     }
     const int code = response ? response->errorCode : 0;
@@ -136,20 +123,14 @@ void OnStartReply(const std::string& questId, const StartFields& fields) {
     }
 }
 
-// The start of the quest's match, as the play hub's play button starts it.
-// `team` empty: the selected formation team.
-void StartMatch(const std::string& questId, const std::vector<std::shared_ptr<CharacterItem>>& team = {}) {
-    SportsQuestData* quest = Quest(questId);
-    PlayerInfoScript* info = PlayerInfoScript::Instance();
-    auto* bus = OrvCore::KQMultiplayer::Instance();
-    SessionManager* sessions = SessionManager::Instance();
-    if (!quest || !info || !bus || !sessions || !sessions->session) {
-        Pending()->answered = true;
+} // namespace
+
+void FillMatchContext(SportsQuestData& quest, const std::vector<std::shared_ptr<CharacterItem>>& team) {
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    if (!info) {
         return;
     }
     GameStateData& state = info->StateData;
-    state.SetMatchMode(MatchMode::PVE);
-    state.SetActiveQuest(quest, quest->League());
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->ResetLoadTimerFlagForBattle();
     }
@@ -168,7 +149,7 @@ void StartMatch(const std::string& questId, const std::vector<std::shared_ptr<Ch
         state.PlayerCharacters[i] = characters[i];
     }
     // The opponent the quest (or its season's schedule) sets.
-    SportsCharacterTeam opponent = SportsCharacterTeam::Create(*quest);
+    SportsCharacterTeam opponent = SportsCharacterTeam::Create(quest);
     state.OpponentCharacters = {};
     for (std::size_t i = 0; i < opponent.Characters.size() && i < state.OpponentCharacters.size(); ++i) {
         state.OpponentCharacters[i] = opponent.Characters[i];
@@ -180,9 +161,54 @@ void StartMatch(const std::string& questId, const std::vector<std::shared_ptr<Ch
         info->SaveData.ResourceData.SetCurrentCharacter(state.PlayerCharacters[0], 0);
     }
     if (auto* feature = Orv::GameFeatures::VarnelloPrototypeFeature::Instance()) {
-        feature->paramSetType = ParamSetOf(*quest);
+        feature->paramSetType = ParamSetOf(quest);
     }
     info->SaveQF();
+}
+
+void EnterStartedMatch(const std::string& questId, bool fromHub) {
+    // The battle scene comes under a black curtain; the match's way back and the hub's result to
+    // replay are set once it covers the front end.
+    const auto enter = [questId, fromHub] {
+        auto* flow = OrvCore::SceneFlowManager::Instance();
+        if (flow) {
+            flow->SetReturnLocation(OrvCore::SceneFlowManager::ReturnLocation::PVEPrep);
+        }
+        // Only the hub replays the result when it comes back: a match the mode step started leaves
+        // no result waiting for the next hub.
+        SportsQuestData* quest = Quest(questId);
+        if (quest && quest->League() && quest->League()->QuestLine == QuestLineEnum::PVESimple && fromHub &&
+            PlayerInfoScript::HasInstance()) {
+            PlayerInfoScript::Instance()->SaveData.PVEProgressionData.LastPVESimpleQuest = questId;
+        }
+        // Straight to the battle scene: the loading screen preloads a race's karts and drivers,
+        // which a match has none of.
+        if (flow) {
+            flow->LoadBattleScene(true, false);
+        }
+    };
+    if (ScreenFadeController::HasInstance()) {
+        ScreenFadeController::Instance()->ShowBlackFade(enter, false);
+    } else {
+        enter();
+    }
+}
+
+namespace {
+
+// The start of the quest's match, as the play hub's play button starts it.
+// `team` empty: the selected formation team.
+void StartMatch(const std::string& questId, const std::vector<std::shared_ptr<CharacterItem>>& team = {}) {
+    SportsQuestData* quest = Quest(questId);
+    PlayerInfoScript* info = PlayerInfoScript::Instance();
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    SessionManager* sessions = SessionManager::Instance();
+    if (!quest || !info || !bus || !sessions || !sessions->session) {
+        Pending()->answered = true;
+        return;
+    }
+    FillMatchContext(*quest, team);
+    GameStateData& state = info->StateData;
 
     StartFields fields;
     fields.book = "Default";
@@ -290,6 +316,8 @@ void BuildScene() {
     court->AddComponent<BattleCourtMatch>()->focusedTeammateOf = [](int side) -> PlayerState* {
         return BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->GetFocusedTeammate(side) : nullptr;
     };
+    // Dresses both teams once their uniforms and models have loaded.
+    Engine::GameObject::Create("CostumeController")->AddComponent<CostumeControllerBattle>();
     BattleHudControllerVRN::Build();
     BattlePauseController::Build();
     Engine::GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
@@ -344,6 +372,13 @@ bool& MockupPending() {
 }
 
 void Register() {
+    // A refused tap on the match's board shows the block's help on the HUD.
+    GXProto::PZGame::showGemHelpTooltip = [](const GXProto::PZGame::GemHelp& help) {
+        if (BattleHudControllerVRN::HasInstance()) {
+            BattleHudControllerVRN::Instance()->ShowGemHelpTooltip(
+                help.position, help.title, help.description, nullptr, help.colour, help.modifierName);
+        }
+    };
     // The play hub's play button starts its game the way the mode step does.
     PlayPreMatchTabScreen::StartMatch = [](const std::string& questId,
                                            const std::vector<std::shared_ptr<CharacterItem>>& team) {
@@ -393,6 +428,14 @@ void Register() {
                                return true;
                            }
                            if (!Pending()->sent && ReadyToStart()) {
+                               // The developer's step plays the quest as a season game; the hub
+                               // keeps the context its tab built (a fight card's among them).
+                               SportsQuestData* quest = Quest(Pending()->questId);
+                               if (quest && PlayerInfoScript::HasInstance()) {
+                                   GameStateData& state = PlayerInfoScript::Instance()->StateData;
+                                   state.SetMatchMode(MatchMode::PVE);
+                                   state.SetActiveQuest(quest, quest->League());
+                               }
                                StartMatch(Pending()->questId);
                            }
                            if (Pending()->answered) {

@@ -2,11 +2,14 @@
 // "basketball" mode, which starts a quest's match as the play hub's start would (developer runs
 // only).
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 
+class CharacterItem;
 class SportsQuestData;
 
 namespace BasketballMode {
@@ -17,6 +20,13 @@ bool IsBasketballMatch();
 // Builds the battle scene's basketball content: the match, the collapse board it plays on, the
 // HUD, court and director forms and the pause menu.
 void BuildScene();
+
+// The match context of a start, over the mode and quest the caller set: the team (empty: the
+// selected formation's), the quest's opponent, the current character and the parameter set; saved.
+void FillMatchContext(SportsQuestData& quest, const std::vector<std::shared_ptr<CharacterItem>>& team);
+// A start the server took: the battle scene loads under a black fade (at once without one), the
+// way back and the hub's result to replay set first.
+void EnterStartedMatch(const std::string& questId, bool fromHub);
 
 // The parameter set a quest plays by: its game type when that is a defined set, else Collapse
 // with a data error.

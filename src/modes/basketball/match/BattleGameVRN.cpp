@@ -8,9 +8,13 @@
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/costume/CostumeControllerBattle.h"
+#include "characters/visuals/costume/CostumeDataManager.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "content/OrvRuntimeLODManager.h"
+#include "content/audio/OrvMusicController.h"
 #include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -26,6 +30,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "teams/BattlePauseController.h"
+#include "teams/QuestTeamMatchupFeature.h"
 #include "tutorial/TutorialController.h"
 #include "ui/popups/SimplePopupController.h"
 
@@ -178,11 +183,31 @@ void BattleGameVRN::UpdateGameState() {
             loading && !loading->IsPreloadDone()) {
             break;
         }
+        if (OrvCore::ZUMusicController* music = OrvCore::ZUMusicController::Instance()) {
+            music->StartPlayListMusic(1, true, OrvCore::FadeMode::None, -1.0f);
+        }
         SetGameState(GameState::Idle);
+        // The home team's own arena only for a season game: a fight card's or a rival's game keeps
+        // the quest's.
+        const bool homeBackground = Orv::GameFeatures::QuestTeamMatchupFeature::HasInstance() &&
+                                    PlayerInfoScript::HasInstance() &&
+                                    PlayerInfoScript::Instance()->StateData.GetMatchMode() == MatchMode::PVE;
         if (BattleWorldController* world = Present<BattleWorldController>()) {
             const TeamInfo* home = Team(*HomeTeam);
-            world->LoadBattleBG(home && home->TeamData ? home->TeamData->ID() : std::string(), true);
+            world->LoadBattleBG(home && home->TeamData ? home->TeamData->ID() : std::string(),
+                                homeBackground);
         }
+        const CostumeData* uniforms[2] = {Teams[0] ? Teams[0]->Costume : nullptr,
+                                          Teams[1] ? Teams[1]->Costume : nullptr};
+        CostumeODBManager::Instance()->LoadUniformPackages(uniforms[0], uniforms[1]);
+        Engine::Ref<CostumeControllerBattle> costumes(CostumeControllerBattle::Instance());
+        if (costumes) {
+            costumes->StartRoutine(costumes->SetupUniformToAll());
+        }
+        Engine::Journey::Log(std::string("basketball level playlist=1 uniforms=") +
+                             (uniforms[0] ? uniforms[0]->ID() : std::string("-")) + "," +
+                             (uniforms[1] ? uniforms[1]->ID() : std::string("-")) +
+                             " home_background=" + (homeBackground ? "1" : "0"));
         if (CrowdController* crowd = Present<CrowdController>()) {
             crowd->Initialize();
         }
@@ -201,8 +226,11 @@ void BattleGameVRN::UpdateGameState() {
             UpdateScoreDisplayNow(side);
         }
         InitializePuzzle();
-        const auto loaded = [this] {
+        const auto loaded = [this, costumes] {
             SetGameState(GameState::RunSimulation);
+            if (costumes) {
+                costumes->isCharacterODBDone = true;
+            }
             // The court and its players are in: a weak device now sheds their costly lights.
             OrvCore::OrvRuntimeLODManager::Instance()->ApplyRuntimeLODVRN();
         };

@@ -3,6 +3,7 @@
 // the simulation of the stretches that are not played, and the end of the match. It stays inert in
 // a scene that also holds a race.
 #pragma once
+#include <any>
 #include <array>
 #include <functional>
 #include <map>
@@ -22,15 +23,16 @@
 #include "collapse/board/driver/IPZGameEventHandler.h"
 #include "core/Singleton.h"
 #include "core/data/GemType.h"
+#include "engine/components/Timeline.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
-#include "engine/components/Timeline.h"
 #include "engine/util/Random.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
+#include "ui/widgets/FlyFXTargetData.h"
 
 class AbilityState;
 class BattleHudControllerVRN;
@@ -50,6 +52,7 @@ namespace Engine {
 struct AudioClip;
 }
 namespace GXProto {
+class BattleCounterIcon;
 class PZGame;
 class PZGameBlock;
 }
@@ -294,8 +297,22 @@ public:
                                   bool silent);
     float GetGemValue(const GXProto::PZGameBlock* block) const;
     int GetGemDamageAdjustmentPercentage(GemType gemType, bool offense) const;
-    void FillActionBar(GemType gemType, float amount);
-    void FillAbilities(GemType gemType, int amount);
+    // Flies the amount from origin (the board without one) to the action bar; it lands in
+    // OnCollapseBlockFlyFXArrived. Nothing while the bar is hidden.
+    void FillActionBar(GemType gemType, Engine::Transform* origin, float amount,
+                       Engine::GameObject* spriteTemplate = nullptr);
+    // Flies the charge to the tile of every user player of the colour that may charge.
+    void FillAbilities(GemType gemType, int amount, Engine::Transform* origin = nullptr,
+                       Engine::GameObject* spriteTemplate = nullptr);
+    // A landed charge or fill: the bar fills, or the tile's player's meters charge.
+    void OnCollapseBlockFlyFXArrived(const OnFlyFXDoneCallbackData& data);
+    // A flight of the match's own from one HUD or board spot to another; done(param) on landing.
+    void FlyFX(Engine::Transform* from, Engine::Transform* to, std::function<void(const std::any&)> done,
+               std::any param, std::optional<Engine::Color> colour, bool waitForDrop);
+    void FlyFXDoneCallback(Engine::Ref<GXProto::BattleCounterIcon> icon,
+                           const std::function<void(const std::any&)>& done, const std::any& param);
+    // Calls back once no HUD flight is under way.
+    void WaitForFlyFX(std::function<void()> done);
     void OnFinishedProcessingGemMatching(int movesUsed, bool processPassives);
     // The praise key for a move worth total (summed, then rounded up); empty below 4.
     static std::string PraiseFor(float total);
@@ -474,7 +491,7 @@ public:
     void ResetBattleSceneForEndOfGamePeriod();
     void ShowEndGameUI();
     void ForfeitGame();
-    // The stars the end report sends: 3 for a win, 0 otherwise.
+    // The stars the end report sends: always 3, whatever the end; the server keeps none for a loss.
     int ReportedStars() const;
 
     // ---- the scene's least forms ------------------------------------------------------------------
@@ -509,8 +526,15 @@ private:
     bool waitingOnTriggerScripts_ = false;
     // PlayerTurn logged the board it waits on.
     bool gridLogged_ = false;
-    // Gems of the move under way have landed on the action bar (here they land as they go).
+    // Gems of the move under way have landed on the action bar.
     bool moveLandedOnBar_ = false;
+    // The move's landings on the bar and on the tiles.
+    int moveBarLandings_ = 0;
+    int moveTileLandings_ = 0;
+    // One flight from origin to the counter icon on destination; lands in landed.
+    void Fly(Engine::Transform* origin, Engine::Transform* destination, Engine::GameObject* spriteTemplate,
+             Engine::Color colour, bool waitForDrop,
+             std::function<void(Engine::Ref<GXProto::BattleCounterIcon>)> landed);
     std::optional<std::vector<std::array<int, 2>>> simulationPlan_;
     // The last period ended with no turn played in it (the whole period was simulated).
     bool periodWhollySimulated_ = false;

@@ -400,7 +400,8 @@ void BattleGameVRN::EndSimulation() {
 // ---- end of the match ----------------------------------------------------------------------------
 
 int BattleGameVRN::ReportedStars() const {
-    return GetScore(OrvCore::PlayerType::User()) > GetScore(OrvCore::PlayerType::Opponent()) ? 3 : 0;
+    // A match's rating is always full; the server records the stars from the end type.
+    return 3;
 }
 
 void BattleGameVRN::EndMatch() {

@@ -8,13 +8,17 @@
 #include "battle/abilities/AbilityBoosts.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
-#include "collapse/board/driver/PZGame.h"
-#include "content/audio/OrvSoundPlayer.h"
-#include "collapse/board/grid/PZGameBoard.h"
-#include "collapse/board/obstacles/PZGameBlockObstacle.h"
-#include "collapse/levelgame/GXBattleEffect.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "collapse/board/blocks/GXGameBlock.h"
+#include "collapse/board/driver/PZGame.h"
+#include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/levelgame/BattleCounterIcon.h"
+#include "collapse/levelgame/GXBattleEffect.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -24,6 +28,7 @@
 #include "modes/basketball/data/SportsCharacterData.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
+#include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
@@ -85,6 +90,13 @@ GemType ClassColour(const PlayerState* player) {
     return ::GemType::None;
 }
 
+// The trail colour of a flight of the gem.
+Engine::Color GemColour(::GemType gem) {
+    const GXProto::SharedSpritesHolderGX* holder =
+        GXProto::SharedSpritesHolderGX::HasInstance() ? GXProto::SharedSpritesHolderGX::Instance() : nullptr;
+    return holder ? holder->GetGemColor(GXProto::GemTypeExtension::ToGXGemType(gem)) : Engine::Color::white();
+}
+
 } // namespace
 
 // ---- input gates ---------------------------------------------------------------------------------
@@ -107,7 +119,18 @@ bool BattleGameVRN::OKToAcceptInputForAbility() const {
 }
 
 void BattleGameVRN::ResetPuzzleGemTurnCount() {
-    // The board's gems keep no turn count of their own yet: nothing to reset.
+    // A possession starts its pieces' turns afresh: a line piece carried over from an earlier
+    // possession would otherwise turn across on the first move.
+    int reset = 0;
+    if (const GXProto::PZGameBoard* board = GXProto::PZGameBoard::Instance()) {
+        for (const auto& block : board->blocks) {
+            if (GXProto::GXGameBlock* piece = block ? block->AsLevelBlock() : nullptr) {
+                piece->ResetTurnCount();
+                ++reset;
+            }
+        }
+    }
+    Engine::Journey::Log("board basketball turns reset blocks=" + std::to_string(reset));
 }
 
 // ---- flights and momentum on the HUD -------------------------------------------------------------
@@ -436,20 +459,21 @@ void BattleGameVRN::OnCollapseBlockDestroyed(GXProto::PZGameBlock* block, GXProt
     destroyedBlockCountsPerMatch[gem] += value;
     ++moveCleared_;
     moveScore_ += value;
-    if (GemTypeExtensions::IsColoredGem(gem)) {
-        FillAbilities(gem, std::max(1, block->Counter()));
+    if (GemTypeExtensions::IsColoredGem(gem) && !IsAbilityLocked(gem)) {
+        FillAbilities(gem, std::max(1, block->Counter()), block->transform());
     }
-    FillActionBar(gem, value);
+    FillActionBar(gem, block->transform(), value);
 }
 
-void BattleGameVRN::FillAbilities(GemType gemType, int amount) {
+void BattleGameVRN::FillAbilities(GemType gemType, int amount, Engine::Transform* origin,
+                                  Engine::GameObject* spriteTemplate) {
     const ParamSet* set = GetParamSet();
     const TeamInfo* user = Team(OrvCore::PlayerType::User());
-    if (!user) {
+    BattleHudControllerVRN* hud =
+        BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    if (!user || !hud) {
         return;
     }
-    // The flight to the tile lands at once (the HUD's tiles are not built); the count keeps the
-    // end of the move waiting for it all the same.
     for (const auto& player : user->Players) {
         if (ClassColour(player.get()) != gemType || player->AbilitySet.empty()) {
             continue;
@@ -457,16 +481,29 @@ void BattleGameVRN::FillAbilities(GemType gemType, int amount) {
         if (set && set->UseCharacterChargePhaseLimit && !player->GetCurrentPhaseAbility(*currentTeam)) {
             continue;
         }
-        ++flyFXCount;
-        for (auto& ability : player->AbilitySet) {
-            ability->FillAbilityMeter(float(amount), false);
+        BattleHudCharacterTileScript* tile = hud->GetCharacterTileScript(player.get());
+        if (!tile) {
+            continue;
         }
-        flyFXCount = std::max(0, flyFXCount - 1);
+        Engine::Ref<BattleHudCharacterTileScript> target(tile);
+        Fly(origin, tile->transform(), spriteTemplate, GemColour(gemType), false,
+            [game = Engine::Ref<BattleGameVRN>(this), target,
+             amount](Engine::Ref<GXProto::BattleCounterIcon>) {
+                if (game) {
+                    game->OnCollapseBlockFlyFXArrived(
+                        OnFlyFXDoneCallbackData(target.Get(), float(amount), 1, {}));
+                }
+            });
     }
 }
 
-void BattleGameVRN::FillActionBar(GemType gemType, float amount) {
-    if (!actionBarShowing) {
+void BattleGameVRN::FillActionBar(GemType gemType, Engine::Transform* origin, float amount,
+                                  Engine::GameObject* spriteTemplate) {
+    BattleHudControllerVRN* hud =
+        BattleHudControllerVRN::HasInstance() ? BattleHudControllerVRN::Instance() : nullptr;
+    BattleHudActionBar* bar = hud ? hud->actionBar.Get() : nullptr;
+    // Without a HUD the bar is the match's own: it fills at once while the turn shows it.
+    if (bar ? !bar->isShowing : !actionBarShowing) {
         return;
     }
     const ParamSet* set = GetParamSet();
@@ -475,11 +512,111 @@ void BattleGameVRN::FillActionBar(GemType gemType, float amount) {
         gemType != ::GemType::Rainbow) {
         return;
     }
-    ++flyFXCount;
-    moveLandedOnBar_ = true;
-    SetActionBarFill(ObjectiveBarFill + amount, true);
-    SetMoveLimit(GemMatchLimit, true);
+    if (!bar) {
+        ++flyFXCount;
+        OnCollapseBlockFlyFXArrived(OnFlyFXDoneCallbackData(this, amount, 1, gemType));
+        return;
+    }
+    Engine::Ref<BattleHudActionBar> target(bar);
+    Engine::Transform* destination = bar->GemFXDestination ? bar->GemFXDestination.Get() : bar->transform();
+    Fly(origin, destination, spriteTemplate, GemColour(gemType), false,
+        [game = Engine::Ref<BattleGameVRN>(this), target, amount,
+         gemType](Engine::Ref<GXProto::BattleCounterIcon>) {
+            if (game) {
+                game->OnCollapseBlockFlyFXArrived(OnFlyFXDoneCallbackData(target.Get(), amount, 1, gemType));
+            }
+        });
+}
+
+void BattleGameVRN::OnCollapseBlockFlyFXArrived(const OnFlyFXDoneCallbackData& data) {
     flyFXCount = std::max(0, flyFXCount - 1);
+    const GemType* gem = std::any_cast<GemType>(&data.param);
+    // Without a HUD the match is the bar.
+    if (data.target.Get() == this) {
+        ++moveBarLandings_;
+        moveLandedOnBar_ = true;
+        SetActionBarFill(ObjectiveBarFill + data.amount, true);
+        SetMoveLimit(GemMatchLimit, true);
+        return;
+    }
+    if (auto* bar = dynamic_cast<BattleHudActionBar*>(data.target.Get())) {
+        ++moveBarLandings_;
+        moveLandedOnBar_ = true;
+        SetActionBarFill(ObjectiveBarFill + data.amount, true);
+        bar->OnFlyingBlockArrived(GXProto::GemTypeExtension::ToGXGemType(gem ? *gem : ::GemType::None));
+        SetMoveLimit(GemMatchLimit, true);
+        return;
+    }
+    if (auto* tile = dynamic_cast<BattleHudCharacterTileScript*>(data.target.Get())) {
+        ++moveTileLandings_;
+        if (tile->playerState) {
+            for (auto& ability : tile->playerState->AbilitySet) {
+                ability->FillAbilityMeter(data.amount, false);
+            }
+        }
+        tile->UpdateAbilityDisplay();
+        tile->PlayAbilityFillEffect();
+        return;
+    }
+    Engine::Debug::LogError("cannot fill abilities that use random success chance without max fill");
+}
+
+void BattleGameVRN::Fly(Engine::Transform* origin, Engine::Transform* destination,
+                        Engine::GameObject* spriteTemplate, Engine::Color colour, bool waitForDrop,
+                        std::function<void(Engine::Ref<GXProto::BattleCounterIcon>)> landed) {
+    ++flyFXCount;
+    GXProto::BattleCounterIcon* icon = nullptr;
+    if (destination) {
+        icon = destination->gameObject()->GetComponent<GXProto::BattleCounterIcon>();
+        if (!icon) {
+            icon = destination->gameObject()->AddComponent<GXProto::BattleCounterIcon>();
+        }
+    }
+    GXProto::GXGameBoard* board = GXProto::GXGameBoard::Instance();
+    if (!board || !icon) {
+        // Nothing to fly it: it lands where it is.
+        landed(Engine::Ref<GXProto::BattleCounterIcon>(icon));
+        return;
+    }
+    Engine::Ref<GXProto::BattleCounterIcon> held(icon);
+    board->StartRoutine(board->SpawnObjectiveSprite(
+        Engine::Ref<Engine::GameObject>(spriteTemplate), held, Engine::Ref<Engine::Transform>(origin), colour,
+        {0, 0, 0}, [landed, held](Engine::GameObject*) { landed(held); }, {}, waitForDrop));
+}
+
+void BattleGameVRN::FlyFX(Engine::Transform* from, Engine::Transform* to,
+                          std::function<void(const std::any&)> done, std::any param,
+                          std::optional<Engine::Color> colour, bool waitForDrop) {
+    Fly(from, to, nullptr, colour.value_or(Engine::Color::white()), waitForDrop,
+        [game = Engine::Ref<BattleGameVRN>(this), done = std::move(done),
+         param = std::move(param)](Engine::Ref<GXProto::BattleCounterIcon> icon) {
+            if (game) {
+                game->FlyFXDoneCallback(icon, done, param);
+            }
+        });
+}
+
+void BattleGameVRN::FlyFXDoneCallback(Engine::Ref<GXProto::BattleCounterIcon> icon,
+                                      const std::function<void(const std::any&)>& done,
+                                      const std::any& param) {
+    if (icon) {
+        Engine::Object::Destroy(icon.Get());
+    }
+    flyFXCount = std::max(0, flyFXCount - 1);
+    if (done) {
+        done(param);
+    }
+}
+
+void BattleGameVRN::WaitForFlyFX(std::function<void()> done) {
+    StartRoutine([](std::function<void()> callback) -> Engine::Routine {
+        while (BattleHudVFXController::HasInstance() && !BattleHudVFXController::Instance()->isFlyDone()) {
+            co_await Engine::NextFrame{};
+        }
+        if (callback) {
+            callback();
+        }
+    }(std::move(done)));
 }
 
 std::string BattleGameVRN::PraiseFor(float total) {
@@ -530,6 +667,11 @@ void BattleGameVRN::OnFinishedProcessingGemMatching(int movesUsed, bool processP
         Engine::Journey::Log("basketball move " + std::to_string(matchMoves_) + " bar=" + Number(ObjectiveBarFill) +
                              "/" + std::to_string(GetFullBarFill()) + " clock=" + Number(GameSecondsRemaining) +
                              " praise=" + (praise.key.empty() ? "-" : praise.key));
+        const BattleHudActionBar* bar = hud ? hud->actionBar.Get() : nullptr;
+        Engine::Journey::Log("basketball flights move " + std::to_string(matchMoves_) +
+                             " bar=" + std::to_string(moveBarLandings_) +
+                             " tiles=" + std::to_string(moveTileLandings_) +
+                             " shine=" + (bar && bar->playedShineEffectThisTurn ? "1" : "0"));
     }
     const ParamSet* set = GetParamSet();
     const TeamInfo* opponent = Team(OrvCore::PlayerType::Opponent());
@@ -698,6 +840,8 @@ void BattleGameVRN::UpdatePlayedState() {
             if (!gridLogged_ && board->IsInPuzzleGameplay()) {
                 gridLogged_ = true;
                 moveLandedOnBar_ = false;
+                moveBarLandings_ = 0;
+                moveTileLandings_ = 0;
                 moveCleared_ = 0;
                 moveScore_ = 0;
                 if (const GXProto::PZGameBoard* grid = GXProto::PZGameBoard::Instance()) {
