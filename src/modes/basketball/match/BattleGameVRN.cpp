@@ -180,11 +180,7 @@ void BattleGameVRN::UpdateGameState() {
         }
         SetGameState(GameState::Idle);
         if (BattleWorldController* world = Present<BattleWorldController>()) {
-            const TeamInfo* home = Team(*HomeTeam);
-            world->LoadBattleBG(home && home->TeamData ? home->TeamData->ID() : std::string(), true);
-        }
-        if (CrowdController* crowd = Present<CrowdController>()) {
-            crowd->Initialize();
+            BasketballCourtContent::LoadArena(*this, *world);
         }
         if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
             hud->InitializeFor(*this);
