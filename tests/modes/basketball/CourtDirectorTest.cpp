@@ -33,6 +33,12 @@
 #include "characters/CharacterItem.h"
 #include <cmath>
 #include "teams/formations/FormationLayoutDataManager.h"
+#include "characters/visuals/packages/AnimationVariationDataManager.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "support/TableRows.h"
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -786,6 +792,115 @@ TEST_F(CourtMarkers, AShakeMarkerShakesTheLiveShotAndCalmsItLinearly) {
     world.StepSeconds(0.05f);
     EXPECT_EQ(shot->noiseAmplitude, 0);
     EXPECT_EQ(Find("basketball shake "), journey.size());
+}
+
+} // namespace
+
+namespace {
+
+// The hoop gives a thrown shot's one score moment: the first of the ball reaching the attacked
+// hoop's volume and its detector's judgement; the other then adds nothing.
+TEST_F(CourtMarkers, TheFirstOfTheHoopsVolumeAndDetectorIsTheOneScoreMoment) {
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    int moments = 0;
+    const auto token = director->onTLMarkerReceived.Subscribe([&moments](const TimelineMarker& marker) {
+        moments += marker.kind == TimelineMarkerKinds::Score ? 1 : 0;
+    });
+    BallTriggerVolumeDetector* volume = courtWorld->GetOpponentBallTriggerVolumeDetector(0);
+    VRNBasketballScoreDetector* detector = courtWorld->GetOpponentScoreDetector(0);
+    ASSERT_TRUE(volume && detector);
+    for (bool volumeFirst : {true, false}) {
+        moments = 0;
+        director->CurrentTeam = 0;
+        detector->Reset();
+        director->UseColliderForScoreMarker();
+        ASSERT_TRUE(volume->triggerEnterCallback) << volumeFirst;
+        if (volumeFirst) {
+            volume->OnTriggerEnter(nullptr);
+            detector->Score();
+        } else {
+            detector->Disqualify();
+            EXPECT_FALSE(volume->triggerEnterCallback) << "the volume's watch is gone with the detector's";
+            volume->OnTriggerEnter(nullptr);
+        }
+        EXPECT_EQ(moments, 1) << volumeFirst;
+        // The timeline's own score marker is dropped until the play stops.
+        TimelineMarker score;
+        score.kind = TimelineMarkerKinds::Score;
+        director->OnTimelineMarkerReceived(score);
+        EXPECT_EQ(moments, 1) << volumeFirst;
+        director->ForceStop();
+    }
+    director->onTLMarkerReceived.Unsubscribe(token);
+}
+
+// A play's stop gives the ball rig its own size back at once.
+TEST_F(CourtMarkers, AStopGivesTheBallRigSizeOne) {
+    auto* shooter = GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    auto* rig = GameObject::Create("BallRigParent");
+    shooter->riggedBall =
+        Engine::Ref<VRNBasketballRigged>(GameObject::Create("BallRig", rig->transform())->AddComponent<VRNBasketballRigged>());
+    rig->transform()->SetLocalScale({1, 0.4f, 1});
+    Load({"Shot3"});
+    director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+    ASSERT_TRUE(director->activePlayer);
+    director->InterruptTimeline();
+    EXPECT_FLOAT_EQ(rig->transform()->localScale().y, 1);
+}
+
+// Back to the court without a play: the ball shown, the one-on-one rig off, the set-up cameras
+// facing the side's hoop and the first of them the game camera.
+TEST_F(CourtMarkers, ANavigationReturnsToTheFirstSetUpCameraFacingTheSide) {
+    BasketballCourtContent::BuildCourt(director->gameObject());
+    world.Step();
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    courtWorld->Enable1on1Camera(true);
+    bool placed = false;
+    director->placementHook = [&placed](int, const std::function<void()>& done) {
+        placed = true;
+        done();
+    };
+    bool called = false;
+    journey.clear();
+    director->NoPlayNavigationTL(1, [&called] { called = true; });
+    EXPECT_TRUE(placed && called);
+    EXPECT_EQ(journey.at(Find("basketball camera ")), "basketball camera SetupGameCam_0");
+    EXPECT_EQ(courtWorld->VirtualGameCamera.Get(), courtWorld->SetupGameCameras[0].Get());
+    EXPECT_FALSE(courtWorld->Virtual1on1CameraParent->gameObject()->activeSelf());
+    EXPECT_EQ(courtWorld->SetupGameCameras[0]->transform()->parent()->localScale().x, -1) << "the opponent's side";
+    EXPECT_TRUE(BallShooterController::Instance()->riggedBall->gameObject()->activeSelf());
+}
+
+// A trigger with a variation row plays the asset for the player's slot; without a slot the error
+// is logged and the pick goes without zones; a row with no match plays nothing.
+TEST_F(CourtMarkers, ATriggersVariationIsPickedByThePlayersSlot) {
+    TableRows::Reload(AnimationVariationDataManager::Instance(), R"([
+        {"id": "Clutch2", "v": [
+            {"t": "MidRange", "t2": ["CenterMid"], "a": "Clutch3"},
+            {"t": "Perimeter", "a": "Clutch2"},
+            {"t": "Interior", "a": "Clutch2"}]},
+        {"id": "Nothing", "v": [{"t": "Interior", "a": "Clutch2"}]}])");
+    Load({"Clutch2", "Clutch3"});
+    PlayerState player;
+    player.Init(OrvCore::PlayerType::User(), nullptr);
+    std::optional<std::pair<std::string, std::string>> slot = std::pair<std::string, std::string>{"MidRange", "CenterMid"};
+    director->slotZonesOf = [&slot](const PlayerState*) { return slot; };
+    director->CurrentTeam = 0;
+    EXPECT_EQ(director->ResultPackageName(&player, "Clutch2", true), "Clutch3");
+    EXPECT_EQ(director->ResultPackageName(&player, "Shot3", true), "Shot3") << "no row: the trigger itself";
+    EXPECT_EQ(director->ResultPackageName(&player, "Nothing", true), "") << "no match for the slot";
+    director->SetResultCast(&player, false, false, CinemaTLController::ResultTLType::other, nullptr);
+    director->PlayResultTL("Clutch2", true, false, 0, false, nullptr);
+    EXPECT_EQ(journey.at(Find("basketball play ")), "basketball play Clutch2 Clutch3_Suc_Off_v0 success=1 side=user");
+    director->InterruptTimeline();
+    bool called = false;
+    director->PlayResultTL("Nothing", true, false, 0, false, [&called] { called = true; });
+    EXPECT_TRUE(called) << "nothing to play calls back at once";
+    slot.reset();
+    Engine::LogCapture log;
+    director->ResultPackageName(&player, "Clutch2", true);
+    EXPECT_TRUE(log.Contains("DATA ERROR: formation slot for player  is not set, so the animation variation may not be correct."));
+    AnimationVariationDataManager::Instance().Unload();
 }
 
 } // namespace
