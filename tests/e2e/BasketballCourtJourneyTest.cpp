@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,44 @@ TEST(BasketballCourtJourney, TheHomeArenaItsCamerasAndBundledModelsFrameTheLastP
         ASSERT_LT(crowd, lines.size()) << reaction << "\n" << run.result.out;
         EXPECT_LT(crowd, After(lines, crowd, std::string("basketball crowd sound Crowd_") + reaction)) << reaction;
     }
+}
+
+// The home team without a background plays in the quest's arena; a variation row sends the
+// centre's clutch shot to the other package, whose sound and shake markers act all the same.
+TEST(BasketballCourtJourney, AHomeTeamWithoutArenaPlaysTheQuestsAndTheSlotPicksTheShotsVariation) {
+    const CourtRun run = PlayCourt("quillfen-basketball-court-variation", [](const fs::path& data) {
+        const fs::path teams = data / "blueprints" / "db_CharacterCategories.json";
+        Value categories = E2e::Basketball::ReadJson(teams);
+        for (auto& row : categories.as_array()) {
+            if (row.as_object().at("ID") == "Team_Quill") {
+                row.as_object().erase("bg");
+            }
+        }
+        E2e::Basketball::WriteJson(teams, categories);
+        const fs::path variations = data / "blueprints" / "db_AnimationVariation.json";
+        Value rows = E2e::Basketball::ReadJson(variations);
+        Array entries;
+        for (auto [zone, sub, asset] : {std::tuple{"Interior", "LeftPost", "Clutch2"},
+                                        std::tuple{"MidRange", "CenterMid", "Clutch3"},
+                                        std::tuple{"Perimeter", "LeftPerim", "Clutch2"}}) {
+            entries.push_back(Object{{"t", zone}, {"t2", Array{Value(sub)}}, {"a", asset}});
+        }
+        rows.as_array().push_back(Object{{"id", "Clutch2"}, {"v", entries}});
+        E2e::Basketball::WriteJson(variations, rows);
+    });
+    ASSERT_EQ(run.result.status, 0) << run.result.out;
+    const auto& lines = run.lines;
+    EXPECT_NE(run.detailed.find("DATA ERROR: home team background not set: Team_Quill"), std::string::npos);
+    EXPECT_LT(IndexOf(lines, "basketball arena Arena_Quill from=quest bg=BattleBackgrounds_Arena_Quill"), lines.size())
+        << run.result.out;
+    const std::size_t play = IndexOf(lines, "basketball play Clutch2 Clutch3_Suc_Off_v0 success=1 side=user");
+    ASSERT_LT(play, lines.size()) << run.result.out;
+    const std::size_t sfx = After(lines, play, "basketball marker sfx Clutch3_Suc_Off_v0 t=0.900");
+    const std::size_t shake = After(lines, play, "basketball marker camerashake Clutch3_Suc_Off_v0 t=1.300");
+    ASSERT_LT(shake, lines.size()) << run.result.out;
+    EXPECT_EQ(lines[sfx + 1], "basketball sound generic 0");
+    EXPECT_TRUE(lines[shake + 1].starts_with("basketball shake ") && lines[shake + 1].ends_with(" gain=5"))
+        << lines[shake + 1];
 }
 
 } // namespace
