@@ -22,6 +22,7 @@
 #include "engine/components/Animator.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsBody.h"
+#include "engine/components/Render.h"
 #include "engine/components/RenderTexture.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -334,6 +335,26 @@ TEST(CrowdSounds, EachReactionPlaysItsClipAndIdleNone) {
     Engine::Journey::lineLogged().Unsubscribe(token);
     EXPECT_EQ(sounds, (std::vector<std::string>{"basketball crowd sound Crowd_Clap", "basketball crowd sound Crowd_Cheer",
                                                 "basketball crowd sound Crowd_Boo"}));
+}
+
+} // namespace
+
+namespace {
+
+// The developer floor toggle alternates the plain mobile shader with the floor's own.
+TEST_F(CourtWorld, TheFloorShaderToggleAlternatesThePlainShaderWithTheFloorsOwn) {
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    Engine::Transform* floor = courtWorld->BattleBGObject->transform()->Find("Brenwic_Floor_Wooden");
+    ASSERT_NE(floor, nullptr);
+    const auto shader = [floor] {
+        return floor->gameObject()->GetComponent<Engine::Renderer>()->sharedMaterial()->shader->name;
+    };
+    const std::string own = shader();
+    for (const std::string& expected : {std::string(BattleWorldController::kPlainFloorShader), own,
+                                        std::string(BattleWorldController::kPlainFloorShader)}) {
+        courtWorld->DebugSwapFloorShader();
+        EXPECT_EQ(shader(), expected);
+    }
 }
 
 } // namespace

@@ -412,7 +412,7 @@ public:
     static constexpr const char* kPlainFloorShader = "Mobile/Diffuse";
     std::map<int, Engine::Ref<Engine::GameObject>> scoreDetectors;
     std::map<int, Engine::Ref<VRNBasketNet>> basketNets;
-    // Where the court characters stand: the arena's "CharacterSpawnPoint", else the court itself.
+    // Where the court characters stand (a scene object); the court itself when the scene gives none.
     Engine::Ref<Engine::Transform> CharacterSpawnPoint;
     // Turned half round while the opponent's plays (mirrored packages) show; made by Init.
     Engine::Ref<Engine::Transform> GoalParent;

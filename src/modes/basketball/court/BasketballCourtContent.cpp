@@ -275,6 +275,11 @@ void BuildCourt(Engine::GameObject* court) {
     if (!world) {
         return;
     }
+    // The arena's parent and the characters' own, at the court's centre.
+    world->BackgroundSpawnPoint =
+        Engine::Ref<Engine::Transform>(Engine::GameObject::Create("BackgroundSpawnPoint", court->transform())->transform());
+    world->CharacterSpawnPoint =
+        Engine::Ref<Engine::Transform>(Engine::GameObject::Create("CharacterSpawnPoint", court->transform())->transform());
     world->NetRigPrefab = Engine::Ref<Engine::GameObject>(Engine::Resources::Load(BattleWorldController::kNetRigPath));
     if (auto* director = court->GetComponent<CinemaTLController>()) {
         director->slotZonesOf = [](const PlayerState* player) -> std::optional<std::pair<std::string, std::string>> {
