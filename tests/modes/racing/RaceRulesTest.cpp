@@ -575,6 +575,38 @@ TEST(KartAssembly, BodyBoxOnTheCarLayerAndCameraNodes) {
     }
 }
 
+// The player's camera looks at the track ahead: the look-ahead's track point, its height held to
+// the kart's height within its share of the distance and raised by its own share, shifted by the
+// kart's sideways offset.
+TEST(KartMotion, ThePlayersLookAtPointIsTheTrackAheadHeldNearTheKartsHeight) {
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    StartMoving(h);
+    auto& kart = h.kart(0);
+    kart.cameraLookAhead = {10, 0.2f, 0.5f};
+    kart.TotalSideOffset = 1.5f;
+    auto& track = h.track();
+    Engine::Vector3 ahead, normal, tangent, own, ownNormal;
+    track.GetTrackPositionNormalAndTangent(track.GetActualDistanceOnTrack(40 + 10), false, ahead, normal, tangent);
+    track.GetTrackPositionNormalAndTangent(track.GetActualDistanceOnTrack(40), false, own, ownNormal, tangent);
+    struct Case {
+        float kartHeight;
+        float expectedY;
+    };
+    for (const Case& c : {Case{ahead.y, ahead.y + 2}, Case{ahead.y - 20, ahead.y - 20 + 5 + 2},
+                          Case{ahead.y + 20, ahead.y + 20 - 5 + 2}}) {
+        const Engine::Vector3 at = kart.CameraLookAtPoint(40, false, ownNormal, c.kartHeight);
+        EXPECT_NEAR(at.y, c.expectedY - (ownNormal * 1.5f).y, 1e-3) << c.kartHeight;
+        EXPECT_NEAR(at.x, ahead.x - ownNormal.x * 1.5f, 1e-3);
+        EXPECT_NEAR(at.z, ahead.z - ownNormal.z * 1.5f, 1e-3);
+    }
+    // Driving, the look-at point runs ahead of the kart.
+    h.race().Step(1.0f / 60, 5.04);
+    const Engine::Vector3 from = kart.transform()->position();
+    const Engine::Vector3 look = kart.CameraLookAt->position();
+    const Engine::Vector3 gap{look.x - from.x, 0, look.z - from.z};
+    EXPECT_GT(gap.magnitude(), 5);
+}
+
 // ---- bad input -----------------------------------------------------------------------------------
 
 TEST(BadInput, FortyKartsInOneHeapStayFiniteAndOnTheRoad) {

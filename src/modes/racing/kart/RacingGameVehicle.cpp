@@ -855,9 +855,6 @@ void RacingGameVehicle::RacingGameFixedUpdate() {
         mJumpMinimumTime -= dt;
     }
     Placement(dt, oldPosition);
-    if (IsUserControlled && !InFrontEnd() && CameraLookAt) {
-        CameraLookAt->SetPosition(transform()->position());
-    }
     CoinMagnet();
     Facing(dt, oldPosition);
     if (!Finished && travelledDistance_ >= track->trackLength()) {
@@ -1024,6 +1021,21 @@ void RacingGameVehicle::Placement(float dt, Vector3 oldPosition) {
     VerticalAcceleration = mFirstFrame ? 0.0f : (v - mLastFrameVerticalSpeed) / dt;
     mLastFrameVerticalSpeed = v;
     transform()->SetPosition(Vector3{pos.x, y, pos.z});
+    if (IsUserControlled && !InFrontEnd() && CameraLookAt) {
+        CameraLookAt->SetPosition(CameraLookAtPoint(sample, pastEnd, normal, y));
+    }
+}
+
+Vector3 RacingGameVehicle::CameraLookAtPoint(float sampleDistance, bool pastEnd, Vector3 sampleNormal, float kartHeight) {
+    RacingGameTrack* track = Track();
+    const float ahead = cameraLookAhead.trackDistance;
+    Vector3 point, normal, tangent;
+    track->GetTrackPositionNormalAndTangent(track->GetActualDistanceOnTrack(sampleDistance + ahead), pastEnd, point,
+                                            normal, tangent);
+    const float reach = std::abs(cameraLookAhead.maxVerticalRatio * ahead);
+    point.y = std::clamp(point.y, kartHeight - reach, kartHeight + reach) + cameraLookAhead.yOffsetRatio * ahead;
+    // The kart's own sideways offset, along its own sample's normal.
+    return point - sampleNormal * TotalSideOffset;
 }
 
 bool RacingGameVehicle::AirborneCheck(Vector3 position, float y, float h) {

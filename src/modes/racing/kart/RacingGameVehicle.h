@@ -60,6 +60,16 @@ public:
     Engine::Vector3 TrackVerticalNormal = Engine::Vector3::up();
     Engine::Ref<Engine::Transform> CameraFollow;
     Engine::Ref<Engine::Transform> CameraLookAt;
+    // Where the race camera looks, given by the camera: the track distance ahead of the kart, and
+    // as shares of it the height added and the most the point may stand above or below the kart.
+    struct CameraLookAhead {
+        float trackDistance = 0;
+        float yOffsetRatio = 0;
+        float maxVerticalRatio = 0;
+    };
+    CameraLookAhead cameraLookAhead;
+    // The look-at point for the kart's own track sample (distance, sideways normal) and height.
+    Engine::Vector3 CameraLookAtPoint(float sampleDistance, bool pastEnd, Engine::Vector3 sampleNormal, float kartHeight);
     bool IsAirborne = false;
     bool IsAirborneFromProperJump = false;
     float TimeUntilNextJump = kNoJump;
