@@ -674,6 +674,11 @@ BattleGameZU* BattleGameZU::BuildFrontEndRace() {
     Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
     Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
     ZUProto::RacingGameVantelCamera::Build();
+    // The switch shows the race's camera only under the home menu.
+    Engine::GameObject* switcher = Engine::GameObject::Create("FrontEndRaceController");
+    switcher->SetActive(false);
+    switcher->AddComponent<FrontEndRaceController>()->GameLogicParent.Reset(root);
+    switcher->SetActive(true);
     return controller;
 }
 
