@@ -85,13 +85,13 @@ TEST(BasketballSimJourney, TwoSimulatedGamesAreStoredAndTheLockedThirdIsRefused)
     EXPECT_LT(board, result);
     EXPECT_LT(result, end);
     // The court: the arena's two hoops, detectors and shot targets (the models come with the played
-    // possessions), the match's timeline packages (the defeat package is a placeholder), and the
-    // home crowd cheering the win.
+    // possessions), the match's timeline packages (the defeat package and the players' own two
+    // abilities' are placeholders), and the home crowd cheering the win.
     const std::size_t court = IndexOf(lines, "basketball court ready hoops=2 detectors=2 targets=2 models=");
     const std::size_t packages = IndexOf(lines, "basketball packages ");
     EXPECT_LT(packages, court) << one.out;
     EXPECT_LT(court, board) << one.out;
-    EXPECT_EQ(lines[packages], "basketball packages 10 placeholder=1");
+    EXPECT_EQ(lines[packages], "basketball packages 12 placeholder=3");
     const std::size_t cheer = IndexOf(lines, "basketball crowd Cheer");
     EXPECT_LT(result, cheer) << one.out;
     EXPECT_LT(cheer, end);

@@ -1,4 +1,5 @@
 #include "characters/visuals/RosterWorldController.h"
+#include "characters/visuals/packages/SkinModelLoading.h"
 
 #include "characters/CharacterItem.h"
 #include "characters/visuals/CharacterModelScript.h"
@@ -166,16 +167,7 @@ Engine::RoutineHandle RosterWorldController::LoadPlayerModel(std::shared_ptr<Cha
 Engine::Routine RosterWorldController::LoadPlayerModelCo(std::shared_ptr<CharacterItem> character,
                                                          std::function<void()> callback) {
     SkinVisualData* visual = character ? character->EquipedSkinVisual : nullptr;
-    if (visual && OrvCore::OrvResourceManager::Instance()->LoadSSFromODB()) {
-        if (!visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER) ||
-            !visual->GetODBPackage(OrvCore::ODBPackageType::TEX_VARIANT)) {
-            co_await visual->LoadCharacterAssetBundleAsync(nullptr, {});
-        }
-        const SSGroupData* group = visual->GetSSGroupData();
-        if (!group || group->DefaultSkinVisualID != visual->ID()) {
-            co_await visual->LoadSSTextureAssetBundleAsync(nullptr, {});
-        }
-    }
+    co_await SkinModelLoading::LoadModelBundles(visual);
     loadedCharacter = character;
     loadedCharacterModel.Reset(
         visual ? LoadPrefab(*character, OrvCore::ODBPackageType::CHARACTER,
@@ -194,22 +186,11 @@ Engine::Routine RosterWorldController::LoadPlayerModelCo(std::shared_ptr<Charact
 
 Engine::GameObject* RosterWorldController::LoadPrefab(const CharacterItem& character, OrvCore::ODBPackageType type,
                                                       const std::string& name) {
-    const SkinVisualData* visual = character.EquipedSkinVisual;
-    Engine::GameObject* prefab = nullptr;
-    if (OrvCore::OrvResourceManager::Instance()->LoadSSFromODB()) {
-        if (auto bundle = visual->GetODBPackage(type)) {
-            prefab = OrvCore::FindTemplateByFileName(bundle, name + ".prefab");
-        }
-    } else {
-        prefab = OrvCore::OrvResourceManager::LoadResource(visual->GetODBResourcePath(type));
-        if (!prefab) {
-            prefab = OrvCore::OrvResourceManager::LoadResource("PlaceholderPackages/PH_Character");
-        }
-    }
+    Engine::GameObject* prefab =
+        character.EquipedSkinVisual ? SkinModelLoading::FindModelTemplate(*character.EquipedSkinVisual, type, name) : nullptr;
     if (!prefab) {
         return nullptr;
     }
-    OrvCore::OrvResourceManager::FixLoadedResource(prefab);
     Engine::GameObject* instance = CharacterSpawnPoint
                                        ? ScenicExtensions::InstantiateAsChild(CharacterSpawnPoint.Get(), prefab)
                                        : Engine::Instantiate(prefab);

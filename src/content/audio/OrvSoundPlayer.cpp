@@ -501,9 +501,24 @@ void OrvSoundPlayer::PlayExpBarSound(bool trigger) {
     }
 }
 
+bool OrvSoundPlayer::HasGenericSound(int index) {
+    if (index < 0) {
+        return false;
+    }
+    if (const OrvSoundPlayer* player = Placed()) {
+        const bool inArrays = player->enable_sound_array_list && index < int(player->SoundArrayList.size()) &&
+                              !player->SoundArrayList[std::size_t(index)].sounds.empty();
+        return inArrays || index < int(player->GenericSoundList.size());
+    }
+    return index < int(unplacedGenericSounds_.size()) && unplacedGenericSounds_[std::size_t(index)];
+}
+
 void OrvSoundPlayer::PlayIndexedGenericSound(int index, float pitchAdjust) {
     OrvSoundPlayer* player = Placed();
     if (!player) {
+        if (HasGenericSound(index)) {
+            PlayOneShotWithPitchControl(unplacedGenericSounds_[std::size_t(index)], pitchAdjust, false, 0.0f);
+        }
         return;
     }
     if (index >= 0 && index < int(player->SoundArrayList.size()) && player->enable_sound_array_list &&

@@ -155,6 +155,10 @@ public:
     static void StopLoopSound(const Clip& clip);
     static void PlayExpBarSound(bool trigger);
     static void PlayIndexedGenericSound(int index, float pitchAdjust = 0.0f);
+    // Whether generic sound `index` exists: in the placed player's lists, else in the list a scene
+    // without a placed player names (which it then records like any other sound).
+    static bool HasGenericSound(int index);
+    static ClipList& UnplacedGenericSounds() { return unplacedGenericSounds_; }
     static void PlayRandomImpactSound();
     static void PlayErrorSound();
     static void PlayClickSound1();
@@ -220,6 +224,7 @@ private:
     bool started_ = false;
 
     static inline int playCount_ = 0;
+    static inline ClipList unplacedGenericSounds_;
     static inline std::string lastClipName_;
     static inline std::vector<std::string> heardClips_;
     struct Instance {

@@ -674,6 +674,11 @@ BattleGameZU* BattleGameZU::BuildFrontEndRace() {
     Engine::GameObject::Create("Settings")->AddComponent<ZUProto::RacingGameSettings>();
     Engine::GameObject::Create("RacingGame")->AddComponent<ZUProto::RacingGame>();
     ZUProto::RacingGameVantelCamera::Build();
+    // The switch shows the race's camera only under the home menu.
+    Engine::GameObject* switcher = Engine::GameObject::Create("FrontEndRaceController");
+    switcher->SetActive(false);
+    switcher->AddComponent<FrontEndRaceController>()->GameLogicParent.Reset(root);
+    switcher->SetActive(true);
     return controller;
 }
 
@@ -771,7 +776,13 @@ ZUProto::RacingGameVehicle* BattleGameZU::MakeKartFromTemplate(int racerIndex) {
     auto* sound = go->AddComponent<ZUProto::RacingGameVehicleSound>();
     auto* driver = go->AddComponent<ZUProto::RacingGameCharacterAnimation>();
     animation->presenting = animation->recording = sound->recording = driver->recording = presentKarts;
-    return go->AddComponent<ZUProto::RacingGameVehicle>();
+    auto* kart = go->AddComponent<ZUProto::RacingGameVehicle>();
+    // The blob shadow, a little above the road, pointing down.
+    Engine::GameObject* shadow = Engine::GameObject::Create("BlobShadow", go->transform());
+    shadow->transform()->SetLocalPosition({0, 2, 0});
+    shadow->transform()->SetLocalEulerAngles({90, 0, 0});
+    kart->ShadowProjector.Reset(shadow->AddComponent<ZUProto::BlobShadowProjector>());
+    return kart;
 }
 
 void BattleGameZU::CreateCars() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/components/Animator.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
@@ -52,6 +53,30 @@ public:
     // Whether the state machine's current state is the named one.
     static bool IsInState(const Engine::Animator* animator, const std::string& stateName) {
         return animator && animator->currentState() == stateName;
+    }
+    // Plays or stops the effect, only when it is not already so (a looping effect is not restarted).
+    static void SetPlayState(Engine::ParticleEffect* effect, bool playing) {
+        if (!effect || effect->isPlaying() == playing) {
+            return;
+        }
+        if (playing) {
+            effect->Play();
+        } else {
+            effect->Stop();
+        }
+    }
+    // The same, or a play, for each effect of the list that is set.
+    static void SetPlayState(const std::vector<Engine::Ref<Engine::ParticleEffect>>& effects, bool playing) {
+        for (const auto& effect : effects) {
+            SetPlayState(effect.Get(), playing);
+        }
+    }
+    static void Play(const std::vector<Engine::Ref<Engine::ParticleEffect>>& effects) {
+        for (const auto& effect : effects) {
+            if (effect) {
+                effect->Play();
+            }
+        }
     }
     // The object's screen-layout rectangle when it has exactly one, else none.
     static Engine::RectTransform* Rect(const Engine::GameObject* go);

@@ -17,6 +17,7 @@
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AnimationClip.h"
+#include "engine/components/PhysicsBody.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -132,11 +133,15 @@ TEST_F(ClipEvents, ThrowFreezeAndSoundsCarryTheirValues) {
     CharacterModelScript* model = Model();
     std::vector<std::pair<int, float>> sounds;
     CharacterClipEventReceiver::IndexedGenericSound() = [&](int index, float pitch) { sounds.emplace_back(index, pitch); };
+    auto* physics = Engine::GameObject::Create("PhysicsBall");
+    auto* body = physics->AddComponent<Engine::PhysicsBody>();
+    ball->physicsBall = Engine::Ref<VRNBasketballPhysics>(physics->AddComponent<VRNBasketballPhysics>());
+    ball->physicsBall->body = body;
     Fire(model, {0, "Throw"});
     Fire(model, {0, "FreezeBallSpin"});
     Fire(model, {0, "PlayIndexedGenericSound", "", 4, 0.25f});
     EXPECT_EQ(ball->throws, std::vector<bool>{false}) << "a plain pass, never bounced";
-    EXPECT_EQ(courtWorld->ballSpinFreezes, std::vector<bool>{true});
+    EXPECT_TRUE(body->freezeRotation) << "the physics ball's spin is held";
     EXPECT_EQ(sounds, (std::vector<std::pair<int, float>>{{4, 0.25f}}));
     director->activeTL = "Ability";
     Fire(model, {0, "PlayIndexedGenericSound", "", 5, 0});

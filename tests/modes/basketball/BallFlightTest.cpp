@@ -22,6 +22,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "CourtArena.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
         auto* court = GameObject::Create("BattleCourt");
         courtWorld = court->AddComponent<BattleWorldController>();
         director = court->AddComponent<CinemaTLController>();
-        courtWorld->LoadBattleBG("Team_Quill", true);
+        courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
         shooter = GameObject::Create("Shooter")->AddComponent<BallShooterController>();
         auto* ball = GameObject::Create("PhysicsBall");
         ball->AddComponent<Engine::SphereCollider>()->radius = 0.12f;

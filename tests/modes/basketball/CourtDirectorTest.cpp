@@ -11,6 +11,9 @@
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "engine/components/Timeline.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/Camera.h"
+#include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "content/OrvResourceManager.h"
@@ -23,12 +26,19 @@
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "CourtArena.h"
 #include "modes/basketball/court/CrowdController.h"
 #include "modes/basketball/court/FormationLayoutController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "characters/CharacterItem.h"
 #include <cmath>
 #include "teams/formations/FormationLayoutDataManager.h"
+#include "characters/visuals/packages/AnimationVariationDataManager.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "support/TableRows.h"
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -275,7 +285,7 @@ TEST_F(CourtDirector, BackspaceStopsThePlayOnlyInADeveloperRun) {
 TEST_F(CourtDirector, SlowMotionResetsOnlyTheTimeScaleItSet) {
     Engine::Time::SetTimeScale(1);
     courtWorld->Slowmo(true);
-    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), courtWorld->slowmoTimeScale);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0.2f);
     courtWorld->Slowmo(false);
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1);
 
@@ -292,7 +302,7 @@ TEST_F(CourtDirector, SlowMotionResetsOnlyTheTimeScaleItSet) {
 }
 
 TEST_F(CourtDirector, TheArenaIsPreparedWithTwoMirroredHoopsAndItsTargets) {
-    courtWorld->LoadBattleBG("Team_Quill", true);
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     ASSERT_TRUE(courtWorld->BattleBGObject);
     EXPECT_EQ(courtWorld->hoops.size(), 2u);
     EXPECT_EQ(courtWorld->scoreDetectors.size(), 2u);
@@ -313,18 +323,18 @@ TEST_F(CourtDirector, TheArenaIsPreparedWithTwoMirroredHoopsAndItsTargets) {
     EXPECT_EQ(journey.back(), "basketball court ready hoops=2 detectors=2 targets=2 models=5+5");
 
     // An arena without its pole or a target: logged, empty entries, no crash.
-    Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
-    Engine::Resources::RegisterTemplate(BattleWorldController::kArenaPath, [] {
+    Engine::Resources::UnregisterTemplate(CourtArena::kQuillTemplate);
+    Engine::Resources::RegisterTemplate(CourtArena::kQuillTemplate, [] {
         auto* arena = GameObject::Create("Arena_Quill");
         GameObject::Create("ShootTarget_L", arena->transform());
         return arena;
     });
     courtWorld->BattleBGObject = {};
-    courtWorld->LoadBattleBG("Team_Quill", true);
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     EXPECT_TRUE(courtWorld->hoops.empty());
     EXPECT_EQ(courtWorld->shootTargets.size(), 1u);
     EXPECT_EQ(courtWorld->GetShootTarget(0, ShotType::None), nullptr);
-    Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
+    Engine::Resources::UnregisterTemplate(CourtArena::kQuillTemplate);
 }
 
 } // namespace
@@ -360,7 +370,7 @@ TEST(FormationLayout, SlotFractionsArePlacesOnTheHalfCourtInTheAttackOriginsSpac
 }
 
 TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEachDefenderOnItsAttacker) {
-    courtWorld->LoadBattleBG("Team_Quill", true);
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     auto* game = GameObject::Create("Match")->AddComponent<BattleGameVRN>();
     auto* models = GameObject::Create("Models")->AddComponent<BattleCharacterController>();
     auto* layout = GameObject::Create("Layout")->AddComponent<FormationLayoutController>();
@@ -382,6 +392,8 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
             auto* model = GameObject::Create("Model", courtWorld->CharacterSpawnPoint.Get())
                               ->AddComponent<CharacterModelScript>();
             models->models[player] = Engine::Ref<CharacterModelScript>(model);
+            models->sideModels[side].resize(5);
+            models->sideModels[side][i] = Engine::Ref<CharacterModelScript>(model);
         }
     }
     const auto model = [&](int side, std::size_t i) {
@@ -390,8 +402,10 @@ TEST_F(CourtDirector, APlacementTurnsTheCourtForTheAttackFacesTheHolderAndPutsEa
     // The opponent attacks, its second player holding the ball.
     bool placed = false;
     layout->PlacementPositionSetup(game->Teams[1]->Players[1].get(), [&placed] { placed = true; });
+    EXPECT_NEAR(courtWorld->CharacterSpawnPoint->localEulerAngles().y, 180, 1e-3) << "turned before anyone is placed";
+    EXPECT_FALSE(placed) << "the placement waits a frame";
+    world.Step();
     EXPECT_TRUE(placed);
-    EXPECT_NEAR(courtWorld->CharacterSpawnPoint->localEulerAngles().y, 180, 1e-3);
     CharacterModelScript* holder = model(1, 1);
     const auto facing = [](const CharacterModelScript* m, Engine::Vector3 at) {
         const Engine::Vector3 forward = m->transform()->TransformDirection({0, 0, 1});
@@ -431,7 +445,7 @@ TEST(Crowd, AReactionChangesAtOnceAndANewOneCancelsThePendingChange) {
     auto* crowd = court->AddComponent<CrowdController>();
     crowd->Initialize();
     EXPECT_FALSE(crowd->mInitialized) << "no arena yet";
-    courtWorld->LoadBattleBG("Team_Quill", true);
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     crowd->Initialize();
     EXPECT_TRUE(crowd->mInitialized);
 
@@ -491,7 +505,7 @@ TEST(ScoreDetector, ExitsAreJudgedOnceByEntryAndHeight) {
 }
 
 TEST_F(CourtDirector, TheAttackedHoopGivesTheShotItsOneScoreMoment) {
-    courtWorld->LoadBattleBG("Team_Quill", true);
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     Load({"Shot2"});
     int scores = 0;
     director->onTLMarkerReceived.Subscribe([&](const TimelineMarker& m) { scores += m.kind == TimelineMarkerKinds::Score; });
@@ -526,7 +540,7 @@ protected:
             player->AddMarker({0.2f, TimelineMarkerKinds::Jump, 0, {}});
             return root;
         });
-        courtWorld->LoadBattleBG("Team_Quill", true);
+        courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
         Load({"Hop"});
         shooter = GameObject::Create("Shooter", courtWorld->CharacterSpawnPoint.Get());
         auto* model = shooter->AddComponent<CharacterModelScript>();
@@ -579,7 +593,7 @@ TEST(BankShot, TheRollAndTheSideShotDecideAndTheChanceComesFromTheWeights) {
 }
 
 TEST_F(CourtDirector, AShotRollsItsTargetOnceAndAShotFromTheSideAimsAtTheRing) {
-    courtWorld->LoadBattleBG("Team_Quill", true);
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     auto* shooter = GameObject::Create("Ball")->AddComponent<BallShooterController>();
     VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
     ASSERT_NE(ring, nullptr);
@@ -632,7 +646,7 @@ TEST(CourtPieces, TheRimKeepsASmallYawAndNearNetVerticesShareASphere) {
 namespace {
 
 TEST_F(CourtDirector, ASetUpCameraIsChosenAsTheGameCameraAndTwoLeavesEveryOneOff) {
-    courtWorld->LoadBattleBG("Team_Quill", true);
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     ASSERT_EQ(courtWorld->SetupGameCameras.size(), 3u);
     const auto active = [this] {
         std::vector<bool> out;
@@ -707,6 +721,186 @@ TEST_F(CourtDirector, PackagesFromBundlesWaitForTheirBundleAndAMissingOneIsRepor
     director->UnloadAllResultAssetBundles();
     EXPECT_TRUE(director->Cached.empty());
     OrvCore::OrvResourceManager::Instance()->SetUsingAssetBundles(false, true);
+}
+
+} // namespace
+
+namespace {
+
+class CourtMarkers : public CourtDirector {};
+
+// A sound marker sounds the generic sound of its number; a number past the list sounds nothing.
+TEST_F(CourtMarkers, ASoundMarkerPlaysItsGenericSoundAndANumberPastTheListNone) {
+    auto& generic = OrvCore::OrvSoundPlayer::UnplacedGenericSounds();
+    const auto saved = generic;
+    generic = {Engine::AudioClip::Named("Generic_Zero"), Engine::AudioClip::Named("Generic_One")};
+    struct Case {
+        const char* index;
+        const char* heard; // none: nothing sounds
+    };
+    for (const Case& c : {Case{"1", "Generic_One"}, Case{"0", "Generic_Zero"}, Case{"2", nullptr},
+                          Case{"-1", nullptr}, Case{"x", nullptr}}) {
+        TimelineMarker marker;
+        marker.kind = TimelineMarkerKinds::SFX;
+        marker.extra[CinemaTLController::kSoundIndexKey] = c.index;
+        const std::size_t heard = OrvCore::OrvSoundPlayer::heardClips().size();
+        journey.clear();
+        director->OnTimelineMarkerReceived(marker);
+        const bool sounded = Find("basketball sound generic ") < journey.size();
+        EXPECT_EQ(sounded, c.heard != nullptr) << c.index;
+        if (c.heard) {
+            EXPECT_EQ(journey[Find("basketball sound generic ")], std::string("basketball sound generic ") + c.index);
+            ASSERT_FALSE(OrvCore::OrvSoundPlayer::heardClips().empty());
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().back(), c.heard);
+        } else if (OrvCore::OrvSoundPlayer::heardClips().size() < OrvCore::OrvSoundPlayer::kHeardHistory) {
+            EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), heard) << c.index;
+        }
+    }
+    generic = saved;
+}
+
+// A shake marker shakes the live shot: full gain for 0.1 s, then down in a straight line over the
+// court's shake duration. A shot without noise does not shake.
+TEST_F(CourtMarkers, AShakeMarkerShakesTheLiveShotAndCalmsItLinearly) {
+    auto* battle = GameObject::Create("BattleCamera");
+    battle->AddComponent<Engine::Camera>();
+    courtWorld->Brain = Engine::Ref<Engine::CameraDirector>(battle->AddComponent<Engine::CameraDirector>());
+    auto* shot = GameObject::Create("GameCam")->AddComponent<Engine::VirtualCamera>();
+    shot->noiseFrequency = 1;
+    world.Step();
+    ASSERT_EQ(courtWorld->Brain->ActiveVirtualCamera(), shot);
+    TimelineMarker marker;
+    marker.kind = TimelineMarkerKinds::CameraShake;
+    director->OnTimelineMarkerReceived(marker);
+    EXPECT_EQ(journey.back(), "basketball shake GameCam gain=5");
+    struct At {
+        float seconds, gain;
+    };
+    float passed = 0;
+    for (const At& at : {At{0.1f, 5}, At{0.35f, 2.5f}, At{0.6f, 0}}) {
+        world.StepSeconds(at.seconds - passed);
+        passed = at.seconds;
+        EXPECT_NEAR(shot->noiseAmplitude, at.gain, 0.2f) << at.seconds;
+    }
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(shot->noiseAmplitude, 0);
+
+    // Without noise the live shot stays still.
+    shot->noiseFrequency = 0;
+    journey.clear();
+    director->OnTimelineMarkerReceived(marker);
+    world.StepSeconds(0.05f);
+    EXPECT_EQ(shot->noiseAmplitude, 0);
+    EXPECT_EQ(Find("basketball shake "), journey.size());
+}
+
+} // namespace
+
+namespace {
+
+// The hoop gives a thrown shot's one score moment: the first of the ball reaching the attacked
+// hoop's volume and its detector's judgement; the other then adds nothing.
+TEST_F(CourtMarkers, TheFirstOfTheHoopsVolumeAndDetectorIsTheOneScoreMoment) {
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    int moments = 0;
+    const auto token = director->onTLMarkerReceived.Subscribe([&moments](const TimelineMarker& marker) {
+        moments += marker.kind == TimelineMarkerKinds::Score ? 1 : 0;
+    });
+    BallTriggerVolumeDetector* volume = courtWorld->GetOpponentBallTriggerVolumeDetector(0);
+    VRNBasketballScoreDetector* detector = courtWorld->GetOpponentScoreDetector(0);
+    ASSERT_TRUE(volume && detector);
+    for (bool volumeFirst : {true, false}) {
+        moments = 0;
+        director->CurrentTeam = 0;
+        detector->Reset();
+        director->UseColliderForScoreMarker();
+        ASSERT_TRUE(volume->triggerEnterCallback) << volumeFirst;
+        if (volumeFirst) {
+            volume->OnTriggerEnter(nullptr);
+            detector->Score();
+        } else {
+            detector->Disqualify();
+            EXPECT_FALSE(volume->triggerEnterCallback) << "the volume's watch is gone with the detector's";
+            volume->OnTriggerEnter(nullptr);
+        }
+        EXPECT_EQ(moments, 1) << volumeFirst;
+        // The timeline's own score marker is dropped until the play stops.
+        TimelineMarker score;
+        score.kind = TimelineMarkerKinds::Score;
+        director->OnTimelineMarkerReceived(score);
+        EXPECT_EQ(moments, 1) << volumeFirst;
+        director->ForceStop();
+    }
+    director->onTLMarkerReceived.Unsubscribe(token);
+}
+
+// A play's stop gives the ball rig its own size back at once.
+TEST_F(CourtMarkers, AStopGivesTheBallRigSizeOne) {
+    auto* shooter = GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    auto* rig = GameObject::Create("BallRigParent");
+    shooter->riggedBall =
+        Engine::Ref<VRNBasketballRigged>(GameObject::Create("BallRig", rig->transform())->AddComponent<VRNBasketballRigged>());
+    rig->transform()->SetLocalScale({1, 0.4f, 1});
+    Load({"Shot3"});
+    director->PlayResultTL("Shot3", true, false, 0, false, nullptr);
+    ASSERT_TRUE(director->activePlayer);
+    director->InterruptTimeline();
+    EXPECT_FLOAT_EQ(rig->transform()->localScale().y, 1);
+}
+
+// Back to the court without a play: the ball shown, the one-on-one rig off, the set-up cameras
+// facing the side's hoop and the first of them the game camera.
+TEST_F(CourtMarkers, ANavigationReturnsToTheFirstSetUpCameraFacingTheSide) {
+    BasketballCourtContent::BuildCourt(director->gameObject());
+    world.Step();
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    courtWorld->Enable1on1Camera(true);
+    bool placed = false;
+    director->placementHook = [&placed](int, const std::function<void()>& done) {
+        placed = true;
+        done();
+    };
+    bool called = false;
+    journey.clear();
+    director->NoPlayNavigationTL(1, [&called] { called = true; });
+    EXPECT_TRUE(placed && called);
+    EXPECT_EQ(journey.at(Find("basketball camera ")), "basketball camera SetupGameCam_0");
+    EXPECT_EQ(courtWorld->VirtualGameCamera.Get(), courtWorld->SetupGameCameras[0].Get());
+    EXPECT_FALSE(courtWorld->Virtual1on1CameraParent->gameObject()->activeSelf());
+    EXPECT_EQ(courtWorld->SetupGameCameras[0]->transform()->parent()->localScale().x, -1) << "the opponent's side";
+    EXPECT_TRUE(BallShooterController::Instance()->riggedBall->gameObject()->activeSelf());
+}
+
+// A trigger with a variation row plays the asset for the player's slot; without a slot the error
+// is logged and the pick goes without zones; a row with no match plays nothing.
+TEST_F(CourtMarkers, ATriggersVariationIsPickedByThePlayersSlot) {
+    TableRows::Reload(AnimationVariationDataManager::Instance(), R"([
+        {"id": "Clutch2", "v": [
+            {"t": "MidRange", "t2": ["CenterMid"], "a": "Clutch3"},
+            {"t": "Perimeter", "a": "Clutch2"},
+            {"t": "Interior", "a": "Clutch2"}]},
+        {"id": "Nothing", "v": [{"t": "Interior", "a": "Clutch2"}]}])");
+    Load({"Clutch2", "Clutch3"});
+    PlayerState player;
+    player.Init(OrvCore::PlayerType::User(), nullptr);
+    std::optional<std::pair<std::string, std::string>> slot = std::pair<std::string, std::string>{"MidRange", "CenterMid"};
+    director->slotZonesOf = [&slot](const PlayerState*) { return slot; };
+    director->CurrentTeam = 0;
+    EXPECT_EQ(director->ResultPackageName(&player, "Clutch2", true), "Clutch3");
+    EXPECT_EQ(director->ResultPackageName(&player, "Shot3", true), "Shot3") << "no row: the trigger itself";
+    EXPECT_EQ(director->ResultPackageName(&player, "Nothing", true), "") << "no match for the slot";
+    director->SetResultCast(&player, false, false, CinemaTLController::ResultTLType::other, nullptr);
+    director->PlayResultTL("Clutch2", true, false, 0, false, nullptr);
+    EXPECT_EQ(journey.at(Find("basketball play ")), "basketball play Clutch2 Clutch3_Suc_Off_v0 success=1 side=user");
+    director->InterruptTimeline();
+    bool called = false;
+    director->PlayResultTL("Nothing", true, false, 0, false, [&called] { called = true; });
+    EXPECT_TRUE(called) << "nothing to play calls back at once";
+    slot.reset();
+    Engine::LogCapture log;
+    director->ResultPackageName(&player, "Clutch2", true);
+    EXPECT_TRUE(log.Contains("DATA ERROR: formation slot for player  is not set, so the animation variation may not be correct."));
+    AnimationVariationDataManager::Instance().Unload();
 }
 
 } // namespace

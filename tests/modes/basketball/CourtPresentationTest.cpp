@@ -26,6 +26,7 @@
 #include "engine/testing/World.h"
 #include "battle/ui/ScenarioController.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
+#include "CourtArena.h"
 #include "modes/basketball/court/BasketballScenarioCourt.h"
 
 namespace {
@@ -187,6 +188,22 @@ TEST_F(CourtPresentation, TheReboundersWaitFacingTheHoopMirroredOnTheLeft) {
     const float rightZ = model[0][2]->transform()->position().z;
     courtWorld->PlayReboundIdles(&players[0][2], false);
     EXPECT_NEAR(model[0][2]->transform()->position().z, -rightZ, 1e-3);
+}
+
+// Out of the box the defender waits a metre out and a metre below the ring's centre line, the
+// rebounder half a metre further down.
+TEST_F(CourtPresentation, TheDefaultReboundSpotsStandOneMetreOutAndBelowTheRing) {
+    director->CurrentTeam = 0;
+    Engine::Transform* hoop = courtWorld->hoops[1]->transform();
+    hoop->SetPosition({10, 3, 0});
+    hoop->SetLocalEulerAngles({90, 0, 0});
+    courtWorld->PlayReboundIdles(&players[0][2], true);
+    const Engine::Vector3 def = model[1][2]->transform()->position();
+    const Engine::Vector3 off = model[0][2]->transform()->position();
+    EXPECT_NEAR(def.x, 11.0f, 1e-3);
+    EXPECT_NEAR(std::abs(def.z), 1.0f, 1e-3);
+    EXPECT_NEAR(off.x, 11.0f, 1e-3);
+    EXPECT_NEAR(std::abs(off.z), 1.5f, 1e-3);
 }
 
 TEST_F(CourtPresentation, TheReboundPlayerIsTheFirstBySubZoneNeitherFocusedNorActing) {
@@ -373,7 +390,7 @@ TEST(CourtGoal, TheArenaGetsColliderFreeGoalMarkersUnderTheFarHoopAndTheOrientPa
     BasketballCourtContent::RegisterTemplates();
     auto* court = GameObject::Create("BattleCourt");
     auto* courtWorld = court->AddComponent<BattleWorldController>();
-    courtWorld->LoadBattleBG("Team_Quill", true);
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
     ASSERT_TRUE(courtWorld->GoalCenter);
     ASSERT_TRUE(courtWorld->GuideObject);
     EXPECT_EQ(courtWorld->GoalCenter->parent(), courtWorld->GoalParent.Get());
@@ -397,7 +414,7 @@ TEST(CourtGoal, TheArenaGetsColliderFreeGoalMarkersUnderTheFarHoopAndTheOrientPa
     EXPECT_EQ(ScenarioCourt::Current().ReOrientParent(), courtWorld->ReOrientParent.Get());
     EXPECT_EQ(ScenarioCourt::Current().CharacterSpawnPoint(), courtWorld->CharacterSpawnPoint.Get());
     ScenarioCourt::Install(nullptr);
-    Engine::Resources::UnregisterTemplate(BattleWorldController::kArenaPath);
+    Engine::Resources::UnregisterTemplate(CourtArena::kQuillTemplate);
 }
 
 } // namespace

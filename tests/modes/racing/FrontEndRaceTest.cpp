@@ -25,6 +25,10 @@
 #include "loot/gacha/SSPreviewDataManager.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/FrontEndRaceController.h"
+#include "engine/components/Camera.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "engine/components/Timeline.h"
+#include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
@@ -255,6 +259,46 @@ TEST_F(FrontEndController, AFrontEndRaceStartsAtOnceAndRunsOnWithoutAResult) {
     EXPECT_EQ(controller->GetNumQTEMisses() + controller->GetNumQTEGreats() + controller->GetNumQTEGoods(), 0);
     EXPECT_EQ(controller->FinishScreen(), nullptr);
     EXPECT_FALSE(log.Contains("no session to send the end of the match"));
+}
+
+} // namespace
+
+namespace {
+
+// The switch shows the race's camera only under the home menu shown; with the race off its logic
+// rests inactive and the switch takes no steps.
+TEST_F(FrontEndController, TheRaceCameraShowsOnlyUnderTheHomeMenu) {
+    Engine::Testing::World world;
+    HomeScreenRace(false);
+    Engine::GameObject* logic = Engine::GameObject::Create("Logic");
+    Engine::GameObject* off = Engine::GameObject::Create("Switch");
+    off->SetActive(false);
+    auto* idle = off->AddComponent<FrontEndRaceController>();
+    idle->GameLogicParent.Reset(logic);
+    off->SetActive(true);
+    EXPECT_FALSE(logic->activeSelf());
+    EXPECT_FALSE(idle->enabled());
+
+    HomeScreenRace(true);
+    auto* menu = Engine::GameObject::Create("BottomMenu")->AddComponent<BottomMenuController>();
+    auto* cameras = Engine::GameObject::Create("Cameras")->AddComponent<ZUProto::RacingGameVantelCamera>();
+    cameras->RaceCamera.Reset(Engine::GameObject::Create("RaceCamera")->AddComponent<Engine::Camera>());
+    auto* on = Engine::GameObject::Create("Switch")->AddComponent<FrontEndRaceController>();
+    struct Case {
+        MenuType menu;
+        BottomMenuController::BottomMenuStatus status;
+        bool shown;
+    };
+    for (const Case& c : {Case{MenuType::Main, BottomMenuController::BottomMenuStatus::Show, true},
+                          Case{MenuType::Main, BottomMenuController::BottomMenuStatus::Hide, false},
+                          Case{MenuType::Roster, BottomMenuController::BottomMenuStatus::Show, false},
+                          Case{MenuType::Main, BottomMenuController::BottomMenuStatus::Show, true}}) {
+        menu->ActivatedMenu = c.menu;
+        menu->mStatus = c.status;
+        world.Step();
+        EXPECT_EQ(on->mShowingRace, c.shown) << int(c.menu) << " " << int(c.status);
+        EXPECT_EQ(cameras->RaceCamera->enabled(), c.shown);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
+#include "modes/racing/MyExtensions.h"
 #include "modes/racing/data/RacingGameSettings.h"
 #include "modes/racing/kart/DriftParticleController.h"
 #include "modes/racing/kart/KartPresentation.h"
@@ -315,6 +316,69 @@ TEST(KartAnimationInRace, LeavesTheRaceUnchanged) {
     ASSERT_FALSE(states.empty());
     EXPECT_NE(std::find(states.begin(), states.end(), "drive"), states.end());
     EXPECT_NE(std::find(states.begin(), states.end(), "dash_start"), states.end());
+}
+
+} // namespace
+
+namespace {
+
+// An effect is played or stopped only when its state differs; a list's unset entries are passed
+// over.
+TEST(RacingExtensions, APlayStateChangesAnEffectOnlyWhenItDiffers) {
+    Engine::Testing::World world;
+    auto* effect = GameObject::Create("Fx")->AddComponent<Engine::ParticleEffect>();
+    struct Case {
+        bool playing;
+        int plays;
+    };
+    for (const Case& c : {Case{true, 1}, Case{true, 1}, Case{false, 1}, Case{true, 2}}) {
+        ZUProto::MyExtensions::SetPlayState(effect, c.playing);
+        EXPECT_EQ(effect->isPlaying(), c.playing);
+        EXPECT_EQ(effect->playCount(), c.plays);
+    }
+    ZUProto::MyExtensions::SetPlayState(nullptr, true);
+    std::vector<Engine::Ref<Engine::ParticleEffect>> list{Engine::Ref<Engine::ParticleEffect>(effect), {}};
+    ZUProto::MyExtensions::SetPlayState(list, false);
+    EXPECT_FALSE(effect->isPlaying());
+    ZUProto::MyExtensions::Play(list);
+    ZUProto::MyExtensions::Play(list);
+    EXPECT_EQ(effect->playCount(), 4) << "a play restarts it";
+}
+
+// The base sparks and the first level start with the drift, each further level half a second after
+// the one before; a stop and a new start begin again from the first level.
+TEST(DriftSparks, LevelsJoinHalfASecondApartAndAStopStartsOver) {
+    Engine::Testing::World world;
+    auto* sparks = GameObject::Create("Sparks")->AddComponent<ZUProto::DriftParticleController>();
+    const auto effect = [](const char* name) {
+        return Engine::Ref<Engine::ParticleEffect>(GameObject::Create(name)->AddComponent<Engine::ParticleEffect>());
+    };
+    sparks->baseParticles = {effect("Base")};
+    sparks->levels = {{effect("L0")}, {effect("L1")}, {effect("L2")}};
+    auto* kart = GameObject::Create("Kart")->AddComponent<ZUProto::RacingGameVehicle>();
+    sparks->InitializeDriftParticles(kart);
+    EXPECT_EQ(sparks->vehicle.Get(), kart);
+    const auto playing = [sparks] {
+        std::string out = sparks->baseParticles[0]->isPlaying() ? "B" : "-";
+        for (const auto& level : sparks->levels) {
+            out += level[0]->isPlaying() ? "1" : "0";
+        }
+        return out;
+    };
+    sparks->StartDrift();
+    EXPECT_EQ(playing(), "B100");
+    world.StepSeconds(0.55f);
+    EXPECT_EQ(playing(), "B110");
+    sparks->StartDrift(); // already drifting: the levels go on
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(playing(), "B111");
+    sparks->StopDrift();
+    EXPECT_EQ(playing(), "-000");
+    sparks->StartDrift();
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(playing(), "B100") << "a new drift starts from the first level";
+    sparks->ResetDriftParticles();
+    EXPECT_EQ(playing(), "-000");
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvLODManager.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Render.h"
+#include "engine/components/SkinnedMesh.h"
 #include "engine/objects/LayerMask.h"
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Log.h"
@@ -575,6 +579,38 @@ TEST(KartAssembly, BodyBoxOnTheCarLayerAndCameraNodes) {
     }
 }
 
+// The player's camera looks at the track ahead: the look-ahead's track point, its height held to
+// the kart's height within its share of the distance and raised by its own share, shifted by the
+// kart's sideways offset.
+TEST(KartMotion, ThePlayersLookAtPointIsTheTrackAheadHeldNearTheKartsHeight) {
+    RaceTesting::RaceHarness h(RaceTesting::GoldenRace());
+    StartMoving(h);
+    auto& kart = h.kart(0);
+    kart.cameraLookAhead = {10, 0.2f, 0.5f};
+    kart.TotalSideOffset = 1.5f;
+    auto& track = h.track();
+    Engine::Vector3 ahead, normal, tangent, own, ownNormal;
+    track.GetTrackPositionNormalAndTangent(track.GetActualDistanceOnTrack(40 + 10), false, ahead, normal, tangent);
+    track.GetTrackPositionNormalAndTangent(track.GetActualDistanceOnTrack(40), false, own, ownNormal, tangent);
+    struct Case {
+        float kartHeight;
+        float expectedY;
+    };
+    for (const Case& c : {Case{ahead.y, ahead.y + 2}, Case{ahead.y - 20, ahead.y - 20 + 5 + 2},
+                          Case{ahead.y + 20, ahead.y + 20 - 5 + 2}}) {
+        const Engine::Vector3 at = kart.CameraLookAtPoint(40, false, ownNormal, c.kartHeight);
+        EXPECT_NEAR(at.y, c.expectedY - (ownNormal * 1.5f).y, 1e-3) << c.kartHeight;
+        EXPECT_NEAR(at.x, ahead.x - ownNormal.x * 1.5f, 1e-3);
+        EXPECT_NEAR(at.z, ahead.z - ownNormal.z * 1.5f, 1e-3);
+    }
+    // Driving, the look-at point runs ahead of the kart.
+    h.race().Step(1.0f / 60, 5.04);
+    const Engine::Vector3 from = kart.transform()->position();
+    const Engine::Vector3 look = kart.CameraLookAt->position();
+    const Engine::Vector3 gap{look.x - from.x, 0, look.z - from.z};
+    EXPECT_GT(gap.magnitude(), 5);
+}
+
 // ---- bad input -----------------------------------------------------------------------------------
 
 TEST(BadInput, FortyKartsInOneHeapStayFiniteAndOnTheRoad) {
@@ -838,4 +874,52 @@ TEST(KartAssembly, AModelIsAttachedAndItsPartsFitted) {
     EXPECT_EQ(boxNode->gameObject()->layer, Engine::LayerMask::NameToLayer("Car"));
 }
 
+// The blob shadow: off without a strong processor; with one, under the body pivot at the car
+// mesh's centre, sized from the mesh by the kart's multipliers.
+TEST(KartAssembly, TheBlobShadowIsSizedFromTheCarMeshOnAStrongProcessorAndOffElse) {
+    struct Case {
+        bool strong;
+        Engine::Vector3 mult;
+        float size, aspect;
+    };
+    for (const Case& c : {Case{true, {1, 1, 1}, 2, 0.5f}, Case{true, {2, 1, 0.5f}, 1, 2}, Case{false, {1, 1, 1}, 1, 1}}) {
+        Engine::Testing::World world;
+        ZUProto::RegisterRacingComponentTypes();
+        OrvCore::OrvLODManager::forceHighCPUDevice = c.strong;
+        OrvCore::OrvLODManager::forceLowCPUDevice = !c.strong;
+        Engine::GameObject* kartObject = Engine::GameObject::Create("KartTemplate");
+        kartObject->AddComponent<Engine::BoxCollider>();
+        auto* kart = kartObject->AddComponent<ZUProto::RacingGameVehicle>();
+        kart->BlobShadowSizeMult = c.mult;
+        Engine::GameObject* shadow = Engine::GameObject::Create("BlobShadow", kartObject->transform());
+        shadow->transform()->SetLocalPosition({0, 2, 0});
+        kart->ShadowProjector.Reset(shadow->AddComponent<ZUProto::BlobShadowProjector>());
+
+        Engine::GameObject* model = Engine::GameObject::Create("CarModel");
+        auto* refs = model->AddComponent<ZUProto::RacingGameVehicleReferences>();
+        refs->RotateParent.Reset(Engine::GameObject::Create("Body", model->transform())->transform());
+        Engine::GameObject* body = Engine::GameObject::Create("CarBody", refs->RotateParent.Get());
+        refs->CarAnimator.Reset(body->AddComponent<Engine::Animator>());
+        Engine::GameObject* meshObject = Engine::GameObject::Create("CarMesh", body->transform());
+        meshObject->transform()->SetLocalPosition({0.5f, 0, 0.25f});
+        auto* mesh = meshObject->AddComponent<Engine::SkinnedMesh>();
+        mesh->sharedMesh = std::make_shared<Engine::Mesh>();
+        mesh->sharedMesh->SetVertices({{-1, 0, -2}, {1, 0.6f, 2}});
+        kart->InstantiateVisuals(refs, true);
+
+        EXPECT_EQ(shadow->activeSelf(), c.strong);
+        if (c.strong) {
+            EXPECT_EQ(shadow->transform()->parent(), refs->RotateParent.Get());
+            EXPECT_NEAR(shadow->transform()->position().x, 0.5f, 1e-4f);
+            EXPECT_NEAR(shadow->transform()->position().z, 0.25f, 1e-4f);
+            EXPECT_NEAR(shadow->transform()->position().y, 2, 1e-4f) << "the projector keeps its height";
+        }
+        EXPECT_NEAR(kart->ShadowProjector->orthographicSize, c.size, 1e-4f);
+        EXPECT_NEAR(kart->ShadowProjector->aspectRatio, c.aspect, 1e-4f);
+    }
+    OrvCore::OrvLODManager::forceHighCPUDevice = false;
+    OrvCore::OrvLODManager::forceLowCPUDevice = false;
+}
+
 } // namespace
+

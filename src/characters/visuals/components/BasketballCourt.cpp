@@ -15,12 +15,25 @@
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
+#include "characters/visuals/packages/SkinModelLoading.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "content/OrvRuntimeLODManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/OrvRingCollider.h"
+#include "ui/screens/SetCanvasBounds.h"
+#include "core/data/DataTables.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "battle/model/BattleBackgroundDataManager.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/BattleBGODBManager.h"
+#include <cctype>
+#include <functional>
 
 namespace {
 [[maybe_unused]] const bool registered = [] {
@@ -146,28 +159,185 @@ Engine::Transform* FindDeep(Engine::Transform* root, std::string_view name) {
 
 } // namespace
 
-void BattleWorldController::LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground) {
-    backgroundTeam = useHomeTeamBackground ? homeTeamId : std::string();
-    if (BattleBGObject) {
-        return;
-    }
-    Engine::GameObject* prefab = Engine::Resources::Load(kArenaPath);
-    if (!prefab) {
-        Engine::Debug::LogError(std::string("VRN : arena not found: ") + kArenaPath);
-        return;
-    }
-    BattleBGObject = Engine::Ref<Engine::GameObject>(Engine::Instantiate(prefab, transform()));
-    Init();
+void BattleWorldController::LoadBattleBG(const BattleBackgroundData* questBackground,
+                                         const CharacterCategoryData* homeTeam, bool useHomeTeamBackground,
+                                         std::function<void()> onPrepared) {
+    courtPrepared = false;
+    arenaPending = true;
+    // The rows outlive the match: the tables stay loaded for the run.
+    StartRoutine([](BattleWorldController* self, const BattleBackgroundData* quest, const CharacterCategoryData* team,
+                    bool useHome, std::function<void()> then) -> Engine::Routine {
+        co_await Engine::NextFrame{};
+        self->PrepareArena(quest, team, useHome);
+        if (then) {
+            then();
+        }
+    }(this, questBackground, homeTeam, useHomeTeamBackground, std::move(onPrepared)));
 }
+
+void BattleWorldController::PrepareArena(const BattleBackgroundData* questBackground,
+                                         const CharacterCategoryData* homeTeam, bool useHomeTeamBackground) {
+    if (!BattleBGObject) {
+        BattleBGObject = Engine::Ref<Engine::GameObject>(LoadPrefab(questBackground, homeTeam, useHomeTeamBackground));
+    }
+    Init();
+    courtPrepared = true;
+    arenaPending = false;
+}
+
+Engine::GameObject* BattleWorldController::LoadPrefab(const BattleBackgroundData* questBackground,
+                                                      const CharacterCategoryData* homeTeam, bool useHomeTeamBackground) {
+    const BattleBackgroundData* row = questBackground;
+    std::string from = "quest";
+    if (homeTeam && useHomeTeamBackground) {
+        const BattleBackgroundData* home = homeTeam->BattleBG;
+        if (!home || home->BackgroundPackage().empty()) {
+            Engine::Debug::LogError("DATA ERROR: home team background not set: " + homeTeam->ID());
+        } else {
+            row = home;
+            from = "home";
+        }
+    }
+    const std::string name = row ? row->BackgroundPackage() : std::string();
+    Engine::GameObject* instance = nullptr;
+    if (!name.empty()) {
+        const auto* resources = OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
+        const auto* backgrounds =
+            OrvCore::BattleBGODBManager::HasInstance() ? OrvCore::BattleBGODBManager::Instance() : nullptr;
+        // A downloaded background package's arena comes first; our own template stands in for it.
+        if (resources && resources->LoadSSFromODB() && backgrounds && backgrounds->bgPackage &&
+            backgrounds->bgPackage->odbPackageBundle) {
+            instance = backgrounds->bgPackage->InstantiateTemplate(name);
+        }
+        if (!instance) {
+            if (Engine::GameObject* local = Engine::Resources::Load(std::string(kArenaFolder) + name)) {
+                instance = Engine::Instantiate(local);
+            }
+        }
+    }
+    if (!instance) {
+        Engine::Debug::LogError("DATA ERROR: arena template not found: " + name);
+        return nullptr;
+    }
+    Engine::Transform* parent = BackgroundSpawnPoint ? BackgroundSpawnPoint.Get() : transform();
+    instance->transform()->SetParent(parent, false);
+    BattleCharacterController::SetLayerRecursively(instance, gameObject()->layer);
+    Engine::Journey::Log("basketball arena " + name + " from=" + from + " bg=" + (row ? row->ID() : std::string()));
+    return instance;
+}
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// Every active transform under root, depth first, root first.
+void WalkActive(Engine::Transform* root, const std::function<void(Engine::Transform*)>& visit) {
+    if (!root || !root->gameObject()->activeSelf()) {
+        return;
+    }
+    visit(root);
+    for (int i = 0; i < root->childCount(); ++i) {
+        WalkActive(root->GetChild(i), visit);
+    }
+}
+
+} // namespace
 
 void BattleWorldController::Init() {
     hoops.clear();
     scoreDetectors.clear();
     basketNets.clear();
+    ballTriggerVolumeDetectors.clear();
     shootTargets.clear();
     backboardColliders.clear();
     backboardMeshes.clear();
-    Engine::Transform* arena = BattleBGObject ? BattleBGObject->transform() : nullptr;
+    if (SetupGameCameras.empty()) {
+        for (int i = 0; i < 3; ++i) {
+            Engine::GameObject* camera = Engine::GameObject::Create("SetupGameCam_" + std::to_string(i), transform());
+            SetupGameCameras.emplace_back(camera->AddComponent<Engine::VirtualCamera>());
+        }
+    }
+    if (!CharacterSpawnPoint) {
+        CharacterSpawnPoint = Engine::Ref<Engine::Transform>(transform());
+    }
+    if (!freezer && BattleCamera) {
+        freezer = Engine::Ref<CameraFreezer>(BattleCamera->gameObject()->GetComponent<CameraFreezer>());
+    }
+    int materials = 0, sounds = 0, volumes = 0;
+    if (Engine::Transform* arena = BattleBGObject ? BattleBGObject->transform() : nullptr) {
+        PrepareHoops(arena);
+        materials = AssignArenaMaterials(arena);
+        PrepareGoalObjects();
+        // The board sounds, attached to every ball volume exactly once.
+        BoardSFXManager* board = BoardSFXManager::HasInstance() ? BoardSFXManager::Instance() : nullptr;
+        for (BallTriggerVolumeDetector* volume : BattleBGObject->GetComponentsInChildren<BallTriggerVolumeDetector>(true)) {
+            ++volumes;
+            if (board) {
+                volume->triggerBoardSoundCallback = [](const std::string& part) {
+                    if (BoardSFXManager::HasInstance()) {
+                        BoardSFXManager::Instance()->PlayBoardSFX(part);
+                    }
+                };
+                ++sounds;
+            }
+        }
+    }
+    UpdateClothColliders();
+    if (Virtual1on1CameraParent) {
+        Virtual1on1CameraParent->gameObject()->SetActive(false);
+    }
+    const BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    const int balls = shooter ? int(bool(shooter->physicsBall)) + int(bool(shooter->riggedBall)) : 0;
+    Engine::Journey::Log("basketball court prepared nets=" + std::to_string(basketNets.size()) +
+                         " volumes=" + std::to_string(volumes) + " sounds=" + std::to_string(sounds) +
+                         " materials=" + std::to_string(materials) + " balls=" + std::to_string(balls));
+    LogCameras();
+}
+
+void BattleWorldController::Start() {
+    if (Virtual1on1CameraParent) {
+        virtual1on1CamScript = Engine::Ref<Virtual1on1CamScript>(Virtual1on1CameraParent->gameObject()->GetComponent<Virtual1on1CamScript>());
+    }
+    if (Virtual1on1Camera) {
+        virtual1on1CamDistance = Virtual1on1Camera->transform()->localPosition().x;
+    }
+    if (BattleCamera) {
+        if (!freezer) {
+            freezer = Engine::Ref<CameraFreezer>(BattleCamera->gameObject()->GetComponent<CameraFreezer>());
+        }
+        if (!Brain) {
+            Brain = Engine::Ref<Engine::CameraDirector>(BattleCamera->gameObject()->GetComponentInChildren<Engine::CameraDirector>(true));
+        }
+    }
+    narrowerCam = SetCanvasBounds::ScaleRatioFromAspect() < 1;
+    if (narrowerCam) {
+        AdjustScreenOffsetY(0.65f);
+    }
+    EnableFocusCamera(false);
+    if (BattleCamera) {
+        BattleCamera->gameObject()->SetActive(true);
+    }
+}
+
+void BattleWorldController::LogCameras() const {
+    int views = 0;
+    if (VirtualGameCamera) {
+        for (Engine::Transform* child : VirtualGameCamera->transform()->children()) {
+            views += child->gameObject()->GetComponent<Engine::VirtualCamera>() ? 1 : 0;
+        }
+    }
+    const bool focus = FocusCamera && FocusCamera->gameObject()->activeSelf();
+    Engine::Journey::Log("basketball cameras game=" + (VirtualGameCamera ? VirtualGameCamera->gameObject()->name : std::string("none")) +
+                         " views=" + std::to_string(views) + " setup=" + std::to_string(SetupGameCameras.size()) +
+                         " oneonone=" + std::to_string(int(bool(Virtual1on1Camera))) +
+                         " pass=" + std::to_string(int(bool(VirtualCamThrower)) + int(bool(VirtualCamCatcher))) +
+                         " focus=" + std::to_string(int(focus)) + " narrower=" + std::to_string(int(narrowerCam)));
+}
+
+void BattleWorldController::PrepareHoops(Engine::Transform* arena) {
     Engine::Transform* pole = FindDeep(arena, "Dummy_Pole");
     if (!pole) {
         Engine::Debug::LogError("VRN : arena has no Dummy_Pole: no hoops");
@@ -180,22 +350,31 @@ void BattleWorldController::Init() {
         const Engine::Vector3 at = pole->localPosition();
         mirror->transform()->SetLocalPosition({-at.x, at.y, at.z});
         mirror->transform()->SetLocalRotation(pole->localRotation() * Engine::Quaternion::Euler(0, 0, 180));
+        Engine::GameObject* rigTemplate = NetRigPrefab ? NetRigPrefab.Get() : Engine::Resources::Load(kNetRigPath);
         int side = 0;
         for (Engine::Transform* each : {mirror->transform(), pole}) {
             if (Engine::Transform* centre = each->Find("M_Hoop/HoopModel/HoopCenter")) {
                 hoops[side] = Engine::Ref<Engine::GameObject>(centre->gameObject());
-                if (auto* net = centre->gameObject()->GetComponentInChildren<VRNBasketNet>(true)) {
-                    Engine::Transform* clothObject = FindDeep(net->transform(), "M_Net");
-                    net->Init(clothObject ? clothObject->gameObject()->GetComponent<Engine::Cloth>() : nullptr);
-                    basketNets[side] = Engine::Ref<VRNBasketNet>(net);
-                }
-                if (Engine::Transform* detector = FindDeep(centre, "ScoreDetector")) {
-                    scoreDetectors[side] = Engine::Ref<Engine::GameObject>(detector->gameObject());
-                    auto* judge = detector->gameObject()->GetComponent<VRNBasketballScoreDetector>();
-                    if (!judge) {
-                        judge = detector->gameObject()->AddComponent<VRNBasketballScoreDetector>();
+                if (rigTemplate) {
+                    Engine::GameObject* rig = Engine::Instantiate(rigTemplate, centre);
+                    rig->transform()->SetLocalPosition(Engine::Vector3::zero());
+                    rig->transform()->SetLocalRotation(Engine::Quaternion::identity());
+                    auto* judge = rig->GetComponentInChildren<VRNBasketballScoreDetector>(true);
+                    if (auto* net = rig->GetComponentInChildren<VRNBasketNet>(true)) {
+                        Engine::Transform* clothObject = rig->transform()->Find("M_Net");
+                        net->detector = Engine::Ref<VRNBasketballScoreDetector>(judge);
+                        net->Init(clothObject ? clothObject->gameObject()->GetComponent<Engine::Cloth>() : nullptr);
+                        basketNets[side] = Engine::Ref<VRNBasketNet>(net);
                     }
-                    judge->Init(side);
+                    if (judge) {
+                        scoreDetectors[side] = Engine::Ref<Engine::GameObject>(judge->gameObject());
+                        judge->Init(side);
+                    }
+                    if (auto* volume = rig->GetComponentInChildren<BallTriggerVolumeDetector>(true)) {
+                        ballTriggerVolumeDetectors[side] = Engine::Ref<BallTriggerVolumeDetector>(volume);
+                    }
+                } else {
+                    Engine::Debug::LogError("VRN : no net rig: hoop without net and score detector");
                 }
             } else {
                 Engine::Debug::LogError("VRN : Dummy_Pole has no M_Hoop/HoopModel/HoopCenter");
@@ -209,17 +388,48 @@ void BattleWorldController::Init() {
             ++side;
         }
     }
-    if (SetupGameCameras.empty()) {
-        for (int i = 0; i < 3; ++i) {
-            Engine::GameObject* camera = Engine::GameObject::Create("SetupGameCam_" + std::to_string(i), transform());
-            SetupGameCameras.emplace_back(camera->AddComponent<Engine::VirtualCamera>());
+}
+
+int BattleWorldController::AssignArenaMaterials(Engine::Transform* arena) {
+    int given = 0;
+    const auto give = [&given](Engine::Collider* collider, const std::shared_ptr<Engine::PhysicMaterial>& material) {
+        if (collider && material) {
+            collider->sharedMaterial = material;
+            ++given;
+        }
+    };
+    WalkActive(arena, [&](Engine::Transform* at) {
+        const std::string& name = at->gameObject()->name;
+        // The user attacks the opponent's hoop on the right.
+        if (name == "ShootTarget_L") {
+            shootTargets[1] = Engine::Ref<Engine::GameObject>(at->gameObject());
+        } else if (name == "ShootTarget_R") {
+            shootTargets[0] = Engine::Ref<Engine::GameObject>(at->gameObject());
+        }
+        if (name.find("Floor_Outer") != std::string::npos) {
+            give(at->gameObject()->GetComponent<Engine::Collider>(), FloorPMat);
+        }
+        if (name == "M_Rim") {
+            // The net's own spheres keep their material.
+            for (Engine::Collider* collider : at->gameObject()->GetComponentsInChildren<Engine::Collider>(true)) {
+                if (!collider->gameObject()->name.starts_with("NetCollider")) {
+                    give(collider, HoopPMat);
+                }
+            }
+        }
+        if (Lower(name) == "m_backboard_frame") {
+            give(at->gameObject()->GetComponent<Engine::Collider>(), BoardPMat);
+        }
+    });
+    for (const char* name : {"ShootTarget_R", "ShootTarget_L"}) {
+        if (!FindDeep(arena, name)) {
+            Engine::Debug::LogError(std::string("VRN : arena has no ") + name);
         }
     }
-    Engine::Transform* spawn = FindDeep(arena, "CharacterSpawnPoint");
-    CharacterSpawnPoint = Engine::Ref<Engine::Transform>(spawn ? spawn : transform());
-    if (!freezer && BattleCamera) {
-        freezer = Engine::Ref<CameraFreezer>(BattleCamera->gameObject()->GetComponent<CameraFreezer>());
-    }
+    return given;
+}
+
+void BattleWorldController::PrepareGoalObjects() {
     if (!GoalParent) {
         GoalParent = Engine::Ref<Engine::Transform>(Engine::GameObject::Create("GoalParent", transform())->transform());
     }
@@ -255,13 +465,81 @@ void BattleWorldController::Init() {
     if (!GuideObject) {
         GuideObject = marker("GuideObject");
     }
-    // The user attacks the opponent's hoop on the right.
-    for (auto [side, name] : {std::pair{0, "ShootTarget_R"}, std::pair{1, "ShootTarget_L"}}) {
-        if (Engine::Transform* target = FindDeep(arena, name)) {
-            shootTargets[side] = Engine::Ref<Engine::GameObject>(target->gameObject());
-        } else {
-            Engine::Debug::LogError(std::string("VRN : arena has no ") + name);
+}
+
+void BattleWorldController::UpdateClothColliders() {
+    for (const auto& [side, net] : basketNets) {
+        (void)side;
+        if (net) {
+            net->UpdateClothColliders();
         }
+    }
+}
+
+BallTriggerVolumeDetector* BattleWorldController::GetOpponentBallTriggerVolumeDetector(int offense) const {
+    const auto it = ballTriggerVolumeDetectors.find(offense == 0 ? 1 : 0);
+    return it == ballTriggerVolumeDetectors.end() ? nullptr : it->second.Get();
+}
+
+Engine::Cloth* BattleWorldController::GetOpponentNetCloth(int offense) const {
+    const VRNBasketNet* net = GetOpponentBasketNet(offense);
+    return net ? net->cloth.Get() : nullptr;
+}
+
+void BattleWorldController::FreezeBallRBSpin(bool freeze) {
+    const BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    if (shooter && shooter->physicsBall && shooter->physicsBall->body) {
+        shooter->physicsBall->body->freezeRotation = freeze;
+    }
+}
+
+void BattleWorldController::ResetIdleParams(const PlayerState* ballHolder) {
+    BattleCharacterController* characters =
+        BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
+    if (!characters || !ballHolder) {
+        return;
+    }
+    const int offense = ballHolder->GetPlayerIndex();
+    const CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
+    const PlayerState* guard = director && director->defenderOf ? director->defenderOf(ballHolder) : nullptr;
+    const CharacterModelScript* holderModel = characters->GetCharacterModel(ballHolder);
+    const CharacterModelScript* guardModel = guard ? characters->GetCharacterModel(guard) : nullptr;
+    for (int side : {offense, 1 - offense}) {
+        for (int i = 0; i < 5; ++i) {
+            CharacterModelScript* model = characters->GetCharacterModel(side, i);
+            if (!model) {
+                continue;
+            }
+            if (side == offense) {
+                const bool holder = model == holderModel;
+                model->SetIdleState(true, holder, holder);
+                if (holder && BallShooterController::HasInstance()) {
+                    BallShooterController::Instance()->AttachBallToChar(model);
+                }
+            } else {
+                model->SetIdleState(false, guardModel && model == guardModel, false);
+            }
+        }
+    }
+}
+
+void BattleWorldController::DebugSwapFloorShader() {
+    Engine::Transform* floor = BattleBGObject ? FindDeep(BattleBGObject->transform(), "Brenwic_Floor_Wooden") : nullptr;
+    auto* renderer = floor ? floor->gameObject()->GetComponent<Engine::Renderer>() : nullptr;
+    const std::shared_ptr<Engine::Material> material = renderer ? renderer->sharedMaterial() : nullptr;
+    if (!material) {
+        return;
+    }
+    if (!debugShaderKnown) {
+        debugOriginalShader = material->shader;
+        debugShaderKnown = true;
+    }
+    if (debugShaderIdx == 0) {
+        material->shader = Engine::Shader::Register(kPlainFloorShader);
+        debugShaderIdx = 1;
+    } else {
+        material->shader = debugOriginalShader;
+        debugShaderIdx = 0;
     }
 }
 
@@ -286,16 +564,16 @@ void BattleWorldController::Slowmo(bool on) {
     slowmoOn_ = on;
 }
 
-Engine::GameObject* BattleCharacterController::LoadPrefab(const PlayerState& player) const {
+Engine::GameObject* BattleCharacterController::LoadPrefab(const PlayerState& player, OrvCore::ODBPackageType type,
+                                                          const std::string& templateName,
+                                                          SkinModelLoading::Source* source) const {
     const CharacterItem* character = player.Character().get();
     const SkinVisualData* visual = character ? character->EquipedSkinVisual : nullptr;
-    // Local resources: the skin's model, else the placeholder character.
-    Engine::GameObject* prefab =
-        visual ? Engine::Resources::Load(visual->GetODBResourcePath(OrvCore::ODBPackageType::CHARACTER)) : nullptr;
+    Engine::GameObject* prefab = visual ? SkinModelLoading::FindModelTemplate(*visual, type, templateName, source) : nullptr;
     if (!prefab) {
-        prefab = Engine::Resources::Load(kPlaceholderCharacter);
-    }
-    if (!prefab) {
+        if (source) {
+            *source = SkinModelLoading::Source::None;
+        }
         return nullptr;
     }
     const BattleWorldController* court = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
@@ -372,6 +650,17 @@ void BattleCharacterController::UnhideAllPlayers() {
     }
 }
 
+void BattleCharacterController::ShowAllModels(bool show) {
+    for (const auto& [side, row] : sideModels) {
+        (void)side;
+        for (const auto& model : row) {
+            if (model) {
+                model->gameObject()->SetActive(show);
+            }
+        }
+    }
+}
+
 void BattleCharacterController::InitSweatValue() {
     for (const auto& [side, row] : sideModels) {
         (void)side;
@@ -399,26 +688,51 @@ Engine::Routine BattleCharacterController::DelayEnableCloth() {
     every(true);
 }
 
-void BattleCharacterController::HideInvisiblePlayersDuring1v1(int offense) {
+int BattleCharacterController::HideInvisiblePlayersDuring1v1(int offense) {
     const CinemaTLController* director = CinemaTLController::HasInstance() ? CinemaTLController::Instance() : nullptr;
     const auto row = sideModels.find(offense);
     if (row == sideModels.end()) {
-        return;
+        return 0;
     }
+    int hidden = 0;
     for (const auto& model : row->second) {
         if (!model) {
             continue;
         }
         const bool visible = model->isVisibleInCamera();
         model->gameObject()->SetActive(visible);
+        hidden += visible ? 0 : 1;
         const PlayerState* defender = director && director->defenderOf ? director->defenderOf(model->Player) : nullptr;
         if (CharacterModelScript* guard = defender ? GetCharacterModel(defender) : nullptr) {
             guard->gameObject()->SetActive(visible);
+            hidden += visible ? 0 : 1;
+        }
+    }
+    return hidden;
+}
+
+void BattleCharacterController::Start() {
+    // Every lookup by slot works before the models exist.
+    for (int side = 0; side < 2; ++side) {
+        auto& row = sideModels[side];
+        if (row.size() < 5) {
+            row.resize(5);
         }
     }
 }
 
+namespace {
+
+void ReportModelStep(const std::string& step) {
+    const BattleCourtMatch* match = BattleCourtMatch::HasInstance() ? BattleCourtMatch::Instance() : nullptr;
+    const std::string state = match && match->gameStateName ? match->gameStateName() : std::string();
+    QFAnalyticsManager::ReportStartupTimeBattle("VRNGAME:" + state + ": " + step);
+}
+
+} // namespace
+
 void BattleCharacterController::LoadPlayerModels(const std::function<void()>& onComplete) {
+    modelSources = {};
     // Each side's players with a character, in the match's order, take the slots from 0.
     const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
     if (const IBattleGame* game = registry ? registry->BattleGame() : nullptr) {
@@ -428,29 +742,68 @@ void BattleCharacterController::LoadPlayerModels(const std::function<void()>& on
                 if (!player || !player->Character()) {
                     continue;
                 }
-                if (Engine::GameObject* object = LoadPrefab(*player)) {
-                    AddCharacterComponentsRuntime(player, object, teammate);
-                }
+                loadingCos.push_back(StartRoutine(LoadPlayerModel(player, teammate), "LoadPlayerModel"));
                 ++teammate;
             }
         }
     }
-    if (BattleWorldController::HasInstance()) {
-        const auto count = [this](int side) {
-            const auto it = sideModels.find(side);
-            std::size_t n = 0;
-            if (it != sideModels.end()) {
-                for (const auto& model : it->second) {
-                    n += model ? 1 : 0;
-                }
+    StartRoutine(FinishLoading(onComplete), "LoadPlayerModels");
+}
+
+Engine::Routine BattleCharacterController::LoadPlayerModel(PlayerState* player, int teammateIndex) {
+    CharacterItem* character = player->Character().get();
+    SkinVisualData* visual = character->EquipedSkinVisual;
+    const std::string form = character->Form ? character->Form->ID() : std::string();
+    ReportModelStep("LoadStart:" + form);
+    co_await SkinModelLoading::LoadModelBundles(visual);
+    ReportModelStep("LoadEnd:" + form);
+    SkinModelLoading::Source source = SkinModelLoading::Source::None;
+    Engine::GameObject* object =
+        visual ? LoadPrefab(*player, OrvCore::ODBPackageType::CHARACTER, OrvCore::DataTables::TextOr(visual->Prefab()),
+                            &source)
+               : nullptr;
+    ++modelSources[std::size_t(source)];
+    if (!object) {
+        co_return;
+    }
+    AddCharacterComponentsRuntime(player, object, teammateIndex);
+    OrvCore::OrvRuntimeLODManager::Instance()->FixShadersInWrestler(object, false);
+    ReportModelStep("4)LoadCharactersDone");
+}
+
+Engine::Routine BattleCharacterController::FinishLoading(std::function<void()> onComplete) {
+    for (Engine::RoutineHandle& load : loadingCos) {
+        co_await load;
+    }
+    // The court reports ready on its prepared arena.
+    while (BattleWorldController::HasInstance() && BattleWorldController::Instance()->arenaPending) {
+        co_await Engine::NextFrame{};
+    }
+    const auto count = [this](int side) {
+        const auto it = sideModels.find(side);
+        std::size_t n = 0;
+        if (it != sideModels.end()) {
+            for (const auto& model : it->second) {
+                n += model ? 1 : 0;
             }
-            return n;
-        };
+        }
+        return n;
+    };
+    using Source = SkinModelLoading::Source;
+    Engine::Journey::Log("basketball models user=" + std::to_string(count(0)) + " opponent=" + std::to_string(count(1)) +
+                         " bundle=" + std::to_string(modelSources[std::size_t(Source::Bundle)]) +
+                         " local=" + std::to_string(modelSources[std::size_t(Source::Local)]) +
+                         " none=" + std::to_string(modelSources[std::size_t(Source::None)]));
+    if (BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->LogCourtReady(count(0), count(1));
     }
     if (onComplete) {
         onComplete();
     }
+}
+
+CharacterModelScript* BattleCharacterController::GetOffensePositionedModel(int side, BasketPositionEnum position) const {
+    return GetCharacterModel(side, int(position));
 }
 
 VRNBasketballScoreDetector* BattleWorldController::GetOpponentScoreDetector(int offense) const {
@@ -497,6 +850,7 @@ void VRNBasketballScoreDetector::Score() {
     }
     scored = true;
     LogHoop("make", playerType);
+    HandRiggedBallToPhysics(theBall.Get());
     scoreEvent.Invoke(true);
 }
 
@@ -557,6 +911,14 @@ void VRNBasketballScoreDetector::WatchForMiss(int attackingSide, const VRNBasket
             theBall = {};
         }
         Disqualify();
+        HandRiggedBallToPhysics(candidate);
+    }
+}
+
+void VRNBasketballScoreDetector::HandRiggedBallToPhysics(const VRNBasketball* ball) {
+    BallShooterController* shooter = BallShooterController::HasInstance() ? BallShooterController::Instance() : nullptr;
+    if (shooter && ball && ball == shooter->riggedBall.Get()) {
+        shooter->DetachBall();
     }
 }
 
@@ -572,6 +934,17 @@ void VRNBasketballScoreDetector::Disqualify() {
 
 void VRNBasketRim::Start() {
     savedPos = transform()->position();
+    // The ring's own colliders are children: their contacts reach the rim.
+    for (Engine::Collider* collider : gameObject()->GetComponentsInChildren<Engine::Collider>(true)) {
+        if (collider->gameObject() == gameObject() || collider->isTrigger) {
+            continue;
+        }
+        auto* relay = collider->gameObject()->GetComponent<OrvCore::OrvColliderChild>();
+        if (!relay) {
+            relay = collider->gameObject()->AddComponent<OrvCore::OrvColliderChild>();
+        }
+        relay->colliderParent = Engine::Ref<Engine::GameObject>(gameObject());
+    }
 }
 
 float VRNBasketRim::ClampYaw(float yaw, float maxAngle) {

@@ -1,22 +1,28 @@
 // The least form of the basketball match that the character models talk to: its five scene
 // singletons, each keeping what it was asked, for a match to be built on and for tests to read.
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/ui/ScenarioController.h"
 #include "content/fx/CameraComponents.h"
 #include "content/fx/VisualComponents.h"
 #include "core/Singleton.h"
 #include "characters/visuals/components/BasketballBall.h"
 #include "characters/visuals/components/CinemaTLController.h"
 #include "characters/visuals/components/CourtZones.h"
+#include "characters/visuals/packages/SkinModelLoading.h"
 #include "engine/components/Animator.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Cloth.h"
+#include "engine/components/Physics.h"
+#include "engine/components/Render.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
@@ -26,12 +32,16 @@
 #include "engine/util/Math.h"
 #include "engine/util/Random.h"
 
+class BattleBackgroundData;
+class CharacterCategoryData;
 class CharacterModelScript;
 class PlayerState;
 
 enum class ShotType { None = 0, ThreePointer = 1, Layup = 2 };
 enum class PassType { SkipPass = 0, BouncePass = 1, Overhead = 2, Chest = 3, None = 4 };
 enum class CatchTargetEnum;
+// The five positions, by the teammate index of their slot.
+enum class BasketPositionEnum { PG = 0, SG = 1, C = 2, PF = 3, SF = 4 };
 
 // What the models read of a running match: its game period (from 1; above 4 is overtime) and
 // each player's formation slot, 1-based among its formation's layout slots (absent: not in the
@@ -44,6 +54,8 @@ public:
     std::map<int, PlayerState*> focusedTeammates;
     // The match's own answer for a side with no entry above (filled by the match).
     std::function<PlayerState*(int teamIndex)> focusedTeammateOf;
+    // The match's state by name, for the load reports.
+    std::function<std::string()> gameStateName;
     PlayerState* GetFocusedTeammate(int teamIndex) const;
     // The slot number of the player, -1 when it stands in none of its layout's slots.
     int SlotNumberOf(const PlayerState* player) const;
@@ -198,13 +210,23 @@ public:
     std::map<int, std::vector<Engine::Ref<CharacterModelScript>>> sideModels;
     CharacterModelScript* GetCharacterModel(const PlayerState* player) const;
     std::vector<CharacterModelScript*> OffenseModels(int offense) const;
-    static constexpr const char* kPlaceholderCharacter = "PlaceholderPackages/PH_Character";
-    // Loads both sides' models from local resources (the skin's model, else the placeholder)
-    // under the court's spawn point, reports the court ready and runs the completion.
+    static constexpr const char* kPlaceholderCharacter = SkinModelLoading::kPlaceholderCharacter;
+    void Start() override;
+    // One load routine per player with a character (its skin's bundles first, with downloaded
+    // packages), each side's from slot 0; once the last has ended and the arena is in, logs
+    // `basketball models user=<n> opponent=<n> bundle=<n> local=<n> none=<n>` and the court ready
+    // line, then runs the completion once.
     void LoadPlayerModels(const std::function<void()>& onComplete);
-    // The player's model instance under the spawn point, on the court's layer; none without a
-    // template.
-    Engine::GameObject* LoadPrefab(const PlayerState& player) const;
+    std::vector<Engine::RoutineHandle> loadingCos;
+    // How many models came from a bundle, from local resources, or not at all (by Source).
+    std::array<int, 3> modelSources{};
+    // The player's model instance under the spawn point, on the court's layer: the template of
+    // that name from the skin's bundle with downloaded packages, else the local one or the
+    // placeholder; none without a template.
+    Engine::GameObject* LoadPrefab(const PlayerState& player, OrvCore::ODBPackageType type, const std::string& templateName,
+                                   SkinModelLoading::Source* source = nullptr) const;
+    // The model in the slot of that position (the slot's teammate index is the position's value).
+    CharacterModelScript* GetOffensePositionedModel(int side, BasketPositionEnum position) const;
     CharacterModelScript* AddCharacterComponentsRuntime(PlayerState* player, Engine::GameObject* object, int teammateIndex);
     // The model in a side's slot (0..4); none for an empty or missing slot.
     CharacterModelScript* GetCharacterModel(int side, int teammateIndex) const;
@@ -213,14 +235,21 @@ public:
     Engine::RandomStream teammateDraws{0};
     // Every model shown again; one that was hidden takes its idle (offense for the user's side).
     void UnhideAllPlayers();
+    // Every model's object on, or off.
+    void ShowAllModels(bool show);
     // Every model's period sweat look.
     void InitSweatValue();
     // Every model's cloth off, and on again half a second later (a timeline's first frames jerk it).
     Engine::Routine DelayEnableCloth();
     // In a one-on-one only what the camera sees stays: each offense model out of view goes, and its
     // defender with it.
-    void HideInvisiblePlayersDuring1v1(int offense);
+    // Answers how many models it hid.
+    int HideInvisiblePlayersDuring1v1(int offense);
     static void SetLayerRecursively(Engine::GameObject* object, int layer);
+
+private:
+    Engine::Routine LoadPlayerModel(PlayerState* player, int teammateIndex);
+    Engine::Routine FinishLoading(std::function<void()> onComplete);
 };
 
 // The score detector inside a hoop's ring: it watches the ball leave its volume and judges the
@@ -263,6 +292,8 @@ public:
 
 private:
     bool IsInside(const VRNBasketball* ball) const;
+    // A judged rigged ball goes on under physics.
+    static void HandRiggedBallToPhysics(const VRNBasketball* ball);
 };
 
 // The rim: held where it stood, free only to turn a little about its own up axis.
@@ -284,6 +315,8 @@ public:
     float netColliderRadius = 0.03f;
     float netColliderOffset = 0.06f;
     Engine::Ref<Engine::Cloth> cloth;
+    // The hoop's score detector.
+    Engine::Ref<VRNBasketballScoreDetector> detector;
     std::vector<int> netColliderVertexIndices;
     std::vector<Engine::Ref<Engine::GameObject>> netColliders;
     // Without a cloth the net is logged and left bare.
@@ -300,6 +333,14 @@ public:
 class BattleWorldController : public OrvCore::Singleton<BattleWorldController> {
 public:
     Engine::Ref<Engine::Camera> BattleCamera;
+    // The battle camera's brain (found at start) and the length of a timeline's camera shake.
+    Engine::Ref<Engine::CameraDirector> Brain;
+    float CameraShakeDuration = 0.5f;
+    // The cameras' start: the one-on-one rig's script and base distance, the freezer and brain of
+    // the battle camera, the narrower screen's framing, the focus camera off, the battle camera on.
+    void Start() override;
+    bool IsBlending() const { return Brain && Brain->IsBlending(); }
+    Engine::Ref<Virtual1on1CamScript> virtual1on1CamScript;
     // The rim light of uniform meshes and of every other mesh.
     RimLightSetting UniformRimLight;
     RimLightSetting BodyRimLight;
@@ -314,7 +355,6 @@ public:
     Engine::RandomStream shotRolls{0};
     // A bank shot: the roll (0..99) falls under the chance and the shot is not from the side.
     static bool IsBankShot(int roll, int chance, bool sideShot) { return roll < chance && !sideShot; }
-    std::vector<bool> ballSpinFreezes;
     // Each side's own hoop, by side index.
     std::map<int, Engine::Ref<Engine::GameObject>> hoops;
 
@@ -323,19 +363,56 @@ public:
     std::vector<Engine::Ref<Engine::VirtualCamera>> SetupGameCameras;
     Engine::Ref<Engine::VirtualCamera> VirtualGameCamera;
     int setupGameCam = -2;
-    static constexpr const char* kArenaPath = "Arenas/Arena_Quill";
-    // Loads the arena (the template at kArenaPath), keeps it in BattleBGObject and prepares it
-    // (Init) before returning.
-    void LoadBattleBG(const std::string& homeTeamId, bool useHomeTeamBackground);
-    std::string backgroundTeam;
+    // Where an arena template stands among the local resources: "Arenas/<background name>".
+    static constexpr const char* kArenaFolder = "Arenas/";
+    // The arena step of the match's start: a frame later the arena comes in (LoadPrefab) and is
+    // prepared (Init). The quest's background row names the arena, unless the home team's is to be
+    // used and names one.
+    void LoadBattleBG(const BattleBackgroundData* questBackground, const CharacterCategoryData* homeTeam,
+                      bool useHomeTeamBackground, std::function<void()> onPrepared = {});
+    // LoadPrefab (unless an arena is in already) and Init, at once.
+    void PrepareArena(const BattleBackgroundData* questBackground, const CharacterCategoryData* homeTeam,
+                      bool useHomeTeamBackground);
+    // The court's own net rig, for a scene that gives none.
+    static constexpr const char* kNetRigPath = "Court/NetRigPrefab";
+    // Set once Init has run on whatever LoadBattleBG found; arenaPending from the request to then.
+    bool courtPrepared = false;
+    bool arenaPending = false;
+    // The arena instance under BackgroundSpawnPoint (on the court's layer): the background
+    // package's template when models come from bundles and the package holds it, else the local
+    // template; none (logged) when neither exists.
+    Engine::GameObject* LoadPrefab(const BattleBackgroundData* questBackground, const CharacterCategoryData* homeTeam,
+                                   bool useHomeTeamBackground);
+    // The arena's parent; the court itself when the scene gives none.
+    Engine::Ref<Engine::Transform> BackgroundSpawnPoint;
     Engine::Ref<Engine::GameObject> BattleBGObject;
+    Engine::GameObject* GetBattleBGObject() const { return BattleBGObject.Get(); }
     // Prepares the arena: each side's hoop (the "M_Hoop" under a "Dummy_Pole", the left pole the
-    // user's), its score detector and the shot targets "ShootTarget_L"/"_R". What is missing is
-    // logged and left empty.
+    // user's) with a net rig, its score detector and ball volume, the shot targets
+    // "ShootTarget_L"/"_R", the floor, board and rim materials and the board sounds. What is
+    // missing is logged and left empty; without an arena only the cloth and the one-on-one camera
+    // are seen to.
     void Init();
+    // The net rig made under each hoop centre.
+    Engine::Ref<Engine::GameObject> NetRigPrefab;
+    std::shared_ptr<Engine::PhysicMaterial> FloorPMat, BoardPMat, HoopPMat;
+    std::map<int, Engine::Ref<BallTriggerVolumeDetector>> ballTriggerVolumeDetectors;
+    BallTriggerVolumeDetector* GetOpponentBallTriggerVolumeDetector(int offense) const;
+    Engine::Cloth* GetOpponentNetCloth(int offense) const;
+    // Each net's cloth reacts to the ball shown.
+    void UpdateClothColliders();
+    // The holder's side on offence (the holder with the ball, dribbling, which the shooter then
+    // holds), the other side on defence with only the holder's defender marked as having the ball.
+    void ResetIdleParams(const PlayerState* ballHolder);
+    // Developer toggle: the wooden floor between the plain mobile diffuse shader and its own.
+    void DebugSwapFloorShader();
+    std::shared_ptr<Engine::Shader> debugOriginalShader;
+    bool debugShaderKnown = false;
+    int debugShaderIdx = 0;
+    static constexpr const char* kPlainFloorShader = "Mobile/Diffuse";
     std::map<int, Engine::Ref<Engine::GameObject>> scoreDetectors;
     std::map<int, Engine::Ref<VRNBasketNet>> basketNets;
-    // Where the court characters stand: the arena's "CharacterSpawnPoint", else the court itself.
+    // Where the court characters stand (a scene object); the court itself when the scene gives none.
     Engine::Ref<Engine::Transform> CharacterSpawnPoint;
     // Turned half round while the opponent's plays (mirrored packages) show; made by Init.
     Engine::Ref<Engine::Transform> GoalParent;
@@ -372,7 +449,7 @@ public:
     bool isLeftCatch(const CharacterModelScript* thrower, const CharacterModelScript* catcher) const;
     // Where the rebounder's defender waits (in the attacked hoop's space) and the rebounder from
     // there; on the left side both are mirrored across the hoop's up axis.
-    Engine::Vector3 ReboundDefR{0.5f, -1.2f, 0}, ReboundOffR{0.3f, -0.6f, 0};
+    Engine::Vector3 ReboundDefR{1, -1, 0}, ReboundOffR{0, -0.5f, 0};
     // The rebounder (GetReboundPlayer's without one) and its defender take their waiting spots
     // facing the attacked hoop and start their rebound idle.
     void PlayReboundIdles(const PlayerState* rebounder, bool isRight);
@@ -383,7 +460,7 @@ public:
 
     // Slow motion sets the time scale to slowmoTimeScale; switched off it puts back the scale
     // it found, and only when it was the one that set it (a paused match stays paused).
-    float slowmoTimeScale = 0.35f;
+    float slowmoTimeScale = 0.2f;
     void Slowmo(bool on);
     bool SlowmoOn() const { return slowmoOn_; }
     // Camera `index` on and the game camera, every other off; 2 is the game camera with every set-up
@@ -443,12 +520,19 @@ public:
             freezer->freeze = freeze;
         }
     }
-    void FreezeBallRBSpin(bool freeze) { ballSpinFreezes.push_back(freeze); }
+    // The physics ball's spin held (the spin-freeze clip event) or let go (the placement).
+    void FreezeBallRBSpin(bool freeze);
     Engine::GameObject* GetShootTarget(int offense, ShotType shotType);
     // The hoop that side `offense` attacks: the other side's.
     Engine::GameObject* GetOpponentHoop(int offense) const;
 
 private:
+    void PrepareHoops(Engine::Transform* arena);
+    // The shot targets and the floor, rim and board materials; the colliders given one.
+    int AssignArenaMaterials(Engine::Transform* arena);
+    void PrepareGoalObjects();
+    // Logs `basketball cameras game=<name> views=<n> setup=<n> oneonone=<0|1> pass=<n> focus=<0|1> narrower=<0|1>`.
+    void LogCameras() const;
     bool slowmoOn_ = false;
     float scaleBeforeSlowmo_ = 1.0f;
     Engine::Routine AbilityPass(Engine::Ref<CharacterModelScript> thrower, Engine::Ref<CharacterModelScript> catcher,

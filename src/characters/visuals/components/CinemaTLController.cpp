@@ -8,12 +8,19 @@
 #include <any>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/VFXManagerVRN.h"
+#include "battle/model/PlayerState.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "content/bundles/BundleTypes.h"
 #include "content/bundles/OrvAssetBundleManager.h"
@@ -146,6 +153,7 @@ void CinemaTLController::LoadPrefab(const std::string& name) {
         return;
     }
     Engine::GameObject* prefab = nullptr;
+    const char* source = "bundle";
     if (UsingBundles()) {
         const ResultPackageBundle* package = FindCached(name);
         prefab = package ? OrvCore::FindTemplateByFileName(package->resultPackageBundle, name + ".prefab") : nullptr;
@@ -153,11 +161,13 @@ void CinemaTLController::LoadPrefab(const std::string& name) {
     // Packages built into the client stand in for a bundle that did not come.
     if (!prefab) {
         prefab = Engine::Resources::Load(PackagePath(name));
+        source = "template";
     }
     if (!prefab) {
         prefab = Engine::Resources::Load(kPlaceholderPackage);
         Engine::Debug::LogError("VRN : Timeline package not found for : " + name + "\nLoading PH_TLPackage Instead");
         placeholderNames.push_back(name);
+        source = "placeholder";
     }
     if (!prefab) {
         return;
@@ -166,6 +176,7 @@ void CinemaTLController::LoadPrefab(const std::string& name) {
     for (auto& [other, loaded] : ResultPkgDict) {
         if (loaded.package && loaded.package->name == prefab->name + "(Clone)") {
             ResultPkgDict[name] = loaded;
+            Engine::Journey::Log("basketball package " + name + " " + source);
             return;
         }
     }
@@ -192,6 +203,38 @@ void CinemaTLController::LoadPrefab(const std::string& name) {
         });
     }
     ResultPkgDict[name] = std::move(package);
+    Engine::Journey::Log("basketball package " + name + " " + source);
+}
+
+std::string CinemaTLController::ResultPackageName(const PlayerState* player, const std::string& animTrigger,
+                                                  bool useAnimVariation) const {
+    const AnimationVariationData* variation =
+        AnimationVariationDataManager::HasInstance() ? AnimationVariationDataManager::Instance().GetData(animTrigger, true)
+                                                     : nullptr;
+    if (!variation) {
+        return animTrigger;
+    }
+    std::string zone, subZone, overrideId;
+    if (useAnimVariation && player) {
+        const CharacterItem* character = player->Character().get();
+        const std::optional<std::pair<std::string, std::string>> slot = slotZonesOf ? slotZonesOf(player) : std::nullopt;
+        if (!slot) {
+            Engine::Debug::LogError("DATA ERROR: formation slot for player " +
+                                    (character && character->Form ? character->Form->ID() : std::string()) +
+                                    " is not set, so the animation variation may not be correct.");
+        } else {
+            zone = slot->first;
+            subZone = slot->second;
+        }
+        overrideId = character ? character->SSGroupID : std::string();
+    }
+    return variation->GetAssetName(zone, subZone, overrideId);
+}
+
+Engine::TimelineDirector* CinemaTLController::GetResultPkg(const PlayerState* player, const std::string& animTrigger,
+                                                           bool success, bool useAnimVariation, bool couldTie, int camVar) {
+    const std::string name = ResultPackageName(player, animTrigger, useAnimVariation);
+    return name.empty() ? nullptr : GetResultPkg(name, success, couldTie, false, camVar);
 }
 
 // The pick: the outcome tag ("_Tie" for a success that could tie, "_Suc", "_Fail"; none at the
@@ -287,7 +330,8 @@ void CinemaTLController::PlayResultTL(const std::string& animTrigger, bool succe
         },
         "FreezeGameCam");
     Engine::Debug::LogWarning("VRN : Attempt to play Timeline " + animTrigger);
-    Engine::TimelineDirector* player = GetResultPkg(animTrigger, success, couldTie, false, camVar);
+    // The cast's player picks the trigger's variation by its slot's zones.
+    Engine::TimelineDirector* player = GetResultPkg(resultPlayer, animTrigger, success, useAnimVariation, couldTie, camVar);
     Engine::Journey::Log("basketball play " + animTrigger + " " + NameOf(player) + " success=" + (success ? "1" : "0") +
                          " side=" + (CurrentTeam == 0 ? "user" : "opponent"));
     if (!player) {
@@ -390,11 +434,35 @@ void CinemaTLController::PlayPostAbilityTL(bool isEndOfGame, bool playerCouldWin
 
 void CinemaTLController::NoPlayNavigationTL(int team, const std::function<void()>& onComplete) {
     CurrentTeam = team;
+    BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    BattleCharacterController* characters =
+        BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->EnableBall(true);
+    }
     InterruptTimeline();
+    if (world) {
+        world->FreezeGameCam(false);
+    }
+    if (characters) {
+        characters->ShowAllModels(true);
+    }
     if (placementHook) {
         placementHook(team, onComplete);
     } else if (onComplete) {
         onComplete();
+    }
+    // The live court again, around the ball carrier (the placement moves everyone a frame later).
+    if (world) {
+        world->Enable1on1Camera(false);
+        world->FlipGameCam(team);
+        const PlayerState* holder =
+            BattleCourtMatch::HasInstance() ? BattleCourtMatch::Instance()->GetFocusedTeammate(team) : nullptr;
+        world->ResetIdleParams(holder);
+        world->EnableSetupGameCam(0);
+    }
+    if (characters) {
+        characters->StartRoutine(characters->DelayEnableCloth());
     }
 }
 
@@ -482,6 +550,9 @@ void CinemaTLController::OnPlayerStopped(Engine::TimelineDirector* player) {
     if (BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->Slowmo(false);
     }
+    if (BallShooterController::HasInstance()) {
+        BallShooterController::Instance()->AdjustBallRigSize(1, 0);
+    }
     // The play's effects end with it.
     if (VFXManagerVRN::HasInstance()) {
         VFXManagerVRN::Instance()->EndAbilityEffects();
@@ -539,7 +610,61 @@ void CinemaTLController::OnTimelineMarkerReceived(const TimelineMarker& marker) 
     if (marker.kind == TimelineMarkerKinds::Slowmo && BattleWorldController::HasInstance()) {
         BattleWorldController::Instance()->Slowmo(marker.status == int(TLMarkerStatus::On));
     }
+    if (marker.kind == TimelineMarkerKinds::SFX) {
+        PlayMarkerSound(marker);
+    }
+    if (marker.kind == TimelineMarkerKinds::CameraShake) {
+        PlayCameraShake();
+    }
+    if (marker.kind == TimelineMarkerKinds::Score && BattleWorldController::HasInstance()) {
+        BattleWorldController::Instance()->ResetLookatTargetsForAll();
+    }
     onTLMarkerReceived.Invoke(marker);
+}
+
+void CinemaTLController::PlayMarkerSound(const TimelineMarker& marker) {
+    const auto found = marker.extra.find(kSoundIndexKey);
+    int index = -1;
+    if (found != marker.extra.end()) {
+        try {
+            index = std::stoi(found->second);
+        } catch (const std::exception&) {
+            index = -1;
+        }
+    }
+    // A number past the generic list sounds nothing.
+    if (!OrvCore::OrvSoundPlayer::HasGenericSound(index)) {
+        Engine::Debug::Log("VRN : no generic sound " + std::to_string(index));
+        return;
+    }
+    OrvCore::OrvSoundPlayer::PlayIndexedGenericSound(index, 0);
+    Engine::Journey::Log("basketball sound generic " + std::to_string(index));
+}
+
+void CinemaTLController::PlayCameraShake() {
+    const BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    Engine::VirtualCamera* live = world && world->Brain ? world->Brain->ActiveVirtualCamera() : nullptr;
+    // Only a shot with a noise profile shakes.
+    if (!live || live->noiseFrequency <= 0) {
+        return;
+    }
+    Engine::Journey::Log("basketball shake " + live->gameObject()->name + " gain=" + std::to_string(int(kShakeGain)));
+    StartRoutine(ShakeCamera(Engine::Ref<Engine::VirtualCamera>(live), world->CameraShakeDuration));
+}
+
+Engine::Routine CinemaTLController::ShakeCamera(Engine::Ref<Engine::VirtualCamera> camera, float duration) {
+    camera->noiseAmplitude = kShakeGain;
+    co_await Engine::WaitForSeconds{0.1f};
+    float passed = 0;
+    while (camera) {
+        const float fraction = duration > 0 ? std::clamp(passed / duration, 0.0f, 1.0f) : 1.0f;
+        camera->noiseAmplitude = kShakeGain * (1 - fraction);
+        if (passed >= duration) {
+            break;
+        }
+        co_await Engine::NextFrame{};
+        passed += Engine::Time::deltaTime();
+    }
 }
 
 void CinemaTLController::UseColliderForScoreMarker() {
@@ -552,6 +677,12 @@ void CinemaTLController::UseColliderForScoreMarker() {
             StopHoopWatch();
             hoopWatchOffense_ = CurrentTeam;
             hoopToken_ = detector->scoreEvent.Subscribe([this](bool) { OnCollisionForScoreMarker(); });
+        }
+        // The ball reaching the hoop's volume is the same moment, whichever comes first.
+        if (BallTriggerVolumeDetector* volume =
+                BattleWorldController::Instance()->GetOpponentBallTriggerVolumeDetector(CurrentTeam)) {
+            hoopWatchOffense_ = CurrentTeam;
+            volume->triggerEnterCallback = [this](Engine::Collider*) { OnCollisionForScoreMarker(); };
         }
     }
     SetTLStoppedEvent(
@@ -568,6 +699,10 @@ void CinemaTLController::StopHoopWatch() {
         if (VRNBasketballScoreDetector* detector =
                 BattleWorldController::Instance()->GetOpponentScoreDetector(hoopWatchOffense_)) {
             detector->scoreEvent.Unsubscribe(hoopToken_);
+        }
+        if (BallTriggerVolumeDetector* volume =
+                BattleWorldController::Instance()->GetOpponentBallTriggerVolumeDetector(hoopWatchOffense_)) {
+            volume->triggerEnterCallback = nullptr;
         }
     }
     hoopWatchOffense_ = -1;

@@ -4,6 +4,7 @@
 // the match registered for it, once.
 #pragma once
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,6 +136,17 @@ public:
     // shared placeholder instance).
     void LoadPrefab(const std::string& name);
     // The variant of a named package for an outcome: see the pick table in the source.
+    // The package a player's trigger plays: with a variation row, one of its assets for the zone
+    // and sub-zone of the player's slot and its superstar group (with useAnimVariation; none of the
+    // three otherwise); without one, the trigger itself. "" when the row has no match.
+    std::string ResultPackageName(const PlayerState* player, const std::string& animTrigger, bool useAnimVariation) const;
+    Engine::TimelineDirector* GetResultPkg(const PlayerState* player, const std::string& animTrigger, bool success,
+                                           bool useAnimVariation, bool couldTie, int camVar);
+    // Whether a result play's trigger picks its variation by the player's slot.
+    bool useAnimVariation = true;
+    // The names of the zone and sub-zone of a player's formation slot; none without a slot (the
+    // match fills it).
+    std::function<std::optional<std::pair<std::string, std::string>>(const PlayerState*)> slotZonesOf;
     Engine::TimelineDirector* GetResultPkg(const std::string& name, bool success, bool couldTie, bool endOfGame,
                                            int camVar);
     bool HasShotResolutionAnimTrigger(int outcome) const;
@@ -290,6 +302,14 @@ public:
     // The hoop's report (the ball in its trigger volume, or the detector's make or miss): the one
     // score moment of the shot.
     void OnCollisionForScoreMarker();
+    // A sound marker's generic sound number; a shake's gain at its start.
+    static constexpr const char* kSoundIndexKey = "TLSoundIdx";
+    static constexpr float kShakeGain = 5;
+    void PlayMarkerSound(const TimelineMarker& marker);
+    // The live game shot (when it has noise) shakes at full gain for 0.1 s, then calms linearly
+    // over the court's shake duration.
+    void PlayCameraShake();
+    Engine::Routine ShakeCamera(Engine::Ref<Engine::VirtualCamera> camera, float duration);
 
     // In a developer run only, Backspace stops the active timeline.
     void Update() override;

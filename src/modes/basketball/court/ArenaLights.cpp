@@ -15,7 +15,9 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/Input.h"
+#include "engine/util/Journey.h"
 #include "session/SessionManager.h"
+#include <string>
 
 // ---- configurations ------------------------------------------------------------------------------
 
@@ -36,6 +38,7 @@ void VRNLightConfigSwitcher::ApplyConfig() {
         }
     }
     prevConfig = CurrentConfig;
+    Engine::Journey::Log("basketball lights config " + std::to_string(CurrentConfig) + " " + ActiveConfig->ConfigName);
 }
 
 void VRNLightConfigSwitcher::Update() {

@@ -13,12 +13,38 @@
 #include "engine/components/Cloth.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "engine/components/Timeline.h"
+#include "battle/ui/ScenarioController.h"
+#include "content/fx/CameraComponents.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "engine/components/Camera.h"
+#include "engine/components/VirtualCamera.h"
+#include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/Physics.h"
+#include "engine/components/PhysicsBody.h"
+#include "engine/components/Render.h"
+#include <memory>
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "modes/basketball/data/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "modes/basketball/court/ArenaLights.h"
+#include "modes/basketball/court/CrowdController.h"
+#include "engine/components/Light.h"
+#include "battle/BattleSceneRegistry.h"
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/IBattleGame.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/BasketballSubZone.h"
+#include "modes/basketball/SportsPlayerState.h"
+#include "teams/FormationDataManager.h"
+#include "teams/formations/FormationLayoutDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "session/PlayerInfoScript.h"
 
 namespace {
 
@@ -63,13 +89,31 @@ Marker At(float time, const char* kind) {
 std::vector<VariantPlan> ShotVariants(const std::string& name, bool throwsBall) {
     std::vector<VariantPlan> out;
     for (const char* tag : {"_Suc_Off_v0", "_Fail_Off_v0", "_Suc_Def_v0", "_Fail_Def_v0"}) {
-        VariantPlan plan{name + tag, 2.0f, {At(1.2f, TimelineMarkerKinds::Score), At(1.6f, TimelineMarkerKinds::Fadeout)}, {}};
+        Marker sound = At(0.9f, TimelineMarkerKinds::SFX);
+        sound.extra[CinemaTLController::kSoundIndexKey] = "0";
+        VariantPlan plan{name + tag,
+                         2.0f,
+                         {sound, At(1.2f, TimelineMarkerKinds::Score), At(1.3f, TimelineMarkerKinds::CameraShake),
+                          At(1.6f, TimelineMarkerKinds::Fadeout)},
+                         {}};
         if (throwsBall) {
             plan.signals.push_back({1.0f, "Shoot"});
         }
         out.push_back(std::move(plan));
     }
     return out;
+}
+
+// A ball volume on a hoop part: what touches it sounds the part (by the object's name).
+void AddBallVolume(Engine::GameObject* part) {
+    part->AddComponent<BallTriggerVolumeDetector>();
+}
+
+Engine::BoxCollider* AddBox(Engine::GameObject* object, Engine::Vector3 size, bool trigger = false) {
+    auto* box = object->AddComponent<Engine::BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return box;
 }
 
 Engine::GameObject* BuildArena() {
@@ -83,9 +127,35 @@ Engine::GameObject* BuildArena() {
     Engine::GameObject* hoop = Engine::GameObject::Create("M_Hoop", pole->transform());
     hoop->transform()->SetLocalPosition({-1.2f, 0, 3.05f});
     Engine::GameObject* model = Engine::GameObject::Create("HoopModel", hoop->transform());
-    Engine::GameObject* centre = Engine::GameObject::Create("HoopCenter", model->transform());
-    // The net rig: the net's cloth (two rings of six vertices) and the score detector in the ring.
-    Engine::GameObject* rig = Engine::GameObject::Create("NetRig", centre->transform());
+    Engine::GameObject::Create("HoopCenter", model->transform());
+    // The rim sounds through its own volume; its ring collider is a child.
+    Engine::GameObject* rim = Engine::GameObject::Create("M_Rim", model->transform());
+    rim->AddComponent<VRNBasketRim>();
+    AddBallVolume(rim);
+    AddBox(Engine::GameObject::Create("RimCollider", rim->transform()), {0.46f, 0.02f, 0.46f});
+    Engine::GameObject* frame = Engine::GameObject::Create("M_Backboard_Frame", pole->transform());
+    frame->transform()->SetLocalPosition({-0.05f, 0, 3.35f});
+    AddBox(frame, {0.05f, 1.8f, 1.05f});
+    AddBallVolume(frame);
+    Engine::GameObject::Create("M_Backboard_Frame_Mesh", frame->transform());
+    // The backboard aim points of bank shots, a little behind each ring.
+    for (auto [name, x] : {std::pair{"ShootTarget_L", -11.85f}, std::pair{"ShootTarget_R", 11.85f}}) {
+        Engine::GameObject::Create(name, root)->transform()->SetLocalPosition({x, 3.3f, 0});
+    }
+    Engine::GameObject* floor = Engine::GameObject::Create("Floor_Outer", root);
+    floor->transform()->SetLocalPosition({0, -0.05f, 0});
+    AddBox(floor, {40, 0.1f, 30});
+    // The wooden floor the developer shader toggle swaps.
+    Engine::GameObject* wooden = Engine::GameObject::Create("Brenwic_Floor_Wooden", root);
+    auto* renderer = wooden->AddComponent<Engine::MeshRenderer>();
+    renderer->sharedMaterials = {std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"))};
+    return arena;
+}
+
+// The rig each hoop centre gets: the net's cloth (two rings of six vertices), the score detector
+// in the ring and the ball volume under it.
+Engine::GameObject* BuildNetRig() {
+    Engine::GameObject* rig = Engine::GameObject::Create("NetRigPrefab");
     rig->AddComponent<VRNBasketNet>();
     auto* cloth = Engine::GameObject::Create("M_Net", rig->transform())->AddComponent<Engine::Cloth>();
     for (auto [radius, y] : {std::pair{0.23f, 0.0f}, std::pair{0.15f, -0.4f}}) {
@@ -95,17 +165,64 @@ Engine::GameObject* BuildArena() {
             cloth->normals.push_back({std::cos(a), 0, std::sin(a)});
         }
     }
-    Engine::GameObject::Create("ScoreDetector", rig->transform());
-    Engine::GameObject::Create("M_Rim", model->transform())->AddComponent<VRNBasketRim>();
-    Engine::GameObject* frame = Engine::GameObject::Create("M_Backboard_Frame", pole->transform());
-    Engine::GameObject::Create("M_Backboard_Frame_Mesh", frame->transform());
-    // The backboard aim points of bank shots, a little behind each ring.
-    for (auto [name, x] : {std::pair{"ShootTarget_L", -11.85f}, std::pair{"ShootTarget_R", 11.85f}}) {
-        Engine::GameObject::Create(name, root)->transform()->SetLocalPosition({x, 3.3f, 0});
+    Engine::GameObject* detector = Engine::GameObject::Create("ScoreDetector", rig->transform());
+    detector->AddComponent<VRNBasketballScoreDetector>();
+    auto* sphere = detector->AddComponent<Engine::SphereCollider>();
+    sphere->radius = 0.23f;
+    sphere->isTrigger = true;
+    Engine::GameObject* volume = Engine::GameObject::Create("BallTriggerVolumeDetector", rig->transform());
+    volume->transform()->SetLocalPosition({0, -0.3f, 0});
+    AddBox(volume, {0.3f, 0.2f, 0.3f}, true);
+    AddBallVolume(volume);
+    return rig;
+}
+
+// A shot of the court's rig; every one carries a noise profile, so a timeline's shake moves it.
+Engine::VirtualCamera* MakeShot(const std::string& name, Engine::Transform* parent) {
+    auto* shot = Engine::GameObject::Create(name, parent)->AddComponent<Engine::VirtualCamera>();
+    shot->noiseFrequency = 1;
+    return shot;
+}
+
+Engine::TargetGroup* MakeGroup(const std::string& name, Engine::Transform* parent) {
+    return Engine::GameObject::Create(name, parent)->AddComponent<Engine::TargetGroup>();
+}
+
+// The match's camera rig: the battle camera and its brain, the game camera mixing its two views,
+// the set-up cameras under their flip parent, the one-on-one rig, the two pass cameras and the
+// focus camera.
+void BuildCameras(BattleWorldController& world) {
+    Engine::Transform* root = world.transform();
+    Engine::GameObject* battle = Engine::GameObject::Create("BattleCamera", root);
+    world.BattleCamera = Engine::Ref<Engine::Camera>(battle->AddComponent<Engine::Camera>());
+    battle->AddComponent<Engine::CameraDirector>();
+    battle->AddComponent<CameraFreezer>();
+    Engine::VirtualCamera* game = MakeShot("GameCam", root);
+    MakeShot("GameCam_L", game->transform());
+    MakeShot("GameCam_R", game->transform());
+    world.VirtualGameCamera = Engine::Ref<Engine::VirtualCamera>(game);
+    Engine::Transform* flip = Engine::GameObject::Create("SetupGameCams", root)->transform();
+    world.SetupGameCameras.clear();
+    for (int i = 0; i < 3; ++i) {
+        world.SetupGameCameras.emplace_back(MakeShot("SetupGameCam_" + std::to_string(i), flip));
     }
-    Engine::GameObject::Create("Floor_Outer", root);
-    Engine::GameObject::Create("CharacterSpawnPoint", root);
-    return arena;
+    Engine::GameObject* rig = Engine::GameObject::Create("Virtual1on1CameraParent", root);
+    rig->AddComponent<Virtual1on1CamScript>();
+    world.Virtual1on1CameraParent = Engine::Ref<Engine::Transform>(rig->transform());
+    Engine::VirtualCamera* oneOnOne = MakeShot("Virtual1on1Camera", rig->transform());
+    oneOnOne->transform()->SetLocalPosition({-6, 1.6f, 0});
+    world.Virtual1on1Camera = Engine::Ref<Engine::VirtualCamera>(oneOnOne);
+    world.Virtual1on1TargetGroup = Engine::Ref<Engine::TargetGroup>(MakeGroup("Virtual1on1TargetGroup", rig->transform()));
+    world.VirtualCamThrower = Engine::Ref<Engine::VirtualCamera>(MakeShot("VirtualCamThrower", root));
+    world.VirtualCamThrowerTG = Engine::Ref<Engine::TargetGroup>(MakeGroup("VirtualCamThrowerTG", root));
+    world.VirtualCamCatcher = Engine::Ref<Engine::VirtualCamera>(MakeShot("VirtualCamCatcher", root));
+    world.VirtualCamCatcherTG = Engine::Ref<Engine::TargetGroup>(MakeGroup("VirtualCamCatcherTG", root));
+    for (auto* passCamera : {world.VirtualCamThrower.Get(), world.VirtualCamCatcher.Get()}) {
+        passCamera->gameObject()->SetActive(false);
+    }
+    Engine::GameObject* focus = Engine::GameObject::Create("FocusCamera", root);
+    world.FocusCamera = Engine::Ref<Engine::Camera>(focus->AddComponent<Engine::Camera>());
+    focus->AddComponent<Engine::CameraDirector>();
 }
 
 } // namespace
@@ -124,7 +241,8 @@ void Register(const std::string& path, std::function<Engine::GameObject*()> buil
 } // namespace
 
 void RegisterTemplates() {
-    Register("Arenas/Arena_Quill", BuildArena);
+    Register(std::string(BattleWorldController::kArenaFolder) + "Arena_Quill", BuildArena);
+    Register(BattleWorldController::kNetRigPath, BuildNetRig);
     Register("PlaceholderPackages/PH_Character",
                                         [] { return Engine::GameObject::Create("PH_Character"); });
     Register(CinemaTLController::kPlaceholderPackage, [] {
@@ -152,26 +270,164 @@ void RegisterTemplates() {
     }
 }
 
+void BuildCourt(Engine::GameObject* court) {
+    auto* world = court->GetComponent<BattleWorldController>();
+    if (!world) {
+        return;
+    }
+    // The arena's parent and the characters' own, at the court's centre.
+    world->BackgroundSpawnPoint =
+        Engine::Ref<Engine::Transform>(Engine::GameObject::Create("BackgroundSpawnPoint", court->transform())->transform());
+    world->CharacterSpawnPoint =
+        Engine::Ref<Engine::Transform>(Engine::GameObject::Create("CharacterSpawnPoint", court->transform())->transform());
+    world->NetRigPrefab = Engine::Ref<Engine::GameObject>(Engine::Resources::Load(BattleWorldController::kNetRigPath));
+    if (auto* director = court->GetComponent<CinemaTLController>()) {
+        director->slotZonesOf = [](const PlayerState* player) -> std::optional<std::pair<std::string, std::string>> {
+            const auto* sports = dynamic_cast<const SportsPlayerState*>(player);
+            const FormationSlotData* slot = sports ? sports->formationSlot : nullptr;
+            if (!slot) {
+                return std::nullopt;
+            }
+            const BasketballSubZoneEnum subZone = slot->SubZone();
+            return std::pair{Engine::EnumToString(BasketballSubZoneEnumExtensions::GetParentZone(subZone)),
+                             Engine::EnumToString(subZone)};
+        };
+    }
+    const auto material = [](const char* name, float bounciness, float friction) {
+        auto made = std::make_shared<Engine::PhysicMaterial>();
+        made->name = name;
+        made->bounciness = bounciness;
+        made->dynamicFriction = made->staticFriction = friction;
+        return made;
+    };
+    world->FloorPMat = material("FloorPMat", 0.8f, 0.6f);
+    world->BoardPMat = material("BoardPMat", 0.6f, 0.3f);
+    world->HoopPMat = material("HoopPMat", 0.5f, 0.4f);
+
+    // The two balls: the one physics throws and the one the plays' animations carry.
+    Engine::GameObject* shooterObject = Engine::GameObject::Create("BallShooterController", court->transform());
+    auto* shooter = shooterObject->AddComponent<BallShooterController>();
+    Engine::GameObject* ball = Engine::GameObject::Create("Basketball", shooterObject->transform());
+    ball->AddComponent<Engine::SphereCollider>()->radius = 0.12f;
+    ball->AddComponent<Engine::PhysicsBody>();
+    shooter->physicsBall = Engine::Ref<VRNBasketballPhysics>(ball->AddComponent<VRNBasketballPhysics>());
+    Engine::GameObject* rigParent = Engine::GameObject::Create("BallRigParent", shooterObject->transform());
+    rigParent->AddComponent<Engine::Animator>();
+    Engine::GameObject* rig = Engine::GameObject::Create("BallRig", rigParent->transform());
+    rig->AddComponent<Engine::SphereCollider>()->radius = 0.12f;
+    shooter->riggedBall = Engine::Ref<VRNBasketballRigged>(rig->AddComponent<VRNBasketballRigged>());
+
+    BuildCameras(*world);
+
+    auto* board = Engine::GameObject::Create("BoardSFXManager", court->transform())->AddComponent<BoardSFXManager>();
+    board->BoardSounds = {Engine::AudioClip::Named("SFX_Backboard_Hit")};
+    board->RimSounds = {Engine::AudioClip::Named("SFX_Rim_Hit_1"), Engine::AudioClip::Named("SFX_Rim_Hit_2")};
+    board->NetSounds = {Engine::AudioClip::Named("SFX_Net_Swish")};
+    if (auto* crowd = court->GetComponent<CrowdController>()) {
+        crowd->crowdClapSound = Engine::AudioClip::Named("Crowd_Clap");
+        crowd->crowdCheerSound = Engine::AudioClip::Named("Crowd_Cheer");
+        crowd->crowdBooSound = Engine::AudioClip::Named("Crowd_Boo");
+    }
+    // The arena's one light configuration, and the picture's colour filter.
+    Engine::GameObject* lights = Engine::GameObject::Create("VRNLightConfigSwitcher", court->transform());
+    auto* switcher = lights->AddComponent<VRNLightConfigSwitcher>();
+    Engine::GameObject* base = Engine::GameObject::Create("ArenaLight_Base", lights->transform());
+    base->AddComponent<Engine::Light>();
+    switcher->LightConfigs.push_back({"Arena", Engine::Ref<Engine::GameObject>(base), {}, {}});
+    Engine::GameObject::Create("VRNColorShifter", court->transform())->AddComponent<VRNColorShifter>();
+    // The plays' sound markers name the generic sounds by number: the sound player's list, or the
+    // court's where the player has none.
+    using SoundPlayer = OrvCore::OrvSoundPlayer;
+    auto& generic = SoundPlayer::HasInstance() ? OrvCore::Singleton<SoundPlayer>::Instance()->GenericSoundList
+                                               : SoundPlayer::UnplacedGenericSounds();
+    if (generic.empty()) {
+        generic = {Engine::AudioClip::Named("SFX_Shot_Release"), Engine::AudioClip::Named("SFX_Crowd_Gasp")};
+    }
+}
+
+void LoadArena(const BattleGameVRN& match, BattleWorldController& world, bool useHomeBackground) {
+    const PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    const QuestData* quest = info ? info->StateData.CurrentActiveQuest() : nullptr;
+    const BattleGameVRN::TeamInfo* home = match.Team(*match.HomeTeam);
+    // The crowd takes its place once the arena is in.
+    world.LoadBattleBG(quest ? quest->BattleBG() : nullptr, home ? home->TeamData : nullptr, useHomeBackground, [] {
+        if (CrowdController::HasInstance()) {
+            CrowdController::Instance()->Initialize();
+        }
+    });
+}
+
+namespace {
+
+// A trigger's packages: the trigger itself without a variation row, else every variation's asset
+// for the zone, sub-zone and override.
+void CollectTriggerPackages(const SportsAbilityData& row, const std::string& zone, const std::string& subZone,
+                            const std::string& overrideId, std::vector<std::string>& names) {
+    for (const std::string& trigger : row.GetAnimTriggers()) {
+        const AnimationVariationData* variation = AnimationVariationDataManager::Instance().GetData(trigger, true);
+        if (!variation) {
+            names.push_back(trigger);
+            continue;
+        }
+        for (const auto* each : variation->GetVariations(zone, subZone, overrideId)) {
+            names.push_back(each->AssetName);
+        }
+    }
+}
+
+} // namespace
+
 std::vector<std::string> CollectPackageNames(const BattleGameVRN& match) {
-    (void)match;
     std::vector<std::string> names;
-    const auto* set = BattleGameVRN::GetParamSet();
-    if (set) {
+    std::vector<const SportsAbilityData*> basics;
+    if (const auto* set = BattleGameVRN::GetParamSet()) {
         std::vector<std::string> ids = set->BasicAbilityIDs;
         ids.insert(ids.end(), set->LastPlayBasicAbilityIDs.begin(), set->LastPlayBasicAbilityIDs.end());
         for (const std::string& id : ids) {
-            const SportsAbilityData* row = SportsAbilityDataManager::Instance().GetData(id, true);
-            if (!row) {
-                continue;
+            if (const SportsAbilityData* row = SportsAbilityDataManager::Instance().GetData(id, true)) {
+                basics.push_back(row);
             }
-            for (const std::string& trigger : row->GetAnimTriggers()) {
-                const AnimationVariationData* variation = AnimationVariationDataManager::Instance().GetData(trigger, true);
-                if (!variation) {
-                    names.push_back(trigger);
-                    continue;
+        }
+    }
+    // The basic abilities each placed player can take: those worth its slot's points, by the
+    // slot's zones and the player's character.
+    for (const auto& team : match.Teams) {
+        if (!team) {
+            continue;
+        }
+        const FormationLayoutData* layout = team->Formation ? team->Formation->GetLayout() : nullptr;
+        for (std::size_t i = 0; i < team->Players.size(); ++i) {
+            const FormationSlotData* slot = layout && int(i) < layout->SlotCount() ? layout->GetSlot(int(i)) : nullptr;
+            const int points = slot ? slot->GetPointsValue() : 2;
+            const BasketballSubZoneEnum subZone = slot ? slot->SubZone() : BasketballSubZoneEnum::None;
+            const std::string zone = slot ? Engine::EnumToString(BasketballSubZoneEnumExtensions::GetParentZone(subZone)) : "";
+            const std::string sub = slot ? Engine::EnumToString(subZone) : "";
+            const CharacterItem* character = team->Players[i]->Character().get();
+            const std::string form = character && character->Form ? character->Form->ID() : std::string();
+            for (const SportsAbilityData* row : basics) {
+                if (row->PointsValue == points) {
+                    CollectTriggerPackages(*row, zone, sub, form, names);
                 }
-                for (const auto* each : variation->GetVariations("", "", "")) {
-                    names.push_back(each->AssetName);
+            }
+        }
+    }
+    // Every ability the players hold.
+    if (const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr) {
+        if (const IBattleGame* game = registry->BattleGame()) {
+            for (int side = 0; side < 2; ++side) {
+                for (const PlayerState* player : game->GetTeamPlayers(side)) {
+                    if (!player) {
+                        continue;
+                    }
+                    for (const auto& ability : player->AbilitySet) {
+                        const std::string id = ability && ability->Item ? ability->Item->AbilityID : std::string();
+                        const SportsAbilityData* row = SportsAbilityDataManager::Instance().GetData(id, true);
+                        if (!row) {
+                            Engine::Debug::LogError("DATA ERROR: preload missing ability: " + id);
+                            continue;
+                        }
+                        CollectTriggerPackages(*row, "", "", "", names);
+                    }
                 }
             }
         }
@@ -180,6 +436,15 @@ std::vector<std::string> CollectPackageNames(const BattleGameVRN& match) {
         names.insert(names.end(), params->PutbackAnims.begin(), params->PutbackAnims.end());
     }
     return names;
+}
+
+const SportsAbilityData* FindDebugAbility(const std::string& animTrigger) {
+    for (const SportsAbilityData* row : SportsAbilityDataManager::Instance().GetDatabase()) {
+        if (row && row->AnimTrigger() == animTrigger) {
+            return row;
+        }
+    }
+    return nullptr;
 }
 
 void LoadResultPackages(const BattleGameVRN& match, CinemaTLController& director) {

@@ -6,7 +6,12 @@
 #include <vector>
 
 class BattleGameVRN;
+class BattleWorldController;
+class SportsAbilityData;
 class CinemaTLController;
+namespace Engine {
+class GameObject;
+}
 
 namespace BasketballCourtContent {
 
@@ -14,9 +19,21 @@ namespace BasketballCourtContent {
 // "PlaceholderPackages/PH_TLPackage" and the packages under "TLPackages/"; a second call does nothing.
 void RegisterTemplates();
 
+// The court's own parts beside the controllers on the court object: the net rig template and the
+// floor, board and rim materials of the court, the ball shooter with its two balls and the board
+// sound manager with its clips.
+void BuildCourt(Engine::GameObject* court);
+
+// The match's arena step: the quest's background, or the home team's where it names one and the
+// game takes the home team's (a season game).
+void LoadArena(const BattleGameVRN& match, BattleWorldController& world, bool useHomeBackground);
+
 // The package names a match can need, in cache order: the basic abilities' animation triggers (or
 // their variations' assets) and the put-backs; blank names are left to the director to skip.
 std::vector<std::string> CollectPackageNames(const BattleGameVRN& match);
+
+// The first ability row whose animation trigger is that one (a tester's lookup); none without.
+const SportsAbilityData* FindDebugAbility(const std::string& animTrigger);
 
 // Builds the director's package cache for the match: the names above, one end-of-game package
 // drawn for each level and one shot-resolution package for each outcome (from the presentation

@@ -7,10 +7,15 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "engine/objects/GameObject.h"
+#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/costume/CostumeController.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "engine/components/PhysicsQueries.h"
 #include "modes/basketball/BasketballSubZone.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/match/BattleGameVRN.h"
+#include "teams/FormationDataManager.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 
 namespace {
@@ -45,64 +50,79 @@ void FormationLayoutController::PlaceActorOnSlot(const FormationSlotData* slot, 
 
 void FormationLayoutController::PlacementPositionSetup(const SportsPlayerState* ballHolder,
                                                        const std::function<void()>& callback) {
-    BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+    // Actors a timeline took go back under their characters first.
+    if (ScenarioController::HasInstance()) {
+        ScenarioController::Instance()->ResetCharacterParent();
+    }
+    StartRoutine(Placement(ballHolder, callback), "PlacementPositionSetup");
+}
+
+Engine::Routine FormationLayoutController::Placement(const SportsPlayerState* ballHolder, std::function<void()> callback) {
     const int offense = ballHolder && ballHolder->Type() ? ballHolder->Type()->Index() : 0;
-    BattleGameVRN::TeamInfo* attack = match ? match->Teams[std::size_t(offense)].get() : nullptr;
-    BattleGameVRN::TeamInfo* defence = match ? match->Teams[std::size_t(1 - offense)].get() : nullptr;
-    const BattleCharacterController* models =
-        BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
-    BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    const char* attackSide = offense == 0 ? "user" : "opponent";
     // The court's characters turn with the side on offense before anyone is placed.
-    if (world && world->CharacterSpawnPoint) {
+    if (BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+        world && world->CharacterSpawnPoint) {
         world->CharacterSpawnPoint->SetLocalEulerAngles({0, offense == 0 ? 0.0f : 180.0f, 0});
     }
+    co_await Engine::NextFrame{};
+    // The match and the court may have gone during the frame.
+    BattleGameVRN* match = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
+    BattleCharacterController* models =
+        BattleCharacterController::HasInstance() ? BattleCharacterController::Instance() : nullptr;
+    BattleWorldController* world = BattleWorldController::HasInstance() ? BattleWorldController::Instance() : nullptr;
+    BattleGameVRN::TeamInfo* attack = match ? match->Teams[std::size_t(offense)].get() : nullptr;
     CharacterModelScript* holder = models && ballHolder ? models->GetCharacterModel(ballHolder) : nullptr;
     CharacterModelScript* holderDefender =
         models && match && ballHolder ? models->GetCharacterModel(match->GetDefender(ballHolder)) : nullptr;
     Engine::GameObject* hoop = world ? world->GetOpponentHoop(offense) : nullptr;
+    const FormationLayoutData* layout = attack && attack->Formation ? attack->Formation->GetLayout() : nullptr;
+    const int variations = models ? models->animVariationCount : 2;
+    std::string idles;
     std::vector<CharacterModelScript*> placed;
-    if (attack) {
-        for (std::size_t i = 0; i < attack->Players.size() && i < 5; ++i) {
-            const SportsPlayerState* attacker = attack->Players[i].get();
-            const FormationSlotData* slot = attacker->formationSlot;
-            const Engine::Vector3 court = GetSlotPositionInCourt(slot);
-            CharacterModelScript* a = models ? models->GetCharacterModel(attacker) : nullptr;
-            PlaceActorOnSlot(slot, a ? a->gameObject() : nullptr, offense);
-            // The holder faces the hoop it attacks, the others face the holder's spot (which a
-            // later slot may not have reached yet).
-            if (a && a == holder) {
-                a->FaceToAnotherObject(hoop, false, false);
-            } else if (a && holder) {
-                const Engine::Vector3 at = GetActorPositionInWorld(ballHolder->formationSlot, offense);
-                const Engine::Vector3 from = a->transform()->position();
-                if (at.x != from.x || at.z != from.z) {
-                    a->transform()->SetRotation(
-                        Engine::Quaternion::LookRotation({at.x - from.x, 0, at.z - from.z}, Engine::Vector3::up()));
-                }
+    for (int i = 0; i < 5; ++i) {
+        CharacterModelScript* a = models ? models->GetCharacterModel(offense, i) : nullptr;
+        CharacterModelScript* b = models ? models->GetCharacterModel(1 - offense, i) : nullptr;
+        const FormationSlotData* slot = layout && i < layout->SlotCount() ? layout->GetSlot(i) : nullptr;
+        if (!slot && attack && i < int(attack->Players.size())) {
+            slot = attack->Players[std::size_t(i)]->formationSlot;
+        }
+        const Engine::Vector3 court = GetSlotPositionInCourt(slot);
+        PlaceActorOnSlot(slot, a ? a->gameObject() : nullptr, offense);
+        PlaceActorOnSlot(slot, b ? b->gameObject() : nullptr, offense);
+        // The holder faces the hoop it attacks, the others face the holder's spot (which a later
+        // slot may not have reached yet).
+        if (a && a == holder) {
+            a->FaceToAnotherObject(hoop, false, false);
+        } else if (a && holder && ballHolder) {
+            const Engine::Vector3 at = GetActorPositionInWorld(ballHolder->formationSlot, offense);
+            const Engine::Vector3 from = a->transform()->position();
+            if (at.x != from.x || at.z != from.z) {
+                a->transform()->SetRotation(
+                    Engine::Quaternion::LookRotation({at.x - from.x, 0, at.z - from.z}, Engine::Vector3::up()));
             }
-            const BasketballSubZoneEnum subZone = slot ? slot->SubZone() : BasketballSubZoneEnum::None;
-            const BasketballZoneEnum zone = BasketballSubZoneEnumExtensions::GetParentZone(subZone);
-            if (a) {
-                a->parentZone = zone;
-                a->subZone = subZone;
-                placed.push_back(a);
+        }
+        Engine::Journey::Log(Place(attackSide, std::size_t(i), court));
+        // The defender of slot i stands on its attacker's spot, with its attacker's facing.
+        if (a && b) {
+            b->transform()->SetPosition(a->transform()->position());
+            b->transform()->SetRotation(a->transform()->rotation());
+        }
+        Engine::Journey::Log(Place(offense == 0 ? "opponent" : "user", std::size_t(i), court));
+        const BasketballSubZoneEnum subZone = slot ? slot->SubZone() : BasketballSubZoneEnum::None;
+        const BasketballZoneEnum zone = BasketballSubZoneEnumExtensions::GetParentZone(subZone);
+        for (CharacterModelScript* model : {a, b}) {
+            // Each model's own idle variation, 0 to the count (the count only on the draw's bound).
+            const int v = int(idleDraws.Range(0.0f, float(variations)));
+            idles += (idles.empty() ? "" : ",") + std::to_string(v);
+            if (!model) {
+                continue;
             }
-            Engine::Journey::Log(Place(offense == 0 ? "user" : "opponent", i, court));
-            // The defender of slot i stands on its attacker's spot, with its attacker's facing.
-            if (defence && i < defence->Players.size()) {
-                CharacterModelScript* b = models ? models->GetCharacterModel(defence->Players[i].get()) : nullptr;
-                PlaceActorOnSlot(slot, b ? b->gameObject() : nullptr, offense);
-                if (b) {
-                    if (a) {
-                        b->transform()->SetPosition(a->transform()->position());
-                        b->transform()->SetRotation(a->transform()->rotation());
-                    }
-                    b->parentZone = zone;
-                    b->subZone = subZone;
-                    placed.push_back(b);
-                }
-                Engine::Journey::Log(Place(offense == 0 ? "opponent" : "user", i, court));
-            }
+            model->parentZone = zone;
+            model->subZone = subZone;
+            model->animVar = float(v);
+            model->TriggerIdle();
+            placed.push_back(model);
         }
     }
     // Everyone watches the holder, who has the ball; the one-on-one camera frames the holder and
@@ -112,17 +132,44 @@ void FormationLayoutController::PlacementPositionSetup(const SportsPlayerState* 
             model->SetLookatTarget(holder->Head ? holder->Head.Get() : holder->transform());
         }
     }
-    if (holder && BallShooterController::HasInstance()) {
-        BallShooterController::Instance()->AttachBallToChar(holder);
+    Engine::Journey::Log(std::string("basketball placement holder=") + attackSide + ":" +
+                         std::to_string(models && holder ? SlotOf(*models, offense, holder) : -1) + " idle=" + idles);
+    if (world && ballHolder) {
+        world->ResetIdleParams(ballHolder);
     }
     if (world && holder && holderDefender) {
         world->BindActorsTo1on1TargetGroup(holder, holderDefender);
         world->Flip1on1CamForOffenseSide(offense);
         world->Enable1on1Camera(true);
     }
+    if (world) {
+        world->FreezeBallRBSpin(false);
+    }
     if (callback) {
         callback();
     }
+    if (!HidePlayersAfter1v1) {
+        co_return;
+    }
+    // Without a costume controller there is nothing to wait for.
+    while (CostumeController::HasInstance() && !CostumeController::Instance()->isCostumeSetupDone) {
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::WaitForSeconds{2.0f};
+    if (BattleCharacterController::HasInstance()) {
+        BattleCharacterController* characters = BattleCharacterController::Instance();
+        const int hidden = characters->HideInvisiblePlayersDuring1v1(offense);
+        Engine::Journey::Log(std::string("basketball hide 1v1 offense=") + attackSide + " hidden=" + std::to_string(hidden));
+    }
+}
+
+int FormationLayoutController::SlotOf(const BattleCharacterController& models, int side, const CharacterModelScript* model) {
+    for (int i = 0; i < 5; ++i) {
+        if (models.GetCharacterModel(side, i) == model) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void FormationLayoutController::PlacementForSide(int offense, const std::function<void()>& callback) {
@@ -133,3 +180,28 @@ void FormationLayoutController::PlacementForSide(int offense, const std::functio
     }
     PlacementPositionSetup(holder, callback);
 }
+
+void FormationSlotScript::AssignSlotInfo(int slotNumber) {
+    SlotNumber = slotNumber;
+    const BasketballZoneEnum zone = BasketballSubZoneEnumExtensions::GetParentZone(SubZone);
+    if (zone == BasketballZoneEnum::Interior || zone == BasketballZoneEnum::MidRange) {
+        ScoringType = ScoringTypeEnum::PT2;
+        Engine::Debug::LogWarning("ScoringType is forced to 2PT because ParentZone is " + Engine::EnumToString(zone));
+    }
+    gameObject()->name = "Slot" + std::to_string(slotNumber);
+    if (!SlotText) {
+        SlotText = Engine::Ref<Engine::TextLabel3D>(gameObject()->GetComponentInChildren<Engine::TextLabel3D>(true));
+    }
+    if (SlotText) {
+        SlotText->text = std::to_string(slotNumber);
+    }
+}
+
+bool FormationSlotScript::IsValidPosition() const {
+    const Engine::Vector3 origin = transform()->position() + Engine::Vector3::up();
+    const Engine::Vector3 down = transform()->TransformDirection({0, -1, 0});
+    Engine::RayHit hit;
+    return Engine::Physics::CastRay(origin, down, Engine::Physics::kUnlimited, Engine::Physics::kAllLayers,
+                                    Engine::TriggerFilter::Include, hit);
+}
+

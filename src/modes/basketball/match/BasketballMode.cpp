@@ -289,6 +289,7 @@ void BuildScene() {
     court->AddComponent<ScenarioController>();
     ScenarioCourt::Install(&BasketballScenarioCourt::Shared());
     court->AddComponent<CrowdController>();
+    BasketballCourtContent::BuildCourt(court);
     Engine::Ref<FormationLayoutController> placement(layout);
     director->placementHook = [placement](int team, const std::function<void()>& onPlaced) {
         if (placement) {
@@ -313,8 +314,13 @@ void BuildScene() {
         return zones;
     };
     // The court's plays read the match's focused players.
-    court->AddComponent<BattleCourtMatch>()->focusedTeammateOf = [](int side) -> PlayerState* {
+    auto* courtMatch = court->AddComponent<BattleCourtMatch>();
+    courtMatch->focusedTeammateOf = [](int side) -> PlayerState* {
         return BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->GetFocusedTeammate(side) : nullptr;
+    };
+    courtMatch->gameStateName = [] {
+        return BattleGameVRN::HasInstance() ? Engine::EnumToString(BattleGameVRN::Instance()->GetCurrentGameState())
+                                            : std::string();
     };
     // Dresses both teams once their uniforms and models have loaded.
     Engine::GameObject::Create("CostumeController")->AddComponent<CostumeControllerBattle>();

@@ -193,9 +193,7 @@ void BattleGameVRN::UpdateGameState() {
                                     PlayerInfoScript::HasInstance() &&
                                     PlayerInfoScript::Instance()->StateData.GetMatchMode() == MatchMode::PVE;
         if (BattleWorldController* world = Present<BattleWorldController>()) {
-            const TeamInfo* home = Team(*HomeTeam);
-            world->LoadBattleBG(home && home->TeamData ? home->TeamData->ID() : std::string(),
-                                homeBackground);
+            BasketballCourtContent::LoadArena(*this, *world, homeBackground);
         }
         const CostumeData* uniforms[2] = {Teams[0] ? Teams[0]->Costume : nullptr,
                                           Teams[1] ? Teams[1]->Costume : nullptr};
@@ -208,9 +206,6 @@ void BattleGameVRN::UpdateGameState() {
                              (uniforms[0] ? uniforms[0]->ID() : std::string("-")) + "," +
                              (uniforms[1] ? uniforms[1]->ID() : std::string("-")) +
                              " home_background=" + (homeBackground ? "1" : "0"));
-        if (CrowdController* crowd = Present<CrowdController>()) {
-            crowd->Initialize();
-        }
         if (BattleHudControllerVRN* hud = Present<BattleHudControllerVRN>()) {
             hud->InitializeFor(*this);
             // A tap on the action bar takes the shot there and then.

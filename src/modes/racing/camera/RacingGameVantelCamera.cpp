@@ -91,6 +91,10 @@ void RacingGameVantelCamera::Initialize(RacingGameTrack* track, const std::vecto
         }
     }
     RacingGameVehicle* player = Player();
+    // The player's kart keeps its look-at point this far ahead on the track.
+    if (player) {
+        player->cameraLookAhead = {LookAheadTrackDistance, LookAheadYOffsetRatio, LookAheadMaxVerticalRatio};
+    }
     for (Engine::VirtualCamera* camera : {FollowCam.Get(), HomeScreenCam.Get()}) {
         if (camera && player) {
             if (!camera->follow) {

@@ -1,30 +1,18 @@
 #include "modes/racing/kart/DriftParticleController.h"
 
+#include "modes/racing/MyExtensions.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 
 namespace ZUProto {
 
-namespace {
-void PlayAll(const std::vector<Engine::Ref<Engine::ParticleEffect>>& effects) {
-    for (const auto& e : effects) {
-        if (e) {
-            e->Play();
-        }
-    }
+void DriftParticleController::InitializeDriftParticles(RacingGameVehicle* owner) {
+    vehicle.Reset(owner);
 }
-void StopAll(const std::vector<Engine::Ref<Engine::ParticleEffect>>& effects) {
-    for (const auto& e : effects) {
-        if (e) {
-            e->Stop();
-        }
-    }
-}
-} // namespace
 
-void DriftParticleController::StopAllParticles() {
-    StopAll(baseParticles);
+void DriftParticleController::ResetDriftParticles() {
+    MyExtensions::SetPlayState(baseParticles, false);
     for (const auto& level : levels) {
-        StopAll(level);
+        MyExtensions::SetPlayState(level, false);
     }
 }
 
@@ -33,7 +21,7 @@ void DriftParticleController::StartDrift() {
         return;
     }
     StopRoutine(escalation_);
-    StopAllParticles();
+    ResetDriftParticles();
     running_ = true;
     escalation_ = StartRoutine(Escalate(), "DriftEscalation");
 }
@@ -43,16 +31,19 @@ void DriftParticleController::StopDrift() {
         return;
     }
     StopRoutine(escalation_);
-    StopAllParticles();
+    ResetDriftParticles();
     running_ = false;
 }
 
 Engine::Routine DriftParticleController::Escalate() {
-    PlayAll(baseParticles);
+    MyExtensions::Play(baseParticles);
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        co_await Engine::WaitForSeconds{kLevelInterval};
-        PlayAll(levels[i]);
+        if (i > 0) {
+            co_await Engine::WaitForSeconds{kLevelInterval};
+        }
+        MyExtensions::Play(levels[i]);
     }
+    co_await Engine::WaitForSeconds{kLevelInterval};
 }
 
 } // namespace ZUProto

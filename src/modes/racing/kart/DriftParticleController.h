@@ -17,15 +17,18 @@ public:
     std::vector<Engine::Ref<Engine::ParticleEffect>> baseParticles;
     // Each level's effects, in the order they join.
     std::vector<std::vector<Engine::Ref<Engine::ParticleEffect>>> levels;
-    // The kart the sparks belong to (set by the kart's body animation).
+    // The kart the sparks belong to.
     Engine::Ref<RacingGameVehicle> vehicle;
 
+    // The kart's body animation gives the sparks their kart.
+    void InitializeDriftParticles(RacingGameVehicle* owner);
     void StartDrift();
     void StopDrift();
+    // Stops the base sparks and each level's, in order.
+    void ResetDriftParticles();
     bool IsRunning() const { return running_; }
 
 private:
-    void StopAllParticles();
     Engine::Routine Escalate();
     Engine::RoutineHandle escalation_;
     bool running_ = false;

@@ -1,4 +1,5 @@
 #include "modes/racing/kart/KartPresentation.h"
+#include "modes/racing/MyExtensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,15 +49,7 @@ void Play(const RacingGameVehicleAnimation::Effect& e) {
 // Starts or stops an effect only when its state changes, so a looping effect is not restarted
 // every frame.
 void SetPlaying(const Engine::GameObject* go, bool on) {
-    auto* fx = EffectOf(go);
-    if (!fx || fx->isPlaying() == on) {
-        return;
-    }
-    if (on) {
-        fx->Play();
-    } else {
-        fx->Stop();
-    }
+    MyExtensions::SetPlayState(EffectOf(go), on);
 }
 
 void SetEmitting(const Engine::GameObject* go, bool on) {
@@ -194,7 +187,7 @@ void RacingGameVehicleAnimation::SetUp() {
             }
             for (auto* c : {mLeftDriftVFXController[i].Get(), mRightDriftVFXController[i].Get()}) {
                 if (c) {
-                    c->vehicle.Reset(mVehicle.Get());
+                    c->InitializeDriftParticles(mVehicle.Get());
                 }
             }
         }

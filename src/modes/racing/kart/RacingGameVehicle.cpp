@@ -8,6 +8,8 @@
 
 #include "engine/components/PhysicsQueries.h"
 #include "engine/components/Render.h"
+#include "engine/components/SkinnedMesh.h"
+#include "content/OrvLODManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
 #include "engine/objects/Resources.h"
@@ -233,6 +235,7 @@ void RacingGameVehicle::OnVisualsAttached() {
     if (boxNode) {
         boxNode->SetPosition(pivot->position());
     }
+    SetupBlobShadow(pivot);
     // The kart's renderers go on the "Car" layer; their union is the kart's bounds.
     bool first = true;
     for (auto* renderer : GetComponentsInChildren<Engine::Renderer>(true)) {
@@ -244,6 +247,40 @@ void RacingGameVehicle::OnVisualsAttached() {
             mBounds.Encapsulate(renderer->bounds());
         }
     }
+}
+
+void RacingGameVehicle::SetupBlobShadow(Engine::Transform* pivot) {
+    if (!ShadowProjector) {
+        return;
+    }
+    // Only a strong processor draws the blob shadow.
+    if (!OrvCore::OrvLODManager::IsHighCPU()) {
+        ShadowProjector->gameObject()->SetActive(false);
+        return;
+    }
+    Engine::Transform* shadow = ShadowProjector->transform();
+    shadow->SetParent(pivot, true);
+    // The car mesh: the first child of the body animator's node with a skinned mesh.
+    const Engine::SkinnedMesh* mesh = nullptr;
+    if (const Engine::Animator* body = mRefs ? mRefs->CarAnimator.Get() : nullptr) {
+        for (Engine::Transform* child : body->transform()->children()) {
+            if ((mesh = child->gameObject()->GetComponent<Engine::SkinnedMesh>())) {
+                break;
+            }
+        }
+    }
+    if (!mesh) {
+        return;
+    }
+    // The mesh's own box where it has one.
+    const Engine::Bounds bounds =
+        mesh->sharedMesh ? mesh->transform()->TransformBounds(mesh->sharedMesh->bounds) : mesh->bounds();
+    const Vector3 centre = bounds.center;
+    shadow->SetPosition({centre.x, shadow->position().y, centre.z});
+    const Vector3 size = bounds.size();
+    const Vector3 s{size.x * BlobShadowSizeMult.x, size.y * BlobShadowSizeMult.y, size.z * BlobShadowSizeMult.z};
+    ShadowProjector->orthographicSize = s.z * 0.5f;
+    ShadowProjector->aspectRatio = s.z != 0 ? s.x / s.z : 1.0f;
 }
 
 // ---- set-up --------------------------------------------------------------------------------------
@@ -855,9 +892,6 @@ void RacingGameVehicle::RacingGameFixedUpdate() {
         mJumpMinimumTime -= dt;
     }
     Placement(dt, oldPosition);
-    if (IsUserControlled && !InFrontEnd() && CameraLookAt) {
-        CameraLookAt->SetPosition(transform()->position());
-    }
     CoinMagnet();
     Facing(dt, oldPosition);
     if (!Finished && travelledDistance_ >= track->trackLength()) {
@@ -1024,6 +1058,21 @@ void RacingGameVehicle::Placement(float dt, Vector3 oldPosition) {
     VerticalAcceleration = mFirstFrame ? 0.0f : (v - mLastFrameVerticalSpeed) / dt;
     mLastFrameVerticalSpeed = v;
     transform()->SetPosition(Vector3{pos.x, y, pos.z});
+    if (IsUserControlled && !InFrontEnd() && CameraLookAt) {
+        CameraLookAt->SetPosition(CameraLookAtPoint(sample, pastEnd, normal, y));
+    }
+}
+
+Vector3 RacingGameVehicle::CameraLookAtPoint(float sampleDistance, bool pastEnd, Vector3 sampleNormal, float kartHeight) {
+    RacingGameTrack* track = Track();
+    const float ahead = cameraLookAhead.trackDistance;
+    Vector3 point, normal, tangent;
+    track->GetTrackPositionNormalAndTangent(track->GetActualDistanceOnTrack(sampleDistance + ahead), pastEnd, point,
+                                            normal, tangent);
+    const float reach = std::abs(cameraLookAhead.maxVerticalRatio * ahead);
+    point.y = std::clamp(point.y, kartHeight - reach, kartHeight + reach) + cameraLookAhead.yOffsetRatio * ahead;
+    // The kart's own sideways offset, along its own sample's normal.
+    return point - sampleNormal * TotalSideOffset;
 }
 
 bool RacingGameVehicle::AirborneCheck(Vector3 position, float y, float h) {

@@ -32,6 +32,14 @@ class RacingGameWheelsReferences;
 class RacingGameExhaustReferences;
 class RacingGameEngineReferences;
 
+// A kart's blob shadow: a projection straight down of this size (half its depth) and width to
+// depth ratio, as data.
+class BlobShadowProjector : public Engine::Behaviour {
+public:
+    float orthographicSize = 1;
+    float aspectRatio = 1;
+};
+
 class RacingGameVehicle : public Engine::Behaviour {
 public:
     using QTEResult = RacingGame::QTEResult;
@@ -60,6 +68,22 @@ public:
     Engine::Vector3 TrackVerticalNormal = Engine::Vector3::up();
     Engine::Ref<Engine::Transform> CameraFollow;
     Engine::Ref<Engine::Transform> CameraLookAt;
+    // Where the race camera looks, given by the camera: the track distance ahead of the kart, and
+    // as shares of it the height added and the most the point may stand above or below the kart.
+    struct CameraLookAhead {
+        float trackDistance = 0;
+        float yOffsetRatio = 0;
+        float maxVerticalRatio = 0;
+    };
+    CameraLookAhead cameraLookAhead;
+    // The template's blob shadow (a projection straight down, as data) and how much larger than
+    // the car mesh it is cast, per axis.
+    Engine::Ref<BlobShadowProjector> ShadowProjector;
+    Engine::Vector3 BlobShadowSizeMult{1, 1, 1};
+    // The look-at point for the kart's own track sample (distance, sideways normal) and height.
+    Engine::Vector3 CameraLookAtPoint(float sampleDistance, bool pastEnd, Engine::Vector3 sampleNormal, float kartHeight);
+    // The blob shadow under the body pivot, sized from the car mesh; off without a strong processor.
+    void SetupBlobShadow(Engine::Transform* pivot);
     bool IsAirborne = false;
     bool IsAirborneFromProperJump = false;
     float TimeUntilNextJump = kNoJump;

@@ -1,0 +1,360 @@
+// The court as the match builds it: the arena from its background rows, its hoops' rigs, volumes,
+// materials and board sounds, the ball handed to physics at the hoop, the idle states around the
+// holder, the positions and slots, the crowd's layout and clips, the light configuration, the
+// trigger's package by the player's slot, and the package cache's player abilities.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CourtArena.h"
+#include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/visuals/CharacterModelScript.h"
+#include "characters/visuals/components/BasketballBall.h"
+#include "characters/visuals/components/BasketballCourt.h"
+#include "characters/visuals/components/CinemaTLController.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/OrvRingCollider.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Physics.h"
+#include "engine/components/PhysicsBody.h"
+#include "engine/components/Render.h"
+#include "engine/components/RenderTexture.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "modes/basketball/court/ArenaLights.h"
+#include "modes/basketball/court/BasketballCourtContent.h"
+#include "modes/basketball/court/CrowdController.h"
+#include "modes/basketball/court/FormationLayoutController.h"
+
+namespace {
+
+using Engine::GameObject;
+
+class CourtWorld : public ::testing::Test {
+protected:
+    CourtWorld() {
+        BasketballCourtContent::RegisterTemplates();
+        court = GameObject::Create("BattleCourt");
+        courtWorld = court->AddComponent<BattleWorldController>();
+        director = court->AddComponent<CinemaTLController>();
+        characters = court->AddComponent<BattleCharacterController>();
+        lines = Engine::Journey::lineLogged().Subscribe([this](const std::string& line) {
+            if (line.starts_with("basketball ")) {
+                journey.push_back(line);
+            }
+        });
+    }
+    ~CourtWorld() override { Engine::Journey::lineLogged().Unsubscribe(lines); }
+
+    std::string Line(const std::string& prefix) const {
+        for (const std::string& line : journey) {
+            if (line.starts_with(prefix)) {
+                return line;
+            }
+        }
+        return "none";
+    }
+
+    Engine::Testing::World world;
+    GameObject* court = nullptr;
+    BattleWorldController* courtWorld = nullptr;
+    CinemaTLController* director = nullptr;
+    BattleCharacterController* characters = nullptr;
+    std::vector<std::string> journey;
+    Engine::SubscriptionToken lines{};
+};
+
+BattleBackgroundData Row(const std::string& id, const std::string& background) {
+    BattleBackgroundData row;
+    row.id = id;
+    row.bg = background;
+    return row;
+}
+
+// The arena row: the home team's when it names one and the home background is asked for, else the
+// quest's; a frame after the request the arena is in and prepared.
+TEST_F(CourtWorld, TheArenaComesFromTheHomeTeamsRowElseTheQuestsAFrameLater) {
+    const BattleBackgroundData quest = Row("BattleBackgrounds_Arena_Quill", "Arena_Quill");
+    const BattleBackgroundData track = Row("BattleBackgrounds_1", "");
+    CharacterCategoryData home, bare;
+    home.SetID("Team_Quill");
+    home.BattleBG = const_cast<BattleBackgroundData*>(CourtArena::QuillRow());
+    bare.SetID("Team_Fen");
+    struct Case {
+        const CharacterCategoryData* team;
+        bool useHome;
+        std::string arena;
+        const char* error; // none: no error
+    };
+    for (const Case& c : std::vector<Case>{
+             {&home, true, "basketball arena Arena_Quill from=home bg=BattleBackgrounds_Arena_Quill", nullptr},
+             {&home, false, "basketball arena Arena_Quill from=quest bg=BattleBackgrounds_Arena_Quill", nullptr},
+             {&bare, true, "basketball arena Arena_Quill from=quest bg=BattleBackgrounds_Arena_Quill",
+              "DATA ERROR: home team background not set: Team_Fen"},
+             {nullptr, true, "basketball arena Arena_Quill from=quest bg=BattleBackgrounds_Arena_Quill", nullptr},
+         }) {
+        Engine::LogCapture log;
+        journey.clear();
+        courtWorld->BattleBGObject = {};
+        courtWorld->LoadBattleBG(&quest, c.team, c.useHome);
+        EXPECT_FALSE(courtWorld->BattleBGObject) << "the arena waits a frame";
+        world.Step();
+        EXPECT_TRUE(courtWorld->courtPrepared);
+        EXPECT_FALSE(courtWorld->arenaPending);
+        EXPECT_EQ(Line("basketball arena "), c.arena);
+        EXPECT_EQ(log.Contains("DATA ERROR: home team background not set"), c.error != nullptr) << c.arena;
+        if (c.error) {
+            EXPECT_TRUE(log.Contains(c.error));
+        }
+    }
+    // A row without an arena: logged; only the cloth and the one-on-one camera are seen to.
+    Engine::LogCapture log;
+    journey.clear();
+    courtWorld->BattleBGObject = {};
+    courtWorld->PrepareArena(&track, nullptr, false);
+    EXPECT_TRUE(log.Contains("DATA ERROR: arena template not found: "));
+    EXPECT_FALSE(courtWorld->BattleBGObject);
+    EXPECT_TRUE(courtWorld->hoops.empty());
+    EXPECT_EQ(Line("basketball court prepared "), "basketball court prepared nets=0 volumes=0 sounds=0 materials=0 balls=0");
+}
+
+// The scene's court: a net rig per hoop with its detector and volume, the floor, rim and board
+// materials, the board sounds on every volume, both balls and the camera rig.
+TEST_F(CourtWorld, TheSceneCourtPreparesRigsVolumesMaterialsSoundsAndCameras) {
+    BasketballCourtContent::BuildCourt(court);
+    world.Step();
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    EXPECT_EQ(Line("basketball court prepared "), "basketball court prepared nets=2 volumes=6 sounds=6 materials=5 balls=2");
+    EXPECT_EQ(Line("basketball cameras "),
+              "basketball cameras game=GameCam views=2 setup=3 oneonone=1 pass=2 focus=0 narrower=" +
+                  std::to_string(int(courtWorld->narrowerCam)));
+    ASSERT_TRUE(courtWorld->Brain);
+    EXPECT_FALSE(courtWorld->IsBlending());
+    // The attacked hoop's parts: the user attacks side 1's.
+    ASSERT_NE(courtWorld->GetOpponentBallTriggerVolumeDetector(0), nullptr);
+    EXPECT_EQ(courtWorld->GetOpponentBallTriggerVolumeDetector(0), courtWorld->ballTriggerVolumeDetectors[1].Get());
+    ASSERT_NE(courtWorld->GetOpponentNetCloth(0), nullptr);
+    EXPECT_EQ(courtWorld->GetOpponentNetCloth(0), courtWorld->basketNets[1]->cloth.Get());
+    EXPECT_EQ(courtWorld->basketNets[1]->detector.Get(), courtWorld->GetOpponentScoreDetector(0));
+    // Each part has its material.
+    Engine::Transform* arena = courtWorld->BattleBGObject->transform();
+    const auto material = [arena](const char* path) {
+        Engine::Transform* at = arena->Find(path);
+        auto* collider = at ? at->gameObject()->GetComponent<Engine::Collider>() : nullptr;
+        return collider && collider->sharedMaterial ? collider->sharedMaterial->name : std::string("none");
+    };
+    EXPECT_EQ(material("Floor_Outer"), "FloorPMat");
+    EXPECT_EQ(material("Dummy_Pole_R/M_Backboard_Frame"), "BoardPMat");
+    EXPECT_EQ(material("Dummy_Pole_L/M_Hoop/HoopModel/M_Rim/RimCollider"), "HoopPMat");
+    // A hit on a part sounds it: twice the rim is one rim clip.
+    const std::size_t heard = OrvCore::OrvSoundPlayer::heardClips().size();
+    BallTriggerVolumeDetector* rim =
+        arena->Find("Dummy_Pole_R/M_Hoop/HoopModel/M_Rim")->gameObject()->GetComponent<BallTriggerVolumeDetector>();
+    ASSERT_NE(rim, nullptr);
+    rim->gameObject()->name = "M_RIM";
+    rim->OnCollisionEnter({});
+    rim->OnCollisionEnter({});
+    if (heard < OrvCore::OrvSoundPlayer::kHeardHistory) {
+        EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips().size(), heard + 1);
+    }
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().back().starts_with("SFX_Rim_Hit"));
+    // The rim's ring collider relays its contacts to the rim once the rim has started.
+    world.Step();
+    Engine::Transform* ring = rim->transform()->Find("RimCollider");
+    ASSERT_NE(ring, nullptr);
+    auto* relay = ring->gameObject()->GetComponent<OrvCore::OrvColliderChild>();
+    ASSERT_NE(relay, nullptr);
+    EXPECT_EQ(relay->colliderParent.Get(), rim->gameObject());
+    // The spin freeze is the physics ball's.
+    auto* shooter = BallShooterController::Instance();
+    courtWorld->FreezeBallRBSpin(true);
+    EXPECT_TRUE(shooter->physicsBall->gameObject()->GetComponent<Engine::PhysicsBody>()->freezeRotation);
+    courtWorld->FreezeBallRBSpin(false);
+    EXPECT_FALSE(shooter->physicsBall->gameObject()->GetComponent<Engine::PhysicsBody>()->freezeRotation);
+}
+
+// A rigged ball judged at the hoop goes on under physics, once.
+TEST_F(CourtWorld, ARiggedBallJudgedAtTheHoopIsHandedToPhysicsOnce) {
+    BasketballCourtContent::BuildCourt(court);
+    world.Step();
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    auto* shooter = BallShooterController::Instance();
+    VRNBasketballScoreDetector* ring = courtWorld->GetOpponentScoreDetector(0);
+    ASSERT_NE(ring, nullptr);
+    for (bool make : {true, false}) {
+        shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
+        ring->Reset();
+        ring->theBall = Engine::Ref<VRNBasketball>(shooter->riggedBall.Get());
+        ASSERT_FALSE(shooter->physicsBall->gameObject()->activeSelf()) << make;
+        if (make) {
+            ring->Score();
+        } else {
+            ring->detectMiss = true;
+            shooter->riggedBall->transform()->SetPosition(ring->transform()->position() - Engine::Vector3{0, 1, 0});
+            ring->WatchForMiss(0, shooter->physicsBall.Get());
+        }
+        EXPECT_TRUE(shooter->physicsBall->gameObject()->activeSelf()) << "the physics ball takes over " << make;
+        // A second judgement hands nothing over again.
+        shooter->SwitchBallVisibilityBetweenRigAndRB(false, false);
+        ring->Score();
+        ring->Disqualify();
+        EXPECT_FALSE(shooter->physicsBall->gameObject()->activeSelf()) << make;
+    }
+}
+
+// Around the holder: its side on offence (the holder with the ball), the other side on defence
+// with only the holder's defender marked as having the ball.
+TEST_F(CourtWorld, IdleStatesGiveTheBallToTheHolderAndMarkOnlyItsDefender) {
+    GameObject::Create("Balls")->AddComponent<BallShooterController>();
+    PlayerState players[2][5];
+    CharacterModelScript* model[2][5];
+    for (int side : {0, 1}) {
+        for (int i = 0; i < 5; ++i) {
+            players[side][i].Init(OrvCore::PlayerType::FromIndex(side), nullptr);
+            auto* object = GameObject::Create("M" + std::to_string(side) + std::to_string(i));
+            model[side][i] = characters->AddCharacterComponentsRuntime(&players[side][i], object, i);
+            model[side][i]->animator = Engine::Ref<Engine::Animator>(object->AddComponent<Engine::Animator>());
+        }
+    }
+    // Defenders mirror their attacker's slot.
+    director->defenderOf = [&players](const PlayerState* p) -> PlayerState* {
+        for (int side : {0, 1}) {
+            for (int i = 0; i < 5; ++i) {
+                if (&players[side][i] == p) {
+                    return &players[1 - side][i];
+                }
+            }
+        }
+        return nullptr;
+    };
+    courtWorld->ResetIdleParams(&players[1][3]);
+    EXPECT_EQ(BallShooterController::Instance()->CharacterToAttachBall.Get(), model[1][3]);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(model[1][i]->animator->GetFloat("OffenseDefense"), 0.0f) << i;
+        EXPECT_EQ(model[0][i]->animator->GetFloat("OffenseDefense"), 1.0f) << i;
+        EXPECT_EQ(model[0][i]->animator->GetFloat("HasBall"), i == 3 ? 1.0f : 0.0f) << "defender " << i;
+        EXPECT_EQ(model[1][i]->animator->GetFloat("HasBall"), i == 3 ? 1.0f : 0.0f) << "attacker " << i;
+    }
+    EXPECT_EQ(characters->GetOffensePositionedModel(1, BasketPositionEnum::C), model[1][2]);
+    EXPECT_EQ(characters->GetOffensePositionedModel(0, BasketPositionEnum::SF), model[0][4]);
+}
+
+// A slot inside the arc is worth two points whatever it said; one outside keeps its own.
+TEST_F(CourtWorld, ASlotInsideTheArcIsForcedToTwoPointsAndNamedByItsNumber) {
+    struct Case {
+        BasketballSubZoneEnum subZone;
+        FormationSlotScript::ScoringTypeEnum expected;
+        const char* warning; // none: no warning
+    };
+    for (const Case& c : {Case{BasketballSubZoneEnum::CenterMid, FormationSlotScript::ScoringTypeEnum::PT2, "MidRange"},
+                          Case{BasketballSubZoneEnum::LeftPost, FormationSlotScript::ScoringTypeEnum::PT2, "Interior"},
+                          Case{BasketballSubZoneEnum::LeftPerim, FormationSlotScript::ScoringTypeEnum::PT3, nullptr}}) {
+        auto* object = GameObject::Create("Slot");
+        auto* label = GameObject::Create("Label", object->transform())->AddComponent<Engine::TextLabel3D>();
+        auto* slot = object->AddComponent<FormationSlotScript>();
+        slot->SubZone = c.subZone;
+        slot->ScoringType = FormationSlotScript::ScoringTypeEnum::PT3;
+        Engine::LogCapture log;
+        slot->AssignSlotInfo(3);
+        EXPECT_EQ(slot->ScoringType, c.expected);
+        EXPECT_EQ(log.Contains("ScoringType is forced to 2PT because ParentZone is "), c.warning != nullptr);
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(std::string("ScoringType is forced to 2PT because ParentZone is ") + c.warning));
+        }
+        EXPECT_EQ(object->name, "Slot3");
+        EXPECT_EQ(label->text, "3");
+        EXPECT_EQ(slot->SlotNumber, 3);
+    }
+    // A slot over the floor stands on the court; one beside it does not.
+    auto* floor = GameObject::Create("Floor");
+    floor->AddComponent<Engine::BoxCollider>()->size = {10, 0.1f, 10};
+    auto* slot = GameObject::Create("On")->AddComponent<FormationSlotScript>();
+    EXPECT_TRUE(slot->IsValidPosition());
+    slot->transform()->SetPosition({30, 0, 0});
+    EXPECT_FALSE(slot->IsValidPosition());
+}
+
+// The nearest front row below a row gives its distance; none below gives 0. A seat left empty has
+// no place; a lone member sits on the row's own position.
+TEST(CrowdLayout, TheFrontRowDistanceAndTheSeats) {
+    Engine::Testing::World world;
+    auto* layout = GameObject::Create("Layout")->AddComponent<CrowdPackage>();
+    auto* row = GameObject::Create("Row")->transform();
+    row->SetPosition({2, 5, 1});
+    struct Case {
+        std::vector<float> fronts;
+        float distance;
+    };
+    for (const Case& c : {Case{{3, 4.5f, 6}, 0.5f}, Case{{6, 7}, 0}, Case{{}, 0}, Case{{5}, 0}}) {
+        layout->FrontRowHeights = c.fronts;
+        EXPECT_FLOAT_EQ(CrowdController::GetDistanceToFrontRow(*layout, *row), c.distance) << c.fronts.size();
+    }
+    Engine::RandomStream random(7);
+    Engine::Vector3 at;
+    float scale = -1;
+    layout->FilledSeatChanceRange = {0, 0};
+    EXPECT_FALSE(CrowdController::GetMemberPositionAndScale(*layout, *row, 0, 1, 0, 1, random, at, scale));
+    EXPECT_EQ(scale, 0);
+    layout->FilledSeatChanceRange = {1, 1};
+    ASSERT_TRUE(CrowdController::GetMemberPositionAndScale(*layout, *row, 0, 1, 0, 1, random, at, scale));
+    EXPECT_EQ(at, row->position());
+    EXPECT_EQ(scale, 1);
+    // Two members stand half the row's width either side of its centre.
+    row->SetLocalScale({4, 1, 1});
+    ASSERT_TRUE(CrowdController::GetMemberPositionAndScale(*layout, *row, 0, 2, 0, 1, random, at, scale));
+    EXPECT_NEAR(at.x, 0, 1e-4);
+    ASSERT_TRUE(CrowdController::GetMemberPositionAndScale(*layout, *row, 1, 2, 0, 1, random, at, scale));
+    EXPECT_NEAR(at.x, 4, 1e-4);
+}
+
+// A reaction plays its own clip; idle is silent.
+TEST(CrowdSounds, EachReactionPlaysItsClipAndIdleNone) {
+    Engine::Testing::World world;
+    auto* crowd = GameObject::Create("Crowd")->AddComponent<CrowdController>();
+    crowd->crowdClapSound = Engine::AudioClip::Named("Crowd_Clap");
+    crowd->crowdCheerSound = Engine::AudioClip::Named("Crowd_Cheer");
+    crowd->crowdBooSound = Engine::AudioClip::Named("Crowd_Boo");
+    std::vector<std::string> sounds;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&sounds](const std::string& line) {
+        if (line.starts_with("basketball crowd sound ")) {
+            sounds.push_back(line);
+        }
+    });
+    for (auto state : {CrowdController::AnimState::Clap, CrowdController::AnimState::Idle,
+                       CrowdController::AnimState::Cheer, CrowdController::AnimState::Boo}) {
+        crowd->PlayCrowdSFX(state);
+    }
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"basketball crowd sound Crowd_Clap", "basketball crowd sound Crowd_Cheer",
+                                                "basketball crowd sound Crowd_Boo"}));
+}
+
+} // namespace
+
+namespace {
+
+// The developer floor toggle alternates the plain mobile shader with the floor's own.
+TEST_F(CourtWorld, TheFloorShaderToggleAlternatesThePlainShaderWithTheFloorsOwn) {
+    courtWorld->PrepareArena(CourtArena::QuillRow(), nullptr, false);
+    Engine::Transform* floor = courtWorld->BattleBGObject->transform()->Find("Brenwic_Floor_Wooden");
+    ASSERT_NE(floor, nullptr);
+    const auto shader = [floor] {
+        return floor->gameObject()->GetComponent<Engine::Renderer>()->sharedMaterial()->shader->name;
+    };
+    const std::string own = shader();
+    for (const std::string& expected : {std::string(BattleWorldController::kPlainFloorShader), own,
+                                        std::string(BattleWorldController::kPlainFloorShader)}) {
+        courtWorld->DebugSwapFloorShader();
+        EXPECT_EQ(shader(), expected);
+    }
+}
+
+} // namespace
