@@ -71,6 +71,7 @@ void PZGame::Reset() {
         b->Reset();
     }
     reshuffling = false;
+    shufflesWithoutMove = 0;
     cascadeCount = 0;
     rainbowGemCount = 0;
     nextStateAfterShuffle = PuzzleState::None;

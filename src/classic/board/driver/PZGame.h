@@ -152,7 +152,12 @@ public:
 
     // ---- shuffles and feedback ---------------------------------------------------------------------
     // A board without a move is shuffled (back to the current state after); true when it was.
+    // After MAX_SHUFFLES_WITHOUT_MOVE shuffles in a row found no move the board cannot be played:
+    // it shuffles no more and onShufflesExhausted ends the match (without it, a DATA ERROR).
     bool CheckForShuffle();
+    static constexpr int MAX_SHUFFLES_WITHOUT_MOVE = 10;
+    std::function<void()> onShufflesExhausted;
+    int ShufflesWithoutMove() const { return shufflesWithoutMove; }
     void Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
                  bool dontCreateMatches, bool ensurePotentialMatch);
     void Reshuffle();
@@ -279,6 +284,8 @@ public:
     int cascadeCount = 0;
     int rainbowGemCount = 0;
     bool reshuffling = false;
+    // Shuffles asked for because no move was possible, since a move was last possible.
+    int shufflesWithoutMove = 0;
     std::array<Engine::Ref<PZGameGridCell>, 2> swappedGridCells;
     PuzzleState nextStateAfterShuffle = PuzzleState::None;
     InputMode inputMode = InputMode::None;
@@ -297,6 +304,8 @@ private:
     void FindPotentialMatchesCallback();
     void ShuffleDoneCallback();
     void StopDestroyRoutines();
+    // True once the board has been shuffled too often without a move (told once a time asked).
+    bool ShufflesExhausted();
     bool TutorialRuns() const;
     void BeginDrag(PZGameGridCell* cell, int touchID);
     void SetSelectedGridCell(PZGameGridCell* cell);

@@ -588,7 +588,24 @@ void PZGame::PlayMove(std::shared_ptr<GemMatch> gemMatch) {
         return;
     }
     // No move: the board is shuffled and the turn ends.
-    Shuffle(PuzzleState::None, -1, -1, -1, -1, true, true);
+    if (!ShufflesExhausted()) {
+        ++shufflesWithoutMove;
+        Shuffle(PuzzleState::None, -1, -1, -1, -1, true, true);
+    }
+}
+
+bool PZGame::ShufflesExhausted() {
+    if (shufflesWithoutMove < MAX_SHUFFLES_WITHOUT_MOVE) {
+        return false;
+    }
+    // Shuffling on would keep the board busy for ever without a turn.
+    if (onShufflesExhausted) {
+        onShufflesExhausted();
+    } else {
+        Engine::Debug::LogError("DATA ERROR: the classic board has no possible move after " +
+                                std::to_string(shufflesWithoutMove) + " shuffles");
+    }
+    return true;
 }
 
 // ---- shuffles and feedback -------------------------------------------------------------------------
@@ -600,8 +617,13 @@ bool PZGame::CheckForShuffle() {
     }
     const bool tutorial = TutorialRuns();
     if (b->AreThereAnyPotentialMatches(tutorial, true, 0, false, false, 3)) {
+        shufflesWithoutMove = 0;
         return false;
     }
+    if (ShufflesExhausted()) {
+        return false;
+    }
+    ++shufflesWithoutMove;
     Shuffle(puzzleState, -1, -1, -1, -1, true, true);
     return true;
 }
