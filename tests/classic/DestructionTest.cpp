@@ -18,23 +18,7 @@ using ClassicTest::ClassicBoard;
 class ClassicDestruction : public ClassicBoard {
 protected:
     // A board and its driver, filled from the map's rows and refill and at rest.
-    PZGame* Start(const std::string& picture, const std::string& refill) {
-        const std::vector<std::string> rows = Rows(picture);
-        board = MakeBoard(int(rows[0].size()), int(rows.size()));
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-            for (char letter : *row) {
-                board->QueueSpawnedGemType(*GXProto::BoardPicture::ClassicLetterGem(letter));
-            }
-        }
-        for (char letter : refill) {
-            board->QueueSpawnedGemType(*GXProto::BoardPicture::ClassicLetterGem(letter));
-        }
-        PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
-        driver->StartGame();
-        EXPECT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 600));
-        EXPECT_EQ(driver->GetTurnCount(), 1);
-        return driver;
-    }
+    PZGame* Start(const std::string& picture, const std::string& refill) { return StartFilled(picture, refill, board); }
     // Plays the swap and steps until the board rests again, checking it after every frame.
     void Play(PZGame& driver, int c1, int r1, int c2, int r2, PZGame::PuzzleState how) {
         driver.OnBeginTurn();
