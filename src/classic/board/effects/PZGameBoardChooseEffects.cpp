@@ -6,24 +6,66 @@
 #include <utility>
 #include <vector>
 
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/CalculatedNumberComposite.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/IPZGameEventHandler.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Enum.h"
+#include "modes/basketball/hud/BattleHudVFXController.h"
 
 void PZGameBoard::DestroyPickedGems(AbilityState* abilityState, std::vector<PZGameGridCell*> cells, std::string suffix) {
     const bool changedState = BeginUsingAbility(ScriptTriggerType::None);
-    std::vector<PZGameGridCell*> targets;
-    for (PZGameGridCell* cell : cells) {
-        if (cell && cell->block && !cell->block->willChangeOrBeDestroyed()) {
-            cell->block->willChange = true;
-            targets.push_back(cell);
+    StartRoutine(DestroyPickedGemsCoroutine(abilityState, std::move(cells), changedState, std::move(suffix)),
+                 "DestroyPickedGems");
+}
+
+// Each pick is struck on its own: a match of its one gem, so the gem deals only its own colour
+// (a lone rainbow deals nothing) and plays its own effect.
+Engine::Routine PZGameBoard::DestroyPickedGemsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
+                                                        bool changedState, std::string suffix) {
+    const std::vector<Engine::Ref<PZGameGridCell>> picks(cells.begin(), cells.end());
+    if (abilityState && abilityState->Owner() == OrvCore::PlayerType::User() && AbilityHelp::HasInstance()) {
+        AbilityHelp::Instance()->Hide();
+    }
+    co_await StampTargets(abilityState, cells);
+    auto group = std::make_shared<CalculatedDamageAndHealingGroups>(
+        Engine::EnumToString(CalculatedNumberType::AbilityGems) + suffix);
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    for (const Engine::Ref<PZGameGridCell>& pick : picks) {
+        PZGameGridCell* cell = pick.Get();
+        PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        if (!block || block->isBeingDestroyed || !driver) {
+            continue;
+        }
+        auto match = std::make_shared<GemMatch>(false);
+        match->Add(cell);
+        if (IPZGameEventHandler* handler = driver->EventHandler()) {
+            handler->OnCreateGemMatch(match.get(), true);
+        }
+        if (BattleHudVFXController::HasInstance()) {
+            BattleHudVFXController::Instance()->TriggerMatchEffect(match.get(), false, PZGameBlock::DestroyType::Ability,
+                                                                   nullptr, false);
+        } else if (IPZGameEventHandler* handler = driver->EventHandler()) {
+            // Without a HUD the battle game still hears of the match.
+            handler->ProcessGemBreakExtraEffects(match.get());
+        }
+        DestroyAsAbility(block, match.get(), group);
+    }
+    if (PZGame* d = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+        if (changedState) {
+            d->WaitAndDropBlocks();
+        } else {
+            // The driver was held by its destroy count, not by a state: it drops on its own road.
+            d->DecrementDestroyBlockCount();
         }
     }
-    StartRoutine(DestroyTargetsCoroutine(abilityState, std::move(targets), changedState, std::move(suffix), false, ABILITY_DELAY),
-                 "DestroyPickedGems");
 }
 
 void PZGameBoard::ShufflePickedLines(AbilityState* abilityState, std::vector<int> lines, bool rows) {
