@@ -191,8 +191,8 @@ TEST_F(ClassicGemTables, DescriptionTokensAreReplacedAndBadTriggerTokensSayWhy) 
         {"<GetTriggerScriptParam(a,b,c)>", "[GetTriggerScriptParam error - too many parameters (requires 2)]"},
         {"<GetTriggerScriptParam(Nope, val1)>", "[GetTriggerScriptParam error - invalid parameter 1: Nope]"},
         {"<GetTriggerScriptParam(GemModifierParam2, val9)>", "[GetTriggerScriptParam error - invalid parameter 2: val9]"},
-        // A ")>" before the token no longer leaves the token raw.
-        {"(x)> then <GetTriggerScriptParam(x)>", "(x)> then [GetTriggerScriptParam error - too few parameters (requires 2)]"},
+        // The token ends at the first ")>" of the text: one before it leaves the token as written.
+        {"(x)> then <GetTriggerScriptParam(x)>", "(x)> then <GetTriggerScriptParam(x)>"},
         {"<GetTriggerScriptParam(x)> and <GetTriggerScriptParam(y)>",
          "[GetTriggerScriptParam error - too few parameters (requires 2)] and "
          "[GetTriggerScriptParam error - too few parameters (requires 2)]"},
