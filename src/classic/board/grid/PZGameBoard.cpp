@@ -366,8 +366,9 @@ void PZGameBoard::Update() {
     if (!driver) {
         return;
     }
-    if (driver->GetPuzzleState() == PZGame::PuzzleState::Play && !driver->Dragging() && !possibleMatchList.empty() &&
-        Engine::Time::time() - hintStartTime >= HINT_INTERVAL) {
+    // No hint while a gem is held: the press may be the start of a move.
+    if (driver->GetPuzzleState() == PZGame::PuzzleState::Play && !driver->IsPlayerDrawing() &&
+        !possibleMatchList.empty() && Engine::Time::time() - hintStartTime >= HINT_INTERVAL) {
         const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
         const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
         const int side = game ? game->CurrentTeam().Index() : 0;
