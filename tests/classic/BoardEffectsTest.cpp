@@ -80,6 +80,42 @@ TEST_F(ClassicBoardEffects, ARepeatedRowIsDestroyedOnceColumnByColumnWithAPauseA
     EXPECT_NE(driver->GetPuzzleState(), PS::UsingAbility);
 }
 
+// Picked lines shuffle all at once, not one after the other.
+TEST_F(ClassicBoardEffects, PickedRowsShuffleTogether) {
+    Start("RGBYPK/GBYRKP/BYRGPK/YRGBKP/KPRGBY/PKGBYR");
+    board->ShufflePickedLines(nullptr, {1, 4}, true);
+    const auto moving = [&](int row) {
+        for (int c = 0; c < board->gridWidth; ++c) {
+            const PZGameGridCell* cell = board->GetGridCell(c, row);
+            if (cell && cell->block && cell->block->IsMoving()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool both = false;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            both = both || (moving(1) && moving(4));
+            return driver->GetPuzzleState() != PS::UsingAbility;
+        },
+        1200));
+    EXPECT_TRUE(both) << "the second row waited for the first";
+    CheckBoardConsistent(*board);
+}
+
+// Columns picked for a swap trade their gems cell by cell; a gem beside a hole moves into it, and
+// the hole is filled where it went.
+TEST_F(ClassicBoardEffects, SwappedColumnsTakeEachOthersGemsAndAGemBesideAHoleMovesToo) {
+    Start("R.B/GYP/KRY");
+    board->SwapPickedLines(nullptr, {0, 1}, false);
+    Settle();
+    EXPECT_EQ(Row(0), "KRB") << "the red beside the hole stayed";
+    EXPECT_EQ(Row(1), "YGP");
+    EXPECT_EQ(Row(2), "RKY");
+    CheckBoardConsistent(*board);
+}
+
 TEST_F(ClassicBoardEffects, RecolouringTurnsEveryRedBlueAndLeavesBlueAlone) {
     Start("RGB/BRG/GBR");
     board->GetGridCell(2, 2)->block->willChange = true; // another effect's

@@ -133,12 +133,15 @@ Engine::Routine PZGameBoard::ShuffleLinesCoroutine(AbilityState* abilityState, s
             DestroyStampsOnBoard(cell->block.Get());
         }
     }
+    // Every line shuffles at once; they are waited for in the order they started.
+    std::vector<Engine::RoutineHandle> started;
     for (int line : lines) {
-        if (rows) {
-            co_await ShuffleCoroutine(nullptr, 0, line, -1, 1, false, false);
-        } else {
-            co_await ShuffleCoroutine(nullptr, line, 0, 1, -1, false, false);
-        }
+        started.push_back(rows ? StartRoutine(ShuffleCoroutine(nullptr, 0, line, -1, 1, false, false))
+                               : StartRoutine(ShuffleCoroutine(nullptr, line, 0, 1, -1, false, false)));
+    }
+    for (const Engine::RoutineHandle& shuffle : started) {
+        Engine::WaitUntil done{[shuffle] { return !shuffle.IsRunning(); }};
+        co_await std::move(done);
     }
     co_await EndUsingAbility(changedState, true);
 }
@@ -157,7 +160,8 @@ Engine::Routine PZGameBoard::SwapLinesCoroutine(AbilityState* abilityState, std:
         for (int i = 0; i < length; ++i) {
             PZGameGridCell* a = rows ? GetGridCell(i, lines[k]) : GetGridCell(lines[k], i);
             PZGameGridCell* b = rows ? GetGridCell(i, lines[k + 1]) : GetGridCell(lines[k + 1], i);
-            if (a && b && a != b && a->block && b->block) {
+            // A gem beside a hole still moves: the hole takes its place.
+            if (a && b && a != b && (a->block || b->block)) {
                 SwapBlocks(a, b, false);
             }
         }
