@@ -272,9 +272,14 @@ void PZGame::OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target,
             return;
         }
         SwapBlocks(dragged, target, PuzzleState::SwapBlocks);
+        // The lesson moves on with the swap itself, not once the board has settled.
         if (forcing) {
             b->CancelForcedMove();
+            // The lesson's board steps see the move taken before its state gives way.
+            TutorialController::TickBoardSteps();
+            TutorialController::AdvanceTutorialState();
         }
+        TutorialController::SetHandVisible(false);
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->TrackBattleAction("make match");
         }
