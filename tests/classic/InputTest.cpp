@@ -180,6 +180,7 @@ TEST_F(ClassicInput, InCellSelectionOnePressAnswersTheSelection) {
     driver->CancelSelectGridCell(false);
     world.Step(2);
     EXPECT_EQ(updates, 4) << "cancelled";
+    EXPECT_EQ(driver->inputMode, PZGame::InputMode::SelectGridCell) << "the mode is the caller's to set back";
 }
 
 // Losing the focus stops the battle's time and regaining it starts it again, unless the battle

@@ -136,7 +136,8 @@ public:
     // over.
     using CellCallback = std::function<void(PZGameGridCell*)>;
     void SelectGridCell(CellCallback callback, std::function<void()> updateCallback = nullptr);
-    // Back to swapping; with callCallback the waiting callback hears a null cell.
+    // Forgets the selection; with callCallback the waiting callback hears a null cell. The input
+    // mode is the caller's to set back once its selection is over.
     void CancelSelectGridCell(bool callCallback);
     int GetConnectedBlockCount() const { return int(connectedBlocks.size()); }
     static bool AreGridCellsConnected(const PZGameGridCell* cell1, const PZGameGridCell* cell2);

@@ -127,7 +127,6 @@ void PZGame::SelectGridCell(CellCallback callback, std::function<void()> updateC
 }
 
 void PZGame::CancelSelectGridCell(bool callCallback) {
-    inputMode = InputMode::SwapBlocks;
     selectGridCellUpdateCallback = nullptr;
     CellCallback callback = std::move(selectGridCellCallback);
     selectGridCellCallback = nullptr;
