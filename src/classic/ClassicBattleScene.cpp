@@ -72,7 +72,7 @@ void ClassicBattleGame::RegisterTemplates() {
         }
     }
     // The effects of cleared gems: stand-ins that end themselves.
-    for (const char* name : {"GemMatchFX", "BlastMatchFX", "Match5FX", "WildGemFX", "FlyFX"}) {
+    for (const char* name : {"GemMatchFX", "BlastMatchFX", "Match5FX", "WildGemFX", "FlyFX", "RowClearFX", "ColumnClearFX"}) {
         const std::string path = std::string("Prefabs_Classic/Battle/") + name;
         if (!Engine::Resources::HasTemplate(path)) {
             Engine::Resources::RegisterTemplate(path, [name] {
@@ -186,6 +186,10 @@ void ClassicBattleGame::BuildScene() {
     board->BounceTween = Template("BounceTween");
     board->ShakeTween = Template("ShakeTween");
     PZGame* game = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    // A cleared row or column of any of the six colours shows its line (by colour index, None first).
+    game->horizontalLineClearPrefabs.assign(7, Template("RowClearFX"));
+    game->verticalLineClearPrefabs.assign(7, Template("ColumnClearFX"));
+    game->horizontalLineClearPrefabs[0] = game->verticalLineClearPrefabs[0] = {};
     // The no-match popup and the match effects show over the HUD's squares of the cells.
     const Engine::Ref<ClassicBattleHud> hudRef(hud);
     game->noMatchPopupPrefab = Template("NoMatchPopup");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "classic/board/driver/GemMatch.h"
 #include "engine/objects/Time.h"
@@ -114,6 +115,18 @@ TEST_F(ClassicBoardEffects, SwappedColumnsTakeEachOthersGemsAndAGemBesideAHoleMo
     EXPECT_EQ(Row(1), "YGP");
     EXPECT_EQ(Row(2), "RKY");
     CheckBoardConsistent(*board);
+}
+
+// Each gem an ability destroys plays a match effect of its own, which the battle game hears.
+TEST_F(ClassicBoardEffects, EveryGemAnAbilityDestroysIsAMatchEffectOfItsOwn) {
+    ClassicTest::RecordingBattle battle;
+    Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&battle);
+    std::vector<std::string> alone;
+    battle.onExtraEffects = ClassicTest::KeepLoneCells(alone);
+    Start("RGBY/GBYR/BYRG/YRGB");
+    board->DestroyGemsInRows(nullptr, {2});
+    Settle();
+    EXPECT_EQ(alone, (std::vector<std::string>{"0,2", "1,2", "2,2", "3,2"}));
 }
 
 TEST_F(ClassicBoardEffects, RecolouringTurnsEveryRedBlueAndLeavesBlueAlone) {

@@ -16,6 +16,7 @@
 #include "classic/board/GemModifierDataManager.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/IPZGameEventHandler.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
@@ -102,6 +103,17 @@ private:
         }
     }
 };
+
+// A listener of the battle game's extra effects that keeps the cell ("c,r") of each match of
+// one gem, in the order heard.
+inline std::function<void(GemMatch*)> KeepLoneCells(std::vector<std::string>& cells) {
+    return [&cells](GemMatch* match) {
+        if (match->matches.size() == 1 && match->matches[0]) {
+            cells.push_back(std::to_string(match->matches[0]->gridColumn) + "," +
+                            std::to_string(match->matches[0]->gridRow));
+        }
+    };
+}
 
 class ClassicBoard : public ::testing::Test {
 protected:

@@ -213,6 +213,7 @@ public:
                         const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
     void OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& info,
                                          const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    void ShowLineClearEffect(bool horizontal, GemType colour, const PZGameGridCell& first);
     void OnDestroyMatch_SpawnRainbowGem(const std::shared_ptr<GemMatch>& info,
                                         const std::vector<std::shared_ptr<GemMatch>>& allMatches);
     PZGameGridCell* ChooseRandomGridCellForRainbowGem(std::vector<PZGameGridCell*> matches);
@@ -230,6 +231,13 @@ public:
                                  const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup, float delay1,
                                  float delay2);
     void AddToGemMatch(int col, int row, GemMatch* match);
+    // The match effect of the cell's gem alone (a match of that one cell), played on behalf of
+    // overrideMatch when one is given; without the HUD the battle game still hears of it.
+    void TriggerOneCellMatchEffect(PZGameGridCell* cell, PZGameBlock::DestroyType destroyType, GemMatch* overrideMatch);
+    // The effect along a row or column a match of four clears, by the index of its colour among
+    // the gem types (None 0, Black 1 ... Rainbow 8); a missing entry shows none.
+    std::vector<Engine::Ref<Engine::GameObject>> horizontalLineClearPrefabs;
+    std::vector<Engine::Ref<Engine::GameObject>> verticalLineClearPrefabs;
     void DropBlocks(bool silent, bool dontSwitchTurns, bool runAsCoroutine, bool spawnAboveBoard);
     bool IsDoneDestroyingBlocks() const { return destroyBlockCount < 1 && directionalGemCount < 1; }
     void IncrementDestroyBlockCount() { ++destroyBlockCount; }

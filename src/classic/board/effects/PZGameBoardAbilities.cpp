@@ -151,8 +151,15 @@ Engine::Routine PZGameBoard::DestroyTargetsCoroutine(AbilityState* abilityState,
             }
         }
         match->Add(cell);
-        (void)effectFirst;
+        PZGame* driver = Driver();
+        // Each gem plays its own match effect, before or after its destruction as the effect has it.
+        if (effectFirst && driver) {
+            driver->TriggerOneCellMatchEffect(cell, PZGameBlock::DestroyType::Ability, nullptr);
+        }
         DestroyAsAbility(block, match.get(), group);
+        if (!effectFirst && driver) {
+            driver->TriggerOneCellMatchEffect(cell, PZGameBlock::DestroyType::Ability, nullptr);
+        }
         if (pause > 0) {
             co_await Engine::WaitForSeconds{pause};
         }

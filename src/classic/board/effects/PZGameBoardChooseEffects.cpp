@@ -18,7 +18,6 @@
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
 
 void PZGameBoard::DestroyPickedGems(AbilityState* abilityState, std::vector<PZGameGridCell*> cells, std::string suffix) {
     const bool changedState = BeginUsingAbility(ScriptTriggerType::None);
@@ -49,13 +48,7 @@ Engine::Routine PZGameBoard::DestroyPickedGemsCoroutine(AbilityState* abilitySta
         if (IPZGameEventHandler* handler = driver->EventHandler()) {
             handler->OnCreateGemMatch(match.get(), true);
         }
-        if (BattleHudVFXController::HasInstance()) {
-            BattleHudVFXController::Instance()->TriggerMatchEffect(match.get(), false, PZGameBlock::DestroyType::Ability,
-                                                                   nullptr, false);
-        } else if (IPZGameEventHandler* handler = driver->EventHandler()) {
-            // Without a HUD the battle game still hears of the match.
-            handler->ProcessGemBreakExtraEffects(match.get());
-        }
+        driver->TriggerOneCellMatchEffect(cell, PZGameBlock::DestroyType::Ability, nullptr);
         DestroyAsAbility(block, match.get(), group);
     }
     if (PZGame* d = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
