@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "battle/model/IBattleGame.h"
@@ -23,6 +25,10 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 #include "ui/tweens/UITweenController.h"
+
+namespace Engine {
+class ParticleEffect;
+}
 
 class AbilityState;
 class CalculatedDamageAndHealingGroups;
@@ -246,6 +252,16 @@ public:
     // A gem type drawn by the board's weighted choice, None when none is drawn.
     static GemType GetRandomGemType(const std::vector<GemType>& gemTypesToExclude);
 
+    // ---- block templates and real-time particles ---------------------------------------------------
+    // The block templates the scene gives the board; a copy of the list.
+    std::vector<Engine::Ref<PZGameBlock>> GetBlockPrefabs() const { return blockPrefabs; }
+    // The first template of that object name, none when no template has it.
+    PZGameBlock* GetBlockPrefab(const std::string& name) const;
+    // Moves the effects on by the real length of each frame until none of them is left, so they
+    // play on while the game's time stands still.
+    void RunParticleSystems(std::vector<Engine::Ref<Engine::ParticleEffect>> particleSystems);
+    std::vector<Engine::Ref<PZGameBlock>> blockPrefabs;
+
     // ---- static helpers ----------------------------------------------------------------------------
     // The screen's GUI scale, computed once from its height.
     static float GUIScale();
@@ -254,7 +270,11 @@ public:
     template <class T> static T* FindInParents(Engine::GameObject* go);
     // Whole-text glob: "*" any run, "?" one character, everything else itself.
     static bool WildcardMatch(std::string_view text, std::string_view pattern);
-    static Engine::Bounds GetRendererBoundsRecursive(Engine::Transform* root, bool includeInactive);
+    // The renderers' bounds of the object and its children, leaving out renderers of a listed type
+    // or on a listed object (either list may be null).
+    static Engine::Bounds GetRendererBoundsRecursive(Engine::Transform* root, const std::set<std::type_index>* skipTypes,
+                                                     const std::set<const Engine::GameObject*>* skipObjects,
+                                                     bool includeInactive);
     // The colliders' bounds of the object and its children (enabled ones of some size); zero-size
     // bounds at the object without any.
     static Engine::Bounds GetBoundsRecursive(Engine::Transform* root, bool includeInactiveChildren);

@@ -257,7 +257,7 @@ float PZGameBoard::GetScreenHeightInWorldUnits() {
 }
 
 void PZGameBoard::CalcBoardBounds() {
-    const Engine::Bounds bounds = PZGame::GetRendererBoundsRecursive(transform(), false);
+    const Engine::Bounds bounds = PZGame::GetRendererBoundsRecursive(transform(), nullptr, nullptr, false);
     if (bounds.size().x > 0 && bounds.size().y > 0) {
         boardBounds = bounds;
     }
@@ -439,4 +439,9 @@ std::string PZGameBoard::Picture() const {
         const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
         return block ? std::optional<GemType>(block->gemType) : std::nullopt;
     });
+}
+
+PZGameBlock* PZGameBoard::GetBlockPrefab(const std::string& name) const {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    return driver ? driver->GetBlockPrefab(name) : nullptr;
 }

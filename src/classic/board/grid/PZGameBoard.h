@@ -175,7 +175,8 @@ public:
                            int row);
     void QueueBlockRespawn(const std::string& gemID, int respawnInTurns, std::optional<GemType> blockColorOverride,
                            int col, int row);
-    PZGameBlock* GetBlockPrefab(const std::string&) const { return gemPrefab.Get(); }
+    // The driver's block template of that name; none without a driver or such a template.
+    PZGameBlock* GetBlockPrefab(const std::string& name) const;
 
     // ---- matches ----------------------------------------------------------------------------------
     MatchList FindMatches();
