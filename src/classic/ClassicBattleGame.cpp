@@ -76,6 +76,11 @@ std::optional<std::string> ClassicBattleGame::RequestMatch(const std::string& ar
     if (words.size() > 2 || (words.size() == 2 && words[1] != "auto")) {
         return "classic " + id + " takes at most \"auto\" after the id, not \"" + arguments + "\"";
     }
+    if (GemDataManager::Instance().IsLoaded() && !GemDataManager::Instance().CanGiveGem()) {
+        // The board would run out of gems and shuffle for ever.
+        return "classic " + id + " cannot start: the gem table " + GemDataManager::Instance().FilePath() +
+               " can give no gem";
+    }
     Request request;
     request.id = id;
     request.autoMode = words.size() == 2;
@@ -238,6 +243,15 @@ void ClassicBattleGame::Start() {
     }
     driver->onShuffle = [this](bool reshuffle) {
         Engine::Journey::Log("classic shuffle side=" + std::to_string(side_) + " kind=" + (reshuffle ? "reshuffle" : "shuffle"));
+    };
+    driver->onShufflesExhausted = [this] {
+        if (matchOver) {
+            return;
+        }
+        Engine::Debug::LogError("DATA ERROR: classic " + request_.id + ": no possible move after " +
+                                std::to_string(PZGame::MAX_SHUFFLES_WITHOUT_MOVE) +
+                                " shuffles; the match ends without a winner");
+        EndMatch(MatchEnd::Abandoned);
     };
     driver->StartGame();
 }
@@ -478,9 +492,9 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
         pendingFills_.clear();
         abilityDealt_ = 0;
         if (GetActivePlayers(1).empty()) {
-            EndMatch(true);
+            EndMatch(MatchEnd::Win);
         } else if (GetActivePlayers(0).empty()) {
-            EndMatch(false);
+            EndMatch(MatchEnd::Lose);
         }
         return;
     }
@@ -556,9 +570,9 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
     pendingFills_.clear();
     cleared_ = 0;
     if (GetActivePlayers(1).empty()) {
-        EndMatch(true);
+        EndMatch(MatchEnd::Win);
     } else if (GetActivePlayers(0).empty()) {
-        EndMatch(false);
+        EndMatch(MatchEnd::Lose);
     }
 }
 
@@ -670,8 +684,9 @@ AbilityState* ClassicBattleGame::FindPersonAbility(const std::string& id, std::s
     return found;
 }
 
-void ClassicBattleGame::EndMatch(bool won) {
+void ClassicBattleGame::EndMatch(MatchEnd end) {
     matchOver = true;
+    const bool won = end == MatchEnd::Win;
     int stars = 0;
     if (won) {
         int hp = 0;
@@ -682,7 +697,8 @@ void ClassicBattleGame::EndMatch(bool won) {
         }
         stars = 3 * hp >= 2 * maxHp ? 3 : (3 * hp >= maxHp ? 2 : 1);
     }
-    Engine::Journey::Log(std::string("board classic end ") + (won ? "win" : "lose") + " score=" + std::to_string(score) +
+    const char* result = won ? "win" : (end == MatchEnd::Lose ? "lose" : "abandoned");
+    Engine::Journey::Log(std::string("board classic end ") + result + " score=" + std::to_string(score) +
                          " stars=" + std::to_string(stars));
     StartRoutine([]() -> Engine::Routine {
         // The turn's end runs on after this report; the board stops once it has.

@@ -129,6 +129,12 @@ public:
     // Starts the map's tutorial block at the first move, unless another lesson runs.
     void StartMapTutorial();
 
+    // The end of the match: its result for side 0, with stars for a win by the health side 0 has
+    // left (3 from two thirds, 2 from a third, else 1), and the front end 2 s later.
+    // Abandoned: the board could not be played on; nobody wins and no stars are given.
+    enum class MatchEnd { Win, Lose, Abandoned };
+    void EndMatch(MatchEnd end);
+
     std::array<std::unique_ptr<PlayerState>, 2> fighters;
     // The damage side 0 dealt in the match.
     int score = 0;
@@ -139,7 +145,6 @@ private:
     void QueueMapGems(PZGameBoard& board);
     void OpenMove(PZGame& driver);
     Engine::Routine ComputerMove(PZGame* driver, int move);
-    void EndMatch(bool won);
     // Whether the move's gems fill meters: not while an ability that does not generate is used.
     bool MoveFillsMeters() const;
     // Before a side moves: its fighters' status effects (health, boosts, recurring and targeting

@@ -15,6 +15,7 @@
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "classic/board/presentation/BoardPresentation.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -90,6 +91,11 @@ ClassicBattleHud* ClassicBattleHud::Build() {
     hud->panels[1] = MakePanel(root->transform(), "OpponentPanel", 780);
     hud->panels[0] = MakePanel(root->transform(), "UserPanel", -780);
     hud->turn = ScreenLayout::BlankText("Turn", root->transform(), {0, 560}, {600, 60}, 40);
+    // The board's backdrop grows on tall screens, down under the user's panel.
+    Engine::GameObject* backdrop =
+        ScreenLayout::Box("PuzzleBoardBG", root->transform(), {0, 0}, {kBoardSize + 40, kBoardSize + 40});
+    ScreenLayout::Paint(backdrop, {0.1f, 0.1f, 0.14f, 1})->raycastTarget = false;
+    backdrop->AddComponent<PuzzleBoardBGAutoAdjust>()->iphoneXSizeDelta = kBoardSize + 240;
     Engine::GameObject* board = ScreenLayout::Box("PuzzleBoardRect", root->transform(), {0, 0}, {kBoardSize, kBoardSize});
     ScreenLayout::Paint(board, {0.15f, 0.15f, 0.2f, 1})->raycastTarget = false;
     hud->boardRect = board->GetComponent<Engine::RectTransform>();

@@ -29,6 +29,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -53,11 +54,19 @@ void ClassicBattleGame::RegisterTemplates() {
             Engine::GameObject* image = Engine::GameObject::Create("GemImage", root->transform());
             image->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 64});
             Engine::Image* picture = image->AddComponent<Engine::Image>();
+            // The picture hands its shader each vertex's place and a time offset of its own.
+            image->AddComponent<GemMeshModifier>();
+            // A visible modifier's icon shows beside the picture.
+            Engine::GameObject* modifier = Engine::GameObject::Create("ModifierImage", root->transform());
+            modifier->AddComponent<Engine::RectTransform>()->SetSizeDelta({32, 32});
+            Engine::Image* modifierImage = modifier->AddComponent<Engine::Image>();
+            modifierImage->raycastTarget = false;
             Engine::GameObject* counter = Engine::GameObject::Create("Counter", root->transform());
             counter->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 32});
             Engine::TextLabel* label = counter->AddComponent<Engine::Text>();
             PZGameBlock* block = root->AddComponent<PZGameBlock>();
             block->blockImage = picture;
+            block->modifierImage = modifierImage;
             block->counterLabel = label;
             return root;
         });
@@ -72,7 +81,7 @@ void ClassicBattleGame::RegisterTemplates() {
         }
     }
     // The effects of cleared gems: stand-ins that end themselves.
-    for (const char* name : {"GemMatchFX", "BlastMatchFX", "Match5FX", "WildGemFX", "FlyFX"}) {
+    for (const char* name : {"GemMatchFX", "BlastMatchFX", "Match5FX", "WildGemFX", "FlyFX", "RowClearFX", "ColumnClearFX"}) {
         const std::string path = std::string("Prefabs_Classic/Battle/") + name;
         if (!Engine::Resources::HasTemplate(path)) {
             Engine::Resources::RegisterTemplate(path, [name] {
@@ -95,7 +104,23 @@ void ClassicBattleGame::RegisterTemplates() {
             text->AddComponent<Engine::RectTransform>()->SetSizeDelta({100, 50});
             GemDamageIndicator* indicator = root->AddComponent<GemDamageIndicator>();
             indicator->label = text->AddComponent<RGlyph::OrvRichGlyphLabel>();
+            // Dark edges keep the number readable over any gem.
+            indicator->outline = text->AddComponent<Engine::Outline>();
+            indicator->outline->effectColor = {0, 0, 0, 1};
             root->AddComponent<VFXSelfDestructScript>()->DestroyTime = 1.3f;
+            return root;
+        });
+    }
+    // A modifier's or an ability's icon: its image, shown once a picture is set.
+    if (!Engine::Resources::HasTemplate("Prefabs_Classic/Battle/GemModifierIcon")) {
+        Engine::Resources::RegisterTemplate("Prefabs_Classic/Battle/GemModifierIcon", [] {
+            Engine::GameObject* root = Engine::GameObject::Create("GemModifierIcon");
+            root->AddComponent<Engine::RectTransform>()->SetSizeDelta({32, 32});
+            Engine::GameObject* image = Engine::GameObject::Create("Icon", root->transform());
+            image->AddComponent<Engine::RectTransform>()->SetSizeDelta({32, 32});
+            Engine::Image* icon = image->AddComponent<Engine::Image>();
+            icon->raycastTarget = false;
+            root->AddComponent<PZGameGemModifierIcon>()->modifierIcon = icon;
             return root;
         });
     }
@@ -160,6 +185,9 @@ void ClassicBattleGame::BuildScene() {
             holder->GemSpritesFXMask.push_back(Engine::Sprite::Create("Gem_FXMask", {64, 64}));
         }
     }
+    if (!SharedSpritesHolder::Instance()->gemModifierIconPrefab) {
+        SharedSpritesHolder::Instance()->gemModifierIconPrefab = Template("GemModifierIcon");
+    }
     Engine::GameObject::Create("ParticleCanvasController")->AddComponent<ParticleCanvasController>();
     Engine::GameObject::Create("BattleHudAbilityEffectsController")->AddComponent<BattleHudAbilityEffectsController>();
     ClassicBattleHud* hud = ClassicBattleHud::Build();
@@ -180,12 +208,24 @@ void ClassicBattleGame::BuildScene() {
     board->gridCellSpacing = {kCellPitch, kCellPitch};
     board->gridCellColliderSize = {kCellPitch, kCellPitch, 1};
     board->gemPrefab = Engine::Resources::Load(kGemTemplate)->GetComponent<PZGameBlock>();
+    // Pictures of modifiers and abilities are named sprites of their paths, drawn pale gold.
+    PZGameGemModifierIcon::spriteSource = [](const std::string& path) {
+        std::shared_ptr<Engine::Sprite> sprite = Engine::Sprite::Create(path, {32, 32});
+        sprite->color = {0.95f, 0.85f, 0.45f, 1};
+        sprite->colorGiven = true;
+        return sprite;
+    };
     for (const char* colour : {"Black", "Red", "Blue", "Green", "Yellow", "Purple"}) {
         board->GemSprings.push_back(Template(std::string("GemSpring_") + colour));
     }
     board->BounceTween = Template("BounceTween");
     board->ShakeTween = Template("ShakeTween");
     PZGame* game = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    game->blockPrefabs = {board->gemPrefab};
+    // A cleared row or column of any of the six colours shows its line (by colour index, None first).
+    game->horizontalLineClearPrefabs.assign(7, Template("RowClearFX"));
+    game->verticalLineClearPrefabs.assign(7, Template("ColumnClearFX"));
+    game->horizontalLineClearPrefabs[0] = game->verticalLineClearPrefabs[0] = {};
     // The no-match popup and the match effects show over the HUD's squares of the cells.
     const Engine::Ref<ClassicBattleHud> hudRef(hud);
     game->noMatchPopupPrefab = Template("NoMatchPopup");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "classic/board/driver/GemMatch.h"
 #include "engine/objects/Time.h"
@@ -78,6 +79,54 @@ TEST_F(ClassicBoardEffects, ARepeatedRowIsDestroyedOnceColumnByColumnWithAPauseA
     }
     Settle();
     EXPECT_NE(driver->GetPuzzleState(), PS::UsingAbility);
+}
+
+// Picked lines shuffle all at once, not one after the other.
+TEST_F(ClassicBoardEffects, PickedRowsShuffleTogether) {
+    Start("RGBYPK/GBYRKP/BYRGPK/YRGBKP/KPRGBY/PKGBYR");
+    board->ShufflePickedLines(nullptr, {1, 4}, true);
+    const auto moving = [&](int row) {
+        for (int c = 0; c < board->gridWidth; ++c) {
+            const PZGameGridCell* cell = board->GetGridCell(c, row);
+            if (cell && cell->block && cell->block->IsMoving()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    bool both = false;
+    ASSERT_TRUE(world.StepUntil(
+        [&] {
+            both = both || (moving(1) && moving(4));
+            return driver->GetPuzzleState() != PS::UsingAbility;
+        },
+        1200));
+    EXPECT_TRUE(both) << "the second row waited for the first";
+    CheckBoardConsistent(*board);
+}
+
+// Columns picked for a swap trade their gems cell by cell; a gem beside a hole moves into it, and
+// the hole is filled where it went.
+TEST_F(ClassicBoardEffects, SwappedColumnsTakeEachOthersGemsAndAGemBesideAHoleMovesToo) {
+    Start("R.B/GYP/KRY");
+    board->SwapPickedLines(nullptr, {0, 1}, false);
+    Settle();
+    EXPECT_EQ(Row(0), "KRB") << "the red beside the hole stayed";
+    EXPECT_EQ(Row(1), "YGP");
+    EXPECT_EQ(Row(2), "RKY");
+    CheckBoardConsistent(*board);
+}
+
+// Each gem an ability destroys plays a match effect of its own, which the battle game hears.
+TEST_F(ClassicBoardEffects, EveryGemAnAbilityDestroysIsAMatchEffectOfItsOwn) {
+    ClassicTest::RecordingBattle battle;
+    Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&battle);
+    std::vector<std::string> alone;
+    battle.onExtraEffects = ClassicTest::KeepLoneCells(alone);
+    Start("RGBY/GBYR/BYRG/YRGB");
+    board->DestroyGemsInRows(nullptr, {2});
+    Settle();
+    EXPECT_EQ(alone, (std::vector<std::string>{"0,2", "1,2", "2,2", "3,2"}));
 }
 
 TEST_F(ClassicBoardEffects, RecolouringTurnsEveryRedBlueAndLeavesBlueAlone) {

@@ -4,15 +4,20 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/IPZGameEventHandler.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "collapse/board/grid/BoardPicture.h"
@@ -51,6 +56,65 @@ inline constexpr std::string_view kModifierRows = R"([
 
 inline constexpr const char* kGemTemplate = "Test_Classic/Gem";
 
+// A battle game in which side 0 moves with the fighters of `team`; it tells the test of the
+// board's reports it is asked about.
+class RecordingBattle : public IBattleGame, public IPZGameEventHandler {
+public:
+    std::vector<PlayerState*> team;
+    std::function<void(int cascades)> onFinishGemCascade;
+    std::function<void(GemMatch*, bool clearList)> onCreateGemMatch;
+    std::function<void(PZGameBlock*)> onDestroyBlock;
+    std::function<void(GemMatch*)> onDestroyMatch;
+    std::function<void(GemMatch*)> onExtraEffects;
+
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return false; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int side) const override { return int(GetTeamPlayers(side).size()); }
+    bool TeamExists(int) const override { return true; }
+    std::vector<PlayerState*> GetTeamPlayers(int side) const override {
+        return side == 0 ? team : std::vector<PlayerState*>{};
+    }
+    PlayerState* GetTeammate(int, int) const override { return nullptr; }
+    int GetTeammateIndex(const PlayerState*) const override { return -1; }
+    std::vector<PlayerState*> GetActivePlayers(int side) const override { return GetTeamPlayers(side); }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+    void OnSetupBoard() override {}
+    void UpdateDropRate(bool) override {}
+    void OnFinishGemCascade(int count) override { Tell(onFinishGemCascade, count); }
+    void OnCreateGemMatch(GemMatch* match, bool clearList) override { Tell(onCreateGemMatch, match, clearList); }
+    void OnBreakReinforcedModifierEvent(PZGameBlock*) override {}
+    void OnDestroyBlock(PZGameBlock* block, GemMatch*, int) override { Tell(onDestroyBlock, block); }
+    void OnDestroyMatch(GemMatch* match) override { Tell(onDestroyMatch, match); }
+    void OnFinishDestroyBlocksEvent() override {}
+    std::vector<FlyFXTargetData> GetGemBreakTargets(GemType) override { return {}; }
+    void ProcessGemBreakExtraEffects(GemMatch* match) override { Tell(onExtraEffects, match); }
+
+private:
+    template <class F, class... A> static void Tell(const F& listener, A... args) {
+        if (listener) {
+            listener(args...);
+        }
+    }
+};
+
+// A listener of the battle game's extra effects that keeps the cell ("c,r") of each match of
+// one gem, in the order heard.
+inline std::function<void(GemMatch*)> KeepLoneCells(std::vector<std::string>& cells) {
+    return [&cells](GemMatch* match) {
+        if (match->matches.size() == 1 && match->matches[0]) {
+            cells.push_back(std::to_string(match->matches[0]->gridColumn) + "," +
+                            std::to_string(match->matches[0]->gridRow));
+        }
+    };
+}
+
 class ClassicBoard : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +152,26 @@ protected:
         board->gemPrefab = Engine::Resources::Load(kGemTemplate)->GetComponent<PZGameBlock>();
         board->Setup();
         return board;
+    }
+
+    // A board and its driver, filled through the driver from the rows' gems (queued bottom row
+    // first) and then the refill's, at rest for the first move.
+    PZGame* StartFilled(const std::string& picture, const std::string& refill, PZGameBoard*& made) {
+        const std::vector<std::string> rows = Rows(picture);
+        made = MakeBoard(int(rows[0].size()), int(rows.size()));
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            for (char letter : *row) {
+                made->QueueSpawnedGemType(*GXProto::BoardPicture::ClassicLetterGem(letter));
+            }
+        }
+        for (char letter : refill) {
+            made->QueueSpawnedGemType(*GXProto::BoardPicture::ClassicLetterGem(letter));
+        }
+        PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+        driver->StartGame();
+        EXPECT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 600));
+        EXPECT_EQ(driver->GetTurnCount(), 1);
+        return driver;
     }
 
     // A board laid out from rows of letters ("RRB/GYP/..."; "." an empty cell), every gem at rest.

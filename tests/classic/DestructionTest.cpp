@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/board/driver/GemMatch.h"
 
@@ -18,23 +19,7 @@ using ClassicTest::ClassicBoard;
 class ClassicDestruction : public ClassicBoard {
 protected:
     // A board and its driver, filled from the map's rows and refill and at rest.
-    PZGame* Start(const std::string& picture, const std::string& refill) {
-        const std::vector<std::string> rows = Rows(picture);
-        board = MakeBoard(int(rows[0].size()), int(rows.size()));
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-            for (char letter : *row) {
-                board->QueueSpawnedGemType(*GXProto::BoardPicture::ClassicLetterGem(letter));
-            }
-        }
-        for (char letter : refill) {
-            board->QueueSpawnedGemType(*GXProto::BoardPicture::ClassicLetterGem(letter));
-        }
-        PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
-        driver->StartGame();
-        EXPECT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 600));
-        EXPECT_EQ(driver->GetTurnCount(), 1);
-        return driver;
-    }
+    PZGame* Start(const std::string& picture, const std::string& refill) { return StartFilled(picture, refill, board); }
     // Plays the swap and steps until the board rests again, checking it after every frame.
     void Play(PZGame& driver, int c1, int r1, int c2, int r2, PZGame::PuzzleState how) {
         driver.OnBeginTurn();
@@ -113,6 +98,35 @@ TEST_F(ClassicDestruction, ARowOfFourClearsTheRestOfItsRowOutwardsOneCellAtATime
     EXPECT_EQ(driver->destroyBlockCount, 0);
     EXPECT_EQ(driver->directionalGemCount, 0);
     CheckBoardConsistent(*board);
+}
+
+// The gems a row of four clears are each a match effect of their own, which the battle game hears
+// too; the line effect of the row's colour runs along it.
+TEST_F(ClassicDestruction, EachGemARowOfFourClearsPlaysItsOwnEffectAndTheRowShowsItsLine) {
+    ClassicTest::RecordingBattle battle;
+    Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&battle);
+    std::vector<std::string> alone;
+    battle.onExtraEffects = ClassicTest::KeepLoneCells(alone);
+    PZGame* driver = Start("YKYGBYBB/KYKPYBGB/KGYBRKBY/YPRRGRKY/KGKBBGYB/PBBYBBGP/BBPYPPYP/BGYGKKPY", "");
+    Engine::GameObject* row = Engine::GameObject::Create("RowClearFX");
+    row->SetActive(false);
+    driver->horizontalLineClearPrefabs.assign(9, {});
+    driver->horizontalLineClearPrefabs[2] = row; // Red
+    driver->OnBeginTurn();
+    driver->BeginPuzzleGameplay(true);
+    driver->SwapBlocks(board->GetGridCell(4, 2), board->GetGridCell(4, 3), PZGame::PuzzleState::SwapBlocks);
+    ASSERT_TRUE(world.StepUntil([&] { return alone.size() >= 4; }, 300));
+    EXPECT_EQ(alone, (std::vector<std::string>{"1,3", "0,3", "6,3", "7,3"}));
+    Engine::GameObject* line = nullptr;
+    for (Engine::Transform* child : board->transform()->children()) {
+        if (child->gameObject()->name.rfind("RowClearFX", 0) == 0) {
+            line = child->gameObject();
+        }
+    }
+    ASSERT_NE(line, nullptr) << "the red row shows no line";
+    EXPECT_FLOAT_EQ(line->transform()->position().x, board->transform()->position().x);
+    EXPECT_FLOAT_EQ(line->transform()->position().y, board->GetGridCell(0, 3)->transform()->position().y);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 1200));
 }
 
 TEST_F(ClassicDestruction, AMatchsGemsGoOneByOneAndTheWaveEndsAfterTheLastWait) {

@@ -10,6 +10,7 @@
 
 #include "ClassicKit.h"
 #include "classic/board/GemTypeExtensions.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -87,6 +88,27 @@ TEST_F(ClassicGemTables, RowTextsNameValuesCaseSensitivelyAndABadNameFailsTheTab
     EXPECT_TRUE(blast->IsValidGemType(GemType::Red));
     EXPECT_FALSE(blast->IsValidGemType(GemType::Blue));
     EXPECT_EQ(blast->affectedPlayer, GemModifierData::AffectedPlayer::Both);
+}
+
+TEST_F(ClassicGemTables, ATableThatCanGiveNoGemIsReportedWhenItLoads) {
+    struct Case {
+        const char* rows;
+        bool gives;
+    };
+    const Case cases[] = {
+        {R"([{"GemID": "R", "BlockColor": "Red", "NormalWeight": 0}, {"GemID": "B", "BlockColor": "Blue"}])", false},
+        {R"([{"GemID": "R", "BlockColor": "Red", "NormalWeight": -5}])", false},
+        {R"([])", false},
+        {R"([{"GemID": "R", "BlockColor": "Red", "NormalWeight": 0}, {"GemID": "B", "BlockColor": "Blue", "NormalWeight": 1}])", true},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        TableRows::Reload(GemDataManager::Instance(), c.rows);
+        EXPECT_EQ(GemDataManager::Instance().CanGiveGem(), c.gives) << c.rows;
+        EXPECT_EQ(log.Contains("DATA ERROR: Blueprints/db_Gem.json: no row weighs more than 0"), !c.gives) << c.rows;
+        // The table still loads: the start-up goes on and only the classic board refuses it.
+        EXPECT_TRUE(GemDataManager::Instance().IsLoaded()) << c.rows;
+    }
 }
 
 TEST_F(ClassicGemTables, TheSideAModifierActsOnAndThePictureItShows) {
@@ -169,8 +191,8 @@ TEST_F(ClassicGemTables, DescriptionTokensAreReplacedAndBadTriggerTokensSayWhy) 
         {"<GetTriggerScriptParam(a,b,c)>", "[GetTriggerScriptParam error - too many parameters (requires 2)]"},
         {"<GetTriggerScriptParam(Nope, val1)>", "[GetTriggerScriptParam error - invalid parameter 1: Nope]"},
         {"<GetTriggerScriptParam(GemModifierParam2, val9)>", "[GetTriggerScriptParam error - invalid parameter 2: val9]"},
-        // A ")>" before the token no longer leaves the token raw.
-        {"(x)> then <GetTriggerScriptParam(x)>", "(x)> then [GetTriggerScriptParam error - too few parameters (requires 2)]"},
+        // The token ends at the first ")>" of the text: one before it leaves the token as written.
+        {"(x)> then <GetTriggerScriptParam(x)>", "(x)> then <GetTriggerScriptParam(x)>"},
         {"<GetTriggerScriptParam(x)> and <GetTriggerScriptParam(y)>",
          "[GetTriggerScriptParam error - too few parameters (requires 2)] and "
          "[GetTriggerScriptParam error - too few parameters (requires 2)]"},

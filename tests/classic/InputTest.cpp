@@ -124,6 +124,22 @@ TEST_F(ClassicInput, ADragThatMakesAMatchPlaysTheMoveAndItsCascade) {
     EXPECT_EQ(driver->GetTurnCount(), 2);
 }
 
+// A held gem is the start of a move: no hint may show over the board until it is let go.
+TEST_F(ClassicInput, NoHintShowsWhileAGemIsHeldAndOneFollowsItsRelease) {
+    ASSERT_FALSE(board->possibleMatchList.empty());
+    PZGameGridCell* cell = board->GetGridCell(1, 3);
+    driver->OnGridCellPress(cell, true, 0);
+    ASSERT_TRUE(driver->IsPlayerDrawing());
+    ASSERT_FALSE(driver->Dragging()) << "pressed, not yet dragged";
+    const float before = board->hintStartTime;
+    world.StepSeconds(PZGameBoard::HINT_INTERVAL + 1);
+    EXPECT_EQ(board->hintStartTime, before) << "a hint showed under the finger";
+    driver->OnGridCellPress(cell, false, 0);
+    ASSERT_FALSE(driver->IsPlayerDrawing());
+    world.StepSeconds(PZGameBoard::HINT_INTERVAL + 1);
+    EXPECT_GT(board->hintStartTime, before);
+}
+
 TEST_F(ClassicInput, APressWhileMovesAreRefusedWaitsAndIsReplayedOnItsGem) {
     battle.accept = false;
     PZGameGridCell* cell = board->GetGridCell(1, 3);
@@ -164,6 +180,7 @@ TEST_F(ClassicInput, InCellSelectionOnePressAnswersTheSelection) {
     driver->CancelSelectGridCell(false);
     world.Step(2);
     EXPECT_EQ(updates, 4) << "cancelled";
+    EXPECT_EQ(driver->inputMode, PZGame::InputMode::SelectGridCell) << "the mode is the caller's to set back";
 }
 
 // Losing the focus stops the battle's time and regaining it starts it again, unless the battle

@@ -7,6 +7,8 @@
 
 #include "ClassicKit.h"
 #include "content/OrvLODManager.h"
+#include "engine/util/Enum.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -39,6 +41,43 @@ TEST_F(ClassicShuffle, PlayOnABoardWithoutAMoveShufflesAndComesBackWithOne) {
     EXPECT_EQ(driver->GetTurnCount(), 1) << "a shuffle is no move";
     world.StepUntil([&] { return board->IsDoneDroppingBlocks() && board->IsDoneMovingBlocks(); }, 600);
     CheckBoardConsistent(*board);
+}
+
+// A gem table that gives nothing leaves the board empty: it used to shuffle for ever.
+TEST_F(ClassicShuffle, ABoardThatNoShuffleCanMendStopsShufflingAndSaysSo) {
+    TableRows::Reload(GemDataManager::Instance(),
+                      R"([{"GemID": "Gem_Red", "BlockColor": "Red", "NormalWeight": 0},
+                          {"GemID": "Gem_Blue", "BlockColor": "Blue", "NormalWeight": 0}])");
+    for (const bool hooked : {true, false}) {
+        PZGameBoard* board = MakeBoard(8, 8);
+        PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+        int shuffles = 0;
+        int exhausted = 0;
+        driver->onShuffle = [&](bool) { ++shuffles; };
+        if (hooked) {
+            driver->onShufflesExhausted = [&] { ++exhausted; };
+        }
+        driver->StartGame();
+        ASSERT_TRUE(world.StepUntil([&] { return driver->IsReady(); }, 600));
+        Engine::LogCapture log;
+        driver->OnBeginTurn();
+        driver->BeginPuzzleGameplay(true);
+        ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == PZGame::PuzzleState::Play; }, 6000))
+            << "still " << Engine::EnumToString(driver->GetPuzzleState()) << " after " << shuffles << " shuffles";
+        world.Step(120);
+        EXPECT_EQ(shuffles, PZGame::MAX_SHUFFLES_WITHOUT_MOVE) << hooked;
+        EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Play) << hooked;
+        EXPECT_EQ(exhausted, hooked ? 1 : 0);
+        EXPECT_EQ(log.Contains("DATA ERROR: the classic board has no possible move after 10 shuffles"), !hooked);
+        // The computer's turn without a move is bounded by the same count.
+        driver->PlayMove(nullptr);
+        world.Step(60);
+        EXPECT_EQ(shuffles, PZGame::MAX_SHUFFLES_WITHOUT_MOVE) << hooked;
+        EXPECT_EQ(board->Blocks().size(), 0u);
+        Engine::Object::DestroyImmediate(driver->gameObject());
+        Engine::Object::DestroyImmediate(board->gameObject());
+        world.Step();
+    }
 }
 
 TEST_F(ClassicShuffle, AnAreaShuffleMovesOnlyGemsOfItsArea) {

@@ -1,6 +1,7 @@
 // Abilities that let their user pick, in a developer classic match (scripts/journeys/
 // classic-choose.txt, --seed 7): the person opens Row Pick's selection help, picks a row with the
-// "cell" step and confirms; the computer picks its column itself; an ordinary swap follows.
+// "cell" step and confirms; the computer picks its column itself; an ordinary swap follows. Gems
+// picked one by one or by area strike each on its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,6 +86,42 @@ TEST(ClassicChooseJourney, ThePersonPicksARowAndTheComputerAColumn) {
     };
     EXPECT_TRUE(pictured("-classic-select-Classic_RowPick.png")) << played.out;
     EXPECT_TRUE(pictured("-classic-select-pick-0-3.png")) << played.out;
+    EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos) << played.out;
+}
+
+// scripts/journeys/classic-picks.txt: each picked gem strikes on its own, so the rainbow among the
+// picks deals nothing instead of the colours picked before it.
+TEST(ClassicPicksJourney, EachPickedGemStrikesAlone) {
+    E2e::JourneyRun run("quillfen-classic-picks", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const E2e::RunResult played = run.Play(server.Url(), E2e::JourneyRun::Script("classic-picks.txt"), "--developer");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const std::vector<std::string> lines = MatchLines(played.out);
+    // Red 3, Blue 5, the rainbow 0: the 8 fell the opponent.
+    ExpectInOrder(lines,
+                  {
+                      "classic select open Classic_GemPick side=0 kind=cells count=3",
+                      "classic select pick side=0 1,0",
+                      "classic select pick side=0 2,0",
+                      "classic select pick side=0 7,0",
+                      "classic select confirm side=0 cells=3",
+                      "board classic move 1 cleared=3 score=8 moves_left=-1",
+                      "classic damage side=0 source=gems target=Character_2 dealt=8 hp=0/8",
+                      "board classic end win score=8 stars=3",
+                  },
+                  played.out);
+    // The area at 6,0: Black 2, Red 3, Blue 5, the rainbow 0; the refill's G G fill row 1, B B row 0.
+    ExpectInOrder(lines,
+                  {
+                      "classic select open Classic_AreaPick side=0 kind=area count=1",
+                      "classic select pick side=0 6,0",
+                      "classic select confirm side=0 cells=4",
+                      "board classic move 1 cleared=4 score=10 moves_left=-1",
+                      "classic damage side=0 source=gems target=Character_2 dealt=10 hp=190/200",
+                      "board classic grid turn=1 KRBGYPBB/BGYPKRGG/YPKRBGYP/BRBGYPKR/BGYPKRBG/YPKRBGYP/KRBGYPKR/BGGPKRBG",
+                  },
+                  played.out);
     EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos) << played.out;
 }
 

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,40 @@ TEST(ClassicStartJourney, MapsTheBoardCannotPlayAreRefusedOrClampedAndNothingIsS
     const auto plainLines = Testing::SplitLines(plain.out);
     EXPECT_LT(IndexOf(plainLines, "mode refused not a developer run"), plainLines.size());
     EXPECT_EQ(CountOf(plainLines, "board classic"), 0u);
+}
+
+// A gem table whose every row weighs 0 would leave the board without gems once the map's are
+// used, and the board would shuffle for ever: the table is reported as it loads and no classic
+// match starts on it.
+TEST(ClassicStartJourney, AGemTableThatGivesNoGemIsReportedAndNoMatchStartsOnIt) {
+    E2e::JourneyRun run("quillfen-classic-nogems", 300);
+    const fs::path data = run.scratch.path() / "data";
+    fs::copy(Testing::TestDevserver::DataDir(), data, fs::copy_options::recursive);
+    const fs::path gems = data / "blueprints" / "db_Gem.json";
+    std::stringstream text;
+    text << std::ifstream(gems).rdbuf();
+    std::ofstream(gems, std::ios::trunc)
+        << std::regex_replace(text.str(), std::regex("\"NormalWeight\": *[0-9]+"), "\"NormalWeight\": 0");
+    run.options.dataDir = data;
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+
+    const fs::path script = run.scratch.path() / "nogems.txt";
+    std::ofstream(script) << "until \"session READY\" 90\nuntil \"home ready\" 60\nunlocked\n"
+                             "mode \"classic classic_duel\"\nmode \"classic Q_B1_CH1_N1\"\nunlocked\n";
+    const E2e::RunResult played =
+        run.Play(server.Url(), script, "--developer --settings '" + (data / "settings").string() + "'");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto lines = Testing::SplitLines(played.out);
+    EXPECT_NE(played.out.find("DATA ERROR: Blueprints/db_Gem.json: no row weighs more than 0"), std::string::npos)
+        << played.out;
+    EXPECT_LT(IndexOf(lines, "mode refused classic classic_duel cannot start: the gem table Blueprints/db_Gem.json "
+                             "can give no gem"),
+              lines.size())
+        << played.out;
+    EXPECT_EQ(CountOf(lines, "mode refused classic "), 2u) << played.out;
+    EXPECT_EQ(CountOf(lines, "board classic"), 0u) << played.out;
+    EXPECT_EQ(CountOf(lines, "classic shuffle "), 0u) << played.out;
 }
 
 // scripts/journeys/classic-auto.txt: the computer plays both sides of the duel to the end, each

@@ -27,7 +27,6 @@ TEST(ClassicTutorialJourney, TheLessonForcesItsMoveAndEndsAfterIt) {
         "classic tutorial highlight 3,6 3,7",
         "classic tutorial refused 0,0 1,0",
         "classic tutorial forced 3,6 3,7",
-        "board classic move 1 cleared=3 score=21 moves_left=-1",
         "tutorial state Fight1_Done",
         "tutorial block Fight1 complete",
     };
@@ -52,6 +51,11 @@ TEST(ClassicTutorialJourney, TheLessonForcesItsMoveAndEndsAfterIt) {
     for (const std::string& line : lines) {
         EXPECT_NE(line.rfind("classic swap side=0 0,0 1,0", 0), 0u) << played.out;
     }
+    // The lesson gives way with the forced swap itself; the move plays on to its end.
+    const std::size_t moved = IndexOf(lines, "board classic move 1 cleared=3 score=21 moves_left=-1");
+    EXPECT_LT(forced, moved) << played.out;
+    EXPECT_LT(IndexOf(lines, "tutorial state Fight1_Done"), moved) << played.out;
+    EXPECT_LT(moved, lines.size()) << played.out;
     EXPECT_EQ(played.out.find("DATA ERROR"), std::string::npos) << played.out;
 }
 

@@ -111,6 +111,8 @@ const JourneyCase kJourneys[] = {
     {"ClassicPowers", "classic-powers.txt", 300, nullptr, nullptr, false, nullptr, nullptr, true},
     // The classic selection help, open and with its pick made.
     {"ClassicChoose", "classic-choose.txt", 300, nullptr, nullptr, false, nullptr, nullptr, true},
+    // Gems picked one by one and by area, each with its stamp.
+    {"ClassicPicks", "classic-picks.txt", 300, nullptr, nullptr, false, nullptr, nullptr, true},
     // The classic board lesson: its highlighted cells, the faded rest and its dialog.
     {"ClassicTutorial", "classic-tutorial.txt", 300, nullptr, nullptr, false, nullptr, nullptr, true},
     {"StoreCash", "store-cash.txt", 300, nullptr, nullptr},

@@ -149,3 +149,8 @@ private:
     const AbilityDescriptionSource& source_;
     mutable int depth_ = 0;
 };
+
+// A trigger-script row's text with the item's tokens replaced, its damage and values taken at
+// that level growth (texts elsewhere that quote the row, such as a gem modifier's).
+std::string ReplaceItemTokens(AbilityItem& item, std::string_view input, const TriggerScriptData* tsd,
+                              const AbilityState* abilityState, float growth);

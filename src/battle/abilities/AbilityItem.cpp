@@ -284,6 +284,14 @@ template <class F> auto WithTexts(AbilityItem& item, F&& read) {
 }
 } // namespace
 
+std::string ReplaceItemTokens(AbilityItem& item, std::string_view input, const TriggerScriptData* tsd,
+                              const AbilityState* abilityState, float growth) {
+    const float damage = float(item.CalcDamage(tsd, growth));
+    return WithTexts(item, [&](const AbilityDescriptions& texts) {
+        return texts.ReplaceTokens(input, tsd, abilityState, damage, nullptr, nullptr, false, growth, nullptr);
+    });
+}
+
 std::optional<std::string> AbilityItem::GetUnparsedDescription(bool includeTimingInfo) {
     return WithTexts(*this, [&](const AbilityDescriptions& texts) { return texts.GetUnparsedDescription(includeTimingInfo); });
 }

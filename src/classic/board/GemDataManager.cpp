@@ -12,6 +12,7 @@
 #include "core/data/GemModifier.h"
 #include "core/data/GemSelection.h"
 #include "core/data/TableInstance.h"
+#include "engine/util/Log.h"
 #include "engine/util/Text.h"
 
 template class OrvCore::DataManagerCore<GemDataManager, GemData>;
@@ -105,4 +106,17 @@ GemData* GemDataManager::GetDataByGemType(GemType gt) {
 float GemDataManager::GetWeightBonusPercentage(GemType gemType) const {
     const auto it = weightBonusPercentages.find(gemType);
     return it == weightBonusPercentages.end() ? 0.0f : it->second;
+}
+
+bool GemDataManager::CanGiveGem() const {
+    return std::any_of(DatabaseArray.begin(), DatabaseArray.end(),
+                       [](const GemData* row) { return row && row->NormalWeight() > 0; });
+}
+
+void GemDataManager::PostLoad() {
+    DataManager::PostLoad();
+    if (!CanGiveGem()) {
+        Engine::Debug::LogError("DATA ERROR: " + FilePath() +
+                                ": no row weighs more than 0, so the classic board can draw no gem");
+    }
 }

@@ -42,12 +42,17 @@ public:
     void AddWeightBonusPercentage(GemType gemType, float percent) { weightBonusPercentages[gemType] += percent; }
     void ClearWeightBonus(GemType gemType) { weightBonusPercentages.erase(gemType); }
     float GetWeightBonusPercentage(GemType gemType) const;
+    // Whether the weighted choice can draw anything: some row weighs more than 0.
+    bool CanGiveGem() const;
 
     // Kept for the whole run: the table is a singleton.
     std::map<GemType, float> weightBonusPercentages;
 
 protected:
     std::string BuildFilePath() override { return OrvCore::DataTables::BlueprintPath("db_Gem.json"); }
+    // A table that weighs every row 0 leaves the board without gems once its queued ones are
+    // used, so it is reported as soon as it is read.
+    void PostLoad() override;
 };
 
 // Built in the table's own source file.

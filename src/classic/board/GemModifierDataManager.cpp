@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "battle/abilities/AbilityDescription.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
@@ -228,10 +229,10 @@ std::string GemModifierData::ParseDescription(const GemModifierDescriptionView* 
         if (s == std::string::npos) {
             break;
         }
-        // The token's end is searched after its start: a ")>" earlier in the text must not leave
-        // every token raw for the player to read.
-        const std::size_t e = desc.find(kClose, s + kOpen.size());
-        if (e == std::string::npos) {
+        // Descriptions are written against the first ")>" of the whole text: one before the
+        // token leaves the tokens as they stand.
+        const std::size_t e = desc.find(kClose);
+        if (e == std::string::npos || e <= s) {
             break;
         }
         const std::string inner = desc.substr(s + kOpen.size(), e - s - kOpen.size());
@@ -258,7 +259,9 @@ std::string GemModifierData::ParseDescription(const GemModifierDescriptionView* 
             const AbilityItem* item = block->abilityState ? block->abilityState->Item.get() : nullptr;
             const std::string& what = pieces[1];
             if (what == "Description") {
-                replacement = OrvCore::OrvLocalization::Get(tsd->Description());
+                AbilityItem* owned = block->abilityState ? block->abilityState->Item.get() : nullptr;
+                replacement = owned ? ReplaceItemTokens(*owned, tsd->Description(), tsd, block->abilityState, LevelGrowth)
+                                    : OrvCore::OrvLocalization::Get(tsd->Description());
             } else {
                 const TriggerScriptDataVariant& variant = tsd->GetVariant(item ? item->VariantNo() : 0);
                 for (int k = 1; k <= 5; ++k) {

@@ -188,6 +188,7 @@ void Confirm() {
     // The board goes back to swaps: the next press of the person is a move again.
     if (PZGame* driver = Driver()) {
         driver->CancelSelectGridCell(false);
+        driver->inputMode = PZGame::InputMode::SwapBlocks;
     }
     const std::vector<PZGameGridCell*> cells = help->SelectedGridCells();
     const int side = OwnerSide(request.ability);

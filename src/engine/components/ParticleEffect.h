@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/objects/GameObject.h"
 #include "engine/util/Gradient.h"
 #include "engine/util/Math.h"
 
@@ -63,6 +64,12 @@ public:
     ShapeModule shape;
     bool simulateInLocalSpace = false;
     bool isStopped() const { return !playing_; }
+    // Moves the effect on by t seconds of its own time, whatever the time scale: its time grows and
+    // its live particles age, those past their lifetime going; with children, the effects below it
+    // too; with restart, from its beginning.
+    void Simulate(float t, bool withChildren, bool restart);
+    // Seconds the effect has run as simulated.
+    float time = 0;
     // Copies up to out.size() live particles from index offset into out; how many were copied.
     int GetParticles(std::vector<Particle>& out, int offset) const;
     // Writes count particles back from index offset.
@@ -72,6 +79,26 @@ private:
     bool playing_ = false;
     int playCount_ = 0;
 };
+
+inline void ParticleEffect::Simulate(float t, bool withChildren, bool restart) {
+    const auto step = [t, restart](ParticleEffect& effect) {
+        if (restart) {
+            effect.time = 0;
+        }
+        effect.time += t;
+        for (Particle& particle : effect.particles) {
+            particle.remainingLifetime -= t;
+        }
+        std::erase_if(effect.particles, [](const Particle& p) { return p.remainingLifetime <= 0; });
+    };
+    if (!withChildren) {
+        step(*this);
+        return;
+    }
+    for (ParticleEffect* effect : gameObject()->GetComponentsInChildren<ParticleEffect>(true)) {
+        step(*effect);
+    }
+}
 
 inline int ParticleEffect::GetParticles(std::vector<Particle>& out, int offset) const {
     int copied = 0;

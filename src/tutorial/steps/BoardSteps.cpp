@@ -228,12 +228,17 @@ void TutorialController::TickBoardSteps() {
         return;
     }
     ForcedMove& move = *sForced;
+    PZGameBoard* board = PZGameBoard::Instance();
+    // The forced move is told once the board has taken it, also when its swap moved the lesson on.
+    if (board && move.accepted && !move.played && !board->IsForcingMove()) {
+        move.played = true;
+        Engine::Journey::Log("classic tutorial forced " + At(move.c1, move.r1) + " " + At(move.c2, move.r2));
+    }
     // The routine belongs to the state that started it; one started outside any state only forces.
     if (!move.state.empty() && (!sActive || sActive->ID() != move.state)) {
         sForced.reset();
         return;
     }
-    PZGameBoard* board = PZGameBoard::Instance();
     if (!board) {
         return;
     }
@@ -252,11 +257,7 @@ void TutorialController::TickBoardSteps() {
         return;
     }
     if (!move.played) {
-        if (board->IsForcingMove()) {
-            return;
-        }
-        move.played = true;
-        Engine::Journey::Log("classic tutorial forced " + At(move.c1, move.r1) + " " + At(move.c2, move.r2));
+        return;
     }
     // The state ends once the move's gems have settled and the board waits for the next move.
     const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;

@@ -26,6 +26,8 @@
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "classic/board/presentation/BoardPresentation.h"
+#include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -378,11 +380,43 @@ void PZGameBlock::SetupSprite() {
     }
     if (wanted != modifierSprite) {
         modifierSprite = wanted;
+        if (PZGameGemModifierIcon* icon = gemModifierIcon.Get()) {
+            Engine::Object::Destroy(icon->gameObject());
+        }
+        gemModifierIcon = nullptr;
         if (wanted) {
+            ShowModifierIcon(*wanted);
             // The effect templates are art; the headless board only keeps which picture is shown.
             Engine::Debug::Log("VFXManager is removed, can't get gem sprite!");
         }
     }
+}
+
+void PZGameBlock::ShowModifierIcon(const std::string& path) {
+    Engine::Image* image = modifierImage.Get();
+    const SharedSpritesHolder* holder = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance() : nullptr;
+    const Engine::GameObject* iconTemplate = holder ? holder->GetGemModifierIconPrefab(_gemModifier) : nullptr;
+    std::shared_ptr<Engine::Sprite> sprite = image && iconTemplate ? PZGameGemModifierIcon::LoadSprite(path) : nullptr;
+    if (!sprite) {
+        return;
+    }
+    Engine::Transform* parent = modifierParent ? modifierParent.Get() : image->transform()->parent();
+    if (modifierParent && blockImage && blockImage->sprite()) {
+        Engine::Vector3 at = modifierParent->localPosition();
+        at.y = 0;
+        modifierParent->SetLocalPosition(at);
+    }
+    Engine::GameObject* made = parent ? ScenicExtensions::InstantiateAsChild(parent, iconTemplate) : nullptr;
+    PZGameGemModifierIcon* icon = made ? made->GetComponent<PZGameGemModifierIcon>() : nullptr;
+    if (!icon) {
+        if (made) {
+            Engine::Object::Destroy(made);
+        }
+        return;
+    }
+    made->transform()->SetLocalPosition({0, 0, 0});
+    icon->SetSprite(std::move(sprite));
+    gemModifierIcon = icon;
 }
 
 void PZGameBlock::DoUpdateSpriteColor() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/board/presentation/BoardPresentation.h"
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"
@@ -256,6 +257,11 @@ public:
     std::shared_ptr<Engine::Sprite> gemFXMaskSprite;
     // The modifier picture shown, by its path.
     std::optional<std::string> modifierSprite;
+    // Where the modifier's icon goes: under modifierParent, else beside modifierImage; the icon
+    // made from the shared holder's template while the gem shows a visible modifier.
+    Engine::Ref<Engine::Image> modifierImage;
+    Engine::Ref<Engine::Transform> modifierParent;
+    Engine::Ref<PZGameGemModifierIcon> gemModifierIcon;
     // The tween groups the board attaches (scale, bounce, shake), by their objects.
     Engine::Ref<Engine::GameObject> scaleTweenController;
     Engine::Ref<Engine::GameObject> bounceTweenController;
@@ -267,6 +273,8 @@ public:
 
 private:
     Engine::Routine FlipGemCoroutine(int playerIndex);
+    // The shared holder's modifier icon made beside the modifier image, showing the picture.
+    void ShowModifierIcon(const std::string& path);
     GemModifier _gemModifier = GemModifier::None;
     int _ownerPlayerIndex = -1;
     const GemModifierData* gemModifierData = nullptr;

@@ -157,7 +157,7 @@ bool PZGameGridCell::CanBeSwapped(int playerIndex) const {
 }
 
 Engine::Bounds PZGameGridCell::GetBounds() const {
-    return PZGame::GetRendererBoundsRecursive(transform(), false);
+    return PZGame::GetRendererBoundsRecursive(transform(), nullptr, nullptr, false);
 }
 
 void PZGameGridCell::OnBlockDestroyed(PZGameBlock* destroyed, PZGameBlock::DestroyType, bool silent) {

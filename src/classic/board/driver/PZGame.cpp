@@ -7,6 +7,7 @@
 
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
@@ -71,6 +72,7 @@ void PZGame::Reset() {
         b->Reset();
     }
     reshuffling = false;
+    shufflesWithoutMove = 0;
     cascadeCount = 0;
     rainbowGemCount = 0;
     nextStateAfterShuffle = PuzzleState::None;
@@ -365,13 +367,19 @@ std::string PZGame::GetResourcePath(std::string_view path) { return GXProto::PZG
 
 void PZGame::SetLayerRecursive(Engine::GameObject* obj, int l) { OrvCore::OrvUtils::SetLayerRecursive(obj, l); }
 
-Engine::Bounds PZGame::GetRendererBoundsRecursive(Engine::Transform* root, bool includeInactive) {
+Engine::Bounds PZGame::GetRendererBoundsRecursive(Engine::Transform* root, const std::set<std::type_index>* skipTypes,
+                                                  const std::set<const Engine::GameObject*>* skipObjects,
+                                                  bool includeInactive) {
     Engine::Bounds bounds(root ? root->position() : Engine::Vector3{0, 0, 0}, {0, 0, 0});
     if (!root) {
         return bounds;
     }
     bool first = true;
     for (const Engine::Renderer* renderer : root->gameObject()->GetComponentsInChildren<Engine::Renderer>(includeInactive)) {
+        if ((skipTypes && skipTypes->count(std::type_index(typeid(*renderer)))) ||
+            (skipObjects && skipObjects->count(renderer->gameObject()))) {
+            continue;
+        }
         if (first) {
             bounds = renderer->bounds();
             first = false;
@@ -380,4 +388,36 @@ Engine::Bounds PZGame::GetRendererBoundsRecursive(Engine::Transform* root, bool 
         }
     }
     return bounds;
+}
+
+// ---- block templates and real-time particles -------------------------------------------------------
+
+PZGameBlock* PZGame::GetBlockPrefab(const std::string& name) const {
+    for (const Engine::Ref<PZGameBlock>& prefab : GetBlockPrefabs()) {
+        if (PZGameBlock* block = prefab.Get(); block && block->gameObject()->name == name) {
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+void PZGame::RunParticleSystems(std::vector<Engine::Ref<Engine::ParticleEffect>> particleSystems) {
+    if (particleSystems.empty()) {
+        return;
+    }
+    StartRoutine([systems = std::move(particleSystems)]() -> Engine::Routine {
+        while (true) {
+            bool any = false;
+            for (const Engine::Ref<Engine::ParticleEffect>& system : systems) {
+                if (Engine::ParticleEffect* effect = system.Get()) {
+                    any = true;
+                    effect->Simulate(guiDelta, true, false);
+                }
+            }
+            if (!any) {
+                co_return;
+            }
+            co_await Engine::NextFrame{};
+        }
+    });
 }

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "battle/model/IBattleGame.h"
@@ -23,6 +25,10 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Math.h"
 #include "ui/tweens/UITweenController.h"
+
+namespace Engine {
+class ParticleEffect;
+}
 
 class AbilityState;
 class CalculatedDamageAndHealingGroups;
@@ -136,7 +142,8 @@ public:
     // over.
     using CellCallback = std::function<void(PZGameGridCell*)>;
     void SelectGridCell(CellCallback callback, std::function<void()> updateCallback = nullptr);
-    // Back to swapping; with callCallback the waiting callback hears a null cell.
+    // Forgets the selection; with callCallback the waiting callback hears a null cell. The input
+    // mode is the caller's to set back once its selection is over.
     void CancelSelectGridCell(bool callCallback);
     int GetConnectedBlockCount() const { return int(connectedBlocks.size()); }
     static bool AreGridCellsConnected(const PZGameGridCell* cell1, const PZGameGridCell* cell2);
@@ -152,7 +159,12 @@ public:
 
     // ---- shuffles and feedback ---------------------------------------------------------------------
     // A board without a move is shuffled (back to the current state after); true when it was.
+    // After MAX_SHUFFLES_WITHOUT_MOVE shuffles in a row found no move the board cannot be played:
+    // it shuffles no more and onShufflesExhausted ends the match (without it, a DATA ERROR).
     bool CheckForShuffle();
+    static constexpr int MAX_SHUFFLES_WITHOUT_MOVE = 10;
+    std::function<void()> onShufflesExhausted;
+    int ShufflesWithoutMove() const { return shufflesWithoutMove; }
     void Shuffle(PuzzleState nextState, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
                  bool dontCreateMatches, bool ensurePotentialMatch);
     void Reshuffle();
@@ -207,6 +219,7 @@ public:
                         const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
     void OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& info,
                                          const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup);
+    void ShowLineClearEffect(bool horizontal, GemType colour, const PZGameGridCell& first);
     void OnDestroyMatch_SpawnRainbowGem(const std::shared_ptr<GemMatch>& info,
                                         const std::vector<std::shared_ptr<GemMatch>>& allMatches);
     PZGameGridCell* ChooseRandomGridCellForRainbowGem(std::vector<PZGameGridCell*> matches);
@@ -224,6 +237,13 @@ public:
                                  const std::shared_ptr<CalculatedDamageAndHealingGroups>& damageGroup, float delay1,
                                  float delay2);
     void AddToGemMatch(int col, int row, GemMatch* match);
+    // The match effect of the cell's gem alone (a match of that one cell), played on behalf of
+    // overrideMatch when one is given; without the HUD the battle game still hears of it.
+    void TriggerOneCellMatchEffect(PZGameGridCell* cell, PZGameBlock::DestroyType destroyType, GemMatch* overrideMatch);
+    // The effect along a row or column a match of four clears, by the index of its colour among
+    // the gem types (None 0, Black 1 ... Rainbow 8); a missing entry shows none.
+    std::vector<Engine::Ref<Engine::GameObject>> horizontalLineClearPrefabs;
+    std::vector<Engine::Ref<Engine::GameObject>> verticalLineClearPrefabs;
     void DropBlocks(bool silent, bool dontSwitchTurns, bool runAsCoroutine, bool spawnAboveBoard);
     bool IsDoneDestroyingBlocks() const { return destroyBlockCount < 1 && directionalGemCount < 1; }
     void IncrementDestroyBlockCount() { ++destroyBlockCount; }
@@ -231,6 +251,16 @@ public:
     void OnBlockDestroyed(PZGameBlock* block, PZGameBlock::DestroyType destroyType, bool silent);
     // A gem type drawn by the board's weighted choice, None when none is drawn.
     static GemType GetRandomGemType(const std::vector<GemType>& gemTypesToExclude);
+
+    // ---- block templates and real-time particles ---------------------------------------------------
+    // The block templates the scene gives the board; a copy of the list.
+    std::vector<Engine::Ref<PZGameBlock>> GetBlockPrefabs() const { return blockPrefabs; }
+    // The first template of that object name, none when no template has it.
+    PZGameBlock* GetBlockPrefab(const std::string& name) const;
+    // Moves the effects on by the real length of each frame until none of them is left, so they
+    // play on while the game's time stands still.
+    void RunParticleSystems(std::vector<Engine::Ref<Engine::ParticleEffect>> particleSystems);
+    std::vector<Engine::Ref<PZGameBlock>> blockPrefabs;
 
     // ---- static helpers ----------------------------------------------------------------------------
     // The screen's GUI scale, computed once from its height.
@@ -240,7 +270,11 @@ public:
     template <class T> static T* FindInParents(Engine::GameObject* go);
     // Whole-text glob: "*" any run, "?" one character, everything else itself.
     static bool WildcardMatch(std::string_view text, std::string_view pattern);
-    static Engine::Bounds GetRendererBoundsRecursive(Engine::Transform* root, bool includeInactive);
+    // The renderers' bounds of the object and its children, leaving out renderers of a listed type
+    // or on a listed object (either list may be null).
+    static Engine::Bounds GetRendererBoundsRecursive(Engine::Transform* root, const std::set<std::type_index>* skipTypes,
+                                                     const std::set<const Engine::GameObject*>* skipObjects,
+                                                     bool includeInactive);
     // The colliders' bounds of the object and its children (enabled ones of some size); zero-size
     // bounds at the object without any.
     static Engine::Bounds GetBoundsRecursive(Engine::Transform* root, bool includeInactiveChildren);
@@ -279,6 +313,8 @@ public:
     int cascadeCount = 0;
     int rainbowGemCount = 0;
     bool reshuffling = false;
+    // Shuffles asked for because no move was possible, since a move was last possible.
+    int shufflesWithoutMove = 0;
     std::array<Engine::Ref<PZGameGridCell>, 2> swappedGridCells;
     PuzzleState nextStateAfterShuffle = PuzzleState::None;
     InputMode inputMode = InputMode::None;
@@ -297,6 +333,8 @@ private:
     void FindPotentialMatchesCallback();
     void ShuffleDoneCallback();
     void StopDestroyRoutines();
+    // True once the board has been shuffled too often without a move (told once a time asked).
+    bool ShufflesExhausted();
     bool TutorialRuns() const;
     void BeginDrag(PZGameGridCell* cell, int touchID);
     void SetSelectedGridCell(PZGameGridCell* cell);

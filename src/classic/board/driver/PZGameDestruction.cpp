@@ -15,6 +15,7 @@
 #include "battle/model/PlayerState.h"
 #include "core/data/AbilityValue.h"
 #include "core/data/MiscParams.h"
+#include "core/ScenicExtensions.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/driver/GemMatch.h"
@@ -23,6 +24,7 @@
 #include "engine/components/Render.h"
 #include "battle/ui/PlayerControlTypeManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "content/fx/ParticleCanvasController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/platform/Input.h"
@@ -192,7 +194,38 @@ void PZGame::OnDestroyMatch_ClearRowOrColumn(const std::shared_ptr<GemMatch>& in
     if (RowClearSound) {
         OrvCore::OrvSoundPlayer::PlayGUISound(RowClearSound, true, false, 1.0f, 20);
     }
-    (void)colour;
+    ShowLineClearEffect(horizontal, colour, *first);
+}
+
+void PZGame::ShowLineClearEffect(bool horizontal, GemType colour, const PZGameGridCell& first) {
+    int index = 0;
+    for (const auto& member : Engine::EnumTraits<GemType>::members) {
+        if (member.value == colour) {
+            break;
+        }
+        ++index;
+    }
+    const auto& templates = horizontal ? horizontalLineClearPrefabs : verticalLineClearPrefabs;
+    const Engine::GameObject* effectTemplate =
+        index < int(templates.size()) ? templates[std::size_t(index)].Get() : nullptr;
+    PZGameBoard* b = Board();
+    if (!effectTemplate || !b) {
+        return;
+    }
+    Engine::GameObject* effect = nullptr;
+    if (horizontal || effectTemplate->layer == b->gameObject()->layer || !ParticleCanvasController::HasInstance()) {
+        effect = ScenicExtensions::InstantiateAsChild(b->transform(), effectTemplate);
+    } else {
+        effect = ParticleCanvasController::Instance()->SpawnVFX(effectTemplate);
+    }
+    if (!effect) {
+        return;
+    }
+    // It runs along the line: at the first cell, across the whole board's width or height.
+    Engine::Vector3 at = first.transform()->position();
+    const Engine::Vector3 centre = b->transform()->position();
+    (horizontal ? at.x : at.y) = horizontal ? centre.x : centre.y;
+    effect->transform()->SetPosition(at);
 }
 
 void PZGame::ClearGems(PZGameBlock::DestroyType destroyType, PZGameBlock* gem, int xdir, int ydir, bool silent,
@@ -240,6 +273,20 @@ Engine::Routine PZGame::ClearGemsCoroutine(PZGameBlock::DestroyType destroyType,
     --directionalGemCount;
 }
 
+void PZGame::TriggerOneCellMatchEffect(PZGameGridCell* cell, PZGameBlock::DestroyType destroyType,
+                                       GemMatch* overrideMatch) {
+    if (!cell || !cell->block) {
+        return;
+    }
+    GemMatch alone(false);
+    alone.Add(cell);
+    if (BattleHudVFXController::HasInstance()) {
+        BattleHudVFXController::Instance()->TriggerMatchEffect(&alone, false, destroyType, overrideMatch, false);
+    } else if (IPZGameEventHandler* handler = EventHandler()) {
+        handler->ProcessGemBreakExtraEffects(&alone);
+    }
+}
+
 void PZGame::AddToGemMatch(int col, int row, GemMatch* match) {
     PZGameBoard* b = Board();
     PZGameGridCell* cell = b ? b->GetGridCell(col, row) : nullptr;
@@ -264,9 +311,8 @@ bool PZGame::DestroyBlockDirectional(PZGameBlock::DestroyType destroyType, int c
     if (match && !match->Contains(cell)) {
         match->Add(cell);
     }
-    // The cell's own effect; its meter and the battle game's extra effects are the whole match's.
-    if (!silent && BattleHudVFXController::HasInstance()) {
-        BattleHudVFXController::Instance()->InstantiateGemMatchFX(cell, destroyType);
+    if (!silent) {
+        TriggerOneCellMatchEffect(cell, destroyType, match.get());
     }
     DestroyBlockArgs args;
     args.block = block;
@@ -588,7 +634,24 @@ void PZGame::PlayMove(std::shared_ptr<GemMatch> gemMatch) {
         return;
     }
     // No move: the board is shuffled and the turn ends.
-    Shuffle(PuzzleState::None, -1, -1, -1, -1, true, true);
+    if (!ShufflesExhausted()) {
+        ++shufflesWithoutMove;
+        Shuffle(PuzzleState::None, -1, -1, -1, -1, true, true);
+    }
+}
+
+bool PZGame::ShufflesExhausted() {
+    if (shufflesWithoutMove < MAX_SHUFFLES_WITHOUT_MOVE) {
+        return false;
+    }
+    // Shuffling on would keep the board busy for ever without a turn.
+    if (onShufflesExhausted) {
+        onShufflesExhausted();
+    } else {
+        Engine::Debug::LogError("DATA ERROR: the classic board has no possible move after " +
+                                std::to_string(shufflesWithoutMove) + " shuffles");
+    }
+    return true;
 }
 
 // ---- shuffles and feedback -------------------------------------------------------------------------
@@ -600,8 +663,13 @@ bool PZGame::CheckForShuffle() {
     }
     const bool tutorial = TutorialRuns();
     if (b->AreThereAnyPotentialMatches(tutorial, true, 0, false, false, 3)) {
+        shufflesWithoutMove = 0;
         return false;
     }
+    if (ShufflesExhausted()) {
+        return false;
+    }
+    ++shufflesWithoutMove;
     Shuffle(puzzleState, -1, -1, -1, -1, true, true);
     return true;
 }

@@ -127,7 +127,6 @@ void PZGame::SelectGridCell(CellCallback callback, std::function<void()> updateC
 }
 
 void PZGame::CancelSelectGridCell(bool callCallback) {
-    inputMode = InputMode::SwapBlocks;
     selectGridCellUpdateCallback = nullptr;
     CellCallback callback = std::move(selectGridCellCallback);
     selectGridCellCallback = nullptr;
@@ -272,9 +271,14 @@ void PZGame::OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target,
             return;
         }
         SwapBlocks(dragged, target, PuzzleState::SwapBlocks);
+        // The lesson moves on with the swap itself, not once the board has settled.
         if (forcing) {
             b->CancelForcedMove();
+            // The lesson's board steps see the move taken before its state gives way.
+            TutorialController::TickBoardSteps();
+            TutorialController::AdvanceTutorialState();
         }
+        TutorialController::SetHandVisible(false);
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->TrackBattleAction("make match");
         }

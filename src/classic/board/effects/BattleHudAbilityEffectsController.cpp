@@ -11,6 +11,7 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/grid/PZGameBoard.h"
+#include "classic/board/presentation/BoardPresentation.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
@@ -40,6 +41,14 @@ Engine::GameObject* Visual(const std::string& name, Engine::Transform* parent, f
         Engine::Color c = PZGameBlock::GetBlockColor(colour);
         c = {c.r + (1 - c.r) * 0.5f, c.g + (1 - c.g) * 0.5f, c.b + (1 - c.b) * 0.5f, 0.9f};
         ScreenLayout::Paint(box, c)->raycastTarget = false;
+        // The ability's own icon over its colour, shown once its picture loads.
+        Engine::GameObject* iconObject = ScreenLayout::Box("GemIcon", box->transform(), {0, 0}, {size, size});
+        Engine::Image* iconImage = iconObject->AddComponent<Engine::Image>();
+        iconImage->raycastTarget = false;
+        iconObject->SetActive(false);
+        PZGameGemModifierIcon* icon = box->AddComponent<PZGameGemModifierIcon>();
+        icon->modifierIcon = iconImage;
+        icon->SetSprite(ability && ability->Item ? ability->Item->Form() : nullptr);
         return box;
     }
     Engine::GameObject* go = Engine::GameObject::Create(name);

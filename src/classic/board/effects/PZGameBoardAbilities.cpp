@@ -116,6 +116,19 @@ Engine::Routine PZGameBoard::EndUsingAbility(bool changedState, bool forceDropBl
     }
 }
 
+void PZGameBoard::DestroyAsAbility(PZGameBlock* block, GemMatch* match,
+                                   const std::shared_ptr<CalculatedDamageAndHealingGroups>& group) {
+    if (PZGame* driver = Driver()) {
+        PZGame::DestroyBlockArgs args;
+        args.block = block;
+        args.match = match;
+        args.damageGroup = group;
+        args.destroyType = PZGameBlock::DestroyType::Ability;
+        args.matchIndex = -1;
+        driver->DestroyBlock(args);
+    }
+}
+
 Engine::Routine PZGameBoard::DestroyTargetsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> targets,
                                                      bool changedState, std::string suffix, bool effectFirst, float pause) {
     co_await WaitForStamps(abilityState, targets);
@@ -138,15 +151,14 @@ Engine::Routine PZGameBoard::DestroyTargetsCoroutine(AbilityState* abilityState,
             }
         }
         match->Add(cell);
-        (void)effectFirst;
-        if (PZGame* driver = Driver()) {
-            PZGame::DestroyBlockArgs args;
-            args.block = block;
-            args.match = match.get();
-            args.damageGroup = group;
-            args.destroyType = PZGameBlock::DestroyType::Ability;
-            args.matchIndex = -1;
-            driver->DestroyBlock(args);
+        PZGame* driver = Driver();
+        // Each gem plays its own match effect, before or after its destruction as the effect has it.
+        if (effectFirst && driver) {
+            driver->TriggerOneCellMatchEffect(cell, PZGameBlock::DestroyType::Ability, nullptr);
+        }
+        DestroyAsAbility(block, match.get(), group);
+        if (!effectFirst && driver) {
+            driver->TriggerOneCellMatchEffect(cell, PZGameBlock::DestroyType::Ability, nullptr);
         }
         if (pause > 0) {
             co_await Engine::WaitForSeconds{pause};

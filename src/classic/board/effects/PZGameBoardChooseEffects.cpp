@@ -6,24 +6,59 @@
 #include <utility>
 #include <vector>
 
+#include "battle/abilities/AbilityState.h"
+#include "battle/model/CalculatedNumberComposite.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
+#include "classic/board/driver/GemMatch.h"
+#include "classic/board/driver/IPZGameEventHandler.h"
 #include "classic/board/driver/PZGame.h"
+#include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Enum.h"
 
 void PZGameBoard::DestroyPickedGems(AbilityState* abilityState, std::vector<PZGameGridCell*> cells, std::string suffix) {
     const bool changedState = BeginUsingAbility(ScriptTriggerType::None);
-    std::vector<PZGameGridCell*> targets;
-    for (PZGameGridCell* cell : cells) {
-        if (cell && cell->block && !cell->block->willChangeOrBeDestroyed()) {
-            cell->block->willChange = true;
-            targets.push_back(cell);
+    StartRoutine(DestroyPickedGemsCoroutine(abilityState, std::move(cells), changedState, std::move(suffix)),
+                 "DestroyPickedGems");
+}
+
+// Each pick is struck on its own: a match of its one gem, so the gem deals only its own colour
+// (a lone rainbow deals nothing) and plays its own effect.
+Engine::Routine PZGameBoard::DestroyPickedGemsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
+                                                        bool changedState, std::string suffix) {
+    const std::vector<Engine::Ref<PZGameGridCell>> picks(cells.begin(), cells.end());
+    if (abilityState && abilityState->Owner() == OrvCore::PlayerType::User() && AbilityHelp::HasInstance()) {
+        AbilityHelp::Instance()->Hide();
+    }
+    co_await StampTargets(abilityState, cells);
+    auto group = std::make_shared<CalculatedDamageAndHealingGroups>(
+        Engine::EnumToString(CalculatedNumberType::AbilityGems) + suffix);
+    PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    for (const Engine::Ref<PZGameGridCell>& pick : picks) {
+        PZGameGridCell* cell = pick.Get();
+        PZGameBlock* block = cell ? cell->block.Get() : nullptr;
+        if (!block || block->isBeingDestroyed || !driver) {
+            continue;
+        }
+        auto match = std::make_shared<GemMatch>(false);
+        match->Add(cell);
+        if (IPZGameEventHandler* handler = driver->EventHandler()) {
+            handler->OnCreateGemMatch(match.get(), true);
+        }
+        driver->TriggerOneCellMatchEffect(cell, PZGameBlock::DestroyType::Ability, nullptr);
+        DestroyAsAbility(block, match.get(), group);
+    }
+    if (PZGame* d = PZGame::HasInstance() ? PZGame::Instance() : nullptr) {
+        if (changedState) {
+            d->WaitAndDropBlocks();
+        } else {
+            // The driver was held by its destroy count, not by a state: it drops on its own road.
+            d->DecrementDestroyBlockCount();
         }
     }
-    StartRoutine(DestroyTargetsCoroutine(abilityState, std::move(targets), changedState, std::move(suffix), false, ABILITY_DELAY),
-                 "DestroyPickedGems");
 }
 
 void PZGameBoard::ShufflePickedLines(AbilityState* abilityState, std::vector<int> lines, bool rows) {
@@ -91,12 +126,15 @@ Engine::Routine PZGameBoard::ShuffleLinesCoroutine(AbilityState* abilityState, s
             DestroyStampsOnBoard(cell->block.Get());
         }
     }
+    // Every line shuffles at once; they are waited for in the order they started.
+    std::vector<Engine::RoutineHandle> started;
     for (int line : lines) {
-        if (rows) {
-            co_await ShuffleCoroutine(nullptr, 0, line, -1, 1, false, false);
-        } else {
-            co_await ShuffleCoroutine(nullptr, line, 0, 1, -1, false, false);
-        }
+        started.push_back(rows ? StartRoutine(ShuffleCoroutine(nullptr, 0, line, -1, 1, false, false))
+                               : StartRoutine(ShuffleCoroutine(nullptr, line, 0, 1, -1, false, false)));
+    }
+    for (const Engine::RoutineHandle& shuffle : started) {
+        Engine::WaitUntil done{[shuffle] { return !shuffle.IsRunning(); }};
+        co_await std::move(done);
     }
     co_await EndUsingAbility(changedState, true);
 }
@@ -115,7 +153,8 @@ Engine::Routine PZGameBoard::SwapLinesCoroutine(AbilityState* abilityState, std:
         for (int i = 0; i < length; ++i) {
             PZGameGridCell* a = rows ? GetGridCell(i, lines[k]) : GetGridCell(lines[k], i);
             PZGameGridCell* b = rows ? GetGridCell(i, lines[k + 1]) : GetGridCell(lines[k + 1], i);
-            if (a && b && a != b && a->block && b->block) {
+            // A gem beside a hole still moves: the hole takes its place.
+            if (a && b && a != b && (a->block || b->block)) {
                 SwapBlocks(a, b, false);
             }
         }

@@ -257,7 +257,7 @@ float PZGameBoard::GetScreenHeightInWorldUnits() {
 }
 
 void PZGameBoard::CalcBoardBounds() {
-    const Engine::Bounds bounds = PZGame::GetRendererBoundsRecursive(transform(), false);
+    const Engine::Bounds bounds = PZGame::GetRendererBoundsRecursive(transform(), nullptr, nullptr, false);
     if (bounds.size().x > 0 && bounds.size().y > 0) {
         boardBounds = bounds;
     }
@@ -366,8 +366,9 @@ void PZGameBoard::Update() {
     if (!driver) {
         return;
     }
-    if (driver->GetPuzzleState() == PZGame::PuzzleState::Play && !driver->Dragging() && !possibleMatchList.empty() &&
-        Engine::Time::time() - hintStartTime >= HINT_INTERVAL) {
+    // No hint while a gem is held: the press may be the start of a move.
+    if (driver->GetPuzzleState() == PZGame::PuzzleState::Play && !driver->IsPlayerDrawing() &&
+        !possibleMatchList.empty() && Engine::Time::time() - hintStartTime >= HINT_INTERVAL) {
         const BattleSceneRegistry* registry = BattleSceneRegistry::HasInstance() ? BattleSceneRegistry::Instance() : nullptr;
         const IBattleGame* game = registry ? registry->BattleGame() : nullptr;
         const int side = game ? game->CurrentTeam().Index() : 0;
@@ -438,4 +439,9 @@ std::string PZGameBoard::Picture() const {
         const PZGameBlock* block = cell ? cell->block.Get() : nullptr;
         return block ? std::optional<GemType>(block->gemType) : std::nullopt;
     });
+}
+
+PZGameBlock* PZGameBoard::GetBlockPrefab(const std::string& name) const {
+    const PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
+    return driver ? driver->GetBlockPrefab(name) : nullptr;
 }

@@ -26,6 +26,7 @@
 #include "engine/util/Random.h"
 
 class AbilityState;
+class CalculatedDamageAndHealingGroups;
 class GemData;
 class GemMatch;
 class PlayerState;
@@ -174,7 +175,8 @@ public:
                            int row);
     void QueueBlockRespawn(const std::string& gemID, int respawnInTurns, std::optional<GemType> blockColorOverride,
                            int col, int row);
-    PZGameBlock* GetBlockPrefab(const std::string&) const { return gemPrefab.Get(); }
+    // The driver's block template of that name; none without a driver or such a template.
+    PZGameBlock* GetBlockPrefab(const std::string& name) const;
 
     // ---- matches ----------------------------------------------------------------------------------
     MatchList FindMatches();
@@ -244,7 +246,8 @@ public:
     void DestroyRandomGems(AbilityState* abilityState, int count, ScriptTriggerType triggerType, GemType gemType);
     void DestroyGemsInRows(AbilityState* abilityState, std::vector<int> rows);
     void DestroyGemsInColumns(AbilityState* abilityState, std::vector<int> cols);
-    // The effects of a confirmed pick. Picked gems are stamped and destroyed as the ability's;
+    // The effects of a confirmed pick. Picked gems are stamped and destroyed as the ability's,
+    // each as a match of its own with its own effect, all in one step;
     // picked lines are stamped and each shuffled (a row: its whole width; a column: its height),
     // waited for in turn; picked lines are exchanged pairwise in pick order, so each takes the
     // gems of the one picked after it and the last those of the first (one line moves nothing);
@@ -447,6 +450,10 @@ private:
     Engine::Routine StealRandomGemsCoroutine(int ownerPlayerIndex, std::vector<PZGameGridCell*> targets,
                                              ScriptTriggerType triggerType, bool changedState);
     Engine::Routine DummyAbilityCoroutine(bool changedState);
+    // One gem destroyed by the driver as the ability's, into the damage group, at once.
+    void DestroyAsAbility(PZGameBlock* block, GemMatch* match, const std::shared_ptr<CalculatedDamageAndHealingGroups>& group);
+    Engine::Routine DestroyPickedGemsCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells,
+                                               bool changedState, std::string suffix);
     Engine::Routine ShuffleLinesCoroutine(AbilityState* abilityState, std::vector<int> lines, bool rows);
     Engine::Routine SwapLinesCoroutine(AbilityState* abilityState, std::vector<int> lines, bool rows);
     Engine::Routine ShuffleAreaCoroutine(AbilityState* abilityState, std::vector<PZGameGridCell*> cells);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/abilities/AbilityDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -53,6 +56,30 @@ void PZGameGemModifierIcon::SetSprite(std::shared_ptr<Engine::Sprite> sprite) {
         image->SetSprite(std::move(sprite));
     }
 }
+
+void PZGameGemModifierIcon::SetSprite(const AbilityData* ability) {
+    if (!ability || ability->MoveCardIconTexture().empty()) {
+        return;
+    }
+    Engine::Image* image = modifierIcon.Get();
+    std::shared_ptr<Engine::Sprite> sprite = LoadSprite(ability->MoveCardIconTexture());
+    if (!image || !sprite) {
+        return;
+    }
+    image->gameObject()->SetActive(true);
+    image->SetSprite(std::move(sprite));
+}
+
+std::shared_ptr<Engine::Sprite> PZGameGemModifierIcon::LoadSprite(const std::string& path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    return spriteSource ? spriteSource(path) : OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(path);
+}
+
+void EditorBoard::SetText(const std::string& str) { Engine::Clipboard::SetText(str); }
+
+std::string EditorBoard::GetText() const { return Engine::Clipboard::GetText(); }
 
 void VFX_GemHighlightArea::setArea(int w, int h) {
     const long a = std::lround(double(h * areaCellDist) * 0.5);

@@ -1,7 +1,9 @@
 // The pieces that place and dress the classic board on screen: the puzzle camera's viewport fitted
 // to a rectangle of the battle UI, the background that grows on tall screens, the icon of a gem
-// modifier, and the frame drawn around an area of cells.
+// modifier or an ability's stamp, the frame drawn around an area of cells, and the editor's
+// clipboard.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,8 @@ class Image;
 class RectTransform;
 class Sprite;
 } // namespace Engine
+
+class AbilityData;
 
 class PZPuzzleBoardUIReference : public Engine::Behaviour {
 public:
@@ -48,7 +52,22 @@ public:
 class PZGameGemModifierIcon : public Engine::Behaviour {
 public:
     void SetSprite(std::shared_ptr<Engine::Sprite> sprite);
+    // The ability's icon, its image shown: nothing without an ability, an icon texture or a
+    // picture that loads.
+    void SetSprite(const AbilityData* ability);
     Engine::Ref<Engine::Image> modifierIcon;
+
+    // A picture by its resource path, or none: from the scene's source when it gives one, else
+    // from the resources.
+    static std::shared_ptr<Engine::Sprite> LoadSprite(const std::string& path);
+    static inline std::function<std::shared_ptr<Engine::Sprite>(const std::string& path)> spriteSource;
+};
+
+// Text to and from the system clipboard, for the board editor.
+class EditorBoard {
+public:
+    void SetText(const std::string& str);
+    std::string GetText() const;
 };
 
 class VFX_GemHighlightArea : public Engine::Behaviour {

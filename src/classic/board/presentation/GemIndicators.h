@@ -7,6 +7,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Outline.h"
 
 namespace RGlyph {
 class OrvRichGlyphLabel;
@@ -18,6 +19,8 @@ public:
     void Start() override;
 
     Engine::Ref<RGlyph::OrvRichGlyphLabel> label;
+    // The label's outline, set on the template.
+    Engine::Ref<Engine::Outline> outline;
 };
 
 class GemMeshModifier : public Engine::BaseMeshEffect {

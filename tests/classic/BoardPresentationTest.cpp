@@ -1,0 +1,226 @@
+// How the classic board is dressed: the driver's block templates found by name (the respawn queue
+// asks them), the icons of modifiers and abilities, renderer bounds that leave parts out, the gem
+// pictures' time offsets, particles that play on while the game's time stands still, and the
+// editor's clipboard.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "battle/abilities/AbilityDataManager.h"
+#include "classic/board/presentation/BoardPresentation.h"
+#include "classic/board/presentation/GemIndicators.h"
+#include "engine/components/ParticleEffect.h"
+#include "engine/components/Render.h"
+#include "engine/objects/Time.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/widgets/SharedSpritesHolder.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+
+class ClassicBoardPresentation : public ClassicBoard {
+protected:
+    void TearDown() override {
+        PZGameGemModifierIcon::spriteSource = nullptr;
+        Engine::Time::SetTimeScale(1);
+        ClassicBoard::TearDown();
+    }
+    // Pictures load for every path but the one named "missing".
+    static void PicturesLoad() {
+        PZGameGemModifierIcon::spriteSource = [](const std::string& path) {
+            return path.find("missing") == std::string::npos ? Engine::Sprite::Create(path, {8, 8}) : nullptr;
+        };
+    }
+    // An icon object whose image starts hidden.
+    static PZGameGemModifierIcon* MakeIcon() {
+        Engine::GameObject* root = Engine::GameObject::Create("Icon");
+        Engine::GameObject* image = Engine::GameObject::Create("Image", root->transform());
+        image->AddComponent<Engine::RectTransform>();
+        PZGameGemModifierIcon* icon = root->AddComponent<PZGameGemModifierIcon>();
+        icon->modifierIcon = image->AddComponent<Engine::Image>();
+        image->SetActive(false);
+        return icon;
+    }
+};
+
+TEST_F(ClassicBoardPresentation, BlockTemplatesAreFoundByNameAndTheRespawnQueueAsksThem) {
+    PZGameBoard* board = MakeBoard(3, 3, true);
+    PZGame* driver = PZGame::Instance();
+    driver->blockPrefabs = {board->gemPrefab};
+    EXPECT_EQ(driver->GetBlockPrefab("Gem"), board->gemPrefab.Get());
+    EXPECT_EQ(driver->GetBlockPrefab("Nope"), nullptr);
+    std::vector<Engine::Ref<PZGameBlock>> copy = driver->GetBlockPrefabs();
+    copy.clear();
+    EXPECT_EQ(driver->GetBlockPrefabs().size(), 1u) << "the list handed out is a copy";
+
+    // An entry naming no template is passed over and stays; the next one gives the cell its gem.
+    board->blockRespawnQueue.push_back({"Nope", GemType::Red, -1, -1});
+    board->blockRespawnQueue.push_back({"Gem", GemType::Blue, -1, -1});
+    PZGameBlock* block = board->SpawnBlock(0, 0, 0, 0, std::nullopt, std::nullopt, false);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->gemType, GemType::Blue);
+    ASSERT_EQ(board->blockRespawnQueue.size(), 1u);
+    EXPECT_EQ(board->blockRespawnQueue.front().prefabName, "Nope");
+}
+
+TEST_F(ClassicBoardPresentation, AnAbilitysIconShowsOnlyWhenItHasOneThatLoads) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([
+      {"ID": "A_Icon", "b1": "Red", "a2": "Strike"},
+      {"ID": "A_Missing", "b1": "Red", "a2": "missing"},
+      {"ID": "A_None", "b1": "Red"}])");
+    PicturesLoad();
+    struct Case {
+        const char* ability; // nullptr: none
+        bool shown;
+        const char* sprite;
+    };
+    const Case cases[] = {
+        {"A_Icon", true, "UI/Gems/Strike"},
+        {"A_None", false, nullptr},
+        {"A_Missing", false, nullptr},
+        {nullptr, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        PZGameGemModifierIcon* icon = MakeIcon();
+        icon->SetSprite(c.ability ? AbilityDataManager::Instance().GetData(c.ability) : nullptr);
+        const Engine::Image* image = icon->modifierIcon.Get();
+        EXPECT_EQ(image->gameObject()->activeSelf(), c.shown) << (c.ability ? c.ability : "no ability");
+        EXPECT_EQ(image->sprite() ? image->sprite()->name : std::string(), c.sprite ? c.sprite : "")
+            << (c.ability ? c.ability : "no ability");
+    }
+    AbilityDataManager::Instance().Unload();
+}
+
+TEST_F(ClassicBoardPresentation, AGemWithAVisibleModifierHoldsItsIconAndLosesItWithTheModifier) {
+    TableRows::Reload(GemModifierDataManager::Instance(), R"([
+      {"GemModifierID": "Trap", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red", "Texture1": "Mods/Trap"},
+      {"GemModifierID": "Countdown", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Red", "Texture1": "Mods/Countdown"}])");
+    PicturesLoad();
+    auto* holder = Engine::GameObject::Create("Sprites")->AddComponent<SharedSpritesHolder>();
+    PZGameGemModifierIcon* iconTemplate = MakeIcon();
+    iconTemplate->gameObject()->SetActive(false);
+    holder->gemModifierIconPrefab = iconTemplate->gameObject();
+    PZGameBoard* board = BoardFromPicture("RRB/GBR/BRG");
+    struct Case {
+        GemModifier modifier;
+        int owner;
+        bool icon;
+    };
+    const Case cases[] = {
+        {GemModifier::Trap, 0, true},
+        {GemModifier::Trap, 1, false}, // the other side's trap is hidden
+        {GemModifier::Countdown, 0, false},
+    };
+    for (const Case& c : cases) {
+        PZGameBlock* gem = board->GetGridCell(0, 0)->block.Get();
+        Engine::GameObject* image = Engine::GameObject::Create("ModifierImage", gem->transform());
+        gem->modifierImage = image->AddComponent<Engine::Image>();
+        gem->SetGemModifier(c.modifier, 3, 3, nullptr, c.owner, true, true);
+        PZGameGemModifierIcon* icon = gem->gemModifierIcon.Get();
+        EXPECT_EQ(icon != nullptr, c.icon) << int(c.modifier) << " owner " << c.owner;
+        if (icon) {
+            EXPECT_EQ(icon->transform()->parent(), gem->transform()) << "beside the modifier image";
+            EXPECT_EQ(icon->modifierIcon->sprite()->name, "UI/Mods/Trap");
+        }
+        gem->SetGemModifier(GemModifier::None, std::any(), std::any(), nullptr, -1, true, true);
+        EXPECT_FALSE(gem->gemModifierIcon) << "the icon goes with the modifier";
+        world.Step();
+        Engine::Object::DestroyImmediate(image);
+    }
+}
+
+TEST_F(ClassicBoardPresentation, RendererBoundsLeaveOutTheListedTypesAndObjects) {
+    Engine::GameObject* root = Engine::GameObject::Create("Root");
+    const auto quad = [&](const char* name, Engine::Vector3 at) {
+        Engine::GameObject* go = Engine::GameObject::Create(name, root->transform());
+        go->transform()->SetPosition(at);
+        go->AddComponent<Engine::SpriteQuad>()->size = {2, 2};
+        return go;
+    };
+    quad("Left", {-10, 0, 0});
+    Engine::GameObject* right = quad("Right", {10, 0, 0});
+    Engine::GameObject* line = Engine::GameObject::Create("Line", root->transform());
+    line->AddComponent<Engine::LineRenderer>()->SetPositions({{0, 30, 0}, {0, 40, 0}});
+    const std::set<std::type_index> lines{std::type_index(typeid(Engine::LineRenderer))};
+    const std::set<const Engine::GameObject*> rightOne{right};
+    struct Case {
+        const std::set<std::type_index>* types;
+        const std::set<const Engine::GameObject*>* objects;
+        float minX, maxX, maxY;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, -11, 11, 40},
+        {&lines, nullptr, -11, 11, 1},
+        {nullptr, &rightOne, -11, 0, 40}, // the line stands at x 0
+        {&lines, &rightOne, -11, -9, 1},
+    };
+    for (const Case& c : cases) {
+        const Engine::Bounds b = PZGame::GetRendererBoundsRecursive(root->transform(), c.types, c.objects, false);
+        EXPECT_FLOAT_EQ(b.min().x, c.minX);
+        EXPECT_FLOAT_EQ(b.max().x, c.maxX);
+        EXPECT_FLOAT_EQ(b.max().y, c.maxY);
+    }
+}
+
+TEST_F(ClassicBoardPresentation, EachGemPictureKeepsItsOwnTimeOffsetAcrossRebuilds) {
+    std::vector<GemMeshModifier*> pictures;
+    for (const char* name : {"First", "Second"}) {
+        Engine::GameObject* go = Engine::GameObject::Create(name);
+        go->AddComponent<Engine::RectTransform>()->SetSizeDelta({64, 64});
+        go->AddComponent<Engine::Image>();
+        pictures.push_back(go->AddComponent<GemMeshModifier>());
+    }
+    std::vector<float> offsets;
+    for (GemMeshModifier* picture : pictures) {
+        float seen = -1;
+        for (int rebuild = 0; rebuild < 2; ++rebuild) {
+            std::vector<Engine::UIVertex> mesh(3);
+            mesh[1].position = {32, 32, 0};
+            picture->ModifyMesh(mesh);
+            EXPECT_GE(mesh[0].position.z, 0.0f);
+            EXPECT_LE(mesh[0].position.z, 100.0f);
+            EXPECT_EQ(mesh[0].position.z, mesh[2].position.z);
+            EXPECT_FLOAT_EQ(mesh[1].uv1.x, 0.5f) << "the corner is half the picture from its centre";
+            if (rebuild == 1) {
+                EXPECT_EQ(mesh[0].position.z, seen) << "a rebuild keeps the offset";
+            }
+            seen = mesh[0].position.z;
+        }
+        offsets.push_back(seen);
+    }
+    EXPECT_NE(offsets[0], offsets[1]) << "each picture draws its own";
+}
+
+TEST_F(ClassicBoardPresentation, ParticlesRunOnAtTimeScaleZero) {
+    MakeBoard(3, 3, true);
+    PZGame* driver = PZGame::Instance();
+    Engine::GameObject* go = Engine::GameObject::Create("Sparks");
+    Engine::ParticleEffect* sparks = go->AddComponent<Engine::ParticleEffect>();
+    Engine::ParticleEffect* trail = Engine::GameObject::Create("Trail", go->transform())->AddComponent<Engine::ParticleEffect>();
+    sparks->particles = {{{0, 0, 0}, 0.05f}, {{0, 0, 0}, 10.0f}};
+    world.Step(2);
+    Engine::Time::SetTimeScale(0);
+    driver->RunParticleSystems({Engine::Ref<Engine::ParticleEffect>(sparks)});
+    world.Step(30);
+    EXPECT_GT(sparks->time, 0.25f) << "the effect ran while the game's time stood still";
+    EXPECT_FLOAT_EQ(trail->time, sparks->time) << "with its children";
+    EXPECT_EQ(sparks->particles.size(), 1u) << "the short-lived particle has gone";
+}
+
+TEST_F(ClassicBoardPresentation, TheEditorsTextGoesThroughTheClipboard) {
+    EditorBoard one;
+    EditorBoard other;
+    one.SetText("RGB/GBR");
+    EXPECT_EQ(other.GetText(), "RGB/GBR");
+    other.SetText("");
+    EXPECT_EQ(one.GetText(), "");
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// The rules of a classic turn end to end through the driver: the turn's one cascade report with
+// each teammate's damage and healing of the gems the move took, the computer's move shown gem by
+// gem before its swap, and the end of a match: its stars by the health left and the front end
+// after it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClassicKit.h"
+#include "battle/BattleSceneRegistry.h"
+#include "classic/ClassicBattleGame.h"
+#include "engine/util/Journey.h"
+#include "battle/model/CalculatedNumberComposite.h"
+#include "battle/model/PlayerState.h"
+#include "classic/board/driver/GemMatch.h"
+#include "engine/objects/Time.h"
+
+namespace {
+
+using ClassicTest::ClassicBoard;
+
+// Each cascade report with the driver's per-teammate totals at that moment.
+struct Report {
+    int cascades = 0;
+    std::array<int, 2> damage{};
+    std::array<int, 2> healing{};
+};
+
+class ClassicTurnRules : public ClassicBoard {
+protected:
+    void SetUp() override {
+        ClassicBoard::SetUp();
+        Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>()->Register(&battle);
+        // Powers of ten apart, so that each colour's share of a total can be read off it.
+        const std::map<GemType, std::array<int, 2>> stats = {
+            {GemType::Black, {1, 2}}, {GemType::Red, {10, 20}}, {GemType::Blue, {100, 200}},
+            {GemType::Green, {1000, 2000}}, {GemType::Yellow, {10000, 20000}}, {GemType::Purple, {100000, 200000}}};
+        for (int i = 0; i < 2; ++i) {
+            fighters[std::size_t(i)] = PlayerState::Create(0);
+            // A fighter without health is out and deals nothing.
+            fighters[std::size_t(i)]->SetMaxHP(100);
+            fighters[std::size_t(i)]->SetHP(100);
+            for (const auto& [type, values] : stats) {
+                fighters[std::size_t(i)]->SetStat(PlayerState::GetCharacterStatForGemType(type), values[std::size_t(i)]);
+            }
+            battle.team.push_back(fighters[std::size_t(i)].get());
+        }
+        battle.onFinishGemCascade = [this](int count) {
+            Report report;
+            report.cascades = count;
+            for (int i = 0; i < 2 && PZGame::HasInstance(); ++i) {
+                report.damage[std::size_t(i)] = int(PZGame::Instance()->GetTotalGemDamage(i)->Value());
+                report.healing[std::size_t(i)] = int(PZGame::Instance()->GetTotalGemHealing(i)->Value());
+            }
+            reports.push_back(report);
+        };
+        battle.onDestroyMatch = [this](GemMatch* match) { levels.push_back(match->cascadeLevel); };
+    }
+    // The board from the rows and the refill, at rest, nothing reported yet.
+    PZGame* Start(const std::string& picture, const std::string& refill) {
+        PZGame* driver = StartFilled(picture, refill, board);
+        reports.clear();
+        levels.clear();
+        return driver;
+    }
+    // The swap as a move, stepped until the board rests.
+    void Play(PZGame& driver, int c1, int r1, int c2, int r2) {
+        driver.OnBeginTurn();
+        driver.BeginPuzzleGameplay(true);
+        driver.SwapBlocks(board->GetGridCell(c1, r1), board->GetGridCell(c2, r2), PZGame::PuzzleState::SwapBlocks);
+        ASSERT_TRUE(world.StepUntil([&] { return driver.IsReady(); }, 2400));
+    }
+
+    ClassicTest::RecordingBattle battle;
+    std::array<std::unique_ptr<PlayerState>, 2> fighters;
+    std::vector<Report> reports;
+    std::vector<int> levels;
+    PZGameBoard* board = nullptr;
+};
+
+// The duel's yellow move; the refill decides how many waves follow it.
+TEST_F(ClassicTurnRules, AMoveReportsItsWavesOnceWithEachTeammatesDamageAndHealing) {
+    TableRows::Reload(GemModifierDataManager::Instance(),
+                      R"([{"GemModifierID": "Heal", "AffectedPlayer": "Owner", "ValidGemIDs": "Gem_Yellow"}])");
+    struct Case {
+        const char* refill;
+        int cascades;
+        std::vector<int> levels;
+        int damage; // the first teammate's: two yellows, then the waves' gems
+    };
+    const Case cases[] = {
+        {"RKBPYGRKBPYGRKBPY", 0, {0}, 20000},
+        {"GRKRYPGYKRKBYGKRB", 1, {0, 1}, 20000 + 3000},
+        {"GGRYKRRGYPKPYRRBGY", 2, {0, 1, 2}, 20000 + 3000 + 30000},
+    };
+    for (const Case& c : cases) {
+        PZGame* driver = Start("KGBGYPKR/BGYPKRBG/YPKRBGYP/KYBGRPKR/BGYYKRBG/PPKPBGYP/KRPGYBKR/BGYPKRBB", c.refill);
+        // One gem of the yellow line heals its side by 4 instead of dealing damage.
+        PZGameBlock* healer = board->GetGridCell(3, 4)->block.Get();
+        healer->SetGemModifier(GemModifier::Heal, 4, 4, nullptr, 0, false, true);
+        std::array<int, 2> expected{};
+        // Gems that fall in may reuse the healer's memory: only its own destruction is left out.
+        bool healerGone = false;
+        battle.onDestroyBlock = [&](PZGameBlock* block) {
+            if (block == healer && !healerGone) {
+                healerGone = true;
+                return;
+            }
+            for (int i = 0; i < 2; ++i) {
+                expected[std::size_t(i)] += fighters[std::size_t(i)]->GetStat(
+                    PlayerState::GetCharacterStatForGemType(block->gemType));
+            }
+        };
+        Play(*driver, 1, 3, 1, 4);
+        ASSERT_EQ(reports.size(), 1u) << c.refill;
+        const Report& report = reports.front();
+        EXPECT_EQ(report.cascades, c.cascades) << c.refill;
+        EXPECT_EQ(levels, c.levels) << c.refill;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(report.damage[std::size_t(i)], expected[std::size_t(i)]) << c.refill << " teammate " << i;
+            EXPECT_EQ(report.healing[std::size_t(i)], 4) << c.refill << " teammate " << i;
+        }
+        EXPECT_EQ(report.damage[0], c.damage) << c.refill;
+        EXPECT_EQ(report.damage[1], 2 * c.damage) << c.refill;
+        Engine::Object::DestroyImmediate(driver->gameObject());
+        Engine::Object::DestroyImmediate(board->gameObject());
+        world.Step();
+    }
+}
+
+// The computer's move shows its gems one by one, 0.2 s apart, and swaps 0.5 s after the last
+// shows; a cell of the record without a gem shows nothing and takes no time.
+TEST_F(ClassicTurnRules, TheComputersMoveShowsEachGemAFifthOfASecondApartAndSwapsHalfASecondAfterTheLast) {
+    struct Case {
+        std::vector<std::pair<int, int>> cells;
+        std::vector<float> shown; // seconds after the move starts, a cell without a gem left out
+        float swap;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {1, 0}, {3, 0}}, {0.0f, 0.2f, 0.4f}, 0.9f},
+        {{{0, 1}, {1, 1}, {2, 1}, {3, 1}}, {0.0f, 0.2f, 0.4f, 0.6f}, 1.1f},
+        {{{0, 0}, {3, 2}, {1, 0}}, {0.0f, 0.2f}, 0.7f},
+    };
+    for (const Case& c : cases) {
+        PZGameBoard* b = BoardFromPicture("RRBR/GBGY/YGY.", true);
+        PZGame* driver = PZGame::Instance();
+        auto match = std::make_shared<GemMatch>(false);
+        for (const auto& [col, row] : c.cells) {
+            match->Add(b->GetGridCell(col, row));
+        }
+        match->SetSwappedGridCell(0, b->GetGridCell(2, 0));
+        match->SetSwappedGridCell(1, b->GetGridCell(3, 0));
+        std::vector<PZGameBlock*> gems;
+        for (const auto& [col, row] : c.cells) {
+            if (PZGameBlock* gem = b->GetGridCell(col, row)->block.Get()) {
+                gems.push_back(gem);
+            }
+        }
+        std::vector<float> shown(gems.size(), -1.0f);
+        float swapped = -1;
+        const float start = Engine::Time::time();
+        driver->onMoveSwap = [&](PZGameGridCell*, PZGameGridCell*, bool) { swapped = Engine::Time::time() - start; };
+        driver->PlayMove(match);
+        for (int frame = 0; frame < 120 && swapped < 0; ++frame) {
+            for (std::size_t i = 0; i < gems.size(); ++i) {
+                if (shown[i] < 0 && gems[i]->selectedByAI) {
+                    shown[i] = Engine::Time::time() - start;
+                }
+            }
+            world.Step();
+        }
+        ASSERT_EQ(shown.size(), c.shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_NEAR(shown[i], c.shown[i], 1.5f / 60) << "gem " << i << " of " << c.cells.size();
+        }
+        EXPECT_NEAR(swapped, c.swap, 1.5f / 60) << c.cells.size() << " cells";
+        for (PZGameBlock* gem : gems) {
+            EXPECT_FALSE(gem->selectedByAI) << "the gems no longer show as picked once swapped";
+        }
+        Engine::Object::DestroyImmediate(driver->gameObject());
+        Engine::Object::DestroyImmediate(b->gameObject());
+        world.Step();
+    }
+}
+
+TEST_F(ClassicTurnRules, AWinsStarsGoByTheHealthLeftALossHasNoneAndTheFrontEndFollowsTwoSecondsLater) {
+    using End = ClassicBattleGame::MatchEnd;
+    struct Case {
+        End end;
+        int hp;
+        const char* line;
+    };
+    const Case cases[] = {
+        {End::Win, 90, "board classic end win score=0 stars=3"},
+        {End::Win, 60, "board classic end win score=0 stars=3"},
+        {End::Win, 59, "board classic end win score=0 stars=2"},
+        {End::Win, 30, "board classic end win score=0 stars=2"},
+        {End::Win, 29, "board classic end win score=0 stars=1"},
+        {End::Win, 1, "board classic end win score=0 stars=1"},
+        {End::Lose, 90, "board classic end lose score=0 stars=0"},
+        {End::Abandoned, 90, "board classic end abandoned score=0 stars=0"},
+    };
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) {
+        if (l.starts_with("board classic end ")) {
+            lines.push_back(l);
+        }
+    });
+    bool frontEnd = false;
+    world.AddScene("FrontEndScene", [&](Engine::Scene&) { frontEnd = true; });
+    for (const Case& c : cases) {
+        lines.clear();
+        auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+        game->fighters[0] = PlayerState::Create(0);
+        game->fighters[0]->SetMaxHP(90);
+        game->fighters[0]->SetHP(c.hp);
+        game->EndMatch(c.end);
+        EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.hp;
+        EXPECT_TRUE(game->isMatchOver());
+        if (&c != &cases[0]) {
+            Engine::Object::DestroyImmediate(game->gameObject());
+            continue;
+        }
+        world.StepSeconds(1.9f);
+        EXPECT_FALSE(frontEnd) << "the end shows for 2 s";
+        world.StepSeconds(0.2f);
+        EXPECT_TRUE(frontEnd) << "the front end follows the end";
+        frontEnd = false;
+    }
+    Engine::Journey::lineLogged().Unsubscribe(token);
+}
+
+} // namespace
