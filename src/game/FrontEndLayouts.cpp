@@ -2,6 +2,7 @@
 #include "game/FrontEndLayouts.h"
 
 #include "campaign/screens/ModeSelectPVELayout.h"
+#include "campaign/screens/PVESidebarController.h"
 #include "campaign/screens/SurvivorStoriesController.h"
 #include "city/CityUpsellPopup.h"
 #include "city/views/CityBuildMenuPopup.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/NewMissionBannerController.h"
+#include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rewards/DailyRewardController.h"
@@ -39,6 +41,7 @@
 #include "menus/navigation/MenuLayouts.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/tiles/ItemManager.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
@@ -155,6 +158,8 @@ constexpr const char* kStackBubblePath = "UI/Widgets/StackBubble";
 namespace FrontEndLayouts {
 
 void RegisterTemplates() {
+    // The carousel tiles' prize icons come from the item tiles' loader.
+    LiveEventAdvertisementTileScript::LoadItemSprite = &ItemManager::LoadItemSpriteToImage;
     if (!Engine::Resources::HasTemplate(kStackBubblePath)) {
         Engine::Resources::RegisterTemplate(kStackBubblePath, BuildStackBubble);
     }
@@ -171,6 +176,7 @@ void RegisterTemplates() {
     MenuLayouts::RegisterTemplates();
     PowerOptionsScreen::RegisterTemplate();
     ModeSelectPVELayout::RegisterTemplate();
+    PVESidebarController::RegisterTemplate();
     CharacterDetailsPopup::RegisterTemplate();
     PromotePopup::RegisterTemplate();
     PartsPopupLayout::Register();

@@ -18,6 +18,8 @@
 #include "characters/CharacterItem.h"
 #include "content/OrvLODManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
@@ -25,9 +27,11 @@
 #include "core/features/MenuType.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/missions/MissionMainController.h"
+#include "events/playhub/PlayHubController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/rbe/RBEEventListController.h"
@@ -92,6 +96,15 @@ void StopSlideShow() {
     }
 }
 
+// The mail button's badge counts the unread reward mails and messages.
+constexpr int kMailBadgeTypes = int(StackCountType::Stack_MailRewards) | int(StackCountType::Stack_MailMessages);
+
+void TriggerHomeInterstitial() {
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_home", "", "");
+    }
+}
+
 void HideDarkPanel() {
     if (KQWaitIndicator::HasInstance()) {
         KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
@@ -124,13 +137,91 @@ Engine::Routine MainMenuController::StartUp() {
     if (!UIManager::Instance()->GetScreen(MainMenuStackRoot::kShortName)) {
         UIManager::Instance()->QueuePush(MainMenuStackRoot::kShortName);
     }
+    while (!SessionManager::HasInstance() && !KQWaitIndicator::HasInstance()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!SessionReady() && KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->Show();
+        while (!SessionReady()) {
+            co_await Engine::NextFrame{};
+        }
+        if (KQWaitIndicator::HasInstance()) {
+            KQWaitIndicator::Instance()->Hide();
+        }
+    }
     if (TutorialController::IsFTUEComplete()) {
         LiveEventAdvertisementTileScript::GetPvPTournamentEvent(nullptr);
+    }
+    // The mail and inventory badges follow their counts from now on, starting with the current ones.
+    if (!badgesSubscribed_) {
+        badgesSubscribed_ = true;
+        Engine::Ref<MainMenuController> self(this);
+        const auto badge = [self](Engine::Ref<SidebarButton> MainMenuController::*button, int MainMenuController::*told,
+                                  const char* name) {
+            return [self, button, told, name](int count) {
+                if (!self || !((*self).*button)) {
+                    return;
+                }
+                ((*self).*button)->SetStackCount(count, true);
+                if ((*self).*told != count) {
+                    (*self).*told = count;
+                    Engine::Journey::Log(std::string("home badge ") + name + " " + std::to_string(count));
+                }
+            };
+        };
+        StackCountManager& counts = StackCountManager::Instance();
+        mailBadgeToken_ = counts.SubscribeToChanged(kMailBadgeTypes, badge(&MainMenuController::mailButton,
+                                                                           &MainMenuController::toldMailBadge_, "Mail"));
+        inventoryBadgeToken_ = counts.SubscribeToChanged(
+            StackCountType::Stack_Inventory,
+            badge(&MainMenuController::inventoryButton, &MainMenuController::toldInventoryBadge_, "Inventory"));
     }
     if (auto* music = OrvCore::ZUMusicController::Instance();
         music && music->GetCurrentPlayListIndex() != 0) {
         music->StartPlayListMusic("FrontEnd", true, OrvCore::FadeMode::None, -1);
     }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->SetProperty("marketing", true);
+    }
+    UpdateRBE();
+    UpdateFeatureLocking();
+}
+
+void MainMenuController::OnDestroy() {
+    if (badgesSubscribed_) {
+        StackCountManager& counts = StackCountManager::Instance();
+        counts.UnsubscribeFromChanged(kMailBadgeTypes, mailBadgeToken_);
+        counts.UnsubscribeFromChanged(StackCountType::Stack_Inventory, inventoryBadgeToken_);
+        badgesSubscribed_ = false;
+    }
+    OrvCore::Singleton<MainMenuController>::OnDestroy();
+}
+
+void MainMenuController::UpdateFeatureLocking() {
+    const QFPlayerData* player = ProfileData();
+    const auto follow = [player](const Engine::Ref<SidebarButton>& button, MenuType feature) {
+        const bool shown = player && player->IsFeatureUnlocked(feature);
+        if (button) {
+            button->Root()->SetActive(shown);
+        }
+        return button && shown;
+    };
+    const bool mail = follow(mailButton, MenuType::Mailbox);
+    const bool inventory = follow(inventoryButton, MenuType::Inventory);
+    const bool rewards = follow(rewardsButton, MenuType::FreeDailyGacha);
+    const std::string shown = std::string("mail ") + (mail ? "1" : "0") + " inventory " + (inventory ? "1" : "0") +
+                              " rewards " + (rewards ? "1" : "0");
+    if (shown != shownButtons_) {
+        shownButtons_ = shown;
+        Engine::Journey::Log("home buttons " + shown);
+    }
+}
+
+bool MainMenuController::CanButtonClick() const {
+    const bool menuTween =
+        BottomMenuController::HasInstance() && BottomMenuController::Instance()->IsAnimationActiveForCurrentFocusedMenu();
+    const bool outro = UIManager::HasInstance() && UIManager::Instance()->isOutroTweenActive();
+    return MainMenuStackRoot::isTop() && !menuTween && !outro;
 }
 
 void MainMenuController::Update() {
@@ -154,7 +245,21 @@ void MainMenuController::Update() {
     UpdateCashContract();
 }
 
+void MainMenuController::FocusLost() {
+    // The unlock popup over the home keeps the stand's kart: the home comes back under it.
+    if (!CharacterDetailsPopup::isShowingUnlock) {
+        CarODBManager::Instance()->onExitMainMenu();
+    }
+}
+
 void MainMenuController::MenuShowFunc() {
+    if (auto* raycaster = GetComponent<Engine::GraphicRaycaster>()) {
+        raycaster->SetEnabled(true);
+    }
+    if (sidebarLinkButton) {
+        sidebarLinkButton->ForceDataReset();
+    }
+    UpdateFeatureLocking();
     LoadCharacterModel();
 }
 
@@ -170,7 +275,6 @@ void MainMenuController::CheckOnFocus() {
         StopColorCycle();
         mFocused = false;
         UIUtils::SetShown(sideButtonsRoot, false);
-        CarODBManager::Instance()->onExitMainMenu();
         return;
     }
     if (!onTop) {
@@ -183,6 +287,7 @@ void MainMenuController::CheckOnFocus() {
             BGColorCoroutine = StartRoutine(BackgroundColorCycle(), "BackgroundColorCycle");
         }
     }
+    TriggerHomeInterstitial();
     if (BottomMenuController::HasInstance()) {
         BottomMenuController::Instance()->UpdateBottomButtonsState();
     }
@@ -272,6 +377,11 @@ void MainMenuController::PopulateIfReady() {
         return;
     }
     mPopulated = true;
+    // The free loot is offered once a day's calendar has been shown.
+    if (const QFPlayerData* player = ProfileData(); player && player->DailyRewardNotificationProgress >= 0 && rewardsButton) {
+        UIUtils::SetInteractable(rewardsButton->button, true);
+    }
+    TriggerHomeInterstitial();
     if (QuestMapDirectJumpInProcess) {
         StartRoutine(RankupNotification_Process(), "RankupNotification_Process");
     } else if (GameNoticeManager::HasInstance()) {
@@ -352,9 +462,12 @@ Engine::Routine MainMenuController::GoBackToAboveScreenForUnlockSequence(MenuTyp
     if (TopMenuTitleBarController::HasInstance()) {
         TopMenuTitleBarController::Instance()->HideTitleBar(true, "");
     }
+    if (!UIManager::HasInstance()) {
+        co_return;
+    }
     if (menu == MenuType::FightModal) {
-        Engine::Debug::LogError("the play hub screen does not exist; the unlock sequence stays where it is");
-    } else if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePopToScreen<PlayHubController>();
+    } else {
         UIManager::Instance()->QueuePopToScreen<ModeSelectPVEController>();
     }
 }
@@ -662,8 +775,22 @@ void MainMenuController::OnClickMissions() {
         }
         return;
     }
-    if (UIManager* ui = UIManager::Instance()) {
+    UIManager* ui = UIManager::Instance();
+    // A second tap while the missions are open pushes no second screen.
+    if (ui && !ui->TryGetScreen<MissionMainController>()) {
         ui->QueuePush(MissionMainController::PREFAB_NAME);
+    }
+}
+
+void MainMenuController::OnClickSidebarLink() {
+    if (sidebarLinkButton) {
+        sidebarLinkButton->OpenUriLink();
+    }
+}
+
+void MainMenuController::OnClickAlliance() {
+    if (!TutorialController::IsAnyTutorialActive() && BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->OnClickAllianceMenu();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "server/ServerCallbacks.h"
 #include "menus/sidebar/SidebarButton.h"
+#include "menus/sidebar/SidebarLinkButton.h"
 #include "store/offers/CashContracts.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -71,6 +72,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDisable() override { mFocused = false; }
+    // The badge listeners of the start-up go.
+    void OnDestroy() override;
 
     // The city stands in for the home's art: the racer's stand and its drag area go.
     void HideOldMainMenu();
@@ -79,12 +82,17 @@ public:
 
     // Called by the main-menu root and the home panel.
     void MenuShowFunc();
+    // The mail, inventory and free-loot buttons show exactly while their features are unlocked.
+    void UpdateFeatureLocking();
+    // The home is on top, the focused menu plays no tween and no screen plays its outro.
+    bool CanButtonClick() const;
     void OnEndDragAndRefresh();
     // The boosted-racers button shows while the boosts feature is open and a boost raises an owned
     // racer; its portraits cycle.
     void UpdateBoosted();
     void LoadCharacterModel();
-    void FocusLost() {}
+    // The root lost the top: the stand's kart is let go, unless a character unlock popup shows.
+    void FocusLost();
     void StopScrollCoroutine();
 
     void CheckOnFocus();
@@ -120,14 +128,20 @@ public:
     Engine::Ref<SidebarButton> mailButton;
     Engine::Ref<SidebarButton> inventoryButton;
     Engine::Ref<SidebarButton> rewardsButton;
+    // The fixed side-bar link, placed on the home outside the link columns.
+    Engine::Ref<SidebarLinkButton> sidebarLinkButton;
     Engine::Ref<Engine::GameObject> rbeButtonStackSpawnerHolder;
     Engine::Ref<StackBubbleSpawner> rbeButtonStack;
     // The home's side buttons, shown while the home is on top.
     Engine::Ref<Engine::GameObject> sideButtonsRoot;
     void UpdateRBE();
     void OnClickRBE();
-    // The missions screen, unless its menu is locked.
+    // The missions screen, unless its menu is locked or it is open already.
     void OnClickMissions();
+    // Opens the fixed side-bar link's target.
+    void OnClickSidebarLink();
+    // The bottom menu's faction entry, outside tutorials.
+    void OnClickAlliance();
     // Opens the mail screen on the tab its unread rewards ask for.
     void OnClickMail();
     // The faction's chat for a member; the locked notice, or the prompt to join one, otherwise.
@@ -217,4 +231,9 @@ private:
 
     Engine::RoutineHandle CoNotices;
     Engine::RoutineHandle BGColorCoroutine;
+    // The badge listeners of the mail and inventory buttons, and what was last told.
+    Engine::SubscriptionToken mailBadgeToken_ = 0, inventoryBadgeToken_ = 0;
+    bool badgesSubscribed_ = false;
+    std::string shownButtons_;
+    int toldMailBadge_ = -1, toldInventoryBadge_ = -1;
 };

@@ -1,10 +1,13 @@
 // Two returning players in one global room of the devserver (scripts/journeys/chat.txt,
-// chat-block.txt, chat-unblock.txt): B's line comes back starred out; A sees it starred out, blocks
-// B and then sees the blocked text; B sends again; A, restarted, still has B blocked and never
-// shows B's lines in the clear until unblocking from the blocked-users list shows them again.
+// chat-block.txt, chat-unblock.txt), each naming themselves on their first chat: B's line comes
+// back starred out; A sees it starred out, blocks B and then sees the blocked text; B sends again;
+// A, restarted, still has B blocked and never shows B's lines in the clear until unblocking from
+// the blocked-users list shows them again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,27 @@ std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const st
                 out.push_back(line.substr(at + sender.size() + 2));
             }
         }
+    }
+    return out;
+}
+
+// The journey without its name entry, for a player who named themselves on an earlier run: the
+// chat asks only a player without a name.
+std::filesystem::path WithoutNameEntry(const E2e::JourneyRun& run, const std::string& script) {
+    std::ifstream in(E2e::JourneyRun::Script(script));
+    const std::filesystem::path out = run.scratch.path() / ("named-" + script);
+    std::ofstream steps(out);
+    std::string line;
+    int skip = 0;
+    while (std::getline(in, line)) {
+        if (line.starts_with("until \"Type your name\"")) {
+            skip = 3; // the wait, the name typed and its OK
+        }
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        steps << line << "\n";
     }
     return out;
 }
@@ -57,7 +81,7 @@ TEST(ChatJourney, ALineIsMaskedBlockedKeptBlockedAcrossARestartAndShownAgainOnUn
     EXPECT_LT(IndexOf(blockLines, "chat blocked " + playerB), blockLines.size());
     EXPECT_EQ(LinesOf(blockLines, playerB), (std::vector<std::string>{masked, blockedText}));
 
-    const E2e::RunResult again = b.Play(server.Url(), E2e::JourneyRun::Script("chat.txt"));
+    const E2e::RunResult again = b.Play(server.Url(), WithoutNameEntry(b, "chat.txt"));
     ASSERT_EQ(again.status, 0) << again.out;
 
     const E2e::RunResult unblock = a.Play(server.Url(), E2e::JourneyRun::Script("chat-unblock.txt"));

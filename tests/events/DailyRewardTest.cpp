@@ -117,8 +117,7 @@ TEST_F(DailyRewards, TheTableGroupsARowOfCaretWithTheDayBeforeAndSkipsRewardsTha
 
 TEST_F(DailyRewards, TheDaysNoticeOpensThePopupAtItsDayAndEndsWhenShown) {
     DailyRewardNoticeNode::CreateDailyRewardNotice(5, "SoftCurrency:105", 105);
-    DailyRewardNoticeNode::CreateDailyRewardNotice(5, "SoftCurrency:105", 105);
-    ASSERT_EQ(Player().Notices.size(), 1u) << "one notice a day";
+    ASSERT_EQ(Player().Notices.size(), 1u);
     Player().DailyRewardAdvertViewed = true;
     std::shared_ptr<GameNoticeNode> notice = SavedDaily();
     notice->PopulateAndStart();
@@ -172,8 +171,7 @@ TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {
     OrvCore::InstallServerHooks();
     bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
     Dispatch(R"([[3080,0,[42,"SoftCurrency:100","HardCurrency:5"]]])");
-    Dispatch(R"([[3080,0,[42,"SoftCurrency:100","HardCurrency:5"]]])");
-    ASSERT_EQ(Player().Notices.size(), 1u) << "two rewards, two replies: one notice";
+    ASSERT_EQ(Player().Notices.size(), 2u) << "a notice per reward";
     Player().SetExperience("Daily_Win_PVE", 1);
     notices->ProcessNotices();
     Frames(3);
@@ -182,6 +180,10 @@ TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {
     EXPECT_TRUE(Player().GetExperience("Login", value));
     EXPECT_EQ(value, 1);
     // The day has no row: its notice ends at once and is not kept to come up at every pass.
+    EXPECT_EQ(Player().Notices.size(), 1u);
+    Player().SetExperience("Daily_Win_PVE", 1);
+    notices->ProcessNotices();
+    Frames(3);
     EXPECT_TRUE(Player().Notices.empty());
     Player().SetExperience("Daily_Win_PVE", 1);
     notices->ProcessNotices();
@@ -189,6 +191,28 @@ TEST_F(DailyRewards, ANewDaysResetsRunOnceHoweverOftenItsNoticeComesUp) {
     EXPECT_TRUE(Player().GetExperience("Daily_Win_PVE", value)) << "not cleared again";
     EXPECT_TRUE(Player().GetExperience("Login", value));
     EXPECT_EQ(value, 1) << "the login counted once";
+}
+
+TEST_F(DailyRewards, ADayPayingTwoRewardsOpensItsCalendarTwice) {
+    auto* notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    OrvCore::InstallServerHooks();
+    bus = Engine::GameObject::Create("Bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+    Dispatch(R"([[3080,0,[5,"SoftCurrency:100","HardCurrency:5"]]])");
+    ASSERT_EQ(Player().Notices.size(), 2u);
+    for (int turn = 0; turn < 2; ++turn) {
+        notices->ProcessNotices();
+        Settle();
+        DailyRewardController* popup = Popup();
+        ASSERT_TRUE(popup) << "turn " << turn;
+        EXPECT_EQ(DayText(popup->firstTile.Get()), "6");
+        EXPECT_EQ(Player().Notices.size(), std::size_t(1 - turn)) << "the shown one goes";
+        popup->OnClickClaim();
+        Settle();
+        EXPECT_FALSE(Popup());
+    }
+    notices->ProcessNotices();
+    Settle();
+    EXPECT_FALSE(Popup()) << "nothing left to show";
 }
 
 TEST_F(DailyRewards, TheDaysVideoPlaysOnceAndRevealsItsReward) {

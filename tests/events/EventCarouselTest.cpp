@@ -1,5 +1,5 @@
 // The carousel table's readers (colours, comma lists, dates), the entries' priority order, the
-// rules-based event's link, and the activity of a row by its dates.
+// rules-based event's link, the activity of a row by its dates, and a tile's prize rows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,12 @@
 #include "events/calendar/LimitedTimeEventItem.h"
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
+#include "session/CurrencyDataManager.h"
+#include "session/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "store/offers/OffersDataManager.h"
@@ -105,6 +111,44 @@ TEST_F(Carousel, ARulesBasedEventLinksToItsOwnIdAndTheSharedRowKeepsItsLink) {
     EXPECT_EQ(second.GetLink(), "quillfen://dat.Action.rbe/RBE_B");
     EXPECT_EQ(EventCarouselDataManager::Instance().GetData("Shared", true)->LinkUri, "dat.Action.rbe");
     EXPECT_EQ(LimitedTimeEventItem().GetLink(), "") << "no row, no link";
+}
+
+TEST_F(Carousel, APrizeRowShowsAsManyRewardsAsItsSlotsAllowWithIconsAndWholeAmounts) {
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency"}, {"CurrencyID": "HardCurrency"}, {"CurrencyID": "Oil"}])");
+    EventCarouselData* row = Row(R"(, "PrizesSlotOption1": "SoftCurrency:500,HardCurrency:20,Oil:7,SoftCurrency:9")");
+    ASSERT_TRUE(row);
+    std::vector<std::string> icons;
+    LiveEventAdvertisementTileScript::LoadItemSprite = [&](Engine::Image* image, const std::shared_ptr<RewardEntry>& reward,
+                                                           int& amount) {
+        icons.push_back(image ? reward->GetItemID() : std::string("no image"));
+        amount = reward->Amount;
+    };
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    auto* tile = LiveEventAdvertisementTileScript::Spawn(Engine::GameObject::Create("Carousel")->transform());
+    tile->Populate(std::make_shared<LimitedTimeEventItem>(row));
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    LiveEventAdvertisementTileScript::LoadItemSprite = nullptr;
+    // Three slots: the fourth prize has none; the second row has no prizes.
+    EXPECT_EQ(icons, (std::vector<std::string>{"SoftCurrency", "HardCurrency", "Oil"}));
+    const struct {
+        std::size_t slot;
+        bool shown;
+        const char* amount;
+    } cases[] = {{0, true, "500"}, {1, true, "20"}, {2, true, "7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        EXPECT_EQ(tile->mPrizeImageGroup1[c.slot]->transform()->parent()->gameObject()->activeSelf(), c.shown);
+        EXPECT_EQ(tile->mPrizeAmountGroup1[c.slot]->text(), c.amount) << "a whole number, no mark";
+    }
+    for (const auto& image : tile->mPrizeImageGroup2) {
+        EXPECT_FALSE(image->transform()->parent()->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"carousel tile prize C 1 0 SoftCurrency 500",
+                                               "carousel tile prize C 1 1 HardCurrency 20",
+                                               "carousel tile prize C 1 2 Oil 7"}));
+    CurrencyDataManager::Instance().Unload();
 }
 
 TEST_F(Carousel, AnOffersTileShowsItsProductsPriceOnlyWhenTheStoreAnswers) {

@@ -1,4 +1,4 @@
-// The PVP leaderboard screen: rank marks from the rank a name held before, the row modes of the
+// The PVP leaderboard screen: the rows (faction, no rank change, the own row highlighted), the row modes of the
 // global, top-players and feud boards, the glide to the player's row on the board around the
 // player (stopped by a drag), the league title and bottom bar by board, and the season countdown.
 #include <gtest/gtest.h>
@@ -41,8 +41,6 @@
 #include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
-
-using Mark = PVPLeaderboardTileScript::RankMark;
 
 QFLeaderboardEntry Row(const std::string& name, int rank) {
     QFLeaderboardEntry row;
@@ -102,44 +100,54 @@ public:
     Engine::SubscriptionToken token = 0;
 };
 
-TEST(PVPLeaderboardController, RankMarksComeFromTheRankTheNameHeldBefore) {
+TEST(PVPLeaderboardController, RowsShowTheFactionNoRankChangeAndTheOwnRowHighlighted) {
     BoardScreen w;
     ASSERT_NE(w.screen, nullptr);
-    // The first board of the run: no name has a rank before it.
-    std::vector<QFLeaderboardEntry> first{Row("Up", 5), Row("Down", 3), Row("Even", 4), Row("Gone", 2)};
-    PVPLeaderboardCache::ApplyRankDelta(first);
-    for (const auto& row : first) {
-        EXPECT_EQ(PVPLeaderboardTileScript::MarkOf(row), Mark::None) << row.playername;
-    }
+    auto* holder = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    holder->SaveData.PlayerData->ID = "me";
+    // A first board then a second one where names moved: the rows show no rank change.
+    auto first = std::make_shared<QFLeaderboard>();
+    first->leaderboard = {Row("Up", 5), Row("Down", 3)};
+    PVPLeaderboardCache::ApplyRankDelta(first->leaderboard);
     auto board = std::make_shared<QFLeaderboard>();
-    board->leaderboard = {Row("Up", 3), Row("Even", 4), Row("Down", 5), Row("New", 6), Row("Gone", -1)};
+    board->leaderboard = {Row("Up", 1), Row("Me", 2), Row("Down", 3)};
+    board->leaderboard[0].alliancename = "Pike Club";
+    board->leaderboard[0].currentleague = "League_Gold";
+    board->leaderboard[1].playerId = "me";
+    board->leaderboard[2].alliancename = "";
+    board->myrank = 2;
     PVPLeaderboardCache::ApplyRankDelta(board->leaderboard);
-    const struct {
-        const char* name;
-        Mark mark;
-    } cases[] = {{"Up", Mark::Up},
-                 {"Even", Mark::Even},
-                 {"Down", Mark::Down},
-                 {"New", Mark::None},
-                 {"Gone", Mark::None}}; // a rank missing or negative: no mark
     w.list().Show(LeaderboardType::Global, board);
     const auto rows = w.Rows();
-    ASSERT_EQ(rows.size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(rows.size(), 3u);
+    const struct {
+        const char* name;
+        const char* faction; // nullptr: the faction text hidden
+        bool odd, mine;
+    } cases[] = {{"Up", "Pike Club", true, false}, {"Me", nullptr, false, true}, {"Down", nullptr, true, false}};
+    for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(rows[i]->Entry.playername, cases[i].name);
-        EXPECT_EQ(PVPLeaderboardTileScript::MarkOf(rows[i]->Entry), cases[i].mark);
-        EXPECT_EQ(rows[i]->RankUpObject->activeSelf(), cases[i].mark == Mark::Up);
-        EXPECT_EQ(rows[i]->RankDownObject->activeSelf(), cases[i].mark == Mark::Down);
-        EXPECT_EQ(rows[i]->RankEvenObject->activeSelf(), cases[i].mark == Mark::Even);
+        const PVPLeaderboardTileScript& row = *rows[i];
+        EXPECT_EQ(row.PlayerName->text(), cases[i].name);
+        EXPECT_EQ(row.UserAlliance->gameObject()->activeSelf(), cases[i].faction != nullptr);
+        if (cases[i].faction) {
+            EXPECT_EQ(row.UserAlliance->text(), cases[i].faction) << "the faction, not the league";
+        }
+        EXPECT_FALSE(row.RankUpObject->activeSelf());
+        EXPECT_FALSE(row.RankDownObject->activeSelf());
+        EXPECT_FALSE(row.RankEvenObject->activeSelf());
+        EXPECT_EQ(row.OddRowBG->activeSelf(), cases[i].odd);
+        EXPECT_EQ(row.YouMark->activeSelf(), cases[i].mine);
+        const Engine::Color rank = cases[i].mine ? row.highlightTextColor : row.rankColorTextColor;
+        const Engine::Color name = cases[i].mine ? row.highlightTextColor : row.nameColorTextColor;
+        EXPECT_EQ(row.Rank->color(), rank);
+        EXPECT_EQ(row.PlayerName->color(), name);
     }
-    EXPECT_TRUE(w.Logged("pvp leaderboard rank Up up"));
-    EXPECT_TRUE(w.Logged("pvp leaderboard rank Down down"));
-    EXPECT_TRUE(w.Logged("pvp leaderboard rank Even even"));
-    EXPECT_FALSE(w.Logged("pvp leaderboard rank New none"));
-    // Odd ranks have the odd-row background.
-    EXPECT_TRUE(rows[0]->OddRowBG->activeSelf());
-    EXPECT_FALSE(rows[1]->OddRowBG->activeSelf());
+    EXPECT_TRUE(w.Logged("pvp leaderboard me 2 faction -"));
+    EXPECT_EQ(std::count_if(w.journey.begin(), w.journey.end(),
+                            [](const std::string& l) { return l.rfind("pvp leaderboard rank", 0) == 0; }),
+              0);
 }
 
 TEST(PVPLeaderboardController, EachBoardShowsItsRowsInItsModeWithItsPointIcons) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
@@ -212,8 +214,6 @@ TEST_F(PVPMilestones, TheHubsTrackShowsTheFirstUnclaimedMilestoneAndClaimsItsMai
     world.Step();
 }
 
-// A reward reads as its item's name and amount; an item whose row names it not shows only the
-// amount, never its id.
 // The fame rewards screen lists the tournament's milestones, the highest first, for a player with
 // a PVP record; without one the list stays empty.
 TEST_F(PVPMilestones, TheFameRewardsListNeedsThePlayersRecord) {
@@ -224,15 +224,93 @@ TEST_F(PVPMilestones, TheFameRewardsListNeedsThePlayersRecord) {
     ASSERT_NE(screen, nullptr);
     Fame(35);
     screen->Populate();
-    ASSERT_EQ(screen->cells.size(), 3u);
-    EXPECT_EQ(screen->cells.front()->milestoneIndex, 2);
-    EXPECT_EQ(screen->focusedIndex, 2) << "nothing to claim: the next milestone, 60 fame";
+    ASSERT_EQ(screen->mEntryCellList.size(), 3u);
+    EXPECT_EQ(screen->mEntryCellList.front()->index, 2);
+    EXPECT_EQ(screen->mFocusedTileIndex, 2) << "nothing to claim: the next milestone, 60 fame";
+    EXPECT_EQ(journey.back(), "pvp milestones fame 35 focus 2 claim none");
     OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
     screen->Populate();
-    EXPECT_TRUE(screen->cells.empty());
-    EXPECT_EQ(screen->focusedIndex, -1);
+    EXPECT_TRUE(screen->mEntryCellList.empty());
+    EXPECT_EQ(screen->mFocusedTileIndex, -1);
+    Engine::Object::Destroy(made);
+    world.Step();
 }
 
+// Only the focused milestone (the lowest reward mail waiting) offers its claim; each claim moves
+// the focus up one, and a link to a milestone centres the one above it.
+TEST_F(PVPMilestones, OnlyTheFocusedMilestoneOffersItsClaimAndAClaimMovesTheFocusUp) {
+    Reload(PVPMilestoneRewardDataManager::Instance(), R"([
+        {"MilestoneID": "F", "FamePointRequired": "100", "MilestoneReward1": "HardCurrency:5"},
+        {"MilestoneID": "^", "FamePointRequired": "200", "MilestoneReward1": "SoftCurrency:3"},
+        {"MilestoneID": "^", "FamePointRequired": "300", "MilestoneReward1": "HardCurrency:20"}])");
+    const auto dict = Engine::Json::Parse(
+        R"({"TournamentID": "T", "LeaderboardRewardTable": "G", "MilestoneRewardTable": "F"})");
+    bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(dict.as_object());
+    PVPHubController::Instance().ActiveTournament = bus->lastActiveTournamentEntry;
+    Mail("zero", R"({"notify_id": "MilestoneReward", "fame_idx": 0, "tourney": "T"})", true);
+    Mail("one", R"({"notify_id": "MilestoneReward", "fame_idx": 1, "tourney": "T"})", false);
+    Fame(250);
+    PVPScreens::RegisterTemplates();
+    Engine::GameObject* made = Engine::Instantiate(
+        Engine::Resources::Load(UIPrefabs::Paths.at(PVPMilestoneRewardController::PREFAB_NAME)));
+    auto* screen = made ? made->GetComponent<PVPMilestoneRewardController>() : nullptr;
+    ASSERT_NE(screen, nullptr);
+    screen->Populate();
+    std::vector<int> order;
+    for (const auto& cell : screen->mEntryCellList) {
+        order.push_back(cell->Entry->FamePointRequired);
+    }
+    EXPECT_EQ(order, (std::vector<int>{300, 200, 100}));
+    EXPECT_EQ(journey.back(), "pvp milestones fame 250 focus 1 claim 1");
+    const auto tiles = [&] {
+        std::map<int, PVPMilestoneRewardTileScript*> shown;
+        for (Engine::GameObject* view : screen->Scroller->GetActiveCells()) {
+            auto* tile = view->GetComponent<PVPMilestoneRewardTileScript>();
+            shown[tile->index()] = tile;
+        }
+        return shown;
+    };
+    auto shown = tiles();
+    ASSERT_EQ(shown.size(), 3u);
+    const struct {
+        int index;
+        bool focused, next, claimShown, claimed;
+    } before[] = {{2, false, true, false, false}, {1, true, false, true, false}, {0, false, false, false, true}};
+    for (const auto& c : before) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(shown[c.index]->mIsFocused, c.focused);
+        EXPECT_EQ(shown[c.index]->mIsNext, c.next);
+        EXPECT_EQ(shown[c.index]->ClaimGroup->activeSelf(), c.claimShown);
+        EXPECT_EQ(shown[c.index]->mIsClaimed, c.claimed);
+    }
+
+    std::vector<int> asked;
+    PVPFameAwardCell::Claim = [&](int index, std::function<void(bool, int)> done) {
+        asked.push_back(index);
+        done(true, 0);
+    };
+    shown[2]->OnClaimClick();
+    EXPECT_TRUE(asked.empty()) << "an unfocused milestone offers no claim";
+    shown[1]->OnClaimClick();
+    EXPECT_EQ(asked, (std::vector<int>{1}));
+    EXPECT_EQ(journey.back(), "pvp milestones fame 250 focus 2 claim none");
+    EXPECT_TRUE(shown[1]->mIsClaimed);
+    EXPECT_FALSE(shown[1]->ClaimGroup->activeSelf());
+    EXPECT_TRUE(shown[2]->mIsFocused);
+    EXPECT_FALSE(shown[2]->ClaimGroup->activeSelf()) << "300 fame not reached, no mail";
+    shown[1]->OnClaimClick();
+    EXPECT_EQ(asked.size(), 1u) << "claimed once";
+
+    EXPECT_TRUE(screen->StartCenteringCell(200));
+    EXPECT_EQ(screen->centredIndex, 2) << "the milestone above comes into view with it";
+    EXPECT_EQ(journey.back(), "pvp milestones centred 2");
+    EXPECT_FALSE(screen->StartCenteringCell(250));
+    Engine::Object::Destroy(made);
+    world.Step();
+}
+
+// A reward reads as its item's name and amount; an item whose row names it not shows only the
+// amount, never its id.
 TEST_F(PVPMilestones, ARewardReadsAsItsItemsNameAndAmount) {
     Reload(CurrencyDataManager::Instance(),
            R"([{"CurrencyID": "SoftCurrency", "CurrencyName": "Coins"}, {"CurrencyID": "HardCurrency"}])");

@@ -4,6 +4,7 @@
 // shows the global channel's newest line as the block list allows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "MenusFixture.h"
+#include "tutorial/TutorialController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "session/SessionHooks.h"
 #include "session/economy/QFResourceData.h"
@@ -122,6 +124,26 @@ TEST_F(BottomMenuBadges, TheBattleMarkStandsWhileEitherPVPOrLimitedTimeCountsAnd
     EXPECT_EQ(manager->TopScreen(), before) << "nothing opens";
     bottom->SetChatEntryShown(true);
     EXPECT_TRUE(bottom->ChatButton->activeSelf());
+}
+
+// The chat asks a player without a name for one first; a name taken opens the chat.
+TEST_F(BottomMenuBadges, TheChatAsksANamelessPlayerForANameFirst) {
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom);
+    bottom->SetChatEntryShown(true);
+    Player().MultiplayerPlayerName.clear();
+    journey.clear();
+    bottom->ShowChatMenu();
+    Settle();
+    EXPECT_EQ(TutorialController::sNameEntryRequests, 1);
+    EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen push frontEnd_chat"), 0) << "no chat without a name";
+    ASSERT_TRUE(TutorialController::onSuccess);
+    Player().MultiplayerPlayerName = "Alder";
+    TutorialController::onSuccess();
+    Settle();
+    EXPECT_EQ(TutorialController::sNameEntryRequests, 1) << "named: no second entry";
+    EXPECT_TRUE(bottom->IsChatMenuActive() ||
+                std::count(journey.begin(), journey.end(), "screen push frontEnd_chat") == 1);
 }
 
 std::shared_ptr<ChatEntryInfo> Line(const char* udid, const char* name, const char* text) {

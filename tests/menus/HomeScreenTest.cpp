@@ -23,7 +23,11 @@
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
 #include "ui/input/InputLock.h"
+#include "core/StackCountManager.h"
 #include "menus/MainMenuStackRoot.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "roster/CharacterDetailsPopup.h"
 
 namespace MenusTest {
 namespace {
@@ -156,6 +160,71 @@ TEST_F(HomeScreen, TheStandShowsTheSelectedRacerAlsoWhenItIsNotOwned) {
     home->LoadCharacterModel();
     ASSERT_TRUE(home->mStandCharacter);
     EXPECT_EQ(home->mStandCharacter->ID, "Char_NotOwned");
+}
+
+TEST_F(HomeScreen, AScreenOverTheHomeLetsTheStandsKartGoButTheUnlockPopupKeepsIt) {
+    Settle();
+    int exits = 0;
+    const auto token = CarODBManager::Instance()->onExitMainMenu.Subscribe([&] { ++exits; });
+    const struct {
+        bool unlockShowing;
+        int exits;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        exits = 0;
+        CharacterDetailsPopup::isShowingUnlock = c.unlockShowing;
+        Push(PreRaceController::kShortName);
+        EXPECT_EQ(exits, c.exits) << "unlock popup showing " << c.unlockShowing;
+        Close();
+    }
+    CharacterDetailsPopup::isShowingUnlock = false;
+    CarODBManager::Instance()->onExitMainMenu.Unsubscribe(token);
+}
+
+TEST_F(HomeScreen, TheSideButtonsFollowTheirFeaturesAndTheirBadgesFollowTheCounts) {
+    Reload(PlayerRankRewardsDataManager::Instance(),
+           R"([{"Level": "1", "Unlocks": "Mailbox, FreeDailyGacha"}, {"Level": "2", "Unlocks": "Inventory"}])");
+    Settle();
+    int& rank = player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel;
+    const struct {
+        int rank;
+        const char* line;
+        bool inventory;
+    } cases[] = {{1, "home buttons mail 1 inventory 0 rewards 1", false},
+                 {2, "home buttons mail 1 inventory 1 rewards 1", true}};
+    for (const auto& c : cases) {
+        rank = c.rank;
+        journey.clear();
+        home->MenuShowFunc();
+        EXPECT_EQ(std::count(journey.begin(), journey.end(), std::string(c.line)), 1) << c.rank;
+        EXPECT_EQ(home->inventoryButton->Root()->activeSelf(), c.inventory);
+        EXPECT_TRUE(home->rewardsButton->Root()->activeSelf());
+        journey.clear();
+        home->UpdateFeatureLocking();
+        EXPECT_TRUE(journey.empty()) << "told only when the shown set changes";
+    }
+    StackCountManager::Instance().Set(StackCountType::Stack_MailRewards, 2);
+    StackCountManager::Instance().Set(StackCountType::Stack_MailMessages, 1);
+    StackCountManager::Instance().Set(StackCountType::Stack_Inventory, 4);
+    EXPECT_TRUE(Told("home badge Mail 2"));
+    EXPECT_TRUE(Told("home badge Mail 3")) << "rewards and messages together";
+    EXPECT_TRUE(Told("home badge Inventory 4"));
+    for (const auto type : {StackCountType::Stack_MailRewards, StackCountType::Stack_MailMessages,
+                            StackCountType::Stack_Inventory}) {
+        StackCountManager::Instance().Set(type, 0);
+    }
+    PlayerRankRewardsDataManager::Instance().Unload();
+}
+
+TEST_F(HomeScreen, TheFreeLootIsOfferedOnceADaysCalendarWasShown) {
+    ASSERT_TRUE(home->rewardsButton);
+    EXPECT_FALSE(home->rewardsButton->button->interactable()) << "built not interactable";
+    player->SaveData.PlayerData->DailyRewardNotificationProgress = 0;
+    notices->que.clear();
+    notices->active = false;
+    Frames(2);
+    ASSERT_TRUE(home->isPopulated());
+    EXPECT_TRUE(home->rewardsButton->button->interactable());
 }
 
 TEST_F(HomeScreen, TheUnlockSequenceWaitsWhileADailyRewardIsQueuedAndGivesItsLockBack) {

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "city/InventoryController.h"
+#include "city/InventoryTileScript.h"
 #include "city/views/CityCamController.h"
+#include "core/data/OrvLocalization.h"
 #include "engine/components/Camera.h"
 #include "events/rbe/RBEEventListController.h"
 #include "factions/AllianceData.h"
@@ -349,6 +352,25 @@ TEST_F(TitleBar, ALineupIsTitledByItsCardsLeague) {
     title->ShowTitleBar(FightClubController::PREFAB_NAME, nullptr, false);
     EXPECT_EQ(Title(), "RACE");
     lineup->currentFightCard.reset();
+    Close();
+}
+
+// The inventory screen, set up without its lists.
+class InventoryProbe : public InventoryController {
+public:
+    Engine::Routine PushRoutine(InfoPtr info) override {
+        InventoryTitle = OrvCore::OrvLocalization::Get("!!NAV_TITLE_INVENTORY");
+        return UIScreen::PushRoutine(std::move(info));
+    }
+    Engine::Routine PopRoutine() override { return UIScreen::PopRoutine(); }
+    void OnFocus() override { UIScreen::OnFocus(); }
+};
+
+TEST_F(TitleBar, TheInventoryIsTitledByItsOwnTitle) {
+    RegisterScreen<InventoryProbe>(InventoryController::kShortName);
+    UIPrefabs::Titles[InventoryController::kShortName] = "!!BUTTON_ALLIANCE";
+    Push(InventoryController::kShortName);
+    EXPECT_EQ(Title(), "INVENTORY") << "the screen's title, not the registry's";
     Close();
 }
 

@@ -6,7 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "campaign/progress/MapPackage.h"
 #include "campaign/tables/CampaignText.h"
+#include "content/OrvLODManager.h"
+#include "content/OrvResourceManager.h"
+#include "content/bundles/OrvAssetBundleManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/DataTables.h"
@@ -156,4 +161,132 @@ MapNodeTemplateDataManager::GetMapNodeTemplateFromBlueprintsZip(std::string_view
         return std::nullopt;
     }
     return parsed->as_array();
+}
+
+// ---- the map's bundles ----------------------------------------------------------------------------
+
+namespace {
+
+OrvCore::OrvResourceManager* Resources() {
+    return OrvCore::OrvResourceManager::HasInstance() ? OrvCore::OrvResourceManager::Instance() : nullptr;
+}
+
+bool MapsFromBundles() {
+    OrvCore::OrvResourceManager* resources = Resources();
+    return resources && resources->LoadSSFromODB();
+}
+
+std::shared_ptr<Engine::AssetBundle> LoadedBundle(const std::string& name) {
+    OrvCore::OrvAssetBundleManager* bundles = OrvCore::OrvAssetBundleManager::Instance();
+    return bundles ? bundles->GetAssetBundleByName(name) : nullptr;
+}
+
+} // namespace
+
+std::string MapNodeTemplateData::GetMapAssetBundleName() const {
+    return OrvCore::QFAssetBundleDownloader::GetBundleNameByPackageType(OrvCore::ODBPackageType::MAP, bgTheme_,
+                                                                        OrvCore::OrvLODManager::IsLowEndDevice());
+}
+
+void MapNodeTemplateData::LoadAssetBundleCallback(const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                                  const std::any& param) {
+    if (const auto* holder = std::any_cast<std::shared_ptr<LoadAssetBundleCallbackParam>>(&param)) {
+        (*holder)->assetBundle = bundle;
+    }
+}
+
+Engine::RoutineHandle MapNodeTemplateData::LoadMapAssetBundleAsync(BundleCallback callback, std::any param) {
+    OrvCore::OrvResourceManager* resources = Resources();
+    if (!resources) {
+        // No loader in this run: the caller still hears, with no bundle.
+        if (callback) {
+            callback(mapAssetBundle, param);
+        }
+        return {};
+    }
+    return resources->StartRoutine(LoadMapAssetBundleRoutine(std::move(callback), std::move(param)),
+                                   "LoadMapAssetBundle");
+}
+
+Engine::Routine MapNodeTemplateData::LoadBundleInto(std::string name,
+                                                    std::shared_ptr<Engine::AssetBundle> MapNodeTemplateData::*slot) {
+    if (this->*slot) {
+        co_return;
+    }
+    if (auto loaded = LoadedBundle(name)) {
+        this->*slot = std::move(loaded);
+        co_return;
+    }
+    while (loading) {
+        co_await Engine::NextFrame{};
+    }
+    OrvCore::OrvResourceManager* resources = Resources();
+    if (this->*slot || !resources) {
+        co_return;
+    }
+    loading = true;
+    auto holder = std::make_shared<LoadAssetBundleCallbackParam>();
+    co_await resources->LoadAssetBundleCoroutine(
+        false, name, &MapNodeTemplateData::LoadAssetBundleCallback, holder, true, false,
+        MapsFromBundles() ? OrvCore::AssetBundleType::OnDemandBundle : OrvCore::AssetBundleType::None, false);
+    this->*slot = holder->assetBundle;
+    loading = false;
+}
+
+Engine::Routine MapNodeTemplateData::LoadMapAssetBundleRoutine(BundleCallback callback, std::any param) {
+    const std::string name = GetMapAssetBundleName();
+    co_await LoadBundleInto(OrvCore::QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(name),
+                            &MapNodeTemplateData::mapTexAssetBundle);
+    co_await LoadBundleInto(name, &MapNodeTemplateData::mapAssetBundle);
+    if (!loading && MapsFromBundles() && !mapAssetBundle) {
+        OrvCore::OrvAssetBundleManager::ODBLoadFailedCallback(OrvCore::ODBPackageType::MAP, ID(), name);
+    }
+    if (callback) {
+        callback(mapAssetBundle, param);
+    }
+}
+
+std::shared_ptr<Engine::AssetBundle> MapNodeTemplateData::LoadMapAssetBundle() {
+    if (!mapAssetBundle) {
+        const std::string name = GetMapAssetBundleName();
+        if (!mapTexAssetBundle) {
+            mapTexAssetBundle = LoadedBundle(OrvCore::QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(name));
+        }
+        mapAssetBundle = LoadedBundle(name);
+        if (!mapAssetBundle && MapsFromBundles()) {
+            OrvCore::OrvAssetBundleManager::ODBLoadFailedCallback(OrvCore::ODBPackageType::MAP, ID(), name);
+        }
+    }
+    return mapAssetBundle;
+}
+
+void MapNodeTemplateData::UnloadMapAssetBundle() {
+    if (OrvCore::OrvResourceManager* resources = Resources()) {
+        resources->StartRoutine(UnloadMapAssetBundleRoutine(), "UnloadMapAssetBundle");
+    }
+}
+
+Engine::Routine MapNodeTemplateData::UnloadMapAssetBundleRoutine() {
+    while (loading) {
+        co_await Engine::NextFrame{};
+    }
+    if (mapAssetBundle) {
+        if (OrvCore::OrvAssetBundleManager* bundles = OrvCore::OrvAssetBundleManager::Instance()) {
+            bundles->UnloadAssetBundle(mapAssetBundle, false, false);
+        }
+        mapAssetBundle.reset();
+    }
+    if (auto* package = dynamic_cast<MapPackage*>(mapPackage.Get())) {
+        package->DestroySelf();
+    }
+    mapPackage.Reset(nullptr);
+}
+
+void MapNodeTemplateDataManager::UnloadAllMapAssetBundles() {
+    if (!MapsFromBundles()) {
+        return;
+    }
+    for (MapNodeTemplateData* row : GetDatabase()) {
+        row->UnloadMapAssetBundle();
+    }
 }

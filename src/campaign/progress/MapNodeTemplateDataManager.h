@@ -9,9 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include <any>
+#include <functional>
+
 #include "core/data/DataManager.h"
+#include "engine/objects/Component.h"
+#include "engine/objects/Object.h"
+#include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
 
+namespace Engine {
+class AssetBundle;
+}
 class QuestData;
 
 enum class CylinderMapNodeType { Quest = 0, Corner = 1, Building8x8 = 2, Building8x4 = 3 };
@@ -86,6 +95,19 @@ public:
 class MapNodeTemplateData : public OrvCore::LoadableData {
 public:
     static constexpr int kColumnCount = 30;
+    using BundleCallback = std::function<void(const std::shared_ptr<Engine::AssetBundle>&, const std::any&)>;
+    // Where a bundle load hands its bundle back.
+    struct LoadAssetBundleCallbackParam {
+        std::shared_ptr<Engine::AssetBundle> assetBundle;
+    };
+
+    // The map art of the template: its bundle, the bundle of its textures at the device's level of
+    // detail, and the package made from it; a load of this row runs at a time.
+    std::shared_ptr<Engine::AssetBundle> mapAssetBundle;
+    std::shared_ptr<Engine::AssetBundle> mapTexAssetBundle;
+    // A map package (the art's colours), once something builds one from the bundle.
+    Engine::Ref<Engine::Behaviour> mapPackage;
+    bool loading = false;
 
     void Populate(const Engine::Json::Object* row) override;
 
@@ -112,7 +134,21 @@ public:
     // The n of a node key "Q<n>", or -1.
     static int NodeNumberOfKey(std::string_view key);
 
+    // The on-demand map bundle of the theme, low-resolution on a low-end device.
+    std::string GetMapAssetBundleName() const;
+    // Loads the texture bundle, then the map bundle (each unless it is loaded already), on the
+    // resource manager; the callback (may be empty) gets the map bundle, none when it is missing.
+    Engine::RoutineHandle LoadMapAssetBundleAsync(BundleCallback callback, std::any param);
+    // The same at once, finding only bundles loaded already; for a row no load of which runs.
+    std::shared_ptr<Engine::AssetBundle> LoadMapAssetBundle();
+    static void LoadAssetBundleCallback(const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param);
+    // Once no load runs: the map bundle goes (the objects made from it stay) with the package.
+    void UnloadMapAssetBundle();
+
 private:
+    Engine::Routine LoadMapAssetBundleRoutine(BundleCallback callback, std::any param);
+    Engine::Routine LoadBundleInto(std::string name, std::shared_ptr<Engine::AssetBundle> MapNodeTemplateData::*slot);
+    Engine::Routine UnloadMapAssetBundleRoutine();
     std::string mapNodeJson_;
     std::string bgTheme_;
     std::vector<std::pair<std::string, std::unique_ptr<MapNodeClass>>> nodes_;
@@ -122,8 +158,8 @@ private:
 class MapNodeTemplateDataManager
     : public OrvCore::DataManager<MapNodeTemplateDataManager, MapNodeTemplateData> {
 public:
-    // The map art is not loaded from bundles in this client: nothing to release.
-    void UnloadAllMapAssetBundles() {}
+    // With characters from on-demand bundles, every row's map bundle goes; otherwise none was loaded.
+    void UnloadAllMapAssetBundles();
     // The list of the blueprint zip's entry "Blueprints/<name>.json"; none when it is missing or
     // is no list.
     static std::optional<Engine::Json::Array> GetMapNodeTemplateFromBlueprintsZip(std::string_view name);

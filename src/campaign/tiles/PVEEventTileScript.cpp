@@ -56,6 +56,30 @@ void PVEEventTileScript::Awake() {
     if (mainLayoutElement) {
         minHeight = mainLayoutElement->minHeight();
     }
+    if (hideBGArtGroup) {
+        for (Engine::Graphic* graphic : hideBGArtGroup->GetComponentsInChildren<Engine::Graphic>(true)) {
+            artGraphics_.emplace_back(graphic);
+        }
+    }
+}
+
+void PVEEventTileScript::Cull(bool value) {
+    cull_ = value;
+    for (const auto& graphic : artGraphics_) {
+        if (graphic) {
+            graphic->SetEnabled(!value);
+        }
+    }
+    if (!value) {
+        for (const auto& graphic : artGraphics_) {
+            if (graphic) {
+                graphic->SetAllDirty();
+            }
+        }
+        if (auto* background = GetComponent<Engine::Image>()) {
+            background->SetAllDirty();
+        }
+    }
 }
 
 int PVEEventTileScript::BookDifficulty() const {

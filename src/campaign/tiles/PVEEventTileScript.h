@@ -18,6 +18,7 @@
 namespace Engine {
 struct AudioClip;
 class GameObject;
+class Graphic;
 class LayoutElement;
 class TextLabel;
 class Transform;
@@ -43,6 +44,8 @@ public:
     Engine::Ref<Engine::GameObject> lockedGroup;
     Engine::Ref<Engine::GameObject> progressGroup;
     Engine::Ref<Engine::GameObject> newBadgeObj;
+    // The art group whose drawing can be culled.
+    Engine::Ref<Engine::GameObject> hideBGArtGroup;
     Engine::Ref<Engine::Transform> chapterGroup;
     // Copied once a chapter.
     Engine::Ref<PVEChapterTileScript> chapterTemplate;
@@ -72,9 +75,15 @@ public:
     Engine::Ref<Engine::GameObject> activeRaceTile;
     bool mIsEnded = false;
     bool tweenHeightComplete = false;
+    bool cull_ = false;
+    // The graphics under the art group, found when the tile wakes.
+    std::vector<Engine::Ref<Engine::Graphic>> artGraphics_;
 
     LeagueData* TileLeague() const override { return tileData ? tileData->League : nullptr; }
     bool IsTweening() const { return activeTween != nullptr; }
+    // Culling stops the art group from drawing; ending it redraws the group and the background.
+    bool Cull() const { return cull_; }
+    void Cull(bool value);
 
     void Awake() override;
     void Update() override;

@@ -6,6 +6,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Methods.h"
 #include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "events/calendar/EventCarouselDataManager.h"
@@ -20,6 +21,7 @@
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/OffersDataManager.h"
 #include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -38,10 +40,9 @@ void Show(const Engine::Ref<Engine::TextLabel>& label, const std::string& text) 
     }
 }
 
-void PrizeRow(const std::vector<Engine::Ref<Engine::TextLabel>>& slots,
-              const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        Show(slots[i], i < rewards.size() && rewards[i] ? "x" + std::to_string(rewards[i]->Amount) : std::string());
+void HideParent(const Engine::Ref<Engine::Image>& image) {
+    if (image && image->transform()->parent()) {
+        image->transform()->parent()->gameObject()->SetActive(false);
     }
 }
 
@@ -58,9 +59,12 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
     for (const auto& label : mStarBurst) {
         Show(label, "");
     }
-    PrizeRow(mPrizeAmountGroup1, {});
-    PrizeRow(mPrizeAmountGroup2, {});
-    for (const auto* slots : {&mTexturesGroup, &extraImages}) {
+    for (const auto* slots : {&mPrizeAmountGroup1, &mPrizeAmountGroup2}) {
+        for (const auto& label : *slots) {
+            Show(label, "");
+        }
+    }
+    for (const auto* slots : {&mTexturesGroup, &extraImages, &mPrizeImageGroup1, &mPrizeImageGroup2}) {
         for (const auto& image : *slots) {
             if (image) {
                 image->gameObject()->SetActive(false);
@@ -96,19 +100,15 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
                 load(GetExtraImagePath(row->ExtraImages[i]), extraImages[i]);
             }
         }
-        if (row->Logos && OrvCore::OrvResourceManager::HasInstance()) {
+        if (row->Logos) {
             for (std::size_t i = 0; i < row->Logos->size() && i < mLogos.size(); ++i) {
-                if (!(*row->Logos)[i].empty() && mLogos[i]) {
-                    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
-                        LimitedTimeEventItem::kAssetFolder + (*row->Logos)[i], mLogos[i].Get());
-                    if (row->ColorProvided) {
-                        mLogos[i]->SetColor(row->Color);
-                    }
+                if (!(*row->Logos)[i].empty()) {
+                    SetTextureToImage(LimitedTimeEventItem::kAssetFolder + (*row->Logos)[i], mLogos[i]);
                 }
             }
         }
-        PrizeRow(mPrizeAmountGroup1, row->PrizeSlotOption1);
-        PrizeRow(mPrizeAmountGroup2, row->PrizeSlotOption2);
+        SetPrizeInformation(mPrizeImageGroup1, mPrizeAmountGroup1, row->PrizeSlotOption1, 1);
+        SetPrizeInformation(mPrizeImageGroup2, mPrizeAmountGroup2, row->PrizeSlotOption2, 2);
         if (row->StarburstText && row->StarburstNum) {
             for (std::size_t i = 0; i < row->StarburstText->size() && i < row->StarburstNum->size() && i < mStarBurst.size(); ++i) {
                 std::string text = OrvCore::OrvLocalization::Get((*row->StarburstText)[i]);
@@ -135,7 +135,54 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
         }
     }
     if (mEvent->PvPTournament && Background && mEvent->PvPTournament->BannerArt) {
-        load(*mEvent->PvPTournament->BannerArt, Background);
+        SetTextureToImage(*mEvent->PvPTournament->BannerArt, Background);
+    }
+}
+
+void LiveEventAdvertisementTileScript::SetTextureToImage(const std::string& path, const Engine::Ref<Engine::Image>& image) {
+    if (!image || path.empty() || !OrvCore::OrvResourceManager::HasInstance()) {
+        return;
+    }
+    Engine::Ref<LiveEventAdvertisementTileScript> self(this);
+    Engine::Ref<Engine::Image> target = image;
+    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+        path, image.Get(), {},
+        [self, target](const std::string&, const std::shared_ptr<Engine::Texture>& texture, const std::any&) {
+            if (!self || !target || !texture) {
+                return;
+            }
+            target->gameObject()->SetActive(true);
+            const EventCarouselData* row = self->mEvent ? self->mEvent->GetEventCarouselData() : nullptr;
+            if (row && row->ColorProvided) {
+                target->SetColor(row->Color);
+            }
+        });
+}
+
+void LiveEventAdvertisementTileScript::SetPrizeInformation(const std::vector<Engine::Ref<Engine::Image>>& images,
+                                                           const std::vector<Engine::Ref<Engine::TextLabel>>& amounts,
+                                                           const std::vector<std::shared_ptr<RewardEntry>>& rewards,
+                                                           int row) {
+    for (const auto& image : images) {
+        HideParent(image);
+    }
+    const EventCarouselData* data = mEvent ? mEvent->GetEventCarouselData() : nullptr;
+    for (std::size_t i = 0; i < rewards.size() && i < images.size() && i < amounts.size(); ++i) {
+        const std::shared_ptr<RewardEntry>& reward = rewards[i];
+        if (!reward || !images[i]) {
+            continue;
+        }
+        if (Engine::Transform* holder = images[i]->transform()->parent()) {
+            holder->gameObject()->SetActive(true);
+        }
+        int amount = reward->Amount;
+        if (LoadItemSprite) {
+            LoadItemSprite(images[i].Get(), reward, amount);
+        }
+        Show(amounts[i], std::to_string(amount));
+        Engine::Journey::Log("carousel tile prize " + (data ? data->ID() : std::string("-")) + " " +
+                             std::to_string(row) + " " + std::to_string(i) + " " + reward->GetItemID() + " " +
+                             std::to_string(amount));
     }
 }
 
@@ -177,6 +224,27 @@ Engine::Routine LiveEventAdvertisementTileScript::PriceFadeinSequence(float time
 
 bool LiveEventAdvertisementTileScript::IsEventActive() const {
     return !mEvent || mEvent->IsEventActive();
+}
+
+std::string LiveEventAdvertisementTileScript::GetOfferID() const {
+    return mEvent && mEvent->Offer ? mEvent->Offer->ID : std::string();
+}
+
+int LiveEventAdvertisementTileScript::GetOfferType() const {
+    return mEvent && mEvent->Offer ? int(mEvent->Offer->OfferType) : int(OfferTypeEnum::None);
+}
+
+void LiveEventAdvertisementTileScript::DebugSetEndTime(Engine::DateTime date) {
+    if (!mEvent) {
+        return;
+    }
+    if (mEvent->Gacha && mEvent->Gacha->Event) {
+        mEvent->Gacha->Event->SetEndTime(date);
+    } else if (mEvent->League && !mEvent->League->AvailabilityTimes.empty()) {
+        mEvent->League->AvailabilityTimes.front().EndTime = date;
+    } else if (mEvent->PvPTournament) {
+        mEvent->PvPTournament->TournamentEndTime = date;
+    }
 }
 
 bool LiveEventAdvertisementTileScript::IsAdvert() const {
@@ -223,8 +291,15 @@ LiveEventAdvertisementTileScript* LiveEventAdvertisementTileScript::Spawn(Engine
     tile->mTextTimer.Reset(BlankText("Val_ActiveTimer", t, {0, -95}, {300, 44}, 28));
     tile->mLogos.emplace_back(ArtImage("Logo", t, {-240, 70}, {90, 90}));
     for (int i = 0; i < 3; ++i) {
-        tile->mPrizeAmountGroup1.emplace_back(BlankText("Prize1_" + std::to_string(i), t, {-160.f + 160.f * float(i), -25}, {140, 36}, 26));
-        tile->mPrizeAmountGroup2.emplace_back(BlankText("Prize2_" + std::to_string(i), t, {-160.f + 160.f * float(i), -58}, {140, 36}, 26));
+        for (int row = 1; row <= 2; ++row) {
+            Engine::GameObject* slot = Box("Prize" + std::to_string(row) + "_" + std::to_string(i), t,
+                                           {-160.f + 160.f * float(i), row == 1 ? -25.f : -58.f}, {140, 32});
+            slot->SetActive(false);
+            Engine::Image* icon = ArtImage("Icon", slot->transform(), {-50, 0}, {30, 30});
+            Engine::TextLabel* amount = BlankText("Amount", slot->transform(), {20, 0}, {100, 32}, 26);
+            (row == 1 ? tile->mPrizeImageGroup1 : tile->mPrizeImageGroup2).emplace_back(icon);
+            (row == 1 ? tile->mPrizeAmountGroup1 : tile->mPrizeAmountGroup2).emplace_back(amount);
+        }
     }
     tile->mStarBurst.emplace_back(BlankText("Starburst", t, {240, 80}, {120, 50}, 24));
     tile->mTexturesGroup.emplace_back(ArtImage("Portrait", t, {230, -20}, {120, 160}));

@@ -14,9 +14,11 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/DateTime.h"
 #include "server/ServerCallbacks.h"
 
 class LimitedTimeEventItem;
+class RewardEntry;
 
 class LiveEventAdvertisementTileScript : public Engine::Behaviour {
 public:
@@ -24,6 +26,9 @@ public:
     Engine::Ref<Engine::TextLabel> mTextDesc;
     Engine::Ref<Engine::TextLabel> mTextTimer;
     std::vector<Engine::Ref<Engine::Image>> mLogos;
+    // The two prize rows: per slot an icon (shown through its parent) and an amount.
+    std::vector<Engine::Ref<Engine::Image>> mPrizeImageGroup1;
+    std::vector<Engine::Ref<Engine::Image>> mPrizeImageGroup2;
     std::vector<Engine::Ref<Engine::TextLabel>> mPrizeAmountGroup1;
     std::vector<Engine::Ref<Engine::TextLabel>> mPrizeAmountGroup2;
     std::vector<Engine::Ref<Engine::TextLabel>> mStarBurst;
@@ -44,6 +49,12 @@ public:
     bool IsAdvert() const;
     // An advert whose video is loaded.
     bool IsAdvertActive() const;
+    // The offer the entry shows: its id (empty without one) and its kind (None without one).
+    std::string GetOfferID() const;
+    int GetOfferType() const;
+    // Developer action: the event ends at that time (a loot event's end, a league's first window's
+    // end, a tournament's end).
+    void DebugSetEndTime(Engine::DateTime date);
     // The countdown hides for kinds without one (a main-line league, a rules-based event, ...).
     bool HideTimer() const;
     virtual void OnClickAdButton();
@@ -52,6 +63,19 @@ public:
     void ProductInfoReadyCallback(const std::optional<std::string>& localizedPrice);
     // Fades the label in over the time, from transparent.
     static Engine::Routine PriceFadeinSequence(float time, Engine::Ref<Engine::TextLabel> text);
+
+    // Fills a prize row: as many rewards as both its icon and amount slots allow, each with its
+    // item's icon and its whole amount; the other slots hidden.
+    void SetPrizeInformation(const std::vector<Engine::Ref<Engine::Image>>& images,
+                             const std::vector<Engine::Ref<Engine::TextLabel>>& amounts,
+                             const std::vector<std::shared_ptr<RewardEntry>>& rewards, int row);
+    // Loads the texture into the image; once loaded the image shows, in the entry's colour when its
+    // carousel row gives one.
+    void SetTextureToImage(const std::string& path, const Engine::Ref<Engine::Image>& image);
+
+    // A reward's icon loaded into the image, and its amount (the item tiles' loader, which the game
+    // sets); unset, only the amount.
+    static inline std::function<void(Engine::Image*, const std::shared_ptr<RewardEntry>&, int&)> LoadItemSprite;
 
     static std::string GetPortraitBigTexturePath(const std::string& texture) { return "UI/WrestlersPortraitBig/" + texture; }
     static std::string GetExtraImagePath(const std::string& texture) { return "UI/" + texture; }

@@ -212,10 +212,8 @@ void PVPLeaderboardCache::ApplyRankDelta(std::vector<QFLeaderboardEntry>& rows) 
     for (QFLeaderboardEntry& row : rows) {
         if (const auto it = names.ranks.find(row.playername); it != names.ranks.end()) {
             row.rankpointdelta = row.rank - it->second.first;
-            row.previousRank = it->second.first;
         } else {
             row.rankpointdelta = 0;
-            row.previousRank.reset();
             fresh.push_back(&row);
         }
     }

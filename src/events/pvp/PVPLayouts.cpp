@@ -11,6 +11,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/AnimationCurve.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
+#include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
@@ -44,6 +47,7 @@ using namespace ScreenLayout;
     Register<PVPLeaderboardList>("OnClickFindMe", &PVPLeaderboardList::OnClickFindMe);
     Register<PVPLeaderboardList>("OnClickFaction", &PVPLeaderboardList::OnClickFaction);
     Register<PVPLeaderboardList>("OnClickTop", &PVPLeaderboardList::OnClickTop);
+    Register<PVPLeaderboardList>("OnClickPrizes", &PVPLeaderboardList::OnClickPrizes);
     Register<PVPLeaderboardTileScript>("OnClick", &PVPLeaderboardTileScript::OnClick);
     Register<PVPLeaderboardController>("OnClickTournamentTab", &PVPLeaderboardController::OnClickTournamentTab);
     Register<PVPLeaderboardController>("OnClickFeudTab", &PVPLeaderboardController::OnClickFeudTab);
@@ -53,7 +57,6 @@ using namespace ScreenLayout;
     Register<PVPLeaderboardController>("OnClickFeudMembers", &PVPLeaderboardController::OnClickFeudMembers);
     Register<PVPBattleLogController>("OnClickOffTab", &PVPBattleLogController::OnClickOffTab);
     Register<PVPBattleLogController>("OnClickDefTab", &PVPBattleLogController::OnClickDefTab);
-    Register<PVPFameAwardCell>("OnClickClaim", &PVPFameAwardCell::OnClickClaim);
     return true;
 }();
 
@@ -163,13 +166,12 @@ PVPLeaderboardTileScript* BuildBoardRow(Engine::Transform* parent) {
     row->OddRowBG.Reset(RowMark("OddRowBG", t, {0, 0}, {960, 80}, Engine::Color(0.17f, 0.19f, 0.27f)));
     row->Rank.Reset(Text("Rank", t, {-420, 0}, {100, 60}, 30));
     row->PlayerName.Reset(Text("Name", t, {-180, 0}, {360, 60}, 30));
-    row->League.Reset(Text("League", t, {120, 0}, {220, 60}, 24));
+    row->UserAlliance.Reset(Text("Faction", t, {120, 0}, {220, 60}, 24));
     row->PointIconFameScore.Reset(
         RowMark("FameScoreIcon", t, {230, 0}, {30, 30}, Engine::Color(1.0f, 0.6f, 0.2f)));
     row->PointIconFeudScore.Reset(
         RowMark("FeudScoreIcon", t, {230, 0}, {30, 30}, Engine::Color(0.6f, 0.4f, 1.0f)));
     row->RankPoint.Reset(Text("Elo", t, {300, 0}, {120, 60}, 28));
-    row->Delta.Reset(Text("Delta", t, {400, 0}, {80, 60}, 22));
     row->RankUpObject.Reset(RowMark("RankUp", t, {455, 0}, {24, 24}, Engine::Color(0.3f, 0.85f, 0.4f)));
     row->RankDownObject.Reset(RowMark("RankDown", t, {455, 0}, {24, 24}, Engine::Color(0.9f, 0.3f, 0.3f)));
     row->RankEvenObject.Reset(RowMark("RankEven", t, {455, 0}, {24, 8}, Engine::Color(0.7f, 0.7f, 0.7f)));
@@ -212,7 +214,10 @@ PVPLeaderboardList* BuildBoardList(Engine::GameObject* holder, Engine::Vector2 a
     if (buttonsOut) {
         *buttonsOut = {bar, findMe->gameObject(), top->gameObject()};
     }
-    list->MyRankText.Reset(Text("MyRank", t, {at.x, at.y - 70}, {600, 50}, 28));
+    list->MyRankText.Reset(Text("MyRank", t, {at.x - 120, at.y - 70}, {600, 50}, 28));
+    list->RewardsButtonRoot.Reset(
+        KeyButton("Prizes", t, {at.x + 330, at.y - 70}, {240, 56}, "!!PVP_BUTTON_PRIZES", list, "OnClickPrizes")
+            ->gameObject());
     Engine::GameObject* rows = Column("Rows", t, {at.x, at.y - 110 - height / 2}, {960, height});
     list->ListRoot.Reset(rows);
     list->boardHideTween.Reset(Fade(rows, t, "BoardHideTween", false, 0.15f, false));
@@ -323,6 +328,7 @@ Engine::GameObject* BuildHub() {
     screen->BattleLogTab_Root.Reset(log);
     Engine::GameObject* board = Box("LeaderboardTab", top, {0, -500}, {1000, 600});
     screen->leaderboardView.Reset(BuildBoardList(board, {0, 250}, 400));
+    screen->leaderboardView->rewardsOnGlobalOnly = true;
     board->SetActive(false);
     screen->LeaderboardTab_Root.Reset(board);
     return root;
@@ -417,19 +423,20 @@ Engine::GameObject* BuildMilestones() {
     Paint(content, Engine::Color(0.1f, 0.11f, 0.17f));
     auto* screen = root->AddComponent<PVPMilestoneRewardController>();
     screen->showCloseButton = true;
-    screen->val_Fame.Reset(Text("Fame", content->transform(), {0, 480}, {600, 60}, 36));
-    screen->ListRoot.Reset(Column("Milestones", content->transform(), {0, -40}, {920, 900}));
-    Engine::GameObject* cellRoot = Box("FameAwardCell", content->transform(), {0, 0}, {900, 140});
-    Paint(cellRoot, kPanel);
-    auto* cell = cellRoot->AddComponent<PVPFameAwardCell>();
-    cell->FameText.Reset(Text("Fame", cellRoot->transform(), {-330, 0}, {200, 60}, 34));
-    cell->RewardText.Reset(Text("Reward", cellRoot->transform(), {-60, 0}, {300, 60}, 28));
-    cell->StateText.Reset(Text("State", cellRoot->transform(), {200, 30}, {260, 44}, 24));
-    Engine::Button* claim = KeyButton("Claim", cellRoot->transform(), {320, -20}, {200, 70}, "!!BUTTON_CLAIM",
-                                      cell, "OnClickClaim");
-    cell->ClaimButton.Reset(claim->gameObject());
-    cellRoot->SetActive(false);
-    screen->CellTemplate.Reset(cell);
+    screen->FamePoint.Reset(Text("Fame", content->transform(), {-220, 480}, {400, 60}, 36));
+    screen->TournamentEndDate.Reset(Text("TournamentEnd", content->transform(), {230, 480}, {440, 50}, 26));
+    Engine::GameObject* listObject = Box("Milestones", content->transform(), {0, -40}, {920, 900});
+    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = listObject->AddComponent<Engine::ListView>();
+    auto* scroller = listObject->AddComponent<ScrollerController>();
+    scroller->myScroller.Reset(list);
+    constexpr float kRowHeight = 180;
+    PVPMilestoneRewardTileScript* tile = PVPMilestoneRewardTileScript::BuildTemplate(content->transform(), kRowHeight);
+    tile->gameObject()->AddComponent<ScrollerTileCellView>();
+    scroller->SetCellViewPrefab(tile->gameObject());
+    scroller->SetTileSize(840, kRowHeight + 10);
+    screen->Scroller.Reset(scroller);
+    screen->MilestoneRewardRoot.Reset(content);
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
     return root;

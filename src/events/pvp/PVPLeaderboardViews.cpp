@@ -71,19 +71,6 @@ const char* ModeName(LeaderboardTileMode mode) {
     }
 }
 
-const char* MarkName(PVPLeaderboardTileScript::RankMark mark) {
-    switch (mark) {
-    case PVPLeaderboardTileScript::RankMark::Up:
-        return "up";
-    case PVPLeaderboardTileScript::RankMark::Down:
-        return "down";
-    case PVPLeaderboardTileScript::RankMark::Even:
-        return "even";
-    default:
-        return "none";
-    }
-}
-
 // The player as the boards name them.
 std::string MyPlayerId() {
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
@@ -96,16 +83,6 @@ std::string MyPlayerId() {
 
 // ---- board rows -------------------------------------------------------------------------------------
 
-PVPLeaderboardTileScript::RankMark PVPLeaderboardTileScript::MarkOf(const QFLeaderboardEntry& row) {
-    if (row.rank < 1 || !row.previousRank || *row.previousRank < 1) {
-        return RankMark::None;
-    }
-    if (*row.previousRank > row.rank) {
-        return RankMark::Up;
-    }
-    return *row.previousRank < row.rank ? RankMark::Down : RankMark::Even;
-}
-
 void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPlayer,
                                         LeaderboardTileMode mode) {
     Entry = row;
@@ -113,20 +90,14 @@ void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPl
     TileMode = mode;
     SetText(Rank, std::to_string(row.rank));
     SetText(PlayerName, row.playername);
-    const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(row.currentleague);
-    SetText(League, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    const std::string faction = row.alliancename.value_or("");
+    SetText(UserAlliance, faction);
+    UIUtils::SetShown(UserAlliance, !faction.empty());
     SetText(RankPoint, std::to_string(row.rankpoint));
-    SetText(Delta,
-            row.rankpointdelta == 0 ? std::string() : PVPBattleLogTileScript::DeltaText(-row.rankpointdelta));
-    UIUtils::SetShown(YouMark, isPlayer);
-    UIUtils::SetShown(OddRowBG, row.rank % 2 != 0);
-    const RankMark mark = MarkOf(row);
-    UIUtils::SetShown(RankUpObject, mark == RankMark::Up);
-    UIUtils::SetShown(RankDownObject, mark == RankMark::Down);
-    UIUtils::SetShown(RankEvenObject, mark == RankMark::Even);
-    if (mark != RankMark::None) {
-        Engine::Journey::Log("pvp leaderboard rank " + row.playername + " " + MarkName(mark));
-    }
+    UIUtils::SetShown(RankUpObject, false);
+    UIUtils::SetShown(RankDownObject, false);
+    UIUtils::SetShown(RankEvenObject, false);
+    RefreshOverlay();
     switch (mode) {
     case LeaderboardTileMode::Leaderboard:
         UIUtils::SetShown(PointIconFameScore, true);
@@ -140,6 +111,23 @@ void PVPLeaderboardTileScript::Populate(const QFLeaderboardEntry& row, bool isPl
     case LeaderboardTileMode::TopPlayers:
         break; // the icons stay as they are
     }
+    if (isPlayer) {
+        Engine::Journey::Log("pvp leaderboard me " + std::to_string(row.rank) + " faction " +
+                             (faction.empty() ? std::string("-") : faction));
+    }
+}
+
+void PVPLeaderboardTileScript::RefreshOverlay() {
+    UIUtils::SetShown(YouMark, mIsMyself);
+    const auto paint = [this](Engine::Ref<Engine::TextLabel>& label, const Engine::Color& own) {
+        if (label) {
+            label->SetColor(mIsMyself ? highlightTextColor : own);
+        }
+    };
+    paint(Rank, rankColorTextColor);
+    paint(PlayerName, nameColorTextColor);
+    paint(UserAlliance, allianceNameColorTextColor);
+    UIUtils::SetShown(OddRowBG, Entry.rank % 2 != 0);
 }
 
 void PVPLeaderboardTileScript::OnClick() {
@@ -248,6 +236,10 @@ void PVPLeaderboardList::OnClickFaction() {
     });
 }
 
+void PVPLeaderboardList::OnClickPrizes() {
+    PVPHubController::Instance().OnClickLeaderboardReward(false);
+}
+
 QFLeaderboardEntry PVPLeaderboardList::ShownRow(const QFLeaderboardEntry& row) const {
     QFLeaderboardEntry shown = row;
     if (Shown == LeaderboardType::Faction) {
@@ -333,6 +325,7 @@ void PVPLeaderboardList::Show(LeaderboardType type, const std::shared_ptr<QFLead
     if (onBoardShown) {
         onBoardShown(type);
     }
+    UIUtils::SetShown(RewardsButtonRoot, !rewardsOnGlobalOnly || type == LeaderboardType::Global);
     // A new board starts at its top; the board around the player glides to the player's row.
     ScrollPosition = 0;
     SetText(MyRankText, board && board->myrank > 0 ? OrvLocalization::GetOrdinalNumber(board->myrank)
@@ -425,8 +418,8 @@ void PVPLeaderboardList::StopMoveScrollTo() {
 
 // ---- the leaderboard screen -------------------------------------------------------------------------
 
-std::string PVPLeaderboardController::SeasonText(int secondsLeft) {
-    std::string text = OrvLocalization::Get("!!PVP_SEASON_END_COUNTDOWN");
+std::string PVPLeaderboardController::SeasonText(int secondsLeft, const char* prefixKey) {
+    std::string text = OrvLocalization::Get(prefixKey);
     if (secondsLeft < 1) {
         return text;
     }

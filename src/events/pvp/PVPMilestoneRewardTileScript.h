@@ -1,5 +1,7 @@
-// One milestone tile in its event form: a rung of a rules-based event's milestone ladder with its
-// points, the event icon, its prizes one after another, and the claim once the player reached it.
+// One milestone tile. The PVP form is a fame milestone of the tournament with its reward mail: its
+// fame, its prizes, and the claim of the mail where the screen allows it. The event form is a rung
+// of a rules-based event's milestone ladder with its points, the event icon, its prizes one after
+// another, and the claim once the player reached it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -14,8 +16,10 @@
 namespace Engine {
 class Image;
 class TextLabel;
+class Transform;
 } // namespace Engine
 class ItemTileScript;
+class MailData;
 class PVPMilestoneEntry;
 class RBEEventData;
 class RBEMilestoneEntry;
@@ -37,6 +41,7 @@ public:
     Engine::Ref<UITweenController> ClaimTween, HidePrizeTween, ShowPrizeTween;
 
     const PVPMilestoneEntry* MilestoneEntry = nullptr;
+    std::shared_ptr<MailData> mMailData;
     const RBEEventData* rbeMilestone = nullptr;
     const RBEMilestoneEntry* rbeMilestoneEntry = nullptr;
     const RBESegmentEntry* thisSeg = nullptr;
@@ -52,7 +57,17 @@ public:
     int rbeRewardIndex = 0, prev_rbeRewardIndex = 0;
     Engine::Event<PVPMilestoneRewardTileScript*> onClaimed;
 
+    // The tile's object template (hidden) under the parent, a row of that height.
+    static PVPMilestoneRewardTileScript* BuildTemplate(Engine::Transform* parent, float height);
+
     int index() const { return mIndex; }
+    const std::shared_ptr<MailData>& mailData() const { return mMailData; }
+    // The PVP form; leagueColor has no effect on the tile.
+    void Populate(const PVPMilestoneEntry* milestoneEntry, std::shared_ptr<MailData> mailData,
+                  Engine::Color leagueColor, int index, bool isFocus, bool isNext, bool allowClaim);
+    // The PVP form's state: claimed once the mail is claimed (or, without a mail, once the fame
+    // reaches the milestone), the claim shown only where allowed on a mail waiting.
+    void RefreshOverlay(bool isFocus, bool isNext);
     // The event form; leagueColor has no effect on the tile.
     void Populate(const RBEEventData* eventData, const RBERewardTileCell& cell, const RBESegmentEntry* seg,
                   Engine::Color leagueColor, int index, bool isFocus);
@@ -63,6 +78,12 @@ public:
 
 private:
     void ShowToken(int at, bool shown);
+    // One item tile per prize: a recycled view keeps its tiles, surplus ones are hidden.
+    void ShowPrizes();
+    void PlayClaimTween();
+    // The background, and the collected marks or the claim tween's start.
+    void ShowClaimedState(bool claimed);
+    void RewardClaimCallback(bool granted);
     void AfterClaimCallbackRBE();
     std::vector<std::shared_ptr<RewardEntry>> prizes_;
 };

@@ -16,6 +16,7 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -27,6 +28,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -156,33 +158,6 @@ std::string PVPFameAwardCell::RewardLabel(const RewardEntry& reward) {
     return name.empty() ? amount : name + " " + amount;
 }
 
-void PVPFameAwardCell::Populate(int index, const PVPMilestoneEntry& entry, Form shownForm) {
-    milestoneIndex = index;
-    form = shownForm;
-    SetText(FameText, std::to_string(entry.FamePointRequired));
-    SetText(RewardText, entry.RewardEntries.empty() || !entry.RewardEntries.front()
-                            ? std::string()
-                            : RewardLabel(*entry.RewardEntries.front()));
-    switch (form) {
-    case Form::Claimed:
-        SetText(StateText, OrvLocalization::Get("!!CLAIMED"));
-        break;
-    case Form::Claimable:
-        SetText(StateText, OrvLocalization::Get("!!PVP_CURRENT_AWARD"));
-        break;
-    case Form::Locked:
-        SetText(StateText, OrvLocalization::Get("!!PVP_AWARD") + " " + std::to_string(index + 1));
-        break;
-    }
-    UIUtils::SetShown(ClaimButton, form == Form::Claimable);
-}
-
-void PVPFameAwardCell::OnClickClaim() {
-    if (form == Form::Claimable) {
-        ClaimMilestone(milestoneIndex);
-    }
-}
-
 void PVPFameAwardCell::ClaimMilestone(int index, std::function<void(bool)> then) {
     const auto claim = Claim ? Claim : &PVPHubController::ClaimFameMilestone;
     claim(index, [index, then = std::move(then)](bool ok, int code) {
@@ -233,10 +208,6 @@ int PVPMilestoneRewardController::FocusIndex(const std::vector<int>& fameRequire
     return -1;
 }
 
-void PVPMilestoneRewardController::Setup() {
-    SetTitle(OrvLocalization::Get("!!PVP_FAME_REWARDS_TITLE"), false, titleWidth, true);
-}
-
 Engine::Routine PVPMilestoneRewardController::PushRoutine(InfoPtr info) {
     // The reward mails decide what can be claimed: the "PVP" mailbox first.
     if (MailManager::HasInstance()) {
@@ -250,58 +221,190 @@ Engine::Routine PVPMilestoneRewardController::PushRoutine(InfoPtr info) {
         }
     }
     Populate();
+    if (info && info->TryGet<bool>("DeepLinkJump") && KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
+    }
+    titleString = kTitle;
+    Engine::Journey::Log("popup \"" + OrvLocalization::Get(titleString) + "\"");
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
-void PVPMilestoneRewardController::Populate() {
-    const auto& tournament = PVPHubController::Instance().ActiveTournament;
-    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-    UIUtils::DestroyChildren(ListRoot);
-    cells.clear();
-    focusedIndex = -1;
-    // Without the player's PVP record nothing is reached or claimable: the list stays empty.
-    if (!record) {
-        return;
-    }
-    const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
-    const int fame = record->fame;
-    SetText(val_Fame, std::to_string(fame));
-    if (!milestones || !ListRoot || !CellTemplate) {
-        return;
-    }
-    std::vector<int> required;
-    for (const auto& entry : milestones->MilestoneEntries) {
-        required.push_back(entry.FamePointRequired);
-    }
-    const std::vector<int> unclaimed = PVPHubController::GetUnclaimedFameRewards();
-    focusedIndex = FocusIndex(required, fame, unclaimed);
-    // The highest milestone first.
-    for (int i = int(required.size()) - 1; i >= 0; --i) {
-        auto* cell = ScenicExtensions::InstantiateAsChild(ListRoot.Get(), CellTemplate.Get());
-        cell->gameObject()->SetActive(true);
-        const bool open = std::find(unclaimed.begin(), unclaimed.end(), i) != unclaimed.end();
-        const PVPFameAwardCell::Form shown = open ? PVPFameAwardCell::Form::Claimable
-                                             : fame >= required[std::size_t(i)]
-                                                 ? PVPFameAwardCell::Form::Claimed
-                                                 : PVPFameAwardCell::Form::Locked;
-        cell->Populate(i, milestones->MilestoneEntries[std::size_t(i)], shown);
-        cells.emplace_back(cell);
+void PVPMilestoneRewardController::OnDisable() {
+    // The countdown ends at its next tick.
+    mSeasonTimerOn = false;
+    PopupContentScreen::OnDisable();
+}
+
+Engine::Routine PVPMilestoneRewardController::UpdateSeasonEndTimer() {
+    bool told = false;
+    while (mSeasonTimerOn) {
+        if (const auto tournament = PVPHubController::CurrentTournament(); tournament && TournamentEndDate) {
+            const int left = std::max(PVPHubController::SecondsUntilTournamentEnd(tournament.get()), 0);
+            TournamentEndDate->SetText(PVPLeaderboardController::SeasonText(left, "!!PVP_TOURNAMENT_END_COUNTDOWN"));
+            if (!told) {
+                Engine::Journey::Log("pvp milestones season left " + std::to_string(left));
+                told = true;
+            }
+        }
+        co_await Engine::WaitForSeconds{1.0f};
     }
 }
 
-bool PVPMilestoneRewardController::StartCenteringCell(int famePoints) {
-    const auto& tournament = PVPHubController::Instance().ActiveTournament;
-    const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
-    if (!milestones || cells.empty()) {
-        return false;
+void PVPMilestoneRewardController::Populate() {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    mEntryCellList.clear();
+    mFocusedTile.reset();
+    mFocusedTileIndex = -1;
+    // Without the player's PVP record nothing is reached or claimable: the list stays empty.
+    if (!record) {
+        if (Scroller) {
+            Scroller->SetData({});
+            Scroller->Reset();
+        }
+        return;
     }
-    for (std::size_t i = 0; i < milestones->MilestoneEntries.size(); ++i) {
-        if (milestones->MilestoneEntries[i].FamePointRequired == famePoints) {
-            focusedIndex = int(i);
+    if (TournamentEndDate) {
+        mSeasonTimerOn = true;
+        StopRoutine("UpdateSeasonEndTimer");
+        StartRoutine(UpdateSeasonEndTimer(), "UpdateSeasonEndTimer");
+    }
+    const int fame = record->fame;
+    SetText(FamePoint, std::to_string(fame));
+    const auto tournament = PVPHubController::CurrentTournament();
+    const PVPMilestoneRewardData* milestones = tournament ? tournament->MilestoneReward : nullptr;
+    if (!milestones) {
+        const auto& groups = PVPMilestoneRewardDataManager::Instance().GetDatabase();
+        milestones = groups.empty() ? nullptr : groups.front();
+    }
+    std::vector<int> required;
+    std::vector<int> waiting;
+    std::vector<std::shared_ptr<MailData>> mails;
+    const int count = milestones ? int(milestones->MilestoneEntries.size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        required.push_back(milestones->MilestoneEntries[std::size_t(i)].FamePointRequired);
+        mails.push_back(PVPHubController::GetMilestoneMail(i));
+        if (mails.back() && !mails.back()->IsClaimed) {
+            waiting.push_back(i);
+        }
+    }
+    mFocusedTileIndex = FocusIndex(required, fame, waiting);
+    // The highest milestone first.
+    Engine::Ref<PVPMilestoneRewardController> self(this);
+    for (int i = count - 1; i >= 0; --i) {
+        auto cell = std::make_shared<PVPMilestoneRewardTileCell>();
+        cell->index = i;
+        cell->Entry = &milestones->MilestoneEntries[std::size_t(i)];
+        cell->RewardMailData = mails[std::size_t(i)];
+        cell->DataPopulateCallback = [self](ScrollerTileCellView* view, ScrollerDataBase* data,
+                                            Engine::GameObject* obj) {
+            if (self) {
+                self->PopulateLeaderboardRewardEntryTile(view, data, obj);
+            }
+        };
+        if (i == mFocusedTileIndex) {
+            mFocusedTile = cell;
+        }
+        mEntryCellList.push_back(std::move(cell));
+    }
+    if (Scroller) {
+        Scroller->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+        Scroller->Reset();
+    }
+    LogState();
+    if (mFocusedTile) {
+        StopRoutine(centring_);
+        centring_ = StartRoutine(CenterFocusedCell(), "CenterFocusedCell");
+    }
+}
+
+void PVPMilestoneRewardController::LogState() const {
+    const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    const bool claim = mFocusedTile && mFocusedTile->RewardMailData && !mFocusedTile->RewardMailData->IsClaimed;
+    const auto shown = [](bool has, int i) { return has ? std::to_string(i) : std::string("none"); };
+    Engine::Journey::Log("pvp milestones fame " + std::to_string(record ? record->fame : 0) + " focus " +
+                         shown(mFocusedTile != nullptr, mFocusedTileIndex) + " claim " +
+                         shown(claim, mFocusedTileIndex));
+}
+
+Engine::Routine PVPMilestoneRewardController::CenterFocusedCell() {
+    while (IntroTween && IntroTween->AnyTweenPlaying()) {
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    Centre(mFocusedTile);
+}
+
+void PVPMilestoneRewardController::Centre(const std::shared_ptr<PVPMilestoneRewardTileCell>& cell) {
+    if (!cell) {
+        return;
+    }
+    if (Scroller) {
+        Scroller->CenteringCell(cell.get());
+    }
+    centredIndex = cell->index;
+    Engine::Journey::Log("pvp milestones centred " + std::to_string(cell->index));
+}
+
+void PVPMilestoneRewardController::PopulateLeaderboardRewardEntryTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                                      Engine::GameObject* obj) {
+    auto* cell = dynamic_cast<PVPMilestoneRewardTileCell*>(data);
+    auto* tile = obj ? obj->GetComponent<PVPMilestoneRewardTileScript>() : nullptr;
+    if (!cell || !tile) {
+        return;
+    }
+    const bool focused = cell == mFocusedTile.get();
+    tile->Populate(cell->Entry, cell->RewardMailData, Engine::Color::white(), cell->index, focused,
+                   cell->index == mFocusedTileIndex + 1, focused);
+    tile->onClaimed.Unsubscribe(this, &PVPMilestoneRewardController::OnClaimed);
+    tile->onClaimed.Subscribe(this, &PVPMilestoneRewardController::OnClaimed);
+}
+
+void PVPMilestoneRewardController::OnClaimed(PVPMilestoneRewardTileScript* tile) {
+    if (tile) {
+        tile->RefreshOverlay(false, false);
+    }
+    if (mFocusedTileIndex >= int(mEntryCellList.size()) - 1) {
+        LogState();
+        return;
+    }
+    ++mFocusedTileIndex;
+    mFocusedTile.reset();
+    for (const auto& cell : mEntryCellList) {
+        if (cell->index == mFocusedTileIndex) {
+            mFocusedTile = cell;
+        }
+    }
+    if (Scroller) {
+        for (Engine::GameObject* view : Scroller->GetActiveCells()) {
+            auto* shown = view ? view->GetComponent<PVPMilestoneRewardTileScript>() : nullptr;
+            if (!shown) {
+                continue;
+            }
+            if (shown->index() == mFocusedTileIndex) {
+                shown->SetAllowClaim(shown->mailData() && !shown->mailData()->IsClaimed);
+                shown->RefreshOverlay(true, false);
+            } else if (shown->index() == mFocusedTileIndex + 1) {
+                shown->RefreshOverlay(false, true);
+            }
+        }
+    }
+    LogState();
+}
+
+bool PVPMilestoneRewardController::StartCenteringCell(int famePoints) {
+    StopRoutine(centring_);
+    for (std::size_t i = 0; i < mEntryCellList.size(); ++i) {
+        if (mEntryCellList[i]->Entry && mEntryCellList[i]->Entry->FamePointRequired == famePoints) {
+            // The milestone above it too comes into view.
+            Centre(mEntryCellList[i == 0 ? 0 : i - 1]);
             return true;
         }
     }
     return false;
+}
+
+bool PVPMilestoneRewardController::PVPMilestoneRewardOpen() const {
+    return MilestoneRewardRoot && MilestoneRewardRoot->activeSelf();
 }
 
 // ---- rules ---------------------------------------------------------------------------------------------

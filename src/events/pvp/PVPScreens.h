@@ -17,6 +17,7 @@
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Math.h"
 #include "session/pvp/QFLeaderboard.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
@@ -26,8 +27,10 @@ class Button;
 class Image;
 class TextLabel;
 } // namespace Engine
+class MailData;
 class MilestoneRewardTrack;
 class PVPLeaderboardData;
+class PVPMilestoneRewardTileScript;
 class PVPMilestoneEntry;
 class QFBattleLogEntry;
 class RewardEntry;
@@ -86,18 +89,24 @@ enum class LeaderboardTileMode { Leaderboard = 0, TopPlayers = 1, FeudFaction = 
 // A board row: rank, name, league, rank points and the rank change with its mark.
 class PVPLeaderboardTileScript : public Engine::Behaviour {
 public:
-    enum class RankMark { None, Up, Down, Even };
-    Engine::Ref<Engine::TextLabel> Rank, PlayerName, League, RankPoint, Delta;
+    Engine::Ref<Engine::TextLabel> Rank, PlayerName, UserAlliance, RankPoint;
     Engine::Ref<Engine::GameObject> YouMark, OddRowBG, RankUpObject, RankDownObject, RankEvenObject,
         PointIconFameScore, PointIconFeudScore;
+    // The player's own row takes the highlight; the others their column's colour.
+    Engine::Color highlightTextColor{1.0f, 0.85f, 0.25f, 1.0f};
+    Engine::Color rankColorTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Engine::Color nameColorTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Engine::Color allianceNameColorTextColor{0.7f, 0.8f, 1.0f, 1.0f};
     QFLeaderboardEntry Entry;
     LeaderboardTileMode TileMode = LeaderboardTileMode::Leaderboard;
     bool mIsMyself = false;
 
-    // From the rank the row's name held before: none without one or without a rank of its own.
-    static RankMark MarkOf(const QFLeaderboardEntry& row);
+    // The row's rank, name, faction (hidden without one) and points; a row's rank change is not
+    // shown.
     void Populate(const QFLeaderboardEntry& row, bool isPlayer,
                   LeaderboardTileMode mode = LeaderboardTileMode::Leaderboard);
+    // The player's frame, the texts' colours and the odd-row background.
+    void RefreshOverlay();
     // A tap on the row: the player's menu for the row's player and faction.
     void OnClick();
 };
@@ -121,6 +130,9 @@ public:
     Engine::RoutineHandle mMoveScrollToRout;
     // The host's part of a new board (the screen's title and bottom bar); called before the rows.
     std::function<void(LeaderboardType)> onBoardShown;
+    // The prizes button; the hub's tab shows it on the global board only.
+    Engine::Ref<Engine::GameObject> RewardsButtonRoot;
+    bool rewardsOnGlobalOnly = false;
 
     void Awake() override;
     void OnDestroy() override;
@@ -129,6 +141,8 @@ public:
     void OnClickFindMe();
     void OnClickTop();
     void OnClickFaction();
+    // The league prizes, once the player's PVP record is fetched again (a failed fetch tells so).
+    void OnClickPrizes();
     // A drag on the list stops the glide where it is.
     void OnBeginDrag() { StopMoveScrollTo(); }
     void Show(LeaderboardType type, const std::shared_ptr<QFLeaderboard>& board);
@@ -274,8 +288,9 @@ public:
     void OnClickFeudFactions();
     void OnClickFeudMembers();
 
-    // The text of the countdown for the seconds left in the season.
-    static std::string SeasonText(int secondsLeft);
+    // The text of the countdown for the seconds left in the season: the prefix of the key, then
+    // the days string (nothing below a second).
+    static std::string SeasonText(int secondsLeft, const char* prefixKey = "!!PVP_SEASON_END_COUNTDOWN");
     void ShowTitle();
     void HideTitle();
     void ShowBottom();
@@ -329,44 +344,69 @@ private:
     Engine::Routine UpdateSeasonEndTimer();
 };
 
-// One fame milestone: its fame, first reward and state (claimed, claimable, locked).
-class PVPFameAwardCell : public Engine::Behaviour {
+// What the fame milestones share: the claim of a milestone's reward mail and a reward's label.
+class PVPFameAwardCell {
 public:
-    enum class Form { Locked, Claimable, Claimed };
-    Engine::Ref<Engine::TextLabel> FameText, RewardText, StateText;
-    Engine::Ref<Engine::GameObject> ClaimButton;
-    int milestoneIndex = -1;
-    Form form = Form::Locked;
     // The claim of a milestone's reward mail: (milestone index, done(ok, error code)); the hub
     // controller's mail claim unless a test sets another.
     static inline std::function<void(int, std::function<void(bool, int)>)> Claim;
-    void Populate(int index, const PVPMilestoneEntry& entry, Form shownForm);
-    void OnClickClaim();
     // A reward as the player reads it: the item's name and "x<amount>" ("Coins x200"); only the
     // amount for an item without a name, never its id.
     static std::string RewardLabel(const RewardEntry& reward);
     // The claim of the milestone's reward mail, logged; a refusal leaves it unclaimed and shows the
     // server's error. The open milestone screen and the hub's track are drawn again after it, or,
-    // given a follow-up (the hub's track playing its claim), the follow-up gets the outcome.
+    // given a follow-up (the milestone tile or the hub's track playing its claim), the follow-up
+    // gets the outcome.
     static void ClaimMilestone(int index, std::function<void(bool)> then = nullptr);
 };
 
+// One fame milestone of the list: its index in the group, the milestone and its reward mail.
+class PVPMilestoneRewardTileCell : public ScrollerDataBase {
+public:
+    int index = 0;
+    const PVPMilestoneEntry* Entry = nullptr;
+    std::shared_ptr<MailData> RewardMailData;
+};
+
+// The fame milestones of the tournament, the highest first, focused on the lowest reward mail
+// waiting (else the next milestone to reach); only the focused milestone offers its claim, and each
+// claim moves the focus up one.
 class PVPMilestoneRewardController : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_milestone_rewards";
-    Engine::Ref<Engine::GameObject> ListRoot;
-    Engine::Ref<PVPFameAwardCell> CellTemplate;
-    Engine::Ref<Engine::TextLabel> val_Fame;
-    std::vector<Engine::Ref<PVPFameAwardCell>> cells;
-    int focusedIndex = -1;
-    void Setup() override;
+    static constexpr const char* kTitle = "!!PVP_REWARD_MILESTONE_V2";
+    Engine::Ref<Engine::TextLabel> TournamentEndDate, FamePoint;
+    Engine::Ref<Engine::GameObject> MilestoneRewardRoot;
+    Engine::Ref<ScrollerController> Scroller;
+    std::vector<std::shared_ptr<PVPMilestoneRewardTileCell>> mEntryCellList;
+    std::shared_ptr<PVPMilestoneRewardTileCell> mFocusedTile;
+    int mFocusedTileIndex = -1;
+    // The milestone index of the cell the list was last centred on.
+    int centredIndex = -1;
+    // The countdown ticks while this is set; disabling the popup clears it.
+    bool mSeasonTimerOn = false;
+    void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void OnDisable() override;
     void Populate();
-    // The milestone the list centres on: the lowest unclaimed one; else the next one to reach;
-    // else none (-1).
+    void PopulateLeaderboardRewardEntryTile(ScrollerTileCellView* view, ScrollerDataBase* data,
+                                            Engine::GameObject* obj);
+    void OnClaimed(PVPMilestoneRewardTileScript* tile);
+    // The milestone the list focuses: the lowest reward waiting to be claimed; else the next one
+    // to reach; else none (-1).
     static int FocusIndex(const std::vector<int>& fameRequired, int fame, const std::vector<int>& unclaimed);
-    // Centres the list on the milestone of those fame points; false when the list has none.
+    // Centres the list on the milestone above the one of those fame points (on it when it is the
+    // highest); false when the list has none.
     bool StartCenteringCell(int famePoints);
+    bool PVPMilestoneRewardOpen() const;
+    void OnClickBack() { CloseScreen(); }
+
+private:
+    Engine::Routine UpdateSeasonEndTimer();
+    Engine::Routine CenterFocusedCell();
+    void Centre(const std::shared_ptr<PVPMilestoneRewardTileCell>& cell);
+    void LogState() const;
+    Engine::RoutineHandle centring_;
 };
 
 class PVPTournamentRulesScript : public PopupContentScreen {

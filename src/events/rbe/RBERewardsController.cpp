@@ -7,9 +7,13 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "events/pvp/FameAwardCellScript.h"
@@ -38,8 +42,6 @@ constexpr const char* kTemplatePath = "UI/Popups/RBERewards";
 constexpr float kMilestoneRowHeight = 180;
 
 [[maybe_unused]] const bool registered = [] {
-    Engine::Methods::Register<PVPMilestoneRewardTileScript>("OnClaimClick",
-                                                            &PVPMilestoneRewardTileScript::OnClaimClick);
     Engine::Methods::Register<FameAwardCellScript>("OnClickCollect", &FameAwardCellScript::OnClickCollect);
     Engine::Methods::Register<FameAwardCellScript>("OnClickAwards", &FameAwardCellScript::OnClickAwards);
     return true;
@@ -60,38 +62,6 @@ Engine::GameObject* Mark(const char* name, Engine::Transform* parent, Engine::Ve
     Paint(mark, color);
     mark->SetActive(shown);
     return mark;
-}
-
-// One milestone rung: points with the event icon, the prizes one at a time, its title or claim.
-PVPMilestoneRewardTileScript* BuildMilestoneTile(Engine::Transform* parent) {
-    Engine::GameObject* row = Box("MilestoneRow", parent, {0, 0}, {840, kMilestoneRowHeight});
-    auto* tile = row->AddComponent<PVPMilestoneRewardTileScript>();
-    tile->DefaultColor = Engine::Color(0.16f, 0.18f, 0.26f);
-    tile->MainBG.Reset(Paint(row, tile->DefaultColor));
-    Engine::Transform* t = row->transform();
-    tile->CurrentBG.Reset(Mark("CurrentBG", t, {-410, 0}, {16, 160}, Engine::Color(1.0f, 0.8f, 0.2f), false));
-    tile->CollectedBG.Reset(
-        Mark("CollectedBG", t, {0, -82}, {840, 10}, Engine::Color(0.3f, 0.7f, 0.4f), false));
-    tile->collectedCheck.Reset(
-        Mark("CollectedCheck", t, {370, 0}, {50, 50}, Engine::Color(0.3f, 0.8f, 0.4f), false));
-    tile->RBEIcon.Reset(Mark("RBEIcon", t, {-360, 0}, {50, 50}, Engine::Color(0.4f, 0.6f, 1.0f), false));
-    tile->FameIcon.Reset(Mark("FameIcon", t, {-360, 0}, {50, 50}, Engine::Color(1.0f, 0.6f, 0.2f), false));
-    tile->FamePoint.Reset(Text("Points", t, {-250, 0}, {160, 70}, 32));
-    Engine::GameObject* prizes = Box("Prizes", t, {-20, 0}, {200, 170});
-    tile->RewardSpawnRoot.Reset(prizes);
-    tile->HidePrizeTween.Reset(Fade(prizes, t, "HidePrizeTween", false, 0.15f, false));
-    tile->ShowPrizeTween.Reset(Fade(prizes, t, "ShowPrizeTween", true, 0.15f, false));
-    tile->CurrentGroup.Reset(
-        Mark("CurrentGroup", t, {230, 40}, {20, 20}, Engine::Color(1.0f, 0.8f, 0.2f), false));
-    tile->AwardTitle.Reset(Text("AwardTitle", t, {230, 0}, {260, 60}, 26));
-    Engine::GameObject* claim = Box("ClaimGroup", t, {230, 0}, {240, 90});
-    KeyButton("Claim", claim->transform(), {0, 0}, {220, 80}, "!!BUTTON_CLAIM", tile, "OnClaimClick");
-    claim->SetActive(false);
-    tile->ClaimGroup.Reset(claim);
-    tile->ClaimedGroup.emplace_back(
-        Mark("Claimed", t, {300, 0}, {30, 30}, Engine::Color(0.5f, 0.5f, 0.5f), false));
-    row->SetActive(false);
-    return tile;
 }
 
 // The award cell over the ladder: the rung to collect, or the next one to reach.
@@ -147,7 +117,13 @@ Engine::GameObject* BuildPopup() {
     column->SetChildControlWidth(false);
     column->SetChildControlHeight(false);
     column->SetChildForceExpandHeight(false);
+    Engine::GameObject* listObject = Box("Brackets", content->transform(), {0, -40}, {860, 900});
+    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* list = listObject->AddComponent<Engine::ListView>();
+    screen->simpleScroller.Reset(listObject->AddComponent<ScrollerController>());
+    screen->simpleScroller->myScroller.Reset(list);
     Engine::GameObject* row = Box("BracketRow", content->transform(), {0, 0}, {840, 100});
+    row->AddComponent<ScrollerTileCellView>();
     auto* script = row->AddComponent<RBELeaderboardRewardsTileScript>();
     Engine::GameObject* odd = Fill("OddRowBG", row->transform());
     Paint(odd, Engine::Color(0.2f, 0.22f, 0.3f));
@@ -158,7 +134,7 @@ Engine::GameObject* BuildPopup() {
     Paint(you, Engine::Color(1.0f, 0.8f, 0.2f));
     script->thisIsYouObj.Reset(you);
     row->SetActive(false);
-    screen->MilestoneTileTemplate.Reset(BuildMilestoneTile(content->transform()));
+    screen->MilestoneTileTemplate.Reset(PVPMilestoneRewardTileScript::BuildTemplate(content->transform(), kMilestoneRowHeight));
     screen->awardCell.Reset(BuildAwardCell(content->transform()));
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);
@@ -171,17 +147,22 @@ Engine::GameObject* BuildPopup() {
 
 void RBELeaderboardRewardsTileScript::Populate(const RBELeaderboardEntry& lbEntry, int currentRank,
                                                int index) {
-    UIUtils::SetShown(thisIsYouObj, Holds(lbEntry, currentRank));
-    UIUtils::SetText(rankTitleText,
-                     OrvLocalization::Get("!!RANK") + " " + lbEntry.GetLeaderboardRankRangeString());
+    const bool you = Holds(lbEntry, currentRank);
+    UIUtils::SetShown(thisIsYouObj, you);
+    const std::string range = lbEntry.GetLeaderboardRankRangeString();
+    UIUtils::SetText(rankTitleText, OrvLocalization::Get("!!RANK") + " " + range);
     UIUtils::DestroyChildren(rewardsGrid);
+    int tiles = 0;
     if (rewardsGrid) {
         for (const auto& reward : lbEntry.RewardEntries) {
-            Engine::GameObject* item = Box("Reward", rewardsGrid->transform(), {0, 0}, {240, 70});
-            KeyLabel(item, std::to_string(reward->GetItemCount()) + " " + reward->GetItemName(), 28);
+            if (ItemTileScript* tile = ItemTileScript::CreateItemTile(rewardsGrid->transform())) {
+                tile->Populate(reward, ItemNumberOrientation::RewardFrame);
+                ++tiles;
+            }
         }
     }
     UIUtils::SetShown(OddRowBG, index % 2 == 0);
+    Engine::Journey::Log("rbe rewards row " + range + " tiles " + std::to_string(tiles) + (you ? " you" : ""));
 }
 
 void RBERewardsController::RegisterTemplate() {
@@ -246,6 +227,7 @@ Engine::Routine RBERewardsController::PushRoutine(InfoPtr info) {
             milestoneEvent->SegmentData ? milestoneEvent->SegmentData->GetSegmentEntry(seg) : nullptr;
         PopulateMilestones();
     } else {
+        UIUtils::SetShown(awardCell ? awardCell->gameObject() : nullptr, false);
         leaderboardEntires = info->Get<std::vector<const RBELeaderboardEntry*>>(infoEntries);
         currentRank = info->Get<int>(infoRank);
         Populate();
@@ -259,10 +241,18 @@ void RBERewardsController::Populate() {
     mEntryCellList.clear();
     mFocusedTile = nullptr;
     const int n = static_cast<int>(leaderboardEntires.size());
+    const float height = float(std::min(n * tileHeight + 80 + 50, maxHeight));
     if (mainLayoutElement) {
-        const float height = float(std::min(n * tileHeight + 80 + 50, maxHeight));
         mainLayoutElement->SetMinHeight(height);
         mainLayoutElement->SetPreferredHeight(height);
+    }
+    if (simpleScroller && RewardsTileLeaderboard) {
+        simpleScroller->SetCellViewPrefab(RewardsTileLeaderboard->gameObject());
+        RewardsTileLeaderboard->gameObject()->SetActive(true);
+        if (auto* rect = dynamic_cast<Engine::RectTransform*>(simpleScroller->transform())) {
+            simpleScroller->SetTileSize(rect->sizeDelta().x, float(tileHeight));
+            rect->SetSizeDelta({rect->sizeDelta().x, height});
+        }
     }
     // Ordered on a copy: the brackets belong to the run-long table, whose lookups expect its order.
     std::vector<const RBELeaderboardEntry*> ordered = leaderboardEntires;
@@ -270,27 +260,80 @@ void RBERewardsController::Populate() {
                      [](const RBELeaderboardEntry* a, const RBELeaderboardEntry* b) {
                          return a->LeaderboardMin > b->LeaderboardMin;
                      });
+    Engine::Ref<RBERewardsController> self(this);
     for (int i = n - 1; i >= 0; --i) {
-        mEntryCellList.push_back({i, ordered[std::size_t(i)]});
+        auto cell = std::make_shared<RBERewardTileCell>();
+        cell->index = i;
+        cell->BoardEntry = ordered[std::size_t(i)];
+        cell->DataPopulateCallback = [self](ScrollerTileCellView* view, ScrollerDataBase* data, Engine::GameObject* obj) {
+            if (self) {
+                self->PopulateRewardEntryTile(view, data, obj);
+            }
+        };
+        mEntryCellList.push_back(std::move(cell));
     }
     SetFocusTile();
-    UIUtils::DestroyChildren(listContent);
-    rows.clear();
-    if (!listContent || !RewardsTileLeaderboard) {
+    if (simpleScroller) {
+        simpleScroller->SetData(ScrollerController::Records(mEntryCellList.begin(), mEntryCellList.end()));
+        simpleScroller->Reset();
+    }
+    if (mFocusedTile) {
+        StopRoutine("DoCenterToFocusedTile");
+        StartRoutine(DoCenterToFocusedTile(), "DoCenterToFocusedTile");
+    }
+    if (RewardsTileLeaderboard) {
+        RewardsTileLeaderboard->gameObject()->SetActive(false);
+    }
+}
+
+void RBERewardsController::PopulateRewardEntryTile(ScrollerTileCellView*, ScrollerDataBase* data,
+                                                   Engine::GameObject* obj) {
+    if (!obj) {
         return;
     }
-    for (const RBERewardTileCell& cell : mEntryCellList) {
-        auto* row = ScenicExtensions::InstantiateAsChild(listContent.Get(), RewardsTileLeaderboard.Get());
-        row->gameObject()->SetActive(true);
-        row->Populate(*cell.BoardEntry, currentRank, cell.index);
-        rows.emplace_back(row);
+    auto* cell = dynamic_cast<RBERewardTileCell*>(data);
+    auto* row = obj->GetComponent<RBELeaderboardRewardsTileScript>();
+    if (!row || !cell || !cell->BoardEntry) {
+        Engine::Debug::LogError("TVW: RBERewardsTileScript null");
+        return;
+    }
+    row->Populate(*cell->BoardEntry, currentRank, cell->index);
+}
+
+std::vector<RBELeaderboardRewardsTileScript*> RBERewardsController::Rows() const {
+    std::vector<std::pair<int, RBELeaderboardRewardsTileScript*>> shown;
+    if (simpleScroller) {
+        for (Engine::GameObject* view : simpleScroller->GetActiveCells()) {
+            auto* cell = view ? view->GetComponent<ScrollerTileCellView>() : nullptr;
+            auto* record = cell ? dynamic_cast<RBERewardTileCell*>(cell->data) : nullptr;
+            if (auto* row = view ? view->GetComponent<RBELeaderboardRewardsTileScript>() : nullptr; row && record) {
+                shown.emplace_back(-record->index, row);
+            }
+        }
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<RBELeaderboardRewardsTileScript*> rows;
+    for (const auto& [order, row] : shown) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Engine::Routine RBERewardsController::DoCenterToFocusedTile() {
+    while (IntroTween && IntroTween->AnyTweenPlaying()) {
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::WaitForSeconds{0.2f};
+    if (mFocusedTile && simpleScroller) {
+        simpleScroller->CenteringCell(mFocusedTile);
+        Engine::Journey::Log("rbe rewards centred " + mFocusedTile->BoardEntry->GetLeaderboardRankRangeString());
     }
 }
 
 void RBERewardsController::SetFocusTile() {
     for (auto cell = mEntryCellList.rbegin(); cell != mEntryCellList.rend(); ++cell) {
-        if (Holds(*cell->BoardEntry, currentRank)) {
-            mFocusedTile = &*cell;
+        if ((*cell)->BoardEntry && Holds(*(*cell)->BoardEntry, currentRank)) {
+            mFocusedTile = cell->get();
         }
     }
 }
@@ -299,8 +342,8 @@ void RBERewardsController::PopulateMilestones() {
     mEntryCellList.clear();
     mFocusedTile = nullptr;
     UIUtils::DestroyChildren(listContent);
-    rows.clear();
     milestoneTiles.clear();
+    UIUtils::SetShown(simpleScroller ? simpleScroller->gameObject() : nullptr, false);
     const RBEMilestoneData* ladder = milestoneSegment ? milestoneSegment->MilestoneReward : nullptr;
     const std::shared_ptr<RBEUser> user =
         milestoneEvent ? RBEManager::Instance().GetRBEUser(milestoneEvent->ID()) : nullptr;
@@ -325,24 +368,22 @@ void RBERewardsController::PopulateMilestones() {
     }
     // The highest rung first.
     for (int i = n - 1; i >= 0; --i) {
-        RBERewardTileCell cell;
-        cell.index = i;
-        cell.MilestoneEntry = ladder->MilestoneEntries[std::size_t(i)].get();
-        mEntryCellList.push_back(cell);
-    }
-    for (const RBERewardTileCell& cell : mEntryCellList) {
-        if (cell.MilestoneEntry == focus) {
-            mFocusedTile = &cell;
+        auto cell = std::make_shared<RBERewardTileCell>();
+        cell->index = i;
+        cell->MilestoneEntry = ladder->MilestoneEntries[std::size_t(i)].get();
+        if (cell->MilestoneEntry == focus) {
+            mFocusedTile = cell.get();
         }
+        mEntryCellList.push_back(std::move(cell));
     }
     if (!listContent || !MilestoneTileTemplate) {
         return;
     }
-    for (const RBERewardTileCell& cell : mEntryCellList) {
+    for (const auto& cell : mEntryCellList) {
         auto* tile = ScenicExtensions::InstantiateAsChild(listContent.Get(), MilestoneTileTemplate.Get());
         tile->gameObject()->SetActive(true);
-        tile->Populate(milestoneEvent, cell, milestoneSegment, Engine::Color::white(), cell.index,
-                       &cell == mFocusedTile);
+        tile->Populate(milestoneEvent, *cell, milestoneSegment, Engine::Color::white(), cell->index,
+                       cell.get() == mFocusedTile);
         tile->onClaimed.Subscribe(this, &RBERewardsController::OnClaimed);
         milestoneTiles.emplace_back(tile);
     }

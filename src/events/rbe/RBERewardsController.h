@@ -1,6 +1,7 @@
 // The popup that lists the rank brackets of a leaderboard with their rewards, marking the bracket
 // that holds the player's rank.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/objects/Object.h"
 #include "events/pvp/FameAwardCellScript.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -32,7 +34,7 @@ public:
 
 // One row of the list: its bracket (or, listing milestones, its rung) and its place counted from
 // the bottom.
-struct RBERewardTileCell {
+struct RBERewardTileCell : public ScrollerDataBase {
     int index = 0;
     const RBELeaderboardEntry* BoardEntry = nullptr;
     const RBEMilestoneEntry* MilestoneEntry = nullptr;
@@ -64,12 +66,13 @@ public:
     int tileHeight = 100;
     int maxHeight = 900;
     Engine::Ref<Engine::GameObject> listContent;
+    // The brackets' list; its cells are made from RewardsTileLeaderboard.
+    Engine::Ref<ScrollerController> simpleScroller;
     Engine::Ref<RBELeaderboardRewardsTileScript> RewardsTileLeaderboard;
     std::vector<const RBELeaderboardEntry*> leaderboardEntires;
     int currentRank = -1;
-    std::vector<RBERewardTileCell> mEntryCellList;
+    std::vector<std::shared_ptr<RBERewardTileCell>> mEntryCellList;
     const RBERewardTileCell* mFocusedTile = nullptr;
-    std::vector<Engine::Ref<RBELeaderboardRewardsTileScript>> rows;
     // Milestone mode: the event and segment listed, the tile template and the tiles, the award cell.
     const RBEEventData* milestoneEvent = nullptr;
     const RBESegmentEntry* milestoneSegment = nullptr;
@@ -82,9 +85,16 @@ public:
     // Rows from the best ranks down; the brackets are ordered on a copy, the table keeps its own.
     void Populate();
     void SetFocusTile();
+    void PopulateRewardEntryTile(ScrollerTileCellView* view, ScrollerDataBase* data, Engine::GameObject* obj);
+    // The bracket rows the list shows now, top down.
+    std::vector<RBELeaderboardRewardsTileScript*> Rows() const;
     // Milestone mode: the rungs from the highest down, focused on the rung to claim or to reach.
     void PopulateMilestones();
     void OnClaimed(PVPMilestoneRewardTileScript* tile);
     void FillAwardCell();
     void OnClickBack() { CloseScreen(); }
+
+private:
+    // Once the intro has played, the list centres on the player's bracket.
+    Engine::Routine DoCenterToFocusedTile();
 };

@@ -16,6 +16,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "tutorial/TutorialController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -193,6 +194,15 @@ void BottomMenuController::ShowChatMenu() {
     }
     if (!IsMenuUnlocked(MenuType::Chat)) {
         HandleOnClickLockedMenu(MenuType::Chat);
+        return;
+    }
+    const QFPlayerData* player = SavedPlayer();
+    if (!player || player->MultiplayerPlayerName.empty()) {
+        TutorialController::Func_ShowNameEntry(true, "", [] {
+            if (BottomMenuController::HasInstance()) {
+                BottomMenuController::Instance()->ShowChatMenu();
+            }
+        });
         return;
     }
     ShowChatMenu(false, ChatTab::Global);

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "menus/navigation/BottomMenuController.h"
+#include "menus/MainMenuStackRoot.h"
+#include "social/ChatScreen.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
 #include "ui/lists/UIUtils.h"
@@ -17,10 +19,25 @@ void BottomMenuController::ShowChatMenu(bool hideBottomOnClose, ChatTab tab) {
     if (!UIManager::HasInstance()) {
         return;
     }
+    if (MainMenuStackRoot::isTop()) {
+        HideMenu(MenuType::Main);
+    }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
     info->Set("hideBottomOnClose", hideBottomOnClose);
     info->Set("tab", tab);
     UIManager::Instance()->QueuePush(kChatScreen, info);
+}
+
+void BottomMenuController::HideChatWindow() {
+    if (UIManager::HasInstance()) {
+        if (ChatStackController* chat = UIManager::Instance()->TryGetScreen<ChatStackController>()) {
+            chat->CloseScreen();
+        }
+    }
+}
+
+bool BottomMenuController::IsChatMenuActive() const {
+    return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<ChatStackController>() != nullptr;
 }
 
 void BottomMenuController::SetMiniChat(std::shared_ptr<ChatEntryInfo> entry) {

@@ -8,6 +8,7 @@
 
 #include "content/OrvLODManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
@@ -136,6 +137,9 @@ void BottomMenuController::Awake() {
     }
     mStatus = BottomMenuStatus::Show;
     OverlapMenus.clear();
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->StoreFirstPlayTime();
+    }
 }
 
 void BottomMenuController::CollectMenus() {

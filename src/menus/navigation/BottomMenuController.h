@@ -235,9 +235,15 @@ public:
     void UpdateAllianceHelpRemaining(float deltaSeconds);
     float timeTillUpdateAllianceHelp = 0;
     // The chat button: hidden, and a tap refused with a log line, until the chat's global room
-    // runs; then it opens the chat screen "frontEnd_chat" with its two push parameters.
+    // runs; then it opens the chat screen "frontEnd_chat" with its two push parameters. A player
+    // without a name is asked for one first (a cancel opens nothing), and the chat opens once the
+    // name is taken.
     void ShowChatMenu();
+    // Over the home the home's panel gives way to the chat.
     void ShowChatMenu(bool hideBottomOnClose, ChatTab tab);
+    // Closes the chat screen when it is set up.
+    void HideChatWindow();
+    bool IsChatMenuActive() const;
     // Whether the chat's global room runs (filled by the chat feature; none: no chat).
     static inline std::function<bool()> chatRoomOpen;
     // Shows the mini chat and the chat button (the chat feature calls it once its channel runs).

@@ -72,6 +72,9 @@ Engine::GameObject*& HomeMissionsBadge() {
                                                     static_cast<void (BottomMenuController::*)()>(
                                                         &BottomMenuController::ShowChatMenu));
     Register<MainMenuController>("OnClickDailyReward", &MainMenuController::OnClickDailyReward);
+    Register<MainMenuController>("OnClickReward", &MainMenuController::OnClickReward);
+    Register<MainMenuController>("OnClickSidebarLink", &MainMenuController::OnClickSidebarLink);
+    Register<MainMenuController>("OnClickAlliance", &MainMenuController::OnClickAlliance);
     Register<MainMenuController>("OnClickContractBag", &MainMenuController::OnClickContractBag);
     Register<MainMenuController>("OnClickBoosted", &MainMenuController::OnClickBoosted);
     Register<MainMenuController>("OnClickInventory", &MainMenuController::OnClickInventory);
@@ -184,6 +187,18 @@ void BuildHomeMenu() {
     HomeMissionsBadge() = Box("Badge", missions->transform(), {95, 40}, {40, 40});
     KeyButton("DailyReward", side->transform(), {-420, 60}, {220, 100}, "!!BUTTON_DAILY_REWARD", controller,
               "OnClickDailyReward");
+    // The day's free loot token: offered once the home has seen a day's calendar.
+    Engine::Button* freeLoot = KeyButton("FreeLoot", side->transform(), {-420, -220}, {220, 100}, "!!BUTTON_FREE_LOOT",
+                                         controller, "OnClickReward");
+    freeLoot->SetInteractable(false);
+    controller->rewardsButton.Reset(freeLoot->gameObject()->AddComponent<SidebarButton>());
+    controller->rewardsButton->button.Reset(freeLoot);
+    // The fixed side-bar link, beside the columns; it shows once a link is bound to it.
+    Engine::Button* fixedLink =
+        KeyButton("SidebarLink", side->transform(), {420, -220}, {220, 100}, "", controller, "OnClickSidebarLink");
+    fixedLink->gameObject()->SetActive(false);
+    controller->sidebarLinkButton.Reset(fixedLink->gameObject()->AddComponent<SidebarLinkButton>());
+    controller->sidebarLinkButton->button.Reset(fixedLink);
     // The mail, with the unread messages and rewards on its badge.
     Engine::GameObject* mail =
         KeyButton("Mail", side->transform(), {420, 420}, {220, 100}, "!!BUTTON_MAIL", controller, "OnClickMail")

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "city/CityFeature.h"
+#include "city/InventoryController.h"
+#include "city/InventoryTileScript.h"
 #include "city/views/WorkerStatusTooltip.h"
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
@@ -31,6 +33,9 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/TopMenuController.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
@@ -279,6 +284,19 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     }
     if (name == "frontEnd_allianceCreate") {
         return OrvCore::OrvLocalization::Get(member ? "!!NAV_TITLE_ALLIANCE_EDIT" : "!!NAV_TITLE_ALLIANCE_CREATE");
+    }
+    if (name == InventoryController::kShortName) {
+        const auto* inventory = dynamic_cast<const InventoryController*>(top);
+        return inventory ? inventory->InventoryTitle : std::string();
+    }
+    if (name == RosterHubController::kShortName) {
+        // Picking a racer for a match: the roster's inventory tab in its select mode.
+        const auto* hub = dynamic_cast<const RosterHubController*>(top);
+        const UITabManager* tabs = hub ? hub->TabManager() : nullptr;
+        const auto* page = tabs ? dynamic_cast<const RosterInventoryController*>(tabs->activeTabScreen()) : nullptr;
+        if (page && page->GetCurrentInventoryMode() == RosterInventoryController::MenuMode::WrestlerSelect) {
+            return "!!PVP_SELECT_SUPERSTAR";
+        }
     }
     return UIPrefabs::GetTitle(name);
 }

@@ -53,10 +53,30 @@ void SetXP(const std::string& type, MessageCursor payload) {
     CheckRankUp(type, payload.Current(), false);
 }
 
-// 3080: the day, then one reward text per reward ("<currency>" or "<currency>:<amount>"). The
-// server has granted the day already; the reply only tells the home to show the day's calendar,
-// so a day makes one notice whatever number of rewards it lists (each notice would run the new
-// day's resets again). A reply that does not read makes none.
+// A reward text's amount: the whole number after the colon, 1 without one; none when the text
+// is empty, names no item or its amount is no whole number.
+std::optional<int> RewardAmount(std::string_view text) {
+    if (text.empty() || text.front() == ':') {
+        return std::nullopt;
+    }
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return 1;
+    }
+    int amount = 0;
+    const char* first = text.data() + colon + 1;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, amount);
+    if (error != std::errc() || end != last || first == last) {
+        return std::nullopt;
+    }
+    return amount;
+}
+
+// 3080: the day, then one reward text per reward ("<currency>" or "<currency>:<amount>"). Each
+// reward makes its own notice for the day, so a day paying two rewards opens its calendar twice;
+// the new day's resets run once however many notices the day has. A reward that does not read is
+// told and left out, the others still made; a reply without a day changes nothing.
 void DailyRewards(const std::string& type, MessageCursor payload) {
     const Engine::Json::Value* item = payload.Current();
     const Engine::Json::Array* list = item && item->is_array() ? &item->as_array() : nullptr;
@@ -67,22 +87,14 @@ void DailyRewards(const std::string& type, MessageCursor payload) {
     }
     for (std::size_t i = 1; i < list->size(); ++i) {
         const Engine::Json::Value& reward = (*list)[i];
-        const std::string_view text = reward.is_string() ? std::string_view(reward.as_string()) : std::string_view();
-        bool reads = !text.empty() && text.front() != ':';
-        if (const auto colon = text.find(':'); reads && colon != std::string_view::npos) {
-            int amount = 0;
-            const char* first = text.data() + colon + 1;
-            const char* last = text.data() + text.size();
-            const auto [end, error] = std::from_chars(first, last, amount);
-            reads = error == std::errc() && end == last && first != last;
+        const std::optional<int> amount =
+            reward.is_string() ? RewardAmount(std::string_view(reward.as_string())) : std::nullopt;
+        if (!amount) {
+            Engine::Debug::LogError("DATA ERROR: message " + type + " reward " + std::to_string(i) +
+                                    " is no reward: " + Engine::Json::ToText(reward).substr(0, 200));
+            continue;
         }
-        if (!reads) {
-            Malformed(type, &reward);
-            return;
-        }
-    }
-    if (list->size() > 1) {
-        DailyRewardNoticeNode::CreateDailyRewardNotice(*day, std::string(list->at(1).as_string()), 1);
+        DailyRewardNoticeNode::CreateDailyRewardNotice(*day, std::string(reward.as_string()), *amount);
     }
     int notices = 0;
     if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {

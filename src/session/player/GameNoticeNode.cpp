@@ -31,14 +31,7 @@ void SaveNotice(std::shared_ptr<GameNoticeNode> notice, int id, const char* memb
 } // namespace
 
 void DailyRewardNoticeNode::CreateDailyRewardNotice(int day, const std::string&, int) {
-    // A day already waiting keeps its one notice.
-    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
-        for (const auto& notice : PlayerInfoScript::Instance()->SaveData.PlayerData->Notices) {
-            if (dynamic_cast<DailyRewardNoticeNode*>(notice.get()) && notice->ID == std::to_string(day)) {
-                return;
-            }
-        }
-    }
+    // One notice per reward of the day: each opens the calendar in its turn.
     SaveNotice(std::make_shared<DailyRewardNoticeNode>(), day, "DailyReward_DayCount");
 }
 

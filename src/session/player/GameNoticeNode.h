@@ -49,8 +49,8 @@ public:
     std::string MyType() const override { return "DailyRewardNoticeNode"; }
 
     // Saves the notice of a reward day (keyed by the day, "DailyReward_DayCount" = the day); what
-    // the day grants is the server's, so the reward and its amount are not kept. A day that has a
-    // notice waiting already keeps that one.
+    // the day grants is the server's, so the reward and its amount are not kept. Each reward of a
+    // day makes its own notice.
     static void CreateDailyRewardNotice(int day, const std::string& reward, int amount);
 
     // The notice's day; 0 when its data lacks it.

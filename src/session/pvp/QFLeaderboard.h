@@ -11,8 +11,6 @@ public:
     int rankpoint = 0;
     // The change of rank since the name was first seen this run (positive: moved down).
     int rankpointdelta = 0;
-    // The rank the name held when first seen this run; none for a name seen first now.
-    std::optional<int> previousRank;
     int rank = 0;
     std::string currentleague;
     std::string playerId;

@@ -1,6 +1,6 @@
 // A link to a PVP reward centres its list on the reward's cell: the league's tile in the league
-// rewards, the milestone of those fame points in the fame track; a league or milestone the
-// tournament does not have centres nothing.
+// rewards; in the fame track the milestone above the one of those fame points, so both show. A
+// league or milestone the tournament does not have centres nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,7 +49,13 @@ TEST(PVPRewardCentring, APresentLeagueOrMilestoneIsCentredAndAnAbsentOneIsNot) {
     EXPECT_FALSE(rewards->StartCenteringCell("Silver"));
     EXPECT_FALSE(milestones->StartCenteringCell(250));
     rewards->tiles.emplace_back(object->AddComponent<PVPLeagueTileScript>());
-    milestones->cells.emplace_back(object->AddComponent<PVPFameAwardCell>());
+    // The list shows the highest milestone first.
+    for (int i = 1; i >= 0; --i) {
+        auto cell = std::make_shared<PVPMilestoneRewardTileCell>();
+        cell->index = i;
+        cell->Entry = &fame.MilestoneEntries[std::size_t(i)];
+        milestones->mEntryCellList.push_back(cell);
+    }
 
     const struct {
         const char* league;
@@ -64,10 +70,10 @@ TEST(PVPRewardCentring, APresentLeagueOrMilestoneIsCentredAndAnAbsentOneIsNot) {
         int fame;
         bool centred;
         int index;
-    } fameCases[] = {{250, true, 1}, {100, true, 0}, {175, false, 0}};
+    } fameCases[] = {{250, true, 1}, {100, true, 1}, {175, false, 1}}; // 100 brings 250 into view too
     for (const auto& c : fameCases) {
         EXPECT_EQ(milestones->StartCenteringCell(c.fame), c.centred) << c.fame;
-        EXPECT_EQ(milestones->focusedIndex, c.index) << c.fame;
+        EXPECT_EQ(milestones->centredIndex, c.index) << c.fame;
     }
     PVPHubController::Instance().ActiveTournament.reset();
     PVPLeaderboardRewardDataManager::Instance().Unload();

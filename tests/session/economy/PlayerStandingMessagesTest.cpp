@@ -127,33 +127,41 @@ TEST_F(PlayerStanding, TheLevelUpCheckNeedsARankGained) {
     EXPECT_EQ(Player().GetPlayerRank(), 1);
 }
 
-// The day's rewards are the server's: one notice a day, whatever number of rewards it lists or of
-// replies that name it (each notice would run the new day's resets again).
-TEST_F(PlayerStanding, DailyRewardsSaveOneNoticeADay) {
-    Dispatch(R"([[3080,0,[3,"gold:100","gems"]]])");
-    EXPECT_EQ(Notices("DailyReward_DayCount"), (Texts{"DailyRewardNoticeNode 3 3"}));
-    Dispatch(R"([[3080,0,[3,"gold:100","gems"]]])");
-    Dispatch(R"([[3080,0,[3]]])");
-    EXPECT_EQ(Notices("DailyReward_DayCount"), (Texts{"DailyRewardNoticeNode 3 3"})) << "the same day again";
-    Dispatch(R"([[3080,0,[4,"gold"]]])");
-    EXPECT_EQ(Notices("DailyReward_DayCount"),
-              (Texts{"DailyRewardNoticeNode 3 3", "DailyRewardNoticeNode 4 4"}));
-    // A reply that does not read makes no notice: no day, a negative day, a refusal, a reward
-    // that is no "<item>[:<amount>]", or a payload that is no list.
-    const char* bad[] = {R"([[3080,0,[]]])",
-                         R"([[3080,0,["x","gold"]]])",
-                         R"([[3080,0,[-2,"gold"]]])",
-                         R"([[3080,-1,[5,"gold"]]])",
-                         R"([[3080,0,[5,"gold:2","gems:x","oil"]]])",
-                         R"([[3080,0,[5,":4"]]])",
-                         R"([[3080,0,[5,"gold:"]]])",
-                         R"([[3080,0,[5,7]]])",
-                         R"([[3080,0,"[5,\"gold\"]"]])"};
-    for (const char* message : bad) {
+// Each reward of the day makes a notice of its own (each opens the calendar in turn); a reward
+// that does not read is told and left out, the others still made; a reply without a day makes none.
+TEST_F(PlayerStanding, DailyRewardsSaveANoticePerRewardOfTheDay) {
+    const struct {
+        const char* message;
+        std::size_t notices;
+        bool dataError;
+    } cases[] = {
+        {R"([[3080,0,[5,"gold:100"]]])", 1, false},
+        {R"([[3080,0,[5,"gold:100","gems"]]])", 2, false},
+        {R"([[3080,0,[5]]])", 0, false},
+        {R"([[3080,0,[5,"gold:2","gems:x","oil"]]])", 2, true},
+        {R"([[3080,0,[5,":4"]]])", 0, true},
+        {R"([[3080,0,[5,"gold:"]]])", 0, true},
+        {R"([[3080,0,[5,7,"gold:3"]]])", 1, true},
+        {R"([[3080,0,[5,"gold:1.5"]]])", 0, true},
+        // No day, a negative day, a refusal or a payload that is no list: nothing changes.
+        {R"([[3080,0,[]]])", 0, false},
+        {R"([[3080,0,["x","gold"]]])", 0, false},
+        {R"([[3080,0,[-2,"gold"]]])", 0, false},
+        {R"([[3080,-1,[5,"gold"]]])", 0, false},
+        {R"([[3080,0,"[5,\"gold\"]"]])", 0, false},
+    };
+    for (const auto& c : cases) {
         Player().Notices.clear();
-        Dispatch(message);
-        EXPECT_TRUE(Player().Notices.empty()) << message;
+        Engine::LogCapture log;
+        Dispatch(c.message);
+        EXPECT_EQ(Notices("DailyReward_DayCount"), Texts(c.notices, "DailyRewardNoticeNode 5 5")) << c.message;
+        EXPECT_EQ(log.Contains("DATA ERROR"), c.dataError) << c.message;
     }
+    // A second day's reply adds its notices behind those waiting.
+    Player().Notices.clear();
+    Dispatch(R"([[3080,0,[3,"gold:100"]]])");
+    Dispatch(R"([[3080,0,[4,"gold"]]])");
+    EXPECT_EQ(Notices("DailyReward_DayCount"), (Texts{"DailyRewardNoticeNode 3 3", "DailyRewardNoticeNode 4 4"}));
 }
 
 TEST_F(PlayerStanding, OffersReplaceTheTableAndARepeatedIdKeepsTheFirst) {

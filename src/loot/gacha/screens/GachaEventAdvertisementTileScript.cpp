@@ -114,19 +114,6 @@ void GachaEventAdvertisementTileScript::SetScrollAnimation() {
     }
 }
 
-void GachaEventAdvertisementTileScript::DebugSetEndTime(Engine::DateTime date) {
-    if (!mEvent) {
-        return;
-    }
-    if (mEvent->Gacha && mEvent->Gacha->Event) {
-        mEvent->Gacha->Event->SetEndTime(date);
-    } else if (mEvent->League && !mEvent->League->AvailabilityTimes.empty()) {
-        mEvent->League->AvailabilityTimes.front().EndTime = date;
-    } else if (mEvent->PvPTournament) {
-        mEvent->PvPTournament->TournamentEndTime = date;
-    }
-}
-
 float GachaEventAdvertisementTileScript::TextWidth() const { return mPrefferedWidth; }
 
 float GachaEventAdvertisementTileScript::TravelWidth() const {

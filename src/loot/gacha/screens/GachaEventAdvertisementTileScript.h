@@ -36,9 +36,6 @@ public:
     void OnClickAdButton() override;
     // Starts the description's run again from the first free copy.
     void SetScrollAnimation();
-    // Developer action: the event ends at that time (a loot event's end, a league's first window's
-    // end, a tournament's end).
-    void DebugSetEndTime(Engine::DateTime date);
 
     // How far one copy travels, and how far it goes before the next copy sets off.
     float TravelWidth() const;
