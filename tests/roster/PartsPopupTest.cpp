@@ -477,8 +477,8 @@ TEST_F(PartLevelUp, PartsInASlotCountButAreNeverSent) {
     racer->UpdateEquippedWeapon(held, int(WeaponType::Exhaust));
     popup->ChangeState(State::Level, true);
     const auto listed = Listed();
-    EXPECT_EQ(listed.size(), 3u) << "parts of every type are offered, the held one too";
-    EXPECT_NE(std::find(listed.begin(), listed.end(), "held"), listed.end());
+    ASSERT_EQ(listed.size(), 3u) << "parts of every type are offered, the held one too";
+    EXPECT_EQ(listed.back(), "held") << "after the loose parts, whatever its level";
     EXPECT_EQ(std::find(listed.begin(), listed.end(), "target"), listed.end());
 
     Hold("SoftCurrency", 10000);

@@ -501,6 +501,9 @@ void PartsPopupController::SortPartsToShow() {
     if (sortAscending) {
         std::reverse(partsToShow.begin(), partsToShow.end());
     }
+    // Parts in a racer's slot come after the loose ones, each group in the chosen order.
+    std::stable_partition(partsToShow.begin(), partsToShow.end(),
+                          [](const auto& part) { return !IsWeaponEquipped(part->UniqueID); });
     static const char* const labels[] = {"!!LEVEL", "!!RARITY", "!!TIER"};
     UIUtils::SetText(sortButtonText, OrvCore::OrvLocalization::Get(labels[int(sortType)]));
 }
