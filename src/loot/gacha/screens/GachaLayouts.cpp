@@ -275,11 +275,9 @@ Engine::GameObject* BuildRewardTile(Engine::Transform* parent) {
     tile->itemSpawn.Reset(spawn);
     tile->itemName.Reset(Text("Name", root->transform(), {-40, 0}, {520, 60}, 32));
     tile->range.Reset(Text("Range", root->transform(), {330, 0}, {220, 60}, 32));
-    // Over the whole row, last so that it takes the taps.
-    Engine::GameObject* poster = Box("PosterButton", root->transform(), {0, 0}, {900, kRewardTileHeight});
-    Paint(poster, Engine::Color(0, 0, 0, 0));
-    poster->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile, "OnClickGachaPoster");
-    poster->SetActive(false);
+    // The whole row is the button of a racer's tile (and answers nothing on other tiles).
+    auto* poster = root->AddComponent<Engine::Button>();
+    poster->onClick.AddPersistentListener(tile, "OnClickGachaPoster");
     tile->posterButton.Reset(poster);
     return root;
 }

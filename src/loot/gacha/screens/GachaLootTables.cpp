@@ -11,7 +11,9 @@
 #include "core/data/OrvLocalization.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -343,7 +345,12 @@ void GachaRewardTileScript::Populate(const GachaRewardTileData& tile) {
             pullMaxShards = tile.max;
         }
     }
-    UIUtils::SetShown(posterButton, isPosterOnClick);
+    if (posterButton) {
+        posterButton->SetEnabled(isPosterOnClick);
+        if (auto* card = posterButton->gameObject()->GetComponent<Engine::Image>()) {
+            card->raycastTarget = isPosterOnClick;
+        }
+    }
     if (item) {
         Engine::Ref<GachaRewardTileScript> self(this);
         item->onClick = isPosterOnClick ? ItemTileScript::ClickAction([self](Engine::GameObject*) {

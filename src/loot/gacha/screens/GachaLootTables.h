@@ -15,6 +15,9 @@
 #include "ui/popups/PopupContentScreen.h"
 
 class CharacterItem;
+namespace Engine {
+class Button;
+}
 
 namespace RGlyph {
 class OrvRichGlyphLabel;
@@ -69,8 +72,8 @@ public:
     Engine::Ref<Engine::GameObject> itemSpawn;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> range;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> itemName;
-    // Over the whole tile, shown for a superstar: its tap opens the superstar's poster.
-    Engine::Ref<Engine::GameObject> posterButton;
+    // The tile's own button, on for a superstar: its tap opens the superstar's poster.
+    Engine::Ref<Engine::Button> posterButton;
     bool isPosterOnClick = false;
     // The superstar a poster tile shows, made from the poster's character at level 0.
     std::shared_ptr<CharacterItem> mCurrentWrestler;
