@@ -170,8 +170,8 @@ TEST_F(CityScene, TheCrewBuildingCapsAMergeAtItsLevelWithTheGateOn) {
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(WeaponCacheTabController::CrewCapStops(2));
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "toast To upgrade your crew to level 2 you need to upgrade your barracks to level 2.",
-                         "part cache crew cap 2 building BLD_HQ level 1"}));
+                         "part cache crew cap 2 building BLD_HQ level 1",
+                         "toast To upgrade your crew to level 2 you need to upgrade your barracks to level 2."}));
     // A headquarters whose row is gone stands for nothing; no other building has the feature.
     lines.clear();
     SetHouses({House("jh-1", "BLD_Gone", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});

@@ -61,11 +61,11 @@ bool WeaponCacheTabController::CrewCapStops(int newLevel) {
             return false;
         }
         const std::string level = std::to_string(newLevel);
+        Engine::Journey::Log("part cache crew cap " + level + " building " + house->DataID.value_or("") + " level " +
+                             std::to_string(house->Level));
         std::string text = OrvCore::OrvLocalization::Get("!!TOAST_UPGRADE_CREW_MAX");
         Engine::ReplaceAll(text, "<val1>", level);
         OrvCore::ToastController::ShowSimpleText(text);
-        Engine::Journey::Log("part cache crew cap " + level + " building " + house->DataID.value_or("") + " level " +
-                             std::to_string(house->Level));
         return true;
     }
     return false;
