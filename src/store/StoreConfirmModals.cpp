@@ -16,10 +16,14 @@
 #include "content/OrvResourceManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
+#include "characters/tables/PosterDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
 
@@ -376,4 +380,37 @@ void StoreConfirmModals::OnClickGoldClose() {
         }
     }
     CloseScreen();
+}
+
+void StoreConfirmModals::DestroyPosterStars(std::vector<Engine::Ref<Engine::GameObject>>& stars) {
+    for (const auto& star : stars) {
+        if (star) {
+            star->transform()->SetParent(nullptr);
+            Engine::Object::Destroy(star.Get());
+        }
+    }
+    stars.clear();
+}
+
+void StoreConfirmModals::SetupPosterStars(const std::shared_ptr<RewardEntry>& entry, Engine::Image* starTemplate,
+                                          Engine::GameObject* grid, std::vector<Engine::Ref<Engine::GameObject>>& stars) {
+    DestroyPosterStars(stars);
+    const InventoryItem* item = entry ? entry->ItemRewarded.get() : nullptr;
+    if (!item || item->ItemType != InventoryItemType::Poster || !item->Poster || !item->Poster->CharacterToRecruit ||
+        !starTemplate || !grid) {
+        return;
+    }
+    const auto sprite = SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance()->GetRarityStarSprite(0)
+                                                           : nullptr;
+    for (int i = 0; i < item->Poster->Rarity(); ++i) {
+        Engine::GameObject* star = Engine::Instantiate(starTemplate->gameObject(), grid->transform());
+        if (!star) {
+            continue;
+        }
+        star->SetActive(true);
+        if (auto* image = star->GetComponent<Engine::Image>(); image && sprite) {
+            image->SetSprite(sprite);
+        }
+        stars.emplace_back(star);
+    }
 }

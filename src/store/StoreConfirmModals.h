@@ -26,6 +26,12 @@ class StoreTile;
 
 class StoreConfirmModals : public PopupContentScreen {
 public:
+    // One star per rarity level of a poster that recruits a character, copies of the star
+    // template under the grid; the stars made before for the list go first. Nothing for other
+    // items, or without the template or the grid.
+    static void SetupPosterStars(const std::shared_ptr<RewardEntry>& entry, Engine::Image* starTemplate,
+                                 Engine::GameObject* grid, std::vector<Engine::Ref<Engine::GameObject>>& stars);
+    static void DestroyPosterStars(std::vector<Engine::Ref<Engine::GameObject>>& stars);
     static constexpr const char* kShortName = "frontEnd_store_detail";
     static constexpr const char* infoMode = "mode";
     static constexpr const char* infoCallback = "callback";

@@ -20,6 +20,7 @@
 #include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
@@ -163,6 +164,7 @@ StoreOfferTile* BuildOfferTile(Engine::Transform* parent) {
     tile->CountdownText.Reset(BlankText("Countdown", timer->transform(), {0, 0}, {220, 36}, 22));
     Engine::GameObject* badge = Box("NewStack", t, {-490, 70}, {40, 40});
     Paint(badge, Engine::Color(0.85f, 0.2f, 0.2f))->raycastTarget = false;
+    badge->AddComponent<StackBubbleSpawner>();
     badge->SetActive(false);
     tile->NewStack.Reset(badge);
     Engine::TextLabel* price = nullptr;
@@ -275,6 +277,17 @@ Engine::GameObject* BuildDetail() {
     Engine::GameObject* faction = Box("FactionBonus", bonus->transform(), {0, 80}, {170, 24});
     faction->SetActive(false);
     bonusTile->lblFactionBonus.Reset(faction);
+    Engine::GameObject* bonusTimer = Box("TimerRoot", bonus->transform(), {0, 60}, {170, 36});
+    bonusTile->val_timer.Reset(BlankText("val_timer", bonusTimer->transform(), {0, 0}, {170, 36}, 22));
+    bonusTimer->SetActive(false);
+    bonusTile->timerRoot.Reset(bonusTimer);
+    Engine::GameObject* stars = Box("PosterStarGrid", bonus->transform(), {0, -20}, {170, 24});
+    auto* starRow = stars->AddComponent<Engine::HorizontalLayoutGroup>();
+    starRow->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    bonusTile->PosterStarGrid.Reset(stars);
+    Engine::GameObject* star = Box("PosterStar", bonus->transform(), {0, -20}, {22, 22});
+    bonusTile->PosterStarImage.Reset(Paint(star, Engine::Color(1.0f, 0.85f, 0.2f)));
+    star->SetActive(false);
     bonus->SetActive(false);
     screen->BonusItemPrefab.Reset(bonusTile);
     MakeButton("Close", o, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "OnClickOffersClose");

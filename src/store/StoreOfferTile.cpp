@@ -14,11 +14,16 @@
 #include "roster/posters/PosterManagementController.h"
 #include "session/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
 #include "store/offers/OffersDataManager.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using OrvCore::OrvLocalization;
 
@@ -51,6 +56,7 @@ void StoreOfferTile::Setup(OnProcess process, OffersData* data, int idx, std::op
     }
     UpdateCountdownText();
     UpdateNewOfferStack();
+    AttachIgnoreButtonInputToMainButton();
 }
 
 void StoreOfferTile::SetupGrabBag(OnProcess process, int idx, std::shared_ptr<GrabBagInfo> aGrabBagInfo) {
@@ -93,6 +99,7 @@ void StoreOfferTile::SetupGrabBag(OnProcess process, int idx, std::shared_ptr<Gr
                                                                                  true, {}, 0.15f);
     }
     UpdateNewOfferStack();
+    AttachIgnoreButtonInputToMainButton();
 }
 
 void StoreOfferTile::Update() {
@@ -145,9 +152,31 @@ void StoreOfferTile::UpdateNewOfferStack() {
     if (offersData) {
         UIUtils::SetShown(NewStack, offersData->NewOffer);
     } else if (grabBagInfo) {
+        auto* bubble = NewStack->GetComponent<StackBubbleSpawner>();
+        if (!bubble) {
+            return;
+        }
         const GrabBagData* row = grabBagInfo->data();
-        UIUtils::SetShown(NewStack, row && row->IsClaimable());
+        const bool claimable = row && row->IsClaimable();
+        UIUtils::SetShown(NewStack, claimable);
+        if (claimable) {
+            // The bubble draws -1 as "!".
+            bubble->SetCount(-1, true);
+        }
     }
+}
+
+void StoreOfferTile::AttachIgnoreButtonInputToMainButton() {
+    if (!MainButton || !TutorialController::IsAnyTutorialActive()) {
+        return;
+    }
+    std::vector<Engine::GameObject*> excludes;
+    for (const auto& ref : TutorialController::ColliderRestrictionList) {
+        if (Engine::GameObject* go = ref.Get()) {
+            excludes.push_back(go);
+        }
+    }
+    InputLock::ManuallyAttachIgnoreButtonInput(MainButton.Get(), excludes);
 }
 
 void StoreOfferTile::OnBuyButtonClicked() {
@@ -210,9 +239,19 @@ void StoreOfferBonusTile::Populate(std::shared_ptr<RewardEntry> entry) {
             LoadRewardIcon(ItemImage.Get(), mEntry, &originalImageSizes);
         }
     }
+    StoreConfirmModals::SetupPosterStars(mEntry, PosterStarImage.Get(), PosterStarGrid.Get(), posterStarImages);
     const int amount = mEntry ? mEntry->Amount : 0;
     UIUtils::SetShown(ItemCount, amount > 1);
     UIUtils::SetText(ItemCount, CountText(amount));
+    // A city worker boost's amount is how long it lasts.
+    const InventoryItem* item = mEntry ? mEntry->ItemRewarded.get() : nullptr;
+    const bool worker = item && item->ItemType == InventoryItemType::Boost && item->Boost &&
+                        item->Boost->BoostResultValue2 == "Cityworker";
+    UIUtils::SetShown(timerRoot, worker);
+    if (worker) {
+        UIUtils::SetShown(ItemCount, false);
+        UIUtils::SetText(val_timer, PlayerInfoScript::BuildSeasonDaysString(amount));
+    }
 }
 
 void StoreOfferBonusTile::SetFactionBonusLabel(bool tf) {

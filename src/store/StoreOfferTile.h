@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/util/DateTime.h"
 #include "store/StoreTiles.h"
@@ -47,6 +48,9 @@ public:
     // Animates the tile away; then finishCallback and the tile's object is destroyed.
     void Remove(std::function<void()> finishCallback);
     void UpdateNewOfferStack();
+    // While a tutorial runs, the main button answers through the input lock, so a tutorial can
+    // point at the tile.
+    void AttachIgnoreButtonInputToMainButton();
     void HideTimer();
     // The seconds left; false once an offer or dated bag has run out.
     bool GetTimeLeft(int& seconds) const;
@@ -66,7 +70,14 @@ class StoreOfferBonusTile : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> ItemDescription;
     Engine::Ref<Engine::TextLabel> ItemCount;
+    // A city worker boost's duration, in place of the count.
+    Engine::Ref<Engine::TextLabel> val_timer;
+    Engine::Ref<Engine::GameObject> timerRoot;
     Engine::Ref<Engine::Image> ItemImage;
+    // The template of one poster star, and the grid the stars of a poster go in.
+    Engine::Ref<Engine::Image> PosterStarImage;
+    Engine::Ref<Engine::GameObject> PosterStarGrid;
+    std::vector<Engine::Ref<Engine::GameObject>> posterStarImages;
     Engine::Ref<Engine::GameObject> lblFactionBonus;
 
     std::shared_ptr<RewardEntry> mEntry;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/RPSDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
@@ -223,8 +225,16 @@ void StoreGoldTile::SetupForConversionItem(OnProcess process, int itemindex, con
     UIUtils::SetText(ProductName, row ? row->Name : std::string());
 
     const CurrencyData* target = CurrencyDataManager::Instance().GetData(currency_id_to, true);
-    // A shard's class icon needs the character tables' art; without art the icon stays hidden.
-    UIUtils::SetShown(IconRPS, false);
+    // A shard shows the class icon of the character it belongs to; anything else shows none.
+    const bool shard = target && target->CurrencyCategory() == CurrencyCategoryEnum::CharacterShard;
+    UIUtils::SetShown(IconRPS, shard);
+    if (shard && IconRPS && CharacterDataManager::HasInstance() && RPSDataManager::HasInstance()) {
+        if (const CharacterData* owner = CharacterDataManager::Instance().GetCharacterFromShard(target->ID())) {
+            if (auto icon = RPSDataManager::Instance().GetIconForClass(owner)) {
+                IconRPS->SetSprite(icon);
+            }
+        }
+    }
     const bool healthPack = target && target->CurrencyCategory() == CurrencyCategoryEnum::HealthPack;
     UIUtils::SetText(RewardLabel, Grouped(currencycount) + (healthPack ? " " + target->CurrencyName() : std::string()));
     if (target) {

@@ -26,6 +26,7 @@
 #include "city/views/UpgradeBuildingPanel.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/OrvResourceManager.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/components/Animation.h"
 #include "engine/components/PhysicsQueries.h"
@@ -38,6 +39,7 @@
 #include "session/CurrencyDataManager.h"
 #include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "menus/MenusFixture.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -144,6 +146,40 @@ protected:
     CityFeature* city = nullptr;
     Engine::DateTime now;
 };
+
+// With the crew cap on, the first building that unlocked the part upgrade caps a merge at its own
+// level; a plot whose building has no row is passed over; without the gate or such a building
+// nothing is capped.
+TEST_F(CityScene, TheCrewBuildingCapsAMergeAtItsLevelWithTheGateOn) {
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01",
+       "r": [{"t": "UnlockFeature", "r": "WeaponUpgrade"}]},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01"}])");
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { lines.push_back(line); });
+    auto gate = [](bool on) {
+        FeatureGateDataManager::Instance().Unload();
+        FeatureGateDataManager::Instance().Load(std::string(R"([{"id": "gate_crew_max_level", "a": )") +
+                                                (on ? "true" : "false") + R"(, "f": true}])");
+    };
+    gate(false);
+    EXPECT_FALSE(WeaponCacheTabController::CrewCapStops(5)) << "the gate is off";
+    gate(true);
+    EXPECT_FALSE(WeaponCacheTabController::CrewCapStops(1)) << "the headquarters stands at level 1";
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(WeaponCacheTabController::CrewCapStops(2));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "part cache crew cap 2 building BLD_HQ level 1",
+                         "toast To upgrade your crew to level 2 you need to upgrade your barracks to level 2."}));
+    // A headquarters whose row is gone stands for nothing; no other building has the feature.
+    lines.clear();
+    SetHouses({House("jh-1", "BLD_Gone", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    EXPECT_FALSE(WeaponCacheTabController::CrewCapStops(2));
+    EXPECT_TRUE(lines.empty());
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    FeatureGateDataManager::Instance().Unload();
+}
 
 TEST_F(CityScene, PlaceholdersStandOnLockedPermanentPlotsUntilTheirBuildingStands) {
     EXPECT_EQ(BuildingManager::GetBuildingsOnLockedSlots(false),

@@ -116,6 +116,12 @@ TEST(DeepLinkJourney, OutsideLinksOpenTheirScreensAndNeverHoldTheInput) {
     EXPECT_LT(E2e::IndexOf(lines, "deeplink end", feud), lines.size());
     EXPECT_EQ(E2e::CountOf(lines, "deeplink timeout"), 0u);
     EXPECT_EQ(E2e::CountOf(lines, "deeplink dropped unknown"), 1u);
+    // The part cache's word walks to the roster hub's menu, which has its route.
+    const std::size_t weapons = E2e::IndexOf(lines, "deeplink start RosterWeapons");
+    ASSERT_LT(weapons, lines.size()) << played.out;
+    EXPECT_LT(E2e::IndexOf(lines, "deeplink walk Roster_Weapons", weapons), lines.size());
+    EXPECT_LT(E2e::IndexOf(lines, "screen push frontEnd_roster_hub", weapons), lines.size());
+    EXPECT_EQ(played.out.find("TVW"), std::string::npos) << "every menu of the walks has its route";
 }
 
 } // namespace

@@ -323,3 +323,42 @@ TEST(CarPartsJourney, AnEquippedLevelledPartRaisesTheRacerReachesTheRaceAndIsCha
         EXPECT_EQ(PartBoosts(restarted[0]), secondBoosts);
     }
 }
+
+// With every part row worth 180 XP and coins to spare, the popup prices the merge of the two exhaust
+// copies by its own rule: the rest of level 1 at its rate, the XP past level 3's threshold at level
+// 3's, and level 2's whole total at level 2's; each selection is previewed, the last at that price.
+TEST(CarPartsJourney, ThePopupPricesTheMergeByItsOwnRule) {
+    E2e::JourneyRun journey("quillfen-car-parts-price", 600);
+    ASSERT_FALSE(journey.scratch.path().empty());
+    const std::filesystem::path data = journey.scratch.path() / "data";
+    std::filesystem::copy(Testing::TestDevserver::DataDir(), data, std::filesystem::copy_options::recursive);
+    const std::filesystem::path weapons = data / "blueprints" / "db_Weapon.json";
+    Value rows;
+    {
+        std::ifstream in(weapons);
+        std::stringstream text;
+        text << in.rdbuf();
+        rows = Engine::Json::Parse(text.str());
+    }
+    for (Value& row : rows.as_array()) {
+        row.as_object()["b2"] = "180";
+    }
+    std::ofstream(weapons, std::ios::trunc) << Engine::Json::Write(rows);
+    E2e::SetNewPlayerCurrency(data, "SoftCurrency", 5000);
+    journey.options.dataDir = data;
+    Testing::TestDevserver server(journey.options);
+    ASSERT_FALSE(journey.FirstRun(server.Url()).empty());
+    ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
+    const E2e::RunResult run = journey.Play(server.Url(), E2e::JourneyRun::Script("car-parts.txt"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto lines = Testing::SplitLines(run.out);
+    const std::size_t upgrade = IndexOf(lines, "part upgrade ");
+    ASSERT_LT(upgrade, lines.size()) << run.out;
+    const std::string uid = Words(lines[upgrade]).at(2);
+    EXPECT_EQ(lines[upgrade], "part upgrade " + uid + " level 1->3 xp 0->540 cost=SoftCurrency:780 consumed=2");
+    const std::vector<std::size_t> previews = IndicesOf(lines, "part popup preview ");
+    ASSERT_EQ(previews.size(), 2u) << "one per pick";
+    EXPECT_EQ(lines[previews.back()], "part popup preview " + uid + " level 1->3 xp 0+540 cost=SoftCurrency:780");
+    EXPECT_LT(previews.back(), upgrade);
+}
+

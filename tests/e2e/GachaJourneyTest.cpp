@@ -174,6 +174,10 @@ TEST(GachaJourney, TenPullsForGemsAreDrawnByTheServerChargedOnceAndDrawnAgainAli
     EXPECT_LT(E2e::CountOf(lines, "reveal item "), 10u);
     EXPECT_EQ(E2e::CountOf(lines, "gacha result "), 10u);
 
+    // The loot table's racer opens the racer's poster with what a pull of the box gives of it.
+    EXPECT_EQ(E2e::CountOf(lines, "poster pull GachaEvents_1 stars 1-1 convert 5"), 1u) << testing::PrintToString(lines);
+    EXPECT_LT(E2e::IndexOf(lines, "poster show Poster_2 best"), E2e::IndexOf(lines, "poster pull GachaEvents_1 "));
+
     // The same seed on a fresh server and device draws the same ten.
     const Played second = Play("quillfen-gacha-again", false);
     EXPECT_EQ(second.rewards, first.rewards);

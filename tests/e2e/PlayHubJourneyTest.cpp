@@ -1,7 +1,8 @@
 // A returning player on a data copy that opens PVP at rank 1, with the sample event and
 // tournament running (scripts/journeys/playhub.txt): the home's carousel lays the event and the
-// tournament out twice and steps; the event's tile and the side link go where they say through
-// the redirects; "Fight" opens the play hub, whose PVP and campaign tiles and events tab lead on.
+// tournament out twice and steps; the event's tile and the side link walk where they say as outside
+// links do; "Fight" opens the play hub, whose PVP
+// and campaign tiles and events tab lead on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,14 +48,17 @@ TEST(PlayHubJourney, TheCarouselTheSideLinkAndThePlayHubLeadWhereTheySay) {
     // The carousel: two entries, four tiles, then its steps.
     std::size_t at = after("carousel tiles 4", 0);
     at = after("carousel step ", at);
-    // The event's tile goes to its details through the redirect.
-    at = after("redirect ok rbe", at);
+    // The event's tile walks to the event list and opens its details.
+    at = after("deeplink start RBE", at);
     at = after("rbe details RBE_Rally ", at);
-    // The home's side link: the campaign on its league, then the race's pre-race screen.
+    // The home's side link walks to the campaign on its league and opens no pre-race screen.
     at = after("sidebar link SidebarLinks_1 shown", 0);
-    at = after("redirect ok quests", at);
+    at = after("deeplink start MainMenu", at);
     at = after("campaign league B1_CH1", at);
-    at = after("screen push frontEnd_preRace", at);
+    const std::size_t walked = after("deeplink end", at);
+    EXPECT_EQ(IndexOf(lines, "screen push frontEnd_preRace", at), IndexOf(lines, "screen push frontEnd_preRace", walked))
+        << "no pre-race screen during the walk";
+    EXPECT_EQ(E2e::CountOf(lines, "redirect ok quests"), 0u);
     EXPECT_EQ(IndexOf(lines, "sidebar link SidebarLinks_3 shown"), lines.size()) << "the expired link stays hidden";
     // The play hub: the world tab, its PVP and campaign tiles, then the events tab's league.
     at = after("playhub tab world", at);
@@ -65,8 +69,8 @@ TEST(PlayHubJourney, TheCarouselTheSideLinkAndThePlayHubLeadWhereTheySay) {
     after("screen push frontEnd_preRace", at);
 }
 
-// Once the event's details have closed and input is free, the home's "Fight" is on top at once:
-// nothing of the closed popup stands over it.
+// Once the event's details and the event list the walk opened have closed and input is free, the
+// home's "Fight" is on top at once: nothing of the closed screens stands over it.
 TEST(PlayHubJourney, FightIsOnTopAsSoonAsTheEventDetailsCloseAndInputIsFree) {
     E2e::JourneyRun run("quillfen-playhub-cover", 400);
     run.options.dataDir = DataWithPvpAtRankOne(run.scratch.path());
@@ -90,6 +94,9 @@ unlocked
 wait 1
 back
 until "screen pop frontEnd_rbe_event_details" 10
+unlocked
+back
+until "screen pop frontEnd_rbe_event_list" 10
 unlocked
 tap "Fight"
 until "playhub tab world" 10

@@ -206,6 +206,18 @@ TEST(RosterProgressionJourney, LevelUpPromotionAndMoveUpgradeAreChargedOnceByThe
     EXPECT_LT(IndexOf(lines, "presentation end promote", promoteShown), lines.size());
     // The promotion's presentation waits for the tap on its prompt before it ends.
     EXPECT_LT(IndexOf(lines, "presentation wait tap", promoteShown), IndexOf(lines, "presentation end promote", promoteShown));
+    // The game's music goes down while it plays, the new stars sound, and after the tap the music
+    // comes back to where it was.
+    const std::size_t down = IndexOf(lines, "presentation music down ", promoteShown);
+    ASSERT_LT(down, lines.size());
+    const std::vector<std::string> downWords = E2e::Words(lines[down]);
+    ASSERT_EQ(downWords.size(), 6u) << lines[down];
+    EXPECT_EQ(downWords[5], "0.3");
+    const std::size_t sound = IndexOf(lines, "presentation star sound", down);
+    const std::size_t tap = IndexOf(lines, "presentation wait tap", down);
+    EXPECT_LT(sound, tap);
+    EXPECT_LT(tap, lines.size());
+    EXPECT_LT(IndexOf(lines, "presentation music up to " + downWords[3], tap), lines.size());
     E2e::ExpectPictured(journey.pictures, {"presentation-wait-tap"});
     // The promotion's presentation plays the recruit piece, loaded on demand.
     EXPECT_LT(IndexOf(lines, "music recruit BGM/Music_01", promoteShown), IndexOf(lines, "presentation end promote", promoteShown));

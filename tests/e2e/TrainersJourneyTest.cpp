@@ -5,6 +5,8 @@
 // the page, the selection screen and the pending choice are pictured.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,9 @@ TEST(TrainersJourney, ASecondRacerSetAsTrainerIsInTheSlotOnTheServer) {
         lines = Testing::SplitLines(run.out);
     }
     EXPECT_EQ(E2e::CountOf(lines, "trainer chosen Character_1 slot=0 Character_2"), 1u);
+    // Outside a faction the share only says a faction is needed; nothing is posted.
+    EXPECT_EQ(E2e::CountOf(lines, "toast Join a faction to share your trainers."), 1u);
+    EXPECT_EQ(E2e::CountOf(lines, "trainer share "), 0u);
     ASSERT_EQ(E2e::CountOf(lines, "trainer set "), 1u);
     EXPECT_EQ(E2e::CountOf(lines, "trainer set Character_1 slot=0 Character_2 cost=HardCurrency:0"), 1u);
 
@@ -67,3 +72,29 @@ TEST(TrainersJourney, ASecondRacerSetAsTrainerIsInTheSlotOnTheServer) {
     E2e::ExpectPictured(journey.pictures,
                         {"page-trainers", "push-frontEnd_ss_trainers_select", "trainer-pending"});
 }
+
+// A member of a faction shares the build: the faction's chat gets the trainer with its power, the
+// share is toasted with the racer's name.
+TEST(TrainersJourney, AFactionMemberSharesTheTrainerBuildWithTheFaction) {
+    E2e::JourneyRun journey("quillfen-trainers-share", 400);
+    ASSERT_FALSE(journey.scratch.path().empty());
+    const std::filesystem::path data = journey.scratch.path() / "data";
+    std::filesystem::copy(Testing::TestDevserver::DataDir(), data, std::filesystem::copy_options::recursive);
+    std::ofstream(data / "blueprints" / "db_PlayerRankRewards.json", std::ios::trunc)
+        << R"([{"Level": "1", "Unlocks": "Alliance"}, {"Level": "2", "Unlocks": "PVPHub"}])";
+    journey.options.dataDir = data;
+    Testing::TestDevserver server(journey.options);
+    ASSERT_FALSE(journey.FirstRun(server.Url()).empty());
+    ASSERT_EQ(journey.Play(server.Url(), E2e::JourneyRun::Script("dev-faction-create.txt"), "--developer").status, 0);
+    ASSERT_TRUE(journey.PastRosterTutorial(server.Url()));
+    const E2e::RunResult run = journey.Play(server.Url(), E2e::JourneyRun::Script("trainers.txt"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto lines = Testing::SplitLines(run.out);
+    const std::size_t share = E2e::IndexOf(lines, "trainer share Character_1 Character_2:");
+    ASSERT_LT(share, lines.size()) << run.out;
+    EXPECT_EQ(lines[share].back(), ',') << lines[share];
+    EXPECT_LT(E2e::IndexOf(lines, "toast Rook Tamsin's trainers were shared with your faction.", share), lines.size())
+        << run.out;
+    EXPECT_EQ(E2e::CountOf(lines, "toast Join a faction"), 0u);
+}
+

@@ -10,6 +10,7 @@
 
 #include "characters/CharacterItem.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
@@ -270,10 +271,10 @@ TEST_F(FeudTeams, WarTimersCountFromTheBrawlStart) {
     EXPECT_EQ(M().warTimeLeftInFeud(), std::min(1000, M().warTimeLeft()));
 }
 
-TEST_F(FeudTeams, OneUnifiedUpdateIsInFlightAndLaterFlagsRunWithItsReply) {
+TEST_F(FeudTeams, EveryUnifiedUpdateIsSentAndTheQueuedFlagsRunAfterAReply) {
     M().UnifiedUpdate(Flag::None);
     M().UnifiedUpdate(Flag::Routing_FeudHub);
-    EXPECT_EQ(sent, (std::vector<std::string>{"11240"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"11240", "11240"})) << "a call made meanwhile is sent too";
     EXPECT_EQ(M().unifiedUpdateCallbacks.size(), 2u);
     int displays = 0;
     FactionFeudManager::Hooks().displayLeaderboard = [&] { ++displays; };
@@ -286,7 +287,7 @@ TEST_F(FeudTeams, OneUnifiedUpdateIsInFlightAndLaterFlagsRunWithItsReply) {
     EXPECT_TRUE(M().unifiedUpdateCallbacks.empty());
     EXPECT_EQ(displays, 1) << "the hub routing, with no feud running, opens the board";
     M().UnifiedUpdate(Flag::None);
-    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.size(), 3u);
 }
 
 TEST_F(FeudTeams, TheBrawlEndIsSentOncePerBrawl) {
@@ -359,6 +360,38 @@ TEST_F(FeudTeams, TheLineupIsKeptOnlyWhileATeamFormsOrFights) {
     M().LoadTeam();
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0], ids);
+}
+
+// The end of a feud that ran is told once, whatever the state it ended in; a feud still to come
+// that is taken off ends nothing.
+TEST_F(FeudTeams, TheFeudsEndIsToldWhenARunningFeudGoesInactive) {
+    M().isInitialized = true;
+    std::vector<std::string> toasts;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.rfind("toast ", 0) == 0) {
+            toasts.push_back(line);
+        }
+    });
+    struct Case {
+        State from;
+        bool told;
+    };
+    for (const Case c : {Case{State::Active, true}, Case{State::Searching, true}, Case{State::Brawling, true},
+                         Case{State::Upcoming, false}, Case{State::Inactive, false}}) {
+        toasts.clear();
+        M().curFactionFeud = nullptr;
+        M().curAllianceMatchup.reset();
+        M().curState = c.from;
+        M().prevState = c.from;
+        M().Update();
+        M().Update();
+        EXPECT_EQ(M().curState, State::Inactive);
+        EXPECT_EQ(toasts.size(), c.told ? 1u : 0u) << int(c.from);
+        if (c.told && !toasts.empty()) {
+            EXPECT_NE(toasts[0].find("FF_MSG_FEUD_ENDED"), std::string::npos) << toasts[0];
+        }
+    }
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST_F(FeudTeams, SeenFlagsAnswerFalseUntilShown) {

@@ -18,6 +18,7 @@
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaVisits.h"
 #include "loot/gacha/GachaWeightDataManager.h"
+#include "loot/gacha/screens/GachaLootTables.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/RewardEntry.h"
 
@@ -308,3 +309,45 @@ TEST_F(GachaEvents, AVisitedEventIsNotNewWhateverTheDevicesTimeZone) {
 }
 
 } // namespace
+
+// The loot table gathers a box's rewards into one tile per racer group, skin and currency, with the
+// range they come in; racers come first, the featured ones in the featured order, then the kinds
+// in their order; the popup leaves out what only the embedded table lists.
+TEST_F(GachaEvents, TheLootTableGroupsTheRewardsAndOrdersTheirTiles) {
+    Reload(PosterDataManager::Instance(), std::string(R"([
+      {"PosterID": "Poster_A", "WrestlerToUnlock": "A_2"},
+      {"PosterID": "Poster_A1", "WrestlerToUnlock": "A_1"},
+      {"PosterID": "Poster_B", "WrestlerToUnlock": "B_1"},
+      {"PosterID": "Poster_C", "WrestlerToUnlock": "C_1"}])"));
+    Reload(GachaWeightDataManager::Instance(), std::string(R"([
+      {"GachaID": "L", "ItemID": "SoftCurrency", "Amount": 250, "T1": 5},
+      {"GachaID": "L", "ItemID": "Poster_C", "Amount": 1, "T1": 5},
+      {"GachaID": "L", "ItemID": "Poster_A", "Amount": 1, "T1": 5},
+      {"GachaID": "L", "ItemID": "SoftCurrency", "Amount": 100, "T1": 5},
+      {"GachaID": "L", "ItemID": "Skin_A", "Amount": 1, "T1": 5},
+      {"GachaID": "L", "ItemID": "Poster_B", "Amount": 1, "T1": 5},
+      {"GachaID": "L", "ItemID": "Oil", "Amount": 3, "T1": 5},
+      {"GachaID": "L", "ItemID": "HardCurrency", "Amount": 5, "T1": 5},
+      {"GachaID": "L", "ItemID": "Poster_A1", "Amount": 1, "T1": 5}])"));
+    Reload(GachaEventDataManager::Instance(), std::string(R"([
+      {"ID": "E_Loot", "Name": "!!LOOT", "WeightsTable": "T1", "FeaturedItem_IDs": "Poster_B"}])"));
+    GachaEventStatus status;
+    status.Event = GachaEventDataManager::Instance().GetData("E_Loot", true);
+    ASSERT_NE(status.Event, nullptr);
+    auto describe = [](const std::vector<std::shared_ptr<GachaRewardTileData>>& tiles) {
+        std::vector<std::string> out;
+        for (const auto& tile : tiles) {
+            out.push_back(tile->itemRewarded->GetItemID() + " " + std::to_string(tile->min) + "-" +
+                          std::to_string(tile->max));
+        }
+        return out;
+    };
+    // Racers: the featured B first, then the higher rarity first: C at 3 before A at 1 to 2.
+    EXPECT_EQ(describe(GachaLootTables::BuildTiles(status, GachaLootTableKind::Popup)),
+              (std::vector<std::string>{"Poster_B 1-1", "Poster_C 3-3", "Poster_A 1-2", "Skin_A 1-1",
+                                        "HardCurrency 5-5", "SoftCurrency 100-250"}));
+    EXPECT_EQ(describe(GachaLootTables::BuildTiles(status, GachaLootTableKind::Nested)),
+              (std::vector<std::string>{"Poster_B 1-1", "Poster_C 3-3", "Poster_A 1-2", "Skin_A 1-1",
+                                        "HardCurrency 5-5", "SoftCurrency 100-250", "Oil 3-3"}));
+}
+

@@ -266,7 +266,9 @@ TEST_F(Redirects, TheCharacterHubOpensAnOwnedSuperstarAndReportsAGroupItCannotSh
     SSGroupDataManager::Instance().Unload();
 }
 
-TEST_F(Redirects, TheDeepLinkManagerRunsTheLinkAndLogsItsOutcome) {
+// A link the game builds takes the road of an outside link: outside a loaded front end each one
+// waits for it, a later one in the place of an earlier one; no redirect runs it.
+TEST_F(Redirects, TheDeepLinkManagerTakesAGameBuiltLinkInAsAnOutsideLink) {
     auto* links = Engine::GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
     std::vector<std::string> journey;
     const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { journey.push_back(l); });
@@ -274,12 +276,12 @@ TEST_F(Redirects, TheDeepLinkManagerRunsTheLinkAndLogsItsOutcome) {
     DeepLinkManager::HandleOnDeepLinkRequested("quillfen://dat.action.nowhere/x", true);
     DeepLinkManager::HandleOnDeepLinkRequested("quillfen://dat.action.quests/league=Nowhere", true);
     Engine::Journey::lineLogged().Unsubscribe(token);
-    EXPECT_EQ(journey, (std::vector<std::string>{"redirect ok factionwar",
-                                                 "redirect refused nowhere unknown", "redirect ok quests"}));
+    EXPECT_EQ(journey, (std::vector<std::string>{"deeplink cached", "deeplink cached", "deeplink cached"}));
+    EXPECT_EQ(DeepLinkManager::CachedTargetURI, std::optional<std::string>("quillfen://dat.action.quests/league=Nowhere"));
     EXPECT_EQ(links->jumpLog,
-              (std::vector<std::string>{"link quillfen://dat.action.factionwar", "redirect factionwar",
-                                        "link quillfen://dat.action.nowhere/x", "jump shaded",
-                                        "link quillfen://dat.action.quests/league=Nowhere", "redirect quests"}));
+              (std::vector<std::string>{"link quillfen://dat.action.factionwar", "link quillfen://dat.action.nowhere/x",
+                                        "link quillfen://dat.action.quests/league=Nowhere"}));
+    DeepLinkManager::CachedTargetURI.reset();
 }
 
 TEST_F(Redirects, TheFeudRedirectAsksForTheFeudsStateAndIsAvailableWhileAFeudIsOn) {

@@ -273,12 +273,12 @@ TEST_F(Toasts, ATapOpensTheToastsLinkUnlessTheMenuIsLocked) {
     };
     const Case cases[] = {
         {"inventory", [] { ToastController::ShowItemReceived(); }, false,
-         {"link quillfen://dat.Action.inventory", "jump shaded"}},
+         {"link quillfen://dat.Action.inventory"}},
         {"locked bottom menu", [] { ToastController::ShowItemReceived(); }, true, {}},
         {"a link with no screen of its own",
          [] { ToastController::ShowSimpleText("Saved", "quillfen://dat.Action.store"); }, false, {}},
         {"rules-based event", [] { ToastController::ShowSimpleText("Go", "quillfen://dat.Action.rbe/42"); }, false,
-         {"link quillfen://dat.Action.rbe/42", "jump shaded"}},
+         {"link quillfen://dat.Action.rbe/42"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +309,7 @@ TEST_F(Toasts, ASurvivorToastShowsLowWithItsGoButtonAndItsTapTakesThePlayerToThe
     // ...unless tapped: the link goes to the survivor league and the toast leaves.
     toasts->OnClickToast();
     EXPECT_EQ(links->jumpLog,
-              (std::vector<std::string>{"link quillfen://dat.Action.survivorStoryLeague", "jump shaded"}));
+              (std::vector<std::string>{"link quillfen://dat.Action.survivorStoryLeague"}));
     Frame(2);
     EXPECT_EQ(toasts->playingState(), State::None);
 }

@@ -19,6 +19,8 @@
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StorePurchaseObserver.h"
+#include "tutorial/modules/TutorialModuleController.h"
+#include "tutorial/modules/TutorialModuleData.h"
 
 namespace RosterTest {
 namespace {
@@ -157,6 +159,25 @@ TEST_F(ActivatePromoteScreen, EachModeFillsItsStarsCostsAndPosterOrShards) {
     EXPECT_EQ(gain.find("+-"), std::string::npos) << gain;
 }
 
+// A tutorial module may wait for the screen to ask for a currency: only the multi-cost button's
+// currencies count (not the shards), and only while this screen is on top.
+TEST_F(ActivatePromoteScreen, TheTutorialReadsTheCurrenciesOfTheMultiCostButton) {
+    using C = TutorialModuleData::Condition;
+    auto shows = [](const std::string& params) {
+        return TutorialModuleController::Check(TutorialModuleData::TriggerCondition{C::ItemInfoDisplay, params});
+    };
+    EXPECT_FALSE(shows("ItemInfoDisplay,SoftCurrency")) << "no screen on top";
+    Screen* activate = Open(Mode::Activate, "Character_2");
+    ASSERT_NE(activate, nullptr);
+    ASSERT_NE(activate->MultiCurrButtonObj, nullptr);
+    EXPECT_TRUE(shows("ItemInfoDisplay,SoftCurrency"));
+    EXPECT_FALSE(shows("ItemInfoDisplay,Shard_2")) << "the shards have a group of their own";
+    EXPECT_FALSE(shows("ItemInfoDisplay,HardCurrency"));
+    activate->CloseScreen();
+    Settle();
+    EXPECT_FALSE(shows("ItemInfoDisplay,SoftCurrency")) << "closed";
+}
+
 TEST_F(ActivatePromoteScreen, TheFirstShortCostIsOfferedAndAPosterRecruitPassesTheShardsOver) {
     SetBalance("SoftCurrency", 100);
     Screen* activate = Open(Mode::Activate, "Character_2");
@@ -226,7 +247,7 @@ TEST_F(ActivatePromoteScreen, AGrantedActivationOpensTheHubPresentsItAndTheFinis
     RunOut();
     EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start activate", "presentation wait tap",
+              (std::vector<std::string>{"presentation start activate", "presentation star sound", "presentation wait tap",
                                         "presentation end activate"}));
 }
 
@@ -276,7 +297,7 @@ TEST_F(ActivatePromoteScreen, AGrantedPromotionLogsBothLinesAndPresentsTheStored
     RunOut();
     EXPECT_FALSE(notices->isPauseActivatePromoteNotices);
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start promote", "presentation wait tap",
+              (std::vector<std::string>{"presentation start promote", "presentation star sound", "presentation wait tap",
                                         "presentation end promote"}));
 }
 

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "SuperstarHubFixture.h"
+#include "content/audio/OrvMusicController.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "engine/components/AudioSource.h"
+#include "support/FakeAnalyticsHost.h"
+#include "tutorial/TutorialController.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "social/GameNoticeManager.h"
 #include "engine/objects/GameObject.h"
@@ -57,7 +62,7 @@ TEST_F(EvoPresentation, AFinishRunsTheCallbackAndLiftsTheNoticePause) {
     EXPECT_EQ(evo->CurrentEvoMode(), EvoSequenceMode::None);
     EXPECT_FALSE(Paused());
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start promote", "presentation wait tap",
+              (std::vector<std::string>{"presentation start promote", "presentation star sound", "presentation wait tap",
                                         "presentation end promote"}));
 
     // An activation presentation leaves the activation queue; an early tap ends it once.
@@ -68,7 +73,7 @@ TEST_F(EvoPresentation, AFinishRunsTheCallbackAndLiftsTheNoticePause) {
     evo->OnClickAdvance();
     RunOut();
     EXPECT_EQ(finished, 2);
-    EXPECT_EQ(JourneyWith("presentation").size(), 5u); // an early tap: no wait line
+    EXPECT_EQ(JourneyWith("presentation").size(), 6u); // an early tap: no star sound, no wait line
 }
 
 TEST_F(EvoPresentation, TheHubPresentsAPendingPromotionOnceAndItsFinishResumesTheNotices) {
@@ -86,14 +91,14 @@ TEST_F(EvoPresentation, TheHubPresentsAPendingPromotionOnceAndItsFinishResumesTh
     EXPECT_TRUE(hub->RefreshStats());
     EXPECT_FALSE(evo->IsEvoActive());
     EXPECT_FALSE(Paused()) << "nothing to present: the refresh lifts the pause";
-    EXPECT_EQ(JourneyWith("presentation").size(), 3u);
+    EXPECT_EQ(JourneyWith("presentation").size(), 4u);
 
     // A new promotion of the group is presented again.
     evo->QueuePromotePresentation(*one);
     EXPECT_TRUE(hub->RefreshStats());
     EXPECT_TRUE(evo->IsEvoActive());
     RunOut();
-    EXPECT_EQ(JourneyWith("presentation").size(), 6u);
+    EXPECT_EQ(JourneyWith("presentation").size(), 8u);
 }
 
 TEST_F(EvoPresentation, AFlowWithNothingPendingLiftsThePauseWhenTheHubShows) {
@@ -137,6 +142,39 @@ TEST_F(EvoPresentation, TheStoredBeforeStateKeepsGearTrainersAndSkin) {
 // The presentation's course with the default timings: the shard flight, fifteen bursts 0.112857 s
 // apart whose energy reaches the stars about 2.7 s after the first burst, the new stars, then the
 // continue prompt; input is held until the prompt shows.
+// The game's music goes down to the presentation's volume while it plays and back to where it was
+// after the tap; an activation after the first run sends its marketing trigger at the tap.
+TEST_F(EvoPresentation, TheMusicDipsWhileItPlaysAndAnActivationSendsItsTrigger) {
+    Engine::GameObject* musicObject = Engine::GameObject::Create("Music", root->transform());
+    auto* source = musicObject->AddComponent<Engine::AudioSource>();
+    source->volume = 0.8f;
+    musicObject->AddComponent<OrvCore::ZUMusicController>();
+    Frames(1);
+    TutorialController::sFTUEComplete = true;
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    Engine::GameObject::Create("Analytics", root->transform())->AddComponent<QFAnalyticsManager>();
+    Frames(1);
+
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
+    world.StepSeconds(EvoSequenceController::kPresentationSeconds);
+    EXPECT_LE(source->volume, evo->TargetVolume + 0.001f);
+    evo->OnClickAdvance();
+    world.StepSeconds(3.0f);
+    EXPECT_NEAR(source->volume, 0.8f, 0.001f);
+    EXPECT_EQ(JourneyWith("presentation music"), (std::vector<std::string>{"presentation music down 0.8 to 0.3",
+                                                                          "presentation music up to 0.8"}));
+    EXPECT_TRUE(JourneyWith("presentation marketing").empty()) << "a promotion sends none";
+
+    ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Activate));
+    world.StepSeconds(EvoSequenceController::kPresentationSeconds);
+    evo->OnClickAdvance();
+    world.StepSeconds(3.0f);
+    EXPECT_EQ(JourneyWith("presentation marketing"),
+              (std::vector<std::string>{"presentation marketing trigger.interstitial_recruit"}));
+    TutorialController::sFTUEComplete.reset();
+}
+
 TEST_F(EvoPresentation, TheSequenceRunsItsStepsOnTheDefaultTimingsAndHoldsInputUntilThePrompt) {
     ASSERT_TRUE(evo->StartEvoEnhanceSequence(three, EvoSequenceMode::Promote));
     EXPECT_NEAR(evo->BurstInterval, 0.112857f, 1e-5f);
@@ -163,7 +201,7 @@ TEST_F(EvoPresentation, TheSequenceRunsItsStepsOnTheDefaultTimingsAndHoldsInputU
     EXPECT_FALSE(evo->IsFinishingEvoSequence());
     EXPECT_EQ(evo->CurrentEvoMode(), EvoSequenceMode::None);
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start promote", "presentation wait tap",
+              (std::vector<std::string>{"presentation start promote", "presentation star sound", "presentation wait tap",
                                         "presentation end promote"}));
 }
 
@@ -228,7 +266,7 @@ TEST_F(EvoSequenceWaitsForTap, ThePromptWaitsUntilItIsTapped) {
     EXPECT_TRUE(evo->canvasRoot->activeInHierarchy());
     EXPECT_EQ(evo->StarObjects().size(), 2u) << "the new rarity's stars";
     EXPECT_EQ(JourneyWith("presentation"),
-              (std::vector<std::string>{"presentation start promote", "presentation wait tap"}));
+              (std::vector<std::string>{"presentation start promote", "presentation star sound", "presentation wait tap"}));
 
     // Nobody taps: it still waits, input free for the tap.
     world.StepSeconds(30.0f);
@@ -244,6 +282,7 @@ TEST_F(EvoSequenceWaitsForTap, ThePromptWaitsUntilItIsTapped) {
     EXPECT_TRUE(evo->StarObjects().empty());
     EXPECT_TRUE(evo->TokenObjects().empty());
     EXPECT_EQ(JourneyWith("presentation"), (std::vector<std::string>{"presentation start promote",
+                                                                    "presentation star sound",
                                                                     "presentation wait tap",
                                                                     "presentation end promote"}));
 }

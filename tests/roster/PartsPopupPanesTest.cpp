@@ -60,8 +60,8 @@ protected:
                                                     const std::optional<std::vector<std::string>>&,
                                                     PartsPopupController::Requests::Done) { return true; };
         PartsPopupController::Sender().upgrade = [this](const std::string&, const std::vector<std::string>&,
-                                                        PartsPopupController::Requests::Done done) {
-            pending = std::move(done);
+                                                        PartsPopupController::Requests::Replied done) {
+            pending = [done = std::move(done)](bool success) { done(success, std::string()); };
             return true;
         };
         PartsPopupLayout::Register();
@@ -326,7 +326,8 @@ TEST_F(PartsPopupLevelPanes, LevelUpWithNothingChosenShowsTheHintAtTheButton) {
 
 TEST_F(PartsPopupLevelPanes, PricesAndConfirmationTilesFollowTheSelection) {
     popup->SetSelectedPart(racer, big);
-    const std::string cost = std::to_string(60 * 2 + 150 * 3 + 40 * 4);
+    // 290 XP reach level 3: the rest of level 1, the 40 past level 3's threshold, level 2's total.
+    const std::string cost = std::to_string(60 * 2 + 40 * 4 + 100 * 3);
     EXPECT_NE(PriceOf(popup->levelUpCostButton).find(cost), std::string::npos) << PriceOf(popup->levelUpCostButton);
     EXPECT_NE(PriceOf(popup->levelUpConfirmCostButton).find(cost), std::string::npos);
 

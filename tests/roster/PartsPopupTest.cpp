@@ -2,6 +2,7 @@
 // equip and promote requests with what they send, and what the popup does with the server's answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "crew/boosts/BoostDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
+#include "gear/parts/WeaponUpgradeCost.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsPopupLayout.h"
@@ -64,13 +66,13 @@ protected:
         };
         PartsPopupController::Sender().upgrade = [this](const std::string& uid,
                                                         const std::vector<std::string>& consumed,
-                                                        PartsPopupController::Requests::Done done) {
+                                                        PartsPopupController::Requests::Replied done) {
             std::string line = uid;
             for (const auto& c : consumed) {
                 line += " " + c;
             }
             upgrades.push_back(line);
-            pending = std::move(done);
+            pending = [this, done = std::move(done)](bool success) { done(success, replyData); };
             return true;
         };
         journeyToken =
@@ -110,6 +112,8 @@ protected:
     std::vector<std::string> equips;
     std::vector<SentPromote> promotes;
     std::vector<std::string> upgrades;
+    // The reply's data the level-up's completion gets.
+    std::string replyData;
     PartsPopupController::Requests::Done pending;
     std::vector<std::string> journey;
     Engine::SubscriptionToken journeyToken = 0;
@@ -413,34 +417,86 @@ TEST_F(PartLevelUp, PreviewFollowsTheSelection) {
 
     popup->SetSelectedPart(racer, big);
     popup->SetSelectedPart(racer, small);
-    // 340 XP reach level 3 with 90 beyond its threshold.
+    // 340 XP reach level 3 with 90 beyond its threshold: the rest of level 1 at its rate, the XP
+    // past level 3's threshold at level 3's, and level 2's whole total at level 2's.
     EXPECT_EQ(popup->GetLevelsIncreased(), 3);
     EXPECT_EQ(popup->targetLevelsIncreased, 2);
     EXPECT_FLOAT_EQ(popup->finalFillAmount, 90.0f / 200.0f);
     EXPECT_FLOAT_EQ(popup->currentFillAmount, 0.0f);
-    EXPECT_EQ(popup->partLevelUpCostSC, 60 * 2 + 150 * 3 + 90 * 4);
+    EXPECT_EQ(popup->partLevelUpCostSC, 60 * 2 + 90 * 4 + 100 * 3);
 
     popup->SetSelectedPart(racer, small); // out again
     EXPECT_FALSE(popup->IsSelectedForConsume(*small));
     EXPECT_EQ(popup->GetLevelsIncreased(), 3); // 290 XP
-    EXPECT_EQ(popup->partLevelUpCostSC, 60 * 2 + 150 * 3 + 40 * 4);
+    EXPECT_EQ(popup->partLevelUpCostSC, 60 * 2 + 40 * 4 + 100 * 3);
+    EXPECT_EQ(journey, (std::vector<std::string>{"part popup preview target level 1->3 xp 40+250 cost=SoftCurrency:580",
+                                                 "part popup preview target level 1->3 xp 40+300 cost=SoftCurrency:780",
+                                                 "part popup preview target level 1->3 xp 40+250 cost=SoftCurrency:580"}));
 }
 
-TEST_F(PartLevelUp, PartsInASlotAreNeitherOfferedNorSent) {
+// The preview's price for a part 40 XP into level 1 whose highest level is 4, against the XP the
+// selection brings; the part cache prices by walking the levels and keeps its own figure.
+TEST_F(PartLevelUp, ThePreviewPricesEachLevelReached) {
+    ASSERT_NE(target->Weapon, nullptr);
+    target->Weapon->MaxLevel = 4;
+    struct Case {
+        int added;
+        int reached;
+        int cost;
+    };
+    const Case cases[] = {{0, 1, 0},     {10, 1, 20},    {60, 2, 120},   {250, 3, 580},
+                          {300, 3, 780}, {500, 4, 1870}, {700, 4, 2870}};
+    for (const Case& c : cases) {
+        popup->ChangeState(State::Level, true);
+        if (c.added > 0) {
+            auto feed = Own("E1", 1, "feed" + std::to_string(c.added));
+            feed->Xp = c.added;
+            popup->SetSelectedPart(racer, feed);
+        }
+        EXPECT_EQ(popup->targetLevelsIncreased + 1, c.reached) << c.added;
+        EXPECT_EQ(popup->partLevelUpCostSC, c.cost) << c.added;
+    }
+    EXPECT_EQ(WeaponUpgradeCost::Cost(40, 300, 4), 930) << "the part cache's walk";
+}
+
+TEST_F(PartLevelUp, ALevelWithoutARowIsReportedAndPricedNothing) {
+    TableRows::Reload(WeaponLevelDataManager::Instance(),
+                      R"([{"lvl": "1", "xp": 100, "r": 2.0}, {"lvl": "2", "xp": 150, "r": 3.0}])");
+    target->Weapon->MaxLevel = 3;
+    Engine::LogCapture log;
+    popup->ChangeState(State::Level, true);
+    EXPECT_TRUE(log.Contains("DATA ERROR")) << "the missing row is named";
+    EXPECT_TRUE(log.Contains("row 3"));
+    popup->SetSelectedPart(racer, small); // within level 1
+    ASSERT_EQ(popup->targetLevelsIncreased, 0);
+    EXPECT_EQ(popup->partLevelUpCostSC, popup->SelectionXp() * 2);
+}
+
+TEST_F(PartLevelUp, PartsInASlotCountButAreNeverSent) {
     auto held = Own("X2", 2, "held");
     racer->UpdateEquippedWeapon(held, int(WeaponType::Exhaust));
     popup->ChangeState(State::Level, true);
-    for (const auto& part : popup->partsToShow) {
-        EXPECT_NE(part->UniqueID, "held");
-        EXPECT_NE(part->UniqueID, "target");
-    }
-    EXPECT_EQ(Listed().size(), 2u) << "parts of every type are offered";
+    const auto listed = Listed();
+    ASSERT_EQ(listed.size(), 3u) << "parts of every type are offered, the held one too";
+    EXPECT_EQ(listed.back(), "held") << "after the loose parts, whatever its level";
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "target"), listed.end());
+
+    Hold("SoftCurrency", 10000);
     popup->SetSelectedPart(racer, held);
-    EXPECT_FALSE(popup->IsSelectedForConsume(*held));
+    EXPECT_TRUE(popup->IsSelectedForConsume(*held));
+    EXPECT_GT(popup->partLevelUpCostSC, 0) << "its XP counts in the preview";
     popup->OnTapLevelUp();
-    EXPECT_EQ(popup->currentState, State::Level) << "nothing chosen, nothing to confirm";
+    EXPECT_EQ(popup->currentState, State::LevelUpConfirm);
     popup->OnTapLevelUpConfirm();
-    EXPECT_TRUE(upgrades.empty());
+    EXPECT_TRUE(upgrades.empty()) << "a selection of held parts alone sends nothing";
+
+    popup->SetSelectedPart(racer, small);
+    popup->OnTapLevelUpConfirm();
+    ASSERT_EQ(upgrades, (std::vector<std::string>{"target small"}));
+    target->SetLevel(2);
+    Answer(true);
+    EXPECT_TRUE(Owns("held")) << "the held part stays";
+    EXPECT_FALSE(Owns("small"));
 }
 
 TEST_F(PartLevelUp, ConfirmSendsTheSelectionAndAppliesOnlyTheAnswer) {
@@ -455,13 +511,14 @@ TEST_F(PartLevelUp, ConfirmSendsTheSelectionAndAppliesOnlyTheAnswer) {
 
     {
         Engine::LogCapture log;
+        replyData = R"({"code":-7})";
         Answer(false);
-        EXPECT_TRUE(log.Contains("UPGRADE WEAPON FAILED"));
+        EXPECT_TRUE(log.Contains("UPGRADE WEAPON FAILED\n{\"code\":-7}")) << "with the reply's data";
     }
     EXPECT_EQ(popup->currentState, State::LevelUpConfirm);
     EXPECT_TRUE(popup->IsSelectedForConsume(*big));
     EXPECT_TRUE(Owns("big"));
-    EXPECT_TRUE(journey.empty());
+    EXPECT_EQ(journey.back().rfind("part popup preview ", 0), 0u) << "no upgrade line";
 
     popup->OnTapLevelUpConfirm();
     target->SetLevel(3); // what the reply's handler stores
@@ -471,8 +528,8 @@ TEST_F(PartLevelUp, ConfirmSendsTheSelectionAndAppliesOnlyTheAnswer) {
     EXPECT_FALSE(Owns("small"));
     EXPECT_EQ(popup->currentState, State::Level);
     EXPECT_FALSE(popup->IsSelectedForConsume(*big));
-    EXPECT_EQ(journey, (std::vector<std::string>{"part upgrade target level 1->3 xp 40->340 cost=SoftCurrency:" +
-                                                 std::to_string(60 * 2 + 150 * 3 + 90 * 4) + " consumed=2"}));
+    ASSERT_FALSE(journey.empty());
+    EXPECT_EQ(journey.back(), "part upgrade target level 1->3 xp 40->340 cost=SoftCurrency:780 consumed=2");
 }
 
 // The popup's stat line shows what the part's boost adds to its stat, and flashes once a level-up

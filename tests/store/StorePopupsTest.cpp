@@ -15,7 +15,12 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "StoreFixture.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/PosterDataManager.h"
+#include "crew/boosts/BoostDataManager.h"
+#include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
+#include "store/StoreOfferTile.h"
 #include "store/FindItemController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
@@ -272,3 +277,50 @@ TEST_F(StorePopups, TheFindItemDialogueConvertsItsConversionsAndTellsTheCallerOn
     EXPECT_EQ(manager->TryGetScreen<FindItemController>(), nullptr);
     UpsellUtils::SendConversion = nullptr;
 }
+
+// A bonus tile shows a star per rarity of a poster, the same stars after another populate, none for
+// other items; a city worker boost reads as the time it lasts instead of a count.
+TEST_F(StorePopups, ABonusTileShowsAPostersStarsAndAWorkerBoostsDuration) {
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_9", "a0": "4"}])");
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_9", "WrestlerToUnlock": "Character_9"}])");
+    Reload(BoostDataManager::Instance(),
+           R"([{"ID": "B_Worker", "Type": "ConditionLimited", "BoostResultValue2": "Cityworker"}])");
+    Engine::GameObject* root = ScreenLayout::Box("BonusTile", nullptr, {0, 0}, {180, 180});
+    auto* tile = root->AddComponent<StoreOfferBonusTile>();
+    tile->ItemCount.Reset(ScreenLayout::Label(ScreenLayout::Box("Count", root->transform(), {0, 0}, {80, 30}), "", 20));
+    Engine::GameObject* timer = ScreenLayout::Box("TimerRoot", root->transform(), {0, 0}, {80, 30});
+    tile->val_timer.Reset(ScreenLayout::Label(ScreenLayout::Box("Timer", timer->transform(), {0, 0}, {80, 30}), "", 20));
+    timer->SetActive(false);
+    tile->timerRoot.Reset(timer);
+    Engine::GameObject* grid = ScreenLayout::Box("Stars", root->transform(), {0, 0}, {170, 24});
+    tile->PosterStarGrid.Reset(grid);
+    Engine::GameObject* star = ScreenLayout::Box("Star", root->transform(), {0, 0}, {20, 20});
+    tile->PosterStarImage.Reset(ScreenLayout::Paint(star, Engine::Color(1, 1, 0)));
+    star->SetActive(false);
+    auto stars = [&] {
+        int shown = 0;
+        for (const auto& made : tile->posterStarImages) {
+            shown += made && made->activeSelf() ? 1 : 0;
+        }
+        return shown;
+    };
+    auto poster = std::make_shared<RewardEntry>(
+        std::make_shared<InventoryItem>(PosterDataManager::Instance().GetData("Poster_9")), 1);
+    tile->Populate(poster);
+    EXPECT_EQ(stars(), 4) << "the poster's rarity";
+    tile->Populate(poster);
+    Frames(2);
+    EXPECT_EQ(stars(), 4) << "the stars of the first populate went";
+    EXPECT_EQ(grid->transform()->childCount(), 4);
+
+    auto worker = std::make_shared<RewardEntry>(
+        std::make_shared<InventoryItem>(BoostDataManager::Instance().GetData("B_Worker")), 7200);
+    tile->Populate(worker);
+    Frames(2);
+    EXPECT_EQ(stars(), 0);
+    EXPECT_FALSE(tile->ItemCount->gameObject()->activeSelf()) << "no count for a duration";
+    EXPECT_TRUE(timer->activeSelf());
+    EXPECT_EQ(tile->val_timer->text(), PlayerInfoScript::BuildSeasonDaysString(7200));
+    Engine::Object::Destroy(root);
+}
+

@@ -10,6 +10,7 @@
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
@@ -182,6 +183,24 @@ TEST_F(TriggerModulesTest, RepeatTwoFiresThreeTimesAcrossSceneLoads) {
     table.LoadFromDict(saved);
     EXPECT_TRUE(TutorialController::IsBlockComplete("R"));
     EXPECT_EQ(TutorialModuleController::ModulesAt("home"), nullptr);
+}
+
+// An item counts as rewarded once the player holds a record of it, a count of 0 included.
+TEST_F(TriggerModulesTest, AnItemIsRewardedOnceThePlayerHoldsAnyRecordOfIt) {
+    TableRows::Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "Tok"}])");
+    auto* player = Engine::GameObject::Create("Player")->AddComponent<PlayerInfoScript>();
+    auto rewarded = [] {
+        return TutorialModuleController::Check(
+            TutorialModuleData::TriggerCondition{TutorialModuleData::Condition::ItemRewarded, "ItemRewarded,Tok"});
+    };
+    EXPECT_FALSE(rewarded()) << "no record: -1";
+    // A record spent down to 0 stays a record.
+    for (int count : {3, 0}) {
+        player->SaveData.ResourceData.SetCurrencyToInventoryLocal("Tok", count, nullptr);
+        EXPECT_EQ(player->GetInventoryCount("Tok"), count);
+        EXPECT_TRUE(rewarded()) << count;
+    }
+    CurrencyDataManager::Instance().Unload();
 }
 
 TEST_F(TriggerModulesTest, TheActiveQuestConditionsReadTheMatchBeingSetUp) {

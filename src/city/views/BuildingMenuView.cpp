@@ -157,7 +157,7 @@ std::vector<BuildingMenuView::PlannedItem> BuildingMenuView::Plan(const Situatio
         index = 1;
     }
     if (s.hasJobHouse && open && s.crew) {
-        out.push_back({BUILDINGMENUITEM_UPGRADECREW, "BuildingMenuButton_UpgradeCrew", "!!CREW_UPGRADE", index, {}});
+        out.push_back({BUILDINGMENUITEM_UPGRADECREW, "BuildingMenuButton_UpgradeCrew", "!!CREW_UPGRADE", index++, {}});
     }
     if (s.hasJobHouse && !s.upgrading && open && s.hasBoost) {
         out.push_back({BUILDINGMENUITEM_BOOST, "BuildingMenuButton_Boost", "!!BOOST", index++, {}});

@@ -13,10 +13,12 @@
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
@@ -27,6 +29,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/platform/SettingsStore.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudScoringDataManager.h"
@@ -35,6 +39,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -323,6 +328,7 @@ bool FactionFeudBrawlTileScript::MemberComparison(const std::optional<FactionFeu
 }
 
 void FactionFeudBrawlTileScript::Populate(bool playIntro) {
+    ResetVisibilityFailsafeTicker();
     FactionFeudManager& feud = Feud();
     if (!feud.curAllianceMatchup || !feud.curOpponentMatchup) {
         Engine::Debug::LogError(std::string("matchup for alliance or opponent is null: ") +
@@ -641,6 +647,14 @@ void FactionFeudBrawlTileScript::UpdateInfo() {
     if (feud.curOpponentMatchup) {
         UIUtils::SetText(oppFactionName, feud.curOpponentMatchup->factionName);
         UIUtils::SetText(oppFactionBrawlScore, std::to_string(feud.curOpponentMatchup->GetBrawlWarScore()));
+        if (oppFactionIcon && !feud.curOpponentMatchup->factionLogo.empty()) {
+            UIAssets::Current().LoadLooseTextureToImage(feud.curOpponentMatchup->factionLogo, oppFactionIcon.Get(), {}, {});
+        }
+    }
+    // The own faction shows its symbol.
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    if (allyFactionIcon && mine && !mine->Symbol.empty()) {
+        UIAssets::Current().LoadLooseTextureToImage(mine->Symbol, allyFactionIcon.Get(), {}, {});
     }
     if (battleButton) {
         battleButton->SetInteractable(CanBattle(feud.curAllianceMatchup ? &*feud.curAllianceMatchup : nullptr,
@@ -779,6 +793,44 @@ void FactionFeudBrawlTileScript::Update() {
     const bool noneStanding = feud.curAllianceMatchup && feud.curAllianceMatchup->NoneStanding();
     if (!feud.curAllianceMatchup || seconds < 1 || noneStanding) {
         feud.DebugRedrawFactionFeudData();
+    }
+    // The panel fills whatever holds it.
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform())) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetLocalPosition({0, 0, 0});
+        rect->SetSizeDelta({0, 0});
+    }
+    if (isUseVisibilityFailSafe && BrawlTileRoot) {
+        const auto* group = BrawlTileRoot->GetComponent<Engine::CanvasGroup>();
+        const bool hidden = !BrawlTileRoot->activeInHierarchy() || (group && group->alpha() < 1.0f);
+        if (hidden && visibilityFailSafeTicker >= 31) {
+            BrawlTileRoot->SetActive(true);
+            if (auto* fade = BrawlTileRoot->GetComponent<Engine::CanvasGroup>()) {
+                fade->SetAlpha(1.0f);
+            }
+            isUseVisibilityFailSafe = false;
+            Engine::Debug::Log("feud brawl panel: shown by the visibility failsafe");
+        } else {
+            ++visibilityFailSafeTicker;
+        }
+    }
+    if (ChatStack) {
+        UIUtils::SetText(ChatStack, std::to_string(StackCountManager::Instance().Get(StackCountType::stack_FactionFeudChat)));
+    }
+}
+
+void FactionFeudBrawlTileScript::ResetVisibilityFailsafeTicker() {
+    visibilityFailSafeTicker = 0;
+    isUseVisibilityFailSafe = true;
+}
+
+void FactionFeudBrawlTileScript::OnClickTeamChat() {
+    if (UIManager::HasInstance()) {
+        if (auto* hub = UIManager::Instance()->GetScreen<FactionFeudController>()) {
+            Engine::Journey::Log("feud brawl team chat");
+            hub->OnClickShowTeamChat();
+        }
     }
 }
 

@@ -22,6 +22,7 @@ class UITweenController;
 namespace Engine {
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -95,6 +96,12 @@ public:
         oppFactionBrawlScore;
     Engine::Ref<Engine::GameObject> feudTileListParent;
     Engine::Ref<Engine::Button> battleButton;
+    // The count of the feud chat's badge, and the two factions' icons.
+    Engine::Ref<Engine::TextLabel> ChatStack;
+    Engine::Ref<Engine::Image> allyFactionIcon, oppFactionIcon;
+    // A panel left hidden (its root off or faded) for 31 frames is shown by force, once per arming.
+    int visibilityFailSafeTicker = 0;
+    bool isUseVisibilityFailSafe = true;
     // The panel comes in with its intro (tried again each second until it has played, closing
     // after five tries) and goes with its outro.
     Engine::Ref<Engine::GameObject> BrawlTileRoot;
@@ -128,6 +135,9 @@ public:
     void OnClickBattle();
     void OnClickInfo();
     void OnClickLeaderboard();
+    // The hub's team chat.
+    void OnClickTeamChat();
+    void ResetVisibilityFailsafeTicker();
     // The claim marks: strips whose claim is gone are released, then each claim is marked on the
     // rival strip and the claiming strip in the colour of the claiming member's row.
     void AnimateUnclaims();

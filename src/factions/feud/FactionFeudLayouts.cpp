@@ -62,6 +62,7 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<FactionFeudBrawlTileScript>("OnClickBattle", &FactionFeudBrawlTileScript::OnClickBattle);
     Register<FactionFeudBrawlTileScript>("OnClickInfo", &FactionFeudBrawlTileScript::OnClickInfo);
     Register<FactionFeudBrawlTileScript>("OnClickLeaderboard", &FactionFeudBrawlTileScript::OnClickLeaderboard);
+    Register<FactionFeudBrawlTileScript>("OnClickTeamChat", &FactionFeudBrawlTileScript::OnClickTeamChat);
     using Modals = FactionFeudModalsScript;
     Register<Modals>("OnClickClose", &Modals::OnClickClose);
     Register<Modals>("OnClickLeave", &Modals::OnClickLeave);
@@ -412,6 +413,11 @@ Engine::GameObject* BuildBrawlTile() {
     panel->battleButton.Reset(Action("Battle", top, {0, -560}, {400, 110}, "Battle", panel, "OnClickBattle"));
     Action("Info", top, {-380, -560}, {200, 80}, "Info", panel, "OnClickInfo");
     Action("Leaderboard", top, {380, -560}, {260, 80}, "Leaderboard", panel, "OnClickLeaderboard");
+    // The factions' icons either side of the clock, the team chat at its end of the row.
+    panel->allyFactionIcon.Reset(ArtImage("AllyFactionIcon", top, {-300, 430}, {40, 40}));
+    panel->oppFactionIcon.Reset(ArtImage("OppFactionIcon", top, {300, 430}, {40, 40}));
+    Action("TeamChat", top, {440, 430}, {140, 44}, "Chat", panel, "OnClickTeamChat");
+    panel->ChatStack.Reset(BlankText("ChatStack", top, {350, 430}, {30, 30}, 20));
     panel->BrawlTileRoot.Reset(root);
     panel->introTween.Reset(Fade(root, top, "introTween", true, 0.3f, false));
     panel->outroTween.Reset(Fade(root, top, "outroTween", false, 0.2f, false));

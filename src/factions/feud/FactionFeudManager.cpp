@@ -314,6 +314,10 @@ void FactionFeudManager::Update() {
             curAllianceMatchup->teamID < curOpponentMatchup->teamID) {
             Hooks().analytics ? Hooks().analytics("ff_Skirmishes") : TrackSkirmish();
         }
+        // A feud that has run (not one still to come) is over.
+        if (curState == State::Inactive && prevState != State::Upcoming) {
+            Toast("!!FF_MSG_FEUD_ENDED");
+        }
         prevState = curState;
     }
 }
@@ -349,10 +353,7 @@ void FactionFeudManager::TrackSkirmish() const {
 
 void FactionFeudManager::UnifiedUpdate(Flag flag) {
     unifiedUpdateCallbacks.push_back(flag);
-    // One request at a time: a flag asked for meanwhile runs with the reply in flight.
-    if (unifiedInFlight_) {
-        return;
-    }
+    // Every call is sent: a call made after a join or a leave must not end on an older reply.
     unifiedInFlight_ = SendBlocking(OrvCore::KQMPMessageType::FF_GET_FEUD_STATE,
                                     [](ServerSession& s) { return Multiplayer::Multiplayer::GetFeudState(s, nullptr); });
 }

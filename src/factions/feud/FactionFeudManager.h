@@ -143,8 +143,7 @@ public:
     void Update();
     bool CheckInit();
     void RefreshCurState();
-    // Sends get_feud_state unless one is in flight; the flag is queued either way and runs after
-    // the next reply.
+    // Sends get_feud_state, every call; its flag is queued and runs after the next reply applied.
     void UnifiedUpdate(Flag flag);
     void UnifiedUpdate(int flag) { UnifiedUpdate(Flag(flag)); }
     bool UnifiedUpdateInFlight() const { return unifiedInFlight_; }

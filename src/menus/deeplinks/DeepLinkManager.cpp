@@ -1,6 +1,7 @@
 #include "menus/deeplinks/DeepLinkManager.h"
 
 #include <algorithm>
+#include <any>
 #include <cctype>
 #include <charconv>
 #include <iterator>
@@ -30,6 +31,7 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
+#include "events/playhub/PlayHubController.h"
 #include "menus/MainMenuController.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "menus/MoreMenuController.h"
@@ -475,7 +477,8 @@ void DeepLinkManager::StartHost(const std::string& host, const std::string& path
     if (location == ReturnLocation::NotSet) {
         if (!advert) {
             Engine::Debug::LogWarning("deep link: no place for " + host);
-            Engine::Journey::Log("deeplink dropped unknown");
+            const bool noWord = labels.size() < 3 || labels[2].empty();
+            Engine::Journey::Log(noWord ? "deeplink dropped empty" : "deeplink dropped unknown");
         }
         // A place the game itself left pending still opens.
         if (flow->GetDeepLinkJumpLocation() != ReturnLocation::NotSet) {
@@ -483,28 +486,15 @@ void DeepLinkManager::StartHost(const std::string& host, const std::string& path
         }
         return;
     }
-    if (location == ReturnLocation::MainMenu || location == ReturnLocation::PVEQuest ||
-        location == ReturnLocation::PVELeague) {
-        flow->SetDeepLinkJumpLocation(location);
-        StartDeepLinkJump(shade);
-        return;
-    }
     if (mMenuTransitionCoroutine.IsRunning()) {
         Engine::Journey::Log("deeplink dropped busy");
         return;
     }
-    flow->ClearDeepLinkLocation();
-    mMenuTransitionCoroutine = StartRoutine(TargetSequence(location, shade), "TargetSequence");
+    flow->SetDeepLinkJumpLocation(location);
+    StartDeepLinkJump(shade);
 }
 
-Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool shade) {
-    Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
-    mCheckTimerActive = true;
-    mCheckTimer = 0;
-    JumpActive = true;
-    if (shade) {
-        ShowDarkPanel(true);
-    }
+Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
     std::shared_ptr<Redirect> redirect;
     Engine::RoutineHandle step;
     bool ownStep = true;
@@ -516,6 +506,7 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
     }
     switch (location) {
     case ReturnLocation::FightCard:
+    case ReturnLocation::FightCardHub:
         step = StartNested(FightCardSequence(mLeagueToOpen, mFCTier >= 0), "FightCardSequence");
         break;
     case ReturnLocation::FactionDetails:
@@ -532,7 +523,8 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
         break;
     // The places whose screens are reached by the game's own redirects.
     case ReturnLocation::Store:
-        redirect = std::make_shared<RedirectToStore>(1);
+        redirect = std::make_shared<RedirectToStore>(mStoreTab == 0 ? 1 : mStoreTab);
+        mStoreTab = 0;
         break;
     case ReturnLocation::StoreProduct:
         step = StartNested(StoreProductSequence(mPackageID), "StoreProductSequence");
@@ -568,8 +560,6 @@ Engine::Routine DeepLinkManager::TargetSequence(ReturnLocation location, bool sh
     }
     co_await step;
     co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
-    ClearParameters();
-    EndWalk(shade);
 }
 
 Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
@@ -658,7 +648,7 @@ bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
     case L::FactionFeudPrep: case L::FightMenu: case L::PVEDaily: case L::PVEMissions: case L::PVEBook:
     case L::Missions: case L::PVPLeaderboard: case L::PVPLeaderboardReward: case L::PVPMilestoneReward:
     case L::BattleLog: case L::PvpPreMatch: case L::Inventory: case L::Connect: case L::AppStore:
-    case L::RBE: case L::BackFromMap: return true;
+    case L::RBE: case L::BackFromMap: case L::StoreProduct: case L::FightCardHub: return true;
     default: return false;
     }
 }
@@ -817,42 +807,132 @@ void DeepLinkManager::SetLeagueToOpen(const std::string& league) {
 
 // ---- starting a jump ---------------------------------------------------------------------------
 
+std::optional<MenuType> DeepLinkManager::PrepareJump(ReturnLocation location) {
+    using L = ReturnLocation;
+    using M = MenuType;
+    const bool screens = UIManager::HasInstance();
+    switch (location) {
+    case L::MainMenu: return M::Main;
+    case L::Store: mStoreTab = 0; return M::Store;
+    case L::StoreProduct: mStoreTab = 3; return M::Store;
+    case L::GachaMain: return M::Gacha;
+    case L::Inbox: return M::Mailbox;
+    case L::Alliance: return M::Alliance;
+    case L::FactionFeudPrep:
+    case L::FactionFeud:
+        if (screens) {
+            mIsFactionFeud = true;
+            mOpenFactionFeudPrepScreen = location == L::FactionFeudPrep;
+            return M::Alliance;
+        }
+        [[fallthrough]];
+    case L::AllianceHelp:
+        if (screens) {
+            return M::Alliance;
+        }
+        mTargetChatMenu = int(M::Alliance_Chat_Alliance_InBottomMenu);
+        return M::Alliance_Chat_InBottomMenu;
+    case L::FactionDetails: return M::Alliance_Search;
+    case L::MyFaction: return M::Alliance_Roster;
+    case L::BattleLog: return M::PVPBattleLog;
+    case L::PVPMain: return M::PVPHub;
+    case L::PVPMilestoneReward: return M::PVPMilestoneReward;
+    case L::PVPLeaderboardReward: return M::PVPLeaderboardReward;
+    case L::PVPLeaderboard: return M::PVPLeaderboard;
+    case L::PvpPreMatch: return M::PVPVSScreen;
+    case L::PVEQuest:
+    case L::PVELeague: return M::PVECircuitSelect;
+    case L::PVEMissions:
+    case L::PVEBook: return M::PVECircuitSelect_Missions;
+    case L::PVEDaily:
+    case L::FightMenu: return M::FightModal;
+    case L::Connect: return M::Facebook_Connect;
+    case L::Roster: return M::Roster;
+    case L::RosterWeapons: return M::Roster_Weapons;
+    case L::Setting: return M::More;
+    case L::Inventory: return M::Inventory;
+    case L::Missions: return M::Missions;
+    case L::RBE: return M::RBEEvent;
+    case L::FightCard: return M::FightCard;
+    case L::FightCardHub: return M::FightCardHub;
+    case L::Offer: {
+        OffersData* offer = mOfferIsGrabbag ? nullptr : OffersDataManager::Instance().GetData(mOfferParam);
+        if (offer && offer->OfferType == OfferTypeEnum::CashContract) {
+            MainMenuController::OpenContractBuyScreen(*offer, &StoreMain::OfferConfirmModalCallback, std::any());
+            return std::nullopt;
+        }
+        mStoreTab = 1;
+        return M::Store;
+    }
+    // The app's store page opens at the end of a walk home; the way back from a map is a walk of
+    // its own.
+    case L::AppStore: return M::None;
+    default: return std::nullopt;
+    }
+}
+
+ReturnLocation DeepLinkManager::LocationOfMenu(MenuType menu) {
+    using L = ReturnLocation;
+    using M = MenuType;
+    switch (menu) {
+    case M::Store: return L::Store;
+    case M::Gacha: return L::GachaMain;
+    case M::Mailbox: return L::Inbox;
+    case M::Alliance: return L::Alliance;
+    case M::Alliance_Search: return L::FactionDetails;
+    case M::Alliance_Roster: return L::MyFaction;
+    case M::PVPBattleLog: return L::BattleLog;
+    case M::PVPHub: return L::PVPMain;
+    case M::PVPMilestoneReward: return L::PVPMilestoneReward;
+    case M::PVPLeaderboardReward: return L::PVPLeaderboardReward;
+    case M::PVPLeaderboard: return L::PVPLeaderboard;
+    case M::PVPVSScreen: return L::PvpPreMatch;
+    case M::PVECircuitSelect_Missions: return L::PVEMissions;
+    case M::FightModal: return L::FightMenu;
+    case M::Facebook_Connect: return L::Connect;
+    case M::Roster: return L::Roster;
+    case M::Roster_Weapons: return L::RosterWeapons;
+    case M::More: return L::Setting;
+    case M::Inventory: return L::Inventory;
+    case M::Missions: return L::Missions;
+    case M::RBEEvent: return L::RBE;
+    case M::FightCard: return L::FightCard;
+    case M::FightCardHub: return L::FightCardHub;
+    default: return L::NotSet;
+    }
+}
+
 void DeepLinkManager::StartDeepLinkJump(bool shade) {
     OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
     const ReturnLocation location = flow->GetDeepLinkJumpLocation();
-    switch (location) {
-    case ReturnLocation::MainMenu:
-        flow->ClearDeepLinkLocation();
-        Engine::Journey::Log("deeplink start MainMenu");
-        StartMenuTransition(MenuType::Main, shade);
+    flow->ClearDeepLinkLocation();
+    if (location != ReturnLocation::NotSet && mMenuTransitionCoroutine.IsRunning()) {
+        jumpLog.push_back(std::string("busy ") + LocationName(location));
         return;
-    case ReturnLocation::PVEQuest:
-    case ReturnLocation::PVELeague:
-        flow->ClearDeepLinkLocation();
-        Engine::Journey::Log(location == ReturnLocation::PVEQuest ? "deeplink start PVEQuest"
-                                                                  : "deeplink start PVELeague");
-        StartMenuTransition(MenuType::PVECircuitSelect, shade);
+    }
+    if (location == ReturnLocation::BackFromMap) {
+        Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
+        jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + LocationName(location));
+        mWalkLocation = location;
+        mMenuTransitionCoroutine = StartRoutine(MenuOpenSequence(MenuType::None, shade), "MenuOpenSequence");
         return;
-    case ReturnLocation::AllianceHelp:
-        flow->ClearDeepLinkLocation();
-        Engine::Journey::Log("deeplink start AllianceHelp");
-        StartMenuTransition(MenuType::Alliance, shade);
-        return;
-    default:
-        if (OpensFromHome(location)) {
-            flow->ClearDeepLinkLocation();
-            if (!mMenuTransitionCoroutine.IsRunning()) {
-                jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + LocationName(location));
-                mMenuTransitionCoroutine = StartRoutine(TargetSequence(location, shade), "TargetSequence");
-            }
-            return;
-        }
-        // The walks of the other places are not built: the jump is noted, lasts one frame and
-        // leaves the location to whoever set it.
+    }
+    if (location == ReturnLocation::Missions) {
+        ClearParameters();
+    }
+    const std::optional<MenuType> menu = PrepareJump(location);
+    if (!menu) {
+        // Nothing to walk to: the jump is noted and lasts one frame.
         jumpLog.push_back(shade ? "jump shaded" : "jump");
         JumpActive = true;
         StartRoutine(RunJump(), "RunJump");
         return;
+    }
+    Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
+    mWalkLocation = location;
+    StartMenuTransition(*menu, shade);
+    if (!mMenuTransitionCoroutine.IsRunning()) {
+        mWalkLocation = ReturnLocation::NotSet;
     }
 }
 
@@ -918,11 +998,17 @@ void DeepLinkManager::Update() {
 // ---- the walk ------------------------------------------------------------------------------------
 
 Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
-    if (TutorialController::IsFTUEComplete() && !BottomMenuController::IsMenuUnlocked(menu)) {
+    const ReturnLocation walkLocation = std::exchange(mWalkLocation, ReturnLocation::NotSet);
+    if (menu != MenuType::None && TutorialController::IsFTUEComplete() && !BottomMenuController::IsMenuUnlocked(menu)) {
         if (BottomMenuController* bottom = Bottom()) {
             bottom->HandleOnClickLockedMenu(menu);
         }
+        mMenuTransitionCoroutine = {};
+        Engine::Journey::Log("deeplink end");
         co_return;
+    }
+    if (menu != MenuType::None) {
+        Engine::Journey::Log("deeplink walk " + MenuTypes::Name(menu));
     }
     // Every walk is bounded, also one the first-run tutorial starts: a stuck walk would hold
     // JumpActive, which keeps the tutorial's own triggers back.
@@ -936,7 +1022,15 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
     }
     mMenuList.clear();
     BottomMenuController* bottom = Bottom();
-    if (bottom && bottom->GetMenuBase(menu)) {
+    // The place a jump named, else the place the menu stands for.
+    const ReturnLocation location = walkLocation != ReturnLocation::NotSet ? walkLocation : LocationOfMenu(menu);
+    if (bottom && menu != MenuType::None && bottom->GetMenuBase(menu)) {
+        // The store's tab first, when the store is on top already.
+        if (!mPackageID.empty() || !mOfferParam.empty()) {
+            if (StoreMain::IsStoreMenuActive()) {
+                StoreMain::OpenTab(!mPackageID.empty() ? "Cash" : "Offers");
+            }
+        }
         mMenuList.push_back(menu);
         while (!mMenuList.empty()) {
             const Engine::RoutineHandle step =
@@ -947,23 +1041,17 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
             }
         }
     } else if (menu == MenuType::PVECircuitSelect) {
-        // Home first, then the campaign's mode select on the league. The first-run tutorial walks
-        // this way too: its popups on top stay, and the home button is pressed as the tutorial
-        // expects.
-        co_await StartNested(SelectHomeSequence(false), "SelectHomeSequence");
-        auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Set("focusLeague", mLeagueToOpen);
-        if (UIManager::HasInstance()) {
-            UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName, info);
-        }
-        while (UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
-               UIManager::Instance()->TopScreen()->m_PrefabShortName != ModeSelectPVEController::kShortName) {
-            co_await Engine::NextFrame{};
-        }
+        co_await StartNested(CircuitSelectRoute(), "CircuitSelectRoute");
+    } else if (location != ReturnLocation::NotSet && location != ReturnLocation::MainMenu) {
+        // A place's route waits for its screen itself; its walk ends as soon as it is there.
+        co_await StartNested(LocationRoute(location), "LocationRoute");
+        ClearParameters();
+        EndWalk(shade);
+        co_return;
     } else {
         Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(menu));
     }
-    if (mLeagueToOpen) {
+    if (mLeagueToOpen && (menu == MenuType::Main || menu == MenuType::PVECircuitSelect)) {
         const Engine::RoutineHandle step =
             StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
         co_await step;
@@ -971,6 +1059,21 @@ Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
     ClearParameters();
     co_await Engine::WaitForSeconds{0.2f};
     EndWalk(shade);
+}
+
+Engine::Routine DeepLinkManager::CircuitSelectRoute() {
+    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    if (!top || top->m_PrefabShortName != PlayHubController::PREFAB_NAME) {
+        // Home first, the play hub over it, then the circuit over the play hub.
+        co_await StartNested(SelectHomeSequence(false), "SelectHomeSequence");
+        co_await StartNested(StackMenuTransitionSequence(PlayHubController::PREFAB_NAME, nullptr),
+                             "StackMenuTransitionSequence");
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set("focusLeague", mLeagueToOpen);
+    co_await StartNested(StackMenuTransitionSequence(ModeSelectPVEController::kShortName, info),
+                         "StackMenuTransitionSequence");
+    // The league routine after the walk opens the circuit itself.
 }
 
 void DeepLinkManager::EndWalk(bool shade) {
@@ -1000,6 +1103,15 @@ Engine::Routine DeepLinkManager::MenuTransitionSequence() {
     }
     if (!bottom || !bottom->IsTopLayerMenu(menu)) {
         Engine::Debug::Log("MenuTransitionSequence: Deep Link -- " + MenuTypes::Name(menu));
+        if (menu == MenuType::More || menu == MenuType::Chat) {
+            co_return;
+        }
+        if (menu == MenuType::Alliance_Chat_InBottomMenu || menu == MenuType::Alliance_Chat_Alliance_InBottomMenu) {
+            if (bottom) {
+                bottom->ShowChatMenu(false, BottomMenuController::ChatTab::Alliance);
+            }
+            co_return;
+        }
         Engine::Debug::LogError("TVW: MenuType " + MenuTypes::Name(menu) + " needs DeepLink Support!");
         co_return;
     }
@@ -1007,6 +1119,22 @@ Engine::Routine DeepLinkManager::MenuTransitionSequence() {
         if (bottom->GetCurrentMenu() == menu) {
             if (!bottom->IsMenuChanging()) {
                 co_return;
+            }
+        } else if (menu == MenuType::More) {
+            if (TopMenuController::HasInstance()) {
+                TopMenuController::Instance()->OnClickSettings();
+            }
+        } else if (menu == MenuType::Store) {
+            {
+                InputLock::Scope lock;
+                for (int frame = 0; frame < 6; ++frame) {
+                    co_await Engine::NextFrame{};
+                }
+            }
+            bottom->OnClickButton(menu);
+        } else if (menu == MenuType::Mailbox) {
+            if (MainMenuController::HasInstance()) {
+                MainMenuController::Instance()->OnClickMail();
             }
         } else if (menu == MenuType::Main || menu == MenuType::PVPHub) {
             if (!OrvCore::KQMultiplayer::HasInstance() || !OrvCore::KQMultiplayer::Instance()->IsBlocked()) {
@@ -1055,16 +1183,7 @@ void DeepLinkManager::HandleOnDeepLinkRequested(const std::string& link, bool sh
     }
     DeepLinkManager* self = Instance();
     self->jumpLog.push_back("link " + link);
-    if (std::shared_ptr<Redirect> redirect = Redirect::CreateFromUri(link)) {
-        RunRedirect(redirect);
-        return;
-    }
-    const std::string target = Redirect::TargetOf(link);
-    Engine::Journey::Log("redirect refused " + (target.empty() ? std::string("-") : target) + " unknown");
-    // The places no redirect reaches have no walks yet: the jump is noted and lasts one frame.
-    self->jumpLog.push_back(shade ? "jump shaded" : "jump");
-    self->JumpActive = true;
-    self->StartRoutine(self->RunJump(), "RunJump");
+    self->IntakeOutsideLink(link, shade);
 }
 
 void DeepLinkManager::RunRedirect(const std::shared_ptr<Redirect>& redirect) {

@@ -77,6 +77,10 @@ public:
     bool mOpenRosterFromPVP = false;
     // The chat the walk ends in (a MenuType value; 0 none).
     int mTargetChatMenu = 0;
+    // The store tab a walk to the store opens (StoreMain's None 0, Offers 1, Gold 2, Cash 3).
+    int mStoreTab = 0;
+    // The location whose jump started the running walk; NotSet for a walk to a menu alone.
+    OrvCore::SceneFlowManager::ReturnLocation mWalkLocation = OrvCore::SceneFlowManager::ReturnLocation::NotSet;
 
     // The platform's deep-link event: a link with the screen dimmed during its jump.
     void _HandleOnDeepLinkRequested(const Engine::Uri& uri);
@@ -133,17 +137,26 @@ public:
     void ClearTransition();
     bool IsWalkRunning() const { return mMenuTransitionCoroutine.IsRunning(); }
 
-    // Runs the redirect a "dat.action.<target>" link makes; a link no redirect reads is recorded
-    // and its one-frame jump started. Nothing happens without a manager.
+    // A link the game built (toasts, side links, adverts, tiles) takes the road of an outside
+    // link: kept, read on the next frame and walked. Nothing happens without a manager.
     static void HandleOnDeepLinkRequested(const std::string& link, bool shade);
+    // The menu a jump location opens, its parameters set on the way; none for a location that
+    // opens no menu.
+    std::optional<MenuType> PrepareJump(OrvCore::SceneFlowManager::ReturnLocation location);
+    // The location whose walk reaches the menu; NotSet for a menu no walk reaches.
+    static OrvCore::SceneFlowManager::ReturnLocation LocationOfMenu(MenuType menu);
     // Goes where the redirect leads and logs the outcome ("redirect ok|refused <target> ...").
     static void RunRedirect(const std::shared_ptr<Redirect>& redirect);
 
     void Update() override;
 
 private:
-    // One target's routine: its start and end lines, one input lock while it runs.
-    Engine::Routine TargetSequence(OrvCore::SceneFlowManager::ReturnLocation location, bool shade);
+    // The route of a location's walk: home first for the places opened from it, the place's
+    // screen, then the final targets its parameters ask for.
+    Engine::Routine LocationRoute(OrvCore::SceneFlowManager::ReturnLocation location);
+    // The campaign's circuit screen: over the play hub when it is on top, else from the home
+    // with the play hub under it.
+    Engine::Routine CircuitSelectRoute();
     Engine::Routine OpenScreenSequence(const char* screen, int menuType);
     Engine::Routine RedirectSequence(std::shared_ptr<Redirect> redirect);
     // The offer whose package the link names, through the home's store routines: the store on

@@ -21,6 +21,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -142,7 +143,7 @@ bool SendEquip(const std::string& characterId, const std::string& uid, int slot,
 }
 
 bool SendUpgrade(const std::string& uid, const std::vector<std::string>& consumed,
-                 PartsPopupController::Requests::Done done) {
+                 PartsPopupController::Requests::Replied done) {
     SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
     auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
     if (!manager || !manager->session || !bus) {
@@ -150,26 +151,20 @@ bool SendUpgrade(const std::string& uid, const std::vector<std::string>& consume
     }
     auto op = Multiplayer::Multiplayer::WeaponUpgrade(
         *manager->session, uid, consumed,
-        [done = std::move(done)](bool success, const Engine::Json::Object*) { done(success); });
+        [done = std::move(done)](bool success, const Engine::Json::Object* data) {
+            done(success, data ? Engine::Json::Write(Engine::Json::Value(*data)) : std::string());
+        });
     bus->BlockTillMessage(
         OrvCore::KQMPMessageType::UPGRADE_WEAPON, [](const std::string&) { return true; }, op);
     op->Execute();
     return true;
 }
 
-// The XP from level 1 to level, and the XP of level's own step.
+// The XP from level 1 to level.
 int XpForLevel(int level) {
     return level < 2 || !WeaponLevelDataManager::HasInstance()
                ? 0
                : WeaponLevelDataManager::Instance().GetXPToReachLevel(level);
-}
-
-int XpToNext(int level) {
-    if (!WeaponLevelDataManager::HasInstance()) {
-        return 0;
-    }
-    const WeaponLevelData* row = WeaponLevelDataManager::Instance().GetData(std::to_string(level), true);
-    return row ? row->XPToNextLevel : 0;
 }
 
 float Ratio(float part, int whole) {
@@ -471,11 +466,9 @@ void PartsPopupController::GetPartsToShow(bool everyType) {
             if (!part || part->IsStockWeapon || !part->Weapon || (!everyType && part->Weapon->Family != type)) {
                 continue;
             }
+            // A part in some racer's slot is offered too: it counts in the preview, but the merge
+            // never consumes it.
             ownedNames.insert(part->Weapon->NameKey());
-            // A part in some racer's slot is never consumed, so the level-up list does not offer it.
-            if (everyType && IsWeaponEquipped(part->UniqueID)) {
-                continue;
-            }
             if (!weaponItem || part->UniqueID != weaponItem->UniqueID) {
                 partsToShow.push_back(part);
             }
@@ -508,6 +501,9 @@ void PartsPopupController::SortPartsToShow() {
     if (sortAscending) {
         std::reverse(partsToShow.begin(), partsToShow.end());
     }
+    // Parts in a racer's slot come after the loose ones, each group in the chosen order.
+    std::stable_partition(partsToShow.begin(), partsToShow.end(),
+                          [](const auto& part) { return !IsWeaponEquipped(part->UniqueID); });
     static const char* const labels[] = {"!!LEVEL", "!!RARITY", "!!TIER"};
     UIUtils::SetText(sortButtonText, OrvCore::OrvLocalization::Get(labels[int(sortType)]));
 }
@@ -598,11 +594,18 @@ void PartsPopupController::SetSelectedPart(const std::shared_ptr<CharacterItem>&
     if (!part) {
         return;
     }
-    if (!weaponsToConsume.erase(part->UniqueID) && !IsWeaponEquipped(part->UniqueID) &&
-        (!weaponItem || part->UniqueID != weaponItem->UniqueID)) {
+    if (!weaponsToConsume.erase(part->UniqueID) && (!weaponItem || part->UniqueID != weaponItem->UniqueID)) {
         weaponsToConsume[part->UniqueID] = part;
     }
     PopulateLevelUp();
+    if (weaponItem) {
+        const int level = weaponItem->Level();
+        Engine::Journey::Log("part popup preview " + weaponItem->UniqueID + " level " + std::to_string(level) +
+                             "->" + std::to_string(level + targetLevelsIncreased) + " xp " +
+                             std::to_string(weaponItem->Xp) + "+" +
+                             std::to_string(weaponsToConsume.empty() ? 0 : SelectionXp()) +
+                             " cost=SoftCurrency:" + std::to_string(partLevelUpCostSC));
+    }
 }
 
 bool PartsPopupController::IsSelectedForConsume(const WeaponItem& part) const {
@@ -940,6 +943,50 @@ void PartsPopupController::RefreshCharacterModel() {
     }
 }
 
+PartsPopupController::LevelUpData::LevelUpData(int level) : Level(level) {
+    if (!WeaponLevelDataManager::HasInstance()) {
+        return;
+    }
+    data = WeaponLevelDataManager::Instance().GetData(std::to_string(level), true);
+    if (!data) {
+        Engine::Debug::LogError("DATA ERROR -- db_WeaponLevels has no row " + std::to_string(level) +
+                                "; the level-up preview prices its XP at 0");
+        return;
+    }
+    XpForThis = XpForLevel(level);
+    XpToNext = data->XPToNextLevel;
+    TotalXpToNext = int(std::min<long long>(static_cast<long long>(XpForThis) + XpToNext, 2147483647));
+    CostPerXP = WeaponUpgradeCost::CostPerXP(level);
+    TotalCostSC = static_cast<long long>(XpForThis) * CostPerXP;
+}
+
+std::vector<PartsPopupController::LevelUpData> PartsPopupController::LevelCurve(int from, int to) {
+    std::vector<LevelUpData> curve;
+    for (int level = from; level <= to; ++level) {
+        curve.emplace_back(level);
+    }
+    return curve;
+}
+
+long long PartsPopupController::LevelUpCost(const std::vector<LevelUpData>& curve, int xp, int addedXp,
+                                            int gained) {
+    if (curve.empty()) {
+        return 0;
+    }
+    const LevelUpData& cur = curve.front();
+    if (gained <= 0) {
+        return static_cast<long long>(addedXp) * cur.CostPerXP;
+    }
+    const LevelUpData& tgt = curve[std::min<std::size_t>(std::size_t(gained), curve.size() - 1)];
+    const long long over = static_cast<long long>(xp) + addedXp - tgt.XpForThis;
+    long long cost = static_cast<long long>(cur.CostPerXP) * (static_cast<long long>(cur.TotalXpToNext) - xp) +
+                     static_cast<long long>(tgt.CostPerXP) * over;
+    for (std::size_t between = 1; between < std::size_t(gained) && between < curve.size(); ++between) {
+        cost += curve[between].TotalCostSC;
+    }
+    return cost;
+}
+
 int PartsPopupController::SelectionXp() const {
     if (!weaponItem) {
         return 0;
@@ -976,23 +1023,25 @@ void PartsPopupController::PopulateLevelUp() {
     const int added = weaponsToConsume.empty() ? 0 : SelectionXp();
     const int gained = weaponsToConsume.empty() ? 0 : std::max(0, GetLevelsIncreased() - level);
     targetLevelsIncreased = gained;
-    const int target = level + gained;
     const int xp = weaponItem->Xp;
-    const float inLevel = float(xp - XpForLevel(level));
+    const std::vector<LevelUpData> curve = LevelCurve(level, std::max(level, weaponItem->Weapon->MaxLevel));
+    const LevelUpData& cur = curve.front();
+    const LevelUpData& tgt = curve[std::min<std::size_t>(std::size_t(gained), curve.size() - 1)];
+    const float inLevel = float(xp - cur.XpForThis);
     if (gained == 0) {
-        currentFillAmount = Ratio(inLevel, XpToNext(target));
-        finalFillAmount = std::clamp(Ratio(inLevel + float(added), XpToNext(target)), 0.0f, 1.0f);
+        currentFillAmount = Ratio(inLevel, tgt.XpToNext);
+        finalFillAmount = std::clamp(Ratio(inLevel + float(added), tgt.XpToNext), 0.0f, 1.0f);
     } else {
-        const int over = xp + added - XpForLevel(target);
+        const long long over = static_cast<long long>(xp) + added - tgt.XpForThis;
         if (over == 0) {
             finalFillAmount = 1;
-            currentFillAmount = gained == 1 ? Ratio(inLevel, XpToNext(target)) : 0.0f;
+            currentFillAmount = gained == 1 ? Ratio(inLevel, tgt.XpToNext) : 0.0f;
         } else {
-            finalFillAmount = std::clamp(Ratio(float(over), XpToNext(target)), 0.0f, 1.0f);
+            finalFillAmount = std::clamp(Ratio(float(over), tgt.XpToNext), 0.0f, 1.0f);
             currentFillAmount = 0;
         }
     }
-    partLevelUpCostSC = int(WeaponUpgradeCost::Cost(*weaponItem, added));
+    partLevelUpCostSC = int(std::clamp<long long>(LevelUpCost(curve, xp, added, gained), 0, 2147483647));
     for (const auto* button : {&levelUpCostButton, &levelUpConfirmCostButton}) {
         if (*button) {
             (*button)->UpdateButtonPrice("SoftCurrency", partLevelUpCostSC, true, true);
@@ -1114,17 +1163,18 @@ void PartsPopupController::OnTapLevelUpConfirm() {
     UIUtils::SetText(oldLevelPresentationText, std::to_string(oldLevel));
     UIUtils::SetText(newLevelPresentationText, std::to_string(GetLevelsIncreased()));
     WeaponCacheTabController::PresetWeaponEventParams(uid);
-    Sender().upgrade(uid, consumed, [self, uid, oldLevel, oldXp, cost, consumed](bool success) {
-        if (self) {
-            self->OnLevelUpCallback(success, uid, oldLevel, oldXp, cost, consumed);
-        }
-    });
+    Sender().upgrade(uid, consumed,
+                     [self, uid, oldLevel, oldXp, cost, consumed](bool success, const std::string& reply) {
+                         if (self) {
+                             self->OnLevelUpCallback(success, uid, oldLevel, oldXp, cost, consumed, reply);
+                         }
+                     });
 }
 
 void PartsPopupController::OnLevelUpCallback(bool success, const std::string& uid, int oldLevel, int oldXp, int cost,
-                                             const std::vector<std::string>& consumed) {
+                                             const std::vector<std::string>& consumed, const std::string& reply) {
     if (!success) {
-        Engine::Debug::LogError("UPGRADE WEAPON FAILED\n");
+        Engine::Debug::LogError("UPGRADE WEAPON FAILED\n" + reply);
         return;
     }
     QFResourceData* resources = Owned();

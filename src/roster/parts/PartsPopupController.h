@@ -34,6 +34,7 @@ class PartsTileScript;
 class PartUpgradeMeter;
 class WeaponData;
 class WeaponItem;
+class WeaponLevelData;
 
 class PartsPopupController : public PopupContentScreen {
 public:
@@ -52,13 +53,34 @@ public:
     };
     enum class PartsSortType : std::int32_t { Level = 0, Rarity = 1, Tier = 2 };
 
+    // One level of the part's level curve, as the level-up preview prices it. A level without a
+    // row reads zeros (and is reported), so its XP costs nothing.
+    struct LevelUpData {
+        explicit LevelUpData(int level);
+        int Level = 0;
+        const WeaponLevelData* data = nullptr;
+        // The XP from level 1 to this level, and this level's own step.
+        int XpForThis = 0;
+        int XpToNext = 0;
+        int TotalXpToNext = 0;
+        int CostPerXP = 0;
+        long long TotalCostSC = 0;
+    };
+    // The curve from one level to another, both included.
+    static std::vector<LevelUpData> LevelCurve(int from, int to);
+    // The preview's price of addedXp more XP for a part with xp XP at the curve's first level,
+    // reaching gained levels more (already capped at the part's highest level, within the curve).
+    static long long LevelUpCost(const std::vector<LevelUpData>& curve, int xp, int addedXp, int gained);
+
     // What the popup sends; tests put recorders here. A sender returns false when nothing went.
     struct Requests {
         using Done = std::function<void(bool success)>;
         std::function<bool(const std::string& characterId, const std::string& uid, int slot, Done)> equip;
         std::function<bool(const std::string& uid, const std::optional<std::vector<std::string>>& consumed, Done)>
             promote;
-        std::function<bool(const std::string& uid, const std::vector<std::string>& consumed, Done)> upgrade;
+        // The level-up's completion also carries the reply's data, printed when it failed.
+        using Replied = std::function<void(bool success, const std::string& reply)>;
+        std::function<bool(const std::string& uid, const std::vector<std::string>& consumed, Replied)> upgrade;
     };
     static Requests& Sender();
 
@@ -184,7 +206,7 @@ public:
     std::string LevelText() const;
     void Update() override;
     void OnLevelUpCallback(bool success, const std::string& uid, int oldLevel, int oldXp, int cost,
-                           const std::vector<std::string>& consumed);
+                           const std::vector<std::string>& consumed, const std::string& reply = {});
     void RefreshLevelUpAfterTween();
     void RefreshPartStatLine();
 

@@ -3,15 +3,23 @@
 #include <map>
 #include <string>
 
+#include "city/CityFeature.h"
 #include "city/CityUpsellPopup.h"
+#include "city/jobs/JobHouse.h"
+#include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "core/data/MiscParams.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "gear/parts/WeaponItem.h"
 #include "roster/RosterHubController.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "ui/popups/ToastController.h"
 #include "ui/screens/UITabManager.h"
 
 void WeaponCacheTabController::OnTapImproveProceed() {
@@ -30,6 +38,39 @@ void WeaponCacheTabController::OnTapImproveProceed() {
                                      CityUpsellPopup::CostMap{{currency, cost}});
 }
 
+// With the crew cap on, the first building of the city that has unlocked the part upgrade caps
+// the level a merge may reach at its own level; without such a building there is no cap.
+bool WeaponCacheTabController::CrewCapStops(int newLevel) {
+    using Orv::GameFeatures::CityFeature;
+    if (!FeatureGateManager::IsFeatureActive(FeatureGate::gate_crew_max_level) || !CityFeature::HasInstance()) {
+        return false;
+    }
+    const auto& city = CityFeature::Instance()->city;
+    for (const auto& slot : city.GetSlots()) {
+        if (!slot || !slot->ItemID()) {
+            continue;
+        }
+        const OrvCore::JobHouse* house = city.GetJobHouse(slot->SlotID());
+        if (!house || !house->GetData()) {
+            continue;
+        }
+        if (!house->HasUnlockedFeature(MenuTypes::Name(MenuType::WeaponUpgrade))) {
+            continue;
+        }
+        if (house->Level >= newLevel) {
+            return false;
+        }
+        const std::string level = std::to_string(newLevel);
+        Engine::Journey::Log("part cache crew cap " + level + " building " + house->DataID.value_or("") + " level " +
+                             std::to_string(house->Level));
+        std::string text = OrvCore::OrvLocalization::Get("!!TOAST_UPGRADE_CREW_MAX");
+        Engine::ReplaceAll(text, "<val1>", level);
+        OrvCore::ToastController::ShowSimpleText(text);
+        return true;
+    }
+    return false;
+}
+
 void WeaponCacheTabController::OpenWeaponUpgradeModal() {
     std::vector<std::string> uids;
     for (const auto& part : MarkedForMerge()) {
@@ -39,7 +80,9 @@ void WeaponCacheTabController::OpenWeaponUpgradeModal() {
         Engine::Debug::LogError("the upgrade modal needs a focused part and at least one part to merge");
         return;
     }
-    // The cap by the city's building comes with the city; without that building there is none.
+    if (CrewCapStops(preview.newLevel)) {
+        return;
+    }
     WeaponUpgradeModalController::OpenWeaponUpgradeModal(currentWeapon, uids, currentWeapon->Level(), preview.newLevel,
                                                          static_cast<int>(std::min<long long>(preview.cost, 2147483647)));
 }

@@ -147,6 +147,9 @@ public:
     void OpenWeaponUpgradeModalOnFocus() { openWeaponUpgradeModalOnFocus = true; }
     // The upgrade modal for the marked parts; nothing without any.
     void OpenWeaponUpgradeModal();
+    // With the crew cap on, whether the city's crew building stops a merge to newLevel (then its
+    // toast shows); the marks stay.
+    static bool CrewCapStops(int newLevel);
     // When the roster hub shows a part cache, its parts changed: it rebuilds on its next focus.
     static void SetWeaponUpgradedFlag();
     // The focus back: after a change of parts the lists again and MAIN; else a modal owed.

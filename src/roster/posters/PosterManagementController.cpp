@@ -98,6 +98,7 @@ void PosterManagementController::ShowPosterDetailsPopup(PosterData* p) {
 }
 
 Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
+    fromLootTable = false;
     try {
         if (info) {
             currPoster = info->TryGet<PosterData*>("poster");
@@ -112,6 +113,7 @@ Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
             pullMinShards = info->TryGet<int>("pullMinShards");
             pullMaxShards = info->TryGet<int>("pullMaxShards");
             pullConvertShards = info->TryGet<int>("pullConvertShards");
+            fromLootTable = info->KeyExists("pullMinStars");
             currLootKeyID = info->TryGet<std::string>(KEY_LOOT_ID);
         }
     } catch (const std::bad_any_cast&) {
@@ -174,6 +176,11 @@ Engine::Routine PosterManagementController::PushRoutine(InfoPtr info) {
     if (currWrestler) {
         Engine::Journey::Log("poster show " + (currPoster ? currPoster->ID() : std::string("-")) + " " +
                              (showCurrent ? "current" : "best"));
+        if (fromLootTable) {
+            Engine::Journey::Log("poster pull " + (currLootKeyID.empty() ? std::string("-") : currLootKeyID) +
+                                 " stars " + std::to_string(pullMinStars) + "-" + std::to_string(pullMaxStars) +
+                                 " convert " + std::to_string(pullConvertShards));
+        }
         StartRoutine(PosterAutoFlipSequence(0.2f), "PosterAutoFlipSequence");
     }
     SetUpTabs();

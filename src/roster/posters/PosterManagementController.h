@@ -76,6 +76,8 @@ public:
     bool isLootBannerActive = false;
     bool isShardBannerActive = false;
     int pullMinStars = 0, pullMaxStars = 0, pullMinShards = 0, pullMaxShards = 0, pullConvertShards = 0;
+    // Opened from a loot table's tile, with what a pull of it gives.
+    bool fromLootTable = false;
     std::vector<CharacterItem::AbilityResult> mMoveList;
     // The records of the tab lists; the trainer, link and skin tabs list nothing.
     std::vector<std::shared_ptr<PosterMoveTileCell>> mMoveCells;

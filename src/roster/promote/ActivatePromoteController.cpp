@@ -39,6 +39,7 @@
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -328,6 +329,8 @@ void ActivatePromoteController::PopulateCostButton(const std::vector<ItemDataStr
     UIUtils::SetShown(SingleButton, single);
     UIUtils::SetShown(MultiButton, !single);
     std::string prices;
+    std::vector<std::string> multiTexts;
+    std::vector<const CurrencyData*> multiRows;
     for (const ItemDataStrings& entry : Costs) {
         const CurrencyData* currency = entry.GetCurrencyData();
         if (!currency) {
@@ -347,8 +350,14 @@ void ActivatePromoteController::PopulateCostButton(const std::vector<ItemDataStr
             return;
         }
         prices += (prices.empty() ? "" : " ") + price;
+        multiTexts.push_back(price);
+        multiRows.push_back(currency);
     }
     UIUtils::SetText(val_MultiPrices, prices);
+    // The multi-cost button's currencies, which the tutorial's modules look for.
+    if (MultiCurrButtonObj) {
+        MultiCurrButtonObj->UpdateMultiPurchaseData(multiTexts, {}, multiRows);
+    }
 }
 
 void ActivatePromoteController::OnClickActivatePromote() {
@@ -520,6 +529,10 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* multi = button("MultiButton");
     screen->MultiButton.Reset(multi);
     screen->val_MultiPrices.Reset(label(multi->transform(), "Prices", {0, -25}, 28));
+    // Holds the multi-cost currencies as data; kept inactive so it never spawns art of its own.
+    Engine::GameObject* multiCurrencies = Box("MultiCurrButtonObj", multi->transform(), {0, 0}, {460, 110});
+    multiCurrencies->SetActive(false);
+    screen->MultiCurrButtonObj.Reset(multiCurrencies->AddComponent<UIButtonArtSpawner>());
     screen->val_ButtonLabel.Reset(label(content->transform(), "ButtonLabel", {0, -375}, 36));
     screen->frameRoot.Reset(frameRoot);
     screen->contentRoot.Reset(content);

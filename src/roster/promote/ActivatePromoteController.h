@@ -22,6 +22,7 @@ class TextLabel;
 }
 class CharacterItem;
 class CharacterData;
+class UIButtonArtSpawner;
 
 // One rarity star of the screen: empty, filled, or filled with rays for the newest star.
 class ActivatePromoteStar {
@@ -81,6 +82,8 @@ public:
     Engine::Ref<Engine::TextLabel> val_ShardAmount, val_MoveName, val_MoveDesc;
     Engine::Ref<Engine::GameObject> SingleButton, MultiButton;
     Engine::Ref<Engine::TextLabel> val_SinglePrice, val_MultiPrices, val_ButtonLabel;
+    // The multi-cost button's currencies (not the shards), set with the costs.
+    Engine::Ref<UIButtonArtSpawner> MultiCurrButtonObj;
     // The textures the screen loads (background, poster, shard icon) and the resource bars the
     // costs add to the frame.
     std::string backgroundTexture, posterTexture, shardIcon;

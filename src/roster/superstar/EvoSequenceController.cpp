@@ -11,6 +11,8 @@
 #include "engine/objects/GameObject.h"
 #include "content/OrvLODManager.h"
 #include "content/audio/OrvMusicController.h"
+#include "content/audio/OrvSoundPlayer.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/PersistentObject.h"
 #include "core/data/OrvLocalization.h"
@@ -29,6 +31,7 @@
 #include "engine/platform/Bundle.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -422,6 +425,7 @@ void EvoSequenceController::HideHub(bool hide) {
 
 Engine::Routine EvoSequenceController::EvoEnhanceSequence() {
     inputLock.emplace();
+    StartRoutine(LowerMusicVolume(2.0f), "LowerMusicVolume");
     mFlyingCount = 0;
     mEnergyShotCount = 0;
     co_await Engine::NextFrame{};
@@ -462,6 +466,8 @@ Engine::Routine EvoSequenceController::EvoEnhanceSequence() {
     co_await Engine::WaitForSeconds{1.0f};
     StartRoutine(ShowUnlockedFeatures(), "ShowUnlockedFeatures");
     co_await StaggerRarityStar();
+    OrvCore::OrvSoundPlayer::PlayOneShot(RarityStarSound);
+    Engine::Journey::Log("presentation star sound");
     co_await Engine::WaitForSeconds{0.5f};
     inputLock.reset();
     if (tapToContinue) {
@@ -667,6 +673,12 @@ void EvoSequenceController::OnClickAdvance() {
     }
     tapToContinueShown = false;
     StopEvoEnhanceSequence();
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (TutorialController::IsFTUEComplete() && mCurrentEvoMode == EvoSequenceMode::Activate && analytics) {
+        analytics->TrackLeanPlumMarketingEvent(
+            "trigger.interstitial_recruit", RosterSuperstarHubController::InterstitialParameters(mNewWrestler.get()));
+        Engine::Journey::Log("presentation marketing trigger.interstitial_recruit");
+    }
     isFinishingEvoSequence = true;
     StartRoutine(FinishEvoSequence(), "FinishEvoSequence");
 }
@@ -678,6 +690,7 @@ void EvoSequenceController::StopEvoEnhanceSequence() {
     StopRoutine("SpawnBurst");
     StopRoutine("ShootEnergy");
     StopRoutine("ShowUnlockedFeatures");
+    StopRoutine("LowerMusicVolume");
     // A tap before the prompt ends the lock the sequence took.
     inputLock.reset();
 }
@@ -729,6 +742,34 @@ Engine::Routine EvoSequenceController::FadeOutEvoMusic(float fadespeed) {
     }
 }
 
+Engine::Routine EvoSequenceController::LowerMusicVolume(float fadespeed) {
+    OrvCore::ZUMusicController* music = OrvCore::ZUMusicController::Instance();
+    Engine::AudioSource* source = music ? music->GetMusicSource() : nullptr;
+    mMusicAudioSource.Reset(source || !music ? source : music->GetComponent<Engine::AudioSource>());
+    if (!mMusicAudioSource) {
+        co_return;
+    }
+    mOriginalVolume = mMusicAudioSource->volume;
+    Engine::Journey::Log("presentation music down " + Engine::Json::FloatText(mOriginalVolume) + " to " +
+                         Engine::Json::FloatText(TargetVolume));
+    while (mMusicAudioSource && mMusicAudioSource->volume > TargetVolume) {
+        mMusicAudioSource->volume -= Engine::Time::deltaTime() / fadespeed;
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine EvoSequenceController::RestoreMusicVolume(float fadespeed) {
+    if (!mMusicAudioSource) {
+        co_return;
+    }
+    Engine::Journey::Log("presentation music up to " + Engine::Json::FloatText(mOriginalVolume));
+    while (mMusicAudioSource && mMusicAudioSource->volume < mOriginalVolume) {
+        mMusicAudioSource->volume =
+            std::min(mOriginalVolume, mMusicAudioSource->volume + Engine::Time::deltaTime() / fadespeed);
+        co_await Engine::NextFrame{};
+    }
+}
+
 Engine::Routine EvoSequenceController::FinishEvoSequence() {
     isFinishingEvoSequence = true;
     ClearTokens();
@@ -756,6 +797,7 @@ Engine::Routine EvoSequenceController::FinishEvoSequence() {
     if (tapToContinue) {
         tapToContinue->SetActive(false);
     }
+    StartRoutine(RestoreMusicVolume(1.0f), "RestoreMusicVolume");
     StartRoutine(FadeOutEvoMusic(1.0f), "FadeOutEvoMusic");
     const EvoSequenceMode mode = mCurrentEvoMode;
     mCurrentEvoMode = EvoSequenceMode::None;

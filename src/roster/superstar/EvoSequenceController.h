@@ -27,6 +27,7 @@ class GameObject;
 class Image;
 class Sprite;
 struct AudioClip;
+class AudioSource;
 } // namespace Engine
 class UIScreen;
 class UITweenController;
@@ -102,6 +103,9 @@ public:
     float TokenExciteDuration = 1.1f;
     float EnergyShotDuration = 0.12f;
     float EnergyPathBendAmt = 50.0f;
+    // The game music's volume while the presentation plays, and the sound of the new stars.
+    float TargetVolume = 0.3f;
+    std::shared_ptr<Engine::AudioClip> RarityStarSound;
     static constexpr int kTokenCount = 15;
     // A bound on a presentation with the default timings until it waits for the tap.
     static constexpr float kPresentationSeconds = 14.0f;
@@ -218,6 +222,9 @@ private:
     // The presentation's own music, the recruit piece, on the controller's own source.
     void PlayEvoMusic();
     Engine::Routine FadeOutEvoMusic(float fadespeed);
+    // The game music down to TargetVolume and back up to where it was, each by frame time / speed.
+    Engine::Routine LowerMusicVolume(float fadespeed);
+    Engine::Routine RestoreMusicVolume(float fadespeed);
     void GlowStars();
     void HideHub(bool hide);
 
@@ -261,5 +268,7 @@ private:
     std::function<void()> callback;
     Engine::RoutineHandle EvoEnhanceCo;
     std::shared_ptr<Engine::AudioClip> mBGMClip;
+    float mOriginalVolume = 1;
+    Engine::Ref<Engine::AudioSource> mMusicAudioSource;
     bool isFinishingEvoSequence = false;
 };

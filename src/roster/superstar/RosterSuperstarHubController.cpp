@@ -927,17 +927,21 @@ void RosterSuperstarHubController::SendLeanPlumInterstitialTrigger() {
     if (!analytics) {
         return;
     }
-    QFAnalyticsManager::KeySet parameters;
-    if (currentCharacter) {
-        parameters.Set("param.ssid", currentCharacter->ID);
-        parameters.Set("param.ssgid", currentCharacter->SSGroupID);
-        if (const CharacterCategoryData* era = currentCharacter->GetEraData()) {
+    analytics->TrackLeanPlumMarketingEvent("trigger.interstitial_roster", InterstitialParameters(currentCharacter.get()));
+}
+
+OrvCore::AnalyticsKeySet RosterSuperstarHubController::InterstitialParameters(const CharacterItem* character) {
+    OrvCore::AnalyticsKeySet parameters;
+    if (character) {
+        parameters.Set("param.ssid", character->ID);
+        parameters.Set("param.ssgid", character->SSGroupID);
+        if (const CharacterCategoryData* era = character->GetEraData()) {
             parameters.Set("param.era", era->ID());
         }
-        parameters.Set("param.class", Engine::EnumToString(currentCharacter->GetMainGemType()));
-        parameters.Set("param.tier_rarity", RarityOf(*currentCharacter));
+        parameters.Set("param.class", Engine::EnumToString(character->GetMainGemType()));
+        parameters.Set("param.tier_rarity", RarityOf(*character));
     }
-    analytics->TrackLeanPlumMarketingEvent("trigger.interstitial_roster", parameters);
+    return parameters;
 }
 
 void RosterSuperstarHubController::StartAutoSelectBadged() {

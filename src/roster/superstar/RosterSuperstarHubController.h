@@ -10,6 +10,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/EventSystem.h"
+#include "core/analytics/AnalyticsKeySet.h"
 #include "engine/util/Math.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "ui/popups/UIToolTipController.h"
@@ -247,6 +248,9 @@ public:
     // The kart is on the stand and no panel is sliding in or out.
     bool IsSettled() const;
     int IncreaseOVREffectsPlayed() const { return increaseOVREffects_; }
+
+    // The character's "param.*" keys of the marketing triggers (none for no character).
+    static OrvCore::AnalyticsKeySet InterstitialParameters(const CharacterItem* character);
 
 private:
     void SwitchSuperstar(int direction);

@@ -26,11 +26,17 @@
 #include "ui/lists/UIUtils.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/TrainerShare.h"
 #include "roster/trainers/TrainersTabTiles.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
+#include "social/ChatChannel.h"
+#include "social/ChatEntryInfo.h"
+#include "ui/popups/ToastController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -417,8 +423,50 @@ void RosterSuperstarTrainersController::ClearShareTimer() {
 }
 
 void RosterSuperstarTrainersController::OnClickShareBuilds() {
-    // No faction can be joined yet, so the player is in none.
-    Engine::Journey::Log("toast " + OrvCore::OrvLocalization::Get("!!TRAINERS_SHARE_REQUIREMENT"));
+    const std::shared_ptr<AllianceData> faction = AllianceManager::Instance().PlayerAlliance;
+    if (!faction || !faction->hasRealAllianceName()) {
+        OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get("!!TRAINERS_SHARE_REQUIREMENT"));
+        return;
+    }
+    if (!wrestler) {
+        return;
+    }
+    std::vector<std::pair<std::string, int>> trainers;
+    for (const auto& trainer : wrestler->Trainers) {
+        if (trainer) {
+            const auto character = trainer->character();
+            trainers.emplace_back(trainer->CharacterID().value_or(""), character ? character->GetPower() : 0);
+        }
+    }
+    if (trainers.empty()) {
+        return;
+    }
+    ChatChannel* room =
+        ChatChannelManager::HasInstance() ? ChatChannelManager::Instance()->GetChannel(ChatChannelType::FACTION) : nullptr;
+    if (!room) {
+        Engine::Debug::LogWarning("trainer share: no faction chat to post the build to");
+        return;
+    }
+    TrainerBuildsChatEntry entry;
+    entry.UDID = ChatEntryInfo::LocalPlayerId();
+    const QFPlayerData* player = Player();
+    entry.UserName = player ? player->MultiplayerPlayerName : std::string();
+    entry.TargetAlliance = faction->Name;
+    entry.AllianceId = faction->ID;
+    entry.TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc();
+    entry.Type = ChatEntryInfo::EType::TrainerBuilds_v2;
+    entry.Polarity = ChatEntryInfo::PolarityType::Neutral;
+    entry.SSID = wrestler->ID;
+    entry.Message = TrainerShare::BuildMessage(trainers);
+    room->Publish(entry.Serialize());
+    Engine::Journey::Log("trainer share " + entry.SSID + " " + entry.Message);
+    if (QFPlayerData* owner = Player()) {
+        owner->TrainerBuildShared = NowUnix();
+    }
+    std::string text = OrvCore::OrvLocalization::Get("!!TRAINER_COMBINATION_SHARED");
+    Engine::ReplaceAll(text, "<SS_Name>", wrestler->Name());
+    OrvCore::ToastController::ShowSimpleText(text);
+    UpdateShareButton();
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
 #include "server/bus/WireVocabulary.h"
@@ -36,6 +37,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/mail/MailManager.h"
+#include "store/offers/CashContracts.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
@@ -49,6 +51,18 @@ namespace {
 
 MailManager* Mail() {
     return MailManager::HasInstance() ? MailManager::Instance() : nullptr;
+}
+
+// A claim that leaves the player with a cash contract to start takes them home, where it is
+// offered; false when there is none to start.
+bool GoHomeForCashContract() {
+    const std::optional<CashContracts::Contract>* contract = CashContracts::PlayerContract();
+    if (!contract || !CashContracts::IsReadyToStartCashContract(*contract) || !BottomMenuController::HasInstance()) {
+        return false;
+    }
+    Engine::Journey::Log("mail home cash contract");
+    BottomMenuController::Instance()->OnClickButton(MenuType::Main);
+    return true;
 }
 
 std::string Localized(const std::string& text) {
@@ -1068,6 +1082,7 @@ void MailRevealController::OnClaim() {
                 }
             });
         }
+        GoHomeForCashContract();
     });
 }
 
@@ -1243,8 +1258,17 @@ Engine::Routine MailRewardEarnedController::PushRoutine(InfoPtr info) {
 }
 
 void MailRewardEarnedController::OnClickOK() {
+    if (GoHomeForCashContract()) {
+        return;
+    }
     if (MailManager* manager = Mail()) {
         manager->RewardsDict.reset();
     }
     CloseScreen();
+}
+
+void MailRewardEarnedController::Back() {
+    if (!GoHomeForCashContract()) {
+        PopupContentScreen::Back();
+    }
 }

@@ -259,7 +259,9 @@ public:
 
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    // OK, back and close take the player home when a cash contract is ready to start.
     void OnClickOK();
+    void Back() override;
     // The rewards of the gathered claim records, one "<item>:<amount>" per pair.
     static std::vector<std::string> GatheredRewards(const std::vector<Engine::Json::Object>& records);
 };

@@ -33,9 +33,12 @@
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponType.h"
+#include "roster/promote/ActivatePromoteController.h"
+#include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 using Module = TutorialModuleData;
 using CharacterPtr = std::shared_ptr<CharacterItem>;
@@ -473,6 +476,22 @@ bool TutorialModuleController::Check_MissionUnlocked(const std::string& params) 
     PlayerInfoScript* player = Player();
     return player && player->SaveData.PlayerData &&
            player->SaveData.PlayerData->IsNewFtueMission(Module::GetStringParameter(1, params, ""));
+}
+
+bool TutorialModuleController::Check_ItemInfoDisplay(const std::string& params) {
+    const std::string id = Module::GetStringParameter(1, params, "");
+    const auto* popup = UIManager::HasInstance()
+                            ? dynamic_cast<const ActivatePromoteController*>(UIManager::Instance()->TopScreen())
+                            : nullptr;
+    if (!popup || !popup->MultiCurrButtonObj) {
+        return false;
+    }
+    for (const CurrencyData* currency : popup->MultiCurrButtonObj->TryGetCurrencyData()) {
+        if (currency && currency->ID() == id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool TutorialModuleController::Check_JobHouse(const std::string& params) {

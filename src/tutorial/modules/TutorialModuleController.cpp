@@ -496,9 +496,7 @@ bool TutorialModuleController::Check(const TutorialModuleData::TriggerCondition&
         case C::CharacterInTeam: return Check_CharacterInTeam(p);
         case C::CharacterCurrent: return Check_CharacterCurrent(p);
         case C::PlayerLevel: return Check_PlayerLevel(p);
-        case C::ItemRewarded:
-            // No per-item inventory count is kept for the player.
-            return false;
+        case C::ItemRewarded: return Check_ItemRewarded(p);
         case C::WeaponTotalPower: return Check_WeaponTotalPower(p);
         case C::WeaponCount: return Check_WeaponCount(p);
         case C::ConsumableEquipped: return Check_ConsumableEquipped(p);
@@ -507,9 +505,7 @@ bool TutorialModuleController::Check(const TutorialModuleData::TriggerCondition&
         case C::CurrencyCapacity: return Check_CurrencyCapacity(p);
         case C::IsFTUEComplete: return Check_IsFTUEComplete(p);
         case C::JobHouse: return Check_JobHouse(p);
-        case C::ItemInfoDisplay:
-            // The activate-and-promote popup has no multi-currency button to read.
-            return false;
+        case C::ItemInfoDisplay: return Check_ItemInfoDisplay(p);
         case C::Activate_Ready:
         case C::Promote_Ready:
         case C::IsNodeSelected:
@@ -589,6 +585,12 @@ bool TutorialModuleController::Check_Campaign(TutorialModuleData::Condition type
 bool TutorialModuleController::Check_PlayerLevel(const std::string& params) {
     const int level = Module::GetIntParameter(1, params, 1);
     return PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->GetRankLevel() >= level;
+}
+
+bool TutorialModuleController::Check_ItemRewarded(const std::string& params) {
+    const std::string id = Module::GetStringParameter(1, params, "");
+    // -1 stands for an item the player has no record of; a count of 0 is a record.
+    return PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->GetInventoryCount(id) >= 0;
 }
 
 bool TutorialModuleController::Check_TutorialComplete(const std::string& params) {

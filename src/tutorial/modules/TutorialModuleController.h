@@ -89,6 +89,10 @@ public:
     static bool Check_ConsumableEquipped(const std::string& params);
     static bool Check_MissionUnlocked(const std::string& params);
     static bool Check_JobHouse(const std::string& params);
+    // The player has a record of the item (a count of 0 or more).
+    static bool Check_ItemRewarded(const std::string& params);
+    // The activate-and-promote popup is on top and its multi-cost button asks for the currency.
+    static bool Check_ItemInfoDisplay(const std::string& params);
     // The roster: readiness of the owned, lineup or current characters, and who is owned.
     static bool Check_LevelUpReady(const std::string& params);
     static bool Check_AbilityUpgradeReady(const std::string& params);

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "ui/UIAssets.h"
@@ -85,6 +86,7 @@ void ToastController::Request(Item item) {
 }
 
 void ToastController::ShowSimpleText(const std::string& text, const std::string& onClickDeepLinkUri) {
+    Engine::Journey::Log("toast " + text);
     Item item = Simple("SimpleText", 0, onClickDeepLinkUri);
     item->simpleTextMessage = text;
     Request(std::move(item));
@@ -92,6 +94,7 @@ void ToastController::ShowSimpleText(const std::string& text, const std::string&
 
 void ToastController::ShowSimpleTextWithODLIcon(const std::string& text, const std::string& iconPath,
                                                 const std::string& onClickDeepLinkUri, bool showAsWarning) {
+    Engine::Journey::Log("toast " + text);
     Item item = Simple("SimpleText", 0, onClickDeepLinkUri);
     item->simpleTextMessage = text;
     item->simpleODLPath = iconPath;

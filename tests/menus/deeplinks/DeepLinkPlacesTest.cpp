@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "menus/MenusFixture.h"
 #include "core/MainThread.h"
 #include "core/SceneFlowManager.h"
+#include "core/features/MenuType.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "menus/redirects/Redirect.h"
 #include "engine/platform/Application.h"
+#include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -23,6 +27,7 @@
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScreen.h"
+#include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 
 namespace MenusTest {
@@ -170,6 +175,93 @@ TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
         }
         ExpectNothingHeld();
     }
+}
+
+// A link the game builds itself is taken in as an outside link: read on the next frame and walked;
+// a link with a word nobody knows, or without a word, is dropped with its line.
+TEST_F(DeepLinkPlaces, AGameBuiltLinkWalksAsAnOutsideLinkDoes) {
+    Engine::GameObject::Create("Tutorial", root->transform())->AddComponent<TutorialController>();
+    const auto scene = std::exchange(Flow().mCurrentScene, OrvCore::SceneFlowManager::Scene::FrontEnd);
+    Home();
+    links->hostToLoad.reset();
+    journey.clear();
+    DeepLinkManager::HandleOnDeepLinkRequested("quillfen://dat.action.inbox", false);
+    EXPECT_EQ(Count("deeplink start"), 0u) << "read on the next frame";
+    // Kept as an outside link is, then read as the front end reads it.
+    ASSERT_EQ(links->hostToLoad, std::optional<std::string>("dat.action.inbox"));
+    links->StartHost(*std::exchange(links->hostToLoad, std::nullopt), links->mLocalPath);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+    Settle();
+    Frames(10);
+    EXPECT_TRUE(Told("deeplink start Inbox"));
+    EXPECT_TRUE(Told("deeplink walk Mailbox"));
+    EXPECT_EQ(Top(), "frontEnd_mail_main");
+    EXPECT_EQ(Count("redirect "), 0u);
+    ExpectNothingHeld();
+
+    const struct {
+        const char* link;
+        const char* line;
+    } dropped[] = {{"quillfen://dat.action.nowhere", "deeplink dropped unknown"},
+                   {"quillfen://dat.action", "deeplink dropped empty"},
+                   {"quillfen://", "deeplink dropped empty"}};
+    for (const auto& d : dropped) {
+        SCOPED_TRACE(d.link);
+        Home();
+        journey.clear();
+        DeepLinkManager::HandleOnDeepLinkRequested(d.link, true);
+        if (links->hostToLoad) {
+            links->StartHost(*std::exchange(links->hostToLoad, std::nullopt), links->mLocalPath);
+        }
+        Frames(30);
+        EXPECT_EQ(Count(d.line), 1u);
+        EXPECT_EQ(Count("deeplink start"), 0u);
+        ExpectNothingHeld();
+    }
+    Flow().mCurrentScene = scene;
+}
+
+// Every location of a jump opens its menu through the walk, which names the menu it walks to; the
+// part cache's menu, reached from a building too, is the roster hub on its parts tab.
+TEST_F(DeepLinkPlaces, AJumpWalksToTheMenuOfItsLocation) {
+    RegisterScreen<Probe<7>>("frontEnd_roster_hub");
+    const struct {
+        L location;
+        const char* walk;
+    } cases[] = {{L::Inventory, "deeplink walk Inventory"}, {L::Missions, "deeplink walk Missions"},
+                 {L::Setting, "deeplink walk More"},       {L::Inbox, "deeplink walk Mailbox"},
+                 {L::RosterWeapons, "deeplink walk Roster_Weapons"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(DeepLinkManager::LocationName(c.location));
+        Home();
+        Jump(c.location);
+        EXPECT_TRUE(Told(c.walk));
+        EXPECT_EQ(Count("deeplink start "), 1u);
+        ExpectNothingHeld();
+    }
+    Home();
+    journey.clear();
+    {
+        Engine::LogCapture log;
+        links->StartMenuTransition(MenuType::Roster_Weapons, false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+        EXPECT_FALSE(log.Contains("TVW")) << "the menu has its route";
+    }
+    Settle();
+    Frames(10);
+    EXPECT_EQ(Top(), "frontEnd_roster_hub");
+    ExpectNothingHeld();
+
+    // A menu no route reaches says so, and the walk still ends with the input free.
+    Home();
+    journey.clear();
+    {
+        Engine::LogCapture log;
+        links->StartMenuTransition(MenuType::Chat, false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+        EXPECT_TRUE(log.Contains("TVW: DeepLink MenuType: Chat"));
+    }
+    ExpectNothingHeld();
 }
 
 // A link that names no place still opens the place the game left pending.

@@ -40,6 +40,7 @@ namespace {
     Register<GachaDetailController>("OnClickBonusButton", &GachaDetailController::OnClickBonusButton);
     Register<GachaDetailController>("OnTapFeaturedSS", &GachaDetailController::OnTapFeaturedSS);
     Register<GachaLootTableController>("OnClickBack", &GachaLootTableController::OnClickBack);
+    Register<GachaRewardTileScript>("OnClickGachaPoster", &GachaRewardTileScript::OnClickGachaPoster);
     return true;
 }();
 
@@ -217,7 +218,9 @@ Engine::GameObject* BuildHub() {
     Paint(Fill("Background", root->transform()), kPanel);
     auto* screen = root->AddComponent<GachaMainController>();
     Engine::GameObject* listObject = Box("GachaList", root->transform(), {0, -15}, {1000, 1190});
-    listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
+    auto* scrollRect = listObject->AddComponent<Engine::ScrollRect>();
+    scrollRect->movementType = Engine::ScrollRect::MovementType::Clamped;
+    screen->gachaTileParentScrollRect.Reset(scrollRect);
     auto* list = listObject->AddComponent<Engine::ListView>();
     auto* scroller = listObject->AddComponent<MultiViewScrollerController>();
     scroller->myScroller.Reset(list);
@@ -272,6 +275,10 @@ Engine::GameObject* BuildRewardTile(Engine::Transform* parent) {
     tile->itemSpawn.Reset(spawn);
     tile->itemName.Reset(Text("Name", root->transform(), {-40, 0}, {520, 60}, 32));
     tile->range.Reset(Text("Range", root->transform(), {330, 0}, {220, 60}, 32));
+    // The whole row is the button of a racer's tile (and answers nothing on other tiles).
+    auto* poster = root->AddComponent<Engine::Button>();
+    poster->onClick.AddPersistentListener(tile, "OnClickGachaPoster");
+    tile->posterButton.Reset(poster);
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
@@ -10,18 +11,22 @@
 #include "core/data/OrvLocalization.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaRewards.h"
 #include "roster/posters/PosterManagementController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/screens/UIManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 using OrvCore::OrvLocalization;
@@ -322,6 +327,14 @@ void GachaRewardTileScript::Populate(const GachaRewardTileData& tile) {
         pullMinStars = tile.min;
         pullMaxStars = tile.max;
         pullConvertShards = tile.itemRewarded->Poster ? tile.itemRewarded->Poster->DupeValue : 0;
+        mCurrentWrestler.reset();
+        if (tile.itemRewarded->Poster) {
+            auto character = CharacterItem::Create();
+            character->Populate(tile.itemRewarded->Poster->WrestlerID, 0);
+            if (character->Form) {
+                mCurrentWrestler = std::move(character);
+            }
+        }
         isPosterOnClick = true;
         break;
     }
@@ -330,6 +343,12 @@ void GachaRewardTileScript::Populate(const GachaRewardTileData& tile) {
         if (tile.type == GachaRewardType::Shard) {
             pullMinShards = tile.min;
             pullMaxShards = tile.max;
+        }
+    }
+    if (posterButton) {
+        posterButton->SetEnabled(isPosterOnClick);
+        if (auto* card = posterButton->gameObject()->GetComponent<Engine::Image>()) {
+            card->raycastTarget = isPosterOnClick;
         }
     }
     if (item) {
@@ -345,10 +364,25 @@ void GachaRewardTileScript::Populate(const GachaRewardTileData& tile) {
 
 void GachaRewardTileScript::OnClickGachaPoster() {
     // A recycled tile that now shows a currency must not lead to a poster.
-    if (!data || data->type != GachaRewardType::Wrestler || !data->itemRewarded || !data->itemRewarded->Poster) {
+    if (!data || data->type != GachaRewardType::Wrestler || !data->itemRewarded || !data->itemRewarded->Poster ||
+        !mCurrentWrestler || !UIManager::HasInstance()) {
         return;
     }
-    PosterManagementController::ShowPosterDetailsPopup(data->itemRewarded->Poster);
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", mCurrentWrestler);
+    info->Add("showCurrent", false);
+    info->Add("pullMinStars", pullMinStars);
+    info->Add("pullMaxStars", pullMaxStars);
+    info->Add("pullMinShards", pullMinShards);
+    info->Add("pullMaxShards", pullMaxShards);
+    info->Add("pullConvertShards", pullConvertShards);
+    // The loot of the detail screen the table was opened from.
+    const auto* details = UIManager::Instance()->TryGetScreen<GachaDetailController>();
+    const GachaEventStatus* shown = details ? details->GetSelectedGacha() : nullptr;
+    if (shown && shown->Event) {
+        info->Add(PosterManagementController::KEY_LOOT_ID, shown->Event->ID());
+    }
+    UIManager::Instance()->QueuePush(PosterManagementController::PREFAB_NAME, std::move(info));
 }
 
 // --- the popup -----------------------------------------------------------------------------------------

@@ -14,6 +14,11 @@
 #include "ui/lists/ScrollerController.h"
 #include "ui/popups/PopupContentScreen.h"
 
+class CharacterItem;
+namespace Engine {
+class Button;
+}
+
 namespace RGlyph {
 class OrvRichGlyphLabel;
 }
@@ -67,7 +72,11 @@ public:
     Engine::Ref<Engine::GameObject> itemSpawn;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> range;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> itemName;
+    // The tile's own button, on for a superstar: its tap opens the superstar's poster.
+    Engine::Ref<Engine::Button> posterButton;
     bool isPosterOnClick = false;
+    // The superstar a poster tile shows, made from the poster's character at level 0.
+    std::shared_ptr<CharacterItem> mCurrentWrestler;
     int pullMinStars = 0, pullMaxStars = 0, pullMinShards = 0, pullMaxShards = 0, pullConvertShards = 0;
 
     void Populate(const GachaRewardTileData& data);

@@ -13,6 +13,7 @@
 #include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -24,6 +25,8 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "store/StoreMain.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/table/TutorialDataManager.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -317,6 +320,40 @@ void GachaMainController::Populate() {
         scrollerController->Reset(false);
     }
     Engine::Journey::Log("gacha hub tiles " + std::to_string(tiles.size()));
+    if (TutorialController::GetActiveState()) {
+        StopRoutine("TutorialCentringRoutine");
+        StartRoutine(TutorialCentringRoutine(), "TutorialCentringRoutine");
+    }
+}
+
+Engine::Routine GachaMainController::TutorialCentringRoutine() {
+    while (true) {
+        const TutorialState* state = TutorialController::GetActiveState();
+        std::string eventId;
+        if (state) {
+            eventId = TutorialController::GetTargetNameByKeyworkd(*state, "Gacha");
+            if (eventId.empty() && state->TargetObjects && !state->TargetObjects->empty()) {
+                for (Engine::GameObject* object : TutorialController::FindTargetObj(state->TargetObjects->front())) {
+                    if (auto* tile = object ? object->GetComponent<GachaTileScript>() : nullptr) {
+                        eventId = tile->GetGachaID();
+                        break;
+                    }
+                }
+            }
+        }
+        if (!eventId.empty() && GetGachaTileData(eventId)) {
+            CenteringCell(eventId);
+            if (gachaTileParentScrollRect) {
+                gachaTileParentScrollRect->SetEnabled(false);
+            }
+            Engine::Journey::Log("gacha hub centre " + eventId);
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+        if (!TutorialController::GetActiveState()) {
+            co_return;
+        }
+    }
 }
 
 GachaTileScript* GachaMainController::GetGachaTileScript(const std::string& id, bool check_with_all_lower_case) const {

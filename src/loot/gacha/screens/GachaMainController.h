@@ -19,6 +19,7 @@
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
+class ScrollRect;
 struct AudioClip;
 class Image;
 }
@@ -70,6 +71,8 @@ public:
     static constexpr const char* kTileTemplate = "GachaTile_Default";
 
     Engine::Ref<MultiViewScrollerController> scrollerController;
+    // The list's scrolling, switched off while a tutorial points at one of its tiles.
+    Engine::Ref<Engine::ScrollRect> gachaTileParentScrollRect;
     Engine::Ref<UITweenController> showOffScreenLootIndicator, hideOffScreenLootIndicator;
     Engine::Ref<Engine::Image> eventBackground;
     std::shared_ptr<Engine::AudioClip> detailsSound;
@@ -100,4 +103,6 @@ public:
 private:
     void OpenDetails(const GachaEventStatus& status, std::shared_ptr<GachaDetailInfo> info);
     Engine::Routine OpenByTapRoutine(std::string eventId);
+    // While a tutorial state is active: finds the tile it points at and centres the list on it.
+    Engine::Routine TutorialCentringRoutine();
 };
