@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <exception>
 #include <map>
 #include <utility>
 
@@ -22,7 +23,6 @@
 #include "engine/util/Format.h"
 #include "gear/parts/WeaponType.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
-#include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/promote/PromotePopup.h"
@@ -30,6 +30,8 @@
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -182,6 +184,8 @@ void CharacterPartsFlyout::OnClickPromote() {
     CityUpsellPopup::AttemptPurchase(
         [self, characterID, firstCost] {
             if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                // The promotion report compares the racer's stats with these.
+                analytics->TakeOwnedCharacterStatsSnapshot(characterID);
                 analytics->SetCharacterUpgradeCost(firstCost);
             }
             PromotePopup::PromoteRequest& request = PromotePopup::SendPromoteRequest();
@@ -206,12 +210,16 @@ void CharacterPartsFlyout::OnClickPromote() {
 
 void CharacterPartsFlyout::OnClickFindShard() {
     const CharacterData* row = racingCharacter ? racingCharacter->Form : nullptr;
-    if (!row || !row->ShardType || !RosterSuperstarXPSpinner::ShowUpsellAndFind) {
+    if (!row || !row->ShardType) {
         return;
     }
-    RosterSuperstarXPSpinner::FindItemRequest request;
-    request.targetCurrency = row->ShardType->ID();
-    RosterSuperstarXPSpinner::ShowUpsellAndFind(request);
+    std::shared_ptr<RewardEntry> shard;
+    try {
+        shard = std::make_shared<RewardEntry>(row->ShardType->ID(), 1, 0, -1);
+    } catch (const std::exception&) {
+        return;
+    }
+    FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, shard);
 }
 
 void CharacterPartsFlyout::FillTemplate(CharacterPartsFlyout& flyout) {
