@@ -498,6 +498,27 @@ Engine::Routine OrvResourceManager::LoadAssetBundleCoroutine(bool isODL, std::st
     }
 }
 
+Engine::Routine OrvResourceManager::LoadRowPackageCo(std::string name, bool* busy, bool alwaysOnDemand,
+                                                     std::shared_ptr<Engine::AssetBundle>* out) {
+    while (*busy) {
+        co_await Engine::NextFrame{};
+    }
+    *busy = true;
+    // Lowered however the load ends, a stopped routine included, so later loads do not wait forever.
+    struct BusyDown {
+        bool* busy;
+        ~BusyDown() { *busy = false; }
+    } busyDown{busy};
+    auto holder = std::make_shared<LoadAssetBundleCallbackParam>();
+    const LoadAssetBundleCallback keep = [holder](const std::shared_ptr<Engine::AssetBundle>& bundle,
+                                                  const std::any&) { holder->assetBundle = bundle; };
+    co_await LoadAssetBundleCoroutine(false, std::move(name), keep, {}, true, false,
+                                      alwaysOnDemand || LoadSSFromODB() ? AssetBundleType::OnDemandBundle
+                                                                        : AssetBundleType::None,
+                                      false);
+    *out = holder->assetBundle;
+}
+
 Engine::Routine
 OrvResourceManager::DownloadBundleWithRetry(bool isODL, std::string name, bool retryOnError,
                                             bool cacheAssetBundle, bool showProgressBar, AssetBundleType type,

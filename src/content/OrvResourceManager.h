@@ -161,6 +161,11 @@ public:
                                              bool cacheAssetBundle = true, bool showProgressBar = true,
                                              AssetBundleType bundleType = AssetBundleType::None,
                                              bool retryOnError = true);
+    // A table row's package load: waits while the row's other load runs (*busy), holds *busy for
+    // its own, and loads the bundle once without a progress bar or retry (on demand when
+    // alwaysOnDemand or packages come from bundles). *out gets the bundle, none when it failed.
+    Engine::Routine LoadRowPackageCo(std::string name, bool* busy, bool alwaysOnDemand,
+                                     std::shared_ptr<Engine::AssetBundle>* out);
 
     // ---- the retry alert ----
     void ErrorRetryCallback();

@@ -34,6 +34,7 @@
 #include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
@@ -205,11 +206,11 @@ TEST_F(OwnedCharacter, APartsPowerAndLevelFollowItsStoredLevel) {
         EXPECT_EQ(part.GetPower(), c.power) << c.level;
         EXPECT_EQ(part.Talent(), c.talent) << c.level;
     }
-    // "Xp" wins over a whole "Level", which would lose the progress within the level; without
-    // "Xp" the level is read, and without "Level" the level comes from the XP.
-    const WeaponItem xpOverLevel(Record(R"({"ID": "Weapon_Engine_1", "Level": 3, "Xp": 520})"));
-    EXPECT_EQ(xpOverLevel.Xp, 520);
-    EXPECT_EQ(xpOverLevel.Level(), WeaponLevelDataManager::Instance().GetLevelAtXP(520));
+    // A non-zero "Level" is read and "Xp" is then recomputed from it; without "Level" the level
+    // comes from the XP.
+    const WeaponItem levelOverXp(Record(R"({"ID": "Weapon_Engine_1", "Level": 3, "Xp": 99999})"));
+    EXPECT_EQ(levelOverXp.Level(), 3);
+    EXPECT_EQ(levelOverXp.Xp, WeaponLevelDataManager::Instance().GetXPToReachLevel(3));
     const WeaponItem byLevel(Record(R"({"ID": "Weapon_Engine_1", "Level": 3})"));
     EXPECT_EQ(byLevel.Xp, WeaponLevelDataManager::Instance().GetXPToReachLevel(3));
     const WeaponItem byXp(Record(R"({"ID": "Weapon_Engine_1", "Xp": 350})"));
@@ -229,22 +230,48 @@ TEST_F(OwnedCharacter, APartsPowerAndLevelFollowItsStoredLevel) {
     EXPECT_GT(written.at("Xp").as_int64(), WeaponLevelDataManager::Instance().GetXPToReachLevel(4));
 }
 
-TEST_F(OwnedCharacter, APartReadBackFromItsWrittenFormIsTheSamePart) {
+TEST_F(OwnedCharacter, APartReadBackFromItsWrittenFormKeepsItsWholeLevelOnly) {
     // 520 XP is level 3 and 220 XP into it; two random boosts at their qualities.
     const WeaponItem part(Record(R"({"UniqueID": "p", "ID": "Weapon_Engine_1", "Variant": 2, "Xp": 520,
                                     "RandomBoosts": {"Boost_Part_Engine": 3, "Boost_Part_Wheels": -1}})"));
-    const WeaponItem again(part.ToDict(true));
+    ASSERT_EQ(part.RandomBoosts.size(), 2u);
+    EXPECT_EQ(part.RandomBoosts[0]->ScaledLevel(), 3);
+    const Object written = part.ToDict(true);
+    EXPECT_FALSE(written.contains("RandomBoosts")) << "the random boosts are the server's to send";
+    const WeaponItem again(written);
     EXPECT_EQ(again.UniqueID, "p");
-    EXPECT_EQ(again.Xp, 520);
     EXPECT_EQ(again.Level(), part.Level());
+    EXPECT_EQ(again.Xp, WeaponLevelDataManager::Instance().GetXPToReachLevel(part.Level()))
+        << "the XP within the level does not survive a whole written level";
     EXPECT_EQ(again.VariantNo, 2);
-    ASSERT_EQ(again.RandomBoosts.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(again.RandomBoosts[i]->ScaledLevel(), part.RandomBoosts[i]->ScaledLevel()) << i;
-        EXPECT_FLOAT_EQ(again.RandomBoosts[i]->ScaledBoostValue(), part.RandomBoosts[i]->ScaledBoostValue()) << i;
+    EXPECT_TRUE(again.RandomBoosts.empty());
+}
+
+TEST_F(OwnedCharacter, AnOpponentsUnknownPartFallsBackToItsCharactersStockPart) {
+    TableRows::Reload(SSGroupDataManager::Instance(),
+                      R"([{"ID": "G", "d1": "Look_1", "wpn": ["Weapon_Engine_1", "Weapon_Wheels_1"]}])");
+    LoadCharacters(R"([{"ID": "R", "a0": "1", "e8": "G"}])");
+    const Object record = Record(R"({"UniqueID": "o", "ID": "Weapon_Gone", "Variant": 4, "Level": 2})");
+    const std::string racer = "R";
+    const std::string stranger = "Nobody";
+    struct Case {
+        const std::string* character;
+        const char* row;
+        int variant;
+    };
+    for (const Case& c : {Case{&racer, "Weapon_Engine_1", 0}, Case{nullptr, nullptr, 4},
+                          Case{&stranger, nullptr, 4}}) {
+        const WeaponItem part(record, c.character);
+        const std::string who = c.character ? *c.character : "none";
+        if (c.row) {
+            ASSERT_NE(part.Weapon, nullptr) << who;
+            EXPECT_EQ(part.Weapon->ID(), c.row) << who;
+        } else {
+            EXPECT_EQ(part.Weapon, nullptr) << who;
+        }
+        EXPECT_EQ(part.VariantNo, c.variant) << who;
+        EXPECT_EQ(part.Level(), 2) << who;
     }
-    EXPECT_EQ(Engine::Json::Write(part.ToDict(false).at("RandomBoosts")),
-              R"({"Boost_Part_Engine":3,"Boost_Part_Wheels":-1})");
 }
 
 TEST_F(OwnedCharacter, TheRecordGivesLevelXpStatsPowerPartsAndSkin) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "city/CityUpsellPopup.h"
@@ -16,6 +18,8 @@
 #include "roster/parts/PartsTileScript.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "roster/promote/PromotePopup.h"
+#include "session/economy/RewardEntry.h"
+#include "store/FindItemController.h"
 #include "support/TableRows.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
@@ -169,6 +173,21 @@ TEST_F(PartsFlyout, PromotingSendsTheRequestOnlyWhenEverythingIsMet) {
     ASSERT_EQ(replies.size(), 2u);
     replies[1](true);
     EXPECT_TRUE(hub->PromoteVFX->activeSelf()) << "a grant plays the hub's promotion";
+}
+
+TEST_F(PartsFlyout, TheShardControlAsksWhereTheRacersShardsAreFound) {
+    std::vector<std::pair<std::string, std::string>> asked;
+    FindItemController::OnFind = [&](const std::string& key, const std::shared_ptr<RewardEntry>& item) {
+        asked.emplace_back(key, item ? item->GetItemID() + " x" + std::to_string(item->Amount) : "none");
+    };
+    Hub* hub = Push(one, nullptr);
+    ASSERT_NE(hub, nullptr);
+    CharacterPartsFlyout* flyout = Open(hub);
+    ASSERT_NE(flyout, nullptr);
+    flyout->OnClickFindShard();
+    FindItemController::OnFind = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{
+                         {FindItemController::targetCurrency, "Shard_1 x1"}}));
 }
 
 // What the panel shows keeps clear of the caption and the close button, and a shard with no icon

@@ -139,6 +139,8 @@ public:
     void TrackCharacterPromote(const OrvCore::AnalyticsCharacter& _w, const std::string& _tid);
     void TrackCharacterProgression(const OrvCore::AnalyticsCharacter& _w, KeySet keys);
     void TakeCharacterStatsSnapshot(const OrvCore::AnalyticsCharacter* _w);
+    // The snapshot of the owned character with that character id; nothing when none is owned.
+    void TakeOwnedCharacterStatsSnapshot(const std::string& characterId);
     void SetCharacterUpgradeCost(int _cost) { mCharacterUpgradeCost = _cost; }
     int mCharacterUpgradeCost = 0;
     struct AnalyticsMove {

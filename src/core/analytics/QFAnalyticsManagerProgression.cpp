@@ -65,6 +65,15 @@ void QFAnalyticsManager::TakeCharacterStatsSnapshot(const AnalyticsCharacter* _w
     statsSnapshot_ = std::move(stats);
 }
 
+void QFAnalyticsManager::TakeOwnedCharacterStatsSnapshot(const std::string& characterId) {
+    for (const AnalyticsCharacter& facts : GetAnalyticsHost().OwnedCharacters()) {
+        if (facts.id == characterId) {
+            TakeCharacterStatsSnapshot(&facts);
+            return;
+        }
+    }
+}
+
 void QFAnalyticsManager::TrackCharacterProgression(const AnalyticsCharacter& _w, KeySet keys) {
     if (!statsSnapshot_) {
         TakeCharacterStatsSnapshot(&_w);

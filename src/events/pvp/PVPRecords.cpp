@@ -110,7 +110,7 @@ std::vector<QFOpponentCharacterData> PVPRecords::ParsePVPLoadout(const Engine::J
         if (o.contains("Weapons")) {
             std::vector<std::shared_ptr<WeaponItem>> weapons;
             for (const auto& slot : ListAt(o, "Weapons")) {
-                weapons.push_back(slot.is_object() ? std::make_shared<WeaponItem>(slot.as_object())
+                weapons.push_back(slot.is_object() ? std::make_shared<WeaponItem>(slot.as_object(), &c.ID)
                                                    : nullptr);
             }
             c.weapons = std::move(weapons);

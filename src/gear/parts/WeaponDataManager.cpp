@@ -8,6 +8,7 @@ template class OrvCore::DataManager<WeaponDataManager, WeaponData>;
 #include <array>
 #include <string_view>
 
+#include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/ColumnSet.h"
@@ -156,6 +157,41 @@ std::string WeaponData::GetWeaponAssetBundleName(ODBPackageType type) const {
             GetWeaponAssetBundleName(ODBPackageType::WEAPON_MODEL));
     default:
         return {};
+    }
+}
+
+Engine::RoutineHandle WeaponData::LoadWeaponAssetBundleAsync(ODBPackageType packageType, LoadCallback callback,
+                                                             std::any param) {
+    return OrvCore::OrvResourceManager::Instance()->StartRoutine(
+        LoadWeaponPackageCo(packageType, std::move(callback), std::move(param)), "Weapon.LoadODB");
+}
+
+Engine::Routine WeaponData::LoadWeaponPackageCo(ODBPackageType packageType, LoadCallback callback, std::any param) {
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    const std::string base = GetWeaponAssetBundleName(packageType);
+    const std::string texture = OrvCore::QFAssetBundleDownloader::GetHiLoVariantAssetBundleName(base);
+    const ODBPackageType textureType =
+        packageType == ODBPackageType::WEAPON_MODEL ? ODBPackageType::WEAPON_MODEL_TEX_VARIANT : ODBPackageType::NONE;
+    for (const ODBPackageType entry : {textureType, packageType}) {
+        if (entry == ODBPackageType::NONE) {
+            continue;
+        }
+        const std::string& name = entry == textureType ? texture : base;
+        if (!GetODBPackage(entry)) {
+            if (auto loaded = OrvCore::OrvAssetBundleManager::Instance()->GetAssetBundleByName(name)) {
+                CacheBundleToDict(entry, std::move(loaded));
+            } else {
+                std::shared_ptr<Engine::AssetBundle> bundle;
+                co_await resources->LoadRowPackageCo(name, &loadingODB, false, &bundle);
+                CacheBundleToDict(entry, std::move(bundle));
+            }
+        }
+        if (resources->LoadSSFromODB() && !GetODBPackage(entry)) {
+            OrvCore::OrvAssetBundleManager::ODBLoadFailedCallback(packageType, ID(), name);
+        }
+    }
+    if (callback) {
+        callback(GetODBPackage(packageType), param);
     }
 }
 

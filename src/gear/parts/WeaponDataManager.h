@@ -2,6 +2,8 @@
 // class, kind, rarity, level limit and power range, promotion and unlock costs, level curves,
 // base boost, effect groups and racing skill. Each row keeps the on-demand bundles loaded for it.
 #pragma once
+#include <any>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "content/bundles/BundleTypes.h"
 #include "core/data/DataManager.h"
 #include "core/data/GemType.h"
+#include "engine/objects/Routine.h"
 #include "engine/platform/Bundle.h"
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponType.h"
@@ -67,6 +70,13 @@ public:
     const std::string& NameKey() const { return nameKey_; }
 
     std::string GetWeaponAssetBundleName(OrvCore::ODBPackageType type) const;
+    using LoadCallback =
+        std::function<void(const std::shared_ptr<Engine::AssetBundle>& bundle, const std::any& param)>;
+    // Makes sure of the package of that type (a model brings its texture variant first; one
+    // load of this row at a time), then calls back once with the cached bundle, none when the
+    // load failed.
+    Engine::RoutineHandle LoadWeaponAssetBundleAsync(OrvCore::ODBPackageType packageType,
+                                                     LoadCallback callback = {}, std::any param = {});
     std::shared_ptr<Engine::AssetBundle> GetODBPackage(OrvCore::ODBPackageType type) const;
     void CacheBundleToDict(OrvCore::ODBPackageType type, std::shared_ptr<Engine::AssetBundle> bundle);
     // Unloads the part's bundles (package, model, model texture) and forgets them.
@@ -78,6 +88,8 @@ public:
     static bool ParseContractBreakCost(std::string_view str, CurrencyData*& currency, int& amount);
 
 private:
+    Engine::Routine LoadWeaponPackageCo(OrvCore::ODBPackageType packageType, LoadCallback callback, std::any param);
+
     std::string nameKey_;
 };
 

@@ -3,9 +3,13 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/XPLevelData.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Uuid.h"
@@ -70,7 +74,7 @@ WeaponItem::WeaponItem(const std::string& id, float level, int variant, bool sto
     SetLevel(level);
 }
 
-WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
+WeaponItem::WeaponItem(const Engine::Json::Object& dict, const std::string* characterID) : Data(dict) {
     if (const auto* v = dict.if_contains("UniqueID"); v && v->is_string()) {
         UniqueID = std::string(v->as_string());
     } else if (v && v->is_number()) {
@@ -81,12 +85,20 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
     }
     VariantNo = IntOf(dict, "Variant");
     Weapon = RowOf(WeaponID);
-    // The total XP holds the progress within the level, which a whole "Level" loses: a record
-    // that has it is read by it.
-    const auto* xp = dict.if_contains("Xp");
+    if (characterID && !Weapon && CharacterDataManager::HasInstance()) {
+        // An opponent's part the tables no longer know still races as its character's stock part.
+        const CharacterData* character = CharacterDataManager::Instance().GetData(*characterID, true);
+        const SSGroupData* group = character ? character->SSGroup() : nullptr;
+        if (group) {
+            Weapon = RowOf(group->StockWeapon());
+            VariantNo = 0;
+        }
+    }
+    // A non-zero "Level" is the part's level and its "Xp" is then recomputed from it; only a
+    // record without one is placed by its XP (the server's part records carry XP alone).
     const auto* level = dict.if_contains("Level");
     const float stored = level && level->is_number() ? level->to_number<float>() : 0.0f;
-    if (stored != 0.0f && !(xp && xp->is_number())) {
+    if (stored != 0.0f) {
         SetLevel(stored);
     } else {
         Xp = IntOf(dict, "Xp");
@@ -111,7 +123,6 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict) : Data(dict) {
             }
             const int q = static_cast<int>(std::lround(quality.to_number<double>()));
             RandomBoosts.push_back(std::make_shared<ScaledBoostItem>(std::string(key), this, q));
-            randomBoostQualities_[key] = q;
         }
     }
 }
@@ -220,9 +231,6 @@ Engine::Json::Object WeaponItem::ToDict(bool includeUniqueId) const {
     dict["Xp"] = Xp;
     dict["Variant"] = VariantNo;
     dict["Level"] = Level();
-    if (!randomBoostQualities_.empty()) {
-        dict["RandomBoosts"] = randomBoostQualities_;
-    }
     return dict;
 }
 
@@ -359,6 +367,32 @@ std::string WeaponItem::GetEffectPreviewDescription(int index, float newLevel, s
     return std::string(kEffectLineStart) +
            EffectItems[static_cast<std::size_t>(index)].GetPreviewDescription(*this, newLevel, colImprove) +
            std::string(kEffectLineEnd);
+}
+
+void WeaponItem::UpdateEffectDescription(const std::vector<Engine::Ref<Engine::TextLabel>>* texts) const {
+    if (!texts) {
+        return;
+    }
+    const auto parentOf = [](Engine::TextLabel* label) -> Engine::GameObject* {
+        Engine::Transform* parent = label ? label->transform()->parent() : nullptr;
+        return parent ? parent->gameObject() : nullptr;
+    };
+    for (const auto& text : *texts) {
+        if (Engine::GameObject* parent = parentOf(text.Get())) {
+            parent->SetActive(false);
+        }
+    }
+    const std::size_t groups = Weapon ? Weapon->WeaponEffects.size() : 0;
+    for (std::size_t i = 0; i < groups && i < texts->size(); ++i) {
+        Engine::TextLabel* label = (*texts)[i].Get();
+        if (!label) {
+            continue;
+        }
+        if (Engine::GameObject* parent = parentOf(label)) {
+            parent->SetActive(true);
+        }
+        label->SetText(GetEffectDescription(static_cast<int>(i), -1));
+    }
 }
 
 std::string WeaponItem::GetAllEffectPreviewDescriptions(float newLevel, std::string_view colImprove) const {

@@ -8,8 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/objects/Object.h"
 #include "engine/util/Json.h"
 #include "gear/parts/WeaponEffectItem.h"
+
+namespace Engine {
+class TextLabel;
+}
 
 class AbilityState;
 class CharacterItem;
@@ -28,8 +33,10 @@ public:
     WeaponItem() = default;
     // A new part of row `id` at `level`, with a fresh unique id.
     WeaponItem(const std::string& id, float level, int variant, bool stock);
-    // From a part record ("UniqueID", "ID", "Variant", "Xp" or else "Level", "RandomBoosts").
-    explicit WeaponItem(const Engine::Json::Object& dict);
+    // From a part record ("UniqueID", "ID", "Variant", "Level" or else "Xp", "RandomBoosts").
+    // `characterID` names the character of an opponent's loadout: a part whose row is gone falls
+    // back to that character's stock part.
+    explicit WeaponItem(const Engine::Json::Object& dict, const std::string* characterID = nullptr);
 
     std::string UniqueID;
     // The part's id in the weapon table (kept when the row is missing).
@@ -100,11 +107,12 @@ public:
     // The line of effect `index` as it would read at newLevel, improved values in colImprove.
     std::string GetEffectPreviewDescription(int index, float newLevel, std::string_view colImprove) const;
     std::string GetAllEffectPreviewDescriptions(float newLevel, std::string_view colImprove) const;
+    // Fills one label per effect group with its line and shows the label's parent; the parents
+    // of the labels past the row's groups are hidden. Nothing happens without labels.
+    void UpdateEffectDescription(const std::vector<Engine::Ref<Engine::TextLabel>>* texts) const;
 
 private:
     void RebuildEffectItems();
 
     float level_ = 0;
-    // The random boosts as read, boost id -> quality, for the written form.
-    Engine::Json::Object randomBoostQualities_;
 };

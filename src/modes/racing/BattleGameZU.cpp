@@ -95,9 +95,9 @@
 
 namespace {
 
-// A won match counts for the achievements: a PVP win, or a campaign win of the day and for good;
-// the last race of a league may be a faction milestone.
-void CountWin(bool pvp, const QuestData* quest) {
+// A won match counts for the achievements: a PVP win, or a campaign win of the day and for good.
+// (The faction's campaign milestones are not the race's to post.)
+void CountWin(bool pvp) {
     GameAchievementDataDataManager& achievements = GameAchievementDataDataManager::Instance();
     if (pvp) {
         achievements.SetAchievement(AchievementConditionType::Win_PVP, 1);
@@ -105,10 +105,6 @@ void CountWin(bool pvp, const QuestData* quest) {
     }
     achievements.SetAchievement(AchievementConditionType::Win_PVE, 1);
     achievements.SetAchievement(AchievementConditionType::Daily_Win_PVE, 1);
-    const LeagueData* league = quest ? quest->League() : nullptr;
-    if (league && !league->Quests.empty() && league->Quests.back() == quest) {
-        achievements.CheckPVE_FactionMS(quest);
-    }
 }
 
 // The first-playable front end's start button starts a campaign race.
@@ -1379,7 +1375,7 @@ void BattleGameZU::UpdateGameState() {
                              " score=" + std::to_string(result.finalScore) +
                              " time=" + ZUProto::RaceText::Fixed(raceTime, 3));
         if (result.won) {
-            CountWin(pvp, currentQuestData);
+            CountWin(pvp);
         }
         // The match is over: no step acts on it, and a pause or stopped time a step left goes.
         tutorialMatch_.Leave();

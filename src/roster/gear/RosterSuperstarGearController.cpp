@@ -5,6 +5,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "gear/gearslots/RecipeDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "roster/gear/GearEquipAllController.h"
@@ -28,8 +30,8 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "session/player/QFPlayerData.h"
 #include "session/economy/WeaponMessages.h"
+#include "session/player/QFPlayerData.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -535,8 +537,7 @@ void RosterSuperstarGearController::OnTapGearOffer() {
     if (bag.empty()) {
         return;
     }
-    // The grab-bag screen is not built; the offer is named so that it can be followed up.
-    Engine::Debug::LogWarning("gear offer: no grab-bag screen for [" + bag + "]");
+    GrabBagModalScript::QueueOfferOfRow(bag);
 }
 
 void RosterSuperstarGearController::OnTapGearStore() {
@@ -551,6 +552,9 @@ void RosterSuperstarGearController::OnFocus() {
             outroTween->Play();
         }
         upgardeSequenceInProgress = false;
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_gear_level_up", "", "");
+        }
     }
     if (w && gearLevelOnLastFocus < GearRead::TierOf(*w)) {
         if (introTween) {

@@ -182,6 +182,8 @@ void CharacterPartsFlyout::OnClickPromote() {
     CityUpsellPopup::AttemptPurchase(
         [self, characterID, firstCost] {
             if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                // The promotion report compares the racer's stats with these.
+                analytics->TakeOwnedCharacterStatsSnapshot(characterID);
                 analytics->SetCharacterUpgradeCost(firstCost);
             }
             PromotePopup::PromoteRequest& request = PromotePopup::SendPromoteRequest();

@@ -94,22 +94,11 @@ void RosterWeaponController::UpdateCurrentWeaponInfo() {
         valWeaponName->SetText(PartName(*currentWeapon));
     }
     const size_t effects = currentWeapon->Weapon ? currentWeapon->Weapon->WeaponEffects.size() : 0;
-    // Lines past this part's effects would still show the last part's.
-    for (size_t i = effects; i < valEffects.size(); ++i) {
-        if (Engine::TextLabel* line = valEffects[i].Get(); line && line->transform()->parent()) {
-            line->transform()->parent()->gameObject()->SetActive(false);
-        }
-    }
+    currentWeapon->UpdateEffectDescription(&valEffects);
     for (size_t i = 0; i < effects && i < valEffects.size(); ++i) {
-        Engine::TextLabel* line = valEffects[i].Get();
-        if (!line) {
-            continue;
+        if (Engine::TextLabel* line = valEffects[i].Get()) {
+            line->SetColor(currentWeapon->IsEffectActive(int(i), currentCharacter.get()) ? colEnable : colDisable);
         }
-        if (Engine::Transform* parent = line->transform()->parent()) {
-            parent->gameObject()->SetActive(true);
-        }
-        line->SetText(currentWeapon->GetEffectDescription(int(i), -1));
-        line->SetColor(currentWeapon->IsEffectActive(int(i), currentCharacter.get()) ? colEnable : colDisable);
     }
     if (effects > 0 && valEffectList) {
         valEffectList->SetText(currentWeapon->GetAllEffectDescriptions());

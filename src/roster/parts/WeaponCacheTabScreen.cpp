@@ -18,15 +18,17 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/dropdown/DropDownFilterControllerScript.h"
+#include "roster/RosterHubController.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreMain.h"
-#include "roster/RosterHubController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -352,14 +354,15 @@ void WeaponCacheTabController::RefreshTiles() {
 }
 
 void WeaponCacheTabController::RedirectToGetMore() {
-    // The grab bag and gacha screens are not part of this client yet: a set row is named in the
-    // log rather than silently replaced by the store.
     if (const std::string& bag = MiscParams::GetWeaponsUpsellGrabBagID(); !bag.empty()) {
-        Engine::Debug::LogWarning("no grab bag screen to offer the parts grab bag " + bag);
+        GrabBagModalScript::QueueOfferOfRow(bag);
         return;
     }
     if (const std::string& gacha = MiscParams::GetWeaponsUpsellGachaID(); !gacha.empty()) {
-        Engine::Debug::LogWarning("no gacha screen to open the parts gacha " + gacha);
+        if (DeepLinkManager::HasInstance()) {
+            DeepLinkManager::Instance()->JumpToGacha(gacha);
+            DeepLinkManager::Instance()->StartDeepLinkJump(true);
+        }
         return;
     }
     StoreMain::Show(StoreMain::TabType::Offers, StoreMain::OfferSortType::WeaponFirst);

@@ -22,7 +22,6 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
-#include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
@@ -1203,12 +1202,7 @@ void QFResourceData::UnlockWrestler(const std::string& wrestlerID, int cost,
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         // The progression report compares with the character as it was and reports the cost.
         if (GetCharacter(wrestlerID)) {
-            for (const OrvCore::AnalyticsCharacter& facts : OrvCore::GetAnalyticsHost().OwnedCharacters()) {
-                if (facts.id == wrestlerID) {
-                    analytics->TakeCharacterStatsSnapshot(&facts);
-                    break;
-                }
-            }
+            analytics->TakeOwnedCharacterStatsSnapshot(wrestlerID);
         }
         analytics->SetCharacterUpgradeCost(cost);
     }

@@ -106,8 +106,8 @@ TEST_F(PartMessages, AnEquipOrDropAppliesTheRacersUpdates) {
 }
 
 TEST_F(PartMessages, AChangedPartReplacesTheOldOneEverywhere) {
-    // A merge: the record keeps its XP even beside a whole "Level"; the racer holds the new part.
-    Dispatch(R"([[12103, 0, {"UniqueID": "e1", "ID": "W_1", "Xp": 150, "Level": 2}]])");
+    // A merge: the server's record carries the new XP alone; the racer holds the new part.
+    Dispatch(R"([[12103, 0, {"UniqueID": "e1", "ID": "W_1", "Xp": 150}]])");
     ASSERT_TRUE(::Economy::LastUpgradedWeapon);
     EXPECT_EQ(::Economy::LastUpgradedWeapon->Xp, 150);
     EXPECT_EQ(Res().GetWeapon("e1"), ::Economy::LastUpgradedWeapon);

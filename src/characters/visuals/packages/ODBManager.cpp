@@ -119,8 +119,8 @@ Engine::Routine ODBManager::LoadODBPackageCo(std::vector<Engine::Ref<Engine::Ani
             co_await skin->LoadODBAssetBundleAsync(info.pkgType, nullptr, {});
             bundle = skin->GetODBPackage(info.pkgType);
         } else if (info.pkgType == ODBPackageType::WEAPON || info.pkgType == ODBPackageType::WEAPON_MODEL) {
-            // A part's packages come with the part's own loads; only one already held is used.
-            if (const WeaponData* part = EquippedEngine(info.wrestler.get())) {
+            if (WeaponData* part = const_cast<WeaponData*>(EquippedEngine(info.wrestler.get()))) {
+                co_await part->LoadWeaponAssetBundleAsync(info.pkgType);
                 bundle = part->GetODBPackage(info.pkgType);
             }
         }

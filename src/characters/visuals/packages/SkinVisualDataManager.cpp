@@ -279,25 +279,10 @@ Engine::Routine SkinVisualData::CacheBundleCo(ODBPackageType type, std::string n
         CacheBundleToDict(type, std::move(loaded));
         co_return;
     }
-    while (this->*flag) {
-        co_await Engine::NextFrame{};
-    }
-    this->*flag = true;
-    // Lowered however the load ends, a stopped routine included, so later loads do not wait forever.
-    struct FlagDown {
-        SkinVisualData* row;
-        bool SkinVisualData::*flag;
-        ~FlagDown() { row->*flag = false; }
-    } flagDown{this, flag};
-    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
-    const bool onDemand = alwaysOnDemand || resources->LoadSSFromODB();
-    auto holder = std::make_shared<LoadAssetBundleCallbackParam>();
-    co_await resources->LoadAssetBundleCoroutine(false, name, &SkinVisualData::LoadAssetBundleCallback, holder, true,
-                                                 false,
-                                                 onDemand ? OrvCore::AssetBundleType::OnDemandBundle
-                                                          : OrvCore::AssetBundleType::None,
-                                                 false);
-    CacheBundleToDict(type, holder->assetBundle);
+    std::shared_ptr<Engine::AssetBundle> bundle;
+    co_await OrvCore::OrvResourceManager::Instance()->LoadRowPackageCo(std::move(name), &(this->*flag),
+                                                                       alwaysOnDemand, &bundle);
+    CacheBundleToDict(type, std::move(bundle));
 }
 
 Engine::Routine SkinVisualData::LoadCharacterCo(LoadCallback callback, std::any param) {

@@ -847,6 +847,23 @@ void GrabBagModalScript::OnAdvertVideoRewardsEarned() {
     RefreshDisplay();
 }
 
+bool GrabBagModalScript::QueueOfferOfRow(const std::string& grabBagId) {
+    GrabBagData* row = GrabBagDataManager::HasInstance() ? GrabBagDataManager::Instance().GetData(grabBagId, true)
+                                                         : nullptr;
+    if (!row || !UIManager::HasInstance()) {
+        Engine::Debug::LogError("no grab bag [" + grabBagId + "] to offer");
+        return false;
+    }
+    auto bag = std::make_shared<GrabBag>(nullptr, false);
+    bag->Populate(row->ID(), row, 1);
+    auto view = std::make_shared<GrabBagInfo>();
+    view->SetAvailableGrabBag(std::move(bag));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(infoGrabBag, std::move(view));
+    UIManager::Instance()->QueuePush(kShortName, std::move(info));
+    return true;
+}
+
 bool GrabBagModalScript::OpenAdvertBag(const std::string& currencyId, QFAdsPlacementType placement) {
     GrabBagData* row = GrabBagDataManager::Instance().GetGrabBagDataByCurrency(currencyId);
     if (!row || !UIManager::HasInstance()) {
