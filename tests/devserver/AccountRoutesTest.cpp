@@ -34,12 +34,29 @@ TEST(AccountRoutes, ConcurrentFirstLoginsEachMakeTheirOwnPlayer) {
         device.emplace(server.Port(), secret);
     }
     std::vector<Engine::Json::Object> logins(kDevices);
+    std::vector<std::string> replies(kDevices);
     std::latch start(kDevices);
     std::vector<std::thread> threads;
     for (int i = 0; i < kDevices; ++i) {
         threads.emplace_back([&, i] {
             start.arrive_and_wait();
-            logins[i] = devices[i]->Login("device-" + std::to_string(i), "first-" + std::to_string(i));
+            // A connection the loopback's accept queue dropped is sent again, as the client
+            // does; the same request nonce gets the same answer.
+            const auto post = [&] {
+                return devices[i]->Post("/account/newAuth/", Device::LoginForm("device-" + std::to_string(i),
+                                                                               "first-" + std::to_string(i)));
+            };
+            std::optional<httplib::Result> sent(post());
+            for (int attempt = 1; attempt < 3 && !*sent; ++attempt) {
+                sent.emplace(post());
+            }
+            httplib::Result& res = *sent;
+            replies[i] = res ? std::to_string(res->status) + " " + res->body : "no reply: " + httplib::to_string(res.error());
+            const auto reply = res ? Engine::Json::TryParse(res->body) : std::nullopt;
+            const Engine::Json::Value* data = reply && reply->is_object() ? reply->as_object().if_contains("data") : nullptr;
+            if (data && data->is_object()) {
+                logins[i] = data->as_object();
+            }
         });
     }
     for (auto& thread : threads) {
@@ -50,7 +67,7 @@ TEST(AccountRoutes, ConcurrentFirstLoginsEachMakeTheirOwnPlayer) {
     for (int i = 0; i < kDevices; ++i) {
         SCOPED_TRACE(i);
         const std::string id = Text(logins[i], "user_id");
-        ASSERT_FALSE(id.empty());
+        ASSERT_FALSE(id.empty()) << replies[i];
         EXPECT_EQ(logins[i].at("is_new"), true);
         ids.insert(id);
         EXPECT_EQ(server.Store().Get("account:device-" + std::to_string(i)), id) << "the device keeps its account";

@@ -226,7 +226,8 @@ void PreRaceController::PostPush() {
 
 void PreRaceController::ShowTitleAndBars() {
     if (BottomMenuController::HasInstance()) {
-        BottomMenuController::Instance()->SetTitle("NAV_TITLE_ROSTER", true, true, false, false);
+        BottomMenuController::Instance()->SetTitle(OrvCore::OrvLocalization::Get("NAV_TITLE_ROSTER"), true, true,
+                                                   false, false);
     }
     if (TopMenuController::HasInstance()) {
         // The mode's energy alone: the campaign's outside PVP, the tournament's in it.
