@@ -184,6 +184,20 @@ TEST(BasketballHudJourney, TheQuickStartCardTheTurnAndTheResultShowTheMatchAsItS
     EXPECT_EQ(E2e::ValueOf(lines[flights], "bar"), E2e::ValueOf(lines[move], "cleared")) << lines[flights];
     EXPECT_EQ(E2e::ValueOf(lines[flights], "shine"), "1") << lines[flights];
     EXPECT_GE(std::stoi(E2e::ValueOf(lines[flights], "tiles")), 0) << lines[flights];
+
+    // Again on the same board, with a tap on the green group in row 5 (the colour of user players):
+    // its gems also land on those players' tiles.
+    const fs::path green = E2e::ScriptWith(run.scratch.path(), "basketball-hud.txt", {{"cell 3 2", "cell 5 5"}});
+    const E2e::RunResult three = run.Play(server.Url(), green, on);
+    ASSERT_EQ(three.status, 0) << three.out;
+    const auto again = Testing::SplitLines(three.out);
+    EXPECT_EQ(again[IndexOf(again, "board basketball grid turn=0")], lines[grid]) << "the same board";
+    const std::size_t greenMove = IndexOf(again, "board basketball move 1 ");
+    const std::size_t greenFlights = IndexOf(again, "basketball flights move 1 ");
+    ASSERT_LT(greenFlights, again.size()) << three.out;
+    EXPECT_EQ(E2e::ValueOf(again[greenFlights], "bar"), E2e::ValueOf(again[greenMove], "cleared"));
+    EXPECT_GE(std::stoi(E2e::ValueOf(again[greenFlights], "tiles")), 1) << again[greenFlights];
+    EXPECT_EQ(E2e::ValueOf(again[greenFlights], "shine"), "1");
 }
 
 // The same match with the content's start view: the view shows the score the simulation left

@@ -1050,6 +1050,25 @@ TEST(GemHelp, TheTipNamesTheBlockInBoldAboveItsDescription) {
               "<size=120%><b>Obstacle</b><size=100%><br>Clear it next to a match.<br>");
 }
 
+// The HUD's help for a refused block opens just above the block, and says so in the journey.
+TEST(GemHelp, TheHudOpensTheBlocksHelpJustAboveIt) {
+    Engine::Testing::World world;
+    JourneyLines journey;
+    UIToolTipController* tips = PopupLayouts::BuildToolTip();
+    BattleHudControllerVRN* hud = BattleHudControllerVRN::Build();
+    world.Step();
+    hud->ShowGemHelpTooltip({100, 200, 0}, "Blocker", "Stops moves", nullptr, Engine::Color::white(), "");
+    world.Step(2);
+    EXPECT_TRUE(tips->IsActive());
+    ASSERT_TRUE(tips->text);
+    EXPECT_EQ(tips->text->text(), "<size=120%><b>Blocker</b><size=100%><br>Stops moves<br>");
+    ASSERT_TRUE(tips->root);
+    EXPECT_NEAR(tips->root->position().x, 100, 1e-3);
+    EXPECT_NEAR(tips->root->position().y, 213, 1e-3);
+    EXPECT_EQ(journey.Count("basketball gem help \"Blocker\""), 1);
+    Engine::Object::DestroyImmediate(hud->gameObject());
+}
+
 } // namespace
 
 namespace {
