@@ -13,6 +13,7 @@
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "core/features/FeatureGateManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
@@ -24,6 +25,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "menus/MainMenuController.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -53,6 +55,7 @@ constexpr const char* kTemplatePath = "UI/Popups/CityUpsell";
     Engine::Methods::Register<CityUpsellPopup>("OnClickPurchase", &CityUpsellPopup::OnClickPurchase);
     Engine::Methods::Register<CityUpsellPopup>("OnClickRoute", &CityUpsellPopup::OnClickRoute);
     Engine::Methods::Register<CityUpsellPopup>("OnClickCashContract", &CityUpsellPopup::OnClickCashContract);
+    Engine::Methods::Register<CityUpsellPopup>("OnTapIncreaseCap", &CityUpsellPopup::OnTapIncreaseCap);
     return true;
 }();
 
@@ -146,6 +149,10 @@ Engine::GameObject* BuildPopup() {
     Engine::Button* route = MakeButton("RouteButton", bar->transform(), {0, 0}, {500, 140}, "");
     route->onClick.AddPersistentListener(popup, "OnClickRoute");
     popup->RouteButton.Reset(route);
+    Engine::Button* expand = MakeButton("ExpandInventoryButton", overLimit->transform(), {0, -90}, {400, 90},
+                                        "!!WEAPON_BUTTON_EXPAND");
+    expand->onClick.AddPersistentListener(popup, "OnTapIncreaseCap");
+    popup->ExpandInventoryButton.Reset(expand);
     popup->frameRoot.Reset(frameRoot);
     popup->contentRoot.Reset(content);
     return root;
@@ -453,6 +460,7 @@ Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
                                         purchaseType == PurchaseType::MultiCurrency);
         UIUtils::SetShown(OverLimitRoot, purchaseType == PurchaseType::OverLimit);
         UIUtils::SetShown(RouteButton, false);
+        UIUtils::SetShown(ExpandInventoryButton, false);
         std::string currency;
         int amount = 0;
         switch (purchaseType) {
@@ -489,6 +497,7 @@ Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
         UIUtils::SetShown(ItemRoot, false);
         UIUtils::SetShown(OverLimitRoot, false);
         UIUtils::SetShown(RouteButton, false);
+        UIUtils::SetShown(ExpandInventoryButton, false);
         UIUtils::SetShown(PurchaseButton, false);
     }
     hasFocus = true;
@@ -581,17 +590,52 @@ void CityUpsellPopup::SetupMultiCurrency() {
 void CityUpsellPopup::SetupOverLimit() {
     UIUtils::SetShown(PurchaseButton, false);
     UIUtils::SetShown(RouteButton, true);
-    SetButtonText(RouteButton, Loc("!!CONTINUE"));
-    routeCallback = [this] { Close(); };
-    SetTitle(Loc("!!CITY_OVERLIMIT_TITLE"), false, titleWidth, true);
-    const char* message = overLimitID == "SoftCurrency_Supply" ? "!!CITY_OVERLIMIT_SUPPLY_DESC"
-                          : overLimitID == "SoftCurrency_Oil"  ? "!!CITY_OVERLIMIT_OIL_DESC"
-                                                               : "!!CITY_OVERLIMIT_DESC";
-    UIUtils::SetText(val_UpsellMessage, Loc(message));
     QFResourceData* resources = Economy::Resources();
-    const int capacity = resources ? resources->GetCurrencyCapacity(overLimitID) : 0;
-    UIUtils::SetText(val_OverLimitCounter, "<color=#D02626>" + std::to_string(overLimitAmt) + "</color> / " +
+    const bool crew = overLimitID == infoOverLimitIDCrew;
+    UIUtils::SetShown(ExpandInventoryButton, crew);
+    int owned = overLimitAmt;
+    int capacity = 0;
+    if (crew) {
+        // The part cache: what the player owns over what it holds; the way out is the parts roster.
+        SetTitle(Loc("!!CITY_OVERLIMIT_CREW_TITLE"), false, titleWidth, true);
+        UIUtils::SetText(val_UpsellMessage, Loc("!!CITY_OVERLIMIT_CREW_DESC"));
+        SetButtonText(RouteButton, Loc("!!NAV_TITLE_MANAGE_WEAPON"));
+        owned = resources ? int(resources->Weapons.size()) : 0;
+        capacity = resources ? resources->WeaponInventorySpace : 0;
+        routeCallback = [this] {
+            Close();
+            if (DeepLinkManager::HasInstance()) {
+                DeepLinkManager::Instance()->StartMenuTransition(MenuType::Roster_Weapons, true);
+            }
+        };
+    } else {
+        SetTitle(Loc("!!CITY_OVERLIMIT_TITLE"), false, titleWidth, true);
+        const char* message = overLimitID == "SoftCurrency_Supply" ? "!!CITY_OVERLIMIT_SUPPLY_DESC"
+                              : overLimitID == "SoftCurrency_Oil"  ? "!!CITY_OVERLIMIT_OIL_DESC"
+                                                                   : "!!CITY_OVERLIMIT_DESC";
+        UIUtils::SetText(val_UpsellMessage, Loc(message));
+        SetButtonText(RouteButton, Loc("!!CONTINUE"));
+        capacity = resources ? resources->GetCurrencyCapacity(overLimitID) : 0;
+        routeCallback = [this] { Close(); };
+    }
+    UIUtils::SetText(val_OverLimitCounter, "<color=#D02626>" + std::to_string(owned) + "</color> / " +
                                                std::to_string(capacity));
+}
+
+void CityUpsellPopup::OnTapIncreaseCap() {
+    if (purchaseType != PurchaseType::OverLimit || overLimitID != infoOverLimitIDCrew) {
+        return;
+    }
+    if (const std::function<void()>& increase = IncreaseCapHook()) {
+        increase();
+        return;
+    }
+    Engine::Debug::LogWarning("no way to raise the part cache limit");
+}
+
+std::function<void()>& CityUpsellPopup::IncreaseCapHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 void CityUpsellPopup::SetupBuilders() {

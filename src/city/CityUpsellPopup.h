@@ -120,7 +120,7 @@ public:
         val_progTimer, val_Price;
     Engine::Ref<Engine::GameObject> ItemRoot, OverLimitRoot, BuildingRoot, ButtonBarRoot, WorkerCashContractRoot;
     Engine::Ref<Engine::TextLabel> val_CashContractTitle;
-    Engine::Ref<Engine::Button> PurchaseButton, RouteButton;
+    Engine::Ref<Engine::Button> PurchaseButton, RouteButton, ExpandInventoryButton;
 
     PurchaseType purchaseType = PurchaseType::NormalCurrency;
     CostMap shortCosts;
@@ -158,6 +158,9 @@ public:
     void OnClickFinish();
     void OnClickRoute();
     void OnClickCashContract();
+    // The part cache's limit is raised by a city building; the parts roster knows which and fills this.
+    static std::function<void()>& IncreaseCapHook();
+    void OnTapIncreaseCap();
     void StartProgress(float seconds, float duration);
     void CloseOnFocus() { closeOnFocus = true; }
 

@@ -12,6 +12,7 @@
 #include "fightcard/FightCardTables.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
+#include "game/PartsCacheHooks.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
@@ -122,4 +123,6 @@ void SessionHooks::Install() {
     DailyRewardController::RegisterNoticeHook();
     // Menus that wait for a city building's level.
     CityFeatureUnlocks::Install();
+    // The part cache's limit raised through the city.
+    PartsCacheHooks::Install();
 }

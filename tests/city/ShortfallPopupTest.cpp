@@ -13,7 +13,9 @@
 #include "city/CityUpsellPopup.h"
 #include "city/jobs/LatentJob.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "core/data/OrvLocalization.h"
 #include "menus/MenusFixture.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "store/StoreDataManager.h"
 #include "store/offers/CashContracts.h"
@@ -283,6 +285,66 @@ TEST_F(Shortfall, ClosingWithoutBuyingAndTheCapNoticeNeverCallBack) {
     EXPECT_EQ(TopName(), "bottom");
     EXPECT_EQ(paid, 0);
     EXPECT_TRUE(sent.empty());
+}
+
+// The cap notice tells the capped currency's amount over its cap; the part cache's notice (the
+// crafting screens raise it with no amount) counts the owned parts over the cache's space and
+// leads to the parts roster, with the way to raise the space beside it.
+TEST_F(Shortfall, TheCapNoticeCountsTheCappedThingAndThePartCacheLeadsToTheParts) {
+    SetBalance(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX, 100);
+    auto& resources = player->SaveData.ResourceData;
+    resources.SetWeaponInventorySpace(2);
+    for (const char* uid : {"p1", "p2", "p3"}) {
+        resources.Weapons.emplace_back(uid, nullptr);
+    }
+    const struct Case {
+        const char* id;
+        int amount;
+        const char* message;
+        std::string counter;
+        const char* route;
+        bool expand;
+    } cases[] = {
+        {"SoftCurrency_Oil", 500, "!!CITY_OVERLIMIT_OIL_DESC", "<color=#D02626>500</color> / 100", "!!CONTINUE", false},
+        {Popup::infoOverLimitIDCrew, -1, "!!CITY_OVERLIMIT_CREW_DESC", "<color=#D02626>3</color> / 2",
+         "!!NAV_TITLE_MANAGE_WEAPON", true},
+    };
+    for (const Case& c : cases) {
+        int called = 0;
+        Popup::RaiseUpsellOverLimitPopup(c.id, c.amount, [&] { ++called; });
+        Settle();
+        Popup* popup = Top();
+        ASSERT_NE(popup, nullptr) << c.id;
+        EXPECT_EQ(popup->purchaseType, Popup::PurchaseType::OverLimit) << c.id;
+        EXPECT_EQ(popup->val_UpsellMessage->text(), OrvCore::OrvLocalization::Get(c.message)) << c.id;
+        EXPECT_EQ(popup->val_OverLimitCounter->text(), c.counter) << c.id;
+        EXPECT_EQ(popup->RouteButton->gameObject()->GetComponentInChildren<Engine::TextLabel>()->text(),
+                  OrvCore::OrvLocalization::Get(c.route))
+            << c.id;
+        EXPECT_EQ(popup->ExpandInventoryButton->gameObject()->activeSelf(), c.expand) << c.id;
+        EXPECT_FALSE(popup->PurchaseButton->gameObject()->activeSelf()) << c.id;
+        popup->OnClickRoute();
+        Settle();
+        EXPECT_EQ(TopName(), "bottom") << c.id;
+        EXPECT_EQ(called, 0) << "a cap notice never calls back";
+    }
+
+    // The part cache's way out: back, then the walk to the parts roster; its expand button asks
+    // the roster's way to raise the space.
+    auto* links = Engine::GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
+    int raised = 0;
+    Popup::IncreaseCapHook() = [&] { ++raised; };
+    Popup::RaiseUpsellOverLimitPopup(Popup::infoOverLimitIDCrew, -1, [] {});
+    Settle();
+    ASSERT_NE(Top(), nullptr);
+    Top()->OnTapIncreaseCap();
+    EXPECT_EQ(raised, 1);
+    Top()->OnClickRoute();
+    EXPECT_EQ(links->jumpLog, std::vector<std::string>{"walk shaded Roster_Weapons"});
+    Popup::IncreaseCapHook() = nullptr;
+    Engine::Object::DestroyImmediate(links->gameObject());
+    Settle();
+    EXPECT_EQ(TopName(), "bottom");
 }
 
 TEST_F(Shortfall, TooFewGemsOnBuyOffersGemsAndMissingParametersOpenAnEmptyPopup) {
