@@ -12,6 +12,7 @@
 #include "city/jobs/LatentJob.h"
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
+#include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "core/features/FeatureGateManager.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
 #include "menus/MainMenuController.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "session/CurrencyDataManager.h"
@@ -42,6 +44,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 using Orv::GameFeatures::CityFeature;
 
@@ -54,6 +57,7 @@ constexpr const char* kTemplatePath = "UI/Popups/CityUpsell";
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<CityUpsellPopup>("OnClickPurchase", &CityUpsellPopup::OnClickPurchase);
     Engine::Methods::Register<CityUpsellPopup>("OnClickRoute", &CityUpsellPopup::OnClickRoute);
+    Engine::Methods::Register<CityUpsellPopup>("OnClickFinish", &CityUpsellPopup::OnClickFinish);
     Engine::Methods::Register<CityUpsellPopup>("OnClickCashContract", &CityUpsellPopup::OnClickCashContract);
     Engine::Methods::Register<CityUpsellPopup>("OnTapIncreaseCap", &CityUpsellPopup::OnTapIncreaseCap);
     return true;
@@ -134,6 +138,10 @@ Engine::GameObject* BuildPopup() {
     Engine::GameObject* building = Box("BuildingRoot", content->transform(), {0, 80}, {800, 240});
     popup->BuildingRoot.Reset(building);
     popup->val_BuildingMessage.Reset(Label(Box("Building", building->transform(), {0, 50}, {780, 80}), "", 36));
+    Engine::GameObject* track = Box("ProgressBarRoot", building->transform(), {0, -10}, {600, 30});
+    Engine::GameObject* fill = Box("Fill", track->transform(), {0, 0}, {0, 30});
+    popup->progBarTrackRect.Reset(track->GetComponent<Engine::RectTransform>());
+    popup->progBarFillRect.Reset(fill->GetComponent<Engine::RectTransform>());
     popup->val_progTimer.Reset(Label(Box("Timer", building->transform(), {0, -50}, {780, 80}), "", 36));
     Engine::GameObject* contract = Box("WorkerCashContractRoot", building->transform(), {0, -140}, {780, 90});
     popup->WorkerCashContractRoot.Reset(contract);
@@ -149,6 +157,10 @@ Engine::GameObject* BuildPopup() {
     Engine::Button* route = MakeButton("RouteButton", bar->transform(), {0, 0}, {500, 140}, "");
     route->onClick.AddPersistentListener(popup, "OnClickRoute");
     popup->RouteButton.Reset(route);
+    Engine::Button* finish = MakeButton("FinishButton", bar->transform(), {0, 0}, {500, 140}, "");
+    finish->onClick.AddPersistentListener(popup, "OnClickFinish");
+    finish->gameObject()->SetActive(false);
+    popup->FinishButton.Reset(finish);
     Engine::Button* expand = MakeButton("ExpandInventoryButton", overLimit->transform(), {0, -90}, {400, 90},
                                         "!!WEAPON_BUTTON_EXPAND");
     expand->onClick.AddPersistentListener(popup, "OnTapIncreaseCap");
@@ -647,6 +659,9 @@ void CityUpsellPopup::SetupBuilders() {
         UIUtils::SetText(val_UpsellMessage, Loc("!!CITY_BUIDLERS_NOT_WORKING_DESC"));
         UIUtils::SetText(val_BuildingMessage, "");
         UIUtils::SetShown(ButtonBarRoot, false);
+        if (progBarTrackRect) {
+            UIUtils::SetShown(progBarTrackRect->gameObject(), false);
+        }
         return;
     }
     if (const std::optional<CurrencyAmountMap> costs = latentJob->GetSpeedUpCosts(); costs && !costs->empty()) {
@@ -751,26 +766,66 @@ void CityUpsellPopup::OnLostFocus() {
 }
 
 void CityUpsellPopup::Update() {
-    if (validData && purchaseType == PurchaseType::BuildersBusy && latentJob) {
-        if (progressTotalTime > 0 && progressCurrentTime > 0) {
-            progressCurrentTime -= Engine::Time::deltaTime();
-            UIUtils::SetText(val_progTimer, std::to_string(static_cast<int>(std::max(0.0f, progressCurrentTime))) + " s");
-        } else if (progressTotalTime >= 0) {
-            progressTotalTime = -1; // completes once
-            progressCurrentTime = 0;
-            UIUtils::SetText(val_progTimer, Loc("!!COMPLETED"));
-            if (hasFocus && callback) {
-                closeOnFocus = true;
-                fireCallBackOnDisable = true;
-            } else {
-                Close();
-            }
-        }
+    if (validData && purchaseType == PurchaseType::BuildersBusy) {
+        UpdateProgress();
+        UpdateSpeedUpPrice();
     }
     if (closeOnFocus && hasFocus) {
         closeOnFocus = false;
         Close();
     }
+}
+
+void CityUpsellPopup::UpdateProgress() {
+    const float width = progBarTrackRect ? progBarTrackRect->sizeDelta().x : 0.0f;
+    auto fillTo = [&](float ratio) {
+        if (progBarFillRect) {
+            progBarFillRect->SetSizeDelta({width * std::clamp(ratio, 0.0f, 1.0f), progBarFillRect->sizeDelta().y});
+        }
+    };
+    if (progressTotalTime > 0 && progressCurrentTime > 0) {
+        progressCurrentTime -= Engine::Time::deltaTime();
+        fillTo(1.0f - progressCurrentTime / progressTotalTime);
+        UIUtils::SetText(val_progTimer,
+                         OrvCore::ScenicUtils::FormatSecondsToHMS(static_cast<int>(std::max(0.0f, progressCurrentTime))));
+        return;
+    }
+    if (!latentJob || progressTotalTime < 0) {
+        return;
+    }
+    progressTotalTime = -1; // completes once
+    progressCurrentTime = 0;
+    fillTo(1.0f);
+    UIUtils::SetText(val_progTimer, Engine::Unicode::ToUpper(Loc("!!COMPLETED")));
+    if (hasFocus && callback) {
+        closeOnFocus = true;
+        fireCallBackOnDisable = true;
+    } else {
+        Close();
+    }
+}
+
+void CityUpsellPopup::UpdateSpeedUpPrice() {
+    // The price falls as the job runs and turns free near its end, so it is read every frame.
+    const std::optional<CurrencyAmountMap> costs = latentJob ? latentJob->GetSpeedUpCosts() : std::nullopt;
+    if (!costs || costs->empty()) {
+        return;
+    }
+    const bool free = std::all_of(costs->begin(), costs->end(), [](const auto& cost) { return cost.second < 1; });
+    if (free) {
+        UIUtils::SetText(val_Price, Loc("!!FREE"));
+        isFinishOnPurchase = true;
+        SetButtonText(FinishButton, Loc("!!BUTTON_FINISH"));
+        return;
+    }
+    UIUtils::SetShown(FinishButton, false);
+    UIUtils::SetShown(PurchaseButton, true);
+    SetButtonText(PurchaseButton, Loc("!!BUTTON_FINISH"));
+    const auto& [currency, amount] = costs->back();
+    if (!HasResourceBar(currency)) {
+        CreateResourceBar(currency);
+    }
+    UIUtils::SetText(val_Price, UIButtonArt::FormatPriceText(amount, Balance(currency)) + " " + NameOf(currency));
 }
 
 void CityUpsellPopup::OnDisable() {

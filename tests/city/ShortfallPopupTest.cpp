@@ -13,6 +13,7 @@
 #include "city/CityUpsellPopup.h"
 #include "city/jobs/LatentJob.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "menus/MenusFixture.h"
 #include "menus/deeplinks/DeepLinkManager.h"
@@ -406,6 +407,39 @@ TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSend
         EXPECT_TRUE(sent.empty());
         Engine::DateTime::SetUtcNowSource(nullptr);
     }
+}
+
+// The running job's bar counts down in hours, minutes and seconds and fills with the time gone;
+// its finish price is read every frame, so a job that turns free near its end finishes on the
+// purchase button for nothing.
+TEST_F(ShortfallBuilders, TheRunningJobsCountdownFillsAndItsPriceTurnsFree) {
+    auto job = PricedCraft();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Popup::infoBusyBuilder, true);
+    info->Add(Popup::infoLatentJobData, job.get());
+    info->Add(Popup::infoCallback, Popup::Callback([] {}));
+    Push(Popup::kScreenName, info);
+    Frames(1);
+    Popup* popup = Top();
+    ASSERT_NE(popup, nullptr);
+    const float left = popup->progressCurrentTime;
+    EXPECT_GT(left, 89.0f);
+    EXPECT_LT(left, 90.0f);
+    EXPECT_EQ(popup->val_progTimer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(int(left)));
+    const float track = popup->progBarTrackRect->sizeDelta().x;
+    ASSERT_GT(track, 0.0f);
+    EXPECT_NEAR(popup->progBarFillRect->sizeDelta().x, track * (1.0f - left / 100.0f), 0.01f);
+    EXPECT_EQ(popup->PurchaseButton->gameObject()->GetComponentInChildren<Engine::TextLabel>()->text(),
+              OrvCore::OrvLocalization::Get("!!BUTTON_FINISH"));
+    EXPECT_FALSE(popup->isFinishOnPurchase);
+    EXPECT_NE(popup->val_Price->text(), OrvCore::OrvLocalization::Get("!!FREE")) << "90 s of 100 cost 4 gems";
+
+    job->SpeedUpFreeThreshold = 120; // the last two minutes are free
+    Frames(1);
+    EXPECT_EQ(popup->val_Price->text(), OrvCore::OrvLocalization::Get("!!FREE"));
+    EXPECT_TRUE(popup->isFinishOnPurchase);
+    popup->CloseScreen();
+    Settle();
 }
 
 // With every builder busy, the popup also offers builder time for the new job when the city's
