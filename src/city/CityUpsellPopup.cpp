@@ -12,7 +12,9 @@
 #include "city/jobs/LatentJob.h"
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
+#include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/MenuType.h"
 #include "core/features/FeatureGateManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
@@ -23,7 +25,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
 #include "menus/MainMenuController.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -40,6 +44,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 using Orv::GameFeatures::CityFeature;
 
@@ -52,7 +57,9 @@ constexpr const char* kTemplatePath = "UI/Popups/CityUpsell";
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<CityUpsellPopup>("OnClickPurchase", &CityUpsellPopup::OnClickPurchase);
     Engine::Methods::Register<CityUpsellPopup>("OnClickRoute", &CityUpsellPopup::OnClickRoute);
+    Engine::Methods::Register<CityUpsellPopup>("OnClickFinish", &CityUpsellPopup::OnClickFinish);
     Engine::Methods::Register<CityUpsellPopup>("OnClickCashContract", &CityUpsellPopup::OnClickCashContract);
+    Engine::Methods::Register<CityUpsellPopup>("OnTapIncreaseCap", &CityUpsellPopup::OnTapIncreaseCap);
     return true;
 }();
 
@@ -131,6 +138,10 @@ Engine::GameObject* BuildPopup() {
     Engine::GameObject* building = Box("BuildingRoot", content->transform(), {0, 80}, {800, 240});
     popup->BuildingRoot.Reset(building);
     popup->val_BuildingMessage.Reset(Label(Box("Building", building->transform(), {0, 50}, {780, 80}), "", 36));
+    Engine::GameObject* track = Box("ProgressBarRoot", building->transform(), {0, -10}, {600, 30});
+    Engine::GameObject* fill = Box("Fill", track->transform(), {0, 0}, {0, 30});
+    popup->progBarTrackRect.Reset(track->GetComponent<Engine::RectTransform>());
+    popup->progBarFillRect.Reset(fill->GetComponent<Engine::RectTransform>());
     popup->val_progTimer.Reset(Label(Box("Timer", building->transform(), {0, -50}, {780, 80}), "", 36));
     Engine::GameObject* contract = Box("WorkerCashContractRoot", building->transform(), {0, -140}, {780, 90});
     popup->WorkerCashContractRoot.Reset(contract);
@@ -146,6 +157,14 @@ Engine::GameObject* BuildPopup() {
     Engine::Button* route = MakeButton("RouteButton", bar->transform(), {0, 0}, {500, 140}, "");
     route->onClick.AddPersistentListener(popup, "OnClickRoute");
     popup->RouteButton.Reset(route);
+    Engine::Button* finish = MakeButton("FinishButton", bar->transform(), {0, 0}, {500, 140}, "");
+    finish->onClick.AddPersistentListener(popup, "OnClickFinish");
+    finish->gameObject()->SetActive(false);
+    popup->FinishButton.Reset(finish);
+    Engine::Button* expand = MakeButton("ExpandInventoryButton", overLimit->transform(), {0, -90}, {400, 90},
+                                        "!!WEAPON_BUTTON_EXPAND");
+    expand->onClick.AddPersistentListener(popup, "OnTapIncreaseCap");
+    popup->ExpandInventoryButton.Reset(expand);
     popup->frameRoot.Reset(frameRoot);
     popup->contentRoot.Reset(content);
     return root;
@@ -453,6 +472,7 @@ Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
                                         purchaseType == PurchaseType::MultiCurrency);
         UIUtils::SetShown(OverLimitRoot, purchaseType == PurchaseType::OverLimit);
         UIUtils::SetShown(RouteButton, false);
+        UIUtils::SetShown(ExpandInventoryButton, false);
         std::string currency;
         int amount = 0;
         switch (purchaseType) {
@@ -489,6 +509,7 @@ Engine::Routine CityUpsellPopup::PushRoutine(InfoPtr info) {
         UIUtils::SetShown(ItemRoot, false);
         UIUtils::SetShown(OverLimitRoot, false);
         UIUtils::SetShown(RouteButton, false);
+        UIUtils::SetShown(ExpandInventoryButton, false);
         UIUtils::SetShown(PurchaseButton, false);
     }
     hasFocus = true;
@@ -581,17 +602,52 @@ void CityUpsellPopup::SetupMultiCurrency() {
 void CityUpsellPopup::SetupOverLimit() {
     UIUtils::SetShown(PurchaseButton, false);
     UIUtils::SetShown(RouteButton, true);
-    SetButtonText(RouteButton, Loc("!!CONTINUE"));
-    routeCallback = [this] { Close(); };
-    SetTitle(Loc("!!CITY_OVERLIMIT_TITLE"), false, titleWidth, true);
-    const char* message = overLimitID == "SoftCurrency_Supply" ? "!!CITY_OVERLIMIT_SUPPLY_DESC"
-                          : overLimitID == "SoftCurrency_Oil"  ? "!!CITY_OVERLIMIT_OIL_DESC"
-                                                               : "!!CITY_OVERLIMIT_DESC";
-    UIUtils::SetText(val_UpsellMessage, Loc(message));
     QFResourceData* resources = Economy::Resources();
-    const int capacity = resources ? resources->GetCurrencyCapacity(overLimitID) : 0;
-    UIUtils::SetText(val_OverLimitCounter, "<color=#D02626>" + std::to_string(overLimitAmt) + "</color> / " +
+    const bool crew = overLimitID == infoOverLimitIDCrew;
+    UIUtils::SetShown(ExpandInventoryButton, crew);
+    int owned = overLimitAmt;
+    int capacity = 0;
+    if (crew) {
+        // The part cache: what the player owns over what it holds; the way out is the parts roster.
+        SetTitle(Loc("!!CITY_OVERLIMIT_CREW_TITLE"), false, titleWidth, true);
+        UIUtils::SetText(val_UpsellMessage, Loc("!!CITY_OVERLIMIT_CREW_DESC"));
+        SetButtonText(RouteButton, Loc("!!NAV_TITLE_MANAGE_WEAPON"));
+        owned = resources ? int(resources->Weapons.size()) : 0;
+        capacity = resources ? resources->WeaponInventorySpace : 0;
+        routeCallback = [this] {
+            Close();
+            if (DeepLinkManager::HasInstance()) {
+                DeepLinkManager::Instance()->StartMenuTransition(MenuType::Roster_Weapons, true);
+            }
+        };
+    } else {
+        SetTitle(Loc("!!CITY_OVERLIMIT_TITLE"), false, titleWidth, true);
+        const char* message = overLimitID == "SoftCurrency_Supply" ? "!!CITY_OVERLIMIT_SUPPLY_DESC"
+                              : overLimitID == "SoftCurrency_Oil"  ? "!!CITY_OVERLIMIT_OIL_DESC"
+                                                                   : "!!CITY_OVERLIMIT_DESC";
+        UIUtils::SetText(val_UpsellMessage, Loc(message));
+        SetButtonText(RouteButton, Loc("!!CONTINUE"));
+        capacity = resources ? resources->GetCurrencyCapacity(overLimitID) : 0;
+        routeCallback = [this] { Close(); };
+    }
+    UIUtils::SetText(val_OverLimitCounter, "<color=#D02626>" + std::to_string(owned) + "</color> / " +
                                                std::to_string(capacity));
+}
+
+void CityUpsellPopup::OnTapIncreaseCap() {
+    if (purchaseType != PurchaseType::OverLimit || overLimitID != infoOverLimitIDCrew) {
+        return;
+    }
+    if (const std::function<void()>& increase = IncreaseCapHook()) {
+        increase();
+        return;
+    }
+    Engine::Debug::LogWarning("no way to raise the part cache limit");
+}
+
+std::function<void()>& CityUpsellPopup::IncreaseCapHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 void CityUpsellPopup::SetupBuilders() {
@@ -603,6 +659,9 @@ void CityUpsellPopup::SetupBuilders() {
         UIUtils::SetText(val_UpsellMessage, Loc("!!CITY_BUIDLERS_NOT_WORKING_DESC"));
         UIUtils::SetText(val_BuildingMessage, "");
         UIUtils::SetShown(ButtonBarRoot, false);
+        if (progBarTrackRect) {
+            UIUtils::SetShown(progBarTrackRect->gameObject(), false);
+        }
         return;
     }
     if (const std::optional<CurrencyAmountMap> costs = latentJob->GetSpeedUpCosts(); costs && !costs->empty()) {
@@ -707,26 +766,66 @@ void CityUpsellPopup::OnLostFocus() {
 }
 
 void CityUpsellPopup::Update() {
-    if (validData && purchaseType == PurchaseType::BuildersBusy && latentJob) {
-        if (progressTotalTime > 0 && progressCurrentTime > 0) {
-            progressCurrentTime -= Engine::Time::deltaTime();
-            UIUtils::SetText(val_progTimer, std::to_string(static_cast<int>(std::max(0.0f, progressCurrentTime))) + " s");
-        } else if (progressTotalTime >= 0) {
-            progressTotalTime = -1; // completes once
-            progressCurrentTime = 0;
-            UIUtils::SetText(val_progTimer, Loc("!!COMPLETED"));
-            if (hasFocus && callback) {
-                closeOnFocus = true;
-                fireCallBackOnDisable = true;
-            } else {
-                Close();
-            }
-        }
+    if (validData && purchaseType == PurchaseType::BuildersBusy) {
+        UpdateProgress();
+        UpdateSpeedUpPrice();
     }
     if (closeOnFocus && hasFocus) {
         closeOnFocus = false;
         Close();
     }
+}
+
+void CityUpsellPopup::UpdateProgress() {
+    const float width = progBarTrackRect ? progBarTrackRect->sizeDelta().x : 0.0f;
+    auto fillTo = [&](float ratio) {
+        if (progBarFillRect) {
+            progBarFillRect->SetSizeDelta({width * std::clamp(ratio, 0.0f, 1.0f), progBarFillRect->sizeDelta().y});
+        }
+    };
+    if (progressTotalTime > 0 && progressCurrentTime > 0) {
+        progressCurrentTime -= Engine::Time::deltaTime();
+        fillTo(1.0f - progressCurrentTime / progressTotalTime);
+        UIUtils::SetText(val_progTimer,
+                         OrvCore::ScenicUtils::FormatSecondsToHMS(static_cast<int>(std::max(0.0f, progressCurrentTime))));
+        return;
+    }
+    if (!latentJob || progressTotalTime < 0) {
+        return;
+    }
+    progressTotalTime = -1; // completes once
+    progressCurrentTime = 0;
+    fillTo(1.0f);
+    UIUtils::SetText(val_progTimer, Engine::Unicode::ToUpper(Loc("!!COMPLETED")));
+    if (hasFocus && callback) {
+        closeOnFocus = true;
+        fireCallBackOnDisable = true;
+    } else {
+        Close();
+    }
+}
+
+void CityUpsellPopup::UpdateSpeedUpPrice() {
+    // The price falls as the job runs and turns free near its end, so it is read every frame.
+    const std::optional<CurrencyAmountMap> costs = latentJob ? latentJob->GetSpeedUpCosts() : std::nullopt;
+    if (!costs || costs->empty()) {
+        return;
+    }
+    const bool free = std::all_of(costs->begin(), costs->end(), [](const auto& cost) { return cost.second < 1; });
+    if (free) {
+        UIUtils::SetText(val_Price, Loc("!!FREE"));
+        isFinishOnPurchase = true;
+        SetButtonText(FinishButton, Loc("!!BUTTON_FINISH"));
+        return;
+    }
+    UIUtils::SetShown(FinishButton, false);
+    UIUtils::SetShown(PurchaseButton, true);
+    SetButtonText(PurchaseButton, Loc("!!BUTTON_FINISH"));
+    const auto& [currency, amount] = costs->back();
+    if (!HasResourceBar(currency)) {
+        CreateResourceBar(currency);
+    }
+    UIUtils::SetText(val_Price, UIButtonArt::FormatPriceText(amount, Balance(currency)) + " " + NameOf(currency));
 }
 
 void CityUpsellPopup::OnDisable() {

@@ -11,6 +11,7 @@
 
 #include "core/data/CurrencyAmountParser.h"
 #include "engine/objects/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/tweens/UITweenController.h"
@@ -120,7 +121,8 @@ public:
         val_progTimer, val_Price;
     Engine::Ref<Engine::GameObject> ItemRoot, OverLimitRoot, BuildingRoot, ButtonBarRoot, WorkerCashContractRoot;
     Engine::Ref<Engine::TextLabel> val_CashContractTitle;
-    Engine::Ref<Engine::Button> PurchaseButton, RouteButton;
+    Engine::Ref<Engine::Button> PurchaseButton, RouteButton, ExpandInventoryButton, FinishButton;
+    Engine::Ref<Engine::RectTransform> progBarTrackRect, progBarFillRect;
 
     PurchaseType purchaseType = PurchaseType::NormalCurrency;
     CostMap shortCosts;
@@ -145,6 +147,8 @@ public:
     bool closeOnFocus = false;
     bool hasFocus = false;
     bool fireCallBackOnDisable = false;
+    // The running job's speed-up has become free: the purchase button finishes it.
+    bool isFinishOnPurchase = false;
     bool validData = true;
 
     void Setup() override;
@@ -158,6 +162,9 @@ public:
     void OnClickFinish();
     void OnClickRoute();
     void OnClickCashContract();
+    // The part cache's limit is raised by a city building; the parts roster knows which and fills this.
+    static std::function<void()>& IncreaseCapHook();
+    void OnTapIncreaseCap();
     void StartProgress(float seconds, float duration);
     void CloseOnFocus() { closeOnFocus = true; }
 
@@ -172,4 +179,6 @@ private:
     void OnConversionReply(bool success, const std::string& currency, int amount, int price,
                            const std::string& priceCurrency);
     void ShowPrice(const std::string& buttonKey);
+    void UpdateProgress();
+    void UpdateSpeedUpPrice();
 };

@@ -13,6 +13,7 @@
 #include "fightcard/FightCardTables.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
+#include "game/PartsCacheHooks.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
@@ -156,4 +157,6 @@ void SessionHooks::Install() {
             FindItemController::ShowUpsellAndFind(std::move(parameters));
         };
     }
+    // The part cache's limit raised through the city.
+    PartsCacheHooks::Install();
 }

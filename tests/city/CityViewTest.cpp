@@ -15,6 +15,7 @@
 #include "city/CityFeature.h"
 #include "city/CityODBManager.h"
 #include "city/CityParamsDataManager.h"
+#include "city/CityUpsellPopup.h"
 #include "city/views/BuildingManager.h"
 #include "city/views/BuildingTextView.h"
 #include "city/views/BuildingView.h"
@@ -39,8 +40,9 @@
 #include "session/CurrencyDataManager.h"
 #include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
-#include "roster/parts/WeaponCacheTabController.h"
+#include "game/PartsCacheHooks.h"
 #include "menus/MenusFixture.h"
+#include "roster/parts/WeaponCacheTabController.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"
@@ -438,6 +440,48 @@ TEST_F(CityScene, LeadingToASlotFindsItsBuildingOrSaysWhatIsMissing) {
     }
     EXPECT_EQ(manager->QueueCount(), 1) << "only the new-building panel of the empty plot is queued";
     EXPECT_TRUE(view->BuildingMenuObj) << "a standing building's ring of actions opens beside it";
+}
+
+// Raising the part cache from the over-limit notice: the roster's way leads to the building the
+// slotter suggests for more part space (here the headquarters' next level); a city without one
+// says so and leads nowhere.
+TEST_F(CityScene, ThePartCacheNoticeLeadsToTheBuildingThatRaisesThePartSpace) {
+    PartsCacheHooks::Install();
+    std::vector<std::string> leads;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&leads](const std::string& line) {
+        if (line.starts_with("city lead ")) {
+            leads.push_back(line);
+        }
+    });
+    auto tapExpand = [&] {
+        CityUpsellPopup::RaiseUpsellOverLimitPopup(CityUpsellPopup::infoOverLimitIDCrew, -1, [] {});
+        Settle();
+        auto* popup = dynamic_cast<CityUpsellPopup*>(manager->TopScreen());
+        ASSERT_NE(popup, nullptr);
+        popup->OnTapIncreaseCap();
+        popup->CloseScreen();
+        Settle();
+    };
+    {
+        Engine::LogCapture log;
+        tapExpand();
+        EXPECT_TRUE(log.Contains("no city building gives more WeaponLimit"));
+        EXPECT_TRUE(leads.empty());
+    }
+    LoadBuildings(R"([
+      {"id": "BLD_HQ_1", "bid": "BLD_HQ", "lvl": 1, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_01",
+       "r": [{"t": "UnlockJobHouse", "r": "BLD_HQ"}]},
+      {"id": "BLD_HQ_2", "bid": "BLD_HQ", "lvl": 2, "t": "HQ", "nm": "!!BLD_HQ_NAME", "a": "BLD_HQ_02",
+       "r": [{"t": "WeaponLimit", "r": "Weapon:40"}]},
+      {"id": "BLD_Crafting_Consumable_1", "bid": "BLD_Crafting_Consumable", "lvl": 1, "t": "Workshop",
+       "nm": "!!BLD_CRAFTING_CONSUMABLE_NAME", "a": "BLD_Workshop_01"}])");
+    SetHouses({House("jh-1", "BLD_HQ", 1), House("jh-2", "BLD_Crafting_Consumable", 1)});
+    EXPECT_FALSE(WeaponCacheTabController::City().hasCacheLimitBuilding());
+    tapExpand();
+    EXPECT_EQ(leads, std::vector<std::string>{"city lead Slot_10_01 BLD_HQ_2"});
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    WeaponCacheTabController::City() = {};
+    CityUpsellPopup::IncreaseCapHook() = nullptr;
 }
 
 // The sample city art's atlas, held as if the city bundle had arrived.

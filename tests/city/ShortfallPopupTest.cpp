@@ -13,7 +13,10 @@
 #include "city/CityUpsellPopup.h"
 #include "city/jobs/LatentJob.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "core/ScenicUtils.h"
+#include "core/data/OrvLocalization.h"
 #include "menus/MenusFixture.h"
+#include "menus/deeplinks/DeepLinkManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "store/StoreDataManager.h"
 #include "store/offers/CashContracts.h"
@@ -285,6 +288,66 @@ TEST_F(Shortfall, ClosingWithoutBuyingAndTheCapNoticeNeverCallBack) {
     EXPECT_TRUE(sent.empty());
 }
 
+// The cap notice tells the capped currency's amount over its cap; the part cache's notice (the
+// crafting screens raise it with no amount) counts the owned parts over the cache's space and
+// leads to the parts roster, with the way to raise the space beside it.
+TEST_F(Shortfall, TheCapNoticeCountsTheCappedThingAndThePartCacheLeadsToTheParts) {
+    SetBalance(std::string("SoftCurrency_Oil") + QFResourceData::CAPACITY_SUFFIX, 100);
+    auto& resources = player->SaveData.ResourceData;
+    resources.SetWeaponInventorySpace(2);
+    for (const char* uid : {"p1", "p2", "p3"}) {
+        resources.Weapons.emplace_back(uid, nullptr);
+    }
+    const struct Case {
+        const char* id;
+        int amount;
+        const char* message;
+        std::string counter;
+        const char* route;
+        bool expand;
+    } cases[] = {
+        {"SoftCurrency_Oil", 500, "!!CITY_OVERLIMIT_OIL_DESC", "<color=#D02626>500</color> / 100", "!!CONTINUE", false},
+        {Popup::infoOverLimitIDCrew, -1, "!!CITY_OVERLIMIT_CREW_DESC", "<color=#D02626>3</color> / 2",
+         "!!NAV_TITLE_MANAGE_WEAPON", true},
+    };
+    for (const Case& c : cases) {
+        int called = 0;
+        Popup::RaiseUpsellOverLimitPopup(c.id, c.amount, [&] { ++called; });
+        Settle();
+        Popup* popup = Top();
+        ASSERT_NE(popup, nullptr) << c.id;
+        EXPECT_EQ(popup->purchaseType, Popup::PurchaseType::OverLimit) << c.id;
+        EXPECT_EQ(popup->val_UpsellMessage->text(), OrvCore::OrvLocalization::Get(c.message)) << c.id;
+        EXPECT_EQ(popup->val_OverLimitCounter->text(), c.counter) << c.id;
+        EXPECT_EQ(popup->RouteButton->gameObject()->GetComponentInChildren<Engine::TextLabel>()->text(),
+                  OrvCore::OrvLocalization::Get(c.route))
+            << c.id;
+        EXPECT_EQ(popup->ExpandInventoryButton->gameObject()->activeSelf(), c.expand) << c.id;
+        EXPECT_FALSE(popup->PurchaseButton->gameObject()->activeSelf()) << c.id;
+        popup->OnClickRoute();
+        Settle();
+        EXPECT_EQ(TopName(), "bottom") << c.id;
+        EXPECT_EQ(called, 0) << "a cap notice never calls back";
+    }
+
+    // The part cache's way out: back, then the walk to the parts roster; its expand button asks
+    // the roster's way to raise the space.
+    auto* links = Engine::GameObject::Create("DeepLinks")->AddComponent<DeepLinkManager>();
+    int raised = 0;
+    Popup::IncreaseCapHook() = [&] { ++raised; };
+    Popup::RaiseUpsellOverLimitPopup(Popup::infoOverLimitIDCrew, -1, [] {});
+    Settle();
+    ASSERT_NE(Top(), nullptr);
+    Top()->OnTapIncreaseCap();
+    EXPECT_EQ(raised, 1);
+    Top()->OnClickRoute();
+    EXPECT_EQ(links->jumpLog, std::vector<std::string>{"walk shaded Roster_Weapons"});
+    Popup::IncreaseCapHook() = nullptr;
+    Engine::Object::DestroyImmediate(links->gameObject());
+    Settle();
+    EXPECT_EQ(TopName(), "bottom");
+}
+
 TEST_F(Shortfall, TooFewGemsOnBuyOffersGemsAndMissingParametersOpenAnEmptyPopup) {
     SetBalance("HardCurrency", 20);
     Popup::AttemptPurchase([] {}, {{"SoftCurrency", 5000}});
@@ -344,6 +407,39 @@ TEST_F(ShortfallBuilders, AJobWithoutASpeedUpPriceOrTimeLeftCallsBackWithoutSend
         EXPECT_TRUE(sent.empty());
         Engine::DateTime::SetUtcNowSource(nullptr);
     }
+}
+
+// The running job's bar counts down in hours, minutes and seconds and fills with the time gone;
+// its finish price is read every frame, so a job that turns free near its end finishes on the
+// purchase button for nothing.
+TEST_F(ShortfallBuilders, TheRunningJobsCountdownFillsAndItsPriceTurnsFree) {
+    auto job = PricedCraft();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Popup::infoBusyBuilder, true);
+    info->Add(Popup::infoLatentJobData, job.get());
+    info->Add(Popup::infoCallback, Popup::Callback([] {}));
+    Push(Popup::kScreenName, info);
+    Frames(1);
+    Popup* popup = Top();
+    ASSERT_NE(popup, nullptr);
+    const float left = popup->progressCurrentTime;
+    EXPECT_GT(left, 89.0f);
+    EXPECT_LT(left, 90.0f);
+    EXPECT_EQ(popup->val_progTimer->text(), OrvCore::ScenicUtils::FormatSecondsToHMS(int(left)));
+    const float track = popup->progBarTrackRect->sizeDelta().x;
+    ASSERT_GT(track, 0.0f);
+    EXPECT_NEAR(popup->progBarFillRect->sizeDelta().x, track * (1.0f - left / 100.0f), 0.01f);
+    EXPECT_EQ(popup->PurchaseButton->gameObject()->GetComponentInChildren<Engine::TextLabel>()->text(),
+              OrvCore::OrvLocalization::Get("!!BUTTON_FINISH"));
+    EXPECT_FALSE(popup->isFinishOnPurchase);
+    EXPECT_NE(popup->val_Price->text(), OrvCore::OrvLocalization::Get("!!FREE")) << "90 s of 100 cost 4 gems";
+
+    job->SpeedUpFreeThreshold = 120; // the last two minutes are free
+    Frames(1);
+    EXPECT_EQ(popup->val_Price->text(), OrvCore::OrvLocalization::Get("!!FREE"));
+    EXPECT_TRUE(popup->isFinishOnPurchase);
+    popup->CloseScreen();
+    Settle();
 }
 
 // With every builder busy, the popup also offers builder time for the new job when the city's

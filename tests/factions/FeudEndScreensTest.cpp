@@ -176,7 +176,8 @@ TEST(FeudEndRules, TheEndOfFeudPlaceFollowsTheTierOfTheRank) {
         {3, 2, Loc("!!FF_THIRD_PLACE")},
         {7, 3, "4 - 10 " + nth},
         {11, 4, "11+ " + nth},
-        {30, 4, "11+ " + nth}, // the last tier covers every worse rank
+        {12, -1, ""}, // the last tier holds its own minimum rank only
+        {30, -1, ""},
         {-1, -1, ""},
     };
     for (const auto& c : cases) {
@@ -395,7 +396,7 @@ TEST_F(FeudEndScreens, AnUnrankedFactionsEndOfFeudSequenceClosesAtOnce) {
 
 TEST_F(FeudEndScreens, ThePrizePopupMarksThePlayersTierAndRefillsWithoutDuplicates) {
     Feud().ShowFeudEndAnim("Feud_1");
-    SetBoard(12, 12);
+    SetBoard(12, 11);
     Board* board = OpenBoard();
     ASSERT_TRUE(board);
     board->OnClickPrizes();
@@ -403,8 +404,8 @@ TEST_F(FeudEndScreens, ThePrizePopupMarksThePlayersTierAndRefillsWithoutDuplicat
     Frames(3);
     Popup* popup = manager->TryGetScreen<Popup>();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->myRank, 12);
-    EXPECT_EQ(popup->myRankPrizeIndex, 4) << "the last tier covers rank 12";
+    EXPECT_EQ(popup->myRank, 11);
+    EXPECT_EQ(popup->myRankPrizeIndex, 4) << "the last tier holds rank 11";
     EXPECT_EQ(Last("feud prize tiers "), "feud prize tiers 5 mine 4");
     const auto rows = [&] {
         int n = 0;
@@ -416,7 +417,7 @@ TEST_F(FeudEndScreens, ThePrizePopupMarksThePlayersTierAndRefillsWithoutDuplicat
     EXPECT_EQ(rows(), 2);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(popup->trophyRoots[std::size_t(i)]->activeSelf());
-        EXPECT_FALSE(popup->MyFactionFlagRoots[std::size_t(i)]->activeSelf()) << "rank 12 is on no podium place";
+        EXPECT_FALSE(popup->MyFactionFlagRoots[std::size_t(i)]->activeSelf()) << "rank 11 is on no podium place";
     }
     popup->OnClickPrizes();
     Frames(3);

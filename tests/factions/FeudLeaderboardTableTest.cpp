@@ -82,7 +82,7 @@ TEST_F(FeudLeaderboardTable, TheRewardTextKeepsOneSlotPerPiece) {
     EXPECT_EQ(slots[0]->GetItemID(), "Hard");
 }
 
-TEST_F(FeudLeaderboardTable, ARankFallsInTheLastTierThatCoversItAndTheLastTierHasNoEnd) {
+TEST_F(FeudLeaderboardTable, ARankFallsInTheTierThatCoversItAndTheLastTierHoldsOnlyItsMinimum) {
     Boards().Load(std::string(R"([
         {"LeaderboardID": "A", "MinimumRank": 1}, {"LeaderboardID": "^", "MinimumRank": 2},
         {"LeaderboardID": "^", "MinimumRank": 3}, {"LeaderboardID": "^", "MinimumRank": 4},
@@ -90,14 +90,16 @@ TEST_F(FeudLeaderboardTable, ARankFallsInTheLastTierThatCoversItAndTheLastTierHa
         {"LeaderboardID": "Empty"}])"));
     const auto& row = *Boards().GetData("A");
     const std::pair<int, int> cases[] = {{-1, -1}, {0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 3},
-                                         {7, 3}, {10, 3}, {11, 4}, {12, 4}, {30, 4}};
+                                         {7, 3}, {10, 3}, {11, 4}, {12, -1}, {30, -1}};
     for (const auto& [rank, tier] : cases) {
         EXPECT_EQ(row.GetTierIndex(rank), tier) << "rank " << rank;
     }
     EXPECT_EQ(row.GetTier(-1), nullptr);
-    EXPECT_EQ(row.GetTier(30), &row.tiers.back());
-    // "Empty" has the one tier its own object made, minimum 0.
-    EXPECT_EQ(Boards().GetData("Empty")->GetTierIndex(5), 0);
+    EXPECT_EQ(row.GetTier(11), &row.tiers.back());
+    EXPECT_EQ(row.GetTier(30), nullptr);
+    // "Empty" has the one tier its own object made, minimum 0: it holds rank 0 alone.
+    EXPECT_EQ(Boards().GetData("Empty")->GetTierIndex(0), 0);
+    EXPECT_EQ(Boards().GetData("Empty")->GetTierIndex(5), -1);
 }
 
 TEST_F(FeudLeaderboardTable, TheShownFeudsRowIsTheLaterMatchElseTheFirst) {

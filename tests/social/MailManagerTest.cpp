@@ -322,59 +322,60 @@ TEST(ServerNotifications, TheNewestLeagueChangeIsKeptAndTimesCompareInFull) {
     EXPECT_EQ(batch.autoAckIds, (std::vector<std::string>{"old", "new", "same", "gift"}));
 }
 
-TEST_F(MailModel, AutoAcknowledgedRecordsGoInOneBatchAFrameLaterOnlyWithSomethingToShow) {
+TEST_F(MailModel, AutoAcknowledgedRecordsGoInOneBatchAFrameLaterEvenWithNothingKept) {
     std::vector<std::vector<std::string>> sent;
     OrvCore::KQMultiplayer::acknowledgeNotifications = [&](const std::vector<std::string>& ids) { sent.push_back(ids); };
-    // Plain rewards only: they come as mail, so nothing is kept and nothing is acknowledged.
+    // Plain rewards only: they come as mail, so nothing is kept, yet they are acknowledged.
     Deliver(R"([2060, 0, {"ts": 400, "user_notifies": [{"notify_id":"GeneralReward","id":"g0","ts":9}],
                           "broadcasts": []}])");
+    EXPECT_TRUE(sent.empty()) << "the batch waits a frame";
     world.Step(2);
     EXPECT_TRUE(bus->notifications().empty());
     EXPECT_EQ(bus->notifyLastTimestamp, 400u);
-    EXPECT_TRUE(sent.empty()) << "a batch with nothing to show acknowledges nothing";
+    EXPECT_EQ(sent, (std::vector<std::vector<std::string>>{{"g0"}}));
 
-    // A gift is kept and acknowledged at once, with the plain reward of the same batch.
+    // Every kind of reward notice is left out of the pending list; the gift and the plain reward
+    // of one reply go in one batch.
     Deliver(R"([2060, 0, {"ts": 500, "user_notifies": [{"notify_id":"GeneralReward","id":"g1","ts":10},
-                                                        {"notify_id":"FactionGift","id":"g2","ts":11}],
-                          "broadcasts": []}])");
-    ASSERT_EQ(bus->notifications().size(), 1u);
-    EXPECT_EQ(bus->notifications()[0]->id, "g2");
+                                                        {"notify_id":"FactionGift","id":"g2","ts":11},
+                                                        {"notify_id":"FactionFeudReward","id":"g3","ts":12,
+                                                         "rewards":["Gold:5"]}],
+                          "broadcasts": [{"notify_id":"CsAdminReward","id":"g4","ts":13}]}])");
+    EXPECT_TRUE(bus->notifications().empty());
     EXPECT_EQ(bus->notifyLastTimestamp, 500u);
-    EXPECT_TRUE(sent.empty()) << "the batch waits a frame";
     world.Step(2);
-    EXPECT_EQ(sent, (std::vector<std::vector<std::string>>{{"g1", "g2"}}));
+    EXPECT_EQ(sent.back(), (std::vector<std::string>{"g1", "g2", "g3", "g4"}));
 
     Deliver(R"([2060, 0, {"ts": 600, "user_notifies": [{"notify_id":"LeagueChange","id":"l1","ts":20},
                                                         {"notify_id":"LeaderboardReward","id":"m1","ts":21}],
                           "broadcasts": [{"notify_id":"NewTournament","id":"t1","ts":22}]}])");
-    ASSERT_EQ(bus->notifications().size(), 4u);
+    ASSERT_EQ(bus->notifications().size(), 2u) << "the board's reward comes as mail";
     bus->ExecuteAcknowledgeNotification("t1");
     world.Step(2);
-    EXPECT_EQ(sent.size(), 2u) << "the league change was acknowledged; an announcement never is";
+    EXPECT_EQ(sent.size(), 3u) << "the league change was acknowledged; an announcement never is";
     EXPECT_EQ(sent.back(), (std::vector<std::string>{"l1"}));
-    // The board's reward waits for the player and is acknowledged when consumed.
-    bus->ExecuteAcknowledgeNotification("m1");
-    world.Step(2);
-    EXPECT_EQ(sent.back(), (std::vector<std::string>{"m1"}));
-    EXPECT_EQ(bus->notifications().size(), 2u);
+    ASSERT_EQ(bus->notifications().size(), 1u);
+    EXPECT_EQ(bus->notifications()[0]->id, "l1");
     OrvCore::KQMultiplayer::acknowledgeNotifications = nullptr;
 }
 
-TEST_F(MailModel, ABatchKeepsItsRewardNoticesAndOnlyItsNewestLeagueChange) {
+TEST_F(MailModel, ABatchKeepsNoRewardNoticesAndOnlyItsNewestLeagueChangeInTimeOrder) {
     OrvCore::KQMultiplayer::acknowledgeNotifications = [](const std::vector<std::string>&) {};
     Deliver(R"([2060, 0, {"ts": 50, "user_notifies": [{"notify_id":"LeagueChange","id":"older","ts":40}],
                           "broadcasts": []}])");
     Deliver(R"([2060, 0, {"ts": 300, "user_notifies": [{"notify_id":"LeagueChange","id":"l100","ts":100},
                                                         {"notify_id":"LeaderboardReward","id":"board","ts":150},
+                                                        {"notify_id":"NewTournament","id":"late","ts":250},
                                                         {"notify_id":"LeagueChange","id":"l200","ts":200},
                                                         {"notify_id":"MilestoneReward","id":"fame","ts":120},
+                                                        {"notify_id":"NewTournament","id":"early","ts":110},
                                                         {"notify_id":"CsAdminReward","id":"admin","ts":130}],
                           "broadcasts": []}])");
     std::vector<std::string> ids;
     for (const auto& n : bus->notifications()) {
         ids.push_back(n->id);
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"fame", "admin", "board", "l200"}))
+    EXPECT_EQ(ids, (std::vector<std::string>{"early", "l200", "late"}))
         << "the older pending league change is dropped";
     world.Step(2);
     OrvCore::KQMultiplayer::acknowledgeNotifications = nullptr;

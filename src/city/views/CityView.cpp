@@ -593,6 +593,19 @@ void CityView::DeeplinkToBuildingMenu(const std::string& slotID, const OrvCore::
     TopMenuController::Instance()->StartRoutine(DeeplinkRoutine(slotID, jobHouseData), "DeeplinkToBuildingMenu");
 }
 
+bool CityView::DeeplinkToIncreasedResult(std::string_view resultType) {
+    CityFeature* city = CityFeature::Instance();
+    const auto suggestion = city ? city->city.GetSuggestionForIncreasedResult(resultType, std::nullopt, 1)
+                                 : std::nullopt;
+    if (!suggestion) {
+        Engine::Debug::LogWarning("no city building gives more " + std::string(resultType));
+        return false;
+    }
+    Engine::Journey::Log("city lead " + suggestion->slotID + " " + (suggestion->row ? suggestion->row->ID() : ""));
+    DeeplinkToBuildingMenu(suggestion->slotID, suggestion->row);
+    return true;
+}
+
 Engine::Routine CityView::DeeplinkRoutine(std::string slotID, const OrvCore::JobHouseData* jobHouseData) {
     // Released when the routine ends, however it ends.
     InputLock::Scope lock;

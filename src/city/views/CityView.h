@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "city/jobs/JobHouseEvents.h"
@@ -90,7 +91,11 @@ public:
     void AutoPanToBuildingMenu(std::string slotID, const OrvCore::JobHouseData* jobHouseData,
                                std::function<void()> completeCallback, bool autoSelect);
     void InstantiateBuildingMenuAtSlot(const std::string& slotId);
-    void DeeplinkToBuildingMenu(const std::string& slotID, const OrvCore::JobHouseData* jobHouseData);
+    // From another screen: home first, then the slot's building menu (or the new-building panel).
+    static void DeeplinkToBuildingMenu(const std::string& slotID, const OrvCore::JobHouseData* jobHouseData);
+    // The building to raise or build for more of a result, as the slotter suggests; false, and a
+    // warning, when the city has none to offer.
+    static bool DeeplinkToIncreasedResult(std::string_view resultType);
 
     // Tutorial targets.
     Engine::GameObject* GetNextEmptyUnlockedSlotObject(const std::optional<std::string>& slotType) const;
@@ -119,7 +124,7 @@ public:
 private:
     Engine::Routine TriggerViewsSequence();
     Engine::Routine RefreshAfterUnlock();
-    Engine::Routine DeeplinkRoutine(std::string slotID, const OrvCore::JobHouseData* jobHouseData);
+    static Engine::Routine DeeplinkRoutine(std::string slotID, const OrvCore::JobHouseData* jobHouseData);
 
     bool initialized = false;
     int updateBuildingsCount = -1;

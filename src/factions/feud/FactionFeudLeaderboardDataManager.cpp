@@ -79,8 +79,9 @@ void FactionFeudLeaderboardData::AddTier(const Engine::Json::Object& map) {
 int FactionFeudLeaderboardData::GetTierIndex(int rank) const {
     int found = -1;
     for (std::size_t i = 0; i < tiers.size(); ++i) {
-        const bool last = i + 1 == tiers.size();
-        const bool covered = rank >= tiers[i].minimumRank && (last || rank < tiers[i + 1].minimumRank);
+        // The last tier pays its own minimum rank only; ranks past it win nothing.
+        const int end = i + 1 == tiers.size() ? tiers[i].minimumRank + 1 : tiers[i + 1].minimumRank;
+        const bool covered = rank >= tiers[i].minimumRank && rank < end;
         if (covered) {
             found = static_cast<int>(i);
         }

@@ -44,7 +44,12 @@ void KQMultiplayer::ProcessGetNotifications(const std::string& messageType, Mess
     notifyLastTimestamp = std::max(notifyLastTimestamp, ts);
     broadcastLastTimestamp = std::max(broadcastLastTimestamp, ts);
     NotificationBatch batch = SortNotifications(ArrayAt(answer, "user_notifies"), ArrayAt(answer, "broadcasts"));
-    // A batch with nothing to show acknowledges nothing either.
+    // Reward notices are acknowledged on receipt even when nothing is kept, or they would come
+    // back with every first fetch.
+    if (!batch.autoAckIds.empty()) {
+        pendingAckNotifyIds.insert(pendingAckNotifyIds.end(), batch.autoAckIds.begin(), batch.autoAckIds.end());
+        ScheduleNotifyAcks();
+    }
     if (batch.kept.empty()) {
         return;
     }
@@ -53,10 +58,6 @@ void KQMultiplayer::ProcessGetNotifications(const std::string& messageType, Mess
         return n->notifyType == QFNotification::NotifyType::LeagueChange;
     });
     _notifications.insert(_notifications.end(), batch.kept.begin(), batch.kept.end());
-    if (!batch.autoAckIds.empty()) {
-        pendingAckNotifyIds.insert(pendingAckNotifyIds.end(), batch.autoAckIds.begin(), batch.autoAckIds.end());
-        ScheduleNotifyAcks();
-    }
 }
 
 void KQMultiplayer::ExecuteAcknowledgeNotification(const std::string& notificationId) {

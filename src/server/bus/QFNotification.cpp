@@ -277,9 +277,9 @@ NotificationBatch SortNotifications(const Engine::Json::Array* userNotifies, con
                                           Engine::Json::Write(raw));
                 continue;
             }
-            // A plain reward notice reaches the player as mail; every other kind, reward notices
-            // of boards, milestones and gifts included, waits in the pending list.
-            if (made->notifyType != QFNotification::NotifyType::GeneralReward) {
+            // Every reward notice (boards, milestones, gifts, feuds) reaches the player as mail;
+            // only the other kinds wait in the pending list.
+            if (!made->IsReward()) {
                 batch.kept.push_back(made);
             }
             if (made->notifyCategory() == QFNotification::QFNotifyCategory::UserNotificationAutoAck) {
