@@ -107,6 +107,9 @@ TEST_F(ClassicBoardPresentation, AGemWithAVisibleModifierHoldsItsIconAndLosesItW
     PZGameGemModifierIcon* iconTemplate = MakeIcon();
     iconTemplate->gameObject()->SetActive(false);
     holder->gemModifierIconPrefab = iconTemplate->gameObject();
+    Engine::GameObject* idle = Engine::GameObject::Create("IdleFX");
+    idle->SetActive(false);
+    holder->gemTypeIdleFXPrefabs = {idle};
     PZGameBoard* board = BoardFromPicture("RRB/GBR/BRG");
     struct Case {
         GemModifier modifier;
@@ -129,8 +132,10 @@ TEST_F(ClassicBoardPresentation, AGemWithAVisibleModifierHoldsItsIconAndLosesItW
             EXPECT_EQ(icon->transform()->parent(), gem->transform()) << "beside the modifier image";
             EXPECT_EQ(icon->modifierIcon->sprite()->name, "UI/Mods/Trap");
         }
+        EXPECT_EQ(bool(gem->gemModifierIdleFX), c.icon) << "the gem's idle effect comes with the icon";
         gem->SetGemModifier(GemModifier::None, std::any(), std::any(), nullptr, -1, true, true);
         EXPECT_FALSE(gem->gemModifierIcon) << "the icon goes with the modifier";
+        EXPECT_FALSE(gem->gemModifierIdleFX);
         world.Step();
         Engine::Object::DestroyImmediate(image);
     }

@@ -1,5 +1,6 @@
 // A particle effect and a trail, as data: whether they play or emit, and how often they were
-// started. Nothing is simulated; game code switches them and tests read them back.
+// started. Nothing is drawn or emitted; game code switches them, may age the particles it placed
+// (Simulate), and tests read them back.
 #pragma once
 #include <memory>
 #include <vector>

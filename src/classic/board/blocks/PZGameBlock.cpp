@@ -384,6 +384,7 @@ void PZGameBlock::SetupSprite() {
             Engine::Object::Destroy(icon->gameObject());
         }
         gemModifierIcon = nullptr;
+        DestroyGemModifierFX();
         if (wanted) {
             ShowModifierIcon(*wanted);
             // The effect templates are art; the headless board only keeps which picture is shown.
@@ -417,6 +418,24 @@ void PZGameBlock::ShowModifierIcon(const std::string& path) {
     made->transform()->SetLocalPosition({0, 0, 0});
     icon->SetSprite(std::move(sprite));
     gemModifierIcon = icon;
+    const auto effect = [parent](const Engine::GameObject* effectTemplate) -> Engine::GameObject* {
+        Engine::GameObject* copy = effectTemplate ? ScenicExtensions::InstantiateAsChild(parent, effectTemplate) : nullptr;
+        if (copy) {
+            copy->transform()->SetLocalPosition({0, 0, 0});
+        }
+        return copy;
+    };
+    gemModifierInitiateFX = effect(holder->GetGemModifierInitiateFXPrefab(_gemModifier));
+    gemModifierIdleFX = effect(holder->GetGemModifierIdleFXPrefab(gemType));
+}
+
+void PZGameBlock::DestroyGemModifierFX() {
+    for (Engine::Ref<Engine::GameObject>* fx : {&gemModifierInitiateFX, &gemModifierIdleFX}) {
+        if (Engine::GameObject* go = fx->Get()) {
+            Engine::Object::Destroy(go);
+        }
+        *fx = nullptr;
+    }
 }
 
 void PZGameBlock::DoUpdateSpriteColor() {

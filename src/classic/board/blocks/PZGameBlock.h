@@ -262,6 +262,10 @@ public:
     Engine::Ref<Engine::Image> modifierImage;
     Engine::Ref<Engine::Transform> modifierParent;
     Engine::Ref<PZGameGemModifierIcon> gemModifierIcon;
+    // The shared holder's start effect of the modifier and idle effect of the gem, made with it.
+    Engine::Ref<Engine::GameObject> gemModifierInitiateFX;
+    Engine::Ref<Engine::GameObject> gemModifierIdleFX;
+    void DestroyGemModifierFX();
     // The tween groups the board attaches (scale, bounce, shake), by their objects.
     Engine::Ref<Engine::GameObject> scaleTweenController;
     Engine::Ref<Engine::GameObject> bounceTweenController;
