@@ -184,11 +184,11 @@ void RegisterEventHandlers(KQMultiplayer& bus) {
                                             RBEManager::Instance().ParseRBEEvents(*list);
                                         }
                                     });
-    // After progress set near completion the block waits for the progress; after missions were
-    // cleared it waits for the events list.
+    // After progress set near completion or missions cleared the progress list is fetched again,
+    // the UI blocked until that list (3401) arrives.
     const std::pair<KQMPMessageType, KQMPMessageType> refetches[] = {
         {KQMPMessageType::SET_RULES_BASED_EVENTS_ALMOST_COMPLETION, KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS},
-        {KQMPMessageType::CLEAR_RULES_BASED_EVENTS_MISSION, KQMPMessageType::GET_RULES_BASED_EVENTS},
+        {KQMPMessageType::CLEAR_RULES_BASED_EVENTS_MISSION, KQMPMessageType::GET_RULES_BASED_EVENTS_PROGRESS},
     };
     for (const auto& [refetch, blockOn] : refetches) {
         bus.AddCommMessageHandlerAction(refetch, [&bus, blockOn](const std::string& type, MessageCursor) {

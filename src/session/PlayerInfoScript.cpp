@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/XPTableDataManager.h"
 #include "crew/skins/SkinDataManager.h"
@@ -467,4 +468,14 @@ std::string PlayerInfoScript::MakeJS(std::string_view key, const Engine::Json::V
         return text + (value->as_bool() ? "1" : "0");
     }
     return text + Engine::Json::Write(*value);
+}
+
+bool PlayerInfoScript::AnyCharactersActionable() const {
+    for (const auto& character : SaveData.ResourceData.Characters) {
+        if (character && (character->CanCraftUpgradeOrEquipAnyGear() || character->CanEquipAnyBetterParts() ||
+                          character->CanPromote())) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -128,6 +128,9 @@ public:
     // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h"). The
     // rule is OrvCore::BuildSeasonDaysString; this name stays for the callers of the player.
     static std::string BuildSeasonDaysString(int seconds);
+    // Whether an owned character can craft, upgrade or equip gear, equip better parts or promote;
+    // false without a saved state or characters.
+    bool AnyCharactersActionable() const;
     // How many of an item the player owns, whatever its kind (a currency's stored balance, copies
     // of a part, a poster's count, a skin, a loot pool); -1 when unknown or not owned.
     int GetInventoryCount(std::string_view itemId) const;

@@ -123,18 +123,19 @@ TEST_F(EventRequests, TheCalendarLoadStepBlocksUntilItsReplyAndEndsOnARefusal) {
 }
 
 TEST_F(EventRequests, TheDeveloperProgressOperationsFetchTheProgressBlockedOnTheirMessage) {
-    // After progress set near completion the block waits for the progress, which the reply
-    // carries; after missions were cleared it waits for the events list, which the progress
-    // reply lacks, so it ends a second after the reply.
+    // After progress set near completion or missions cleared the block waits for the progress
+    // list, which the fetch's reply carries: a 3401 ends it at once.
     const struct {
         const char* message;
         const char* blockedOn;
-    } cases[] = {{R"([[3414, 0]])", "3401"}, {R"([[3415, 0]])", "3400"}};
+    } cases[] = {{R"([[3414, 0]])", "3401"}, {R"([[3415, 0]])", "3401"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         bus->UpdateMessagesHandler(c.message, 0.0);
         EXPECT_TRUE(bus->IsBlocked());
         EXPECT_EQ(bus->BlockedTillMessage(), c.blockedOn);
+        bus->UpdateMessagesHandler(R"([[3401, 0, []]])", 0.0);
+        EXPECT_FALSE(bus->IsBlocked()) << "the progress list ends the block";
         ASSERT_TRUE(StepUntil([&] { return !bus->IsBlocked(); }));
     }
     bus->UpdateMessagesHandler(R"([[3414, -1]])", 0.0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "campaign/CampaignTesting.h"
+#include "campaign/tables/LimitedTimeLeagueManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
@@ -79,4 +80,17 @@ TEST_F(FightCardCarousel, ACurrentCardWithARowIsOnTheCarouselUntilItsRunEnds) {
     for (const auto& item : EventCarousel::GetLimitedTimeEventList()) {
         EXPECT_EQ(item->FightCardD, nullptr) << "no card, no entry";
     }
+}
+
+// The limited-time monitor builds the current cards again when a card's league closes.
+TEST_F(FightCardCarousel, TheLeagueMonitorRebuildsTheCardsWhenACardsLeagueCloses) {
+    FightCardManager& cards = *FightCardFeature::Instance()->Manager;
+    ASSERT_EQ(cards.GetCurrentFightCards(true).size(), 1u);
+    auto* monitor = Engine::GameObject::Create("Monitor")->AddComponent<LimitedTimeLeagueManager>();
+    monitor->Step(DateTime::SpecifyKind(DateTime(2026, 1, 7, 12, 0, 0), Engine::DateTimeKind::Utc));
+    EXPECT_EQ(cards.CurrentFightCards.size(), 1u);
+    const DateTime over(2026, 1, 11, 22, 30, 0);
+    tables.SetNow(over);
+    monitor->Step(DateTime::SpecifyKind(over, Engine::DateTimeKind::Utc));
+    EXPECT_TRUE(cards.CurrentFightCards.empty()) << "the closed league's card is gone without being asked for";
 }

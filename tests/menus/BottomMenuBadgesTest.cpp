@@ -126,6 +126,18 @@ TEST_F(BottomMenuBadges, TheBattleMarkStandsWhileEitherPVPOrLimitedTimeCountsAnd
     EXPECT_TRUE(bottom->ChatButton->activeSelf());
 }
 
+// The formation mark stands only while an owned racer has something to do; a roster without one
+// clears a mark left from before.
+TEST_F(BottomMenuBadges, TheFormationMarkFollowsWhetherAnyRacerHasSomethingToDo) {
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom);
+    StackCountManager::Instance().Set(S::Stack_Formations, -1);
+    player->SaveData.ResourceData.Characters.clear();
+    bottom->UpdateCharactersActionable();
+    EXPECT_EQ(StackCountManager::Instance().Get(S::Stack_Formations), 0);
+    EXPECT_EQ(bottom->ShownStackCount(MenuType::Formation).value_or(0), 0);
+}
+
 // The chat asks a player without a name for one first; a name taken opens the chat.
 TEST_F(BottomMenuBadges, TheChatAsksANamelessPlayerForANameFirst) {
     BuildFrontEnd();

@@ -2,6 +2,8 @@
 
 #include "campaign/tables/LeagueDataManager.h"
 #include "core/RJUtils.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -41,7 +43,10 @@ void LimitedTimeLeagueManager::Step(Engine::DateTime now) {
     if (changed) {
         LeagueDataManager::UpdateLTPVEStackCount();
     }
-    // The current fight cards are rebuilt by the fight-card feature, which this client does not
-    // run yet.
-    (void)fightCardsChanged;
+    // A fight-card league opened or closed: the current cards are built again.
+    if (fightCardsChanged && Orv::GameFeatures::FightCardFeature::HasInstance()) {
+        if (FightCardManager* cards = Orv::GameFeatures::FightCardFeature::Instance()->Manager.get()) {
+            cards->GetCurrentFightCards(true);
+        }
+    }
 }

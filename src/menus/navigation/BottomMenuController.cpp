@@ -28,6 +28,7 @@
 #include "menus/navigation/TopMenuController.h"
 #include "menus/navigation/TopMenuTitleBarController.h"
 #include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
@@ -36,6 +37,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -449,6 +451,15 @@ void BottomMenuController::HandleButtonNavigation(UIScreen::InfoPtr inf) {
     }
     if (target == MenuType::Store && !inf->KeyExists(StoreMain::kTabKey)) {
         inf->Add(StoreMain::kTabKey, StoreMain::TabType::Offers);
+    }
+    if (target == MenuType::Roster) {
+        // The roster opens on the whole roster: a selection's requirements left on its inventory
+        // page from an earlier visit go.
+        if (auto* page = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>()) {
+            page->mRequiredSSGroupIDs.reset();
+            page->mSSStableRequirements.reset();
+            page->FlagForFullRefresh();
+        }
     }
     if (UIManager* screens = Screens()) {
         screens->QueuePush(screenName, std::move(inf));

@@ -222,6 +222,9 @@ public:
     void OnEventsStackCountChanged(int count);
     void OnStoreOfferStackCountChanged(int count);
     void OnFormationStackChanged(int count);
+    // The formation badge: marked while any owned character has something to do (gear, parts,
+    // promotion); on enable and from the roster's inventory.
+    void UpdateCharactersActionable();
     void OnAllianceStackCountChanged(int count);
     // The faction badge after a feud update: its own count stays, and an untold feud start marks
     // it while that count is 0.

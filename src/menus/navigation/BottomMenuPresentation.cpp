@@ -18,6 +18,8 @@
 #include "events/rbe/RBEEventListController.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "core/StackCountManager.h"
+#include "session/PlayerInfoScript.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/ResourceCounterBar.h"
@@ -62,7 +64,13 @@ void BottomMenuController::SetEnergyBars() {
     SetShown(PVPResourceBar, home && IsMenuUnlocked(MenuType::PVPHub));
 }
 
+void BottomMenuController::UpdateCharactersActionable() {
+    const bool actionable = PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->AnyCharactersActionable();
+    StackCountManager::Instance().Set(StackCountType::Stack_Formations, actionable ? -1 : 0);
+}
+
 void BottomMenuController::OnEnable() {
+    UpdateCharactersActionable();
     SetEnergyBars();
     if (BattleButton) {
         BattleButton->SetActive(MainMenuStackRoot::isTop());

@@ -262,6 +262,18 @@ void TopMenuController::UpdatePlayBadges() {
     SetBadge(pvpButtonStack, pvp);
     SetBadge(mainPlayButtonStack, pvp > 0 ? -1 : 0);
     SetBadge(playButtonStack, 0);
+    // The build button marks a job house whose upgrade the player can start and pay for now.
+    if (Orv::GameFeatures::CityFeature::HasInstance()) {
+        bool upgrade = false;
+        for (const auto& [id, availability] :
+             Orv::GameFeatures::CityFeature::Instance()->city.jobHouses.GetUpgradeAvailabilities(false)) {
+            if (availability.isAvailable() && availability.CanAfford()) {
+                upgrade = true;
+                break;
+            }
+        }
+        SetBadge(buildButtonStack, upgrade ? -1 : 0);
+    }
     // The limited-time badge counts the current fight cards that are new and not yet joined, as
     // their tiles badge them, while the events list they sit in is open to the player.
     int newCards = 0;

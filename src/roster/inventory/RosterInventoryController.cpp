@@ -6,6 +6,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "core/ScenicUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -255,6 +256,10 @@ void RosterInventoryController::Populate() {
     }
     if (selector) {
         selector->RefreshRoster(mWrestlerExclusiveList, mAssignedSS, mSSStableRequirements);
+    }
+    // What the roster's racers can do next marks the formation button.
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->UpdateCharactersActionable();
     }
 }
 
