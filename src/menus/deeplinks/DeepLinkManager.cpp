@@ -923,7 +923,12 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
     }
     Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
     mWalkLocation = location;
-    StartMenuTransition(*menu, shade);
+    // A jump's walk is noted by its place; the campaign's, the home's and the faction help's by
+    // the menu they open.
+    using L = ReturnLocation;
+    const bool byMenu = location == L::MainMenu || location == L::PVEQuest || location == L::PVELeague ||
+                        location == L::AllianceHelp;
+    StartWalk(*menu, shade, byMenu ? MenuTypes::Name(*menu) : std::string(LocationName(location)));
     if (!mMenuTransitionCoroutine.IsRunning()) {
         mWalkLocation = ReturnLocation::NotSet;
     }
@@ -935,10 +940,14 @@ Engine::Routine DeepLinkManager::RunJump() {
 }
 
 void DeepLinkManager::StartMenuTransition(MenuType menu, bool shade) {
+    StartWalk(menu, shade, MenuTypes::Name(menu));
+}
+
+void DeepLinkManager::StartWalk(MenuType menu, bool shade, const std::string& label) {
     if (mMenuTransitionCoroutine.IsRunning()) {
         return;
     }
-    jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + MenuTypes::Name(menu));
+    jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + label);
     mMenuTransitionCoroutine = StartRoutine(MenuOpenSequence(menu, shade), "MenuOpenSequence");
 }
 
