@@ -36,6 +36,7 @@
 #include "ui/popups/PopupContentScreen.h"
 #include "menus/MoreMenuController.h"
 #include "social/mail/MailScreens.h"
+#include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/OffersDataManager.h"
@@ -564,7 +565,24 @@ Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
         }
     }
     if (offerId.empty()) {
-        Engine::Journey::Log("deeplink product " + packageId + " unknown");
+        // A store package the link names by its store product: the store on its tab, then the
+        // package's conversion as a tap on its tile.
+        bool known = false;
+        bool conversion = false;
+        for (const StoreData* row : StoreDataManager::Instance().GetDatabase()) {
+            if (row && row->ProductID_Google == packageId) {
+                known = true;
+                conversion = conversion || row->ConversionStoreItem;
+            }
+        }
+        if (!known) {
+            Engine::Journey::Log("deeplink product " + packageId + " unknown");
+            co_return;
+        }
+        co_await StoreMain::OpenTabSequence(conversion ? StoreMain::TabType::Gold : StoreMain::TabType::Cash);
+        if (StoreMain* store = StoreMain::GetStoreScreen()) {
+            co_await store->ConfirmPurchasePackageCoroutine(packageId);
+        }
         co_return;
     }
     {
