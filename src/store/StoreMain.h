@@ -76,6 +76,10 @@ public:
     static void OfferConfirmModalCallback(const std::any& offer);
     // The store is shown on top with that tab set up. Bounded by kOpenSeconds of real time.
     static Engine::Routine OpenTabSequence(TabType tab);
+    // For each store row whose ProductID_Google is the package, in table order: once the screen
+    // is set up, the conversion tile of the current tab that shows the row is tapped; rows
+    // without a tile there are passed over.
+    Engine::Routine ConfirmPurchasePackageCoroutine(std::string packageID);
     static constexpr float kOpenSeconds = 15.0f;
     // Switches an open store to the tab of that name (case ignored); without a store nothing.
     static void OpenTab(const std::string& tabName);

@@ -20,6 +20,7 @@
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
+#include "store/StoreTiles.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/screens/UIManager.h"
 
@@ -89,6 +90,30 @@ Engine::Routine StoreMain::OpenTabSequence(TabType tab) {
             co_return;
         }
         co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine StoreMain::ConfirmPurchasePackageCoroutine(std::string packageID) {
+    Engine::Ref<StoreMain> self(this);
+    for (const StoreData* row : StoreDataManager::Instance().GetDatabase()) {
+        if (!row || row->ProductID_Google != packageID) {
+            continue;
+        }
+        const std::string rowId = row->ID();
+        while (self && (!self->initialized || self->settingUpTab)) {
+            co_await Engine::NextFrame{};
+        }
+        if (!self) {
+            co_return;
+        }
+        for (StoreTile* tile : self->TabTiles(self->currentTabType)) {
+            auto* conversion = dynamic_cast<StoreGoldTile*>(tile);
+            if (conversion && conversion->packageID == rowId) {
+                Engine::Journey::Log("store open package " + rowId + " via link");
+                conversion->OnClick();
+                break;
+            }
+        }
     }
 }
 

@@ -363,8 +363,11 @@ TEST_F(RBEProgress, AnEndedEventIsToldOnceForTheFirstInListOrder) {
         {"eventID": "Spring", "score": 5, "event_active": true}])"),
                                false);
     std::vector<std::string> lines;
-    Engine::SubscriptionToken token =
-        Engine::Journey::lineLogged().Subscribe([&](const std::string& line) { lines.push_back(line); });
+    Engine::SubscriptionToken token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("rbe ")) {
+            lines.push_back(line);
+        }
+    });
     Engine::LogCapture log;
     manager().EventEndToast();
     manager().EventEndToast();

@@ -24,6 +24,7 @@
 #include "menus/SlideShowController.h"
 #include "engine/util/Journey.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionLayouts.h"
@@ -620,6 +621,70 @@ TEST_F(FeudHub, TheTeamChatShowsTheTeamsChannelOnlyWhileBrawlingAndClearsItsBadg
     EXPECT_FALSE(hub->chatPopupShown);
     EXPECT_FALSE(hub->ffChatController->gameObject()->activeSelf());
     EXPECT_EQ(hub->ffChatController->GetChannelType(), ChatChannelType::FACTION);
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
+}
+
+// The brawl panel's own chat button opens the hub's team chat and shows the feud chat's badge; a
+// panel left faded is shown by force after 31 frames, once until it is armed again; it fills its
+// holder.
+TEST_F(FeudHub, TheBrawlPanelOpensTheTeamChatShowsItsBadgeAndDoesNotStayHidden) {
+    FactionLayouts::RegisterHomeTemplates();
+    Hub* hub = Open();
+    ASSERT_TRUE(hub);
+    FactionFeudMatchup own = *Feud().curPendingMatchup;
+    own.teamID = "t1";
+    own.isActive = true;
+    own.members[1] = Member("me", 100);
+    own.members[1]->isPlayer = true;
+    FactionFeudMatchup rival;
+    rival.teamID = "t2";
+    rival.members = {Member("r1", 50), Member("r2", 50), Member("r3", 50)};
+    Feud().curAllianceMatchup = own;
+    Feud().curOpponentMatchup = rival;
+    Feud().RefreshCurState();
+    hub->RedrawFactionFeudData();
+    Frames(3);
+    Transit();
+    FactionFeudBrawlTileScript* panel = hub->BrawlTileScript.Get();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->ChatStack);
+
+    StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 2);
+    Frames(1);
+    EXPECT_EQ(panel->ChatStack->text(), "2");
+    std::vector<std::string> told;
+    const auto listening = Engine::Journey::lineLogged().Subscribe([&told](const std::string& line) {
+        if (line.starts_with("feud brawl ")) {
+            told.push_back(line);
+        }
+    });
+    panel->OnClickTeamChat();
+    Engine::Journey::lineLogged().Unsubscribe(listening);
+    EXPECT_TRUE(hub->chatPopupShown) << "the hub's own toggle ran";
+    EXPECT_EQ(told, (std::vector<std::string>{"feud brawl team chat"}));
+    hub->OnClickShowTeamChat();
+
+    auto* rect = dynamic_cast<Engine::RectTransform*>(panel->transform());
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->anchorMin(), Engine::Vector2(0, 0));
+    EXPECT_EQ(rect->anchorMax(), Engine::Vector2(1, 1));
+
+    ASSERT_TRUE(panel->BrawlTileRoot);
+    auto* fade = panel->BrawlTileRoot->GetComponent<Engine::CanvasGroup>();
+    if (!fade) {
+        fade = panel->BrawlTileRoot->AddComponent<Engine::CanvasGroup>();
+    }
+    panel->ResetVisibilityFailsafeTicker();
+    fade->SetAlpha(0.0f);
+    Frames(20);
+    EXPECT_FLOAT_EQ(fade->alpha(), 0.0f) << "not yet";
+    Frames(15);
+    EXPECT_FLOAT_EQ(fade->alpha(), 1.0f);
+    EXPECT_FALSE(panel->isUseVisibilityFailSafe);
+    fade->SetAlpha(0.0f);
+    Frames(40);
+    EXPECT_FLOAT_EQ(fade->alpha(), 0.0f) << "once until armed again";
+    fade->SetAlpha(1.0f);
     StackCountManager::Instance().Set(StackCountType::stack_FactionFeudChat, 0);
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/tables/PosterDataManager.h"
+#include "roster/posters/PosterManagementController.h"
 #include "core/RJUtils.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -334,6 +336,32 @@ TEST_F(GachaScreens, TheBonusTilesAmountStandsUnderItsIcon) {
     const Engine::Rect amount = Engine::RectTransformUtility::ScreenRect(
         dynamic_cast<Engine::RectTransform*>(tile->numRoot->transform()), nullptr);
     EXPECT_LT(amount.center().y, icon.yMin());
+}
+
+// A poster among the box's bonus items opens the poster's detail screen when tapped; a currency
+// keeps its tile's own tip.
+TEST_F(GachaScreens, APosterBonusTileOpensThePostersDetail) {
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_X"}])");
+    MenusTest::RegisterScreen<ScreensTest::Probe<9>>(PosterManagementController::PREFAB_NAME);
+    auto record = std::make_shared<GachaDetailInfo>();
+    record->ID = "Box";
+    record->isAvailable = true;
+    record->requiredSpins = 10;
+    record->rewardList = {"Poster_X:1", "HardCurrency:50"};
+    GachaDetailController* screen = OpenDetails("Box", record);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->BonusItemList.size(), 2u);
+    auto* gems = screen->BonusItemList[1]->GetComponent<ItemTileScript>();
+    ASSERT_TRUE(gems);
+    EXPECT_FALSE(gems->onClick) << "a currency shows its tip";
+    auto* poster = screen->BonusItemList[0]->GetComponent<ItemTileScript>();
+    ASSERT_TRUE(poster);
+    ASSERT_TRUE(poster->onClick);
+    poster->OnClickItem();
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PosterManagementController::PREFAB_NAME);
+    PosterDataManager::Instance().Unload();
 }
 
 TEST_F(GachaScreens, APopOfTheScreenWhileTheBonusGridMovesGivesTheInputLockBack) {

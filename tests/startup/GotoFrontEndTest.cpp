@@ -83,7 +83,7 @@ TEST_F(ReturnToFrontEnd, EachReturnLocationMakesItsJump) {
          ReturnLocation::NotSet,
          {"pvp tournament none  -1", "walk shaded PvpPreMatch"}},
         {ReturnLocation::FightMenu, ReturnLocation::NotSet, {"walk shaded FightMenu"}},
-        {ReturnLocation::FightCardHub, ReturnLocation::FightCardHub, {"jump shaded"}},
+        {ReturnLocation::FightCardHub, ReturnLocation::NotSet, {"walk shaded FightCardHub"}},
         {ReturnLocation::FactionFeud, ReturnLocation::NotSet, {"walk shaded FactionFeud"}},
         {ReturnLocation::FactionFeudPrep, ReturnLocation::NotSet, {"walk shaded FactionFeudPrep"}},
     };
@@ -124,7 +124,7 @@ TEST_F(ReturnToFrontEnd, TheFightMenuAndTheFightCardHubOpenTheActiveQuestsLeague
     };
     const Case cases[] = {
         {ReturnLocation::FightMenu, {"league L_SPRING", "walk shaded FightMenu"}},
-        {ReturnLocation::FightCardHub, {"league L_SPRING quest Q_SPRING_3", "jump shaded"}},
+        {ReturnLocation::FightCardHub, {"league L_SPRING quest Q_SPRING_3", "walk shaded FightCardHub"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.location));

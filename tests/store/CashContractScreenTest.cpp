@@ -16,6 +16,10 @@
 #include "core/features/FeatureGateDataManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "menus/MainMenuController.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "core/features/FeatureGateManager.h"
+#include "engine/util/Format.h"
+#include "core/data/OrvLocalization.h"
 #include "store/StoreConfirmModals.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/tweens/Tweens.h"
@@ -200,6 +204,7 @@ TEST_F(CashContractScreen, TheEveryDropSectionTellsAGroupsValueOrItsRange) {
 }
 
 TEST_F(CashContractScreen, TheDueDropOpensInTheBagPopupWhoseCloseShowsTheContractOnlyAfterAGrantedClaim) {
+    Reload(FeatureGateDataManager::Instance(), R"([{"id": "gate_hc_contract", "a": true}])");
     CashContracts::Contract running(*Contract());
     running.CashContractID = "C_1";
     player->SaveData.PlayerData->CashContract = running;
@@ -211,6 +216,11 @@ TEST_F(CashContractScreen, TheDueDropOpensInTheBagPopupWhoseCloseShowsTheContrac
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->mMode, GrabBagModalScript::GrabBagMode::CashContractBag);
         EXPECT_TRUE(Logged("grabbag GB_Token mode CashContractBag"));
+        // The drop that comes next out of the schedule's.
+        ASSERT_TRUE(popup->Tagline);
+        EXPECT_EQ(popup->Tagline->text(),
+                  Engine::Format(OrvCore::OrvLocalization::Get("!!CASHCONTRACT_BAG_OPEN_COUNT"), 1,
+                                 int(Contract()->RewardsSchedule().size())));
         // Without a server the claim is not sent, and nothing is revealed.
         popup->OnClickOpen();
         Step();

@@ -12,6 +12,8 @@
 #include "engine/util/Log.h"
 #include "StoreFixture.h"
 #include "support/FakeAnalyticsHost.h"
+#include "menus/deeplinks/DeepLinkManager.h"
+#include "core/SceneFlowManager.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
@@ -25,7 +27,8 @@ namespace {
 // Two conversions (one a percent package, sorted first by priority), a pack replaced by a sale
 // pack, and a pack out of the store.
 const char* kRows = R"([
-  {"PackageID": "Store_SoftCurrency_1", "Name": "Coins", "Conversion": true, "ShowInCurrencyStore": true,
+  {"PackageID": "Store_SoftCurrency_1", "ProductID_Google": "qf.coins", "Name": "Coins", "Conversion": true,
+   "ShowInCurrencyStore": true,
    "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
    "CurrencyCountFrom": 37, "CurrencyCountTo": 500, "Priority": 5},
   {"PackageID": "Store_Fill", "Name": "Fuel", "Conversion": true, "ShowInCurrencyStore": true,
@@ -71,6 +74,35 @@ TEST_F(StoreScreen, EachTabListsItsRowsInOrder) {
     EXPECT_TRUE(pack->sale);
     EXPECT_FALSE(pack->discount) << "a pack on sale shows its sale, not the discount";
     EXPECT_EQ(pack->GetCurrencyCount(), 1200);
+}
+
+// A product link naming a conversion package by its store product walks to the store's Gold tab and
+// opens the package's conversion as a tap on its tile does; a product nothing names opens nothing.
+TEST_F(StoreScreen, AProductLinkToAConversionOpensItsConfirmation) {
+    auto* links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
+    using L = OrvCore::SceneFlowManager::ReturnLocation;
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known);
+        journey.clear();
+        links->ClearParameters();
+        OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(L::StoreProduct);
+        links->mPackageID = known ? "qf.coins" : "qf.nothing";
+        links->StartDeepLinkJump(false);
+        ASSERT_TRUE(world.StepUntil([&] { return Logged("deeplink end"); }, 3000));
+        Frames(60);
+        EXPECT_EQ(Logged("store open package Store_SoftCurrency_1 via link"), known);
+        EXPECT_EQ(manager->TryGetScreen<StoreConfirmModals>() != nullptr, known);
+        EXPECT_EQ(Logged("deeplink product qf.nothing unknown"), !known);
+        if (StoreMain* store = StoreMain::GetStoreScreen(); known && store) {
+            EXPECT_EQ(store->currentTab(), StoreMain::TabType::Gold);
+        }
+        if (auto* modal = manager->TryGetScreen<StoreConfirmModals>()) {
+            modal->CloseScreen();
+            Settle();
+        }
+        Home();
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+    }
 }
 
 TEST_F(StoreScreen, APercentPackageShowsTheRoomLeftAndIsFullWithoutAny) {

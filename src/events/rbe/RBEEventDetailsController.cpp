@@ -150,7 +150,7 @@ void RBEEventDetailsController::Populate(std::shared_ptr<RBEEventData> event) {
         PopulateRewardSection();
         LogShownScore();
     }
-    UIUtils::SetText(val_Title, mEvent ? mEvent->EventName : std::string());
+    UIUtils::SetText(val_Title, mEvent ? OrvLocalization::Get(mEvent->EventName) : std::string());
 }
 
 void RBEEventDetailsController::SetBottomMenuTitle() {

@@ -36,6 +36,7 @@
 #include "ui/popups/PopupContentScreen.h"
 #include "menus/MoreMenuController.h"
 #include "social/mail/MailScreens.h"
+#include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/OffersDataManager.h"
@@ -571,7 +572,24 @@ Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
         }
     }
     if (offerId.empty()) {
-        Engine::Journey::Log("deeplink product " + packageId + " unknown");
+        // A store package the link names by its store product: the store on its tab, then the
+        // package's conversion as a tap on its tile.
+        bool known = false;
+        bool conversion = false;
+        for (const StoreData* row : StoreDataManager::Instance().GetDatabase()) {
+            if (row && row->ProductID_Google == packageId) {
+                known = true;
+                conversion = conversion || row->ConversionStoreItem;
+            }
+        }
+        if (!known) {
+            Engine::Journey::Log("deeplink product " + packageId + " unknown");
+            co_return;
+        }
+        co_await StoreMain::OpenTabSequence(conversion ? StoreMain::TabType::Gold : StoreMain::TabType::Cash);
+        if (StoreMain* store = StoreMain::GetStoreScreen()) {
+            co_await store->ConfirmPurchasePackageCoroutine(packageId);
+        }
         co_return;
     }
     {
@@ -930,7 +948,12 @@ void DeepLinkManager::StartDeepLinkJump(bool shade) {
     }
     Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
     mWalkLocation = location;
-    StartMenuTransition(*menu, shade);
+    // A jump's walk is noted by its place; the campaign's, the home's and the faction help's by
+    // the menu they open.
+    using L = ReturnLocation;
+    const bool byMenu = location == L::MainMenu || location == L::PVEQuest || location == L::PVELeague ||
+                        location == L::AllianceHelp;
+    StartWalk(*menu, shade, byMenu ? MenuTypes::Name(*menu) : std::string(LocationName(location)));
     if (!mMenuTransitionCoroutine.IsRunning()) {
         mWalkLocation = ReturnLocation::NotSet;
     }
@@ -942,10 +965,14 @@ Engine::Routine DeepLinkManager::RunJump() {
 }
 
 void DeepLinkManager::StartMenuTransition(MenuType menu, bool shade) {
+    StartWalk(menu, shade, MenuTypes::Name(menu));
+}
+
+void DeepLinkManager::StartWalk(MenuType menu, bool shade, const std::string& label) {
     if (mMenuTransitionCoroutine.IsRunning()) {
         return;
     }
-    jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + MenuTypes::Name(menu));
+    jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + label);
     mMenuTransitionCoroutine = StartRoutine(MenuOpenSequence(menu, shade), "MenuOpenSequence");
 }
 

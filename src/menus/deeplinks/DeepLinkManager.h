@@ -213,6 +213,8 @@ private:
     // Runs a nested step of the walk as a routine of its own, kept so a time-out stops it too.
     Engine::RoutineHandle StartNested(Engine::Routine routine, std::string name);
     void EndWalk(bool shade);
+    // The open sequence for the menu unless a walk runs, noted as "walk [shaded] <label>".
+    void StartWalk(MenuType menu, bool shade, const std::string& label);
 
     Engine::RoutineHandle mMenuTransitionCoroutine;
     std::vector<Engine::RoutineHandle> nested_;

@@ -623,6 +623,9 @@ void GachaDetailController::PopulateBonusItems() {
             }
             // The amount under the icon, clear of the name a stand-in icon writes across itself.
             tile->Populate(entry, ItemNumberOrientation::Below);
+            if (entry->ItemRewarded && entry->ItemRewarded->ItemType == InventoryItemType::Poster) {
+                tile->onClick = [entry](Engine::GameObject*) { OnTapBonusItem(entry); };
+            }
             Engine::GameObject* go = tile->gameObject();
             go->transform()->SetLocalScale({0.8f, 0.8f, 1});
             if (!go->GetComponent<Engine::CanvasGroup>()) {
@@ -998,7 +1001,17 @@ void GachaDetailController::OnTapFeaturedSS() {
         return;
     }
     const auto current = mGachaEventStatus->Event->GetFeaturedItem(mCurrentFeaturedSSIndex);
-    if (current && current->item && current->item->Poster) {
-        PosterManagementController::ShowPosterDetailsPopup(current->item->Poster);
+    if (current && current->item && current->item->Poster && UIManager::HasInstance()) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("poster", current->item->Poster);
+        info->Add("showDetails", true);
+        UIManager::Instance()->QueuePush(PosterManagementController::PREFAB_NAME, std::move(info));
+    }
+}
+
+void GachaDetailController::OnTapBonusItem(const std::shared_ptr<RewardEntry>& reward) {
+    const InventoryItem* item = reward ? reward->ItemRewarded.get() : nullptr;
+    if (item && item->ItemType == InventoryItemType::Poster && item->Poster) {
+        PosterManagementController::ShowPosterDetailsPopup(item->Poster);
     }
 }

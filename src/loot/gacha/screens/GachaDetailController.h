@@ -32,6 +32,7 @@ class GachaLootTableNestedScript;
 class SSPreviewController;
 class Touchable;
 class UITweenController;
+class RewardEntry;
 
 class GachaDetailController : public UIScreen {
 public:
@@ -111,6 +112,8 @@ public:
     void OnClickMacGuffinButton();
     void OnClickBonusButton();
     void OnTapFeaturedSS();
+    // A bonus tile's tap: a poster opens its detail screen (a currency keeps its tile's own tip).
+    static void OnTapBonusItem(const std::shared_ptr<RewardEntry>& reward);
     // Bound to the pull buttons of the template.
     void OnClickButton0() { OnCurrencyGachaGetClicked(0); }
     void OnClickButton1() { OnCurrencyGachaGetClicked(1); }

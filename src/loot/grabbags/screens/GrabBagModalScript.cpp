@@ -8,6 +8,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/util/Random.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -31,6 +32,7 @@
 #include "store/StorePackOfferPopup.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/CashContractDetailsController.h"
+#include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -292,7 +294,16 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
         }
         UIUtils::SetText(DescriptionText, row->Description.empty() ? std::string() : OrvLocalization::Get(row->Description));
         UIUtils::SetText(Tagline, TagLine(OrvLocalization::Get("!!GRAB_BAG_TAG_LINE"), row->PullCountMin, row->PullCountMax));
-        // The contract mode's tag line goes here.
+        // A contract's drop says which of its drops it is.
+        if (mMode == Mode::CashContractBag && FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract)) {
+            const std::optional<CashContracts::Contract>* contract = CashContracts::PlayerContract();
+            if (contract && *contract) {
+                const CashContracts::Contract& running = **contract;
+                const int drops = running.data ? int(running.data->RewardsSchedule().size()) : 0;
+                UIUtils::SetText(Tagline, Engine::Format(OrvLocalization::Get("!!CASHCONTRACT_BAG_OPEN_COUNT"),
+                                                         running.BagCountAlreadyClaimed + 1, drops));
+            }
+        }
         if (TileRoot && TilePrefab && !row->BagPoolIDs.empty()) {
             mGrabBagPools = mGrabBag->GeneratePool(-1);
             for (const GrabBagInfo::PoolGroup& group : mGrabBagPools) {
@@ -606,7 +617,9 @@ void GrabBagModalScript::OnClickOpen() {
         }
         return;
     }
-    if (mMode == Mode::CashContractBag && !mIsTest) {
+    // With the contract gate off a contract's bag opens as any other.
+    if (mMode == Mode::CashContractBag && !mIsTest &&
+        FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract)) {
         ClaimContractBag();
         return;
     }
