@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "GachaDetailsProbe.h"
+#include "ScreenProbes.h"
 #include "SuperstarHubFixture.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"

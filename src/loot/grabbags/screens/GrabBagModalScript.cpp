@@ -868,6 +868,21 @@ bool GrabBagModalScript::OpenAdvertBag(const std::string& currencyId, QFAdsPlace
     return true;
 }
 
+bool GrabBagModalScript::ShowUpsellBag(const std::string& bagId) {
+    GrabBagData* row = GrabBagDataManager::HasInstance() ? GrabBagDataManager::Instance().GetData(bagId, true) : nullptr;
+    if (!row || !UIManager::HasInstance()) {
+        return false;
+    }
+    auto one = std::make_shared<GrabBag>();
+    one->Populate(row->ID(), row, 1);
+    auto bag = std::make_shared<GrabBagInfo>();
+    bag->SetAvailableGrabBag(std::move(one));
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoGrabBag, bag);
+    UIManager::Instance()->QueuePush(kShortName, info);
+    return true;
+}
+
 Engine::Routine GrabBagModalScript::PopRoutine() {
     Unsubscribe();
     if (mMode == Mode::CashContractBag && std::exchange(mContractRevealed, false)) {

@@ -157,6 +157,9 @@ public:
     // Opens the popup in its advert mode on the bag bought with that currency; false when no bag
     // row names it.
     static bool OpenAdvertBag(const std::string& currencyId, QFAdsPlacementType placement);
+    // Queues the screen for one bag of that row as the bag on offer (the upsell bag a level or a
+    // move upgrade names); false when the row or the screen manager is missing.
+    static bool ShowUpsellBag(const std::string& bagId);
 
 private:
     GrabBag* TheBag() const;
