@@ -5,11 +5,15 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "city/CityFeatureUnlocks.h"
 #include "core/RJUtils.h"
+#include "core/TextSplit.h"
+#include "crew/boosts/TrophyBoosts.h"
 #include "engine/util/Log.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/rewards/DailyRewardController.h"
+#include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
@@ -126,6 +130,24 @@ void SessionHooks::Install() {
     DailyRewardController::RegisterNoticeHook();
     // Menus that wait for a city building's level.
     CityFeatureUnlocks::Install();
+    // The trophy of the player's faction names the boosts it grants, separated by ';'.
+    TrophyBoosts::playerTrophyBoostIds = [] {
+        std::vector<std::string> ids;
+        const auto& faction = AllianceManager::Instance().PlayerAlliance;
+        if (!faction || !faction->hasRealAllianceName() || faction->FactionFeudTrophy.empty() ||
+            !FactionFeudTrophyDataManager::HasInstance()) {
+            return ids;
+        }
+        if (const FactionFeudTrophyData* trophy =
+                FactionFeudTrophyDataManager::Instance().GetData(faction->FactionFeudTrophy, true)) {
+            for (std::string& id : OrvCore::SplitAll(trophy->trophyBoost, ';')) {
+                if (!id.empty()) {
+                    ids.push_back(std::move(id));
+                }
+            }
+        }
+        return ids;
+    };
     // The roster's find controls open the find-item screen on the items they name (a test's own
     // kept).
     if (!RosterSuperstarXPSpinner::ShowUpsellAndFind) {

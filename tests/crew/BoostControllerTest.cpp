@@ -14,6 +14,8 @@
 #include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
+#include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -112,6 +114,40 @@ TEST_F(Controller, LegalBoostsHoldTheHeldOnesAndTheTablesInForce) {
     EXPECT_EQ(ids, (std::vector<std::string>{"Grant", "Always", "Shop"}));
     ASSERT_EQ(bc().conditional_boosts.size(), 1u);
     EXPECT_EQ(bc().conditional_boosts[0].ID, "Token");
+}
+
+// The trophy of the player's faction grants the boosts its row names, in its order; a player
+// without a faction, a faction without a trophy or a trophy without a row gets none.
+TEST_F(Controller, TheFactionsTrophyGrantsTheBoostsItsRowNames) {
+    TableRows::Reload(FactionFeudTrophyDataManager::Instance(),
+                      R"([{"TrophyID": "Gold", "TrophyBoost": "Shop;;Gone;Always"}, {"TrophyID": "Bare", "TrophyBoost": ""}])");
+    auto& faction = AllianceManager::Instance().PlayerAlliance;
+    const AllianceData saved = *faction;
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* trophy;
+        std::vector<std::string> boosts;
+    };
+    const Case cases[] = {
+        {"a trophy with boosts", "Herons", "Gold", {"Shop", "Always"}},
+        {"a trophy naming none", "Herons", "Bare", {}},
+        {"a trophy without a row", "Herons", "Lost", {}},
+        {"no trophy", "Herons", "", {}},
+        {"no faction", "", "Gold", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        faction->Name = c.name;
+        faction->FactionFeudTrophy = c.trophy;
+        std::vector<std::string> ids;
+        for (const BoostData* row : bc().GetTrophyBoosts()) {
+            ids.push_back(row->ID());
+        }
+        EXPECT_EQ(ids, c.boosts);
+    }
+    *faction = saved;
+    FactionFeudTrophyDataManager::Instance().Unload();
 }
 
 TEST_F(Controller, AHeldBoostLeavesTheSavedListOnlyAfterItsEnd) {

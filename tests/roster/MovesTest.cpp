@@ -16,7 +16,12 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "ScreenProbes.h"
 #include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "roster/moves/RosterMovesTileScript.h"
 #include "menus/MenusFixture.h"
 #include "roster/moves/MoveList.h"
 #include "roster/moves/MoveTileScript.h"
@@ -128,6 +133,29 @@ TEST_F(Moves, TheUpgradeBlockFollowsTokensConditionAndPrice) {
         if (c.maxed) {
             EXPECT_TRUE(block.tokens.empty());
             EXPECT_TRUE(block.requirements.empty());
+        }
+    }
+}
+
+// A row short of tokens whose next level names a bag opens that bag's screen from its get-more
+// button, with one of the bag on offer; a row that names none opens nothing.
+using BagScreenProbe = PushedScreenProbe<1>;
+
+TEST_F(Moves, TheGetMoreButtonOpensTheBagTheNextLevelNames) {
+    RegisterScreen<BagScreenProbe>(GrabBagModalScript::kShortName);
+    auto* row = Engine::GameObject::Create("Row")->AddComponent<RosterMovesTileScript>();
+    for (const char* move : {"Kick", "Slam"}) {
+        SCOPED_TRACE(move);
+        BagScreenProbe::pushed.reset();
+        auto item = Move(move);
+        row->Populate(*item, *character, true, 1, MoveUpgradeBlock::Build(*item, *character, true));
+        row->OnClickGetMore();
+        Settle();
+        // Kick's row names no bag.
+        EXPECT_EQ(OfferedBagOf(BagScreenProbe::pushed), std::string(move) == "Kick" ? "" : "Bag_Tokens");
+        if (BagScreenProbe::pushed) {
+            manager->TopScreen()->CloseScreen();
+            Settle();
         }
     }
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "GachaDetailsProbe.h"
+#include "ScreenProbes.h"
 #include "SuperstarHubFixture.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
@@ -470,6 +470,34 @@ TEST_F(PosterScreen, TheShardBannersStarsComeFromTheLootEventsPostersOfTheGroup)
     GachaManager::Reset();
     GachaEventDataManager::Instance().Unload();
     GachaWeightDataManager::Instance().Unload();
+}
+
+// The deep details' mask follows the flare while it moves, from 0.22 at the flare's start to
+// 0.832 at its end, and fills (wiping up) or empties once it stops.
+TEST_F(PosterScreen, TheMaskWipeFollowsTheFlareAndSettlesWhenItStops) {
+    Screen* screen = OpenPoster("Poster_2");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->DeepDetailsMaskFill && screen->FlareRoot);
+    world.StepSeconds(1.0f); // the auto flip is over
+    ASSERT_FALSE(screen->IsFlipLocked());
+    for (const bool wipeUp : {true, false}) {
+        SCOPED_TRACE(wipeUp ? "up" : "down");
+        screen->isFlareMoving = true;
+        screen->StartRoutine(screen->StartMaskWipe(wipeUp));
+        EXPECT_FLOAT_EQ(screen->DeepDetailsMaskFill->fillAmount(), wipeUp ? 0.0f : 1.0f);
+        struct Step {
+            float y;
+            float fill;
+        };
+        for (const Step step : {Step{-283.1f, 0.22f}, Step{340.87f, 0.832f}, Step{29.0f, 0.22f + 0.612f * 0.5f}}) {
+            screen->FlareRoot->transform()->SetLocalPosition({0, step.y, 0});
+            world.StepSeconds(0.2f);
+            EXPECT_NEAR(screen->DeepDetailsMaskFill->fillAmount(), step.fill, 1e-3f) << step.y;
+        }
+        screen->isFlareMoving = false;
+        Frames(2);
+        EXPECT_FLOAT_EQ(screen->DeepDetailsMaskFill->fillAmount(), wipeUp ? 1.0f : 0.0f);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // and an unlock sends the table's price and changes nothing until the server has answered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -392,6 +393,26 @@ TEST_F(SkinSelectScreen, ASkinsLootButtonWalksToItsLootEvent) {
         EXPECT_EQ(links->mGachaParam, known ? "E1" : "");
     }
     GachaManager::Reset();
+}
+
+// A look priced in gems the player lacks offers the packs that cover the shortfall, and nothing
+// is bought until they are.
+TEST_F(SkinSelectScreen, AGemLookShortOfGemsOffersThePacksForTheShortfall) {
+    SetBalance("HardCurrency", 249);
+    Screen* screen = Open();
+    Tile* cash = screen ? TileOf(*screen, "Look_1_Cash") : nullptr;
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->buttonState, ButtonState::Purchasable);
+    std::vector<std::string> offers;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.starts_with("store upsell ")) {
+            offers.push_back(line);
+        }
+    });
+    cash->OnClickUnlock();
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(offers, std::vector<std::string>{"store upsell 1"});
+    EXPECT_TRUE(purchases.empty());
 }
 
 } // namespace

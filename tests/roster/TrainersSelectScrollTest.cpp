@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GachaDetailsProbe.h"
+#include "ScreenProbes.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"

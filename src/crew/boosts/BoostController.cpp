@@ -14,6 +14,7 @@
 #include "characters/tables/RPSDataManager.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
+#include "crew/boosts/TrophyBoosts.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
 #include "crew/skins/SkinBoostsDataManager.h"
@@ -23,6 +24,7 @@
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 
 namespace {
 using Effect = BuffData::BuffEffectType;
@@ -208,8 +210,18 @@ std::vector<const BoostData*> BoostController::GetEventCalendarBoosts() const {
 }
 
 std::vector<const BoostData*> BoostController::GetTrophyBoosts() const {
-    // The faction trophies are not part of the client yet: a player has no trophy boosts.
-    return {};
+    std::vector<const BoostData*> rows;
+    SessionHooks::EnsureInstalled();
+    BoostDataManager* table = Boosts();
+    if (!table || !TrophyBoosts::playerTrophyBoostIds) {
+        return rows;
+    }
+    for (const std::string& id : TrophyBoosts::playerTrophyBoostIds()) {
+        if (const BoostData* row = id.empty() ? nullptr : table->GetData(id, true)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
 }
 
 std::vector<const BoostData*> BoostController::GetSkinBoosts(const CharacterItem& character) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/GemType.h"
@@ -14,6 +15,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "menus/navigation/TopMenuController.h"
 #include "roster/details/RosterSuperstarDetailStatTileController.h"
@@ -331,6 +333,20 @@ void RosterSuperstarDetailsController::OnClickXPSliderMinus() {
 void RosterSuperstarDetailsController::OnClickMax() {
     if (panel.levelUpState == LevelUpState::Available && panel.Max()) {
         AfterTargetChange();
+    }
+}
+
+void RosterSuperstarDetailsController::OnClickGetMore() {
+    const CharacterLevelData* row =
+        CharacterLevelDataManager::HasInstance()
+            ? CharacterLevelDataManager::Instance().GetData(std::to_string(panel.targets.minTargetLevel), true)
+            : nullptr;
+    if (!row) {
+        Engine::Debug::Log("level data for upsell bag not found.");
+        return;
+    }
+    if (!row->ContextualUpsellBag().empty()) {
+        GrabBagModalScript::ShowUpsellBag(row->ContextualUpsellBag());
     }
 }
 

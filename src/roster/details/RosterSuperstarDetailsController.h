@@ -69,6 +69,8 @@ public:
     void OnClickXPSliderMinus();
     void OnClickMax();
     void OnClickLevelUp();
+    // The upsell bag of the lowest target level (the panel keeps the button hidden).
+    void OnClickGetMore();
 
     // ---- what it shows -------------------------------------------------------------------------
     // The eight row values of a superstar.

@@ -24,6 +24,7 @@ namespace {
     Register<Tab>("OnClickXPSliderMinus", &Tab::OnClickXPSliderMinus);
     Register<Tab>("OnClickMax", &Tab::OnClickMax);
     Register<Tab>("OnClickLevelUp", &Tab::OnClickLevelUp);
+    Register<Tab>("OnClickGetMore", &Tab::OnClickGetMore);
     Register<Tile>("OnClickInfo", &Tile::OnClickInfo);
     return true;
 }();
@@ -84,6 +85,10 @@ RosterSuperstarDetailsController* Build(Engine::Transform* parent) {
     panel.MaxButtonLabel.Reset(max->GetComponentInChildren<Engine::TextLabel>(true));
     panel.LevelUpButton.Reset(
         button("LevelUp", {330, 0}, {300, 90}, OrvCore::OrvLocalization::Get("!!BUTTON_LEVELUP"), "OnClickLevelUp"));
+    // The get-more button, which the panel keeps hidden.
+    Engine::Button* getMore = button("GetMore", {330, 0}, {300, 90}, "Get more", "OnClickGetMore");
+    getMore->gameObject()->SetActive(false);
+    panel.GetMoreButton.Reset(getMore->gameObject());
     Engine::GameObject* costs = Box("CostBlock", p, {0, -370}, {980, 100});
     auto* row = costs->AddComponent<Engine::HorizontalLayoutGroup>();
     row->SetChildControlWidth(false);

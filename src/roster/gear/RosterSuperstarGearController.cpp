@@ -537,7 +537,7 @@ void RosterSuperstarGearController::OnTapGearOffer() {
     if (bag.empty()) {
         return;
     }
-    GrabBagModalScript::QueueOfferOfRow(bag);
+    GrabBagModalScript::ShowUpsellBag(bag);
 }
 
 void RosterSuperstarGearController::OnTapGearStore() {

@@ -2,6 +2,7 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -17,6 +20,7 @@ namespace {
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<RosterMovesTileScript>("OnClickUpgradeMove", &RosterMovesTileScript::OnClickUpgradeMove);
+    Engine::Methods::Register<RosterMovesTileScript>("OnClickGetMore", &RosterMovesTileScript::OnClickGetMore);
     return true;
 }();
 
@@ -102,9 +106,20 @@ void RosterMovesTileScript::Populate(AbilityItem& move, CharacterItem& character
     SetLabel(val_Requirements, requirements);
     SetLabel(val_Price, UIButtonArt::FormatPriceText(block.priceAmount, block.priceOwned, true, block.priceCurrency, ""));
     UIUtils::SetShown(GetMoreButtonRoot, block.getMoreShown);
+    costRow_ = block.costRow;
     if (UpgradeButton) {
         UpgradeButton->SetInteractable(block.upgradeInteractive);
         UpgradeButton->gameObject()->SetActive(block.upgradeVisible);
+    }
+}
+
+void RosterMovesTileScript::OnClickGetMore() {
+    if (!costRow_) {
+        Engine::Debug::Log("ability has not been selected to find upsell bag .");
+        return;
+    }
+    if (!costRow_->ContextualUpsellBag().empty()) {
+        GrabBagModalScript::ShowUpsellBag(costRow_->ContextualUpsellBag());
     }
 }
 

@@ -37,6 +37,7 @@ struct MoveRowTexts {
                            bool showUpgrade);
 };
 
+class AbilityUpgradeCostData;
 class RosterMovesTileScript : public Engine::Behaviour {
 public:
     static constexpr float kUnlockedHeight = 331;
@@ -57,4 +58,9 @@ public:
     void Populate(AbilityItem& move, CharacterItem& character, bool unlocked, int unlockRarity,
                   const MoveUpgradeBlock& block);
     void OnClickUpgradeMove();
+    // The get-more button: the upsell bag of the move's next level.
+    void OnClickGetMore();
+
+private:
+    const AbilityUpgradeCostData* costRow_ = nullptr;
 };

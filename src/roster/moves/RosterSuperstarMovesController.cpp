@@ -289,8 +289,9 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
     row->UpgradeButton.Reset(MakeButton("Upgrade", block->transform(), {320, 0}, {300, 100}, "", &price));
     row->UpgradeButton->onClick.AddPersistentListener(row, "OnClickUpgradeMove");
     row->val_Price.Reset(price);
-    Engine::GameObject* getMore = Box("GetMore", block->transform(), {320, 0}, {300, 100});
-    Label(getMore, "Get more", 28);
+    Engine::Button* getMoreButton = MakeButton("GetMore", block->transform(), {320, 0}, {300, 100}, "Get more");
+    getMoreButton->onClick.AddPersistentListener(row, "OnClickGetMore");
+    Engine::GameObject* getMore = getMoreButton->gameObject();
     getMore->SetActive(false);
     row->GetMoreButtonRoot.Reset(getMore);
     Engine::GameObject* maxed = Box("Maxed", unlocked->transform(), {0, 0}, {1000, 150});

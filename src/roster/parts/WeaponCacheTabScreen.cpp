@@ -355,7 +355,7 @@ void WeaponCacheTabController::RefreshTiles() {
 
 void WeaponCacheTabController::RedirectToGetMore() {
     if (const std::string& bag = MiscParams::GetWeaponsUpsellGrabBagID(); !bag.empty()) {
-        GrabBagModalScript::QueueOfferOfRow(bag);
+        GrabBagModalScript::ShowUpsellBag(bag);
         return;
     }
     if (const std::string& gacha = MiscParams::GetWeaponsUpsellGachaID(); !gacha.empty()) {

@@ -26,6 +26,8 @@ using Screen = PosterManagementController;
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
     Register<Screen>("OnClickInfo", &Screen::OnClickInfo);
+    Register<Screen>("BackToAboveLaterMenu", &Screen::BackToAboveLaterMenu);
+    Register<Screen>("StartPopupCheckSequence", &Screen::StartPopupCheckSequence);
     Register<Screen>("OnClickGoToLoot", &Screen::OnClickGoToLoot);
     Register<Screen>("OnClickBioInfo", &Screen::OnClickBioInfo);
     Register<Screen>("CloseScreen", &Screen::CloseScreen);
@@ -78,6 +80,11 @@ Engine::GameObject* BuildScreen() {
     Engine::GameObject* deep = Box("DeepDetailsRoot", upper, {260, 60}, {560, 760});
     deep->SetActive(false);
     screen->DeepDetailsRoot.Reset(deep);
+    // The mask over the deep details fills as the flare crosses them.
+    Engine::Image* mask = Paint(Fill("DeepDetailsMaskFill", deep->transform()), Engine::Color(0, 0, 0, 0.3f));
+    mask->raycastTarget = false;
+    screen->DeepDetailsMaskFill.Reset(mask);
+    screen->FlareRoot.Reset(Box("FlareRoot", deep->transform(), {0, -283.1f}, {560, 20}));
     Engine::GameObject* portrait = Box("PortraitFrame", d, {-200, 420}, {130, 130});
     Engine::Image* portraitFrame = Paint(portrait, Engine::Color(1, 1, 1));
     portraitFrame->raycastTarget = false;
@@ -182,6 +189,7 @@ Engine::GameObject* BuildScreen() {
     rewardPanel->SetActive(false);
     screen->mRewardPanelRoot.Reset(rewardPanel);
     ButtonAt("CloseButton", upper, {440, 500}, {120, 80}, "X", screen, "CloseScreen");
+    ButtonAt("BackButton", upper, {-440, 500}, {120, 80}, "<", screen, "BackToAboveLaterMenu");
     return root;
 }
 

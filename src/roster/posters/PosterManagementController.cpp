@@ -1,6 +1,7 @@
 #include "roster/posters/PosterManagementController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <any>
 #include <utility>
 
@@ -27,6 +28,7 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/reveal/GachaResultController.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "roster/RosterHubController.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/promote/ActivatePromoteController.h"
@@ -39,6 +41,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/UIAssets.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -595,6 +598,41 @@ Engine::Routine PosterManagementController::PosterAutoFlipSequence(float seconds
 void PosterManagementController::OnClickInfo() {
     isFlareMoving = false;
     isShowingDetails = !isShowingDetails;
+}
+
+void PosterManagementController::BackToAboveLaterMenu() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->BackToAboveLayerMenu();
+    }
+}
+
+Engine::Routine PosterManagementController::StartMaskWipe(bool wipeUp) {
+    if (DeepDetailsMaskFill) {
+        DeepDetailsMaskFill->SetFillAmount(wipeUp ? 0.0f : 1.0f);
+    }
+    co_await Engine::WaitForSeconds{0.1f};
+    while (isFlareMoving) {
+        if (DeepDetailsMaskFill && FlareRoot) {
+            const float y = FlareRoot->transform()->localPosition().y;
+            const float travelled = std::min(1.0f, std::abs((-283.1f - y) / (340.87f - (-283.1f))));
+            DeepDetailsMaskFill->SetFillAmount(0.22f + (0.832f - 0.22f) * travelled);
+        }
+        co_await Engine::NextFrame{};
+    }
+    if (DeepDetailsMaskFill) {
+        DeepDetailsMaskFill->SetFillAmount(wipeUp ? 1.0f : 0.0f);
+    }
+}
+
+void PosterManagementController::StartPopupCheckSequence() {
+    StopRoutine(mPopupCheckSequence);
+    mPopupCheckSequence = StartRoutine(PopupCheckSequence(), "PopupCheckSequence");
+}
+
+Engine::Routine PosterManagementController::PopupCheckSequence() {
+    while (OrvCore::SimplePopupController::HasInstance() && OrvCore::SimplePopupController::Instance()->IsActive()) {
+        co_await Engine::NextFrame{};
+    }
 }
 
 void PosterManagementController::OnClickGoToLoot() {

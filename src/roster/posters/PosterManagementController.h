@@ -68,6 +68,9 @@ public:
     // The content of each tab, by Tab; the moves tab holds the move list view.
     std::array<Engine::Ref<Engine::GameObject>, 4> tabRoots;
     Engine::Ref<MultiViewScrollerController> moveListView;
+    // The deep details' mask and the flare it follows.
+    Engine::Ref<Engine::Image> DeepDetailsMaskFill;
+    Engine::Ref<Engine::GameObject> FlareRoot;
     // Where the biography tip points, and how it looks.
     Engine::Ref<Engine::GameObject> bioInfoTarget;
     UIToolTipController::Config bioInfoConfig;
@@ -91,6 +94,7 @@ public:
     std::string currLootKeyID;
     const GachaEventData* loot_jump_event = nullptr;
     bool wasCached = false;
+    Engine::RoutineHandle mPopupCheckSequence;
     bool isShowingDetails = false;
     bool isFlareMoving = false;
     // The star count shown, the shard bar's fill (0..1) and the textures asked for.
@@ -127,6 +131,13 @@ public:
     void OnClickInfo();
     void OnClickGoToLoot();
     void OnClickBioInfo();
+    // The bottom menu one layer back.
+    void BackToAboveLaterMenu();
+    // The deep details' mask follows the flare while it moves, and settles when it stops.
+    Engine::Routine StartMaskWipe(bool wipeUp);
+    // Waits while a simple popup is up; a new check replaces a running one.
+    void StartPopupCheckSequence();
+    Engine::Routine PopupCheckSequence();
 
     // Whether the auto flip holds the input lock now.
     bool IsFlipLocked() const { return flipLock && flipLock->held(); }

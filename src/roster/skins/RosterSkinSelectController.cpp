@@ -10,6 +10,7 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvLODManager.h"
 #include "content/OrvResourceManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostDataManager.h"
@@ -30,7 +31,6 @@
 #include "loot/gacha/GachaManager.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/CharacterSelectController.h"
-#include "roster/promote/CurrencyShortfall.h"
 #include "roster/skins/SkinModalController.h"
 #include "roster/skins/SkinUnlockPresentationController.h"
 #include "roster/skins/SkinUpsellController.h"
@@ -42,6 +42,8 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
+#include "store/CurrencyPrompts.h"
+#include "store/StorePackOfferPopup.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
@@ -358,18 +360,27 @@ void RosterSkinSelectTileScript::OnClickUnlock() {
         QueuePush(SkinUpsellController::kShortName, std::move(info));
         break;
     }
-    case SkinSelect::UnlockStep::CashPackOffer:
-    case SkinSelect::UnlockStep::NotEnoughSoftCurrency: {
-        // The store's offers for the shortfall; a covered shortfall lets the player press again.
+    case SkinSelect::UnlockStep::CashPackOffer: {
+        // The packs that cover the gems short; once bought, the unlock goes on.
+        std::string action = OrvCore::OrvLocalization::Get("!!CURRENCY_CASH_FACTION_TOKEN_PURCHASE");
+        Engine::ReplaceAll(action, "<currency>", skin->Currency->CurrencyName());
         Engine::Ref<RosterSkinSelectTileScript> self(this);
-        CurrencyShortfall::ShowCurrencyNotEnoughPopup(wrestler->ID, skin->Currency->ID(), skin->Cost - owned,
-                                                      [self] {
-                                                          if (self) {
-                                                              self->OnClickUnlockConfirmed();
-                                                          }
-                                                      });
+        StorePackOfferPopup::ShowCashPackOffer(
+            skin->Cost - owned, action,
+            [self] {
+                if (self) {
+                    self->OnClickUnlockConfirmed();
+                }
+            },
+            StorePackOfferPopup::ProposalContext{"roster", QFAnalyticsManager::ProposalContext::descPurchaseSkin},
+            nullptr);
         break;
     }
+    case SkinSelect::UnlockStep::NotEnoughSoftCurrency:
+        CurrencyPrompts::ShowNotEnoughSoftCurrency(OrvCore::OrvLocalization::Get("!!NEED_MONEY_DESCRIPTION"),
+                                                   skin->Cost, true,
+                                                   OrvCore::OrvLocalization::Get("!!NEED_MONEY_TITLE"));
+        break;
     case SkinSelect::UnlockStep::Nothing:
         break;
     }

@@ -860,23 +860,6 @@ void GrabBagModalScript::OnAdvertVideoRewardsEarned() {
     RefreshDisplay();
 }
 
-bool GrabBagModalScript::QueueOfferOfRow(const std::string& grabBagId) {
-    GrabBagData* row = GrabBagDataManager::HasInstance() ? GrabBagDataManager::Instance().GetData(grabBagId, true)
-                                                         : nullptr;
-    if (!row || !UIManager::HasInstance()) {
-        Engine::Debug::LogError("no grab bag [" + grabBagId + "] to offer");
-        return false;
-    }
-    auto bag = std::make_shared<GrabBag>(nullptr, false);
-    bag->Populate(row->ID(), row, 1);
-    auto view = std::make_shared<GrabBagInfo>();
-    view->SetAvailableGrabBag(std::move(bag));
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(infoGrabBag, std::move(view));
-    UIManager::Instance()->QueuePush(kShortName, std::move(info));
-    return true;
-}
-
 bool GrabBagModalScript::OpenAdvertBag(const std::string& currencyId, QFAdsPlacementType placement) {
     GrabBagData* row = GrabBagDataManager::Instance().GetGrabBagDataByCurrency(currencyId);
     if (!row || !UIManager::HasInstance()) {
@@ -894,6 +877,21 @@ bool GrabBagModalScript::OpenAdvertBag(const std::string& currencyId, QFAdsPlace
     info->Add(infoGrabBag, bag);
     info->Add(infoGrabBagMode, Mode::RewardedVideoBag);
     info->Add(infoAdPlacementType, placement);
+    UIManager::Instance()->QueuePush(kShortName, info);
+    return true;
+}
+
+bool GrabBagModalScript::ShowUpsellBag(const std::string& bagId) {
+    GrabBagData* row = GrabBagDataManager::HasInstance() ? GrabBagDataManager::Instance().GetData(bagId, true) : nullptr;
+    if (!row || !UIManager::HasInstance()) {
+        return false;
+    }
+    auto one = std::make_shared<GrabBag>();
+    one->Populate(row->ID(), row, 1);
+    auto bag = std::make_shared<GrabBagInfo>();
+    bag->SetAvailableGrabBag(std::move(one));
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(infoGrabBag, bag);
     UIManager::Instance()->QueuePush(kShortName, info);
     return true;
 }

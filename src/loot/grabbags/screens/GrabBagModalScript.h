@@ -157,9 +157,9 @@ public:
     // Opens the popup in its advert mode on the bag bought with that currency; false when no bag
     // row names it.
     static bool OpenAdvertBag(const std::string& currencyId, QFAdsPlacementType placement);
-    // Queues the popup on a bag of one made from the row of that id, as the offer to buy; false
-    // (nothing queued) when no row has that id or there is no screen manager.
-    static bool QueueOfferOfRow(const std::string& grabBagId);
+    // Queues the screen for one bag of that row as the bag on offer (the upsell bag a level or a
+    // move upgrade names); false when the row or the screen manager is missing.
+    static bool ShowUpsellBag(const std::string& bagId);
 
 private:
     GrabBag* TheBag() const;
