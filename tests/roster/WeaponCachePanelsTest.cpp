@@ -23,16 +23,20 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponTileScript.h"
+#include "gear/parts/WeaponType.h"
 #include "engine/ui/Canvas.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "menus/dropdown/DropDownControllerScript.h"
 #include "menus/dropdown/DropDownFilterControllerScript.h"
+#include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/PartCacheRequests.h"
 #include "roster/PartLevelRows.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/WeaponAssignPopup.h"
 #include "roster/parts/WeaponCacheCompareTileScript.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "roster/parts/WeaponCharacterSelectTileScript.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
@@ -309,6 +313,82 @@ TEST_F(WeaponCachePanels, AnEquipGoesThroughTheAssignPopupToTheConfirmedRacer) {
     Answer(true);
     EXPECT_EQ(page->menuMode, Mode::MAIN);
     EXPECT_EQ(Tiles(), static_cast<int>(page->mDispList.size()));
+}
+
+TEST_F(WeaponCachePanels, EquipsRacerTilesShowTheirOwnEnginePartWithoutTakingItsTaps) {
+    // R1 holds b1 in its Engine slot; R2 holds nothing there (its stock part shows no tile).
+    Racer("R1")->UpdateEquippedWeapon(holder->SaveData.ResourceData.GetWeapon("b1"), int(WeaponType::Engine));
+    Open("r1", Mode::EQUIP);
+    ASSERT_EQ(Tiles(), 2);
+    std::vector<WeaponCharacterSelectTileScript*> tiles;
+    for (Engine::GameObject* child : ShownChildren(page->tileGrid)) {
+        tiles.push_back(child->GetComponent<WeaponCharacterSelectTileScript>());
+        ASSERT_NE(tiles.back(), nullptr) << child->name;
+    }
+    ASSERT_EQ(tiles[0]->Character, Racer("R1"));
+    const auto liteTile = [](WeaponCharacterSelectTileScript* tile) -> WeaponTileScript* {
+        Engine::Transform* anchor = tile->weaponAnchor.Get();
+        return anchor && anchor->childCount() > 0 ? anchor->GetChild(0)->GetComponent<WeaponTileScript>() : nullptr;
+    };
+    WeaponTileScript* held = liteTile(tiles[0]);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->weaponItem->UniqueID, "b1");
+    EXPECT_EQ(held->GetComponent<Engine::Button>(), nullptr) << "the racer's own part takes no taps";
+    EXPECT_EQ(liteTile(tiles[1]), nullptr);
+    EXPECT_FALSE(tiles[0]->selectionRoot->activeSelf()) << "the focused part is not the racer's";
+    EXPECT_EQ(tiles[0]->Cell->compareWeaponUniqueID, "r1");
+    EXPECT_EQ(tiles[0]->infoText->text(), Tab::RacerTileText(*Racer("R1"), *page->currentWeapon));
+
+    tiles[1]->Populate(tiles[1]->Cell, holder->SaveData.ResourceData.GetWeapon("b1"));
+    EXPECT_FALSE(tiles[1]->selectionRoot->activeSelf());
+    tiles[0]->Populate(tiles[0]->Cell, holder->SaveData.ResourceData.GetWeapon("b1"));
+    EXPECT_TRUE(tiles[0]->selectionRoot->activeSelf()) << "the part the racer already holds is marked";
+
+    tiles[1]->OnTap();
+    Settle();
+    EXPECT_TRUE(dynamic_cast<WeaponAssignPopup*>(manager->TopScreen())) << "a racer's tile leads to the assign popup";
+}
+
+TEST_F(WeaponCachePanels, APartTilesHiddenButtonsFollowItsCellsState) {
+    using S = WeaponTileCell::SelectState;
+    WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(root->transform());
+    ASSERT_NE(tile, nullptr);
+    for (auto* slot : {&tile->equipButtonArt, &tile->upsellButtonArt}) {
+        slot->Reset(Engine::GameObject::Create("Art", tile->transform()));
+        (*slot)->SetActive(false);
+    }
+    auto cell = std::make_shared<WeaponTileCell>(holder->SaveData.ResourceData.GetWeapon("r1"), 0);
+    tile->Populate(cell, false);
+    struct Case {
+        S state;
+        bool shown, equip, upsell;
+    };
+    for (const Case& c : {Case{S::EQUIP, true, true, false}, Case{S::CONFIRM, true, true, false},
+                          Case{S::UPSELL, true, false, true}, Case{S::WAIT, false, false, false}}) {
+        cell->State = c.state;
+        Frames(2);
+        EXPECT_EQ(tile->hiddenButtonsShown, c.shown) << int(c.state);
+        EXPECT_EQ(tile->equipButtonArt->activeSelf(), c.equip) << int(c.state);
+        EXPECT_EQ(tile->upsellButtonArt->activeSelf(), c.upsell) << int(c.state);
+        EXPECT_EQ(tile->State, WeaponTileScript::TileState::NORMAL) << "no tween holds the tile";
+    }
+    tile->SetSelected(true);
+    EXPECT_TRUE(cell->Selected);
+    tile->ToggleSelect();
+    EXPECT_FALSE(cell->Selected);
+}
+
+TEST_F(WeaponCachePanels, GetMoreOffersThePartsGrabBagAsAPopup) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<9>>(GrabBagModalScript::kShortName);
+    Reload(GrabBagDataManager::Instance(), R"([{"BagID": "Bag_Parts"}])");
+    MiscParams::SetGetWeaponsUpsellGrabBagID("Bag_Parts");
+    Tab::RedirectToGetMore();
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->gameObject()->name.rfind(GrabBagModalScript::kShortName, 0), 0u)
+        << manager->TopScreen()->gameObject()->name;
+    MiscParams::SetGetWeaponsUpsellGrabBagID("");
+    GrabBagDataManager::Instance().Unload();
 }
 
 TEST_F(WeaponCachePanels, TheImproveBarMovesToThePreviewAndCarriesThePrice) {

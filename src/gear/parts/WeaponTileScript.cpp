@@ -13,6 +13,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -98,6 +99,85 @@ void WeaponTileScript::OnTap() {
     if (Cell && Cell->OnTapCallback) {
         Cell->OnTapCallback(this);
     }
+}
+
+void WeaponTileScript::SetStockLabel(bool on) {
+    Show(stockLabel, on);
+    Show(val_Level, !on);
+}
+
+void WeaponTileScript::SetSelected(bool on) {
+    if (Cell) {
+        Cell->Selected = on;
+    }
+    Show(selectedMark, Cell && Cell->Selected);
+}
+
+void WeaponTileScript::ToggleSelect() {
+    SetSelected(!(Cell && Cell->Selected));
+}
+
+void WeaponTileScript::UpdateFavorite() {
+    Show(favoriteMark, Cell && Cell->Favorite);
+}
+
+void WeaponTileScript::UpdateDelta() {
+    Show(arrowUp, Cell && Cell->ShowDeltaUp);
+    Show(arrowDown, Cell && Cell->ShowDeltaDown);
+}
+
+void WeaponTileScript::UpdataEquippedCharacter() {
+    Show(equippedMark, weaponItem && HeldByAnyone(*weaponItem));
+}
+
+void WeaponTileScript::PlayButtonsTween(UITweenController* tween) {
+    if (!useHiddenButtons) {
+        return;
+    }
+    State = TileState::TRANSITION;
+    UITweenController::PlayThen(tween, this, [this] { HiddenButtonTweenDone(); });
+}
+
+void WeaponTileScript::Update() {
+    if (!Cell) {
+        return;
+    }
+    using S = WeaponTileCell::SelectState;
+    if (State == TileState::NORMAL) {
+        if (Cell->State != S::WAIT && !hiddenButtonsShown) {
+            hiddenButtonsShown = true;
+            PlayButtonsTween(showButtonsTween.Get());
+        } else if (Cell->State == S::WAIT && hiddenButtonsShown) {
+            hiddenButtonsShown = false;
+            PlayButtonsTween(hideButtonsTween.Get());
+        }
+    }
+    Show(equipButtonArt, Cell->State == S::EQUIP || Cell->State == S::CONFIRM);
+    Show(upsellButtonArt, Cell->State == S::UPSELL);
+}
+
+void WeaponTileScript::ShowEquipButton() {
+    Show(equipButtonArt, true);
+    if (showButtonsTween) {
+        showButtonsTween->Play();
+    }
+}
+
+void WeaponTileScript::ShowUpsellButton(const std::string& text) {
+    Show(upsellButtonArt, true);
+    if (upsellButtonName && !text.empty()) {
+        upsellButtonName->SetText(text);
+    }
+}
+
+void WeaponTileScript::HideButton() {
+    if (hideButtonsTween) {
+        hideButtonsTween->Play();
+    }
+}
+
+void WeaponTileScript::HiddenButtonTweenDone() {
+    State = TileState::NORMAL;
 }
 
 void WeaponTileScript::UpdatePowerDelta(int comparePower) {

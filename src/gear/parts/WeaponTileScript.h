@@ -17,6 +17,7 @@ class Image;
 class TextLabel;
 class Transform;
 } // namespace Engine
+class UITweenController;
 class WeaponItem;
 class WeaponTileScript;
 
@@ -43,6 +44,8 @@ public:
 
 class WeaponTileScript : public Engine::Behaviour {
 public:
+    enum class TileState { NORMAL = 0, TRANSITION = 1 };
+
     static constexpr const char* PREFAB_NAME = "frontEnd_weapon_tile";
     static constexpr const char* kTemplatePath = "UI/Tiles/frontEnd_weapon_tile";
 
@@ -50,6 +53,21 @@ public:
     static WeaponTileScript* CreateWeaponTile(Engine::Transform* parent);
     void Populate(std::shared_ptr<WeaponTileCell> cell, bool isLiteMode);
     void SetNewLabel(bool on);
+    // The stock label in place of the level text, or the reverse.
+    void SetStockLabel(bool on);
+    // Writes the cell's selection and shows its mark.
+    void SetSelected(bool on);
+    void ToggleSelect();
+    void UpdateFavorite();
+    void UpdateDelta();
+    void UpdataEquippedCharacter();
+    // The hidden buttons a cell's state offers: equip (or confirm) and upsell, brought in and out
+    // by their tweens.
+    void ShowEquipButton();
+    void ShowUpsellButton(const std::string& text);
+    void HideButton();
+    void HiddenButtonTweenDone();
+    void Update() override;
     // The up or down arrow of this part's power against another's; none for a negative power.
     void UpdatePowerDelta(int comparePower);
     // The tile's button: the cell's tap callback with this tile.
@@ -71,4 +89,14 @@ public:
     Engine::Ref<Engine::GameObject> selectedMark;
     Engine::Ref<Engine::GameObject> favoriteMark;
     Engine::Ref<Engine::GameObject> arrowUp, arrowDown;
+    Engine::Ref<Engine::GameObject> stockLabel;
+    Engine::Ref<Engine::GameObject> equipButtonArt, upsellButtonArt;
+    Engine::Ref<Engine::TextLabel> upsellButtonName;
+    Engine::Ref<UITweenController> showButtonsTween, hideButtonsTween;
+    bool useHiddenButtons = true;
+    bool hiddenButtonsShown = false;
+    TileState State = TileState::NORMAL;
+
+private:
+    void PlayButtonsTween(UITweenController* tween);
 };

@@ -24,6 +24,7 @@
 #include "menus/dropdown/DropDownFilterControllerScript.h"
 #include "roster/RosterHubController.h"
 #include "roster/parts/WeaponCacheTabController.h"
+#include "roster/parts/WeaponCharacterSelectTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -330,17 +331,25 @@ void WeaponCacheTabController::RefreshTiles() {
         if (!currentWeapon) {
             return;
         }
-        // Made at run time, so each tile's tap may name its racer directly.
+        int index = 0;
         for (const auto& racer : EquipCandidates()) {
-            Engine::GameObject* tile = ScreenLayout::Box("Racer_" + racer->ID, grid, {0, 0}, {110, 330});
-            ScreenLayout::Paint(tile, Engine::Color(0.18f, 0.2f, 0.3f));
-            ScreenLayout::Label(tile, RacerTileText(*racer, *currentWeapon), 18);
-            tile->AddComponent<Engine::Button>()->onClick.AddListener(
-                [page = Engine::Ref<WeaponCacheTabController>(this), racer] {
-                    if (WeaponCacheTabController* tab = page.Get()) {
-                        tab->OnCharacterTileTapped(racer);
-                    }
-                });
+            auto cell = std::make_shared<WeaponCharacterSelectTileCell>(racer, index++);
+            cell->OnTapCallback = [page = Engine::Ref<WeaponCacheTabController>(this)](
+                                      WeaponCharacterSelectTileScript* tile) {
+                if (WeaponCacheTabController* tab = page.Get(); tab && tile) {
+                    tab->OnCharacterTileTapped(tile->Character);
+                }
+            };
+            WeaponCharacterSelectTileScript* tile = WeaponCharacterSelectTileScript::Create(grid);
+            if (!tile) {
+                continue;
+            }
+            tile->gameObject()->name = "Racer_" + racer->ID;
+            tile->gameObject()->SetActive(true);
+            tile->Populate(cell, currentWeapon);
+            if (tile->infoText) {
+                tile->infoText->SetText(RacerTileText(*racer, *currentWeapon));
+            }
         }
         return;
     }

@@ -4,6 +4,8 @@
 // type releases.
 #include <gtest/gtest.h>
 
+#include <any>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/parts/WeaponDataManager.h"
 #include "server/http/OrvWWWManager.h"
 #include "support/TableRows.h"
 
@@ -146,3 +149,76 @@ TEST_F(SkinVisualLoading, WithoutBundlesTheRoutinesAnswerNoneAndReportNothing) {
 }
 
 } // namespace
+
+namespace {
+
+class PartPackageLoading : public ContentTesting::ContentTest {
+protected:
+    PartPackageLoading() {
+        TableRows::Reload(WeaponDataManager::Instance(),
+                          R"([{"ID": "Motor", "a5": "Red", "fam1": "Engine", "a8": "motor", "a4": "motor_model"},
+                              {"ID": "Lost", "a5": "Red", "fam1": "Engine", "a8": "lost", "a4": "lost_model"}])");
+        part = WeaponDataManager::Instance().GetData("Motor");
+        model = part->GetWeaponAssetBundleName(ODBPackageType::WEAPON_MODEL);
+        texture = part->GetWeaponAssetBundleName(ODBPackageType::WEAPON_MODEL_TEX_VARIANT);
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const std::string& name : {model, texture}) {
+            files[name] = ContentTesting::PackTexts(name, {"assets/" + name + ".txt"});
+        }
+        VisualsTesting::ServeOnDemand(content, files);
+    }
+    ~PartPackageLoading() override {
+        WeaponDataManager::Instance().UnloadAllWeaponAssetBundles();
+        WeaponDataManager::Instance().Unload();
+    }
+    bool Wait(const Answer& answer) {
+        return ContentTesting::Pump(world, [&] { return answer.calls > 0; });
+    }
+    static WeaponData::LoadCallback Into(Answer& answer) {
+        return [&answer](const Bundle& bundle, const std::any& param) {
+            ++answer.calls;
+            answer.bundle = bundle;
+            answer.param = param;
+        };
+    }
+
+    ContentTesting::ContentServer content;
+    WeaponData* part = nullptr;
+    std::string model, texture;
+};
+
+TEST_F(PartPackageLoading, AModelBringsItsTextureVariantFirstAndLoadsOneAtATime) {
+    Answer first, second;
+    part->LoadWeaponAssetBundleAsync(ODBPackageType::WEAPON_MODEL, Into(first), 1);
+    part->LoadWeaponAssetBundleAsync(ODBPackageType::WEAPON_MODEL, Into(second), 2);
+    EXPECT_TRUE(part->loadingODB);
+    ASSERT_TRUE(Wait(first) && Wait(second));
+    ASSERT_TRUE(first.bundle);
+    EXPECT_EQ(first.bundle->name(), model);
+    EXPECT_EQ(second.bundle, first.bundle) << "the second load takes the first's bundle";
+    EXPECT_EQ(std::any_cast<int>(second.param), 2);
+    ASSERT_TRUE(part->GetODBPackage(ODBPackageType::WEAPON_MODEL_TEX_VARIANT));
+    EXPECT_EQ(part->GetODBPackage(ODBPackageType::WEAPON_MODEL_TEX_VARIANT)->name(), texture);
+    EXPECT_FALSE(part->loadingODB);
+
+    part->UnloadweaponAssetBundle();
+    EXPECT_FALSE(part->GetODBPackage(ODBPackageType::WEAPON_MODEL));
+    EXPECT_FALSE(part->GetODBPackage(ODBPackageType::WEAPON_MODEL_TEX_VARIANT));
+}
+
+TEST_F(PartPackageLoading, AMissingPackageAnswersNoneAndIsReportedWithTheRequestedType) {
+    WeaponData* lost = WeaponDataManager::Instance().GetData("Lost");
+    Engine::LogCapture log;
+    Answer answer;
+    lost->LoadWeaponAssetBundleAsync(ODBPackageType::WEAPON, Into(answer), {});
+    ASSERT_TRUE(Wait(answer));
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_FALSE(answer.bundle);
+    EXPECT_FALSE(lost->GetODBPackage(ODBPackageType::WEAPON));
+    EXPECT_TRUE(log.Contains("ID : Lost\nODB file : " + lost->GetWeaponAssetBundleName(ODBPackageType::WEAPON) +
+                             " is missing."));
+    EXPECT_FALSE(lost->loadingODB) << "the flag is down after a failure";
+}
+
+} // namespace
+

@@ -254,6 +254,13 @@ Engine::GameObject* BuildWeaponTile() {
     tile->favoriteMark.Reset(mark("Favorite", {-55, 60}, "+"));
     tile->arrowUp.Reset(mark("Up", {60, 0}, "^"));
     tile->arrowDown.Reset(mark("Down", {60, 0}, "v"));
+    tile->stockLabel.Reset(mark("Stock", {0, -20}, "STOCK", {100, 36}));
+    // The buttons a list offers on the tile (equip or confirm, upsell), under the tile's foot.
+    tile->equipButtonArt.Reset(mark("EquipButton", {0, -100}, "Equip", {140, 44}));
+    Engine::GameObject* upsell = Box("UpsellButton", root->transform(), {0, -100}, {140, 44});
+    tile->upsellButtonName.Reset(Label(upsell, "", 26));
+    upsell->SetActive(false);
+    tile->upsellButtonArt.Reset(upsell);
     return root;
 }
 
