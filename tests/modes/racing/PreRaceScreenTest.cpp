@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,6 +260,60 @@ TEST_F(PreRaceScreen, APVPRaceIsAgainstTheFirstRacerOfTheSelectedOpponentWithThe
     EXPECT_EQ(screen->Racers[1], nullptr);
     CharacterDataManager::Instance().Unload();
     SSGroupDataManager::Instance().Unload();
+}
+
+// The error lines logged while it lives.
+struct ErrorLines final : Engine::ILogHandler {
+    ErrorLines() : logger(Engine::Debug::defaultLogger()), previous(logger.logHandler) { logger.logHandler = this; }
+    ~ErrorLines() override { logger.logHandler = previous; }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+    void LogFormat(Engine::LogType type, const Engine::Object*, std::string_view message) override {
+        if (type == Engine::LogType::Error) {
+            lines.emplace_back(message);
+        }
+    }
+    void LogException(const std::exception&, const Engine::Object*) override {}
+    Engine::Logger& logger;
+    Engine::ILogHandler* previous;
+    std::vector<std::string> lines;
+};
+
+// A campaign race pushed without its quest races the main line's current quest: its racers are
+// those of the furthest open race, and no missing-quest error is raised.
+TEST_F(PreRaceScreen, ACampaignRaceWithoutAQuestRacesTheMainLinesCurrentQuest) {
+    Own("A");
+    // The races open so far; all but the last are won.
+    const struct {
+        std::vector<std::string> open;
+        const char* line;
+    } cases[] = {
+        {{"Q1"}, "prerace quest=Q1 mode=pve racers=2"},
+        {{"Q1", "Q2"}, "prerace quest=Q2 mode=pve racers=4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        progress() = QFPVEProgressionData();
+        for (std::size_t i = 0; i < c.open.size(); ++i) {
+            progress().AddQuestToCompList(0, Quest(c.open[i]), -1, -1);
+            if (i + 1 < c.open.size()) {
+                auto* entry = progress().GetQuestDictObject(0, Quest(c.open[i]));
+                ASSERT_NE(entry, nullptr);
+                (*entry)["completed"] = true;
+            }
+        }
+        journey.clear();
+        ErrorLines errors;
+        PreRaceController* screen = PushPreRace("");
+        ASSERT_NE(screen, nullptr);
+        const std::vector<std::string> lines = JourneyWith("prerace quest=");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].substr(0, std::string(c.line).size()), c.line);
+        EXPECT_EQ(screen->Racers[0]->ID, "A");
+        EXPECT_EQ(std::count(errors.lines.begin(), errors.lines.end(), std::string(PreRaceController::kNoQuestError)), 0);
+        manager->QueuePop();
+        Settle();
+    }
 }
 
 // In PVP the start costs the active tournament's entry: short of it the start is off and its tap
