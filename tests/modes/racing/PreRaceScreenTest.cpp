@@ -7,6 +7,7 @@
 
 #include "RaceScreensTesting.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
@@ -314,6 +315,33 @@ TEST_F(PreRaceScreen, ACampaignRaceWithoutAQuestRacesTheMainLinesCurrentQuest) {
         manager->QueuePop();
         Settle();
     }
+}
+
+// The built screen: a campaign race asks for its league's art in the cup picture as it shows, shows the
+// parts a first-playable build hides and hides the first-playable pointer.
+TEST_F(PreRaceScreen, TheBuiltScreenLoadsTheLeaguesArtAndShowsTheFirstPlayableParts) {
+    Own("A");
+    OrvCore::OrvResourceManager* loader = OrvCore::OrvResourceManager::Instance();
+    PreRaceController* screen = PushPreRace("Q1");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->cupThumbImg);
+    screen->OnFocus();
+    EXPECT_TRUE(loader->IsODLLoading("UI/Cups/Cup_LG", screen->cupThumbImg.Get()));
+    EXPECT_TRUE(screen->cupThumbImg->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->trackThumbImg->gameObject()->activeSelf()) << "a campaign race shows its league";
+    ASSERT_FALSE(screen->FirstPlayableRoots.empty());
+    for (const auto& root : screen->FirstPlayableRoots) {
+        EXPECT_TRUE(root->activeSelf()) << root->name;
+    }
+    ASSERT_TRUE(screen->FirstPlayableTutorialRoot);
+    EXPECT_FALSE(screen->FirstPlayableTutorialRoot->activeSelf());
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(screen->charPortraitLg[slot] && screen->rpsIcons[slot]) << slot;
+    }
+    for (const auto* stars : {&screen->playerRarityStars, &screen->opponentRarityStars, &screen->pvpOppRarityStars}) {
+        EXPECT_EQ(stars->size(), 5u);
+    }
+    EXPECT_FALSE(screen->charWrestlerTiles.empty());
 }
 
 // In PVP the start costs the active tournament's entry: short of it the start is off and its tap
