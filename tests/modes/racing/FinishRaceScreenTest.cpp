@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,11 +9,13 @@
 
 #include "RaceScreensTesting.h"
 #include "campaign/tables/LeagueData.h"
+#include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -404,6 +407,72 @@ TEST_F(FinishRaceScreen, TheLeaguesLastRaceWaitsForItsTrophyToBeAccepted) {
     Frames(2);
     EXPECT_FALSE(screen->trophyPresentation->activeSelf());
     EXPECT_TRUE(screen->ButtonsShown());
+}
+
+// The built screen's banners and sounds: the won result makes the victory banner's particles and
+// plays its sound, each reward tile revealed and each flying off has its sound and the landing
+// one follows; the karts button carries the roster's badge; a loss makes the defeat banner.
+TEST_F(FinishRaceScreen, TheBannersParticlesAndTheRewardSoundsPlayOnTheBuiltScreen) {
+    const auto heard = [](const std::string& clip) {
+        const auto& clips = OrvCore::OrvSoundPlayer::heardClips();
+        return int(std::count(clips.begin(), clips.end(), clip));
+    };
+    const auto banners = [](const Engine::Ref<Engine::GameObject>& parent) {
+        int playing = 0;
+        for (auto* particles : parent->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+            playing += particles->isPlaying() ? 1 : 0;
+        }
+        return playing;
+    };
+    const int bannerSounds = heard("UI_PostRace_BannerWin");
+    const int itemSounds = heard("UI_PostRace_RewardItem");
+    const int flySounds = heard("UI_PostRace_RewardFly");
+    const int landSounds = heard("UI_PostRace_RewardLand");
+    result = Received();
+    result.rewards = {{"HardCurrency", 5}, {"SoftCurrency", 160}};
+    Win(Quest("Q3"));
+    EXPECT_EQ(banners(screen->victoryParticleParent), 0) << "the banner waits for its delay";
+    world.StepSeconds(1);
+    EXPECT_EQ(banners(screen->victoryParticleParent), 1);
+    EXPECT_EQ(heard("UI_PostRace_BannerWin"), bannerSounds + 1);
+    world.StepSeconds(30);
+    ASSERT_TRUE(screen->ButtonsShown());
+    EXPECT_EQ(heard("UI_PostRace_RewardItem"), itemSounds + 2) << "one per tile revealed";
+    ASSERT_TRUE(screen->kartsButtonWinStackSpawner);
+    EXPECT_TRUE(screen->kartsButtonWinStackSpawner->gameObject()->activeInHierarchy());
+    screen->OnTapContinue();
+    world.StepSeconds(3);
+    EXPECT_EQ(heard("UI_PostRace_RewardFly"), flySounds + 2) << "one per tile flying off";
+    EXPECT_EQ(heard("UI_PostRace_RewardLand"), landSounds + 1);
+
+    screen->Hide();
+    screen->SetRace(MatchMode::PVE, Quest("Q3"), TwoRacers(400), 50.5f, false);
+    screen->Show(false, 0, 0, 0, "", 10, {100, 200, 300});
+    world.StepSeconds(1);
+    EXPECT_EQ(banners(screen->defeatParticleParent), 1);
+    EXPECT_EQ(heard("UI_PostRace_BannerWin"), bannerSounds + 1) << "a loss has no win banner sound";
+}
+
+// The league's last race loads the league's art into the trophy; the result rows hold the
+// racers' race-meter portraits.
+TEST_F(FinishRaceScreen, TheTrophyShowsTheLeaguesArt) {
+    OrvCore::OrvResourceManager* loader = OrvCore::OrvResourceManager::Instance();
+    result = Received();
+    Win(Quest("Q4"));
+    // The art is asked for as the trophy comes up (the test has no art to give, so the load ends).
+    ASSERT_TRUE(screen->trophyImage);
+    bool asked = false;
+    for (int frame = 0; frame < 60 * 30 && !screen->trophyPresentation->activeSelf(); ++frame) {
+        world.Step();
+        asked = asked || loader->IsODLLoading("UI/Cups/Cup_LG", screen->trophyImage.Get());
+    }
+    ASSERT_TRUE(screen->trophyPresentation->activeSelf());
+    EXPECT_TRUE(asked);
+    for (Engine::Transform* row : screen->resultParent->transform()->children()) {
+        EXPECT_TRUE(row->gameObject()->GetComponent<ZUUIRaceResultTile>()->racerIcon) << row->gameObject()->name;
+    }
+    ASSERT_TRUE(Engine::Testing::TapButton("OK"));
+    Frames(2);
 }
 
 TEST_F(FinishRaceScreen, AReplayOfACompletedQuestOffersReplay) {

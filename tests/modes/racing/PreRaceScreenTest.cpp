@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "RaceScreensTesting.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "content/OrvResourceManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
@@ -259,6 +261,87 @@ TEST_F(PreRaceScreen, APVPRaceIsAgainstTheFirstRacerOfTheSelectedOpponentWithThe
     EXPECT_EQ(screen->Racers[1], nullptr);
     CharacterDataManager::Instance().Unload();
     SSGroupDataManager::Instance().Unload();
+}
+
+// The error lines logged while it lives.
+struct ErrorLines final : Engine::ILogHandler {
+    ErrorLines() : logger(Engine::Debug::defaultLogger()), previous(logger.logHandler) { logger.logHandler = this; }
+    ~ErrorLines() override { logger.logHandler = previous; }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+    void LogFormat(Engine::LogType type, const Engine::Object*, std::string_view message) override {
+        if (type == Engine::LogType::Error) {
+            lines.emplace_back(message);
+        }
+    }
+    void LogException(const std::exception&, const Engine::Object*) override {}
+    Engine::Logger& logger;
+    Engine::ILogHandler* previous;
+    std::vector<std::string> lines;
+};
+
+// A campaign race pushed without its quest races the main line's current quest: its racers are
+// those of the furthest open race, and no missing-quest error is raised.
+TEST_F(PreRaceScreen, ACampaignRaceWithoutAQuestRacesTheMainLinesCurrentQuest) {
+    Own("A");
+    // The races open so far; all but the last are won.
+    const struct {
+        std::vector<std::string> open;
+        const char* line;
+    } cases[] = {
+        {{"Q1"}, "prerace quest=Q1 mode=pve racers=2"},
+        {{"Q1", "Q2"}, "prerace quest=Q2 mode=pve racers=4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        progress() = QFPVEProgressionData();
+        for (std::size_t i = 0; i < c.open.size(); ++i) {
+            progress().AddQuestToCompList(0, Quest(c.open[i]), -1, -1);
+            if (i + 1 < c.open.size()) {
+                auto* entry = progress().GetQuestDictObject(0, Quest(c.open[i]));
+                ASSERT_NE(entry, nullptr);
+                (*entry)["completed"] = true;
+            }
+        }
+        journey.clear();
+        ErrorLines errors;
+        PreRaceController* screen = PushPreRace("");
+        ASSERT_NE(screen, nullptr);
+        const std::vector<std::string> lines = JourneyWith("prerace quest=");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].substr(0, std::string(c.line).size()), c.line);
+        EXPECT_EQ(screen->Racers[0]->ID, "A");
+        EXPECT_EQ(std::count(errors.lines.begin(), errors.lines.end(), std::string(PreRaceController::kNoQuestError)), 0);
+        manager->QueuePop();
+        Settle();
+    }
+}
+
+// The built screen: a campaign race asks for its league's art in the cup picture as it shows, shows the
+// parts a first-playable build hides and hides the first-playable pointer.
+TEST_F(PreRaceScreen, TheBuiltScreenLoadsTheLeaguesArtAndShowsTheFirstPlayableParts) {
+    Own("A");
+    OrvCore::OrvResourceManager* loader = OrvCore::OrvResourceManager::Instance();
+    PreRaceController* screen = PushPreRace("Q1");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->cupThumbImg);
+    screen->OnFocus();
+    EXPECT_TRUE(loader->IsODLLoading("UI/Cups/Cup_LG", screen->cupThumbImg.Get()));
+    EXPECT_TRUE(screen->cupThumbImg->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->trackThumbImg->gameObject()->activeSelf()) << "a campaign race shows its league";
+    ASSERT_FALSE(screen->FirstPlayableRoots.empty());
+    for (const auto& root : screen->FirstPlayableRoots) {
+        EXPECT_TRUE(root->activeSelf()) << root->name;
+    }
+    ASSERT_TRUE(screen->FirstPlayableTutorialRoot);
+    EXPECT_FALSE(screen->FirstPlayableTutorialRoot->activeSelf());
+    for (std::size_t slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(screen->charPortraitLg[slot] && screen->rpsIcons[slot]) << slot;
+    }
+    for (const auto* stars : {&screen->playerRarityStars, &screen->opponentRarityStars, &screen->pvpOppRarityStars}) {
+        EXPECT_EQ(stars->size(), 5u);
+    }
+    EXPECT_FALSE(screen->charWrestlerTiles.empty());
 }
 
 // In PVP the start costs the active tournament's entry: short of it the start is off and its tap

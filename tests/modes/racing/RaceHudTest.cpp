@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -832,6 +833,47 @@ TEST(RaceHud, TheTutorialsTapPromptAndTurboSwitchActOnTheHud) {
     controller->TutorialMatch().AllowTurbo(false);
     h.Step(kFrame);
     EXPECT_FALSE(Hud().nitrousButton->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// Through the race's own HUD: the turbo pips switch between their charged and empty pictures
+// and flash as they fill; the combo meter's particles play with each rise.
+TEST(RaceHud, TheBuiltHudsPipsSwitchPicturesAndFlashAndTheComboPlaysItsParticles) {
+    RaceTesting::RaceSetup setup = RaceTesting::LoopRace(7);
+    setup.hud = true;
+    setup.useTurbo = false;
+    RaceTesting::RaceHarness h(setup);
+    h.race().StartRace();
+    std::set<std::string> pictures;
+    int charged = 0;
+    for (int i = 0; i < 60 * 60; ++i) {
+        h.Step(kFrame);
+        for (const auto& pip : Hud().turbo->chargePips) {
+            if (pip && pip->chargePipImage && pip->chargePipImage->sprite()) {
+                pictures.insert(pip->chargePipImage->sprite()->name);
+                charged += pip->IsCharged() ? 1 : 0;
+            }
+        }
+    }
+    const auto& pips = Hud().turbo->chargePips;
+    ASSERT_FALSE(pips.empty());
+    EXPECT_EQ(pictures, (std::set<std::string>{"UI_TurboPip_Charged", "UI_TurboPip_Empty"}));
+    EXPECT_GT(charged, 0);
+    int flashes = 0, flashEffects = 0;
+    for (const auto& pip : pips) {
+        ASSERT_TRUE(pip->chargeFlash) << "each pip has its own flash";
+        flashes += pip->flashes;
+        flashEffects += pip->chargeFlash->playCount();
+    }
+    EXPECT_GT(flashes, 0);
+    EXPECT_EQ(flashEffects, flashes);
+    auto* combo = Hud().gameObject()->GetComponentInChildren<ZUUIComboMeter>(true);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->ComboParticles);
+    EXPECT_EQ(combo->ComboParticles->playCount(), combo->increases);
 }
 
 } // namespace

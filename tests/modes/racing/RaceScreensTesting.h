@@ -60,11 +60,11 @@ public:
 };
 
 
-// One main league: Q1 (two racers; 5 coins and 3 gems asked the first time), Q2 (four racers,
+// One main league (its art "UI/Cups/Cup_LG"): Q1 (two racers; 5 coins and 3 gems asked the first time), Q2 (four racers,
 // free), Q3 (free), Q4 (free, back to the main menu after the race).
 inline CampaignTesting::TableTexts Campaign() {
     CampaignTesting::TableTexts t;
-    t.leagues = R"([{"ID": "LG", "QuestLine": "Main", "Name": "!!LG_NAME"}])";
+    t.leagues = R"([{"ID": "LG", "QuestLine": "Main", "Name": "!!LG_NAME", "LeagueArt": "Cup_LG"}])";
     t.loadouts[0] =
         R"([{"id": "LO_A", "c": "OppA"}, {"id": "LO_B", "c": "OppB"}, {"id": "LO_C", "c": "OppC"}])";
     t.quests[0] = R"([

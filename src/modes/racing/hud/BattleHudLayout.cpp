@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/components/Animator.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"
@@ -134,6 +135,8 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     meter->ComboLabelText.Reset(comboText->GetComponent<Engine::TextLabel>());
     meter->ComboIncreaseTween.Reset(Group("ComboUp", tweens));
     meter->ComboBreakTween.Reset(Group("ComboBreak", tweens));
+    meter->ComboParticles.Reset(
+        Engine::GameObject::Create("ComboParticles", combo->transform())->AddComponent<Engine::ParticleEffect>());
 
     // The turbo button, shown only while racing and allowed; its pips fan out above it.
     Engine::Button* nitrous =
@@ -146,7 +149,18 @@ void BottomPanel(BattleHudControllerZU* hud, Engine::Transform* root, Engine::Tr
     Engine::GameObject* pip = Box("ChargePip", nitrous->transform(), {0, 0}, {10, 10});
     Engine::GameObject* pipImage = Box("PipImage", pip->transform(), {0, 90}, {28, 28});
     auto* pipScript = pip->AddComponent<ZUUITurboChargePip>();
-    pipScript->chargePipImage.Reset(Paint(pipImage, kYellow));
+    // Full and filling pips differ by their picture; a pip that fills flashes.
+    pipScript->chargedSprite = Engine::Sprite::Create("UI_TurboPip_Charged", {28, 28});
+    pipScript->chargedSprite->color = kYellow;
+    pipScript->chargedSprite->colorGiven = true;
+    pipScript->unChargedSprite = Engine::Sprite::Create("UI_TurboPip_Empty", {28, 28});
+    pipScript->unChargedSprite->color = Engine::Color(0.45f, 0.4f, 0.2f);
+    pipScript->unChargedSprite->colorGiven = true;
+    Engine::Image* pipPicture = Paint(pipImage, Engine::Color::white());
+    pipPicture->SetSprite(pipScript->unChargedSprite);
+    pipScript->chargePipImage.Reset(pipPicture);
+    pipScript->chargeFlash.Reset(
+        Engine::GameObject::Create("ChargeFlash", pipImage->transform())->AddComponent<Engine::ParticleEffect>());
     pip->SetActive(false);
     turbo->chargePrefab.Reset(pipScript);
     Engine::GameObject* effects = Box("ActiveEffects", nitrous->transform(), {0, 0}, {230, 150});

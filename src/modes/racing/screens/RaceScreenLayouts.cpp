@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -57,6 +59,15 @@ Engine::TextLabel* LabelAt(const std::string& name, Engine::Transform* parent, E
     return Label(Box(name, parent, center, size), "", fontSize);
 }
 
+// A picture hidden until its art has loaded into it; it takes no touches.
+Engine::Image* HiddenArt(const std::string& name, Engine::Transform* parent, Engine::Vector2 center,
+                         Engine::Vector2 size) {
+    Engine::Image* image = Paint(Box(name, parent, center, size), Engine::Color::white());
+    image->raycastTarget = false;
+    image->SetEnabled(false);
+    return image;
+}
+
 // A stat list of five rows of 480 x 48 (name, value, difference).
 GameplayStatsDisplayScript* StatList(const std::string& name, Engine::Transform* parent,
                                      Engine::Vector2 center) {
@@ -107,6 +118,21 @@ void RacerSlot(PreRaceController* screen, int slot, Engine::Transform* parent) {
     screen->charPowerText[index].Reset(LabelAt("Power", parent, {0, 155}, {150, 50}, 32));
     screen->charGearLevelText[index].Reset(LabelAt("GearLevel", parent, {160, 155}, {150, 50}, 32));
     screen->charStats[index].Reset(StatList("Stats", parent, {0, -35}));
+    // The racer's large portrait behind the name, its class icon and its rarity stars; each stays
+    // hidden until the racer gives it a picture.
+    screen->charPortraitLg[index].Reset(HiddenArt("Portrait", parent, {-190, 215}, {100, 60}));
+    Engine::Image* classIcon = Paint(Box("ClassIcon", parent, {210, 215}, {48, 48}), Engine::Color::white());
+    classIcon->raycastTarget = false;
+    classIcon->gameObject()->SetActive(false);
+    screen->rpsIcons[index].Reset(classIcon);
+    auto& stars = slot == 0 ? screen->playerRarityStars : slot == 1 ? screen->opponentRarityStars
+                                                                    : screen->pvpOppRarityStars;
+    for (int i = 0; i < 5; ++i) {
+        Engine::GameObject* star = Box("RarityStar", parent, {-60.0f + 30.0f * float(i), 110}, {26, 26});
+        Paint(star, Engine::Color(1, 0.85f, 0.2f), "UI_RarityStar")->raycastTarget = false;
+        star->SetActive(false);
+        stars.emplace_back(star);
+    }
 }
 
 Engine::GameObject* BuildPreRace() {
@@ -119,6 +145,11 @@ Engine::GameObject* BuildPreRace() {
     screen->trackNameText.Reset(LabelAt("TrackName", top, {-250, 455}, {480, 56}, 34));
     screen->cupNameText.Reset(LabelAt("CupName", top, {250, 455}, {480, 56}, 34));
     screen->trackStyleText.Reset(LabelAt("TrackStyle", top, {0, 405}, {900, 36}, 26));
+    // The league's art and the track's thumbnail share the panel beside the names; each is hidden
+    // until its picture has loaded. The style icon shows with a style only.
+    screen->cupThumbImg.Reset(HiddenArt("CupArt", top, {490, 530}, {80, 70}));
+    screen->trackThumbImg.Reset(HiddenArt("TrackThumbnail", top, {-490, 530}, {80, 70}));
+    screen->trackStyleIcon.Reset(HiddenArt("TrackStyleIcon", top, {-430, 405}, {36, 36}));
 
     // The race as a thumbnail tile.
     Engine::GameObject* tileObj = Box("RaceTile", top, {-270, 300}, {480, 150});
@@ -152,6 +183,8 @@ Engine::GameObject* BuildPreRace() {
     Engine::GameObject* player = Box("PlayerPanel", top, {-270, -45}, {500, 510});
     Paint(player, kPanel);
     RacerSlot(screen, 0, player->transform());
+    // The player's tile plays its select effect when the kart is switched.
+    screen->charWrestlerTiles.emplace_back(TweenGroup("PlayerTileSelect", player->transform()));
     Engine::GameObject* pve = Box("PVEOpponent", top, {270, -45}, {500, 510});
     Paint(pve, kPanel);
     RacerSlot(screen, 1, pve->transform());
@@ -190,7 +223,7 @@ Engine::GameObject* BuildPreRace() {
     Paint(disadvantage, Engine::Color(0.85f, 0.25f, 0.25f));
     disadvantage->SetActive(false);
     screen->RPSDisadvantageObj.Reset(disadvantage);
-    KeyButton("ClassChart", top, {400, -450}, {260, 70}, "!!RPS_TITLE", screen, "OnTapRPS");
+    Engine::Button* classChart = KeyButton("ClassChart", top, {400, -450}, {260, 70}, "!!RPS_TITLE", screen, "OnTapRPS");
     screen->upgradeBadge.Reset(LabelAt("UpgradeBadge", top, {0, 240}, {36, 36}, 30));
     // The badge leads to the racer's upgrades.
     screen->upgradeBadge->gameObject()->AddComponent<Engine::Button>()->onClick.AddPersistentListener(screen,
@@ -204,6 +237,13 @@ Engine::GameObject* BuildPreRace() {
             ->gameObject());
     screen->newCharacterAvailableBadge.Reset(LabelAt("NewRacerBadge", top, {-30, -370}, {40, 40}, 30));
     screen->raceCostText.Reset(LabelAt("RaceCost", top, {270, -370}, {480, 60}, 32));
+    // The parts a first-playable build hides are shown again on every populate, and the
+    // first-playable tutorial's pointer is hidden.
+    screen->FirstPlayableRoots.emplace_back(classChart->gameObject());
+    screen->FirstPlayableRoots.emplace_back(screen->raceCostText->gameObject());
+    Engine::GameObject* firstPlayableTutorial = Box("FirstPlayableTutorial", top, {0, -470}, {520, 60});
+    firstPlayableTutorial->SetActive(false);
+    screen->FirstPlayableTutorialRoot.Reset(firstPlayableTutorial);
 
     Engine::Button* start =
         KeyButton("StartButton", top, {0, -560}, {520, 140}, "!!BUTTON_START_RACE", screen, "OnTapStart");
@@ -322,6 +362,8 @@ ZUUIRaceResultTile* ResultRow(const std::string& name, Engine::Transform* parent
     Engine::GameObject* row = Box(name, parent, {0, 0}, {800, 70});
     Paint(row, color);
     auto* tile = row->AddComponent<ZUUIRaceResultTile>();
+    // The racer's race-meter portrait, hidden until it has loaded.
+    tile->racerIcon.Reset(HiddenArt("RacerIcon", row->transform(), {-355, 0}, {60, 60}));
     tile->racerName.Reset(LabelAt("RacerName", row->transform(), {-150, 0}, {450, 60}, 34));
     tile->placeText.Reset(LabelAt("Place", row->transform(), {300, 0}, {150, 60}, 34));
     row->SetActive(false);
@@ -467,6 +509,10 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
                                       screen, "OnTapKarts");
     karts->gameObject()->SetActive(false);
     screen->kartsButtObjwin.Reset(karts->gameObject());
+    // The roster's badge count in the karts button's corner.
+    Engine::GameObject* kartsBadge = Box("StackBubble", karts->transform(), {150, 45}, {50, 50});
+    kartsBadge->SetActive(false);
+    screen->kartsButtonWinStackSpawner.Reset(kartsBadge->AddComponent<StackBubbleSpawner>());
     Engine::Button* home =
         KeyButton("Home", win->transform(), {300, -730}, {340, 110}, "!!BUTTON_HOME", screen, "OnTapExit");
     home->gameObject()->SetActive(false);
@@ -497,7 +543,9 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     screen->unlockDisplay.Reset(UnlockPanel(win->transform()));
     Engine::GameObject* trophy = Box("Trophy", win->transform(), {0, 80}, {900, 500});
     Paint(trophy, kPanel);
-    KeyLabel(Box("TrophyTitle", trophy->transform(), {0, 120}, {800, 70}), "!!LEAGUE_TROPHY", 44);
+    KeyLabel(Box("TrophyTitle", trophy->transform(), {0, 180}, {800, 70}), "!!LEAGUE_TROPHY", 44);
+    // The league's art, hidden until it has loaded.
+    screen->trophyImage.Reset(HiddenArt("TrophyArt", trophy->transform(), {0, 40}, {300, 180}));
     KeyButton("AcceptTrophy", trophy->transform(), {0, -120}, {400, 120}, "!!OK", screen, "OnAcceptTrophy");
     trophy->SetActive(false);
     screen->trophyPresentation.Reset(trophy);
@@ -512,6 +560,25 @@ ZUUIFinishRace* BuildFinishRace(Engine::Transform* parent) {
     screen->tryAgainButtObj.Reset(again->gameObject());
     KeyButton("Exit", lose->transform(), {0, -580}, {520, 130}, "!!BUTTON_EXIT", screen, "OnTapExit");
     lose->SetActive(false);
+    // The result banners' particles: templates kept under a hidden holder, made over the banner
+    // once the result is in.
+    Engine::GameObject* templates = Engine::GameObject::Create("ParticleTemplates", top);
+    templates->SetActive(false);
+    const auto banner = [&](const char* name) {
+        Engine::GameObject* effect = Engine::GameObject::Create(name, templates->transform());
+        effect->AddComponent<Engine::ParticleEffect>()->loop = false;
+        return effect;
+    };
+    screen->victoryParticlePrefab.Reset(banner("VictoryBannerParticles"));
+    screen->defeatParticlePrefab.Reset(banner("DefeatBannerParticles"));
+    screen->victoryParticleParent.Reset(Box("VictoryBanner", win->transform(), {0, 820}, {1000, 120}));
+    screen->defeatParticleParent.Reset(Box("DefeatBanner", lose->transform(), {0, 820}, {1000, 120}));
+    screen->victoryParticleDelay = 0.5f;
+    screen->defeatParticleDelay = 0.5f;
+    screen->bannerWinSound = Engine::AudioClip::Named("UI_PostRace_BannerWin");
+    screen->rewardItemSound = Engine::AudioClip::Named("UI_PostRace_RewardItem");
+    screen->rewardFlySound = Engine::AudioClip::Named("UI_PostRace_RewardFly");
+    screen->rewardLandSound = Engine::AudioClip::Named("UI_PostRace_RewardLand");
     screen->Init();
     root->SetActive(true);
     return screen;

@@ -13,6 +13,7 @@
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvMusicController.h"
 #include "core/StackCountManager.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/ui/Graphic.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -292,7 +293,10 @@ Engine::Routine ZUUIFinishRace::ShowBannerParticle(bool win) {
     const auto& prefab = win ? victoryParticlePrefab : defeatParticlePrefab;
     const auto& parent = win ? victoryParticleParent : defeatParticleParent;
     if (prefab) {
-        Engine::Instantiate(prefab.Get(), parent ? parent->transform() : transform());
+        Engine::GameObject* effect = Engine::Instantiate(prefab.Get(), parent ? parent->transform() : transform());
+        for (Engine::ParticleEffect* particles : effect->GetComponentsInChildren<Engine::ParticleEffect>(true)) {
+            particles->Play();
+        }
     }
     if (win && bannerWinSound) {
         OrvCore::OrvSoundPlayer::PlayOneShot(bannerWinSound);
