@@ -3,17 +3,25 @@
 #include "session/SessionHooks.h"
 
 #include "campaign/progress/PVEProgressMessages.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "city/CityFeatureUnlocks.h"
 #include "core/RJUtils.h"
 #include "core/TextSplit.h"
+#include "crew/boosts/LineupBoosts.h"
 #include "crew/boosts/TrophyBoosts.h"
 #include "engine/util/Log.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/rewards/DailyRewardController.h"
 #include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "game/FeatureServerTransports.h"
 #include "game/GameSessionServices.h"
@@ -29,6 +37,7 @@
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
+#include "session/PlayerInfoScript.h"
 #include "session/SessionServices.h"
 #include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
@@ -147,6 +156,47 @@ void SessionHooks::Install() {
             }
         }
         return ids;
+    };
+    // The fight card of the league being played and the feud's roster and tokens grant the boosts
+    // of the slots a superstar fills and of the tokens its faction holds.
+    LineupBoosts::currentFightCard = []() -> std::optional<LineupBoosts::FightCardLineup> {
+        PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+        QuestData* quest = info ? info->StateData.CurrentActiveQuest() : nullptr;
+        Orv::GameFeatures::FightCardFeature* feature = Orv::GameFeatures::FightCardFeature::HasInstance()
+                                                           ? Orv::GameFeatures::FightCardFeature::Instance()
+                                                           : nullptr;
+        FightCard* card = quest && feature && feature->Manager
+                              ? feature->Manager->GetFightCardOfLeagueID(quest->LeagueID())
+                              : nullptr;
+        if (!card) {
+            return std::nullopt;
+        }
+        LineupBoosts::FightCardLineup lineup;
+        for (const FightCardSlotTemplateData* slot : card->Slots) {
+            lineup.slots.push_back(slot ? LineupBoosts::Slot{slot->Slots, slot->BonusIDs}
+                                        : LineupBoosts::Slot{});
+        }
+        lineup.characters = card->Characters();
+        return lineup;
+    };
+    LineupBoosts::currentFeudRoster = []() -> std::optional<LineupBoosts::FeudRoster> {
+        const FactionFeudManager& feud = FactionFeudManager::Instance();
+        if (!feud.curFactionFeud || !feud.curPlayerRoster) {
+            return std::nullopt;
+        }
+        LineupBoosts::FeudRoster roster;
+        for (const FightCardSlotTemplateData* slot : feud.curFactionFeud->slots) {
+            roster.slots.push_back(slot ? LineupBoosts::Slot{slot->Slots, slot->BonusIDs}
+                                        : LineupBoosts::Slot{});
+        }
+        roster.lineups = feud.curPlayerRoster->wrestlerTeams;
+        return roster;
+    };
+    LineupBoosts::feudTokens = [](bool opponent) -> std::optional<std::map<std::string, int>> {
+        const FactionFeudManager& feud = FactionFeudManager::Instance();
+        const std::optional<FactionFeudMatchup>& matchup =
+            opponent ? feud.curOpponentMatchup : feud.curAllianceMatchup;
+        return matchup ? matchup->activeBoosts : std::nullopt;
     };
     // The roster's find controls open the find-item screen on the items they name (a test's own
     // kept).

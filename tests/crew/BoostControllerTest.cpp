@@ -15,7 +15,11 @@
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
 #include "factions/AllianceManager.h"
+#include "factions/feud/FactionFeudDataManager.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
+#include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -148,6 +152,120 @@ TEST_F(Controller, TheFactionsTrophyGrantsTheBoostsItsRowNames) {
     }
     *faction = saved;
     FactionFeudTrophyDataManager::Instance().Unload();
+}
+
+// Slots of 2, 3 and 1 superstars take the card's places 0-1, 2-4 and 5; a short card logs and
+// answers false; an empty place ends the slot.
+TEST_F(Controller, ASlotIsFilledByTheSuperstarsOfItsOwnPlaces) {
+    auto red = Make("Red");
+    auto green = Make("Green");
+    auto other = Make("Other");
+    LineupBoosts::FightCardLineup card;
+    card.slots = {{2, {}}, {3, {}}, {1, {}}};
+    card.characters = {other, other, other, other, other, red};
+    LineupBoosts::FightCardLineup shortCard = card;
+    shortCard.characters.resize(4);
+    LineupBoosts::FightCardLineup gap = card;
+    gap.characters = {other, other, nullptr, green, other, other};
+    const struct {
+        const char* what;
+        const LineupBoosts::FightCardLineup* card;
+        const CharacterItem* character;
+        int index;
+        bool filled;
+        bool logs;
+    } cases[] = {
+        {"the last slot reads place 5", &card, red.get(), 2, true, false},
+        {"an earlier slot misses place 5", &card, red.get(), 1, false, false},
+        {"a card shorter than the slot's first place", &shortCard, red.get(), 2, false, true},
+        {"an empty place ends the slot", &gap, green.get(), 1, false, false},
+        {"a superstar not on the card", &card, green.get(), 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::LogCapture log;
+        EXPECT_EQ(BoostController::CheckSlotIsFilled(*c.card, *c.character, c.index), c.filled);
+        EXPECT_EQ(log.Contains("Fight Card wrestlers list length does not match slot requirements index"),
+                  c.logs);
+    }
+
+    LineupBoosts::FeudRoster roster;
+    roster.lineups = {{red, nullptr, green}, {green}};
+    EXPECT_TRUE(BoostController::CheckSlotIsFilled(roster, *red, 0));
+    EXPECT_FALSE(BoostController::CheckSlotIsFilled(roster, *green, 0)); // after the empty place
+    EXPECT_TRUE(BoostController::CheckSlotIsFilled(roster, *green, 1));
+    Engine::LogCapture log;
+    EXPECT_FALSE(BoostController::CheckSlotIsFilled(roster, *green, 2));
+    EXPECT_TRUE(log.Contains("Fight Card wrestlers list length does not match slot requirements index"));
+}
+
+// In a feud the player's superstars carry the boosts of the slots they fill and of their
+// faction's tokens; the opponent's carry its own faction's tokens in the preview and neither in
+// the match. A token held 3 times stacks 3 times; one held 0 times gives nothing.
+TEST_F(Controller, FeudSlotsAndTokensGrantTheirConditionalBoosts) {
+    auto red = Make("Red");
+    auto green = Make("Green");
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    const auto savedFeud = feud.curFactionFeud;
+    const auto savedRoster = feud.curPlayerRoster;
+    const auto savedOwn = feud.curAllianceMatchup;
+    const auto savedOpponent = feud.curOpponentMatchup;
+    FightCardSlotTemplateData pair, single;
+    pair.Slots = 2;
+    pair.BonusIDs = {"Token"};
+    single.Slots = 1;
+    single.BonusIDs = {"Token", "Token"};
+    feud.curFactionFeud = std::make_shared<FactionFeudData>();
+    feud.curFactionFeud->slots = {&pair, &single, nullptr};
+    feud.curPlayerRoster = FactionFeudMember{};
+    feud.curPlayerRoster->wrestlerTeams = {{red}, {green}};
+    feud.curAllianceMatchup = FactionFeudMatchup{};
+    feud.curAllianceMatchup->activeBoosts = std::map<std::string, int>{{"Token", 1}};
+    feud.curOpponentMatchup = FactionFeudMatchup{};
+    feud.curOpponentMatchup->activeBoosts =
+        std::map<std::string, int>{{"Missing", 2}, {"Token", 3}, {"Zero", 0}};
+    bc().InitLegalBoosts({});
+
+    const auto tokens = [](const std::vector<BoostItem>& boosts) {
+        return std::count_if(boosts.begin(), boosts.end(),
+                             [](const BoostItem& b) { return b.ID == "Token"; });
+    };
+    const struct {
+        const char* what;
+        const CharacterItem* character;
+        MatchMode mode;
+        bool opponent;
+        long tokens;
+    } cases[] = {
+        {"a superstar of the first slot", red.get(), MatchMode::FF, false, 2},
+        {"a superstar of the second slot", green.get(), MatchMode::FF, false, 3},
+        {"the opponent's side", red.get(), MatchMode::FF, true, 3},
+        {"a fight card without a card", red.get(), MatchMode::FC, false, 0},
+        {"a campaign race", red.get(), MatchMode::PVE, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tokens(bc().GetWrestlerBoosts(*c.character, c.mode, c.opponent)), c.tokens);
+    }
+
+    bc().UpdateFightBoosts(MatchMode::FF, {{red.get()}, {red.get()}});
+    ASSERT_EQ(bc().buffs.size(), 2u);
+    const BuffDataPtr* own = bc().buffs[0].Find("G") ? bc().buffs[0].Find("G")->Find("Token") : nullptr;
+    ASSERT_TRUE(own);
+    EXPECT_FLOAT_EQ((*own)->Value, 4.0f);
+    ASSERT_TRUE(bc().buffs[1].Find("G"));
+    EXPECT_FALSE(bc().buffs[1].Find("G")->Find("Token"));
+
+    mode = MatchMode::FF;
+    EXPECT_EQ(bc().GetPVPOpponentFightCardBoosts(),
+              (std::vector<std::string>{"Missing", "Missing", "Token", "Token", "Token"}));
+    mode = MatchMode::PVP;
+    EXPECT_TRUE(bc().GetPVPOpponentFightCardBoosts().empty());
+
+    feud.curFactionFeud = savedFeud;
+    feud.curPlayerRoster = savedRoster;
+    feud.curAllianceMatchup = savedOwn;
+    feud.curOpponentMatchup = savedOpponent;
 }
 
 TEST_F(Controller, AHeldBoostLeavesTheSavedListOnlyAfterItsEnd) {

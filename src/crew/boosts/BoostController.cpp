@@ -245,6 +245,133 @@ std::vector<const BoostData*> BoostController::GetSkinBoosts(const CharacterItem
     return rows;
 }
 
+namespace {
+
+constexpr const char* kSlotLengthMessage =
+    "-=BOOST CONTROLLER=- Fight Card wrestlers list length does not match slot requirements index";
+
+// The token ids of a matchup's active boosts, each repeated by its count, in map order.
+std::vector<std::string> TokenIds(const std::optional<std::map<std::string, int>>& tokens) {
+    std::vector<std::string> ids;
+    if (tokens) {
+        for (const auto& [id, count] : *tokens) {
+            ids.insert(ids.end(), static_cast<std::size_t>(std::max(count, 0)), id);
+        }
+    }
+    return ids;
+}
+
+bool SameCharacter(const std::shared_ptr<CharacterItem>& held, const CharacterItem& character) {
+    return held.get() == &character || held->ID == character.ID;
+}
+
+} // namespace
+
+bool BoostController::CheckSlotIsFilled(const LineupBoosts::FightCardLineup& card,
+                                        const CharacterItem& character, int index) {
+    if (index < 0 || index >= static_cast<int>(card.slots.size())) {
+        return false;
+    }
+    std::size_t first = 0;
+    for (int i = 0; i < index; ++i) {
+        first += static_cast<std::size_t>(std::max(card.slots[i].size, 0));
+    }
+    if (card.characters.size() < first) {
+        Engine::Debug::Log(kSlotLengthMessage);
+        return false;
+    }
+    const std::size_t end = first + static_cast<std::size_t>(std::max(card.slots[index].size, 0));
+    for (std::size_t p = first; p < end && p < card.characters.size(); ++p) {
+        if (!card.characters[p]) {
+            return false;
+        }
+        if (SameCharacter(card.characters[p], character)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BoostController::CheckSlotIsFilled(const LineupBoosts::FeudRoster& roster,
+                                        const CharacterItem& character, int index) {
+    if (index < 0 || index >= static_cast<int>(roster.lineups.size())) {
+        Engine::Debug::Log(kSlotLengthMessage);
+        return false;
+    }
+    for (const auto& held : roster.lineups[static_cast<std::size_t>(index)]) {
+        if (!held) {
+            return false;
+        }
+        if (SameCharacter(held, character)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The bonus ids of the lineup's slots the superstar fills, slot by slot.
+template <class Lineup>
+std::vector<std::string> FilledSlotBonusIds(const std::optional<Lineup>& lineup, const CharacterItem& character) {
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; lineup && i < lineup->slots.size(); ++i) {
+        if (BoostController::CheckSlotIsFilled(*lineup, character, static_cast<int>(i))) {
+            ids.insert(ids.end(), lineup->slots[i].bonusIds.begin(), lineup->slots[i].bonusIds.end());
+        }
+    }
+    return ids;
+}
+
+std::vector<BoostItem> BoostController::GetFightCardSlotBonusBoosts(const CharacterItem& character,
+                                                                    bool isOpponent) const {
+    std::vector<BoostItem> boosts;
+    SessionHooks::EnsureInstalled();
+    if (!isOpponent && LineupBoosts::currentFightCard) {
+        PopulateConditionalBoosts(FilledSlotBonusIds(LineupBoosts::currentFightCard(), character), &boosts);
+    }
+    return boosts;
+}
+
+std::vector<BoostItem> BoostController::GetFactionFeudSlotBonusBoosts(const CharacterItem& character,
+                                                                      bool isOpponent) const {
+    std::vector<BoostItem> boosts;
+    SessionHooks::EnsureInstalled();
+    if (!isOpponent && LineupBoosts::currentFeudRoster) {
+        PopulateConditionalBoosts(FilledSlotBonusIds(LineupBoosts::currentFeudRoster(), character), &boosts);
+    }
+    return boosts;
+}
+
+std::vector<BoostItem> BoostController::GetFactionFeudTokenBoosts(const CharacterItem&,
+                                                                  bool isOpponent) const {
+    std::vector<BoostItem> boosts;
+    SessionHooks::EnsureInstalled();
+    if (LineupBoosts::feudTokens) {
+        PopulateConditionalBoosts(TokenIds(LineupBoosts::feudTokens(isOpponent)), &boosts);
+    }
+    return boosts;
+}
+
+std::vector<std::string> BoostController::GetPVPOpponentFightCardBoosts() const {
+    SessionHooks::EnsureInstalled();
+    if (!CurrentMatchMode || CurrentMatchMode() != MatchMode::FF || !LineupBoosts::feudTokens) {
+        return {};
+    }
+    return TokenIds(LineupBoosts::feudTokens(true));
+}
+
+void BoostController::AppendModeBoosts(std::vector<BoostItem>& boosts, const CharacterItem& character,
+                                       MatchMode mode, bool isOpponent) const {
+    std::vector<BoostItem> more;
+    if (mode == MatchMode::FF) {
+        more = GetFactionFeudSlotBonusBoosts(character, isOpponent);
+        std::vector<BoostItem> tokens = GetFactionFeudTokenBoosts(character, isOpponent);
+        more.insert(more.end(), tokens.begin(), tokens.end());
+    } else if (mode == MatchMode::FC) {
+        more = GetFightCardSlotBonusBoosts(character, isOpponent);
+    }
+    boosts.insert(boosts.end(), more.begin(), more.end());
+}
+
 void BoostController::PopulateConditionalBoosts(const std::vector<std::string>& ids,
                                                 std::vector<BoostItem>* list) const {
     if (!list) {
@@ -294,7 +421,7 @@ std::vector<BoostItem> BoostController::GetWrestlerBoosts(const CharacterItem& c
         AddBoostsToBoostItemList(&boosts, GetTrophyBoosts());
     }
     AddBoostsToBoostItemList(&boosts, GetSkinBoosts(character));
-    // Fight-card and feud slot and token boosts join here once those features reach the client.
+    AppendModeBoosts(boosts, character, mode, isOpponent);
     if (BoostDataManager* table = Boosts()) {
         const OrvCore::PlayerType& side =
             isOpponent ? OrvCore::PlayerType::Opponent() : OrvCore::PlayerType::User();
@@ -455,6 +582,10 @@ void BoostController::UpdateFightBoosts(MatchMode mode, const std::vector<Team>&
                 AddBoostsToBoostItemList(&boosts, GetTrophyBoosts());
             }
             AddBoostsToBoostItemList(&boosts, GetSkinBoosts(*character));
+            // The opponent's side carries no slot or token boosts into the match.
+            if (!isOpponent) {
+                AppendModeBoosts(boosts, *character, mode, false);
+            }
             if (BoostDataManager* table = Boosts()) {
                 for (const BoostData* row : table->GetActiveBoosts(character->Form, sideType, mode)) {
                     boosts.emplace_back(*row);

@@ -23,6 +23,7 @@
 #include "core/data/GemType.h"
 #include "crew/boosts/BoostItem.h"
 #include "crew/boosts/BuffMaps.h"
+#include "crew/boosts/LineupBoosts.h"
 #include "crew/trainers/TrainerData.h"
 #include "engine/util/DateTime.h"
 #include "gear/parts/BuffData.h"
@@ -100,6 +101,21 @@ public:
     std::vector<const BoostData*> GetTrophyBoosts() const;
     // The skin boosts whose skin count the superstar's owned looks reach.
     std::vector<const BoostData*> GetSkinBoosts(const CharacterItem& character) const;
+    // The boosts of the fight-card slots the superstar fills; none for the opponent's side.
+    std::vector<BoostItem> GetFightCardSlotBonusBoosts(const CharacterItem& character, bool isOpponent) const;
+    // The boosts of the feud slots the superstar fills; none for the opponent's side.
+    std::vector<BoostItem> GetFactionFeudSlotBonusBoosts(const CharacterItem& character,
+                                                         bool isOpponent) const;
+    // The boosts of the side's active feud tokens, each as many times as its count.
+    std::vector<BoostItem> GetFactionFeudTokenBoosts(const CharacterItem& character, bool isOpponent) const;
+    // The opponent's feud token ids, repeated by count; empty outside a feud match.
+    std::vector<std::string> GetPVPOpponentFightCardBoosts() const;
+    // Whether the superstar holds one of the places of the card's slot at index.
+    static bool CheckSlotIsFilled(const LineupBoosts::FightCardLineup& card, const CharacterItem& character,
+                                  int index);
+    // Whether the superstar is in the roster's lineup at index (up to its first empty place).
+    static bool CheckSlotIsFilled(const LineupBoosts::FeudRoster& roster, const CharacterItem& character,
+                                  int index);
     // The conditional boosts named, in order (an ID named twice comes twice).
     void PopulateConditionalBoosts(const std::vector<std::string>& ids, std::vector<BoostItem>* list) const;
     static void AddBoostsToBoostItemList(std::vector<BoostItem>* list,
@@ -282,6 +298,9 @@ public:
 
 private:
     BoostController();
+    // The mode's slot and token boosts: feud slots then feud tokens in FF, card slots in FC.
+    void AppendModeBoosts(std::vector<BoostItem>& boosts, const CharacterItem& character, MatchMode mode,
+                          bool isOpponent) const;
     BuffMap BuildBuffMap(const CharacterItem& character, const std::vector<BoostItem>& boosts,
                          bool isOpponent) const;
 };
