@@ -19,6 +19,7 @@
 #include "engine/objects/LevelTime.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/util/Journey.h"
 #include "core/RJUtils.h"
 #include <optional>
 #include <string>
@@ -395,7 +396,9 @@ bool PZGameBlock::IsAnObjective(bool ignoreIfGoalComplete) const {
     return false;
 }
 
-BattleCounterIcon* PZGameBlock::FindGoalIcon() const {
+BattleCounterIcon* PZGameBlock::FindGoalIcon() const { return FindGoalIcon(nullptr); }
+
+BattleCounterIcon* PZGameBlock::FindGoalIcon(int* goalIndex) const {
     const GXGameBoard* board = GXGameBoard::Instance();
     if (!board || !board->useGoals || !BattleGoalPanel::HasInstance()) {
         return nullptr;
@@ -403,10 +406,36 @@ BattleCounterIcon* PZGameBlock::FindGoalIcon() const {
     const auto& icons = BattleGoalPanel::Instance()->goalIcons;
     for (std::size_t i = 0; i < board->goals.size(); ++i) {
         if (Counts(board->goals[i], *this) && i < icons.size() && icons[i]) {
+            if (goalIndex) {
+                *goalIndex = int(i);
+            }
             return icons[i].Get();
         }
     }
     return nullptr;
+}
+
+PZGameBlock::ObjectiveFlight PZGameBlock::NoteObjectiveFlight() const {
+    ObjectiveFlight flight;
+    flight.icon = FindGoalIcon(&flight.goalIndex);
+    if (gridCell) {
+        flight.column = gridCell->gridColumn;
+        flight.row = gridCell->gridRow;
+    }
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    flight.colour = holder ? holder->GetGemColor(gemType) : Engine::Color::white();
+    return flight;
+}
+
+void PZGameBlock::FlyObjective(const ObjectiveFlight& flight, Engine::GameObject* objective, Engine::Transform* from,
+                               Engine::Vector3 offset) {
+    GXGameBoard* board = GXGameBoard::Instance();
+    if (!flight.icon || !board || !objective) {
+        return;
+    }
+    Engine::Journey::Log("board level objective " + std::to_string(flight.column) + " " + std::to_string(flight.row) +
+                         " goal " + std::to_string(flight.goalIndex));
+    board->StartRoutine(board->SpawnObjectiveSprite(objective, flight.icon.Get(), from, flight.colour, offset, {}, {}, false));
 }
 
 Engine::GameObject* PZGameBlock::GetObjectivePrefab() const {
@@ -419,14 +448,7 @@ void PZGameBlock::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Eng
         return;
     }
     transform()->SetLocalScale(origScale);
-    BattleCounterIcon* icon = FindGoalIcon();
-    GXGameBoard* board = GXGameBoard::Instance();
-    if (!icon || !board) {
-        return;
-    }
-    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
-    const Engine::Color colour = holder ? holder->GetGemColor(gemType) : Engine::Color::white();
-    board->StartRoutine(board->SpawnObjectiveSprite(objectivePrefab, icon, transform(), colour, offset, {}, {}, false));
+    FlyObjective(NoteObjectiveFlight(), objectivePrefab, transform(), offset);
 }
 
 } // namespace GXProto

@@ -158,6 +158,14 @@ void PZGameGridCell::MoveBackgroundImages(Engine::Transform* parent) {
     }
 }
 
+void PZGameGridCell::MoveBackground(Engine::Vector3 offset) {
+    for (const auto& piece : movedChildren) {
+        if (piece) {
+            piece->SetPosition(piece->position() + offset);
+        }
+    }
+}
+
 void PZGameGridCell::DisconnectBorderAndBG() {
     movedChildren.clear();
     if (borderAndBG) {
@@ -252,6 +260,9 @@ PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock,
     board->SetupBlock(b, this, gemID, gridRow, gridColumn, drop, blockColorOverride, -1, !shouldFall, false);
     if (shouldFall) {
         SetBlockToBeSpawnedNext(true);
+    } else {
+        // Placed where it stands: the fall the set-up queued from the drop position ends at once.
+        b->FinishFalling();
     }
     b->gameObject()->name = templateBlock->gameObject()->name;
     board->AddSpawnCount(b, 1);

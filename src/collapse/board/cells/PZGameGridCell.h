@@ -2,6 +2,7 @@
 // counter, the block in it and a block the level parks in it until the first spawn there; the
 // damage its tile takes, its picture and the pointer input it hands to the driver.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -78,8 +79,13 @@ public:
     std::vector<std::vector<Engine::Ref<Engine::Image>>> allEdgeCornerSprites;
     std::vector<Engine::Ref<Engine::Image>> backgroundImages;
     std::vector<Engine::Ref<Engine::Image>> borderImages;
+    // The template of the cell's outline piece, made at the cell's creation.
+    Engine::Ref<Engine::GameObject> borderAndBGPrefab;
     Engine::Ref<PZGameGridCellBorderBG> borderAndBG;
+    // The pieces given to the board's layers: no longer children, so they go with the cell.
     std::vector<Engine::Ref<Engine::Transform>> movedChildren;
+    // Shifts every piece given to the board's layers by offset (world space).
+    void MoveBackground(Engine::Vector3 offset);
 
     Engine::Ref<Engine::GameObject> gridCellPrefab;
     Engine::Ref<Engine::GameObject> objectPrefab;
@@ -183,8 +189,8 @@ public:
     // Takes the tile template "Prefabs_GX/Battle/GridCells/<tileName>" and its points; a name
     // that loads nothing changes nothing.
     void ChangeGridCellPrefab(const std::string& tileName);
-    // The matches that already took a step off the cell's block this turn.
-    std::vector<const GemMatch*> processedMatchKeys;
+    // The matches (by key) that already took a step off the cell's block this turn.
+    std::vector<std::uint64_t> processedMatchKeys;
 
     // ---- picture and feedback -------------------------------------------------------------------
     // The tile's points from the tile table row of its template's name (no row: 0).
@@ -203,7 +209,11 @@ public:
     void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab);
     void SpawnDestroyFX();
     void Awake() override;
+    // The creation's outline step: the edge pieces' pictures are collected, and the outline piece
+    // is made from its template (a cell rebuilt once the level is read takes over its old one).
+    void SetupOutlinePieces();
     void Start() override;
+    void OnDestroy() override;
     // The animated tile's frames.
     void Update() override;
     void Select(int) { selected = true; }

@@ -191,6 +191,12 @@ public:
     void SelectGridCell(CellCallback callback, std::function<void()> updateCallback,
                         SelectionCallback updateSelectionCallback);
     void CancelSelectGridCell(bool callCallback);
+    // A consumable's cell, once the server has answered its message: refused, the selection is
+    // cancelled; else the consumable takes the clicked cell and the top panel its new counts.
+    // Always true.
+    bool UseConsumableCallback(int messageType);
+    CellCallback consumableCallback;
+    Engine::Ref<PZGameGridCell> currentClickedGridCell;
     bool IsColorLocked(GemType gemType) const;
     bool IsColorLocked(const PZGameBlock* block) const;
     static bool IsColorBlockerObstacle(const PZGameBlock* block, const std::any& type);
@@ -249,6 +255,14 @@ public:
     // gem) or its overrideColor (any other block).
     Engine::GameObject* SpawnBoardVfx(Engine::Vector3 position, Engine::GameObject* effectTemplate, PZGameBlock* block);
     static inline std::function<bool()> gemEffectsAllowed;
+    // The help a match's HUD shows for a block that cannot be played (none: the level scene has
+    // no such HUD): where, the block's name and description, its picture, colour and modifier.
+    using GemHelpTooltip = std::function<void(Engine::Vector3 position, const std::string& title,
+                                              const std::string& desc, const void* gemSprite, Engine::Color gemColor,
+                                              const std::string& modDisplayName)>;
+    static inline GemHelpTooltip gemHelpTooltip;
+    // The refused block's help, through the HUD that shows it.
+    void ShowRefusedBlockHelp(const PZGameBlock& block) const;
     // Blocks registered as holding up the fall; the count drops the ones that have gone.
     void AddBlockingFallingBlock(PZGameBlock* block) { blockingFallingBlocks.push_back(block); }
     void RemoveBlockingFallingBlock(PZGameBlock* block);

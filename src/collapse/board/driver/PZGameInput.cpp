@@ -7,6 +7,15 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/powers/AbilityHelp.h"
+#include "collapse/levelgame/BattlePanels.h"
+#include "server/bus/KQMultiplayer.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "core/OrvUtils.h"
+#include "battle/model/IBattleGame.h"
+#include "engine/ui/Graphic.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
@@ -202,8 +211,32 @@ void PZGame::SetSelectedGridCell(PZGameGridCell* cell, const std::vector<PZGameG
     }
 }
 
+void PZGame::ShowRefusedBlockHelp(const PZGameBlock& block) const {
+    if (!gemHelpTooltip) {
+        return;
+    }
+    const IBattleGame* game = BattleGame();
+    const Engine::Image* image = block.gameObject()->GetComponent<Engine::Image>();
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    ParticleCanvasController* canvas = ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+    const Engine::Vector3 at = ParticleCanvasControllerExtensions::GetProjectedUIPos(
+        canvas, block.transform()->position(), OrvCore::OrvUtils::FindCameraForLayer(block.gameObject()->layer), nullptr);
+    gemHelpTooltip(at, block.GetDisplayName(), block.GetDescription(game ? game->CurrentTeam().Index() : 0, false),
+                   image ? image->sprite().get() : nullptr,
+                   holder ? holder->GetGemColor(block.gemType) : Engine::Color::white(), block.GetModDisplayName());
+}
+
 std::vector<PZGameGridCell*> PZGame::GetSelectedGCs(PZGameGridCell* cell) {
     std::vector<PZGameGridCell*> out;
+    // While the power help panel is up, its picks are the selection.
+    if (AbilityHelp::HasInstance() && AbilityHelp::Instance()->IsShown()) {
+        for (PZGameGridCell* picked : AbilityHelp::Instance()->SelectedGridCells()) {
+            if (picked && !Contains(out, picked)) {
+                out.push_back(picked);
+            }
+        }
+        return out;
+    }
     if (cell) {
         out.push_back(cell);
     }
@@ -331,9 +364,11 @@ void PZGame::OnGridCellClick(PZGameGridCell* cell, int) {
     PZGameBlock* block = cell ? cell->block.Get() : nullptr;
     if (ShouldIgnoreGridCellInput(cell, DestroyType::ColorMatch) && inputMode != InputMode::SelectGridCell &&
         !IsColorLocked(block)) {
-        // The block's help tooltip has no home in the level scene: the flash alone tells.
         if (cell) {
             cell->ShowInvalidClick();
+            if (block) {
+                ShowRefusedBlockHelp(*block);
+            }
         }
         return;
     }
@@ -441,6 +476,24 @@ void PZGame::CancelSelectGridCell(bool callCallback) {
     if (callCallback && callback) {
         callback(nullptr);
     }
+}
+
+bool PZGame::UseConsumableCallback(int messageType) {
+    const OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    const OrvCore::KQMessageResponse* reply =
+        bus ? bus->GetMessageResponse(OrvCore::MessageTypeText(OrvCore::KQMPMessageType(messageType))) : nullptr;
+    if (reply && reply->errorCode < 0) {
+        CancelSelectGridCell(true);
+        return true;
+    }
+    if (consumableCallback) {
+        consumableCallback(currentClickedGridCell.Get());
+    }
+    if (BattleTopPanel::HasInstance()) {
+        BattleTopPanel::Instance()->UpdateBoosts();
+    }
+    selectGridCellCallback = nullptr;
+    return true;
 }
 
 bool PZGame::IsColorLocked(GemType gemType) const {

@@ -182,6 +182,7 @@ public:
 
 protected:
     void ApplyLevelBoardKeys(const LevelFile& level) override;
+    void SerializeLevelBoardKeys(Engine::Json::Object& map) const override;
 
 private:
     // The cells this pass of matches has given a piece (two matches never share one). The pass's

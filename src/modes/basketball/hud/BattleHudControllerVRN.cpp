@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityItem.h"
@@ -97,6 +98,14 @@ bool BattleHudControllerVRN::HasRequiredTweens() const {
 void BattleHudControllerVRN::Start() {
     // A ripple left over from an earlier scene does not go on distorting this one.
     GXProto::GemBombDistortVFX::ResetShader();
+    // The board's refused blocks show their help here while this HUD lives.
+    Engine::Ref<BattleHudControllerVRN> self(this);
+    GXProto::PZGame::gemHelpTooltip = [self](Engine::Vector3 position, const std::string& title, const std::string& desc,
+                                             const void* sprite, Engine::Color colour, const std::string& mod) {
+        if (self) {
+            self->ShowGemHelpTooltip(position, title, desc, sprite, colour, mod);
+        }
+    };
     Engine::GameObject* root = gameObject();
     if (!scoreboard) {
         const auto boards = root->GetComponentsInChildren<ScoreboardView>(false);
