@@ -754,3 +754,70 @@ TEST(Spawners, AWeightedDrawReachesTheFirstEntryWhoseRunningSumIsAboveTheDraw) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GridCell, TheKindALevelNamesForACell) {
+    using T = GXProto::PZGameGridCell::GridCellType;
+    struct Case {
+        const char* json;
+        T type;
+    };
+    for (const Case& c : {Case{R"({"_canContainBlock": 0})", T::Outside_Blocking},
+                          Case{R"({"_canContainBlock": 0, "_passThrough": 1})", T::Outside_PassThrough},
+                          Case{R"({"_canContainBlock": "0", "_passThrough": 0})", T::Outside_Blocking},
+                          Case{R"({"_canContainBlock": 1, "_passThrough": 1})", T::Inside},
+                          Case{R"({"_passThrough": 1})", T::Inside}, Case{"[1, 2]", T::Inside},
+                          Case{"not json", T::Inside}, Case{"", T::Inside}}) {
+        EXPECT_EQ(GXProto::PZGameGridCell::DeserializeGridCellType(c.json), c.type) << c.json;
+    }
+}
+
+// A cell takes a new block over its whole footprint, or an empty placeholder standing in it; no
+// template leaves the cell empty.
+TEST(GridCell, ACellSpawnsABlockOrAPlaceholderInPlace) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RGY/BYG/GBY");
+    GXProto::PZGameGridCell* cell = board->GetGridCell(0, 0);
+    EXPECT_EQ(cell->SpawnBlock(nullptr, false), nullptr);
+    EXPECT_FALSE(cell->block);
+    EXPECT_EQ(board->Picture(), ".GY/BYG/GBY");
+    GXProto::PZGameBlock* blue =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Blue")->GetComponent<GXProto::PZGameBlock>();
+    GXProto::PZGameBlock* spawned = cell->SpawnBlock(blue, false);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(board->Picture(), "BGY/BYG/GBY");
+    EXPECT_FALSE(spawned->IsDropping()) << "placed where it stands";
+
+    EXPECT_EQ(cell->SpawnEmptyBlock(nullptr), nullptr);
+    EXPECT_FALSE(cell->block);
+    GXProto::PZGameBlock* empty = cell->SpawnEmptyBlock(blue);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isEmptyBlock);
+    EXPECT_FALSE(empty->IsDropping());
+    EXPECT_EQ(cell->block.Get(), empty);
+}
+
+TEST(GridCell, DamageNumbersAreKeptByNameAndTheGoneOnesDroppedEveryFiveSeconds) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RGY/BYG/GBY");
+    GXProto::PZGameGridCell* cell = board->GetGridCell(1, 1);
+    const auto indicator = [](const char* name) {
+        return Engine::GameObject::Create(name)->AddComponent<GXProto::GemDamageIndicator>();
+    };
+    GXProto::GemDamageIndicator* first = indicator("Damage");
+    cell->AddGemDamageIndicator(first);
+    GXProto::GemDamageIndicator* second = indicator("Damage");
+    cell->AddGemDamageIndicator(second);
+    EXPECT_EQ(cell->FindGemDamageIndicator("Damage"), second) << "a name holds the latest";
+    EXPECT_EQ(cell->FindGemDamageIndicator("Other"), nullptr);
+    Engine::Object::DestroyImmediate(second->gameObject());
+    cell->AddGemDamageIndicator(indicator("Heal"));
+    EXPECT_EQ(cell->gemDamageIndicators.size(), 2u) << "within 5 s nothing is dropped";
+    world.StepSeconds(5.5f);
+    cell->AddGemDamageIndicator(nullptr);
+    EXPECT_EQ(cell->gemDamageIndicators.size(), 1u) << "the gone one is dropped";
+    EXPECT_NE(cell->FindGemDamageIndicator("Heal"), nullptr);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // damage its tile takes, its picture and the pointer input it hands to the driver.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
@@ -132,6 +134,25 @@ public:
                                          std::optional<GemType> blockColorOverride, bool shouldFall);
     void SetBlockToBeSpawnedNext(bool recurse);
     PZGameBlock* SpawnPreInstantiatedBlock();
+    // Replaces whatever the cell holds (over the new block's whole footprint) by a block from the
+    // template; no template: the cell is left empty.
+    PZGameBlock* SpawnBlock(PZGameBlock* templateBlock, bool shouldFall);
+    // Replaces the cell's block by an empty placeholder made from the template, standing in the
+    // cell (none without a template).
+    PZGameBlock* SpawnEmptyBlock(PZGameBlock* emptyCellBlockPrefab);
+    // The cell's kind as a level names it: "_canContainBlock" 0 is outside (passed through when
+    // "_passThrough" is non-zero), anything else inside; a text that is no JSON object is inside.
+    static GridCellType DeserializeGridCellType(const std::string& json);
+    static GridCellType DeserializeGridCellType(const Engine::Json::Object& map);
+
+    // ---- damage numbers ---------------------------------------------------------------------------
+    // The damage numbers shown on the cell, by the name of their object; dead entries are dropped
+    // on an addition at most once every 5 seconds.
+    void AddGemDamageIndicator(GemDamageIndicator* indicator);
+    GemDamageIndicator* FindGemDamageIndicator(const std::string& name) const;
+    std::map<std::string, Engine::Ref<GemDamageIndicator>> gemDamageIndicators;
+    float gemDamageIndicatorsUpdateTime = 0;
+    static constexpr float GEM_DAMAGE_INDICATORS_PURGE_SECONDS = 5;
 
     // "A1" for column 0, row 0: the column letter and the row from 1.
     std::string GetGridCellString() const { return GetGridCellString(gridColumn, gridRow); }
