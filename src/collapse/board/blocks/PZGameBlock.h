@@ -19,6 +19,11 @@
 #include "engine/util/Json.h"
 #include "engine/util/Math.h"
 
+namespace Engine {
+class Camera;
+class Image;
+} // namespace Engine
+
 namespace GXProto {
 
 class BattleCounterIcon;
@@ -173,6 +178,23 @@ public:
     float lastLandingPitch = 0;
 
     // ---- picture ------------------------------------------------------------------------------
+    // The two square sizes of the picture (and of the modifier and mask pictures when the block has
+    // them): the small one while use is true.
+    void UpdateGemSize(bool use);
+    float SmallSpriteSize = 60;
+    float OriginalSpriteSize = 64;
+    Engine::Ref<Engine::Image> modifierImage;
+    Engine::Ref<Engine::Image> gemFXMaskImage;
+    // The block's scale times its picture's (the picture on the block's own object counts once).
+    Engine::Vector3 GetSpriteScale() const;
+    // The world centre of the first rectangle on the block or below it; else the block's position.
+    Engine::Vector3 GetCenter() const;
+    // The camera of the nearest canvas above the block, else the one drawing the block's layer.
+    Engine::Camera* GetCamera() const;
+    // Pictures tinted with the block: each keeps the colour it had at the first repaint, times the
+    // block's tint and its cell's fade.
+    std::vector<Engine::Ref<Engine::Image>> imagesToColorize;
+    std::vector<Engine::Color> origColorsOfImagesToColorize;
     // The block's picture takes its gem colour (the level's shared sprites; white without).
     void SetupSprite() override;
     // Points, pictures, effects and sprite, in that order.

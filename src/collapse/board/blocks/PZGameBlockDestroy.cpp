@@ -19,6 +19,10 @@
 #include "engine/objects/LevelTime.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/components/Camera.h"
+#include "core/OrvUtils.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/util/Journey.h"
 #include "core/RJUtils.h"
 #include <optional>
@@ -152,6 +156,59 @@ void PZGameBlock::SetupSprite() {
     if (board) {
         image->material = playerTurnColorScale == 1.0f ? board->playerGemMaterial : board->opponentGemMaterial;
     }
+    if (origColorsOfImagesToColorize.size() != imagesToColorize.size()) {
+        origColorsOfImagesToColorize.clear();
+        for (const auto& listed : imagesToColorize) {
+            origColorsOfImagesToColorize.push_back(listed ? listed->color() : Engine::Color::white());
+        }
+    }
+    for (std::size_t i = 0; i < imagesToColorize.size(); ++i) {
+        if (Engine::Image* listed = imagesToColorize[i].Get()) {
+            const Engine::Color from = origColorsOfImagesToColorize[i];
+            listed->SetColor({from.r * fade * spriteColorOverride.r * playerTurnColorScale,
+                              from.g * fade * spriteColorOverride.g * playerTurnColorScale,
+                              from.b * fade * spriteColorOverride.b * playerTurnColorScale, from.a});
+        }
+    }
+}
+
+void PZGameBlock::UpdateGemSize(bool use) {
+    const float size = use ? SmallSpriteSize : OriginalSpriteSize;
+    for (Engine::Image* image : {gameObject()->GetComponent<Engine::Image>(), modifierImage.Get(), gemFXMaskImage.Get()}) {
+        if (auto* rect = image ? Engine::AsRectTransform(image->transform()) : nullptr) {
+            rect->SetSizeDelta({size, size});
+        }
+    }
+}
+
+Engine::Vector3 PZGameBlock::GetSpriteScale() const {
+    // The picture is the block's own: its scale is the block's.
+    return transform()->localScale();
+}
+
+Engine::Vector3 PZGameBlock::GetCenter() const {
+    const Engine::RectTransform* rect = Engine::AsRectTransform(transform());
+    if (!rect) {
+        for (const Engine::RectTransform* below : gameObject()->GetComponentsInChildren<Engine::RectTransform>(true)) {
+            rect = below;
+            break;
+        }
+    }
+    if (!rect) {
+        return transform()->position();
+    }
+    const Engine::Rect r = rect->rect();
+    return rect->TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+}
+
+Engine::Camera* PZGameBlock::GetCamera() const {
+    if (const Engine::Canvas* canvas = PZGame::FindInParents<Engine::Canvas>(gameObject())) {
+        if (Engine::Camera* camera = canvas->worldCamera()) {
+            return camera;
+        }
+        return nullptr;
+    }
+    return OrvCore::OrvUtils::FindCameraForLayer(gameObject()->layer);
 }
 
 void PZGameBlock::ShowHint(bool isFirst) {
