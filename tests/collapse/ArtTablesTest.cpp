@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BoardKit.h"
 #include "collapse/board/blocks/PZGameBlock.h"
@@ -12,9 +13,11 @@
 #include "collapse/board/blocks/GXGameBlock.h"
 #include "collapse/levelgame/BattleCounterIcon.h"
 #include "collapse/levelgame/EffectTemplates.h"
+#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/OrvSpring.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/LevelTime.h"
 #include "engine/platform/Files.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
@@ -22,6 +25,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -61,6 +65,27 @@ TEST(SharedSprites, TheSampleEffectRowsFillTheGemPieceAndCombineTables) {
     EXPECT_TRUE(burst);
     world.StepSeconds(0.1f);
     EXPECT_FALSE(burst) << "gone after its half second";
+
+    // The area burst ripples the screen with the ripple's defaults, and says so; a second burst
+    // during the ripple stands aside. Only the area burst ripples.
+    EXPECT_EQ(holder->GetGemVfx(GemType::Red).destroyVfx->GetComponent<GXProto::GemBombDistortVFX>(), nullptr);
+    const Engine::GameObject* area = holder->GetPowerEffectVfx(int(PET::ClearArea3x3))->destroyVfx.Get();
+    const auto* distort = area->GetComponent<GXProto::GemBombDistortVFX>();
+    ASSERT_NE(distort, nullptr);
+    EXPECT_FLOAT_EQ(distort->Duration, 0.4f);
+    EXPECT_FLOAT_EQ(distort->RadialIntensity, 0.06f);
+    EXPECT_FLOAT_EQ(distort->IntensityOverDuration.Evaluate(0.5f), 1.0f);
+    Engine::ShaderValues::Clear();
+    std::vector<std::string> lines;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    Engine::Instantiate(area);
+    world.Step();
+    Engine::Instantiate(area);
+    world.StepSeconds(0.5f);
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    EXPECT_EQ(lines, (std::vector<std::string>{"board level gembomb start source=0.00,0.00", "board level gembomb skipped",
+                                               "board level gembomb end"}));
+    Engine::ShaderValues::Clear();
 }
 
 TEST(SharedSprites, AnEffectRowNamingNoKnownKindOrEffectIsLeftOutAndReported) {

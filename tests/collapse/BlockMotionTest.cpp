@@ -349,3 +349,31 @@ TEST(BlockMotion, AHighlightedCellKeepsTheBoardsBlocksAwake) {
     world.Step(1);
     EXPECT_EQ(restingCount(), 3);
 }
+
+namespace {
+
+// A block over several cells sits on the centre of the cells it covers, not on its anchor's.
+TEST(BlockMotion, ABlockOverSeveralCellsSitsOnTheCentreOfItsCells) {
+    Engine::Testing::World world;
+    constexpr float pitch = 68;
+    CollapseTest::MakeBoard(pitch)->Setup(
+        "{\"gridWidth\": 3, \"gridHeight\": 3, \"hiddenRowCount\": 0, \"topRow\": 0, \"spawner0_spawnList\": null,"
+        " \"spawner1_spawnList\": null, \"spawner2_spawnList\": null}");
+    struct Case {
+        int width, height;
+        float x, y;
+    };
+    // Rows grow downward: the centre of a taller block is below its anchor's.
+    for (const Case& c : {Case{1, 1, 0, 0}, Case{2, 1, pitch / 2, 0}, Case{1, 2, 0, -pitch / 2},
+                          Case{2, 2, pitch / 2, -pitch / 2}}) {
+        PZGameBlock* block = Engine::GameObject::Create("Big")->AddComponent<PZGameBlock>();
+        block->gridWidth = c.width;
+        block->gridHeight = c.height;
+        const Engine::Vector3 offset = block->GetPositionOffset();
+        EXPECT_FLOAT_EQ(offset.x, c.x) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(offset.y, c.y) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(offset.z, 0);
+    }
+}
+
+} // namespace

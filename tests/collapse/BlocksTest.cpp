@@ -85,3 +85,47 @@ TEST(Blocks, ColourIndexAndKindTests) {
 }
 
 } // namespace
+
+#include "engine/components/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+// The picture's two sizes, its centre, its camera and the pictures tinted with it.
+TEST(Blocks, ThePicturesSizesCentreCameraAndTintedPictures) {
+    Engine::Testing::World world;
+    Engine::GameObject* canvasObject = Engine::GameObject::Create("Canvas");
+    canvasObject->AddComponent<Engine::RectTransform>();
+    Engine::Canvas* canvas = canvasObject->AddComponent<Engine::Canvas>();
+    Engine::Camera* camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
+    canvas->SetWorldCamera(camera);
+    Engine::GameObject* object = Engine::GameObject::Create("Block", canvasObject->transform());
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta({64, 64});
+    rect->SetPivot({0, 0});
+    object->AddComponent<Engine::Image>();
+    GXProto::PZGameBlock* block = object->AddComponent<GXProto::PZGameBlock>();
+    for (const bool small : {true, false}) {
+        block->UpdateGemSize(small);
+        EXPECT_FLOAT_EQ(rect->sizeDelta().x, small ? 60.0f : 64.0f);
+        EXPECT_FLOAT_EQ(rect->sizeDelta().y, small ? 60.0f : 64.0f);
+    }
+    const Engine::Vector3 centre = block->GetCenter();
+    EXPECT_FLOAT_EQ(centre.x - object->transform()->position().x, 32) << "the middle of the rectangle";
+    EXPECT_FLOAT_EQ(centre.y - object->transform()->position().y, 32);
+    EXPECT_EQ(block->GetCamera(), camera) << "the canvas's camera";
+
+    Engine::Image* tinted = Engine::GameObject::Create("Shadow", object->transform())->AddComponent<Engine::Image>();
+    tinted->SetColor({0.5f, 0.5f, 0.5f, 1});
+    block->imagesToColorize = {tinted};
+    block->spriteColorOverride = {1, 0, 1, 1};
+    block->SetupSprite();
+    EXPECT_EQ(tinted->color(), (Engine::Color{0.5f, 0, 0.5f, 1}));
+    block->spriteColorOverride = Engine::Color::white();
+    block->SetupSprite();
+    EXPECT_EQ(tinted->color(), (Engine::Color{0.5f, 0.5f, 0.5f, 1})) << "from the colour it first had";
+}
+
+} // namespace

@@ -7,8 +7,10 @@
 #include <set>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "BoardKit.h"
+#include "PlayKit.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "engine/components/Camera.h"
@@ -154,6 +156,35 @@ TEST(BoardCamera, TheFallHeightAndTheFittedSizeComeFromTheBoardCameraAndTheBoard
     blockObject->AddComponent<Engine::MeshRenderer>();
     EXPECT_FLOAT_EQ(board->CalculateCameraOrthoSize(), 4 / free);
     EXPECT_TRUE(blockObject->activeSelf());
+    Engine::Screen::SetResolution(1080, 1920);
+}
+
+// The journey is told the factor each fit gives, with three decimals.
+TEST(BoardCamera, EachFitTellsItsFactor) {
+    Engine::Testing::World world;
+    CollapseTest::Recorder journey;
+    struct Case {
+        int width, height;
+        const char* line;
+    };
+    for (const Case& c : {Case{1080, 1920, "board level scale 1.000"}, Case{1080, 2400, "board level scale 0.800"},
+                          Case{1080, 1800, "board level scale 1.000"}}) {
+        Engine::Screen::SetResolution(c.width, c.height);
+        journey.lines.clear();
+        Engine::GameObject::Create("Board")->AddComponent<ScaleGameBoardForThinScreens>();
+        EXPECT_EQ(journey.lines, (std::vector<std::string>{c.line})) << c.width << "x" << c.height;
+    }
+    // Without a reference height nothing is fitted and nothing told.
+    journey.lines.clear();
+    Engine::Screen::SetResolution(1080, 2400);
+    Engine::GameObject* flat = Engine::GameObject::Create("Board");
+    flat->SetActive(false);
+    flat->transform()->SetLocalScale({2, 2, 2});
+    ScaleGameBoardForThinScreens* scaler = flat->AddComponent<ScaleGameBoardForThinScreens>();
+    scaler->ReferenceAspectRatio = {9, 0};
+    flat->SetActive(true);
+    EXPECT_TRUE(journey.lines.empty());
+    EXPECT_FLOAT_EQ(flat->transform()->localScale().x, 2);
     Engine::Screen::SetResolution(1080, 1920);
 }
 

@@ -18,6 +18,7 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
+#include "collapse/levelgame/ObstacleTemplates.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/components/Render.h"
@@ -432,7 +433,7 @@ TEST(Spawners, SequentialSpawnersGoRoundAndRandomOnesLandBelowHiddenRows) {
 
 namespace {
 
-TEST(LevelFile, TheWriterGivesTheBoardKeysAndASaveThatWouldNotReadBackIsRefused) {
+TEST(LevelFile, ASavedBoardReadsBackTheSameAndAFailedSaveChangesNothing) {
     Engine::Testing::World world;
     GXProto::PZGameBoard* board = CollapseTest::MakeBoard(1);
     board->Setup(Level(4, 5));
@@ -442,15 +443,54 @@ TEST(LevelFile, TheWriterGivesTheBoardKeysAndASaveThatWouldNotReadBackIsRefused)
     EXPECT_EQ(written.as_object().at("initialBoardFillType").as_string(), "FillFromTop");
     EXPECT_TRUE(written.as_object().at("spawnLimits").as_object().empty());
 
+    // Boards as the sample levels build them, saved and read back into a fresh board: the same
+    // cells and blocks, spawners and, on the level board, goals, moves and stars.
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    GXProto::RegisterObstacleTemplates(60, 64);
+    const std::filesystem::path saved = std::filesystem::temp_directory_path() / "quillfen-level-saved.json";
+    for (const char* level : {"Levels/Level2", "Levels/Level5", "Levels/Level12"}) {
+        GXProto::GXGameBoard* original = CollapseTest::MakeBoardOf<GXProto::GXGameBoard>(1);
+        ASSERT_TRUE(original->Deserialize(Engine::TextAssets::Load(level), false)) << level;
+        std::filesystem::remove(saved);
+        ASSERT_TRUE(original->SaveToFile(saved.string())) << level;
+        GXProto::GXGameBoard* copy = CollapseTest::MakeBoardOf<GXProto::GXGameBoard>(1);
+        ASSERT_TRUE(copy->LoadFromFile(saved.string())) << level;
+        EXPECT_EQ(copy->Picture(), original->Picture()) << level;
+        EXPECT_EQ(copy->maxMoves, original->maxMoves) << level;
+        EXPECT_EQ(copy->overrideStarScores, original->overrideStarScores) << level;
+        ASSERT_EQ(copy->goals.size(), original->goals.size()) << level;
+        for (std::size_t i = 0; i < copy->goals.size(); ++i) {
+            EXPECT_EQ(copy->goals[i].gemType, original->goals[i].gemType) << level;
+            EXPECT_EQ(copy->goals[i].gemCount, original->goals[i].gemCount) << level;
+        }
+        for (std::size_t c = 0; c < original->spawners.size(); ++c) {
+            ASSERT_EQ(bool(copy->spawners[c]->spawnList), bool(original->spawners[c]->spawnList)) << level << " " << c;
+            if (original->spawners[c]->spawnList) {
+                EXPECT_EQ(copy->spawners[c]->spawnList->size(), original->spawners[c]->spawnList->size()) << level;
+            }
+            EXPECT_EQ(copy->spawners[c]->spawnOrder, original->spawners[c]->spawnOrder) << level;
+        }
+        Engine::Object::DestroyImmediate(copy->gameObject());
+        Engine::Object::DestroyImmediate(original->gameObject());
+    }
+    Engine::TextAssets::SetFolder("");
+    std::filesystem::remove(saved);
+
+    // A save that cannot be written: the popup tells why, the answer is false and what stood at
+    // the path stands still.
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "quillfen-level-save-test.json";
-    std::filesystem::remove(file);
+    std::filesystem::remove_all(file);
+    std::filesystem::create_directories(file);
     std::vector<std::string> lines;
     const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
     EXPECT_FALSE(board->SaveToFile(file.string()));
+    EXPECT_FALSE(board->SaveToFile((std::filesystem::temp_directory_path() / "no-such-folder" / "x.json").string()));
     Engine::Journey::lineLogged().Unsubscribe(token);
-    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written";
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("popup \"Error Saving ")) << lines[0];
+    EXPECT_TRUE(std::filesystem::is_directory(file)) << "nothing replaced it";
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".saving")) << "nothing left beside it";
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("popup \"Error Saving cannot write ")) << lines[0];
+    std::filesystem::remove_all(file);
 
     EXPECT_FALSE(board->LoadFromFile(file.string()));
     Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
@@ -711,6 +751,73 @@ TEST(Spawners, AWeightedDrawReachesTheFirstEntryWhoseRunningSumIsAboveTheDraw) {
     EXPECT_EQ(GXProto::PZGameBlockSpawner::PickByWeight(list, 4), -1);
     list[0].weight = 0; // a weight of 0 is never reached
     EXPECT_EQ(GXProto::PZGameBlockSpawner::PickByWeight(list, 0), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridCell, TheKindALevelNamesForACell) {
+    using T = GXProto::PZGameGridCell::GridCellType;
+    struct Case {
+        const char* json;
+        T type;
+    };
+    for (const Case& c : {Case{R"({"_canContainBlock": 0})", T::Outside_Blocking},
+                          Case{R"({"_canContainBlock": 0, "_passThrough": 1})", T::Outside_PassThrough},
+                          Case{R"({"_canContainBlock": "0", "_passThrough": 0})", T::Outside_Blocking},
+                          Case{R"({"_canContainBlock": 1, "_passThrough": 1})", T::Inside},
+                          Case{R"({"_passThrough": 1})", T::Inside}, Case{"[1, 2]", T::Inside},
+                          Case{"not json", T::Inside}, Case{"", T::Inside}}) {
+        EXPECT_EQ(GXProto::PZGameGridCell::DeserializeGridCellType(c.json), c.type) << c.json;
+    }
+}
+
+// A cell takes a new block over its whole footprint, or an empty placeholder standing in it; no
+// template leaves the cell empty.
+TEST(GridCell, ACellSpawnsABlockOrAPlaceholderInPlace) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RGY/BYG/GBY");
+    GXProto::PZGameGridCell* cell = board->GetGridCell(0, 0);
+    EXPECT_EQ(cell->SpawnBlock(nullptr, false), nullptr);
+    EXPECT_FALSE(cell->block);
+    EXPECT_EQ(board->Picture(), ".GY/BYG/GBY");
+    GXProto::PZGameBlock* blue =
+        Engine::Resources::Load("Prefabs_GX/Battle/Blocks/Block_Blue")->GetComponent<GXProto::PZGameBlock>();
+    GXProto::PZGameBlock* spawned = cell->SpawnBlock(blue, false);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(board->Picture(), "BGY/BYG/GBY");
+    EXPECT_FALSE(spawned->IsDropping()) << "placed where it stands";
+
+    EXPECT_EQ(cell->SpawnEmptyBlock(nullptr), nullptr);
+    EXPECT_FALSE(cell->block);
+    GXProto::PZGameBlock* empty = cell->SpawnEmptyBlock(blue);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isEmptyBlock);
+    EXPECT_FALSE(empty->IsDropping());
+    EXPECT_EQ(cell->block.Get(), empty);
+}
+
+TEST(GridCell, DamageNumbersAreKeptByNameAndTheGoneOnesDroppedEveryFiveSeconds) {
+    Engine::Testing::World world;
+    GXProto::PZGameBoard* board = CollapseTest::BoardFromPicture("RGY/BYG/GBY");
+    GXProto::PZGameGridCell* cell = board->GetGridCell(1, 1);
+    const auto indicator = [](const char* name) {
+        return Engine::GameObject::Create(name)->AddComponent<GXProto::GemDamageIndicator>();
+    };
+    GXProto::GemDamageIndicator* first = indicator("Damage");
+    cell->AddGemDamageIndicator(first);
+    GXProto::GemDamageIndicator* second = indicator("Damage");
+    cell->AddGemDamageIndicator(second);
+    EXPECT_EQ(cell->FindGemDamageIndicator("Damage"), second) << "a name holds the latest";
+    EXPECT_EQ(cell->FindGemDamageIndicator("Other"), nullptr);
+    Engine::Object::DestroyImmediate(second->gameObject());
+    cell->AddGemDamageIndicator(indicator("Heal"));
+    EXPECT_EQ(cell->gemDamageIndicators.size(), 2u) << "within 5 s nothing is dropped";
+    world.StepSeconds(5.5f);
+    cell->AddGemDamageIndicator(nullptr);
+    EXPECT_EQ(cell->gemDamageIndicators.size(), 1u) << "the gone one is dropped";
+    EXPECT_NE(cell->FindGemDamageIndicator("Heal"), nullptr);
 }
 
 } // namespace

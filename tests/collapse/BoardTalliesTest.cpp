@@ -2,6 +2,8 @@
 // cell's tile takes by its three roads.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -402,17 +404,23 @@ public:
     int hits = 0;
 };
 
-TEST(CellDamage, AnObstacleTouchingAMatchLosesOneStepPerMatch) {
-    Engine::Testing::World world;
-    PZGameBoard* board = CollapseTest::BoardFromPicture(".../RRR/BYG");
-    CollapseTest::Recorder host;
-    CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
-    // Above the middle red: beside one gem of the line and diagonal to the other two.
+// An obstacle of three steps above the middle red of ".../RRR/BYG": beside one gem of the line
+// and diagonal to the other two.
+SteppedObstacle* ObstacleAboveTheReds(PZGameBoard* board) {
     SteppedObstacle* obstacle = Engine::GameObject::Create("Obstacle")->AddComponent<SteppedObstacle>();
     obstacle->gemType = GemType::Obstacle;
     obstacle->blockType = PZGameBlock::BlockType::Obstacle;
     obstacle->_SetCounter(3, true);
     board->PlaceBlockInGridCell(obstacle, board->GetGridCell(1, 0), true, false);
+    return obstacle;
+}
+
+TEST(CellDamage, AnObstacleTouchingAMatchLosesOneStepPerMatch) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".../RRR/BYG");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    SteppedObstacle* obstacle = ObstacleAboveTheReds(board);
     auto match = board->FindMatches().at(0);
     for (int k = 0; k < 3; ++k) {
         board->GetGridCell(k, 1)->block->DestroyBlock(match.get(), k, nullptr, PZGameBlock::DestroyType::ColorMatch, false);
@@ -422,6 +430,27 @@ TEST(CellDamage, AnObstacleTouchingAMatchLosesOneStepPerMatch) {
     // A new turn forgets the match: another match may take a step again.
     board->OnBeginTurn();
     EXPECT_TRUE(board->GetGridCell(1, 0)->processedMatchKeys.empty());
+}
+
+// Two matches of one turn, the second made where the first one's memory was freed: the second
+// still takes its step off the obstacle.
+TEST(CellDamage, AMatchMadeWhereAFreedOneStoodStillHits) {
+    Engine::Testing::World world;
+    PZGameBoard* board = CollapseTest::BoardFromPicture(".../RRR/BYG");
+    CollapseTest::Recorder host;
+    CollapseTest::PlayingDriver(PZGame::GameMode::Swap2ToMatch3, board, &host);
+    SteppedObstacle* obstacle = ObstacleAboveTheReds(board);
+    GXProto::PZGameGridCell* red = board->GetGridCell(1, 1);
+    alignas(GXProto::GemMatch) unsigned char storage[sizeof(GXProto::GemMatch)];
+    for (int n = 0; n < 2; ++n) {
+        auto* match = new (storage) GXProto::GemMatch(false);
+        match->Add(red);
+        red->ProcessAdjacentMatch(board->GetGridCell(1, 0), match, 0, PZGameBlock::DestroyType::AdjacentMatch_Orthogonal,
+                                  false);
+        match->~GemMatch();
+    }
+    EXPECT_EQ(obstacle->hits, 2) << "the second match is no repeat of the first";
+    EXPECT_EQ(obstacle->Counter(), 1);
 }
 
 } // namespace

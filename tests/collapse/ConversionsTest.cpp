@@ -267,3 +267,58 @@ TEST_F(ConversionPicks, AnAreaOfTheBoardRowByRow) {
 }
 
 } // namespace
+
+#include "PlayKit.h"
+#include "collapse/board/tables/GemDataManager.h"
+#include "support/TableRows.h"
+
+namespace {
+
+struct ConversionEars : CollapseTest::Recorder {
+    void OnConvertBlock(GXProto::PZGameBlock* block) override { converted.push_back(block); }
+    std::vector<GXProto::PZGameBlock*> converted;
+};
+
+// Whoever turns a piece into another (a power through the level board, a line piece's own turn, the
+// fill's forced colour), the host hears of it once.
+TEST(Conversions, EachConversionIsHeardOnce) {
+    using GXProto::GemType;
+    struct Case {
+        const char* name;
+        std::function<GXProto::PZGameBlock*(GXProto::GXGameBoard&)> convert;
+    };
+    const Case cases[] = {
+        {"a power converts through the level board",
+         [](GXProto::GXGameBoard& board) {
+             GXProto::PZGameBlock* b = board.GetGridCell(0, 0)->block.Get();
+             board.ConvertGem(b, GemType::Blue, GXProto::PZGameBlock::DestroyType::Ability);
+             return b;
+         }},
+        {"a piece changes its own kind",
+         [](GXProto::GXGameBoard& board) {
+             GXProto::PZGameBlock* b = board.GetGridCell(1, 0)->block.Get();
+             b->ChangeGemType(GemType::Power_ClearVertical);
+             return b;
+         }},
+        {"the fill's forced colour",
+         [](GXProto::GXGameBoard& board) {
+             board.GetGridCell(2, 2)->SetBlock(nullptr);
+             return board.SpawnBlock(2, 2, 0, 0, "", GemType::Yellow, false, nullptr, "", false, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        TableRows::Reload(GXProto::GemDataManager::Instance(), R"([
+          {"GemID": "GX_Yellow", "DisplayName": "Yellow Gem", "Points": 10, "BlockColor": "Yellow", "MultipliedChance": 0}
+        ])");
+        GXProto::GXGameBoard* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RRG/GYP/BP.", ", \"maxMoves\": 3");
+        ConversionEars ears;
+        CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &ears);
+        GXProto::PZGameBlock* converted = c.convert(*board);
+        ASSERT_NE(converted, nullptr) << c.name;
+        EXPECT_EQ(ears.converted, (std::vector<GXProto::PZGameBlock*>{converted})) << c.name;
+        GXProto::GemDataManager::Instance().Unload();
+    }
+}
+
+} // namespace

@@ -219,6 +219,14 @@ TEST(LevelFlow, ThePopupMapsItsButtonsAndReturnPressesTheDefault) {
         }
     }
 
+    // Without the input field a press counts in the very frame the popup is shown.
+    for (const char* text : {"Error Saving\ncannot write x", "Out of moves!"}) {
+        int first = -9;
+        TempPopup::ShowPopup(text, "OK", {}, {}, [&](int i) { first = i; });
+        TempPopup::Instance()->OnButtonPressed(TempPopup::Instance()->usedButtons[0]);
+        EXPECT_EQ(first, 0) << text;
+    }
+
     // With the input field: not ready in the frame it is shown; Return at the end of the edit
     // presses the default button (the first when none is given).
     int got = -9;

@@ -1,6 +1,7 @@
 // Levels played through the level game's own loader: the board limits hold on the board itself,
-// goals on pieces standing read the board, and a level whose spawners keep making lines ends
-// instead of cascading for ever.
+// goals on pieces standing read the board, a level whose spawners keep making lines ends instead
+// of cascading for ever, the first fill leaves out the pieces kept for later, an obstacle's piece
+// reaches its goal icon after the obstacle has gone, and a retry plays the same level again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
+#include "collapse/levelgame/TempPopup.h"
 #include "collapse/levelgame/LevelMode.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
@@ -62,6 +64,13 @@ struct SpawnedLevelRun {
     GXGame* game = nullptr;
     std::string path;
 };
+
+// Where the first line that starts with prefix stands (the count of lines when none does).
+std::ptrdiff_t FirstAt(const CollapseTest::Recorder& journey, const std::string& prefix) {
+    return std::find_if(journey.lines.begin(), journey.lines.end(),
+                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }) -
+           journey.lines.begin();
+}
 
 int Letters(const std::string& picture, char letter) { return int(std::count(picture.begin(), picture.end(), letter)); }
 
@@ -131,5 +140,100 @@ TEST(LevelRuns, ASwapLevelWhoseSpawnersKeepMakingLinesEndsWithADataError) {
     EXPECT_TRUE(frontEnd || run.world.StepUntil([&] { return frontEnd; }, 10));
 }
 
+
+
+// Entries flagged for later never come in the first fill; with nothing else to draw, the first
+// fill leaves its cells empty and the level still reaches a turn or its end.
+TEST(LevelRuns, TheFirstFillLeavesOutTheEntriesKeptForLater) {
+    struct Case {
+        const char* name;
+        std::string list;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"red, then a flagged blue", Entry(0, "Red") + Entry(1, "Blue", true), "board level filled RRR/RRR/RRR"},
+        {"every entry flagged", Entry(0, "Red", true) + Entry(1, "Blue", true), "board level filled .../.../..."},
+    };
+    int number = 910;
+    for (const Case& c : cases) {
+        SpawnedLevelRun run(number++, SpawnedLevel(3, [&](int) { return c.list; }, ", \"maxMoves\": 3"), false);
+        ASSERT_TRUE(run.world.StepUntil([&] { return run.InTurn() || run.game->gameState == S::GameOver; }, 3000))
+            << c.name << ": " << GXProto::CollapseBoardBusy();
+        ASSERT_GE(run.journey.Count("board level filled "), 1) << c.name;
+        EXPECT_EQ(run.journey.lines[std::size_t(FirstAt(run.journey, "board level filled "))], c.filled) << c.name;
+    }
+}
+
+// A 3 x 3 board with an obstacle beside a red column; its goal is that one obstacle. The
+// obstacle's piece flies to the goal's icon once the obstacle is cleared, though the obstacle
+// itself goes at the end of that frame.
+TEST(LevelRuns, AnObstaclesPieceFliesToItsGoalIconAfterTheObstacleHasGone) {
+    struct Case {
+        const char* obstacle;
+        int taps;
+    };
+    int number = 920;
+    for (const Case& c : {Case{"Obstacle_MagicHat", 1}, Case{"Obstacle_Oyster", 2}}) {
+        const char* letters = "RBYRYBRHG";
+        std::string cells;
+        for (int i = 0; i < 9; ++i) {
+            const std::string block = letters[i] == 'H' ? c.obstacle
+                                      : letters[i] == 'R' ? "Block_Red"
+                                      : letters[i] == 'B' ? "Block_Blue"
+                                      : letters[i] == 'Y' ? "Block_Yellow"
+                                                          : "Block_Green";
+            cells += ", \"gridcell" + std::to_string(i) + "_objectprefab\": \"Prefabs_GX/Battle/Blocks/" + block + "\"";
+        }
+        const std::string keys = cells + ", \"useGoals\": true, \"goalCount\": 1, \"goal0_goalType\": \"ClearPieces\","
+                                         " \"goal0_gemType\": \"Obstacle\", \"goal0_gemCount\": 1, \"maxMoves\": 3";
+        SpawnedLevelRun run(number++, SpawnedLevel(3, [](int column) { return Entry(0, column == 0 ? "Red" : "Purple"); }, keys),
+                            false);
+        ASSERT_TRUE(run.world.StepUntil([&] { return run.InTurn(); }, 3000)) << c.obstacle;
+        auto* board = GXProto::GXGameBoard::Instance();
+        for (int tap = 1; tap <= c.taps; ++tap) {
+            GXProto::PZGame::Instance()->OnGridCellClick(board->GetGridCell(0, 2), 0);
+            const std::string moveLine = "board level move " + std::to_string(tap) + " ";
+            ASSERT_TRUE(run.world.StepUntil(
+                [&] { return run.journey.Count(moveLine) == 1 && (run.InTurn() || run.Ended()); }, 3000))
+                << c.obstacle << " tap " << tap;
+        }
+        ASSERT_TRUE(run.world.StepUntil([&] { return run.journey.Count("hud goal 0 0") == 1; }, 600))
+            << c.obstacle << " never reached its goal icon";
+        const auto cleared = FirstAt(run.journey, "board level obstacle cleared 1 2 ");
+        const auto flown = FirstAt(run.journey, "board level objective 1 2 goal 0");
+        const auto counted = FirstAt(run.journey, "hud goal 0 0");
+        EXPECT_LT(cleared, flown) << c.obstacle;
+        EXPECT_LT(flown, counted) << c.obstacle;
+        EXPECT_LT(counted, std::ptrdiff_t(run.journey.lines.size())) << c.obstacle;
+        EXPECT_EQ(run.journey.Count("board level objective "), 1) << c.obstacle << ": one piece flies";
+    }
+}
+
+// Level 12 from the sample data is lost and the lost prompt's "Retry" is pressed: the same level
+// is set up and filled again from its own file.
+TEST(LevelRuns, RetryStartsTheSameLevelAgain) {
+    Engine::Testing::World world;
+    CollapseTest::Recorder journey;
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    GXGame::BuildBoardScene(12, false);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 12;
+    const auto inTurn = [&] { return game->gameState == S::Turn && GXProto::CollapseBoardBusy().empty(); };
+    ASSERT_TRUE(world.StepUntil(inTurn, 2000)) << GXProto::CollapseBoardBusy();
+    auto* board = GXProto::PZGameBoard::Instance();
+    GXProto::PZGame::Instance()->OnGridCellClick(board->GetGridCell(0, 4), 0);
+    ASSERT_TRUE(world.StepUntil([&] { return journey.Count("level popup lose ") == 1; }, 3000));
+    ASSERT_TRUE(GXProto::TempPopup::HasInstance());
+    GXProto::TempPopup* popup = GXProto::TempPopup::Instance();
+    ASSERT_FALSE(popup->usedButtons.empty());
+    popup->OnButtonPressed(popup->usedButtons[0]);
+    ASSERT_TRUE(world.StepUntil([&] { return journey.Count("board level grid setup ") == 2 && inTurn(); }, 3000))
+        << GXProto::CollapseBoardBusy();
+    Engine::TextAssets::SetFolder("");
+    EXPECT_EQ(journey.Count("board level grid setup YGBYG/GBYGB/BYGBY/RRYRG/RRBRY"), 2);
+    EXPECT_EQ(journey.Count("board level filled YGBYG/GBYGB/BYGBY/RRYRG/RRBRY"), 2);
+    EXPECT_EQ(journey.Count("level start 12 moves=1 "), 2) << "the level's own move limit again";
+    EXPECT_EQ(board->Picture(), "YGBYG/GBYGB/BYGBY/RRYRG/RRBRY");
+}
 
 } // namespace

@@ -13,9 +13,11 @@
 #include "CollapseTables.h"
 #include "PlayKit.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "characters/visuals/components/VFXManagerVRN.h"
 #include "collapse/levelgame/EffectTemplates.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "content/fx/FXTimedComponents.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/components/Animator.h"
 #include "engine/components/ParticleEffect.h"
@@ -294,6 +296,145 @@ TEST(ClearSequences, ASpreadingLineGoesOneCellEach003sBothWays) {
     }
     EXPECT_EQ(host.Count("board level fire ClearVertical 0 3"), 1);
     ASSERT_TRUE(world.StepUntil([&] { return driver->GetPuzzleState() == State::Ready; }, 2000));
+}
+
+// A one-way line sweep (the row and column power-ups') waits 0.5 s, then carries its effect's moving
+// part across the line in 0.5 s, each cell going as the part reaches it, from the top or the left.
+// Without a moving part, when quiet, or once the driver is told to be silent, the rest of the line
+// goes at once: the line is always cleared.
+TEST(ClearSequences, AOneWaySweepFollowsItsMovingPartElseTakesTheLineAtOnce) {
+    GemRows rows;
+    enum class Part { Moving, None, NoEffect };
+    struct Case {
+        const char* name;
+        bool column;
+        Part part;
+        bool silent, silencedMidway;
+        float firstAt, lastAt;  // seconds after the start
+    };
+    const Case cases[] = {
+        {"column with its part", true, Part::Moving, false, false, 0.5f, 1.0f},
+        {"row with its part", false, Part::Moving, false, false, 0.5f, 1.0f},
+        {"effect without a part", true, Part::None, false, false, 0.5f, 0.5f},
+        {"no effect at all", false, Part::NoEffect, false, false, 0.5f, 0.5f},
+        {"quiet", true, Part::Moving, true, false, 0.0f, 0.0f},
+        {"silenced in the sweep", false, Part::Moving, false, true, 0.5f, 0.7f},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        Watcher w;
+        GXGameBoard* board = Level("RGBY/GBYR/BYRG/YRGB");
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+        w.Watch(driver);
+        Engine::GameObject* effect = nullptr;
+        if (c.part != Part::NoEffect) {
+            effect = Engine::GameObject::Create("SweepEffect");
+            effect->SetActive(false);
+            if (c.part == Part::Moving) {
+                Engine::Transform* t = effect->transform();
+                for (const char* name : c.column ? std::vector<const char*>{"Spider", "Bone_Root", "Bone_Body"}
+                                                 : std::vector<const char*>{"Broom", "Bone_Root", "Bone_Broom"}) {
+                    t = Engine::GameObject::Create(name, t)->transform();
+                }
+            }
+        }
+        const int line = 2;
+        auto* first = c.column ? board->GetGridCell(line, 0) : board->GetGridCell(0, line);
+        auto match = MatchOf(board, {{first->gridColumn, first->gridRow}});
+        const float start = Engine::Time::time();
+        driver->StartRoutine(board->TriggerLineClearCoroutine(
+            Engine::Ref<GXProto::PZGameGridCell>(first), c.silent, match, 0, nullptr,
+            GXProto::PZGameBlock::DestroyType::Ability, c.column ? PET::ClearVertical : PET::ClearHorizontal, true,
+            Engine::Ref<Engine::GameObject>(effect)));
+        if (c.silencedMidway) {
+            world.StepSeconds(0.7f, 0.005f);
+            driver->ForceSilent = true;
+        }
+        world.StepSeconds(1.2f, 0.005f);
+        ASSERT_EQ(w.destroyed.size(), 4u) << c.name << Join(host.lines) << board->Picture() << " " << board->gridHeight << " " << board->topRow;
+        float previous = -1;
+        for (int i = 0; i < 4; ++i) {
+            const float at = (c.column ? w.T(line, i) : w.T(i, line)) - start;
+            EXPECT_GE(at, previous) << c.name << ": from the top or the left, cell " << i;
+            previous = at;
+            if (i == 0) EXPECT_NEAR(at, c.firstAt, 0.02f) << c.name;
+            if (i == 3) EXPECT_NEAR(at, c.lastAt, 0.02f) << c.name;
+        }
+        if (c.part == Part::Moving && !c.silent && !c.silencedMidway) {
+            EXPECT_GT(w.T(c.column ? line : 1, c.column ? 1 : line) - start, c.firstAt + 0.05f) << c.name << ": one by one";
+        }
+        for (const auto& [cell, at] : w.destroyed) {
+            EXPECT_EQ(c.column ? cell.first : cell.second, line) << c.name << ": only its own line";
+        }
+    }
+}
+
+// A line piece that goes in its own clear shows the clear's trigger prop over it (a cross both of its
+// lines'), kept inside the board's rectangle; a quiet clear or a piece of another kind shows none.
+TEST(ClearSequences, ALinePieceShowsItsClearsTriggerPropsAsItGoes) {
+    GemRows rows;
+    struct Case {
+        const char* picture;
+        PET own;
+        bool silent;
+        std::vector<std::string> props;
+    };
+    const Case cases[] = {
+        {"RG/vR/RG", PET::ClearVertical, false, {"VerticalProp(Clone)"}},
+        {"RG/hR/RG", PET::ClearHorizontal, false, {"HorizontalProp(Clone)"}},
+        {"RG/vR/RG", PET::ClearCross, false, {"CrossProp(Clone)", "VerticalProp(Clone)"}},
+        {"RG/vR/RG", PET::ClearVertical, true, {}},
+        {"RG/aR/RG", PET::ClearVertical, false, {}},
+    };
+    for (const Case& c : cases) {
+        Engine::Testing::World world;
+        GXGameBoard* board = Level(c.picture);
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        auto* canvas = Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+        auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+        holder->PowerEffectTriggerPrefabs.resize(6);
+        holder->PowerEffectTriggerPrefabs[int(PET::ClearVertical)] = Engine::GameObject::Create("VerticalProp");
+        holder->PowerEffectTriggerPrefabs[int(PET::ClearHorizontal)] = Engine::GameObject::Create("HorizontalProp");
+        holder->PowerEffectTriggerPrefabs[int(PET::ClearCross)] = Engine::GameObject::Create("CrossProp");
+        GXGameBlock* piece = At(board, 0, 1);
+        ASSERT_NE(piece, nullptr) << c.picture;
+        piece->powerEffectType = c.own;
+        auto match = MatchOf(board, {{0, 1}});
+        driver->StartRoutine(board->TriggerLineClearCoroutine(Engine::Ref<GXProto::PZGameGridCell>(board->GetGridCell(0, 1)),
+                                                              c.silent, match, 0, nullptr,
+                                                              GXProto::PZGameBlock::DestroyType::PowerGem, PET::None,
+                                                              false, Engine::Ref<Engine::GameObject>()));
+        std::vector<std::string> shown;
+        for (int i = 0; i < canvas->transform()->childCount(); ++i) {
+            Engine::GameObject* prop = canvas->transform()->GetChild(i)->gameObject();
+            shown.push_back(prop->name);
+            EXPECT_NE(prop->GetComponent<FX_Bounded>(), nullptr) << c.picture << " " << prop->name;
+        }
+        EXPECT_EQ(shown, c.props) << c.picture << " " << int(c.own);
+        ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600)) << c.picture;
+    }
+}
+
+// A piece that reached the bottom goes as a match of its own, holding the clear count for a frame.
+TEST(ClearSequences, TheBottomClearTakesItsPieceAsAMatchOfItsOwn) {
+    GemRows rows;
+    Engine::Testing::World world;
+    GXGameBoard* board = Level("RG/GB/BR");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    std::vector<PZGame::DestroyType> kinds;
+    driver->onBlockDestroyed.Subscribe([&](GXProto::PZGameBlock*, PZGame::DestroyType t, bool) { kinds.push_back(t); });
+    GXGameBlock* piece = At(board, 1, 2);
+    driver->StartRoutine(board->TriggerBottomClearCoroutine(Engine::Ref<GXProto::PZGameBlock>(piece), false));
+    EXPECT_TRUE(piece->directionalGemTriggered);
+    EXPECT_EQ(driver->directionalGemCount, 1);
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0 && !kinds.empty(); }, 600));
+    EXPECT_EQ(kinds, std::vector<PZGame::DestroyType>{PZGame::DestroyType::ReachedBottom});
+    driver->StartRoutine(board->TriggerBottomClearCoroutine(Engine::Ref<GXProto::PZGameBlock>(), false));
+    EXPECT_EQ(driver->directionalGemCount, 0) << "no piece: nothing counted";
 }
 
 TEST(ClearSequences, CrossAndAreaClearsTakeTheirCellsSkippingTheEdges) {
@@ -662,21 +803,40 @@ bool spinVfxChild(const Engine::Ref<Engine::GameObject>& spin, const char* name)
     return spin && spin->transform()->Find(name) != nullptr;
 }
 
-TEST(ClearSequences, TheBoardClearsRainbowSpinStaysThroughTheWaveAndGoesASecondAfter) {
+// The copy of that name anywhere under the particle canvas, or none.
+Engine::GameObject* OnCanvas(const ParticleCanvasController* canvas, const std::string& name) {
+    for (Engine::Transform* t : canvas->GetComponentsInChildren<Engine::Transform>(true)) {
+        if (t->gameObject()->name == name) return t->gameObject();
+    }
+    return nullptr;
+}
+
+// A 3 x 3 level board with its driver, the particle canvas, the shared art and the effects
+// controller, as a board clear finds them.
+struct BoardClearScene {
     GemRows rows;
     Engine::Testing::World world;
     GXGameBoard* board = Level("RGB/GBR/BRG");
     Recorder host;
     PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
-    Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
-    auto* holder = Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    ParticleCanvasController* canvas = Engine::GameObject::Create("ParticleCanvas")->AddComponent<ParticleCanvasController>();
+    GXProto::SharedSpritesHolderGX* holder =
+        Engine::GameObject::Create("SharedSpritesHolderGX")->AddComponent<GXProto::SharedSpritesHolderGX>();
+    void Fire() {
+        Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
+        driver->StartRoutine(board->TriggerBoardClearCoroutine(At(board, 1, 1), false, MatchOf(board, {{1, 1}}), 0, nullptr,
+                                                               GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearBoard));
+    }
+};
+
+TEST(ClearSequences, TheBoardClearsRainbowSpinStaysThroughTheWaveAndGoesASecondAfter) {
+    BoardClearScene scene;
+    auto& [rows, world, board, host, driver, canvas, holder] = scene;
     holder->rainbowSpinVfx = Engine::GameObject::Create("RainbowSpin");
     Engine::GameObject::Create("FadeBG", holder->rainbowSpinVfx->transform());
-    Engine::GameObject::Create("BattleVFXController")->AddComponent<GXProto::BattleVFXController>();
-    auto match = MatchOf(board, {{1, 1}});
-    driver->StartRoutine(board->TriggerBoardClearCoroutine(At(board, 1, 1), false, match, 0, nullptr,
-                                                           GXProto::PZGameBlock::DestroyType::PowerGem, PET::ClearBoard));
-    Engine::Ref<Engine::GameObject> spin = Engine::GameObject::Find("RainbowSpin(Clone)");
+    scene.Fire();
+    // The spin shown on the canvas (the piece's own copy, without particles, goes at once).
+    Engine::Ref<Engine::GameObject> spin(OnCanvas(canvas, "RainbowSpin(Clone)"));
     ASSERT_TRUE(spin) << "the spin starts with the clear";
     world.StepSeconds(1.6f);
     EXPECT_TRUE(spin) << "a finish with a negative delay leaves it in place";
@@ -684,6 +844,26 @@ TEST(ClearSequences, TheBoardClearsRainbowSpinStaysThroughTheWaveAndGoesASecondA
     EXPECT_FALSE(spinVfxChild(spin, "FadeBG")) << "its fade goes at the end of the wave";
     world.StepSeconds(0.3f);
     EXPECT_FALSE(spin) << "a second after the wave";
+}
+
+// The board clear's spin particles play on its piece (a spin without a finisher leaves none), and
+// the rainbow destroy effect shows on the canvas from the wave until half a second after its end.
+TEST(ClearSequences, TheBoardClearPlaysItsSpinParticlesOnThePieceAndItsRainbowOverTheWave) {
+    BoardClearScene scene;
+    auto& [rows, world, board, host, driver, canvas, holder] = scene;
+    holder->rainbowSpinVfx = Engine::GameObject::Create("RainbowSpin");
+    holder->rainbowSpinVfx->AddComponent<GXProto::ParticleFinisher>();
+    holder->rainbowDestroyVfx = Engine::GameObject::Create("RainbowDestroy");
+    GXGameBlock* piece = At(board, 1, 1);
+    scene.Fire();
+    EXPECT_NE(piece->transform()->Find("RainbowSpin(Clone)"), nullptr) << "the particles play on the piece";
+    const auto rainbow = [&] { return OnCanvas(canvas, "RainbowDestroy(Clone)") != nullptr; };
+    EXPECT_FALSE(rainbow()) << "not before the wave";
+    ASSERT_TRUE(world.StepUntil(rainbow, 600));
+    ASSERT_TRUE(world.StepUntil([&] { return driver->directionalGemCount == 0; }, 600));
+    EXPECT_TRUE(rainbow()) << "it stays to the end of the clear";
+    world.StepSeconds(0.6f);
+    EXPECT_FALSE(rainbow()) << "half a second after";
 }
 
 TEST(ClearSequences, TheBoardClearGlowsEveryCellAndAimsALineAtEachOfASmallBoard) {

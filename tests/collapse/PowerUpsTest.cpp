@@ -252,7 +252,7 @@ TEST_F(PowerUps, ARowPowerupClearsTheTappedRowFromItsFirstCellOnceSpent) {
 
 // A row or column power-up shows its own effect from the shared art along the line it clears (or,
 // when the art has none for it, the art's destroy effect of that kind of line): one copy running
-// each way from the line's first cell, gone a little after the clear.
+// one way from the line's first cell, gone a little after the clear.
 TEST_F(PowerUps, ALinePowerupShowsItsOwnEffectFromTheLinesFirstCell) {
     LoadTapPowerups();
     const TapScene scene = MakeTapScene();
@@ -287,9 +287,9 @@ TEST_F(PowerUps, ALinePowerupShowsItsOwnEffectFromTheLinesFirstCell) {
         done = 0;
         Use(c.script, {}, powerup.get());
         driver->OnGridCellClick(board->GetGridCell(c.tapCol, c.tapRow), 0);
-        ASSERT_EQ(canvas->transform()->childCount(), before + 2) << c.script;
+        ASSERT_EQ(canvas->transform()->childCount(), before + 1) << c.script;
         std::vector<Engine::Ref<Engine::GameObject>> copies;
-        for (int i = before; i < before + 2; ++i) {
+        for (int i = before; i < before + 1; ++i) {
             Engine::GameObject* copy = canvas->transform()->GetChild(i)->gameObject();
             copies.emplace_back(copy);
             EXPECT_EQ(copy->name, std::string(c.own ? "OwnEffect" : "KindEffect") + "(Clone)") << c.script;

@@ -78,6 +78,21 @@ TEST_F(SelectionHelp, TheCountIsCappedByTheKindOfPick) {
     }
 }
 
+// While the panel is up the driver's selection is the panel's picks, in their order, whatever
+// cell is pressed; without it, the pressed cell and the possible matches through it.
+TEST_F(SelectionHelp, ThePanelsPicksAreTheDriversSelectionWhileItShows) {
+    Board("RRG/BYP/GBY");
+    CollapseTest::Recorder host;
+    GXProto::PZGame* driver = CollapseTest::PlayingDriver(GXProto::PZGame::GameMode::Tap1ToMatch2, board, &host);
+    Show(3);
+    help->AddSelectedGridCell(At(2, 2), true, -1, false);
+    help->AddSelectedGridCell(At(0, 1), true, -1, false);
+    EXPECT_EQ(driver->GetSelectedGCs(At(1, 1)), (std::vector<PZGameGridCell*>{At(2, 2), At(0, 1)}));
+    EXPECT_EQ(driver->GetSelectedGCs(nullptr), (std::vector<PZGameGridCell*>{At(2, 2), At(0, 1)}));
+    help->Hide();
+    EXPECT_EQ(driver->GetSelectedGCs(At(2, 1)), (std::vector<PZGameGridCell*>{At(2, 1)})) << "a cell with no match";
+}
+
 TEST_F(SelectionHelp, SingleCellsToggleWithTallyAndHighlight) {
     Board(Rows(4, 2));
     Show(2);

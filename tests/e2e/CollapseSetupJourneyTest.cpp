@@ -34,6 +34,12 @@ TEST(CollapseSetupJourney, ALevelIsReadBuiltAndPlacedFromTheModeStep) {
     EXPECT_EQ(lines[start], "board level start level=2 seed=7 cols=4 rows=4");
     ASSERT_LT(start + 1, lines.size());
     EXPECT_EQ(lines[start + 1], "board level grid setup RYBG/BPGY/GBYR/YGR#");
+    // The field's outline: the 4 x 4 field without its bottom-right cell, drawn from the cells.
+    ASSERT_LT(start + 2, lines.size());
+    EXPECT_EQ(lines[start + 2], "board level outline 6eea/7ffb/7ff9/5d9#");
+    EXPECT_LT(IndexOf(lines, "board level scale 1.000"), start) << "a 9:16 screen keeps the board's scale";
+    EXPECT_LT(IndexOf(lines, "board help shown Shuffle!|No moves left: the board is shuffled."), lines.size())
+        << setup.out;
     EXPECT_EQ(CountOf(lines, "board level error"), 0u);
     EXPECT_EQ(setup.out.find("DATA ERROR"), std::string::npos) << setup.out;
 
@@ -144,9 +150,11 @@ TEST(CollapseFillJourney, TheFirstFillSettlesAndTheFirstTurnOpensWithItsMoves) {
     const std::size_t done = IndexOf(out, "board level shuffled ");
     const std::size_t turn = IndexOf(out, "board level play ");
     ASSERT_LT(turn, out.size()) << shuffled.out;
-    EXPECT_LT(IndexOf(out, "board level filled RYBG/BPGY/GBYR/YGR#"), done);
-    EXPECT_LT(done, shuffle) << "the board shuffles as the turn opens, before the host hears it";
-    EXPECT_LT(shuffle, turn);
+    const std::size_t banner = IndexOf(out, "board help shown Shuffle!|No moves left: the board is shuffled.");
+    EXPECT_LT(IndexOf(out, "board level filled RYBG/BPGY/GBYR/YGR#"), banner);
+    EXPECT_LT(banner, done) << "the banner is up before the board shuffles";
+    EXPECT_LT(shuffle, done) << "the host hears of the shuffle while the banner shows, before the board moves";
+    EXPECT_LT(done, turn);
     EXPECT_EQ(out[done], "board level shuffled GRBG/GGRR/YBYB/YYP#") << shuffled.out;
     EXPECT_EQ(out[turn], "board level play turn=0 moves=24");
     EXPECT_EQ(CountOf(out, "board level play "), 1u);

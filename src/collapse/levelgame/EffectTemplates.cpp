@@ -1,4 +1,5 @@
 #include "collapse/levelgame/EffectTemplates.h"
+#include "collapse/levelgame/GemBombDistortVFX.h"
 
 #include <map>
 #include <optional>
@@ -28,18 +29,23 @@ const char* kBurst = "Prefabs_GX/Battle/VFX/AbilityGemDestroy";
 const char* kBoardEffectsFile = "Prefabs/board_effects.json";
 const char* kBoardEffectsFolder = "Prefabs_GX/Battle/VFX/";
 
-// An effect of one particle system; with a lifetime it removes itself after it.
-void RegisterParticle(const std::string& path, const std::string& name, bool loop, float lifetime) {
+// An effect of one particle system; with a lifetime it removes itself after it. A gem bomb's
+// effect also ripples the screen (with the ripple's own defaults and an envelope of 1).
+void RegisterParticle(const std::string& path, const std::string& name, bool loop, float lifetime,
+                      bool gemBombDistort = false) {
     if (Engine::Resources::HasTemplate(path)) {
         return;
     }
-    Engine::Resources::RegisterTemplate(path, [name, loop, lifetime] {
+    Engine::Resources::RegisterTemplate(path, [name, loop, lifetime, gemBombDistort] {
         Engine::GameObject* root = Engine::GameObject::Create(name);
         auto* particles = root->AddComponent<Engine::ParticleEffect>();
         particles->loop = loop;
         particles->Play();
         if (lifetime > 0) {
             root->AddComponent<FX_Destroy>()->timer = lifetime;
+        }
+        if (gemBombDistort) {
+            root->AddComponent<GemBombDistortVFX>()->IntensityOverDuration = Engine::AnimationCurve{{0, 1}, {1, 1}};
         }
         return root;
     });
@@ -100,7 +106,9 @@ void FillBoardEffectRows(SharedSpritesHolderGX& holder, std::string_view text) {
             }
             const std::string name = text_of(row.as_object(), "name");
             const std::string path = kBoardEffectsFolder + name;
-            RegisterParticle(path, name, false, number_of(row.as_object().if_contains("lifetime")));
+            const Engine::Json::Value* distort = row.as_object().if_contains("gemBombDistort");
+            RegisterParticle(path, name, false, number_of(row.as_object().if_contains("lifetime")),
+                             distort && distort->is_bool() && distort->as_bool());
             templates[name] = Engine::Resources::Load(path);
         }
     }

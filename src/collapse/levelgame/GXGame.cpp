@@ -20,6 +20,7 @@
 #include "collapse/levelgame/BattleVFXController.h"
 #include "collapse/levelgame/LevelHud.h"
 #include "collapse/levelgame/ObstacleTemplates.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/data/TileDataManager.h"
 #include "engine/util/Log.h"
@@ -114,7 +115,7 @@ void RegisterLevelTemplates() {
             rect->SetSizeDelta({kCellSize, kCellSize});
             auto* plate = root->AddComponent<Engine::Image>();
             plate->SetColor({0.16f, 0.18f, 0.24f, 1.0f});
-            root->AddComponent<PZGameGridCell>();
+            AddCellOutline(*root->AddComponent<PZGameGridCell>(), kCellSize);
             return root;
         });
     }
@@ -129,6 +130,8 @@ void GXGame::BuildLevelScene() {
     const bool swap = RequestedSwap();
     Requested().reset();
     BuildBoardScene(level, swap);
+    // The level's banner, which also announces the board's shuffles.
+    TempAbilityHelp::Get();
     GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
     BuildLevelSceneHost(game, level);
 }
@@ -164,6 +167,15 @@ void GXGame::BuildBoardScene(int level, bool swap) {
     Engine::GameObject* boardObject = Engine::GameObject::Create("GXGameBoard", canvasObject->transform());
     boardObject->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
     PZGameBoard* board = boardObject->AddComponent<GXGameBoard>();
+    // Screens narrower than 9:16 shrink the board to fit their width.
+    boardObject->AddComponent<ScaleGameBoardForThinScreens>();
+    // The cells' backgrounds and borders draw together, beneath the cells, from two layers.
+    for (auto* layer : {&board->backgroundParent, &board->edgeParent}) {
+        Engine::GameObject* go =
+            Engine::GameObject::Create(layer == &board->edgeParent ? "EdgeLayer" : "BackgroundLayer", boardObject->transform());
+        go->AddComponent<Engine::RectTransform>()->SetSizeDelta({0, 0});
+        *layer = go;
+    }
     board->gridWidth = 9;
     board->gridHeight = 9;
     board->gridCellSpacing = {68, 68};
@@ -196,6 +208,7 @@ void GXGame::OnBoardSetUp() {
     Engine::Journey::Log("board level start level=" + level + " seed=" + std::to_string(Engine::Random::RunSeed()) +
                          " cols=" + std::to_string(board->gridWidth) + " rows=" + std::to_string(board->gridHeight));
     Engine::Journey::Log("board level grid setup " + board->Picture());
+    Engine::Journey::Log("board level outline " + board->OutlinePicture());
 }
 
 void GXGame::OnShuffleDone() {

@@ -138,6 +138,8 @@ public:
     std::vector<PZGameBlock*> availableSpawnItemBlockPrefabs;
     std::map<std::string, int> powerupUseTally, powerupBuyTally;
     std::optional<std::string> levelJson;
+    // The level's text as it was loaded: a retry starts the same level again from it.
+    std::optional<std::string> loadedLevelJson;
     // The level game's current player (the user side).
     std::shared_ptr<PlayerState> CurrentPlayer;
     bool Running() const { return gameState == GameState::Waiting; }
@@ -211,12 +213,36 @@ public:
     void DropBonuses(const BuyMoveBonusEntry& bonusItems);
     void WinGame();
     void LoseGame();
+    // The developer's shortcuts: the same as a real win or loss.
+    void CheatWinGame() { WinGame(); }
+    void CheatLoseGame() { LoseGame(); }
+    // The same level again, from the text it was loaded from.
     void RestartGame();
     // The scene flow when the start-up scenes ran, else the front end scene directly.
     void LoadFrontEndScene();
     void ExitToFrontEndScene() { LoadFrontEndScene(); }
+    void OnExitDelegate2() { LoadFrontEndScene(); }
     // Leaves after a black fade; nothing while a fade plays.
     void OnExitCallback();
+    // The same, through whichever level game exists when the fade ends.
+    void OnExitDelegate1();
+    // After a win: leaving fades out; going on to a next level is not offered here.
+    void PlayPostWinCutscene(bool continueToNextLevel) {
+        if (!continueToNextLevel) {
+            OnExitCallback();
+        }
+    }
+    void PlayPostWinCutsceneOnExit() { OnExitCallback(); }
+    void PlayPostWinCutsceneOnContinue() {}
+    // The screen that says there are no more levels (the callback is not used).
+    static void GameOver_NoMoreLevels(const std::function<void(int)>& callback);
+    void GameOver_NoMoreLevels() {}
+    // The level's end is recorded here only; nothing goes to the server.
+    void UpdateServerWithEndLevelLoss(GameEndType endingType) {
+        if (endingType != GameEndType::None) {
+            gameEndType = endingType;
+        }
+    }
     // The end-of-level prompt: lost "Retry", "Leave", "Continue"; won "OK", "Retry", "Leave".
     void ShowEndOfLevelPopup(bool win);
     // The prompts' results: 0 nothing, 1 restart, 2 leave, 3 continue with 5 moves, 4 lose.

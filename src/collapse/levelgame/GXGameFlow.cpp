@@ -224,6 +224,7 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::string levelpath
     // The level is the text resource Levels/Level<n> (or the path); without one the default level
     // is played.
     levelJson = Engine::TextAssets::Load(levelpath.empty() ? "Levels/Level" + std::to_string(levelindex) : levelpath);
+    loadedLevelJson = levelJson;
     // The tile table is in no load list: the level asks for it, for its tiles' points.
     if (!TileDataManager::Instance().IsLoaded()) {
         co_await TileDataManager::Instance().Load();

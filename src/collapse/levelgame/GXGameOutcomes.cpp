@@ -1,5 +1,6 @@
 // The level's outcomes: winning, losing, the prompts at the end of a level, continuing with more
 // moves (free, as often as asked), restarting the level and leaving it for the front end.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/screens/UIManager.h"
 
 namespace GXProto {
 
@@ -215,21 +217,43 @@ void GXGame::LoadFrontEndScene() {
     }
 }
 
-void GXGame::OnExitCallback() {
+namespace {
+// Leaves after a black fade (at once without a fade; nothing while a fade plays).
+void LeaveAfterFade(const std::function<void()>& leave) {
     ScreenFadeController* fade = ScreenFadeController::HasInstance() ? ScreenFadeController::Instance() : nullptr;
     if (!fade) {
-        LoadFrontEndScene();
+        leave();
         return;
     }
     if (fade->IsAnimationActive()) {
         return;
     }
+    fade->ShowBlackFade(leave, false);
+}
+} // namespace
+
+void GXGame::OnExitCallback() {
     Engine::Ref<GXGame> self(this);
-    fade->ShowBlackFade([self] {
+    LeaveAfterFade([self] {
         if (self) {
             self->LoadFrontEndScene();
         }
-    }, false);
+    });
+}
+
+void GXGame::OnExitDelegate1() {
+    // The fade may outlive this level game: it leaves through the one that exists then.
+    LeaveAfterFade([] {
+        if (GXGame::HasInstance()) {
+            GXGame::Instance()->LoadFrontEndScene();
+        }
+    });
+}
+
+void GXGame::GameOver_NoMoreLevels(const std::function<void(int)>&) {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush("battle_end_of_content");
+    }
 }
 
 int GXGame::PopupAction(PopupKind kind, int result) {

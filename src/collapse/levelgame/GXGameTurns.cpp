@@ -36,7 +36,7 @@ void GXGame::SetGameState(GameState state) {
     case GameState::StartGame:
         inBattle = true;
         if (driver) {
-            driver->StartGame(levelIndex, false, levelJson, false);
+            driver->StartGame(levelIndex, false, levelJson ? levelJson : loadedLevelJson, false);
         }
         levelJson.reset();
         SetGameState(GameState::Waiting);

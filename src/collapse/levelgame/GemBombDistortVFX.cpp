@@ -11,6 +11,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 
 namespace GXProto {
 
@@ -37,6 +39,7 @@ void GemBombDistortVFX::Start() {
     if (!IsZero(Engine::ShaderValues::GetVector(kIntensity))) {
         mDone = true;
         SetEnabled(false);
+        Engine::Journey::Log("board level gembomb skipped");
         return;
     }
     Engine::ShaderValues::Set(kExponent, DistanceExponent);
@@ -46,6 +49,8 @@ void GemBombDistortVFX::Start() {
         source = {(viewport.x - 0.5f) * 2, (viewport.y - 0.5f) * 2, 0, 0};
     }
     Engine::ShaderValues::SetVector(kSourcePos, source);
+    Engine::Journey::Log("board level gembomb start source=" + Engine::ToString(source.x, "F2") + "," +
+                         Engine::ToString(source.y, "F2"));
 }
 
 void GemBombDistortVFX::Update() {
@@ -59,6 +64,7 @@ void GemBombDistortVFX::Update() {
     if (t >= 1) {
         mDone = true;
         SetEnabled(false);
+        Engine::Journey::Log("board level gembomb end");
     }
 }
 

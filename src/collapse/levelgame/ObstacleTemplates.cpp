@@ -7,6 +7,8 @@
 #include "collapse/board/cells/PZGameGridCellOverlayTiles.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/cells/PZGameGridCellGroup.h"
+#include "collapse/board/cells/PZGameGridCell.h"
+#include "collapse/board/cells/PZGameGridCellBorderBG.h"
 #include "battle/board/ObstacleType.h"
 #include "collapse/board/obstacles/PZGameBlockObstacle.h"
 #include "collapse/board/obstacles/PZGameBlockObstacleBubbles.h"
@@ -53,6 +55,16 @@ template <class T> void RegisterObstacle(const std::string& kind, float size, co
     });
 }
 
+// A picture inside an obstacle that takes no taps of its own.
+Engine::Image* ChildPicture(PZGameBlock& owner, const std::string& name, float size, Engine::Color colour) {
+    Engine::GameObject* child = Engine::GameObject::Create(name, owner.transform());
+    child->AddComponent<Engine::RectTransform>()->SetSizeDelta({size, size});
+    auto* image = child->AddComponent<Engine::Image>();
+    image->SetColor(colour);
+    image->raycastTarget = false;
+    return image;
+}
+
 // A tile's cell: the plain plate with the tile's picture over the block.
 template <class T>
 void RegisterTile(const std::string& kind, float size, Engine::Color tint, const std::function<void(T&)>& setup) {
@@ -75,6 +87,7 @@ void RegisterTile(const std::string& kind, float size, Engine::Color tint, const
         cell->maxCounter = 1;
         cell->startingCounter = 1;
         cell->SetCurrCounter(1);
+        AddCellOutline(*cell, size);
         if (setup) {
             setup(*cell);
         }
@@ -82,7 +95,84 @@ void RegisterTile(const std::string& kind, float size, Engine::Color tint, const
     });
 }
 
+constexpr Engine::Color kOutlineColour{0.55f, 0.6f, 0.72f, 1.0f};
+
+// A thin picture of the outline at (x, y) from the centre of a piece of the given size.
+Engine::Image* OutlinePiece(Engine::Transform* parent, const std::string& name, Engine::Vector2 at, Engine::Vector2 size,
+                            Engine::Color colour = kOutlineColour) {
+    Engine::GameObject* piece = Engine::GameObject::Create(name, parent);
+    auto* rect = piece->AddComponent<Engine::RectTransform>();
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(at);
+    auto* image = piece->AddComponent<Engine::Image>();
+    image->SetColor(colour);
+    image->raycastTarget = false;
+    return image;
+}
+
+void RegisterBorderBGTemplate(float cellSize) {
+    const std::string path = std::string(kCells) + "GridCellBorderBG";
+    if (Engine::Resources::HasTemplate(path)) {
+        return;
+    }
+    Engine::Resources::RegisterTemplate(path, [cellSize] {
+        Engine::GameObject* root = Engine::GameObject::Create("GridCellBorderBG");
+        root->AddComponent<Engine::RectTransform>()->SetSizeDelta({cellSize, cellSize});
+        auto* outline = root->AddComponent<PZGameGridCellBorderBG>();
+        Engine::Transform* t = root->transform();
+        const float h = cellSize / 2, third = cellSize / 3, w = 3;
+        outline->bgImage = OutlinePiece(t, "BG", {0, 0}, {cellSize, cellSize}, {0.1f, 0.11f, 0.16f, 1.0f});
+        // BorderLT .. CornerRB, in the order of their type.
+        const Engine::Vector2 at[] = {{-h, third}, {-h, 0},     {-h, -third}, {h, third},  {h, 0},  {h, -third},
+                                      {-third, h}, {0, h},      {third, h},   {-third, -h}, {0, -h}, {third, -h},
+                                      {-h, h},     {h, h},      {-h, -h},     {h, -h}};
+        for (int i = 0; i < int(PZGameGridCellBorderBG::BorderImageType::Count); ++i) {
+            const bool side = i < 6, corner = i >= 12;
+            const Engine::Vector2 size = corner ? Engine::Vector2{w * 2, w * 2} : side ? Engine::Vector2{w, third}
+                                                                                        : Engine::Vector2{third, w};
+            outline->borderImages.push_back(OutlinePiece(t, "Border" + std::to_string(i), at[i], size));
+        }
+        const Engine::Vector2 corners[] = {{-h, h}, {h, h}, {-h, -h}, {h, -h}};
+        for (int i = 0; i < 4; ++i) {
+            outline->outsideCornerImages.push_back(
+                OutlinePiece(t, "OutsideCorner" + std::to_string(i), corners[i], {w * 3, w * 3}, {0.1f, 0.11f, 0.16f, 1.0f}));
+            outline->outsideCornerBorderImages.push_back(
+                OutlinePiece(t, "OutsideCornerBorder" + std::to_string(i), corners[i], {w * 2, w * 2}));
+        }
+        for (int i = 0; i < 25; ++i) {
+            outline->bgSprites.push_back(Engine::Sprite::Create("GridCellBG_" + std::to_string(i), {64, 64}));
+        }
+        return root;
+    });
+}
+
 } // namespace
+
+void AddCellOutline(PZGameGridCell& cell, float cellSize) {
+    RegisterBorderBGTemplate(cellSize);
+    Engine::Transform* t = cell.transform();
+    const float h = cellSize / 2, w = 3;
+    // Edge_L .. Edge_R_NoTB, in the order of their type: the left and right edges come whole or
+    // short of the top, the bottom or both.
+    struct Piece {
+        const char* name;
+        Engine::Vector2 at, size;
+    };
+    const Piece pieces[] = {
+        {"Edge_L", {-h, 0}, {w, cellSize}},          {"Edge_T", {0, h}, {cellSize, w}},
+        {"Edge_R", {h, 0}, {w, cellSize}},           {"Edge_B", {0, -h}, {cellSize, w}},
+        {"Corner_LT", {-h, h}, {w * 2, w * 2}},      {"Corner_RT", {h, h}, {w * 2, w * 2}},
+        {"Corner_LB", {-h, -h}, {w * 2, w * 2}},     {"Corner_RB", {h, -h}, {w * 2, w * 2}},
+        {"Edge_L_NoT", {-h, -w}, {w, cellSize - 2 * w}}, {"Edge_L_NoB", {-h, w}, {w, cellSize - 2 * w}},
+        {"Edge_L_NoTB", {-h, 0}, {w, cellSize - 4 * w}}, {"Edge_R_NoT", {h, -w}, {w, cellSize - 2 * w}},
+        {"Edge_R_NoB", {h, w}, {w, cellSize - 2 * w}},   {"Edge_R_NoTB", {h, 0}, {w, cellSize - 4 * w}},
+    };
+    cell.edgeCornerSprites.clear();
+    for (const Piece& p : pieces) {
+        cell.edgeCornerSprites.push_back(OutlinePiece(t, p.name, p.at, p.size));
+    }
+    cell.borderAndBGPrefab = Engine::Resources::Load(std::string(kCells) + "GridCellBorderBG");
+}
 
 void RegisterObstacleTemplates(float blockSize, float cellSize) {
     // The character gems a basketball player places: a plain obstacle of its type that a match
@@ -150,10 +240,13 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
     });
 
-    RegisterObstacle<PZGameBlockObstacleOyster>("Oyster", blockSize, [](PZGameBlockObstacleOyster& o) {
+    RegisterObstacle<PZGameBlockObstacleOyster>("Oyster", blockSize, [blockSize](PZGameBlockObstacleOyster& o) {
         o.startingCounter = 2;
         o._SetCounter(2, false);
         o.destroyedByAdjacentMatch_Orthogonal = true;
+        // The frozen shell it shows as it opens, and the popsicle inside that flies to the goal.
+        o.frozenImage = ChildPicture(o, "Frozen", blockSize, {0.7f, 0.9f, 1.0f, 1.0f});
+        o.popsicleImage = ChildPicture(o, "Popsicle", blockSize * 0.6f, {1.0f, 0.55f, 0.7f, 1.0f});
     });
     RegisterObstacle<PZGameBlockObstacleMole>("Mole", blockSize, [](PZGameBlockObstacleMole& o) {
         o.startingCounter = 2;
@@ -167,8 +260,12 @@ void RegisterObstacleTemplates(float blockSize, float cellSize) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
         o.canBeDropped = false;
     });
-    RegisterObstacle<PZGameBlockObstacleMagicHat>("MagicHat", blockSize, [](PZGameBlockObstacleMagicHat& o) {
+    RegisterObstacle<PZGameBlockObstacleMagicHat>("MagicHat", blockSize, [blockSize](PZGameBlockObstacleMagicHat& o) {
         o.destroyedByAdjacentMatch_Orthogonal = true;
+        // What pops out of the hat and flies to the goal: hidden until then.
+        Engine::Image* rabbit = ChildPicture(o, "Objective", blockSize * 0.6f, {0.95f, 0.95f, 0.95f, 1.0f});
+        rabbit->gameObject()->SetActive(false);
+        o.objectivePrefab = rabbit->gameObject();
     });
 
     RegisterObstacle<PZGameBlockObstacleRocket>("Rocket", blockSize, [](PZGameBlockObstacleRocket& o) {

@@ -111,8 +111,12 @@ void TempPopup::Show(const std::string& txt, const std::string& button1, const s
         if (!inputDefaultText.empty()) {
             inputField->SetText(inputDefaultText);
         }
-        // Run by the resource manager, so that it runs whatever the popup's own state.
-        if (OrvCore::OrvResourceManager* runner = OrvCore::OrvResourceManager::Instance()) {
+        // Without the field the popup takes a press at once; with it, once the field is active.
+        // The activation is run by the resource manager, so that it runs whatever the popup's
+        // own state.
+        if (!showInputField) {
+            ready = true;
+        } else if (OrvCore::OrvResourceManager* runner = OrvCore::OrvResourceManager::Instance()) {
             runner->StartRoutine(ActivateInputField(this));
         } else {
             ready = true;

@@ -238,10 +238,8 @@ protected:
     Engine::Routine Act(PZGameGridCell* cell, bool) override {
         GXProto::GXGameBoard* board = GXProto::GXGameBoard::Instance();
         if (cell && board) {
-            // The clear starts at the line's first cell, whichever cell was tapped, and shows the
-            // power-up's own effect. It runs as a two-way clear: from the first cell that crosses
-            // the whole line all the same, where the board's one-way sweep hits nothing without a
-            // moving sweep effect in the scene.
+            // The clear sweeps one way from the line's first cell, whichever cell was tapped, and
+            // shows the power-up's own effect.
             PZGameGridCell* first = row_ ? board->GetGridCell(0, cell->gridRow) : board->GetGridCell(cell->gridColumn, 0);
             if (first) {
                 const auto match = GXPowerScript::AnnouncedMatch(first);
@@ -249,7 +247,7 @@ protected:
                     Engine::Ref<PZGameGridCell>(first), false, match, 0, nullptr, DestroyType::Ability,
                     row_ ? GXProto::GXGameBlock::PowerEffectType::ClearHorizontal
                          : GXProto::GXGameBlock::PowerEffectType::ClearVertical,
-                    false, Engine::Ref<Engine::GameObject>(PowerupEffectTemplate()));
+                    true, Engine::Ref<Engine::GameObject>(PowerupEffectTemplate()));
             }
         }
         co_await SettleAndFinish();

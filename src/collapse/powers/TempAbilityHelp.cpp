@@ -149,11 +149,14 @@ Engine::Routine TempAbilityHelp::BoardHelpRoutine(float waitSec) {
     if (Engine::GameObject* b = boardHelp.Get()) {
         b->SetActive(true);
     }
+    Engine::Journey::Log("board help shown " + (boardHelpTitle ? boardHelpTitle->text() : std::string()) + "|" +
+                         (boardHelpMessage ? boardHelpMessage->text() : std::string()));
     co_await Engine::NextFrame{};
     co_await Engine::WaitForSeconds{waitSec};
     if (Engine::GameObject* b = boardHelp.Get()) {
         b->SetActive(false);
     }
+    Engine::Journey::Log("board help hidden");
     co_await Engine::NextFrame{};
     coBoardHelp = false;
 }

@@ -8,6 +8,8 @@
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "engine/ui/RectTransform.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
@@ -23,8 +25,42 @@ void PZGameBlock::ChangeGemType(GemType newType) {
     } else {
         _SetGemModifier(gemModifier(), true);
     }
+    // The new kind's template places the picture: its offset, and its picture's size and place.
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    if (const PZGameBlock* shape = holder ? holder->GetGemPrefab(gemType, true) : nullptr; shape && shape != this) {
+        spriteOffset = shape->translationRoot ? shape->translationRoot->localPosition() : shape->spriteOffset;
+        if (translationRoot) {
+            translationRoot->SetLocalPosition({spriteOffset.x, spriteOffset.y, translationRoot->localPosition().z});
+        }
+        const Engine::Image* theirs = shape->gameObject()->GetComponent<Engine::Image>();
+        Engine::Image* mine = gameObject()->GetComponent<Engine::Image>();
+        auto* from = theirs ? dynamic_cast<const Engine::RectTransform*>(theirs->gameObject()->transform()) : nullptr;
+        auto* to = mine ? dynamic_cast<Engine::RectTransform*>(mine->gameObject()->transform()) : nullptr;
+        if (from && to && from != to) {
+            to->SetSizeDelta(from->sizeDelta());
+            to->SetAnchoredPosition(from->anchoredPosition());
+        }
+    }
     // The new kind's points and picture: a gem turned into a power piece scores as one.
     SetupBlock();
+    // Every conversion is told once, whoever made it (a power, a line piece's turn, the fill).
+    if (!reapplyingGemType_ && PZGame::HasInstance()) {
+        if (IPZGameEventHandler* handler = PZGame::Instance()->EventHandler()) {
+            handler->OnConvertBlock(this);
+        }
+    }
+}
+
+void PZGameBlock::SetColorOverride(std::optional<GemType> value) {
+    // The value only says that the block's type was just set (and told): the block takes it
+    // again, which converts nothing.
+    if (value) {
+        reapplyingGemType_ = true;
+        ChangeGemType(gemType);
+        reapplyingGemType_ = false;
+    }
+    spriteColorOverride = Engine::Color::white();
+    SetupSprite();
 }
 
 bool PZGameBlock::DoGemTypesMatch(GemType blockColor, GemType tileColor, BlockColorMatchType matchType) {
@@ -110,6 +146,16 @@ void PZGameBlock::FallTo(Engine::Vector3 point, bool silent, float initialDelay)
     if (silent) {
         FinishFalling();
     }
+}
+
+Engine::Vector3 PZGameBlock::GetPositionOffset() const {
+    const PZGameBoard* board = PZGameBoard::Instance();
+    if (!board) {
+        return {0, 0, 0};
+    }
+    const float x = gridWidth > 1 ? (board->GetWorldBlockX(gridWidth - 1) - board->GetWorldBlockX(0)) / 2 : 0.0f;
+    const float y = gridHeight > 1 ? (board->GetWorldBlockY(gridHeight - 1) - board->GetWorldBlockY(0)) / 2 : 0.0f;
+    return {x, y, 0};
 }
 
 void PZGameBlock::FallTo(const PZGameGridCell* cell, bool silent, float initialDelay) {

@@ -19,6 +19,11 @@
 #include "engine/util/Json.h"
 #include "engine/util/Math.h"
 
+namespace Engine {
+class Camera;
+class Image;
+} // namespace Engine
+
 namespace GXProto {
 
 class BattleCounterIcon;
@@ -103,12 +108,13 @@ public:
     // Takes the gem type (and keeps a modifier only when the new type can carry it), then sets
     // the block up for it (points, picture).
     virtual void ChangeGemType(GemType newType);
-    // Kept as the board calls it; the value is not applied.
-    void SetColorOverride(std::optional<GemType>) {}
+    // A value re-applies the block's current type (the board has just set it); in every case the
+    // tint override is cleared and the picture repainted.
+    void SetColorOverride(std::optional<GemType> value);
     // A tint over the picture's colour (white: none); a host sets it and sets the sprite up again.
     Engine::Color spriteColorOverride = Engine::Color::white();
-    // Where the block sits relative to its anchor's centre.
-    Engine::Vector3 GetPositionOffset() const { return {0, 0, 0}; }
+    // From the anchor cell's centre to the centre of the cells the block covers (0 for one cell).
+    Engine::Vector3 GetPositionOffset() const;
 
     // ---- falls ------------------------------------------------------------------------------------
     // One leg of a fall, in the local space of the block's parent.
@@ -172,6 +178,23 @@ public:
     float lastLandingPitch = 0;
 
     // ---- picture ------------------------------------------------------------------------------
+    // The two square sizes of the picture (and of the modifier and mask pictures when the block has
+    // them): the small one while use is true.
+    void UpdateGemSize(bool use);
+    float SmallSpriteSize = 60;
+    float OriginalSpriteSize = 64;
+    Engine::Ref<Engine::Image> modifierImage;
+    Engine::Ref<Engine::Image> gemFXMaskImage;
+    // The block's scale times its picture's (the picture on the block's own object counts once).
+    Engine::Vector3 GetSpriteScale() const;
+    // The world centre of the first rectangle on the block or below it; else the block's position.
+    Engine::Vector3 GetCenter() const;
+    // The camera of the nearest canvas above the block, else the one drawing the block's layer.
+    Engine::Camera* GetCamera() const;
+    // Pictures tinted with the block: each keeps the colour it had at the first repaint, times the
+    // block's tint and its cell's fade.
+    std::vector<Engine::Ref<Engine::Image>> imagesToColorize;
+    std::vector<Engine::Color> origColorsOfImagesToColorize;
     // The block's picture takes its gem colour (the level's shared sprites; white without).
     void SetupSprite() override;
     // Points, pictures, effects and sprite, in that order.
@@ -237,8 +260,23 @@ public:
     // Whether a level goal clears blocks of this kind (an unfinished one, unless ignoreIfGoalComplete
     // is false, when any such goal counts).
     bool IsAnObjective(bool ignoreIfGoalComplete) const;
-    // The goal panel's icon of the first goal that clears this kind, or none.
+    // The goal panel's icon of the first goal that clears this kind, or none (with the goal's
+    // index when asked).
     BattleCounterIcon* FindGoalIcon() const;
+    BattleCounterIcon* FindGoalIcon(int* goalIndex) const;
+    // What the flight of a piece to its goal icon needs, noted while the block stands: the icon
+    // and its goal, the block's last cell and the trail's colour.
+    struct ObjectiveFlight {
+        Engine::Ref<BattleCounterIcon> icon;
+        int goalIndex = -1;
+        int column = -1, row = -1;
+        Engine::Color colour = Engine::Color::white();
+    };
+    ObjectiveFlight NoteObjectiveFlight() const;
+    // A copy of objective flies from `from` to the noted icon (nothing without one); told to the
+    // journey as it sets off. Needs no block: the block may be gone by then.
+    static void FlyObjective(const ObjectiveFlight& flight, Engine::GameObject* objective, Engine::Transform* from,
+                             Engine::Vector3 offset);
     // The main picture's object (none without one).
     virtual Engine::GameObject* GetObjectivePrefab() const;
     // Objective sprites fly from the block to its goal's icon (none without an icon).
@@ -360,6 +398,10 @@ public:
 protected:
     // PZGameBlock's own Update and FixedUpdate would do nothing, now and until woken.
     bool BaseHooksIdle() const;
+
+private:
+    // Set while SetColorOverride takes the block's own type again (no conversion to tell).
+    bool reapplyingGemType_ = false;
 };
 
 } // namespace GXProto

@@ -19,6 +19,11 @@
 #include "engine/objects/LevelTime.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
+#include "engine/components/Camera.h"
+#include "core/OrvUtils.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/util/Journey.h"
 #include "core/RJUtils.h"
 #include <optional>
 #include <string>
@@ -151,6 +156,59 @@ void PZGameBlock::SetupSprite() {
     if (board) {
         image->material = playerTurnColorScale == 1.0f ? board->playerGemMaterial : board->opponentGemMaterial;
     }
+    if (origColorsOfImagesToColorize.size() != imagesToColorize.size()) {
+        origColorsOfImagesToColorize.clear();
+        for (const auto& listed : imagesToColorize) {
+            origColorsOfImagesToColorize.push_back(listed ? listed->color() : Engine::Color::white());
+        }
+    }
+    for (std::size_t i = 0; i < imagesToColorize.size(); ++i) {
+        if (Engine::Image* listed = imagesToColorize[i].Get()) {
+            const Engine::Color from = origColorsOfImagesToColorize[i];
+            listed->SetColor({from.r * fade * spriteColorOverride.r * playerTurnColorScale,
+                              from.g * fade * spriteColorOverride.g * playerTurnColorScale,
+                              from.b * fade * spriteColorOverride.b * playerTurnColorScale, from.a});
+        }
+    }
+}
+
+void PZGameBlock::UpdateGemSize(bool use) {
+    const float size = use ? SmallSpriteSize : OriginalSpriteSize;
+    for (Engine::Image* image : {gameObject()->GetComponent<Engine::Image>(), modifierImage.Get(), gemFXMaskImage.Get()}) {
+        if (auto* rect = image ? Engine::AsRectTransform(image->transform()) : nullptr) {
+            rect->SetSizeDelta({size, size});
+        }
+    }
+}
+
+Engine::Vector3 PZGameBlock::GetSpriteScale() const {
+    // The picture is the block's own: its scale is the block's.
+    return transform()->localScale();
+}
+
+Engine::Vector3 PZGameBlock::GetCenter() const {
+    const Engine::RectTransform* rect = Engine::AsRectTransform(transform());
+    if (!rect) {
+        for (const Engine::RectTransform* below : gameObject()->GetComponentsInChildren<Engine::RectTransform>(true)) {
+            rect = below;
+            break;
+        }
+    }
+    if (!rect) {
+        return transform()->position();
+    }
+    const Engine::Rect r = rect->rect();
+    return rect->TransformPoint({r.x + r.width / 2, r.y + r.height / 2, 0});
+}
+
+Engine::Camera* PZGameBlock::GetCamera() const {
+    if (const Engine::Canvas* canvas = PZGame::FindInParents<Engine::Canvas>(gameObject())) {
+        if (Engine::Camera* camera = canvas->worldCamera()) {
+            return camera;
+        }
+        return nullptr;
+    }
+    return OrvCore::OrvUtils::FindCameraForLayer(gameObject()->layer);
 }
 
 void PZGameBlock::ShowHint(bool isFirst) {
@@ -395,7 +453,9 @@ bool PZGameBlock::IsAnObjective(bool ignoreIfGoalComplete) const {
     return false;
 }
 
-BattleCounterIcon* PZGameBlock::FindGoalIcon() const {
+BattleCounterIcon* PZGameBlock::FindGoalIcon() const { return FindGoalIcon(nullptr); }
+
+BattleCounterIcon* PZGameBlock::FindGoalIcon(int* goalIndex) const {
     const GXGameBoard* board = GXGameBoard::Instance();
     if (!board || !board->useGoals || !BattleGoalPanel::HasInstance()) {
         return nullptr;
@@ -403,10 +463,36 @@ BattleCounterIcon* PZGameBlock::FindGoalIcon() const {
     const auto& icons = BattleGoalPanel::Instance()->goalIcons;
     for (std::size_t i = 0; i < board->goals.size(); ++i) {
         if (Counts(board->goals[i], *this) && i < icons.size() && icons[i]) {
+            if (goalIndex) {
+                *goalIndex = int(i);
+            }
             return icons[i].Get();
         }
     }
     return nullptr;
+}
+
+PZGameBlock::ObjectiveFlight PZGameBlock::NoteObjectiveFlight() const {
+    ObjectiveFlight flight;
+    flight.icon = FindGoalIcon(&flight.goalIndex);
+    if (gridCell) {
+        flight.column = gridCell->gridColumn;
+        flight.row = gridCell->gridRow;
+    }
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    flight.colour = holder ? holder->GetGemColor(gemType) : Engine::Color::white();
+    return flight;
+}
+
+void PZGameBlock::FlyObjective(const ObjectiveFlight& flight, Engine::GameObject* objective, Engine::Transform* from,
+                               Engine::Vector3 offset) {
+    GXGameBoard* board = GXGameBoard::Instance();
+    if (!flight.icon || !board || !objective) {
+        return;
+    }
+    Engine::Journey::Log("board level objective " + std::to_string(flight.column) + " " + std::to_string(flight.row) +
+                         " goal " + std::to_string(flight.goalIndex));
+    board->StartRoutine(board->SpawnObjectiveSprite(objective, flight.icon.Get(), from, flight.colour, offset, {}, {}, false));
 }
 
 Engine::GameObject* PZGameBlock::GetObjectivePrefab() const {
@@ -419,14 +505,7 @@ void PZGameBlock::SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Eng
         return;
     }
     transform()->SetLocalScale(origScale);
-    BattleCounterIcon* icon = FindGoalIcon();
-    GXGameBoard* board = GXGameBoard::Instance();
-    if (!icon || !board) {
-        return;
-    }
-    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
-    const Engine::Color colour = holder ? holder->GetGemColor(gemType) : Engine::Color::white();
-    board->StartRoutine(board->SpawnObjectiveSprite(objectivePrefab, icon, transform(), colour, offset, {}, {}, false));
+    FlyObjective(NoteObjectiveFlight(), objectivePrefab, transform(), offset);
 }
 
 } // namespace GXProto

@@ -7,8 +7,10 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/PZGameBlockSpawner.h"
+#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "core/RJUtils.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Time.h"
 #include "engine/util/Text.h"
 
 namespace GXProto {
@@ -158,6 +160,14 @@ void PZGameGridCell::MoveBackgroundImages(Engine::Transform* parent) {
     }
 }
 
+void PZGameGridCell::MoveBackground(Engine::Vector3 offset) {
+    for (const auto& piece : movedChildren) {
+        if (piece) {
+            piece->SetPosition(piece->position() + offset);
+        }
+    }
+}
+
 void PZGameGridCell::DisconnectBorderAndBG() {
     movedChildren.clear();
     if (borderAndBG) {
@@ -252,10 +262,96 @@ PZGameBlock* PZGameGridCell::InstantiateObjectPrefab(PZGameBlock* templateBlock,
     board->SetupBlock(b, this, gemID, gridRow, gridColumn, drop, blockColorOverride, -1, !shouldFall, false);
     if (shouldFall) {
         SetBlockToBeSpawnedNext(true);
+    } else {
+        // Placed where it stands: the fall the set-up queued from the drop position ends at once.
+        b->FinishFalling();
     }
     b->gameObject()->name = templateBlock->gameObject()->name;
     board->AddSpawnCount(b, 1);
     return b;
+}
+
+namespace {
+// Empties every cell of the block's footprint from this one that still holds a block other than
+// keep (keep: none, every block).
+void ClearFootprint(PZGameBoard* board, int column, int row, const PZGameBlock* footprint, const PZGameBlock* keep) {
+    if (!board || !footprint) {
+        return;
+    }
+    for (int r = 0; r < footprint->gridHeight; ++r) {
+        for (int c = 0; c < footprint->gridWidth; ++c) {
+            PZGameGridCell* cell = board->GetGridCell(column + c, row + r);
+            if (cell && cell->block && cell->block.Get() != keep) {
+                cell->InstantiateObjectPrefab(nullptr, "", std::nullopt, false);
+            }
+        }
+    }
+}
+} // namespace
+
+PZGameBlock* PZGameGridCell::SpawnBlock(PZGameBlock* templateBlock, bool shouldFall) {
+    PZGameBoard* board = Board();
+    if (block && block->gridCell) {
+        ClearFootprint(board, gridColumn, gridRow, block.Get(), nullptr);
+    }
+    PZGameBlock* spawned = InstantiateObjectPrefab(templateBlock, "", std::nullopt, shouldFall);
+    if (spawned && spawned->gridCell) {
+        ClearFootprint(board, gridColumn, gridRow, spawned, spawned);
+    }
+    return spawned;
+}
+
+PZGameBlock* PZGameGridCell::SpawnEmptyBlock(PZGameBlock* emptyCellBlockPrefab) {
+    PZGameBoard* board = Board();
+    InstantiateObjectPrefab(nullptr, "", std::nullopt, false);
+    if (!emptyCellBlockPrefab || !board) {
+        return nullptr;
+    }
+    const Engine::Vector3 at = transform()->position();
+    PZGameBlock* empty =
+        board->SpawnBlock(gridColumn, gridRow, at.x, at.y, "", std::nullopt, false, emptyCellBlockPrefab, "", true, false);
+    if (empty) {
+        empty->isEmptyBlock = true;
+        empty->FinishFalling();
+    }
+    return empty;
+}
+
+PZGameGridCell::GridCellType PZGameGridCell::DeserializeGridCellType(const std::string& json) {
+    const std::optional<Engine::Json::Value> parsed = Engine::Json::TryParse(json, nullptr);
+    return parsed && parsed->is_object() ? DeserializeGridCellType(parsed->get_object()) : GridCellType::Inside;
+}
+
+PZGameGridCell::GridCellType PZGameGridCell::DeserializeGridCellType(const Engine::Json::Object& map) {
+    const auto flag = [&](const char* key) -> std::optional<int> {
+        try {
+            return OrvCore::RJUtils::TryLoadInt(map, key);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<int> contains = flag("_canContainBlock");
+    if (!contains || *contains != 0) {
+        return GridCellType::Inside;
+    }
+    const std::optional<int> through = flag("_passThrough");
+    return through && *through != 0 ? GridCellType::Outside_PassThrough : GridCellType::Outside_Blocking;
+}
+
+void PZGameGridCell::AddGemDamageIndicator(GemDamageIndicator* indicator) {
+    const float now = Engine::Time::time();
+    if (now - gemDamageIndicatorsUpdateTime > GEM_DAMAGE_INDICATORS_PURGE_SECONDS) {
+        std::erase_if(gemDamageIndicators, [](const auto& entry) { return !entry.second; });
+        gemDamageIndicatorsUpdateTime = now;
+    }
+    if (indicator) {
+        gemDamageIndicators[indicator->gameObject()->name] = indicator;
+    }
+}
+
+GemDamageIndicator* PZGameGridCell::FindGemDamageIndicator(const std::string& name) const {
+    const auto found = gemDamageIndicators.find(name);
+    return found == gemDamageIndicators.end() ? nullptr : found->second.Get();
 }
 
 void PZGameGridCell::SetBlockToBeSpawnedNext(bool recurse) {

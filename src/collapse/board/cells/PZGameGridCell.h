@@ -2,6 +2,8 @@
 // counter, the block in it and a block the level parks in it until the first spawn there; the
 // damage its tile takes, its picture and the pointer input it hands to the driver.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCellBorderBG.h"
+#include "collapse/levelgame/GemBombDistortVFX.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Math.h"
@@ -78,8 +81,13 @@ public:
     std::vector<std::vector<Engine::Ref<Engine::Image>>> allEdgeCornerSprites;
     std::vector<Engine::Ref<Engine::Image>> backgroundImages;
     std::vector<Engine::Ref<Engine::Image>> borderImages;
+    // The template of the cell's outline piece, made at the cell's creation.
+    Engine::Ref<Engine::GameObject> borderAndBGPrefab;
     Engine::Ref<PZGameGridCellBorderBG> borderAndBG;
+    // The pieces given to the board's layers: no longer children, so they go with the cell.
     std::vector<Engine::Ref<Engine::Transform>> movedChildren;
+    // Shifts every piece given to the board's layers by offset (world space).
+    void MoveBackground(Engine::Vector3 offset);
 
     Engine::Ref<Engine::GameObject> gridCellPrefab;
     Engine::Ref<Engine::GameObject> objectPrefab;
@@ -126,6 +134,25 @@ public:
                                          std::optional<GemType> blockColorOverride, bool shouldFall);
     void SetBlockToBeSpawnedNext(bool recurse);
     PZGameBlock* SpawnPreInstantiatedBlock();
+    // Replaces whatever the cell holds (over the new block's whole footprint) by a block from the
+    // template; no template: the cell is left empty.
+    PZGameBlock* SpawnBlock(PZGameBlock* templateBlock, bool shouldFall);
+    // Replaces the cell's block by an empty placeholder made from the template, standing in the
+    // cell (none without a template).
+    PZGameBlock* SpawnEmptyBlock(PZGameBlock* emptyCellBlockPrefab);
+    // The cell's kind as a level names it: "_canContainBlock" 0 is outside (passed through when
+    // "_passThrough" is non-zero), anything else inside; a text that is no JSON object is inside.
+    static GridCellType DeserializeGridCellType(const std::string& json);
+    static GridCellType DeserializeGridCellType(const Engine::Json::Object& map);
+
+    // ---- damage numbers ---------------------------------------------------------------------------
+    // The damage numbers shown on the cell, by the name of their object; dead entries are dropped
+    // on an addition at most once every 5 seconds.
+    void AddGemDamageIndicator(GemDamageIndicator* indicator);
+    GemDamageIndicator* FindGemDamageIndicator(const std::string& name) const;
+    std::map<std::string, Engine::Ref<GemDamageIndicator>> gemDamageIndicators;
+    float gemDamageIndicatorsUpdateTime = 0;
+    static constexpr float GEM_DAMAGE_INDICATORS_PURGE_SECONDS = 5;
 
     // "A1" for column 0, row 0: the column letter and the row from 1.
     std::string GetGridCellString() const { return GetGridCellString(gridColumn, gridRow); }
@@ -183,8 +210,8 @@ public:
     // Takes the tile template "Prefabs_GX/Battle/GridCells/<tileName>" and its points; a name
     // that loads nothing changes nothing.
     void ChangeGridCellPrefab(const std::string& tileName);
-    // The matches that already took a step off the cell's block this turn.
-    std::vector<const GemMatch*> processedMatchKeys;
+    // The matches (by key) that already took a step off the cell's block this turn.
+    std::vector<std::uint64_t> processedMatchKeys;
 
     // ---- picture and feedback -------------------------------------------------------------------
     // The tile's points from the tile table row of its template's name (no row: 0).
@@ -203,7 +230,11 @@ public:
     void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab);
     void SpawnDestroyFX();
     void Awake() override;
+    // The creation's outline step: the edge pieces' pictures are collected, and the outline piece
+    // is made from its template (a cell rebuilt once the level is read takes over its old one).
+    void SetupOutlinePieces();
     void Start() override;
+    void OnDestroy() override;
     // The animated tile's frames.
     void Update() override;
     void Select(int) { selected = true; }

@@ -103,7 +103,7 @@ void PZGameGridCell::ProcessAdjacentMatch(PZGameGridCell* n, GemMatch* match, in
             return;
         }
     }
-    if (!n->block || (match && std::find(n->processedMatchKeys.begin(), n->processedMatchKeys.end(), match) !=
+    if (!n->block || (match && std::find(n->processedMatchKeys.begin(), n->processedMatchKeys.end(), match->Key()) !=
                                    n->processedMatchKeys.end())) {
         return;
     }
@@ -112,7 +112,7 @@ void PZGameGridCell::ProcessAdjacentMatch(PZGameGridCell* n, GemMatch* match, in
     const int counter = b->Counter();
     b->DestroyBlock(match, matchIndex, nullptr, destroyType, silent);
     if (keep && b && b->Counter() != counter && match) {
-        n->processedMatchKeys.push_back(match);
+        n->processedMatchKeys.push_back(match->Key());
     }
 }
 
@@ -143,6 +143,38 @@ void PZGameGridCell::Awake() {
             origImageRect = rect->rect();
         }
     }
+    SetupOutlinePieces();
+}
+
+void PZGameGridCell::SetupOutlinePieces() {
+    // Each edge or corner piece shows or hides with all its pictures.
+    allEdgeCornerSprites.clear();
+    for (const auto& piece : edgeCornerSprites) {
+        std::vector<Engine::Ref<Engine::Image>> images;
+        if (piece) {
+            for (Engine::Image* image : piece->gameObject()->GetComponentsInChildren<Engine::Image>(false)) {
+                images.push_back(image);
+            }
+        }
+        allEdgeCornerSprites.push_back(std::move(images));
+    }
+    // A cell rebuilt in play, once the level is read, takes over the outline of the cell it
+    // replaces.
+    const PZGameBoard* b = PZGameBoard::Instance();
+    if (borderAndBGPrefab && !borderAndBG && !(b && b->deserialized && !b->deserializing)) {
+        if (Engine::GameObject* outline = Engine::Instantiate(borderAndBGPrefab.Get(), transform())) {
+            borderAndBG = outline->GetComponent<PZGameGridCellBorderBG>();
+        }
+    }
+}
+
+void PZGameGridCell::OnDestroy() {
+    for (const auto& piece : movedChildren) {
+        if (piece) {
+            Engine::Object::Destroy(piece->gameObject());
+        }
+    }
+    movedChildren.clear();
 }
 
 void PZGameGridCell::Start() {

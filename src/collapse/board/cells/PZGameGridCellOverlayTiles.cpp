@@ -57,6 +57,7 @@ void PZGameGridCellOverlayTile::PostDeserialize() {
 }
 
 void PZGameGridCellOverlayTile::OnDestroy() {
+    PZGameGridCell::OnDestroy();
     // The sprite may hang in the board's overlay layer, outside the cell.
     if (Engine::GameObject* sprite = OverlaySprite(); sprite && sprite->transform()->parent() != transform()) {
         Engine::Object::Destroy(sprite);

@@ -4,6 +4,7 @@
 #pragma once
 #include <any>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "collapse/board/tables/GemType.h"
@@ -35,7 +36,11 @@ public:
         int GetMultiplier() const;
     };
 
-    explicit GemMatch(bool iscombo) : isCombo(iscombo) {}
+    explicit GemMatch(bool iscombo) : isCombo(iscombo), key_(NextKey()) {}
+
+    // Names this match for as long as the game runs: a later match made at a freed match's
+    // address has another key. A copy keeps the key of the match it copies.
+    std::uint64_t Key() const { return key_; }
 
     void Add(PZGameGridCell* cell);
     bool Contains(const PZGameGridCell* cell) const;
@@ -97,6 +102,13 @@ public:
     int CachedAIPriority = 0;
     float lookaheadValue = 0;
     std::vector<Engine::Ref<PZGameBlock>> destroyedGems;
+
+private:
+    static std::uint64_t NextKey() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
+    std::uint64_t key_ = 0;
 };
 
 } // namespace GXProto

@@ -193,6 +193,12 @@ public:
     void SelectGridCell(CellCallback callback, std::function<void()> updateCallback,
                         SelectionCallback updateSelectionCallback);
     void CancelSelectGridCell(bool callCallback);
+    // A consumable's cell, once the server has answered its message: refused, the selection is
+    // cancelled; else the consumable takes the clicked cell and the top panel its new counts.
+    // Always true.
+    bool UseConsumableCallback(int messageType);
+    CellCallback consumableCallback;
+    Engine::Ref<PZGameGridCell> currentClickedGridCell;
     bool IsColorLocked(GemType gemType) const;
     bool IsColorLocked(const PZGameBlock* block) const;
     static bool IsColorBlockerObstacle(const PZGameBlock* block, const std::any& type);

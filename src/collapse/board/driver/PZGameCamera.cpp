@@ -4,6 +4,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 
 namespace {
 Engine::Ref<PZGameCamera>& Stored() {
@@ -74,13 +76,15 @@ void ScaleGameBoardForThinScreens::FixScale() {
     }
     const float reference = ReferenceAspectRatio.x / ReferenceAspectRatio.y;
     const float screen = float(Engine::Screen::width()) / float(Engine::Screen::height());
+    float factor = 1;
     if (screen < reference) {
-        const float factor = screen / reference;
+        factor = screen / reference;
         transform()->SetLocalScale(originalScale * factor);
         if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform()->parent())) {
             rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, originalHeight * factor);
         }
     }
+    Engine::Journey::Log("board level scale " + Engine::ToString(factor, "F3"));
 }
 
 void ScaleGameBoardForThinScreens::RestoreOriginalScale() { transform()->SetLocalScale(originalScale); }

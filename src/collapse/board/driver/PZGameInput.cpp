@@ -2,13 +2,16 @@
 // selections, under the host's gates and the board's forced move.
 #include <algorithm>
 
+#include "battle/model/IBattleGame.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/board/grid/PZGameBoard.h"
+#include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "collapse/powers/AbilityHelp.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "core/OrvUtils.h"
@@ -16,7 +19,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
+#include "server/bus/KQMultiplayer.h"
 
 namespace GXProto {
 
@@ -208,6 +213,15 @@ void PZGame::SetSelectedGridCell(PZGameGridCell* cell, const std::vector<PZGameG
 
 std::vector<PZGameGridCell*> PZGame::GetSelectedGCs(PZGameGridCell* cell) {
     std::vector<PZGameGridCell*> out;
+    // While the power help panel is up, its picks are the selection.
+    if (AbilityHelp::HasInstance() && AbilityHelp::Instance()->IsShown()) {
+        for (PZGameGridCell* picked : AbilityHelp::Instance()->SelectedGridCells()) {
+            if (picked && !Contains(out, picked)) {
+                out.push_back(picked);
+            }
+        }
+        return out;
+    }
     if (cell) {
         out.push_back(cell);
     }
@@ -464,6 +478,24 @@ void PZGame::CancelSelectGridCell(bool callCallback) {
     if (callCallback && callback) {
         callback(nullptr);
     }
+}
+
+bool PZGame::UseConsumableCallback(int messageType) {
+    const OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
+    const OrvCore::KQMessageResponse* reply =
+        bus ? bus->GetMessageResponse(OrvCore::MessageTypeText(OrvCore::KQMPMessageType(messageType))) : nullptr;
+    if (reply && reply->errorCode < 0) {
+        CancelSelectGridCell(true);
+        return true;
+    }
+    if (consumableCallback) {
+        consumableCallback(currentClickedGridCell.Get());
+    }
+    if (BattleTopPanel::HasInstance()) {
+        BattleTopPanel::Instance()->UpdateBoosts();
+    }
+    selectGridCellCallback = nullptr;
+    return true;
 }
 
 bool PZGame::IsColorLocked(GemType gemType) const {

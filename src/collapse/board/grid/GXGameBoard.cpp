@@ -1,4 +1,5 @@
 #include "collapse/board/grid/GXGameBoard.h"
+#include "engine/util/Enum.h"
 
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
@@ -35,6 +36,50 @@ void GXGameBoard::ApplyLevelBoardKeys(const LevelFile& level) {
     if (BattleTopPanel::HasInstance()) {
         BattleTopPanel::Instance()->SetupPanel();
     }
+}
+
+void GXGameBoard::SerializeLevelBoardKeys(Engine::Json::Object& map) const {
+    map["useGoals"] = useGoals;
+    map["goalCount"] = std::to_string(goals.size());
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        const GXGameGoal::GoalInfo& goal = goals[i];
+        const std::string key = "goal" + std::to_string(i);
+        map[key + "_goalType"] = Engine::EnumToString(goal.goalType);
+        map[key + "_gemType"] = Engine::EnumToString(goal.gemType);
+        map[key + "_gemCount"] = std::to_string(goal.gemCount);
+        map[key + "_obstacleType"] = Engine::EnumToString(goal.obstacleType);
+        map[key + "_scoreType"] = Engine::EnumToString(goal.scoreType);
+        map[key + "_score"] = std::to_string(goal.score);
+        map[key + "_powerPieceType"] = Engine::EnumToString(goal.powerPieceType);
+        map[key + "_powerPieceCount"] = std::to_string(goal.powerPieceCount);
+        if (goal.tileName) {
+            map[key + "_tileName"] = *goal.tileName;
+        }
+        map[key + "_tileCount"] = std::to_string(goal.tileCount);
+        if (goal.assembledPieces) {
+            Engine::Json::Object pieces;
+            for (std::size_t j = 0; j < goal.assembledPieces->size(); ++j) {
+                const GXGameGoal::AssembledPieceInfo& piece = (*goal.assembledPieces)[j];
+                const std::string n = std::to_string(j);
+                if (piece.blockPrefab) {
+                    pieces["spawnBlockPrefab" + n] = *piece.blockPrefab;
+                } else {
+                    pieces["spawnBlockPrefab" + n] = nullptr;
+                }
+                pieces["spawnWeight" + n] = std::to_string(piece.weight);
+                pieces["spawnParams" + n] = piece.spawnParams;
+                pieces["activeWeightScale" + n] = piece.activeWeightScale;
+                pieces["columns" + n] = piece.columns;
+            }
+            map[key + "_assembledPieces"] = std::move(pieces);
+        }
+    }
+    map["maxMoves"] = std::to_string(maxMoves);
+    map["useOverrideStarScores"] = useOverrideStarScores;
+    for (std::size_t i = 0; i < 3; ++i) {
+        map["overrideStarScores" + std::to_string(i)] = std::to_string(i < overrideStarScores.size() ? overrideStarScores[i] : 0);
+    }
+    map["maxJellySpawnsPerTurn"] = std::to_string(maxJellySpawnsPerTurn);
 }
 
 std::vector<GXGameGoal::GoalInfo> GXGameBoard::LoadGoalsFromLevel(int) {

@@ -138,11 +138,19 @@ public:
                                                std::shared_ptr<GemMatch> match, int matchIndex,
                                                BlockDestroyedCallback callback, DestroyType destroyType,
                                                PowerEffectType powerEffectType);
+    // A piece that reached the bottom goes as a match of its own (nothing in the game starts it).
+    Engine::Routine TriggerBottomClearCoroutine(Engine::Ref<PZGameBlock> block, bool silent);
     // The piece of a board clear wobbles and grows at every fixed step until stopped or gone
     // (quiet: it only leaves its cell's parent for the overlay).
     static Engine::Routine SpinGemCoroutine(Engine::Ref<PZGameBlock> block, bool quiet);
     // A wait that ends early once the driver is asked to be silent (0 or less: none).
     static Engine::Routine WaitForSecondsOrSkip(float seconds);
+
+private:
+    Engine::Routine SweepLine(bool column, int col, int row, Engine::Ref<Engine::GameObject> mainEffect, bool quiet,
+                              std::shared_ptr<GemMatch> match);
+
+public:
 
     // ---- presentation (grid/GXGameBoardPresentation.cpp) ----------------------------------------
     // The scene sets these; each is optional.
@@ -182,6 +190,7 @@ public:
 
 protected:
     void ApplyLevelBoardKeys(const LevelFile& level) override;
+    void SerializeLevelBoardKeys(Engine::Json::Object& map) const override;
 
 private:
     // The cells this pass of matches has given a piece (two matches never share one). The pass's

@@ -10,8 +10,11 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
 #include "collapse/levelgame/BattleVFXController.h"
+#include "content/fx/FXTimedComponents.h"
 #include "content/fx/ParticleCanvasController.h"
+#include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
+#include "core/ScenicExtensions.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
@@ -47,6 +50,22 @@ Engine::GameObject* SpawnTriggerProp(PET type, const PZGameBlock* block) {
     return shown;
 }
 
+// A trigger prop kept inside the driver's rectangle.
+Engine::GameObject* SpawnBoundedTriggerProp(PET type, const PZGameBlock* block) {
+    Engine::GameObject* prop = SpawnTriggerProp(type, block);
+    if (!prop) {
+        return nullptr;
+    }
+    auto* bounded = prop->GetComponent<FX_Bounded>();
+    if (!bounded) {
+        bounded = prop->AddComponent<FX_Bounded>();
+    }
+    if (PZGame::HasInstance()) {
+        bounded->bounds.Reset(PZGame::Instance()->gameObject()->GetComponent<Engine::RectTransform>());
+    }
+    return prop;
+}
+
 bool Quiet(bool silent) {
     const PZGame* d = Driver();
     return silent || (d && d->ForceSilent);
@@ -79,11 +98,17 @@ bool MarkFired(PZGameBlock* block, PET type, const PZGameGridCell* cell) {
 }
 
 // The piece's own destruction; refused, it stays on the board (marked fired) and the clear goes on.
-void DestroyPiece(PZGameBlock* block, const std::shared_ptr<GemMatch>& match, int matchIndex,
+// Answers whether it was destroyed.
+bool DestroyPiece(PZGameBlock* block, const std::shared_ptr<GemMatch>& match, int matchIndex,
                   const PZGameBlock::BlockDestroyedCallback& callback, DT destroyType, bool quiet) {
-    if (block && !block->isDestroyed && !block->DestroyBlock(match.get(), matchIndex, callback, destroyType, quiet)) {
-        block->isBeingDestroyed = false;
+    if (!block || block->isDestroyed) {
+        return false;
     }
+    if (!block->DestroyBlock(match.get(), matchIndex, callback, destroyType, quiet)) {
+        block->isBeingDestroyed = false;
+        return false;
+    }
+    return true;
 }
 
 struct LineCounts {
@@ -288,6 +313,64 @@ Engine::Routine GXGameBoard::WaitForSecondsOrSkip(float seconds) {
 
 // ---- line clear -------------------------------------------------------------------------------------
 
+// The one-way sweep of a whole column (from the top) or row (from the left). The effect's moving
+// part is carried across the line in 0.5 s and each cell goes as the part reaches its centre; with
+// no moving part, or when quiet or told to be silent, the rest of the line goes at once, so a
+// power-up always clears the line it was paid for.
+Engine::Routine GXGameBoard::SweepLine(bool column, int col, int row, Engine::Ref<Engine::GameObject> mainEffect,
+                                       bool quiet, std::shared_ptr<GemMatch> match) {
+    PZGame* driver = Driver();
+    if (!driver) {
+        co_return;
+    }
+    const int length = column ? gridHeight : gridWidth;
+    const BattleVFXController* effects = BattleVFXController::HasInstance() ? BattleVFXController::Instance() : nullptr;
+    const auto target = [&](int i) {
+        const Engine::Vector2 at = column ? GetWorldBlockPosition(0, i) : GetWorldBlockPosition(i, 0);
+        const Engine::Vector3 world{at.x, at.y, 0};
+        return effects ? effects->GetUIParticleCamPos(world) : world;
+    };
+    Engine::Transform* part = mainEffect ? mainEffect->transform()->Find(column ? "Spider/Bone_Root/Bone_Body"
+                                                                                 : "Broom/Bone_Root/Bone_Broom")
+                                         : nullptr;
+    Engine::Ref<Engine::GameObject> moving(part ? part->gameObject() : nullptr);
+    std::vector<PZGameGridCell*> used;
+    const DT kind = column ? DT::VerticalClear : DT::HorizontalClear;
+    const auto destroy = [&](int i) {
+        if (Driver()) {
+            Driver()->DestroyBlockDirectional(&used, kind, column ? col : i, column ? i : row, quiet, match, 0, 0);
+        }
+    };
+    int next = 0;
+    if (moving && !quiet && length > 0) {
+        Engine::Vector3 end = target(length - 1);
+        Engine::Vector3 start = moving->transform()->position();
+        if (column) {
+            end.x = start.x;
+        } else {
+            end.y = start.y;
+        }
+        // Carried frame by frame, so the sweep keeps its 0.5 s whether or not the effect is shown.
+        const float sweepStart = Engine::Time::time();
+        while (next < length && moving && !Quiet(false)) {
+            const float t = std::min((Engine::Time::time() - sweepStart) / 0.5f, 1.0f);
+            moving->transform()->SetPosition(start + (end - start) * t);
+            const Engine::Vector3 at = moving->transform()->position();
+            while (next < length &&
+                   (column ? at.y <= target(next).y + 1e-4f : at.x >= target(next).x - 1e-4f)) {
+                destroy(next++);
+            }
+            if (t >= 1.0f) {
+                break;
+            }
+            co_await Engine::NextFrame{};
+        }
+    }
+    while (next < length) {
+        destroy(next++);
+    }
+}
+
 Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCell> gridCell, bool silent,
                                                        std::shared_ptr<GemMatch> match, int matchIndex,
                                                        BlockDestroyedCallback callback, DestroyType destroyType,
@@ -321,7 +404,19 @@ Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCel
     PZGame::FlightToken token(driver, true);
     const int col = gridCell->gridColumn, row = gridCell->gridRow;
     if (!uniDirectional && block && match) {
-        DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+        const bool destroyed = DestroyPiece(block.Get(), match, matchIndex, callback, destroyType, Quiet(silent));
+        // A line piece that went shows the clear's trigger prop (a cross shows both of its lines').
+        const bool linePiece = block->gemType == GemType::Power_ClearVertical || block->gemType == GemType::Power_ClearHorizontal;
+        if (destroyed && linePiece && !Quiet(silent)) {
+            bool spawned = false;
+            const PET props[2] = {type == PET::ClearCross ? PET::ClearCross : type, PET::ClearVertical};
+            for (int p = 0; p < (type == PET::ClearCross ? 2 : 1); ++p) {
+                spawned = SpawnBoundedTriggerProp(props[p], block.Get()) != nullptr || spawned;
+            }
+            if (spawned) {
+                co_await Engine::NextFrame{};
+            }
+        }
     }
     const LineCounts counts = CountLine(*this, col, row, type, uniDirectional);
     const int count = counts.Count();
@@ -372,8 +467,14 @@ Engine::Routine GXGameBoard::TriggerLineClearCoroutine(Engine::Ref<PZGameGridCel
             }
         }
     }
-    // The one-directional sweep follows a moving part of its main effect; this board's scene has
-    // no such effect, so the sweep destroys nothing.
+    if (uniDirectional && (type == PET::ClearVertical || type == PET::ClearHorizontal)) {
+        if (!Quiet(silent)) {
+            co_await WaitForSecondsOrSkip(0.5f);
+        }
+        co_await SweepLine(type == PET::ClearVertical, col, row,
+                           copies.empty() ? Engine::Ref<Engine::GameObject>() : copies.front().first, Quiet(silent),
+                           match);
+    }
     token.Release();
     if (!Quiet(silent)) {
         co_await WaitForSecondsOrSkip(0.15f);
@@ -696,6 +797,23 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         effects->StartRoutine(effects->TargetGemsPreglowCo(GlowList(all), 1.5f, Engine::Vector3{0, 0, 0}));
         effects->StartRoutine(effects->LineVFXToRandomTargetsForBoardClear(GlowList(all), CanvasPosition(block.Get())));
     }
+    // The spin's particles play on the piece; a spin effect without a finisher leaves none.
+    Engine::Ref<ParticleFinisher> spinParticles;
+    if (const SharedSpritesHolderGX* art = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr) {
+        const auto* level = dynamic_cast<const GXGameBlock*>(block.Get());
+        const GemType dominant = level && level->dominantGemType != GemType::None ? level->dominantGemType : block->gemType;
+        const Engine::GameObject* spinTemplate = powerEffectType == PET::ClearBoard && art->rainbowSpinVfx
+                                                     ? art->rainbowSpinVfx.Get()
+                                                     : art->GetColorClearSpinVfx(dominant);
+        if (spinTemplate) {
+            Engine::GameObject* copy = ScenicExtensions::InstantiateAsChild(block->transform(), spinTemplate);
+            if (auto* finisher = copy ? copy->GetComponent<ParticleFinisher>() : nullptr) {
+                spinParticles.Reset(finisher);
+            } else if (copy) {
+                Destroy(copy);
+            }
+        }
+    }
     Engine::RoutineHandle spin = driver->StartRoutine(SpinGemCoroutine(block, Quiet(silent)));
     if (!Quiet(silent)) {
         co_await WaitSince(spinStart, SPIN_TIME);
@@ -707,6 +825,19 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
     }
     if (!Quiet(silent)) {
         co_await WaitForSecondsOrSkip(0.5f);
+    }
+    Engine::Ref<Engine::GameObject> rainbowDestroy;
+    const SharedSpritesHolderGX* art = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    if (ParticleCanvasController* canvas =
+            ParticleCanvasController::HasInstance() ? ParticleCanvasController::Instance() : nullptr;
+        canvas && art && art->rainbowDestroyVfx) {
+        if (Engine::GameObject* shown = canvas->SpawnVFX(art->rainbowDestroyVfx.Get())) {
+            Engine::Vector3 at = canvas->GetProjectedGemUIPos(transform()->position(),
+                                                              effects ? effects->puzzleCam.Get() : nullptr);
+            at.z = 0;
+            shown->transform()->SetPosition(at);
+            rainbowDestroy.Reset(shown);
+        }
     }
     // The wave grows frame by frame (also when quiet); cells at the same distance go together, in
     // row order.
@@ -734,6 +865,9 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         radius += BOARD_CLEAR_WAVE_SPEED * Engine::Time::deltaTime();
         co_await Engine::NextFrame{};
     }
+    if (spinParticles) {
+        spinParticles->StopParticles();
+    }
     if (spinVfx) {
         if (Engine::Transform* fade = spinVfx->transform()->Find("FadeBG")) {
             Destroy(fade->gameObject());
@@ -744,7 +878,29 @@ Engine::Routine GXGameBoard::TriggerBoardClearCoroutine(Engine::Ref<PZGameBlock>
         effects->PreGlowGemsDestroyAll();
     }
     co_await Engine::WaitForSeconds{0.85f};
+    if (effects) {
+        effects->PreGlowGemsDestroyAll();
+    }
+    if (rainbowDestroy && Driver()) {
+        Driver()->StartRoutine(BattleVFXController::DelayDestroyObj(rainbowDestroy, 0.5f), "RainbowDestroyEffect");
+    }
     token.Release();
+}
+
+// ---- bottom clear ---------------------------------------------------------------------------------------
+
+Engine::Routine GXGameBoard::TriggerBottomClearCoroutine(Engine::Ref<PZGameBlock> block, bool) {
+    PZGame* driver = Driver();
+    if (!block || !block->gridCell || !driver) {
+        co_return;
+    }
+    block->directionalGemTriggered = true;
+    PZGame::FlightToken token(driver, true);
+    auto match = std::make_shared<GemMatch>(true);
+    match->Add(block->gridCell.Get());
+    driver->DestroyBlock(block.Get(), match, nullptr, DT::ReachedBottom, 0, 0, false, match->GetMatchIndex(block.Get()),
+                         false);
+    co_await Engine::NextFrame{};
 }
 
 } // namespace GXProto

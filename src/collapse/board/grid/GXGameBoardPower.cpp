@@ -386,11 +386,6 @@ void GXGameBoard::ConvertGem(PZGameBlock* block, GemType gemType, DestroyType de
         Engine::Journey::Log("board level piece " + Engine::EnumToString(gemType) + " " +
                              CellText(block->gridCell->gridColumn, block->gridCell->gridRow));
     }
-    if (PZGame::HasInstance()) {
-        if (IPZGameEventHandler* handler = PZGame::Instance()->EventHandler()) {
-            handler->OnConvertBlock(block);
-        }
-    }
 }
 
 void GXGameBoard::SpawnPowerCombineFx(const PZGameBlock* dominant, const PZGameGridCell* tappedCell) {

@@ -18,6 +18,7 @@
 #include "battle/model/PlayerState.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
+#include "collapse/levelgame/ObstacleTemplates.h"
 #include "collapse/levelgame/TempPopup.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Format.h"
@@ -272,6 +273,9 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
         text->raycastTarget = false;
         cell->counterLabel = text;
         cell->SetupSprite();
+        // The plate shows its part of the field's outline too.
+        AddCellOutline(*cell, std::max(1.0f, gridCellSpacing.x - 4));
+        cell->SetupOutlinePieces();
     }
     if (!cell) {
         return nullptr;
@@ -291,10 +295,20 @@ PZGameGridCell* PZGameBoard::CreateGridCell(int i, int j, float zOffset, bool ge
     }
     gridCells[slot] = cell;
     object->transform()->SetPosition({GetWorldBlockX(j), GetWorldBlockY(i), GRIDCELL_Z + zOffset});
+    MoveOutlineToLayers(cell);
     if (hiddenRowCount >= 1) {
         object->SetActive(topRow <= i && i < topRow + gridHeight - hiddenRowCount);
     }
     return cell;
+}
+
+void PZGameBoard::MoveOutlineToLayers(PZGameGridCell* cell) const {
+    if (edgeParent) {
+        cell->MoveBorderImages(edgeParent->transform());
+    }
+    if (backgroundParent) {
+        cell->MoveBackgroundImages(backgroundParent->transform());
+    }
 }
 
 PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateCell, int i, int j, float zOffset,
@@ -309,7 +323,8 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
             kept->transform()->SetParent(transform(), false);
             old->SetBlock(nullptr);
         }
-        if (deserialized) {
+        // Rebuilt in play: the outline stays where it is. A level being read builds its own.
+        if (deserialized && !deserializing) {
             outline = old->borderAndBG;
             moved = old->GetBorderAndBGPieces();
             old->DisconnectBorderAndBG();
@@ -341,12 +356,7 @@ PZGameGridCell* PZGameBoard::InstantiateGridCellPrefab(PZGameGridCell* templateC
         }
         cell->SetBlock(kept.Get());
     }
-    if (edgeParent) {
-        cell->MoveBorderImages(edgeParent->transform());
-    }
-    if (backgroundParent) {
-        cell->MoveBackgroundImages(backgroundParent->transform());
-    }
+    MoveOutlineToLayers(cell);
     if (outline) {
         cell->SetBorderAndBG(outline.Get(), std::move(moved));
     }
@@ -444,7 +454,77 @@ std::string PZGameBoard::Serialize() const {
         tiles["tileSpawnLimits_maxSpawnsPerLevel_" + n] = std::to_string(tileSpawnLimits[i].maxSpawnsPerLevel);
     }
     map["tileSpawnLimits"] = std::move(tiles);
+    for (std::size_t c = 0; c < spawners.size(); ++c) {
+        const PZGameBlockSpawner* spawner = spawners[c].Get();
+        if (!spawner) {
+            continue;
+        }
+        const std::string key = "spawner" + std::to_string(c);
+        map[key + "_spawningEnabled"] = spawner->spawningEnabled;
+        map[key + "_spawnOrder"] = Engine::EnumToString(spawner->spawnOrder);
+        map[key + "_disableItemDrops"] = spawner->disableItemDrops;
+        if (!spawner->spawnList) {
+            map[key + "_spawnList"] = nullptr;
+            continue;
+        }
+        Engine::Json::Object list;
+        int written = 0;
+        for (const PZGameBlockSpawner::SpawnInfo& info : *spawner->spawnList) {
+            const std::string path = info.blockPrefabPath.empty() ? TemplatePath(info.blockPrefab.Get()) : info.blockPrefabPath;
+            if (path.empty()) {
+                continue;
+            }
+            const std::string n = std::to_string(written++);
+            list["spawnBlockPrefab" + n] = path;
+            list["spawnWeight" + n] = std::to_string(info.weight);
+            list["spawnParams" + n] = info.spawnParams;
+            list["disableSpawnDuringInitialFill" + n] = info.disableSpawnDuringInitialFill;
+            list["minSpawnRow" + n] = std::to_string(info.minSpawnRow);
+            list["maxSpawnRow" + n] = std::to_string(info.maxSpawnRow);
+        }
+        map[key + "_spawnList"] = std::move(list);
+    }
+    for (const auto& ref : gridCells) {
+        const PZGameGridCell* cell = ref.Get();
+        if (!cell) {
+            continue;
+        }
+        const std::string key = "gridcell" + std::to_string(cell->Index());
+        if (cell->gridCellPrefab) {
+            const std::string path = kGridCellFolder + std::string(cell->gridCellPrefab->name);
+            if (Engine::Resources::HasTemplate(path)) {
+                map[key + "_prefab"] = path;
+            }
+        }
+        map[key + "_canContainBlock"] = std::to_string(cell->canContainBlock ? 1 : 0);
+        map[key + "_passThrough"] = std::to_string(cell->passThrough ? 1 : 0);
+        // A block is written at its anchor cell only (a parked one too).
+        const PZGameBlock* b = cell->block ? cell->block.Get() : cell->GetPreInstantiatedBlock();
+        if (b && !b->isEmptyBlock && (!b->gridCell || b->gridCell.Get() == cell)) {
+            if (const std::string path = TemplatePath(b); !path.empty()) {
+                map[key + "_objectprefab"] = path;
+            }
+        }
+    }
+    SerializeLevelBoardKeys(map);
     return Engine::Json::Write(Engine::Json::Value(std::move(map)));
+}
+
+std::string PZGameBoard::TemplatePath(const PZGameBlock* block) {
+    if (!block) {
+        return {};
+    }
+    // The block's object carries its template's name (a copy may still end in "(Clone)"); a
+    // piece without a template of that name is written as its gem type's template.
+    std::string name = block->gameObject()->name;
+    if (constexpr std::string_view clone = "(Clone)"; name.ends_with(clone)) {
+        name.resize(name.size() - clone.size());
+    }
+    if (const std::string path = kBlockFolder + name; Engine::Resources::HasTemplate(path)) {
+        return path;
+    }
+    const std::string byType = kBlockFolder + ("Block_" + Engine::EnumToString(block->gemType));
+    return Engine::Resources::HasTemplate(byType) ? byType : std::string();
 }
 
 bool PZGameBoard::LoadFromFile(const std::string& path) {
@@ -463,18 +543,32 @@ bool PZGameBoard::LoadFromResource(const std::string& path) {
 
 bool PZGameBoard::SaveToFile(const std::string& path) {
     const std::string text = Serialize();
-    // The writer leaves out the cells, spawners and moves, so its text would not read back: a
-    // level saved that way is refused rather than reported as saved.
-    LevelFile check;
+    // Written beside the file and moved over it: a write that fails leaves the old file whole.
+    const std::string temporary = path + ".saving";
     std::string why;
-    if (!LevelFile::Read(text, IsLevelBoard(), check, why)) {
-        TempPopup::ShowPopup("Error Saving\n" + why, "OK");
-        return false;
+    {
+        std::ofstream out(temporary, std::ios::trunc | std::ios::binary);
+        if (!out) {
+            why = "cannot write " + path;
+        } else {
+            out << text;
+            out.flush();
+            if (!out.good()) {
+                why = "cannot write " + path;
+            }
+        }
     }
-    std::ofstream out(path, std::ios::trunc);
-    out << text;
-    if (!out.good()) {
-        TempPopup::ShowPopup("Error Saving\ncannot write " + path, "OK");
+    if (why.empty()) {
+        std::error_code moved;
+        std::filesystem::rename(temporary, path, moved);
+        if (moved) {
+            why = "cannot write " + path + ": " + moved.message();
+        }
+    }
+    if (!why.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        TempPopup::ShowPopup("Error Saving\n" + why, "OK");
         return false;
     }
     return true;
@@ -1007,6 +1101,22 @@ void PZGameBoard::PrintSpawnStats() const {
         Engine::Debug::Log(Engine::Format("{0,5:####}", n) + " " + Engine::EnumToString(type) + " spawned");
     }
     Engine::Debug::Log("********** END SPAWN STATS **********");
+}
+
+std::string PZGameBoard::OutlinePicture() const {
+    std::string out;
+    for (int row = 0; row < gridHeight; ++row) {
+        if (row > 0) {
+            out += '/';
+        }
+        for (int column = 0; column < gridWidth; ++column) {
+            const PZGameGridCell* cell = GetGridCell(column, row);
+            const PZGameGridCellBorderBG* outline = cell ? cell->borderAndBG.Get() : nullptr;
+            const int type = outline ? int(outline->currentConnectionType) : -2;
+            out += !outline ? '?' : type < 0 || type > 15 ? '#' : "0123456789abcdef"[type];
+        }
+    }
+    return out;
 }
 
 std::string PZGameBoard::Picture() const {

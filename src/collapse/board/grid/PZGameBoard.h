@@ -92,14 +92,20 @@ public:
     // Reads a level text (a valid level is applied whole, a bad one changes nothing and answers
     // false with the reason); with useDefaultGridCellPrefab the default level.
     bool Deserialize(const std::optional<std::string>& json, bool useDefaultGridCellPrefab, std::string* error = nullptr);
-    // The board keys as the writer gives them (cells, spawners and the level board write nothing).
+    // The level text of the board as it stands: the board keys, the spawners, every cell with
+    // the block standing in it, and the level board's goals, moves and stars; it reads back to
+    // the same board.
     std::string Serialize() const;
+    // The resource path of the template a block was made from, or empty when none is known.
+    static std::string TemplatePath(const PZGameBlock* block);
+    static constexpr const char* kBlockFolder = "Prefabs_GX/Battle/Blocks/";
+    static constexpr const char* kGridCellFolder = "Prefabs_GX/Battle/GridCells/";
     // Reads a level from a file; false for a missing or empty file.
     bool LoadFromFile(const std::string& path);
     // Reads a level from a text resource (the path turned into a resource name).
     bool LoadFromResource(const std::string& path);
-    // Writes the level to a file. A text that would not read back as a level is refused with the
-    // "Error Saving" popup and nothing is written.
+    // Writes the level to a file: true when written; a failed write shows the "Error Saving"
+    // popup with the reason, answers false and leaves the file as it was.
     bool SaveToFile(const std::string& path);
     // A fresh board for a host: the spawn limits emptied, the default level built while a driver
     // is there, the cells ordered, and with setupCamera the board camera set up a frame later.
@@ -356,9 +362,12 @@ public:
     // ---- shuffles (rules/PZGameBoardShuffles.cpp) -------------------------------------------------
     // Each shuffle rearranges blocks already on the board (none is made or destroyed), first
     // securing a pair of adjacent cells where two gems of one colour can stand, and calls its done
-    // callback once, at its end. Without a help banner in the scene and with the blocks placed in
-    // their cells at once, every shuffle runs to its end inside the call.
+    // callback once, at its end. Each runs as a routine of the board: unless boosted, a scene with a
+    // help banner announces it for 0.8 s and the board waits 1.3 s first. Without a banner, and
+    // unless it waits for the blocks to glide into place, a shuffle runs to its end inside the call.
     using Done = std::function<void()>;
+    static constexpr float SHUFFLE_BANNER_SECONDS = 0.8f;
+    static constexpr float SHUFFLE_WAIT_SECONDS = 1.3f;
     // By type (the driver's ShuffleType as a number): Row / Column shuffle that many random rows /
     // columns, Power scatters that many power pieces, any other type the area.
     void Shuffle(const Done& done, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
@@ -389,6 +398,17 @@ public:
     void SwapColumns(const std::vector<int>& columns, const Done& done);
     void ShufflePowerGemsCoroutine(int powerGemCount, const Done& done, bool dontCreateMatches,
                                    bool ensurePotentialMatch, bool showStamp, bool boost);
+    // The routines behind the calls above.
+    Engine::Routine AnnounceShuffle(bool boost);
+    Engine::Routine AreaShuffleRoutine(Done done, int areaStartColumn, int areaStartRow, int areaWidth, int areaHeight,
+                                       bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp, bool boost,
+                                       bool waitForMovingBlocks);
+    Engine::Routine ShuffleListRoutine(std::vector<PZGameBlock*> list, Done done, bool ensurePotentialMatch, bool boost,
+                                       std::optional<std::vector<PZGameBlock*>> matchGems,
+                                       std::optional<std::vector<PZGameGridCell*>> matchCells, bool waitForMovingBlocks);
+    Engine::Routine ShuffleLinesRoutine(std::vector<int> lines, bool rows, Done done, bool dontCreateMatches,
+                                        bool ensurePotentialMatch, bool showStamp, bool boost);
+    Engine::Routine ShufflePowerGemsRoutine(int powerGemCount, Done done, bool ensurePotentialMatch, bool boost);
     bool IsPossibleToShuffleAndMakeAMatch(std::vector<PZGameBlock*>& matchGems, std::vector<PZGameGridCell*>& matchCells);
     bool IsValidGCForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
     PZGameGridCell* GetAdjacentGridCellForShuffle(const PZGameGridCell* gc, const PZGameBlock* block) const;
@@ -644,6 +664,11 @@ public:
 
     // The board as rows of letters (BoardPicture).
     std::string Picture() const;
+    // The field's outline as the cells last drew it: per cell one hex digit of its connection
+    // type, "#" outside the field, "?" for a cell without an outline piece; rows joined by "/".
+    std::string OutlinePicture() const;
+    // A new cell's border and background pieces go to the board's two layers (when it has them).
+    void MoveOutlineToLayers(PZGameGridCell* cell) const;
 
     // ---- gather (rules/PZGameBoardGather.cpp) -----------------------------------------------------
     // A cell takes part when it can hold the gem type and is empty or can be shuffled.
@@ -745,6 +770,8 @@ public:
 protected:
     // The level board's keys (goals, moves, stars); the plain board has none.
     virtual void ApplyLevelBoardKeys(const LevelFile&) {}
+    // The level board's own keys, written back as ApplyLevelBoardKeys reads them.
+    virtual void SerializeLevelBoardKeys(Engine::Json::Object&) const {}
 
 private:
     void ApplyLevel(const LevelFile* level, bool useDefaultGridCellPrefab);

@@ -145,7 +145,7 @@ bool PZGameBlockSpawningObstacle::Prohibited() const {
 }
 
 PZGameBlock* PZGameBlockSpawningObstacle::SpawnInto(PZGameGridCell* cell) {
-    PZGameBlock* spawned = cell->InstantiateObjectPrefab(blockToSpawn.Get(), "", blockToSpawn->gemType, false);
+    PZGameBlock* spawned = cell->SpawnBlock(blockToSpawn.Get(), false);
     if (spawned && gridCell) {
         // Flies out of this obstacle's cell into its own.
         const Engine::Vector3 home = cell->transform()->position() + spawned->GetPositionOffset();

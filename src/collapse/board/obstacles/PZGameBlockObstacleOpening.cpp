@@ -10,6 +10,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
+#include "collapse/levelgame/BattleCounterIcon.h"
 
 namespace GXProto {
 
@@ -43,6 +44,37 @@ void SetAlpha(Engine::Image* image, bool shown, float alpha) {
     Engine::Color c = image->color();
     c.a = alpha;
     image->SetColor(c);
+}
+// The obstacle's own objective moves to the board where it stands, so that it outlives the
+// obstacle; true then (it goes once it has flown).
+bool TakeToBoard(Engine::GameObject* objective, const PZGameBlock& owner) {
+    Engine::Transform* board = GXGameBoard::Instance() ? GXGameBoard::Instance()->transform() : nullptr;
+    if (!objective || !board || objective->transform() == owner.transform() ||
+        !objective->transform()->IsChildOf(owner.transform())) {
+        return false;
+    }
+    objective->transform()->SetParent(board, true);
+    return true;
+}
+void SetScaleIfChanged(Engine::Transform* t, Engine::Vector3 scale) {
+    const Engine::Vector3 now = t->localScale();
+    if (now.x != scale.x || now.y != scale.y || now.z != scale.z) {
+        t->SetLocalScale(scale);
+    }
+}
+// The objective leaves the goal icon's keeping, shows and flies from where it stands; the
+// obstacle's own copy goes after.
+void LandObjective(const PZGameBlock::ObjectiveFlight& flight, const Engine::Ref<Engine::GameObject>& objective,
+                   bool owned, Engine::Vector3 offset) {
+    if (!objective) {
+        return;
+    }
+    if (flight.icon) flight.icon->RemoveDelayedDestroyingObj(objective.Get());
+    objective->SetActive(true);
+    PZGameBlock::FlyObjective(flight, objective.Get(), objective->transform(), offset);
+    if (owned) {
+        Engine::Object::Destroy(objective.Get());
+    }
 }
 // Runs the flight of an obstacle's objective on the level board, holding the driver's count of
 // running destroys while it plays.
@@ -160,31 +192,74 @@ void PZGameBlockObstacleOyster::SpawnObjectiveSprites(Engine::GameObject* object
     if (!objectivePrefab) {
         return;
     }
-    Engine::Ref<PZGameBlockObstacleOyster> self = this;
-    Engine::Ref<Engine::GameObject> objective = objectivePrefab;
-    const Engine::Vector3 at = transform()->position();
-    OnLevelBoard([](Engine::Ref<PZGameBlockObstacleOyster> o, Engine::Ref<Engine::GameObject> obj, Engine::Vector3 from,
-                    Engine::Vector3 off) -> Engine::Routine {
-        Engine::Ref<PZGame> driver = Driver();
-        if (driver) driver->IncrementDestroyBlockCount();
-        while (o && o->targetAngle && o->currProgress < 1 && !Silent()) {
-            co_await Engine::NextFrame{};
+    OnLevelBoard(BreakRoutine(this, objectivePrefab, offset));
+}
+
+Engine::Routine PZGameBlockObstacleOyster::BreakRoutine(PZGameBlockObstacleOyster* oyster, Engine::GameObject* objective,
+                                                        Engine::Vector3 offset) {
+    // Everything the flight needs is noted now: the oyster is gone at the end of this frame.
+    Engine::Ref<PZGameBlockObstacleOyster> o = oyster;
+    Engine::Ref<Engine::GameObject> obj = objective;
+    const Engine::Vector3 from = oyster->transform()->position();
+    const ObjectiveFlight flight = oyster->NoteObjectiveFlight();
+    Engine::Ref<OrvCore::OrvSpring> springX = oyster->popsicleSpringX, springY = oyster->popsicleSpringY;
+    Engine::Ref<PZGame> driver = Driver();
+    if (driver) driver->IncrementDestroyBlockCount();
+    const bool owned = TakeToBoard(objective, *oyster);
+    Engine::Ref<Engine::Image> popsicle = oyster->popsicleImage, frozen = oyster->frozenImage;
+    Engine::Vector3 popsicleScale{1, 1, 1}, frozenScale{1, 1, 1};
+    if (popsicle) {
+        TakeToBoard(popsicle->gameObject(), *oyster);
+        popsicleScale = popsicle->transform()->localScale();
+    }
+    if (frozen) {
+        TakeToBoard(frozen->gameObject(), *oyster);
+        frozenScale = frozen->transform()->localScale();
+    }
+    if (Engine::Image* shell = oyster->gameObject()->GetComponent<Engine::Image>()) {
+        shell->SetEnabled(false);
+    }
+    if (flight.icon) flight.icon->AddDelayedDestroyingObj(objective, false);
+
+    while (o && o->targetAngle && o->currProgress < 1 && !Silent()) {
+        co_await Engine::NextFrame{};
+    }
+    if (o && o->breakFXPrefab && driver) driver->SpawnBoardVfx(from, o->breakFXPrefab.Get(), o.Get());
+    if (springX) springX->AddForce(POPSICLE_SPRING_FORCE_X);
+    if (springY) springY->AddForce(POPSICLE_SPRING_FORCE_Y);
+    for (float t = 0; t < 0.5f && !Silent(); t += Engine::Time::deltaTime()) {
+        if (popsicle) {
+            SetAlpha(popsicle.Get(), true, std::min(1.0f, 4 * t));
+            Engine::Vector3 scale = popsicleScale;
+            if (springX && std::abs(springX->GetPosition()) > 0.01f) scale.x *= 1 + springX->GetPosition() * 0.1f;
+            if (springY && std::abs(springY->GetPosition()) > 0.01f) scale.y *= 1 - springY->GetPosition() * 0.05f;
+            const float grow = 1 + 0.25f * std::min(1.0f, 4 * t);
+            SetScaleIfChanged(popsicle->transform(), {scale.x * grow, scale.y * grow, scale.z * grow});
         }
-        if (o) {
-            if (o->breakFXPrefab && driver) driver->SpawnBoardVfx(from, o->breakFXPrefab.Get(), o.Get());
-            if (o->popsicleSpringX) o->popsicleSpringX->AddForce(POPSICLE_SPRING_FORCE_X);
-            if (o->popsicleSpringY) o->popsicleSpringY->AddForce(POPSICLE_SPRING_FORCE_Y);
+        if (frozen) {
+            SetAlpha(frozen.Get(), 2 * t < 1, std::max(0.0f, 1 - 2 * t));
+            const float grow = 1 + std::min(1.0f, 2 * t);
+            SetScaleIfChanged(frozen->transform(), {frozenScale.x * grow, frozenScale.y * grow, frozenScale.z * grow});
         }
-        for (float t = 0; t < 0.5f && !Silent() && o; t += Engine::Time::deltaTime()) {
-            SetAlpha(o->popsicleImage.Get(), true, std::min(1.0f, 4 * t));
-            SetAlpha(o->frozenImage.Get(), 2 * t < 1, std::max(0.0f, 1 - 2 * t));
-            co_await Engine::NextFrame{};
+        co_await Engine::NextFrame{};
+    }
+    if (popsicle) {
+        popsicle->transform()->SetLocalScale({popsicleScale.x * 1.25f, popsicleScale.y * 1.25f, popsicleScale.z * 1.25f});
+        if (popsicle->gameObject() == obj.Get()) {
+            SetAlpha(popsicle.Get(), true, 1);
+        } else {
+            Engine::Object::Destroy(popsicle->gameObject());
         }
-        if (o && obj) {
-            o->PZGameBlockObstacle::SpawnObjectiveSprites(obj.Get(), off);
+    }
+    if (frozen) {
+        if (frozen->gameObject() == obj.Get()) {
+            frozen->SetEnabled(false);
+        } else {
+            Engine::Object::Destroy(frozen->gameObject());
         }
-        if (driver) driver->DecrementDestroyBlockCount();
-    }(self, objective, at, offset));
+    }
+    LandObjective(flight, obj, owned, offset);
+    if (driver) driver->DecrementDestroyBlockCount();
 }
 
 // ---- mole -------------------------------------------------------------------------------------------
@@ -309,23 +384,25 @@ void PZGameBlockObstacleMagicHat::SpawnObjectiveSprites(Engine::GameObject* obje
     if (!objectivePrefab) {
         return;
     }
-    Engine::Ref<PZGameBlockObstacleMagicHat> self = this;
-    OnLevelBoard([](Engine::Ref<PZGameBlockObstacleMagicHat> hat, Engine::Ref<Engine::GameObject> obj,
-                    Engine::Vector3 off) -> Engine::Routine {
-        Engine::Ref<PZGame> driver = Driver();
-        if (driver) driver->IncrementDestroyBlockCount();
-        if (!Silent() && hat) {
-            if (hat->damageSpringX) hat->damageSpringX->AddForce(DAMAGE_SPRING_FORCE_X);
-            if (hat->damageSpringY) hat->damageSpringY->AddForce(DAMAGE_SPRING_FORCE_Y);
-        }
-        if (!Silent()) {
-            co_await Engine::WaitForSeconds{0.1f};
-        }
-        if (hat && obj) {
-            hat->PZGameBlockObstacle::SpawnObjectiveSprites(obj.Get(), off);
-        }
-        if (driver) driver->DecrementDestroyBlockCount();
-    }(self, Engine::Ref<Engine::GameObject>(objectivePrefab), objectiveSpriteOffset));
+    OnLevelBoard(PopRoutine(this, objectivePrefab, objectiveSpriteOffset));
+}
+
+Engine::Routine PZGameBlockObstacleMagicHat::PopRoutine(PZGameBlockObstacleMagicHat* hat, Engine::GameObject* objective,
+                                                         Engine::Vector3 offset) {
+    // Noted now: the hat is gone at the end of this frame.
+    Engine::Ref<Engine::GameObject> obj = objective;
+    const ObjectiveFlight flight = hat->NoteObjectiveFlight();
+    Engine::Ref<PZGame> driver = Driver();
+    if (driver) driver->IncrementDestroyBlockCount();
+    const bool owned = TakeToBoard(objective, *hat);
+    if (flight.icon) flight.icon->AddDelayedDestroyingObj(objective, false);
+    if (!Silent()) {
+        if (hat->damageSpringX) hat->damageSpringX->AddForce(DAMAGE_SPRING_FORCE_X);
+        if (hat->damageSpringY) hat->damageSpringY->AddForce(DAMAGE_SPRING_FORCE_Y);
+    }
+    co_await GXGameBoard::WaitForSecondsOrSkip(0.1f);
+    LandObjective(flight, obj, owned, offset);
+    if (driver) driver->DecrementDestroyBlockCount();
 }
 
 } // namespace GXProto

@@ -44,6 +44,10 @@ public:
     Engine::GameObject* GetObjectivePrefab() const override;
     void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset) override;
     void UpdateProgress(float progress, float dir);
+    // The shell breaks (after the lid opens), the popsicle shows and grows, then flies to the
+    // goal icon; what it needs is noted first, since the oyster goes at the end of the frame.
+    static Engine::Routine BreakRoutine(PZGameBlockObstacleOyster* oyster, Engine::GameObject* objective,
+                                        Engine::Vector3 offset);
 };
 
 class PZGameBlockObstacleMole : public PZGameBlockObstacle {
@@ -95,6 +99,9 @@ public:
 
     void Update() override;
     void SpawnObjectiveSprites(Engine::GameObject* objectivePrefab, Engine::Vector3 offset) override;
+    // The hat squashes, its objective pops out and flies to the goal icon 0.1 s later.
+    static Engine::Routine PopRoutine(PZGameBlockObstacleMagicHat* hat, Engine::GameObject* objective,
+                                      Engine::Vector3 offset);
 };
 
 } // namespace GXProto

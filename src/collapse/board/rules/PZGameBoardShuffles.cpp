@@ -2,13 +2,17 @@
 // exchanged as wholes, and the power pieces alone. Every draw takes the board's rule stream.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/board/tables/GemType.h"
+#include "collapse/powers/TempAbilityHelp.h"
 #include "content/OrvLODManager.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Routine.h"
 
 namespace GXProto {
 
@@ -154,6 +158,14 @@ void PZGameBoard::Shuffle(const Done& done, int areaStartColumn, int areaStartRo
 void PZGameBoard::ShuffleCoroutine(const Done& done, int areaStartColumn, int areaStartRow, int areaWidth,
                                    int areaHeight, bool dontCreateMatches, bool ensurePotentialMatch, bool showStamp,
                                    bool boost, bool waitForMovingBlocks) {
+    StartRoutine(AreaShuffleRoutine(done, areaStartColumn, areaStartRow, areaWidth, areaHeight, dontCreateMatches,
+                                    ensurePotentialMatch, showStamp, boost, waitForMovingBlocks),
+                 "Shuffle");
+}
+
+Engine::Routine PZGameBoard::AreaShuffleRoutine(Done done, int areaStartColumn, int areaStartRow, int areaWidth,
+                                                int areaHeight, bool, bool ensurePotentialMatch, bool, bool boost,
+                                                bool waitForMovingBlocks) {
     if (areaWidth < 0) {
         areaWidth = gridWidth;
     }
@@ -172,7 +184,7 @@ void PZGameBoard::ShuffleCoroutine(const Done& done, int areaStartColumn, int ar
         if (done) {
             done();
         }
-        return;
+        co_return;
     }
     std::vector<PZGameBlock*> list;
     for (int c = areaStartColumn; c < areaStartColumn + areaWidth; ++c) {
@@ -185,8 +197,7 @@ void PZGameBoard::ShuffleCoroutine(const Done& done, int areaStartColumn, int ar
             list.push_back(gc->block.Get());
         }
     }
-    ShuffleCoroutine(list, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost, &matchGems, &matchCells,
-                     waitForMovingBlocks);
+    co_await ShuffleListRoutine(list, done, ensurePotentialMatch, boost, matchGems, matchCells, waitForMovingBlocks);
 }
 
 void PZGameBoard::Shuffle(const std::vector<PZGameBlock*>& list, const Done& done, bool dontCreateMatches,
@@ -204,16 +215,44 @@ void PZGameBoard::Shuffle(const std::vector<PZGameBlock*>& list, const Done& don
 }
 
 void PZGameBoard::ShuffleCoroutine(const std::vector<PZGameBlock*>& givenList, const Done& done, bool,
-                                   bool ensurePotentialMatch, bool, bool, const std::vector<PZGameBlock*>* givenGems,
-                                   const std::vector<PZGameGridCell*>* givenCells, bool) {
-    // The help banner shows only where the scene has one; the level scene has none.
+                                   bool ensurePotentialMatch, bool, bool boost, const std::vector<PZGameBlock*>* givenGems,
+                                   const std::vector<PZGameGridCell*>* givenCells, bool waitForMovingBlocks) {
+    StartRoutine(ShuffleListRoutine(givenList, done, ensurePotentialMatch, boost,
+                                    givenGems ? std::optional(*givenGems) : std::nullopt,
+                                    givenCells ? std::optional(*givenCells) : std::nullopt, waitForMovingBlocks),
+                 "Shuffle");
+}
+
+Engine::Routine PZGameBoard::AnnounceShuffle(bool boost) {
+    // A shuffle the player did not ask for is announced, and the board holds still a moment.
+    if (boost || !TempAbilityHelp::HasInstance()) {
+        co_return;
+    }
+    TempAbilityHelp::Instance()->StartBoardHelpSequence(OrvCore::OrvLocalization::Get("!!PUZZLE_BANNER_SHUFFLE"),
+                                                        OrvCore::OrvLocalization::Get("!!PUZZLE_BANNER_SHUFFLE_DESC"),
+                                                        SHUFFLE_BANNER_SECONDS);
+    co_await Engine::WaitForSeconds{SHUFFLE_WAIT_SECONDS};
+}
+
+Engine::Routine PZGameBoard::ShuffleListRoutine(std::vector<PZGameBlock*> givenList, Done done, bool ensurePotentialMatch,
+                                                bool boost, std::optional<std::vector<PZGameBlock*>> givenGems,
+                                                std::optional<std::vector<PZGameGridCell*>> givenCells,
+                                                bool waitForMovingBlocks) {
+    co_await AnnounceShuffle(boost);
+    // The blocks may have gone during the wait: only those still on the board take part.
+    const auto gone = [this](const PZGameBlock* b) {
+        return !b || std::none_of(blocks.begin(), blocks.end(), [b](const auto& r) { return r.Get() == b; });
+    };
+    givenList.erase(std::remove_if(givenList.begin(), givenList.end(), gone), givenList.end());
     std::vector<PZGameBlock*> matchGems = givenGems ? *givenGems : std::vector<PZGameBlock*>();
     std::vector<PZGameGridCell*> matchCells = givenCells ? *givenCells : std::vector<PZGameGridCell*>();
-    if (!givenGems && !givenCells && !IsPossibleToShuffleAndMakeAMatch(matchGems, matchCells)) {
-        if (done) {
-            done();
+    if ((!givenGems && !givenCells) || std::any_of(matchGems.begin(), matchGems.begin() + std::ptrdiff_t(std::min<std::size_t>(2, matchGems.size())), gone)) {
+        if (!IsPossibleToShuffleAndMakeAMatch(matchGems, matchCells)) {
+            if (done) {
+                done();
+            }
+            co_return;
         }
-        return;
     }
     ++isShuffling;
     RefreshIcons();
@@ -247,6 +286,10 @@ void PZGameBoard::ShuffleCoroutine(const std::vector<PZGameBlock*>& givenList, c
     if (swapCount > 0) {
         RefreshIcons();
         MoveShuffledGemsIntoPlace(instant);
+        if (waitForMovingBlocks) {
+            Engine::WaitUntil moved{[this] { return IsDoneMovingBlocks(); }};
+            co_await std::move(moved);
+        }
     }
     --isShuffling;
     if (done) {
@@ -256,20 +299,33 @@ void PZGameBoard::ShuffleCoroutine(const std::vector<PZGameBlock*>& givenList, c
 
 void PZGameBoard::ShuffleRows(const std::vector<int>& rows, const Done& done, bool dontCreateMatches,
                               bool ensurePotentialMatch, bool showStamp, bool boost) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        ShuffleCoroutine(nullptr, 0, rows[i], gridWidth, 1, dontCreateMatches,
-                         ensurePotentialMatch && i + 1 == rows.size(), showStamp, boost, false);
-    }
-    if (done) {
-        done();
-    }
+    StartRoutine(ShuffleLinesRoutine(rows, true, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost),
+                 "Shuffle");
 }
 
 void PZGameBoard::ShuffleColumns(const std::vector<int>& columns, const Done& done, bool dontCreateMatches,
                                  bool ensurePotentialMatch, bool showStamp, bool boost) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        ShuffleCoroutine(nullptr, columns[i], 0, 1, gridHeight, dontCreateMatches,
-                         ensurePotentialMatch && i + 1 == columns.size(), showStamp, boost, false);
+    StartRoutine(ShuffleLinesRoutine(columns, false, done, dontCreateMatches, ensurePotentialMatch, showStamp, boost),
+                 "Shuffle");
+}
+
+Engine::Routine PZGameBoard::ShuffleLinesRoutine(std::vector<int> lines, bool rows, Done done, bool dontCreateMatches,
+                                                 bool ensurePotentialMatch, bool showStamp, bool boost) {
+    // Each line is shuffled within itself, all started together; the last one listed secures
+    // the move.
+    std::vector<Engine::RoutineHandle> running;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool last = i + 1 == lines.size();
+        running.push_back(StartRoutine(
+            rows ? AreaShuffleRoutine(nullptr, 0, lines[i], gridWidth, 1, dontCreateMatches,
+                                      ensurePotentialMatch && last, showStamp, boost, false)
+                 : AreaShuffleRoutine(nullptr, lines[i], 0, 1, gridHeight, dontCreateMatches,
+                                      ensurePotentialMatch && last, showStamp, boost, false),
+            "Shuffle"));
+    }
+    for (const Engine::RoutineHandle& handle : running) {
+        Engine::WaitWhile wait{[handle] { return handle.IsRunning(); }};
+        co_await std::move(wait);
     }
     if (done) {
         done();
@@ -360,14 +416,19 @@ void PZGameBoard::SwapColumns(const std::vector<int>& columns, const Done& done)
 }
 
 void PZGameBoard::ShufflePowerGemsCoroutine(int powerGemCount, const Done& done, bool, bool ensurePotentialMatch, bool,
-                                            bool) {
+                                            bool boost) {
+    StartRoutine(ShufflePowerGemsRoutine(powerGemCount, done, ensurePotentialMatch, boost), "Shuffle");
+}
+
+Engine::Routine PZGameBoard::ShufflePowerGemsRoutine(int powerGemCount, Done done, bool ensurePotentialMatch, bool boost) {
+    co_await AnnounceShuffle(boost);
     std::vector<PZGameBlock*> matchGems;
     std::vector<PZGameGridCell*> matchCells;
     if (!IsPossibleToShuffleAndMakeAMatch(matchGems, matchCells)) {
         if (done) {
             done();
         }
-        return;
+        co_return;
     }
     ++isShuffling;
     RefreshIcons();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "collapse/board/blocks/PZGameBlock.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/LevelFile.h"
 #include "collapse/board/grid/PZGameBoard.h"
 #include "collapse/levelgame/GXGame.h"
@@ -39,6 +40,7 @@ void PZGameBlockSpawner::ApplyLevel(const LevelFile& level) {
     for (const LevelFile::SpawnEntry& entry : *keys.spawnList) {
         SpawnInfo info;
         if (entry.spawnBlockPrefab && !entry.spawnBlockPrefab->empty()) {
+            info.blockPrefabPath = *entry.spawnBlockPrefab;
             if (Engine::GameObject* object = Engine::Resources::Load(*entry.spawnBlockPrefab)) {
                 info.blockPrefab = object->GetComponent<PZGameBlock>();
             }
@@ -66,6 +68,11 @@ bool PZGameBlockSpawner::ValidateSpawnInfo(int col, int row, const SpawnInfo& in
         return false;
     }
     if (row - landingRow > h - 1) {
+        return false;
+    }
+    // Some pieces only come once the level is under way, never in its first fill.
+    if (info.disableSpawnDuringInitialFill && PZGame::HasInstance() &&
+        PZGame::Instance()->GetPuzzleState() == PZGame::PuzzleState::FillingBoard) {
         return false;
     }
     if (info.minSpawnRow >= 1 && landingRow < info.minSpawnRow - 1) {

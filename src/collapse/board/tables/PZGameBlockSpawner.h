@@ -39,6 +39,8 @@ public:
 
     struct SpawnInfo {
         Engine::Ref<PZGameBlock> blockPrefab;
+        // The resource path the level named the template by (empty for entries made in code).
+        std::string blockPrefabPath;
         int weight = 1;
         std::string spawnParams;
         bool disableSpawnDuringInitialFill = false;

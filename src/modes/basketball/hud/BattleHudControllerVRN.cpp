@@ -10,6 +10,7 @@
 #include "battle/abilities/ConsumableAbilityState.h"
 #include "battle/model/IBattleGame.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GemBombDistortVFX.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
