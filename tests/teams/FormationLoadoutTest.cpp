@@ -14,6 +14,8 @@
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyFixture.h"
 #include "teams/FormationDataManager.h"
 #include "teams/formations/CourtCharacterRules.h"
@@ -412,6 +414,21 @@ TEST_F(FormationTeams, FormationRowsParseTheirTypeAndResolveTheirReferences) {
     Engine::LogCapture log;
     EXPECT_EQ(table.GetData("FNoLayout")->GetLayout(), nullptr);
     EXPECT_TRUE(log.Contains("DATA ERROR: formation layout does not exist: Missing"));
+}
+
+TEST_F(FormationTeams, TheGameTellsALockedFormationsUnlockFromTheRankRewards) {
+    SessionHooks::EnsureInstalled();
+    EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(),
+                        std::string(R"([{"Level": "1"}, {"Level": "2", "Reward1": "SoftCurrency:5"},
+                                        {"Level": "3", "Reward1": "F5"}, {"Level": "4", "Reward1": "F5"}])"));
+    const std::map<std::string, std::string> expected = {
+        {"F5", "!!FORMATION_REQUIREMENT_PLAYER_LEVEL"}, // a rank reward gives it
+        {"F3", ""},                                     // nothing gives it
+    };
+    for (const auto& [id, text] : expected) {
+        EXPECT_EQ(FormationDataManager::GetUnlockRequirement(id), text) << id;
+    }
+    EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(), std::string("[]"));
 }
 
 TEST_F(FormationTeams, TheUnlockTextNamesTheLevelFirstThenTheBuilding) {
