@@ -416,6 +416,27 @@ TEST_F(FormationTeams, FormationRowsParseTheirTypeAndResolveTheirReferences) {
     EXPECT_TRUE(log.Contains("DATA ERROR: formation layout does not exist: Missing"));
 }
 
+TEST_F(FormationTeams, ASlotTakesACharacterOfItsZoneThatMeetsItsRequirement) {
+    const FormationLayoutData* layout = FormationLayoutDataManager::Instance().GetData("L3", true);
+    ASSERT_NE(layout, nullptr);
+    const struct {
+        int slot;
+        const char* character;
+        bool valid;
+    } cases[] = {
+        {0, "D_1", true},
+        {1, "A_1", true},  // a guard where a guard is asked
+        {1, "B_1", false}, // in its zone but not a guard
+        {2, "B_1", false}, // not allowed in that zone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slot) + " " + c.character);
+        const CharacterData* row = CharacterDataManager::Instance().GetData(c.character, true);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(layout->GetSlot(c.slot)->IsValid(*row), c.valid);
+    }
+}
+
 TEST_F(FormationTeams, TheGameTellsALockedFormationsUnlockFromTheRankRewards) {
     SessionHooks::EnsureInstalled();
     EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(),
