@@ -184,27 +184,66 @@ std::string CharacterItem::Who() const {
 }
 
 void CharacterItem::Populate(const Engine::Json::Object& table, bool playerOwned, bool useAltAbilities) {
-    (void)useAltAbilities;
     table_ = table;
     isPlayerOwned = playerOwned;
     IsBot = !playerOwned;
     ReadFields();
+    if (useAltAbilities) {
+        UseAlternateAbilities();
+    }
+}
+
+void CharacterItem::Populate(CharacterData& row, int aiLevel) {
+    // The record reader gives every other field its fresh value; the row and the moves are then
+    // taken from the row itself, which need not be one the character table holds.
+    const bool wasBot = IsBot;
+    Engine::Json::Object table;
+    table["ID"] = row.ID();
+    table_ = table;
+    isPlayerOwned = false;
+    ReadFields();
+    IsBot = wasBot;
+    Form = &row;
+    SSGroupID = row.GroupID().empty() ? row.ID() : row.GroupID();
+    AILevel = aiLevel;
+    Init();
 }
 
 void CharacterItem::Populate(const std::string& characterId, int aiLevel) {
-    Engine::Json::Object table;
-    table["ID"] = characterId;
-    Populate(table, false, false);
-    IsBot = true;
-    AILevel = aiLevel;
-    if (Form) {
-        CurrentHPBase = GetBaseStat(0);
-        StartedRarity = Form->Rarity();
-        PopulateInnateCards();
-        PopulateDefaultAbilitySet();
-        PopulatePassiveAbility();
-        PopulatePersistentBuffs();
+    CharacterData* row =
+        CharacterDataManager::HasInstance() ? CharacterDataManager::Instance().GetData(characterId, true) : nullptr;
+    if (!row) {
+        Engine::Debug::LogError("GetData(" + characterId + ") Invalid Id");
+        Engine::Json::Object table;
+        table["ID"] = characterId;
+        const bool wasBot = IsBot;
+        Populate(table, false, false);
+        IsBot = wasBot;
+        AILevel = aiLevel;
+        return;
     }
+    Populate(*row, aiLevel);
+}
+
+void CharacterItem::Init() {
+    if (!Form) {
+        return;
+    }
+    if (Level < 1) {
+        SetLevel(1);
+    }
+    CurrentHPBase = GetBaseStat(0);
+    HPUpdatedTime = 0;
+    HPInjuredTime = 0;
+    GearLevel = 1;
+    InFightCard = false;
+    IsSkinLocked = false;
+    StartedRarity = Form->Rarity();
+    PopulateInnateCards();
+    PopulateDefaultAbilitySet();
+    PopulatePassiveAbility();
+    PopulatePersistentBuffs();
+    EquipSkin("");
 }
 
 void CharacterItem::PopulateInnateCards() {

@@ -251,8 +251,13 @@ public:
     std::vector<QFOpponentItemInfo*> ValidateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards) const;
     // Moves from the repaired cards: passives to the passives, actives up to the row's slots.
     void PopulateOpponentAbilitySet(std::vector<QFOpponentItemInfo>& cards);
-    // A character of a row that the player does not own.
+    // A fresh character of a row that the player does not own (Init on the row).
+    void Populate(CharacterData& row, int aiLevel);
+    // The same through the character table; an unknown id is reported and leaves no row.
     void Populate(const std::string& characterId, int aiLevel);
+    // Makes a fresh character of the row in Form: level 1 when none is set, full stored HP, no
+    // time stamps, gear tier 1, the row's moves, passive, persistent buffs and default skin.
+    void Init();
     // ---- class, style and match eligibility -----------------------------------------------------
     // The class: the row's class gem type (None without a row).
     GemType GetMainGemType() const;

@@ -5,6 +5,7 @@
 #include "campaign/progress/PVEProgressMessages.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "city/CityFeatureUnlocks.h"
+#include "city/jobs/JobHouseData.h"
 #include "core/RJUtils.h"
 #include "core/TextSplit.h"
 #include "crew/boosts/LineupBoosts.h"
@@ -38,6 +39,7 @@
 #include "roster/promote/ActivatePromoteNoticeNode.h"
 #include "roster/superstar/EvoSequenceController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/PlayerRankRewardsDataManager.h"
 #include "session/SessionServices.h"
 #include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
@@ -53,6 +55,22 @@ void SessionHooks::Install() {
     // Reward kinds.
     GachaPoolDataManager::RegisterRewardKind();
     FormationDataManager::RegisterRewardKind();
+    // Where a locked formation is given: the rank rewards, then the city's build jobs.
+    FormationDataManager::RegisterUnlockSources({
+        .levelWithReward = [](const std::string& id) {
+            return PlayerRankRewardsDataManager::HasInstance()
+                       ? PlayerRankRewardsDataManager::Instance().GetLevelWithReward(id)
+                       : -1;
+        },
+        .buildingWithReward = [](const std::string& id) -> std::optional<FormationDataManager::UnlockBuilding> {
+            const OrvCore::JobHouseData* row =
+                BuildingDataManager::HasInstance() ? BuildingDataManager::Instance().GetWithBuildReward(id) : nullptr;
+            if (!row) {
+                return std::nullopt;
+            }
+            return FormationDataManager::UnlockBuilding{row->Name(), row->Level()};
+        },
+    });
     QFResourceData::isGrabBagCurrency = [](std::string_view id) {
         return GrabBagDataManager::HasInstance() && GrabBagDataManager::Instance().GetGrabBagDataByCurrency(id);
     };

@@ -109,4 +109,47 @@ TEST_F(Bots, MaxingOutAndAlternateMoves) {
     EXPECT_FALSE(Make("Still")->UseAlternateAbilities()) << "no alternates, nothing changes";
 }
 
+TEST_F(Bots, ARecordReadWithAlternateMovesAsked) {
+    // An opponent's record as a match message carries it: with the flag its alternates stand in.
+    Engine::Json::Object record;
+    Make("Bot")->SaveToDict(record);
+    for (const bool useAlt : {false, true}) {
+        auto character = CharacterItem::Create();
+        character->Populate(record, false, useAlt);
+        EXPECT_TRUE(character->IsBot);
+        std::vector<std::string> ids;
+        for (const auto& move : character->AbilitySet) {
+            if (move) {
+                ids.push_back(move->AbilityID);
+            }
+        }
+        const std::vector<std::string> expected =
+            useAlt ? std::vector<std::string>{"M_Alt"} : std::vector<std::string>{"M_A", "M_B"};
+        EXPECT_EQ(ids, expected) << "alternates asked: " << useAlt;
+    }
+}
+
+TEST_F(Bots, InitMakesAFreshCharacterOfItsRow) {
+    CharacterData* row = CharacterDataManager::Instance().GetData("Bot", true);
+    ASSERT_TRUE(row);
+    auto character = CharacterItem::Create();
+    character->IsBot = true;
+    character->Populate(*row, 2);
+    EXPECT_TRUE(character->IsBot) << "populating from a row leaves the bot flag alone";
+    EXPECT_EQ(character->AILevel, 2);
+    character->SetLevel(5);
+    character->CurrentHPBase = 1;
+    character->HPInjuredTime = 77;
+    character->GearLevel = 3;
+    character->InFightCard = true;
+    character->AbilitySet.clear();
+    character->Init();
+    EXPECT_EQ(character->Level, 5) << "a level already set is kept";
+    EXPECT_EQ(character->CurrentHPBase, character->GetBaseStat(0));
+    EXPECT_EQ(character->HPInjuredTime, 0u);
+    EXPECT_EQ(character->GearLevel, 1);
+    EXPECT_FALSE(character->InFightCard);
+    EXPECT_EQ(MoveLevels(*character).size(), 2u);
+}
+
 } // namespace

@@ -4,12 +4,14 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 
 #include "CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/XPTableDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {
@@ -215,3 +217,36 @@ TEST(XPTables, LevelsAndSnapshotsOfATable) {
     EXPECT_EQ(cap.GetXpCountString(), "");
     EXPECT_EQ(cap.GetLevelString(false), "3");
 }
+
+namespace {
+
+TEST_F(LevelCurves, ALevelsConditionDecidesWhetherACharacterMayTakeIt) {
+    Engine::LogCapture log;
+    TableRows::Reload(CharacterLevelDataManager::Instance(), R"([
+        {"lvl": 1, "s1": {"x": 100, "c": 50, "tx": 100, "tc": 50}},
+        {"lvl": 2, "s1": {"x": 200, "c": 200, "tx": 300, "tc": 250}, "l": "level:2"},
+        {"lvl": 3, "s1": {"x": 100, "c": 100, "tx": 400, "tc": 350}, "l": "Level:3, nonsense:x"}])");
+    const struct {
+        const char* level;
+        int characterLevel;
+        bool unlocked;
+    } cases[] = {
+        {"1", 1, true},   // no condition: open to all
+        {"2", 1, false},  // below the condition's level
+        {"2", 2, true},
+        {"3", 9, false},  // an unreadable term never holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " at " + std::to_string(c.characterLevel));
+        const CharacterLevelData* row = Levels().GetData(c.level, true);
+        ASSERT_NE(row, nullptr);
+        auto character = CharacterItem::Create();
+        character->Populate(std::string("X"), 0);
+        character->SetLevel(c.characterLevel);
+        EXPECT_EQ(row->IsLevelUnlocked(character.get()), c.unlocked);
+    }
+    EXPECT_EQ(Levels().GetData("1", true)->Unlock(), nullptr);
+    EXPECT_TRUE(log.Contains("db_CharacterLevels.json row 3")) << "the bad term is reported with its row";
+}
+
+} // namespace

@@ -543,7 +543,8 @@ TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
     EXPECT_EQ(c->AbilitySet[1]->AbilityID, "B");
     EXPECT_FALSE(c->AbilitySet[2]);
     ASSERT_EQ(c->PassiveAbilitySet.size(), 1u);
-    EXPECT_TRUE(c->IsBot);
+    EXPECT_FALSE(c->IsBot) << "a character made from a row is not a bot until bot set-up says so";
+    EXPECT_FALSE(c->isPlayerOwned);
     EXPECT_EQ(c->AILevel, 3);
 }
 

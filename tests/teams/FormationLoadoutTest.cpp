@@ -14,6 +14,8 @@
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyFixture.h"
 #include "teams/FormationDataManager.h"
 #include "teams/formations/CourtCharacterRules.h"
@@ -412,6 +414,42 @@ TEST_F(FormationTeams, FormationRowsParseTheirTypeAndResolveTheirReferences) {
     Engine::LogCapture log;
     EXPECT_EQ(table.GetData("FNoLayout")->GetLayout(), nullptr);
     EXPECT_TRUE(log.Contains("DATA ERROR: formation layout does not exist: Missing"));
+}
+
+TEST_F(FormationTeams, ASlotTakesACharacterOfItsZoneThatMeetsItsRequirement) {
+    const FormationLayoutData* layout = FormationLayoutDataManager::Instance().GetData("L3", true);
+    ASSERT_NE(layout, nullptr);
+    const struct {
+        int slot;
+        const char* character;
+        bool valid;
+    } cases[] = {
+        {0, "D_1", true},
+        {1, "A_1", true},  // a guard where a guard is asked
+        {1, "B_1", false}, // in its zone but not a guard
+        {2, "B_1", false}, // not allowed in that zone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slot) + " " + c.character);
+        const CharacterData* row = CharacterDataManager::Instance().GetData(c.character, true);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(layout->GetSlot(c.slot)->IsValid(*row), c.valid);
+    }
+}
+
+TEST_F(FormationTeams, TheGameTellsALockedFormationsUnlockFromTheRankRewards) {
+    SessionHooks::EnsureInstalled();
+    EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(),
+                        std::string(R"([{"Level": "1"}, {"Level": "2", "Reward1": "SoftCurrency:5"},
+                                        {"Level": "3", "Reward1": "F5"}, {"Level": "4", "Reward1": "F5"}])"));
+    const std::map<std::string, std::string> expected = {
+        {"F5", "!!FORMATION_REQUIREMENT_PLAYER_LEVEL"}, // a rank reward gives it
+        {"F3", ""},                                     // nothing gives it
+    };
+    for (const auto& [id, text] : expected) {
+        EXPECT_EQ(FormationDataManager::GetUnlockRequirement(id), text) << id;
+    }
+    EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(), std::string("[]"));
 }
 
 TEST_F(FormationTeams, TheUnlockTextNamesTheLevelFirstThenTheBuilding) {

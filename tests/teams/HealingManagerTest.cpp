@@ -1,5 +1,5 @@
 // Healing with health packs: the packs a full heal takes, the packs and hard currency a purchase
-// needs (priced through the conversion package as the server charges it, the list once), and
+// needs (priced through the conversion package, a list character by character), and
 // what each heal operation sends, asks or refuses.
 #include <gtest/gtest.h>
 
@@ -123,13 +123,13 @@ TEST_F(Healing, PacksAndHardCurrencyOfAFullHeal) {
     EXPECT_EQ(HealingManager::HardCurrencyForPacks(0), 0);
 }
 
-TEST_F(Healing, AListIsPricedOnceForAllThePacksItBuys) {
+TEST_F(Healing, AListIsPricedCharacterByCharacterWithTheOwnedPacksInListOrder) {
     const struct {
         const char* name;
         int hp1, hp2, owned, toBuy, cost;
     } cases[] = {
-        // Each of two needs 2 packs: bought one by one they would cost 6 + 6; in one conversion 13.
-        {"two short of two each", 85, 85, 0, 4, 13},
+        // Each of two needs 2 packs: each is priced alone and truncated, 6 + 6 (not 13 for all 4).
+        {"two short of two each", 85, 85, 0, 4, 12},
         {"owned packs go first", 71, 71, 4, 2, 6},
         {"first 2, second 3", 85, 75, 0, 5, 16},
         {"both covered", 71, 71, 6, 0, 0},
@@ -142,22 +142,25 @@ TEST_F(Healing, AListIsPricedOnceForAllThePacksItBuys) {
     }
 }
 
-TEST_F(Healing, OwnedPacksHealWhenTheyCoverTheWholeNeedAndElseRefuseWithANotice) {
+TEST_F(Healing, OwnedPacksHealWhenEachCharacterAloneFitsTheBalanceAndElseRefuseWithANotice) {
     Balances(4, 0);
     HealingManager::HealWrestlerWithHealthPacks(At("H1", 71), Told());
     EXPECT_EQ(recorder->sent, std::vector<std::string>{"heal H1"});
 
-    // Each of the two fits the 4 packs alone; together they need 6.
+    // Each of the two fits the 4 packs alone (together they need 6): the batch goes.
     HealingManager::HealWrestlerListWithHealthPacks({At("H1", 71), At("H2", 71)}, Told());
+    EXPECT_EQ(recorder->sent.back(), "batch H1 H2");
+    // One character needing 7 alone does not fit, on its own or in a list.
     HealingManager::HealWrestlerWithHealthPacks(At("H1", 37), Told());
-    EXPECT_EQ(recorder->sent.size(), 1u);
+    HealingManager::HealWrestlerListWithHealthPacks({At("H2", 71), At("H1", 37)}, Told());
+    EXPECT_EQ(recorder->sent.size(), 2u);
     EXPECT_EQ(told, (std::vector<bool>{false, false}));
     EXPECT_EQ(recorder->notices.size(), 2u);
 
     // A full character and an empty list are still sent: the server answers them.
     HealingManager::HealWrestlerWithHealthPacks(At("H1", 100), Told());
     HealingManager::HealWrestlerListWithHealthPacks({}, Told());
-    EXPECT_EQ(recorder->sent, (std::vector<std::string>{"heal H1", "heal H1", "batch"}));
+    EXPECT_EQ(recorder->sent, (std::vector<std::string>{"heal H1", "batch H1 H2", "heal H1", "batch"}));
 }
 
 TEST_F(Healing, MissingPacksAreBoughtInOneConversionBeforeTheHeal) {
@@ -180,22 +183,24 @@ TEST_F(Healing, MissingPacksAreBoughtInOneConversionBeforeTheHeal) {
 TEST_F(Healing, ShortHardCurrencyAsksForTheFullCostAndRetriesOnConfirm) {
     Balances(0, 5);
     HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency({At("H1", 85), At("H2", 85)}, Told());
-    EXPECT_EQ(recorder->promptCost, 13);
+    EXPECT_EQ(recorder->promptCost, 12);
     EXPECT_TRUE(recorder->sent.empty());
     Balances(0, 20);
     recorder->pendingConfirm();
     EXPECT_EQ(recorder->sent, std::vector<std::string>{"convert Conversion_HC_to_HP_1 4"});
 }
 
-TEST_F(Healing, WithoutAConversionPackageABuyingHealRefuses) {
+TEST_F(Healing, WithoutAConversionPackageNothingCostsSoOnlyTheListsAreSent) {
     Params("NoSuchPackage");
     ASSERT_EQ(HealingManager::ConversionPackage(), nullptr);
     Balances(0, 100);
     HealingManager::HealWrestlerWithHealthPacksAndHardCurrency(At("H1", 37), Told());
+    EXPECT_TRUE(recorder->sent.empty()) << "one character short of packs is not healed";
+    EXPECT_EQ(told, std::vector<bool>{false});
     HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency({At("H1", 37)}, Told());
-    EXPECT_TRUE(recorder->sent.empty());
-    EXPECT_EQ(told, (std::vector<bool>{false, false}));
-    EXPECT_EQ(recorder->notices.size(), 2u);
+    HealingManager::HealWrestlerListWithHealthPacks({At("H2", 37)}, Told());
+    EXPECT_EQ(recorder->sent, (std::vector<std::string>{"batch H1", "batch H2"}));
+    EXPECT_EQ(recorder->notices.size(), 1u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "characters/CharacterItem.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -24,6 +25,7 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "teams/healing/HealingManager.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "ui/screens/ScreenLayout.h"
 
@@ -180,6 +182,52 @@ TEST_F(HealthWidget, AskingTheFactionForHelpNeedsAFactionAFreeSlotAndNoOpenReque
     }
     faction = kept;
     holder->SaveData.PlayerData->HealRequestedSS.clear();
+}
+
+} // namespace
+
+namespace {
+
+struct HealSends : HealingManager::Requests {
+    std::vector<std::string> sent;
+    void HealMax(const std::string& id, OrvCore::MessageCallback callback) override {
+        sent.push_back("heal " + id);
+        callback(true, nullptr);
+    }
+    void HealListMax(const std::vector<std::string>&, OrvCore::MessageCallback) override { sent.push_back("batch"); }
+    void Heal(const std::string& id, OrvCore::MessageCallback callback) override {
+        sent.push_back("partial " + id);
+        callback(true, nullptr);
+    }
+    void Convert(const std::string&, int, OrvCore::MessageCallback) override { sent.push_back("convert"); }
+    void PromptHardCurrency(const std::string&, const std::string&, const std::string&, int,
+                            std::function<void()>) override {}
+    void Notice(const std::string&) override {}
+};
+
+// With a pack in hand the find-item offer passes at once and the heal asked for goes out; a
+// character at full health sends nothing.
+TEST_F(HealthWidget, HealingFromTheWidgetGoesThroughOneHealthPack) {
+    auto sends = std::make_shared<HealSends>();
+    HealingManager::SetRequests(sends);
+    Res().SetCurrencyToInventoryLocal("HealthPack", 1, nullptr);
+    widget->Populate(character);
+    int answered = 0;
+    const auto told = [&answered](bool success, const Engine::Json::Object*) { answered += success ? 1 : 0; };
+
+    widget->OnClickHealWrestler(true, told);
+    EXPECT_TRUE(sends->sent.empty()) << "full health";
+    character->SetCurrentHPBase(37);
+    widget->OnClickHealWrestler(true, told);
+    widget->OnClickHealWrestler(false, told);
+    EXPECT_EQ(sends->sent, (std::vector<std::string>{"heal H1", "partial H1"}));
+    EXPECT_EQ(answered, 2);
+
+    EXPECT_EQ(widget->GetHealButtonRoot(), nullptr) << "no button bound";
+    auto* button = Engine::GameObject::Create("Heal")->AddComponent<Engine::Button>();
+    widget->HealButtonArt.Reset(button);
+    EXPECT_EQ(widget->GetHealButtonRoot(), button->gameObject());
+    HealingManager::SetRequests(nullptr);
 }
 
 } // namespace

@@ -13,6 +13,7 @@ template class OrvCore::DataManagerV2<CharacterLevelDataManager, CharacterLevelD
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/LevelDataManagerBase.h"
 #include "engine/util/Log.h"
+#include "gear/parts/UnlockCondition.h"
 #include "session/PlayerInfoScript.h"
 
 float CharacterLevelData::Cost::currencyToXpRatio() const {
@@ -20,6 +21,22 @@ float CharacterLevelData::Cost::currencyToXpRatio() const {
         _CurrencyToXpRatio = static_cast<float>(c) / static_cast<float>(x);
     }
     return *_CurrencyToXpRatio;
+}
+
+const UnlockCondition* CharacterLevelData::Unlock() const {
+    if (!_Unlock && !l.empty()) {
+        _Unlock = std::make_shared<UnlockCondition>(l, "db_CharacterLevels.json row " + _ID);
+        for (const std::string& term : _Unlock->Malformed()) {
+            Engine::Debug::LogError("DATA ERROR: db_CharacterLevels.json row " + _ID +
+                                    " has an unreadable unlock term: " + term);
+        }
+    }
+    return _Unlock.get();
+}
+
+bool CharacterLevelData::IsLevelUnlocked(const CharacterItem* character) const {
+    const UnlockCondition* unlock = Unlock();
+    return !unlock || unlock->IsUnlocked(character, nullptr);
 }
 
 const CharacterLevelData::Cost* CharacterLevelData::GetCost(std::string_view curveName) const {

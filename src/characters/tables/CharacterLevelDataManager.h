@@ -3,6 +3,7 @@
 // a level, the level of an XP total, the currency cost of XP, level caps and snapshots.
 #pragma once
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 
 class CharacterData;
 class CharacterItem;
+class UnlockCondition;
 
 class CharacterLevelData : public OrvCore::LoadableDataV2 {
 public:
@@ -54,8 +56,14 @@ public:
     // The cost held in the field of that name ("s1" .. "s5"); null for any other name.
     const Cost* GetCost(std::string_view curveName) const;
 
+    // The level's condition, made from "l" on first use; null when "l" is empty.
+    const UnlockCondition* Unlock() const;
+    // The character meets the level's condition; a level without one is open to all.
+    bool IsLevelUnlocked(const CharacterItem* character) const;
+
 private:
     std::string _ID;
+    mutable std::shared_ptr<UnlockCondition> _Unlock;
 };
 
 void FromJson(const Engine::Json::Object& in, CharacterLevelData::Cost& cost);

@@ -425,6 +425,7 @@ BattleGameZU::Racers BattleGameZU::FrontEndRacersFrom(const std::shared_ptr<Raci
         }
         auto racer = std::make_shared<RacingCharacterItem>();
         racer->Populate(character->ID(), 0);
+        racer->IsBot = true;
         racer->SetLevel(selected ? selected->Level : 1);
         SetEquippedPart(*racer, row->Engine, WeaponType::Engine);
         SetEquippedPart(*racer, row->Wheels, WeaponType::Wheels);

@@ -150,6 +150,7 @@ namespace {
 std::shared_ptr<CharacterItem> MakeBot(const CharacterData& row) {
     auto character = CharacterItem::Create();
     character->Populate(row.ID(), 0);
+    character->IsBot = true;
     if (auto loadout = MPDebug::GetRandomLoadout(*character); !loadout.empty()) {
         character->AbilitySet = std::move(loadout);
     }

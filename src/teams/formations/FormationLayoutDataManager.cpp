@@ -4,9 +4,11 @@
 #include <cctype>
 
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "core/data/ParamsDataManager.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
+#include "teams/formations/CourtCharacterRules.h"
 
 template class OrvCore::DataManagerCore<FormationLayoutDataManager, FormationLayoutData>;
 template class OrvCore::DataManagerV2<FormationLayoutDataManager, FormationLayoutData>;
@@ -22,6 +24,23 @@ BasketballSubZoneEnum FormationSlotData::SubZone() const {
         return BasketballSubZoneEnum(*number);
     }
     return BasketballSubZoneEnum::LeftPost;
+}
+
+bool FormationSlotData::IsAllowedInZone(const CharacterData& character) const {
+    return CourtCharacters::IsAllowedInZone(character, BasketballSubZoneEnumExtensions::GetParentZone(SubZone()));
+}
+
+bool FormationSlotData::MeetsRequirement(const CharacterData& character) const {
+    const CharacterCategoryData* requirement = Requirement();
+    if (!requirement) {
+        return true;
+    }
+    const auto& categories = character.Categories();
+    return std::find(categories.begin(), categories.end(), requirement) != categories.end();
+}
+
+bool FormationSlotData::IsValid(const CharacterData& character) const {
+    return IsAllowedInZone(character) && MeetsRequirement(character);
 }
 
 const CharacterCategoryData* FormationSlotData::Requirement() const {

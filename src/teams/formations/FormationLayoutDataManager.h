@@ -10,6 +10,7 @@
 #include "modes/basketball/BasketballSubZone.h"
 
 class CharacterCategoryData;
+class CharacterData;
 
 class FormationSlotData {
 public:
@@ -27,6 +28,10 @@ public:
     BasketballSubZoneEnum SubZone() const;
     // The category a character in the slot needs; null when none is asked or the row is missing.
     const CharacterCategoryData* Requirement() const;
+    // The court character may stand in the slot's zone, and it meets the slot's requirement.
+    bool IsValid(const CharacterData& character) const;
+    bool IsAllowedInZone(const CharacterData& character) const;
+    bool MeetsRequirement(const CharacterData& character) const;
     // 3 for a three-point slot ("3"), else 2.
     int GetPointsValue() const { return t && *t == "3" ? 3 : 2; }
     std::string GetPositionID(int positionIndex) const;

@@ -25,11 +25,6 @@ std::string ReadText(const Engine::Json::Object& data, std::string_view key) {
 
 bool Blank(const std::string& text) { return Engine::Trim(text).empty(); }
 
-bool HasCategory(const CharacterData& row, const CharacterCategoryData* category) {
-    const auto& categories = row.Categories();
-    return std::find(categories.begin(), categories.end(), category) != categories.end();
-}
-
 } // namespace
 
 // ---- FormationLoadoutItem ----------------------------------------------------------------------
@@ -148,12 +143,10 @@ LoadoutValidationResult FormationLoadoutItem::IsValid(const ILoadoutParamsDataMa
     if (!slot) {
         return {Status::SlotUndefined, -1};
     }
-    if (!Ignored(ignores, Status::ItemNotAllowedInZone) &&
-        !CourtCharacters::IsAllowedInZone(*court, BasketballSubZoneEnumExtensions::GetParentZone(slot->SubZone()))) {
+    if (!Ignored(ignores, Status::ItemNotAllowedInZone) && !slot->IsAllowedInZone(*court)) {
         return {Status::ItemNotAllowedInZone, index};
     }
-    if (const CharacterCategoryData* requirement = slot->Requirement();
-        requirement && !Ignored(ignores, Status::ItemSlotRequirementNotMet) && !HasCategory(*court, requirement)) {
+    if (!Ignored(ignores, Status::ItemSlotRequirementNotMet) && !slot->MeetsRequirement(*court)) {
         return {Status::ItemSlotRequirementNotMet, index};
     }
     return LoadoutValidationResult::OK;

@@ -295,22 +295,28 @@ HealingManager::ListPurchase HealingManager::PriceList(const CharacterList& char
         const int t = GetTotalNumHealthPacksRequiredForFullHP(*c);
         out.packsNeeded += t;
         if (allocated + t > owned) {
+            // The packs left go to this character; every later one is priced as if none were left.
             const int remaining = owned - allocated;
+            out.cost += GetHCAmountRequiredForFullHP(*c, remaining);
             out.toBuy += std::max(0, t - remaining);
             allocated += std::max(remaining, 0);
         } else {
             allocated += std::max(t, 0);
         }
     }
-    // One conversion buys them all, so it is priced once.
-    out.cost = HardCurrencyForPacks(out.toBuy);
     return out;
 }
 
 void HealingManager::HealWrestlerListWithHealthPacks(const CharacterList& characters,
                                                      OrvCore::MessageCallback callback) {
-    // The packs go to the whole list at once: the summed need must fit the balance.
-    if (PriceList(characters, OwnedPacks()).toBuy > 0) {
+    // Each character is measured alone against the whole balance; the server shares the packs out.
+    int cost = 0;
+    for (const auto& c : characters) {
+        if (c && GetNumHealthPacksNeedingToBePurchasedForFullHP(*c, -1) != 0) {
+            cost += GetHCAmountRequiredForFullHP(*c, -1);
+        }
+    }
+    if (cost > 0) {
         Fail("!!HEAL_SHORT_OF_PACKS", "You do not have enough health packs.", callback);
         return;
     }
@@ -320,13 +326,9 @@ void HealingManager::HealWrestlerListWithHealthPacks(const CharacterList& charac
 void HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency(const CharacterList& characters,
                                                                     OrvCore::MessageCallback callback) {
     const ListPurchase purchase = PriceList(characters, OwnedPacks());
-    if (purchase.toBuy < 1) {
+    // Nothing to pay (no packs to buy, or no package to buy them with): the owned packs go as they are.
+    if (purchase.cost < 1) {
         HealWrestlerListWithHealthPacks(characters, std::move(callback));
-        return;
-    }
-    StoreData* package = ConversionPackage();
-    if (!package) {
-        Fail("!!HEAL_NO_PACKAGE", "Health packs cannot be bought right now.", callback);
         return;
     }
     const int shortfall = purchase.cost - OwnedHardCurrency();

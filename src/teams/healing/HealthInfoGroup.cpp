@@ -35,6 +35,7 @@
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "store/FindItemController.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealingManager.h"
 #include "ui/lists/UIUtils.h"
@@ -261,6 +262,29 @@ void HealthInfoGroup::RefreshCurrState() {
         UIUtils::SetText(descriptionLabel, "+" + std::to_string(cost * MiscParams::HealthPackHealAmount()) + " " +
                                                OrvCore::OrvLocalization::Get("!!HP", "HP"));
     }
+}
+
+void HealthInfoGroup::OnClickHealWrestler(bool maxHeal, OrvCore::MessageCallback callback) {
+    isMaxHeal = maxHeal;
+    healCallback = std::move(callback);
+    if (!wrestler || wrestler->GetTimeUntilFullHealth() <= 0) {
+        return;
+    }
+    Engine::Ref<HealthInfoGroup> self(this);
+    FindItemController::ShowUpsellAndFind("HealthPack", 1, false, true, [self](bool success) {
+        if (!success || !self || !self->wrestler) {
+            return;
+        }
+        if (self->isMaxHeal) {
+            HealingManager::SendHealMax(self->wrestler, self->healCallback);
+        } else {
+            HealingManager::SendPartialHeal(self->wrestler, self->healCallback);
+        }
+    });
+}
+
+Engine::GameObject* HealthInfoGroup::GetHealButtonRoot() const {
+    return HealButtonArt ? HealButtonArt->gameObject() : nullptr;
 }
 
 void HealthInfoGroup::OnClickHeal() {

@@ -72,6 +72,11 @@ public:
     // Takes the lock when it is free; whether it did.
     bool AcquireAnimationLock();
     void OnClickHeal();
+    // A character still short of full health is healed through the find-item offer for one
+    // health pack: fully (maxHeal) or by one pack, the callback hearing the heal's answer.
+    void OnClickHealWrestler(bool maxHeal, OrvCore::MessageCallback callback);
+    // The action button's object, or none.
+    Engine::GameObject* GetHealButtonRoot() const;
     // Healing and asking the faction for help take turns; nothing else switches.
     void OnClickToggleHealButton();
     // Animates the bar to targetFill over overrideTime seconds (-1: the default), the label
@@ -97,5 +102,7 @@ private:
     std::shared_ptr<CharacterItem> wrestler;
     HealthInfoState m_CurrState = HealthInfoState::MAX_HEAL;
     bool isAnimating = false;
+    bool isMaxHeal = false;
+    OrvCore::MessageCallback healCallback;
     float lastRefreshTime = -1;
 };
