@@ -723,6 +723,21 @@ void FactionFeudManager::ClearMatchups() {
     curOpponentMatchup.reset();
 }
 
+bool FactionFeudManager::GetFactionFeudPlayerRoster() {
+    if (!curFactionFeud) {
+        return false;
+    }
+    const std::string feudID = curFactionFeud->ID();
+    return SendBlocking(
+        OrvCore::KQMPMessageType::FF_GET_INDIVIDUAL_ROSTER,
+        [feudID](ServerSession& s) { return Multiplayer::Multiplayer::GetIndividualFeudRosters(s, feudID, nullptr); },
+        true, "faction_feud_id=" + feudID);
+}
+
+bool FactionFeudManager::GetFactionFeudPlayerRoster(const std::string&) {
+    return GetFactionFeudPlayerRoster();
+}
+
 void FactionFeudManager::GetPendingTeamFromServer() {
     tempTeamID.clear();
     SendBlocking(OrvCore::KQMPMessageType::FF_GET_PENDING_TEAM_DATA,

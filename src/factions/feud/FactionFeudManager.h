@@ -206,6 +206,10 @@ public:
     // ---- roster ---------------------------------------------------------------------------------
     void UpdatePlayerRoster(const Engine::Json::Object& roster);
     void CreateEmptyRoster();
+    // The player's roster again from the server, blocking on its reply, which refills it; false
+    // without a current feud or a way to send. The member's form sends the same request.
+    bool GetFactionFeudPlayerRoster();
+    bool GetFactionFeudPlayerRoster(const std::string& memberID);
     // Keeps the lineup's racer ids while a team is being formed or fights (not between feuds nor
     // before joining); raises onFactionFeudTeamSaved.
     void SaveTeam(const std::vector<std::string>* wrestlerIds);
