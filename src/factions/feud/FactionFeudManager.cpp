@@ -19,6 +19,7 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "roster/promote/ActivatePromoteController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -1135,6 +1136,14 @@ bool FactionFeudManager::Get(const ShownTable& table, std::string_view id) {
         }
     }
     return false;
+}
+
+void FactionFeudManager::RegisterPromotionRefresh() {
+    ActivatePromoteController::PromotedHook() = [] {
+        if (auto& roster = Instance().curPlayerRoster) {
+            roster->RefreshPlayerWrestlers();
+        }
+    };
 }
 
 void FactionFeudManager::RegisterSavedTables() {

@@ -276,6 +276,8 @@ public:
     // object of id -> shown, its entries read back in order (entries that are no booleans are
     // skipped).
     static void RegisterSavedTables();
+    // A promoted racer takes its old row's places in the player's feud lineups.
+    static void RegisterPromotionRefresh();
 
 private:
     bool present_ = false;
