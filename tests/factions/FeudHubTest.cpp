@@ -36,6 +36,7 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
+#include "core/data/OrvLocalization.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
@@ -777,6 +778,81 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
     manager->TryGetScreen<Modals>()->OnClickHeal();
     Settle();
     EXPECT_TRUE(Stack().empty() || Stack().front() != Modals::kShortName) << "closed without healing";
+}
+
+// The join, loot and new-feud modes: a join with no ticket lacking marks the modal as joining (and
+// names a missing lineup); with tickets lacking and no way to offer them it closes and names the
+// currency; loot leaves the lineup for the loot menu; the new-feud notice counts to the feud's start.
+TEST_F(FeudHub, TheJoinLootAndNewFeudModesDoWhatTheirButtonsSay) {
+    using Modals = FactionFeudModalsScript;
+    auto open = [&](int mode, const std::function<void(UIScreen::ScreenInfo&)>& fill) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", mode);
+        fill(*info);
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        return manager->TryGetScreen<Modals>();
+    };
+    const struct {
+        bool lineup;
+        int tokens;
+        bool joining;
+        bool open;
+        const char* logged;
+    } joins[] = {
+        {true, 0, true, true, ""},
+        {false, 0, false, true, "joinWrestlers is null..."},
+        {true, 2, false, false, "Unable to find currency: FightCardGenericTicket"},
+    };
+    for (const auto& c : joins) {
+        Modals* modal = open(5, [&](UIScreen::ScreenInfo& info) {
+            info.Add("tokenCost", c.tokens);
+            if (c.lineup) {
+                info.Add("joinWrestlers", std::vector<std::string>{"C1", "C2"});
+            }
+        });
+        ASSERT_TRUE(modal);
+        EXPECT_TRUE(modal->buttonJoinObject->activeSelf());
+        Engine::LogCapture log;
+        modal->OnClickJoin();
+        Settle();
+        EXPECT_EQ(modal->mIsJoining, c.joining) << c.tokens;
+        EXPECT_EQ(manager->TryGetScreen<Modals>() != nullptr, c.open) << c.tokens;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        }
+        if (manager->TryGetScreen<Modals>()) {
+            modal->OnClickClose();
+            Settle();
+        }
+    }
+
+    int leftForLoot = 0, reset = 0;
+    Modals::Lineup() = {[&] { ++leftForLoot; }, [&] { ++reset; }};
+    Modals* loot = open(2, [](UIScreen::ScreenInfo& info) { info.Add("reqString", std::string("Ace")); });
+    ASSERT_TRUE(loot);
+    EXPECT_TRUE(loot->buttonLootObject->activeSelf());
+    loot->OnClickLoot();
+    Settle();
+    EXPECT_FALSE(manager->TryGetScreen<Modals>());
+    EXPECT_EQ(leftForLoot, 1);
+    EXPECT_EQ(reset, 0) << "leaving for the loot keeps what the lineup does after it";
+
+    record->startTime = now.AddSeconds(90);
+    Modals* news = open(8, [](UIScreen::ScreenInfo& info) { info.Add("timerMsg", std::string("soon")); });
+    ASSERT_TRUE(news);
+    EXPECT_TRUE(news->body2Text->gameObject()->activeSelf());
+    EXPECT_EQ(news->body2Text->text(), OrvCore::OrvLocalization::Get("!!FF_NEW_FEUD_DESC_2"));
+    EXPECT_EQ(news->timerMsgText->text(), OrvCore::OrvLocalization::Get("!!STARTS_IN"));
+    EXPECT_EQ(news->timerText->text(), PlayerInfoScript::BuildTimerString2(90));
+    record->startTime = now.AddSeconds(-10);
+    Frames(70);
+    EXPECT_EQ(news->timerMsgText->text(), OrvCore::OrvLocalization::Get("!!ENDS")) << "started: it counts to the end";
+    EXPECT_EQ(news->timerText->text(), PlayerInfoScript::BuildTimerString2(86400));
+    news->OnClickClose();
+    Settle();
+    EXPECT_EQ(reset, 1) << "a close forgets what the lineup would do after leaving";
+    Modals::Lineup() = {};
 }
 
 TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {

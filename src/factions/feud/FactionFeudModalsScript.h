@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/objects/Object.h"
@@ -11,6 +12,7 @@
 
 #include <vector>
 
+class CharacterItem;
 class FactionFeudData;
 namespace Engine {
 struct AudioClip;
@@ -53,12 +55,18 @@ public:
     int packCost = 0, cashCost = 0, numMembers = 0, numMembersMax = 0;
     bool isAutoFillFeal = false, isVictory = false;
     std::function<void()> mConfirmCallback;
+    // The join's racers and the tickets it lacks; a join marks the modal as joining.
+    std::optional<std::vector<std::string>> joinWrestlers;
+    std::shared_ptr<CharacterItem> currentWrestler;
+    int numTokensNeeded = 0;
+    bool mIsJoining = false;
+    std::string timerMsg;
     Content shown;
     // The running feud when the modal was pushed.
     std::shared_ptr<FactionFeudData> currentFeud;
     // The rules' trophy art: the first place of the running feud's leaderboard, else the generic one.
     std::vector<Engine::Ref<Engine::Image>> TrophyODL;
-    Engine::Ref<Engine::TextLabel> titleText, bodyText;
+    Engine::Ref<Engine::TextLabel> titleText, bodyText, body2Text, timerMsgText, timerText;
     std::shared_ptr<Engine::AudioClip> clickSound;
     Engine::Ref<Engine::GameObject> FeudRulesRoot, buttonQuitObject, buttonLeaveObject, buttonLootObject,
         buttonHealObject, buttonHealAndBuyObject, buttonHealOnlyBuyObject, buttonJoinObject, buttonBuyObject;
@@ -69,4 +77,25 @@ public:
     void OnClickQuit() { OnClickLeave(); }
     void OnClickBuyAndHeal();
     void OnClickHeal() { OnClickBuyAndHeal(); }
+    // Leaves the lineup for the loot menu.
+    void OnClickLoot();
+    // Joins when no ticket is lacking, else offers the tickets.
+    void OnClickJoin();
+    void OnClickBuy();
+    void Update() override;
+
+    // The lineup screen's side, filled by the lineup screen: leaving it for the loot menu, and
+    // forgetting what it would do after leaving when the modal is closed instead.
+    struct LineupHooks {
+        std::function<void()> leaveForLoot;
+        std::function<void()> resetOnClose;
+    };
+    static LineupHooks& Lineup();
+
+private:
+    void Join();
+    void ShowBuyPrompt();
+    void ShowTimer();
+    bool timerRunning_ = false;
+    float timerWait_ = 0;
 };
