@@ -47,6 +47,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "ui/tweens/UITweenController.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "engine/testing/World.h"
@@ -783,6 +784,43 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
 // The join, loot and new-feud modes: a join with no ticket lacking marks the modal as joining (and
 // names a missing lineup); with tickets lacking and no way to offer them it closes and names the
 // currency; loot leaves the lineup for the loot menu; the new-feud notice counts to the feud's start.
+// The shown button's price: packs for a heal, cash for the heal that buys all, both for a heal
+// that buys the rest, the tickets for a join, and the tickets' cash without a ticket conversion.
+TEST_F(FeudHub, TheModalsButtonShowsItsPriceAgainstWhatThePlayerOwns) {
+    using Modals = FactionFeudModalsScript;
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    holder->SaveData.ResourceData.SetCurrencyInventory({{"HealthPack", 1}, {"HardCurrency", 50}});
+    const std::string packs2 = UIButtonArt::FormatPriceText(2, 1);
+    const std::string cash40 = UIButtonArt::FormatPriceText(40, 50);
+    const struct {
+        int mode, packCost, cashCost, tokens;
+        std::string price;
+    } cases[] = {
+        {3, 2, 0, 0, packs2},
+        {4, 0, 40, 0, cash40},
+        {4, 2, 40, 0, packs2 + " " + cash40},
+        {5, 0, 0, 3, "3"},
+        {6, 0, 40, 3, cash40},
+        {1, 0, 0, 0, ""},
+    };
+    ASSERT_NE(packs2, UIButtonArt::FormatPriceText(2, 5)) << "the owned amount shows in the price";
+    for (const auto& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", c.mode);
+        info->Add("packCost", c.packCost);
+        info->Add("cashCost", c.cashCost);
+        info->Add("tokenCost", c.tokens);
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        auto* modal = manager->TryGetScreen<Modals>();
+        ASSERT_TRUE(modal) << c.mode;
+        EXPECT_EQ(modal->priceText->text(), c.price) << c.mode << " " << c.packCost;
+        EXPECT_EQ(modal->priceText->gameObject()->activeSelf(), !c.price.empty()) << c.mode;
+        modal->OnClickClose();
+        Settle();
+    }
+}
+
 TEST_F(FeudHub, TheJoinLootAndNewFeudModesDoWhatTheirButtonsSay) {
     using Modals = FactionFeudModalsScript;
     auto open = [&](int mode, const std::function<void(UIScreen::ScreenInfo&)>& fill) {

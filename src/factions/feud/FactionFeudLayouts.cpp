@@ -511,6 +511,7 @@ Engine::GameObject* BuildModals() {
     modal->body2Text.Reset(BlankText("Body2", top, {0, -10}, {860, 60}, 24));
     modal->timerMsgText.Reset(BlankText("TimerMsg", top, {-150, -90}, {400, 50}, 24));
     modal->timerText.Reset(BlankText("Timer", top, {200, -90}, {300, 50}, 24));
+    modal->priceText.Reset(BlankText("Price", top, {0, -170}, {600, 50}, 26));
     Engine::GameObject* rules = Box("FeudRulesRoot", top, {0, 0}, {860, 300});
     Label(Box("RulesText", rules->transform(), {0, 60}, {860, 160}),
           "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);

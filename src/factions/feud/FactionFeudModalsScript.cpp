@@ -22,8 +22,12 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "store/StoreDataManager.h"
 #include "teams/healing/HealingManager.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "ui/screens/UIManager.h"
 #include "ui/lists/UIUtils.h"
 
@@ -31,6 +35,9 @@ namespace {
 
 using M = FactionFeudModalsScript::modalModes;
 using A = FactionFeudModalsScript::Action;
+constexpr const char* kTicket = "FightCardGenericTicket";
+constexpr const char* kHardCurrency = "HardCurrency";
+constexpr const char* kHealthPack = "HealthPack";
 
 } // namespace
 
@@ -121,6 +128,7 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
         bodyText->SetText(body);
         bodyText->gameObject()->SetActive(!body.empty());
     }
+    ShowPrice();
     const bool newFeud = modalMode == M::newFeudConfirm;
     UIUtils::SetShown(body2Text, newFeud);
     UIUtils::SetShown(timerMsgText, newFeud);
@@ -190,6 +198,48 @@ void FactionFeudModalsScript::ShowTimer() {
     UIUtils::SetText(timerText, PlayerInfoScript::BuildTimerString2(seconds > 0 ? int(seconds) : 0));
 }
 
+void FactionFeudModalsScript::ShowPrice() {
+    const QFResourceData* resources = Economy::Resources();
+    auto owned = [resources](const std::string& id) { return resources ? resources->GetCurrencyAmount(id) : 0; };
+    auto price = [&owned](int cost, const std::string& id) { return UIButtonArt::FormatPriceText(cost, owned(id)); };
+    std::string text;
+    std::string bar;
+    switch (shown.button) {
+    case A::Heal:
+        text = price(packCost, kHealthPack);
+        break;
+    case A::HealOnlyBuy:
+        bar = kHardCurrency;
+        text = price(cashCost, kHardCurrency);
+        break;
+    case A::HealAndBuy:
+        bar = kHardCurrency;
+        text = price(packCost, kHealthPack) + " " + price(cashCost, kHardCurrency);
+        break;
+    case A::Join:
+        text = std::to_string(numTokensNeeded);
+        break;
+    case A::Buy:
+        // The tickets bought through their conversion when the store has one, else with cash.
+        if (const StoreData* row = MiscParams::HasInstance() ? MiscParams::Instance().GetUpsellForCurrency(kTicket)
+                                                             : nullptr) {
+            bar = row->CurrencyConvertFrom;
+            text = price(row->CurrencyCountFrom * numTokensNeeded, row->CurrencyConvertFrom);
+        } else {
+            bar = kHardCurrency;
+            text = price(cashCost, kHardCurrency);
+        }
+        break;
+    default:
+        break;
+    }
+    UIUtils::SetText(priceText, text);
+    UIUtils::SetShown(priceText, !text.empty());
+    if (!bar.empty() && !HasResourceBar(bar)) {
+        CreateResourceBar(bar);
+    }
+}
+
 void FactionFeudModalsScript::OnClickLoot() {
     CloseScreen();
     if (const auto& leave = Lineup().leaveForLoot) {
@@ -220,7 +270,6 @@ void FactionFeudModalsScript::ShowBuyPrompt() {
     if (numTokensNeeded < 1) {
         return;
     }
-    constexpr const char* kTicket = "FightCardGenericTicket";
     if (MiscParams::HasInstance() && MiscParams::Instance().GetUpsellForCurrency(kTicket)) {
         // The lineup's own modal offers the tickets for its racers.
         auto info = std::make_shared<UIScreen::ScreenInfo>();

@@ -67,6 +67,8 @@ public:
     // The rules' trophy art: the first place of the running feud's leaderboard, else the generic one.
     std::vector<Engine::Ref<Engine::Image>> TrophyODL;
     Engine::Ref<Engine::TextLabel> titleText, bodyText, body2Text, timerMsgText, timerText;
+    // The shown button's price against what the player owns (two for a heal with packs and cash).
+    Engine::Ref<Engine::TextLabel> priceText;
     std::shared_ptr<Engine::AudioClip> clickSound;
     Engine::Ref<Engine::GameObject> FeudRulesRoot, buttonQuitObject, buttonLeaveObject, buttonLootObject,
         buttonHealObject, buttonHealAndBuyObject, buttonHealOnlyBuyObject, buttonJoinObject, buttonBuyObject;
@@ -96,6 +98,7 @@ private:
     void Join();
     void ShowBuyPrompt();
     void ShowTimer();
+    void ShowPrice();
     bool timerRunning_ = false;
     float timerWait_ = 0;
 };
