@@ -40,8 +40,14 @@ namespace {
     FactionFeudModalsScript::LineupHooks& hooks = FactionFeudModalsScript::Lineup();
     hooks.leaveForLoot = [] { FightClubController::LeaveForLoot(); };
     hooks.resetOnClose = [] {
-        if (UIManager::HasInstance() && UIManager::Instance()->GetScreen<FightClubController>()) {
+        if (auto* lineup = UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr) {
             FightClubController::ResetPostLeaveActions();
+            lineup->PreventTweens = false;
+        }
+    };
+    hooks.pauseBuckets = [] {
+        if (auto* lineup = UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr) {
+            lineup->preventUpdateBuckets();
         }
     };
     return true;

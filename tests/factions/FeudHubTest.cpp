@@ -866,7 +866,8 @@ TEST_F(FeudHub, TheJoinLootAndNewFeudModesDoWhatTheirButtonsSay) {
     }
 
     int leftForLoot = 0, reset = 0;
-    Modals::Lineup() = {[&] { ++leftForLoot; }, [&] { ++reset; }};
+    const Modals::LineupHooks saved = Modals::Lineup();
+    Modals::Lineup() = {[&] { ++leftForLoot; }, [&] { ++reset; }, nullptr};
     Modals* loot = open(2, [](UIScreen::ScreenInfo& info) { info.Add("reqString", std::string("Ace")); });
     ASSERT_TRUE(loot);
     EXPECT_TRUE(loot->buttonLootObject->activeSelf());
@@ -890,7 +891,7 @@ TEST_F(FeudHub, TheJoinLootAndNewFeudModesDoWhatTheirButtonsSay) {
     news->OnClickClose();
     Settle();
     EXPECT_EQ(reset, 1) << "a close forgets what the lineup would do after leaving";
-    Modals::Lineup() = {};
+    Modals::Lineup() = saved;
 }
 
 TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
@@ -909,6 +910,9 @@ TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
         {"Mine", "UI/FactionFeuds/Gold"},
         {"Nowhere", "UI/FactionFeuds/Silver"}, // no row of its own: the table's first
     };
+    int paused = 0;
+    const Modals::LineupHooks saved = Modals::Lineup();
+    Modals::Lineup().pauseBuckets = [&paused] { ++paused; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.board);
         record->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData(c.board, true);
@@ -929,6 +933,8 @@ TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
         modal->OnClickClose();
         Settle();
     }
+    EXPECT_EQ(paused, 2) << "each reading of the rules keeps the lineup's buckets still";
+    Modals::Lineup() = saved;
     TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), "[]");
     TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
 }

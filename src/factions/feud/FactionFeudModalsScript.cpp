@@ -142,6 +142,9 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
     }
     UIUtils::SetShown(FeudRulesRoot, shown.rules);
     if (shown.rules) {
+        if (const auto& pause = Lineup().pauseBuckets) {
+            pause();
+        }
         const std::string art = FactionFeudLeaderboardController::FirstPlaceTrophyPath(currentFeud.get(), nullptr);
         if (!art.empty() && OrvCore::OrvResourceManager::HasInstance()) {
             for (const auto& image : TrophyODL) {

@@ -87,10 +87,12 @@ public:
     void Update() override;
 
     // The lineup screen's side, filled by the lineup screen: leaving it for the loot menu, and
-    // forgetting what it would do after leaving when the modal is closed instead.
+    // forgetting what it would do after leaving when the modal is closed instead, and keeping its
+    // reward buckets still while the rules are read over it.
     struct LineupHooks {
         std::function<void()> leaveForLoot;
         std::function<void()> resetOnClose;
+        std::function<void()> pauseBuckets;
     };
     static LineupHooks& Lineup();
 
