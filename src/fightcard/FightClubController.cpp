@@ -1,6 +1,7 @@
 #include "fightcard/FightClubController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "campaign/screens/LootInfoController.h"
 #include "campaign/tables/LeagueData.h"
@@ -447,7 +448,9 @@ void FightClubController::OnFocus() {
             return;
         }
         PopulateBlades();
-        UpdateBuckets();
+        if (!std::exchange(isPreventUpdateBuckets, false)) {
+            UpdateBuckets();
+        }
         return;
     }
     if (!currentFightCard) {
@@ -456,7 +459,9 @@ void FightClubController::OnFocus() {
     UpdateJoinedButtons();
     RefreshTicketCount();
     PopulateBlades();
-    UpdateBuckets();
+    if (!std::exchange(isPreventUpdateBuckets, false)) {
+        UpdateBuckets();
+    }
     // Back from a race, the matches won have moved on.
     RefreshReward();
 }

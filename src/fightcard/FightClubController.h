@@ -149,6 +149,9 @@ public:
     // ---- lineup ----------------------------------------------------------------------------------
     void PopulateBlades();
     void UpdateBuckets();
+    // The next return to the top keeps the buckets as they are (a popup over the lineup asks it).
+    bool isPreventUpdateBuckets = false;
+    void preventUpdateBuckets() { isPreventUpdateBuckets = true; }
     int GetCurrentTotalTalent() const;
     int CurrentRewardTier() const { return mCurrentTier; }
     // An owned character changed: the first tile holding its superstar shows the new record.

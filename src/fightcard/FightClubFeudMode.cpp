@@ -17,6 +17,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
+#include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
@@ -32,6 +33,25 @@
 #include "ui/screens/UIManager.h"
 
 namespace {
+
+// The feud modal's loot button leaves the lineup for the loot menu; its close forgets what the
+// lineup would do after leaving.
+[[maybe_unused]] const bool feudModalLineup = [] {
+    FactionFeudModalsScript::LineupHooks& hooks = FactionFeudModalsScript::Lineup();
+    hooks.leaveForLoot = [] { FightClubController::LeaveForLoot(); };
+    hooks.resetOnClose = [] {
+        if (auto* lineup = UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr) {
+            FightClubController::ResetPostLeaveActions();
+            lineup->PreventTweens = false;
+        }
+    };
+    hooks.pauseBuckets = [] {
+        if (auto* lineup = UIManager::HasInstance() ? UIManager::Instance()->GetScreen<FightClubController>() : nullptr) {
+            lineup->preventUpdateBuckets();
+        }
+    };
+    return true;
+}();
 
 using State = FactionFeudManager::State;
 

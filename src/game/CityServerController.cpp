@@ -64,7 +64,15 @@ CityServerController::CityServerController(CityFeature& feature)
                      Handler(this, "ProcessCancelJob", {CommMessageHandler{CANCEL_JOB}},
                              &CityServerController::ProcessCancelJob),
                      Handler(this, "ProcessSwapSlots", {CommMessageHandler{SWAP_SLOTS}},
-                             &CityServerController::ProcessSwapSlots)}),
+                             &CityServerController::ProcessSwapSlots),
+                     Handler(this, "ProcessFillSlot", {CommMessageHandler{FILL_SLOT}},
+                             &CityServerController::ProcessFillSlot),
+                     Handler(this, "ProcessEmptySlot", {CommMessageHandler{EMPTY_SLOT}},
+                             &CityServerController::ProcessEmptySlot),
+                     Handler(this, "ProcessUnlockSlot", {CommMessageHandler{UNLOCK_SLOT}},
+                             &CityServerController::ProcessUnlockSlot),
+                     Handler(this, "ProcessUnlockSlotGroup", {CommMessageHandler{UNLOCK_SLOT_GROUP}},
+                             &CityServerController::ProcessUnlockSlotGroup)}),
       city_(feature) {}
 
 void CityServerController::Send(const char* endpoint, const Engine::Json::Object* parameters,
@@ -492,6 +500,49 @@ void CityServerController::ProcessCancelJob(const std::string& message, OrvCore:
         Track("cancel boost", *house, "");
     }
     ProcessJobRewards(house, At(e, 0), nullptr, nullptr, At(e, 1));
+}
+
+void CityServerController::FillSlot(const std::string& slotId, const std::string& itemId,
+                                    OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"slot_id", slotId}, {"item_id", itemId}};
+    Send(FILL_SLOT, &p, callback);
+}
+
+void CityServerController::EmptySlot(const std::string& slotId, OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"slot_id", slotId}};
+    Send(EMPTY_SLOT, &p, callback);
+}
+
+void CityServerController::UnlockSlot(const std::string& slotId, OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"slot_id", slotId}};
+    Send(UNLOCK_SLOT, &p, callback);
+}
+
+void CityServerController::UnlockSlotGroup(const std::string& slotGroupId, OrvCore::MessageCallback callback) {
+    Engine::Json::Object p{{"slot_group_id", slotGroupId}};
+    Send(UNLOCK_SLOT_GROUP, &p, callback);
+}
+
+void CityServerController::LogSlotReply(const std::string& message, const char* endpoint, OrvCore::MessageCursor data) {
+    if (Refused(message, endpoint)) {
+        return;
+    }
+    const auto e = Elements(data);
+    const Engine::Json::Value* answer = At(e, 0);
+    Engine::Debug::LogError("TODO process response: " + (answer ? Engine::Json::Write(*answer) : std::string("null")));
+}
+
+void CityServerController::ProcessFillSlot(const std::string& message, OrvCore::MessageCursor data) {
+    LogSlotReply(message, FILL_SLOT, data);
+}
+void CityServerController::ProcessEmptySlot(const std::string& message, OrvCore::MessageCursor data) {
+    LogSlotReply(message, EMPTY_SLOT, data);
+}
+void CityServerController::ProcessUnlockSlot(const std::string& message, OrvCore::MessageCursor data) {
+    LogSlotReply(message, UNLOCK_SLOT, data);
+}
+void CityServerController::ProcessUnlockSlotGroup(const std::string& message, OrvCore::MessageCursor data) {
+    LogSlotReply(message, UNLOCK_SLOT_GROUP, data);
 }
 
 void CityServerController::ProcessSwapSlots(const std::string& message, OrvCore::MessageCursor data) {

@@ -25,6 +25,10 @@ public:
     static constexpr const char* REPEAT_JOB = "repeat_job";
     static constexpr const char* CANCEL_JOB = "cancel_job";
     static constexpr const char* SWAP_SLOTS = "swap_slots";
+    static constexpr const char* FILL_SLOT = "fill_slot";
+    static constexpr const char* EMPTY_SLOT = "empty_slot";
+    static constexpr const char* UNLOCK_SLOT = "unlock_slot";
+    static constexpr const char* UNLOCK_SLOT_GROUP = "unlock_slot_group";
 
     explicit CityServerController(CityFeature& feature);
 
@@ -48,6 +52,17 @@ public:
     void SwapSlots(const std::string& slotterId, const std::string& slotId1, const std::string& slotId2,
                    OrvCore::MessageCallback callback) override;
 
+    // Slot changes the server decides alone; their replies change nothing here (the next slot map
+    // carries the result).
+    void FillSlot(const std::string& slotId, const std::string& itemId, OrvCore::MessageCallback callback);
+    void EmptySlot(const std::string& slotId, OrvCore::MessageCallback callback);
+    void UnlockSlot(const std::string& slotId, OrvCore::MessageCallback callback);
+    void UnlockSlotGroup(const std::string& slotGroupId, OrvCore::MessageCallback callback);
+    void ProcessFillSlot(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessEmptySlot(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessUnlockSlot(const std::string& message, OrvCore::MessageCursor data);
+    void ProcessUnlockSlotGroup(const std::string& message, OrvCore::MessageCursor data);
+
     void ProcessConstructJobHouse(const std::string& message, OrvCore::MessageCursor data);
     void ProcessStartJob(const std::string& message, OrvCore::MessageCursor data);
     void ProcessClaimAllJobs(const std::string& message, OrvCore::MessageCursor data);
@@ -70,6 +85,7 @@ public:
     static void Install();
 
 private:
+    void LogSlotReply(const std::string& message, const char* endpoint, OrvCore::MessageCursor data);
     void Send(const char* endpoint, const Engine::Json::Object* parameters, OrvCore::MessageCallback callback,
               bool block = true);
     // One claim of a claim reply: the house refreshed, the job's rewards handed over, announced.

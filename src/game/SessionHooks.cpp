@@ -138,6 +138,7 @@ void SessionHooks::Install() {
     };
     // The player section's feature members.
     FactionFeudManager::RegisterSavedTables();
+    FactionFeudManager::RegisterPromotionRefresh();
     CashContractDataManager::RegisterPlayerLookup();
     // The after-login load steps and the match's client bundle.
     RegisterPVEProgressLoadStep();

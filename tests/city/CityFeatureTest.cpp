@@ -124,6 +124,46 @@ TEST_F(CityFeatureTest, AMenuABuildingUnlocksWaitsForThatBuildingsLevel) {
 
 } // namespace
 
+// The single-slot changes: without a session nothing is sent and the caller hears a failure; their
+// replies change no slot and announce nothing, a granted one is only logged with its answer.
+TEST_F(CityFeatureTest, SingleSlotChangesAreAskedAndTheirRepliesOnlyLogged) {
+    CityFeature city;
+    Orv::GameFeatures::CityServerController server(city);
+    std::vector<bool> heard;
+    auto told = [&heard](bool success, const Engine::Json::Object*) { heard.push_back(success); };
+    server.FillSlot("Slot_1", "jh-1", told);
+    server.EmptySlot("Slot_1", told);
+    server.UnlockSlot("Slot_2", told);
+    server.UnlockSlotGroup("G20", told);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false, false, false}));
+
+    Dispatch(R"([["city/get_slotter", 0, {"UniqueID": "S", "SlotDict": {"Slot_1": {"slot_type": "Hq", "item_id": null}}}]])");
+    int announced = 0;
+    city.EventManager.AddGotSlotterListener([&](const OrvCore::SlotterEventArgs&) { ++announced; });
+    const struct Case {
+        const char* message;
+        const char* logged; // empty: nothing of the reply is logged
+    } cases[] = {
+        {R"([["city/fill_slot", 0, {"slot_id": "Slot_1"}]])", R"(TODO process response: {"slot_id":"Slot_1"})"},
+        {R"([["city/empty_slot", 0, "Slot_1"]])", R"(TODO process response: "Slot_1")"},
+        {R"([["city/unlock_slot", 0]])", "TODO process response: null"},
+        {R"([["city/unlock_slot_group", 0, ["Slot_2"]]])", R"(TODO process response: ["Slot_2"])"},
+        {R"([["city/fill_slot", -7, {"slot_id": "Slot_1"}]])", ""},
+    };
+    for (const Case& c : cases) {
+        Engine::LogCapture log;
+        Dispatch(c.message);
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.message;
+        } else {
+            EXPECT_FALSE(log.Contains("TODO process response")) << c.message;
+        }
+    }
+    EXPECT_EQ(announced, 0);
+    ASSERT_NE(city.city.GetSlot("Slot_1"), nullptr);
+    EXPECT_FALSE(city.city.GetSlot("Slot_1")->item_id) << "the slot map is the server's next answer";
+}
+
 TEST_F(CityFeatureTest, TheSlotMapsArrivalAndASwapAnnounceTheSlotterOnceAndABadReplyAnnouncesNothing) {
     struct Case {
         const char* what;

@@ -37,6 +37,7 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMemberTileScript.h"
+#include "core/data/OrvLocalization.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudOpponentSelectionController.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
@@ -47,6 +48,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "ui/tweens/UITweenController.h"
 #include "session/PlayerInfoScript.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "engine/testing/World.h"
@@ -844,6 +846,119 @@ TEST_F(FeudHub, TheHealModalShowsOneButtonByItsCostsAndCloseWhenTheFeudIsOver) {
     EXPECT_TRUE(Stack().empty() || Stack().front() != Modals::kShortName) << "closed without healing";
 }
 
+// The join, loot and new-feud modes: a join with no ticket lacking marks the modal as joining (and
+// names a missing lineup); with tickets lacking and no way to offer them it closes and names the
+// currency; loot leaves the lineup for the loot menu; the new-feud notice counts to the feud's start.
+// The shown button's price: packs for a heal, cash for the heal that buys all, both for a heal
+// that buys the rest, the tickets for a join, and the tickets' cash without a ticket conversion.
+TEST_F(FeudHub, TheModalsButtonShowsItsPriceAgainstWhatThePlayerOwns) {
+    using Modals = FactionFeudModalsScript;
+    auto* holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+    holder->SaveData.ResourceData.SetCurrencyInventory({{"HealthPack", 1}, {"HardCurrency", 50}});
+    const std::string packs2 = UIButtonArt::FormatPriceText(2, 1);
+    const std::string cash40 = UIButtonArt::FormatPriceText(40, 50);
+    const struct {
+        int mode, packCost, cashCost, tokens;
+        std::string price;
+    } cases[] = {
+        {3, 2, 0, 0, packs2},
+        {4, 0, 40, 0, cash40},
+        {4, 2, 40, 0, packs2 + " " + cash40},
+        {5, 0, 0, 3, "3"},
+        {6, 0, 40, 3, cash40},
+        {1, 0, 0, 0, ""},
+    };
+    ASSERT_NE(packs2, UIButtonArt::FormatPriceText(2, 5)) << "the owned amount shows in the price";
+    for (const auto& c : cases) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", c.mode);
+        info->Add("packCost", c.packCost);
+        info->Add("cashCost", c.cashCost);
+        info->Add("tokenCost", c.tokens);
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        auto* modal = manager->TryGetScreen<Modals>();
+        ASSERT_TRUE(modal) << c.mode;
+        EXPECT_EQ(modal->priceText->text(), c.price) << c.mode << " " << c.packCost;
+        EXPECT_EQ(modal->priceText->gameObject()->activeSelf(), !c.price.empty()) << c.mode;
+        modal->OnClickClose();
+        Settle();
+    }
+}
+
+TEST_F(FeudHub, TheJoinLootAndNewFeudModesDoWhatTheirButtonsSay) {
+    using Modals = FactionFeudModalsScript;
+    auto open = [&](int mode, const std::function<void(UIScreen::ScreenInfo&)>& fill) {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", mode);
+        fill(*info);
+        manager->QueuePush(Modals::kShortName, info);
+        Settle();
+        return manager->TryGetScreen<Modals>();
+    };
+    const struct {
+        bool lineup;
+        int tokens;
+        bool joining;
+        bool open;
+        const char* logged;
+    } joins[] = {
+        {true, 0, true, true, ""},
+        {false, 0, false, true, "joinWrestlers is null..."},
+        {true, 2, false, false, "Unable to find currency: FightCardGenericTicket"},
+    };
+    for (const auto& c : joins) {
+        Modals* modal = open(5, [&](UIScreen::ScreenInfo& info) {
+            info.Add("tokenCost", c.tokens);
+            if (c.lineup) {
+                info.Add("joinWrestlers", std::vector<std::string>{"C1", "C2"});
+            }
+        });
+        ASSERT_TRUE(modal);
+        EXPECT_TRUE(modal->buttonJoinObject->activeSelf());
+        Engine::LogCapture log;
+        modal->OnClickJoin();
+        Settle();
+        EXPECT_EQ(modal->mIsJoining, c.joining) << c.tokens;
+        EXPECT_EQ(manager->TryGetScreen<Modals>() != nullptr, c.open) << c.tokens;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        }
+        if (manager->TryGetScreen<Modals>()) {
+            modal->OnClickClose();
+            Settle();
+        }
+    }
+
+    int leftForLoot = 0, reset = 0;
+    const Modals::LineupHooks saved = Modals::Lineup();
+    Modals::Lineup() = {[&] { ++leftForLoot; }, [&] { ++reset; }, nullptr};
+    Modals* loot = open(2, [](UIScreen::ScreenInfo& info) { info.Add("reqString", std::string("Ace")); });
+    ASSERT_TRUE(loot);
+    EXPECT_TRUE(loot->buttonLootObject->activeSelf());
+    loot->OnClickLoot();
+    Settle();
+    EXPECT_FALSE(manager->TryGetScreen<Modals>());
+    EXPECT_EQ(leftForLoot, 1);
+    EXPECT_EQ(reset, 0) << "leaving for the loot keeps what the lineup does after it";
+
+    record->startTime = now.AddSeconds(90);
+    Modals* news = open(8, [](UIScreen::ScreenInfo& info) { info.Add("timerMsg", std::string("soon")); });
+    ASSERT_TRUE(news);
+    EXPECT_TRUE(news->body2Text->gameObject()->activeSelf());
+    EXPECT_EQ(news->body2Text->text(), OrvCore::OrvLocalization::Get("!!FF_NEW_FEUD_DESC_2"));
+    EXPECT_EQ(news->timerMsgText->text(), OrvCore::OrvLocalization::Get("!!STARTS_IN"));
+    EXPECT_EQ(news->timerText->text(), PlayerInfoScript::BuildTimerString2(90));
+    record->startTime = now.AddSeconds(-10);
+    Frames(70);
+    EXPECT_EQ(news->timerMsgText->text(), OrvCore::OrvLocalization::Get("!!ENDS")) << "started: it counts to the end";
+    EXPECT_EQ(news->timerText->text(), PlayerInfoScript::BuildTimerString2(86400));
+    news->OnClickClose();
+    Settle();
+    EXPECT_EQ(reset, 1) << "a close forgets what the lineup would do after leaving";
+    Modals::Lineup() = saved;
+}
+
 TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
     using Modals = FactionFeudModalsScript;
     OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
@@ -860,6 +975,9 @@ TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
         {"Mine", "UI/FactionFeuds/Gold"},
         {"Nowhere", "UI/FactionFeuds/Silver"}, // no row of its own: the table's first
     };
+    int paused = 0;
+    const Modals::LineupHooks saved = Modals::Lineup();
+    Modals::Lineup().pauseBuckets = [&paused] { ++paused; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.board);
         record->leaderboard = FactionFeudLeaderboardDataManager::Instance().GetData(c.board, true);
@@ -880,6 +998,8 @@ TEST_F(FeudHub, TheRulesShowTheFirstPlaceTrophyOfTheRunningFeudsBoard) {
         modal->OnClickClose();
         Settle();
     }
+    EXPECT_EQ(paused, 2) << "each reading of the rules keeps the lineup's buckets still";
+    Modals::Lineup() = saved;
     TableRows::Reload(FactionFeudLeaderboardDataManager::Instance(), "[]");
     TableRows::Reload(FactionFeudTrophyDataManager::Instance(), "[]");
 }

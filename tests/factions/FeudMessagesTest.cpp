@@ -253,6 +253,32 @@ TEST_F(FeudMessages, BoardsLogTheirFailuresAndKeepThePreviousOnes) {
     EXPECT_TRUE(log.Contains("TVW: RELEASE OPPONENT BROADCAST -- ERROR"));
 }
 
+// The player's roster asked again: sent only during a feud, as the request blocking on its own
+// reply; the reply refills the roster, and a reply without one leaves an empty roster and no teams.
+TEST_F(FeudMessages, ThePlayersRosterIsAskedDuringAFeudAndItsReplyRefillsIt) {
+    std::vector<std::string> sent;
+    FactionFeudManager::Hooks().send = [&sent](int type, const std::string& detail) {
+        sent.push_back(std::to_string(type) + " " + detail);
+        return true;
+    };
+    EXPECT_FALSE(Feud().GetFactionFeudPlayerRoster()) << "no feud, nothing to ask";
+    Push(R"([11240, 0, {"feud_data": {"FactionWarID": "F1"}}])");
+    ASSERT_TRUE(Feud().curFactionFeud);
+    EXPECT_TRUE(Feud().GetFactionFeudPlayerRoster());
+    EXPECT_TRUE(Feud().GetFactionFeudPlayerRoster("u7"));
+    EXPECT_EQ(sent, (std::vector<std::string>{"11180 faction_feud_id=F1", "11180 faction_feud_id=F1"}));
+
+    Push(R"([11180, 0, {"RosterUID": "r9", "Talent": 12, "Wrestlers": [["", ""], [""]]}])");
+    ASSERT_TRUE(Feud().curPlayerRoster);
+    EXPECT_EQ(Feud().curPlayerRoster->lineupID, "r9");
+    EXPECT_EQ(Feud().curPlayerRoster->wrestlerTeams.size(), 2u);
+    Feud().curAllianceMatchup.emplace();
+    Push(R"([11180, 0])");
+    EXPECT_FALSE(Feud().curAllianceMatchup) << "no roster: the teams are cleared";
+    ASSERT_TRUE(Feud().curPlayerRoster);
+    EXPECT_EQ(Feud().curPlayerRoster->wrestlerTeams.size(), 3u) << "an empty roster has its lineups";
+}
+
 // Outside the feud scenes the manager is absent: every feud message is taken without reaching it,
 // including an empty feud list, brawl progress and the whole state.
 TEST_F(FeudMessages, OutsideTheFeudScenesNoMessageReachesTheManager) {

@@ -17,6 +17,7 @@
 #include "factions/feud/FactionFeudDataManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
@@ -140,6 +141,33 @@ TEST_F(FightClubFeud, TheOwnLineupBeforeMatchmakingIsEditedAndSavedOnceInSlotOrd
     EXPECT_EQ(roster.totalTalent, 345);
     Settle();
     EXPECT_EQ(manager->TopScreen(), nullptr) << "a save goes back";
+}
+
+// The feud rules read over the lineup keep its reward buckets still for one return to the top;
+// the feud modal's close forgets the lineup's after-leave action and lets its tweens play.
+TEST_F(FightClubFeud, TheRulesOverTheLineupKeepItsBucketsStillForOneReturn) {
+    FightClubController* screen = Open(me);
+    ASSERT_NE(screen, nullptr);
+    auto counted = [screen] {
+        int n = 0;
+        for (const auto& bucket : screen->mBucketData.buckets) {
+            n += bucket.wrestlerCount;
+        }
+        return n;
+    };
+    const int before = counted();
+    screen->PlaceInLineup(2, b);
+    FactionFeudModalsScript::Lineup().pauseBuckets();
+    screen->OnFocus();
+    EXPECT_EQ(counted(), before) << "the paused return keeps the buckets";
+    screen->OnFocus();
+    EXPECT_EQ(counted(), before + 1) << "the next return counts again";
+
+    FightClubController::onPostLeaveActionWithType() = [](MenuType, const UIScreen::InfoPtr&) {};
+    screen->PreventTweens = true;
+    FactionFeudModalsScript::Lineup().resetOnClose();
+    EXPECT_FALSE(FightClubController::onPostLeaveActionWithType());
+    EXPECT_FALSE(screen->PreventTweens);
 }
 
 TEST_F(FightClubFeud, InAMatchupTheOwnLineupIsLockedAndLeavesWithoutAsking) {

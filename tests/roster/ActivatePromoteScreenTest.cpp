@@ -11,6 +11,7 @@
 #include "SuperstarHubFixture.h"
 #include "characters/tables/PosterDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "factions/feud/FactionFeudManager.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/EvoSequenceController.h"
@@ -74,6 +75,17 @@ protected:
         if (!Screen::Show(mode, id)) {
             return nullptr;
         }
+        Settle();
+        return dynamic_cast<Screen*>(manager->TopScreen());
+    }
+    // The promote mode, pushed directly (Show hands it to the popup), with its costs paid.
+    Screen* OpenPaidPromote() {
+        SetBalance("Shard_1", 10);
+        SetBalance("Tokens", 5);
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(Screen::MODE, Mode::Promote);
+        info->Add(Screen::WRESTLER_ID, std::string("Character_1"));
+        manager->QueuePush(Screen::PREFAB_NAME, info);
         Settle();
         return dynamic_cast<Screen*>(manager->TopScreen());
     }
@@ -251,6 +263,28 @@ TEST_F(ActivatePromoteScreen, AGrantedActivationOpensTheHubPresentsItAndTheFinis
                                         "presentation end activate"}));
 }
 
+// A granted promotion puts the promoted racer where its old row stood in the player's feud lineups.
+TEST_F(ActivatePromoteScreen, APromotedRacerTakesItsOldPlacesInTheFeudLineups) {
+    FactionFeudManager::RegisterPromotionRefresh();
+    auto& feud = FactionFeudManager::Instance();
+    feud.curPlayerRoster.emplace();
+    feud.curPlayerRoster->wrestlerTeams = {{one, nullptr}, {nullptr}};
+    auto* promote = OpenPaidPromote();
+    ASSERT_NE(promote, nullptr);
+    promote->OnClickActivatePromote();
+    ASSERT_EQ(replies.size(), 1u);
+    // The promotion's reply replaces the racer by its next rarity.
+    player->SaveData.ResourceData.Characters.clear();
+    Own("Character_1b");
+    replies[0](true);
+    ASSERT_TRUE(feud.curPlayerRoster->wrestlerTeams[0][0]);
+    EXPECT_EQ(feud.curPlayerRoster->wrestlerTeams[0][0]->ID, "Character_1b");
+    EXPECT_EQ(feud.curPlayerRoster->wrestlerTeams[0][1], nullptr);
+    ActivatePromoteController::PromotedHook() = nullptr;
+    feud.Clear();
+    Settle();
+}
+
 TEST_F(ActivatePromoteScreen, ARecruitWithNothingToPresentLiftsThePauseItself) {
     SetBalance("Shard_2", 0);
     SetBalance("SoftCurrency", 100);
@@ -269,14 +303,7 @@ TEST_F(ActivatePromoteScreen, ARecruitWithNothingToPresentLiftsThePauseItself) {
 }
 
 TEST_F(ActivatePromoteScreen, AGrantedPromotionLogsBothLinesAndPresentsTheStoredBeforeState) {
-    SetBalance("Shard_1", 10);
-    SetBalance("Tokens", 5);
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(Screen::MODE, Mode::Promote);
-    info->Add(Screen::WRESTLER_ID, std::string("Character_1"));
-    manager->QueuePush(Screen::PREFAB_NAME, info);
-    Settle();
-    auto* screen = dynamic_cast<Screen*>(manager->TopScreen());
+    auto* screen = OpenPaidPromote();
     ASSERT_NE(screen, nullptr);
     screen->OnClickActivatePromote();
     ASSERT_EQ(sent, (std::vector<std::string>{"evo Character_1"}));

@@ -69,6 +69,9 @@ constexpr const char* kBrawlTilePath = "UI/FrontEnd/FactionFeudBrawlTile";
     Register<Modals>("OnClickQuit", &Modals::OnClickQuit);
     Register<Modals>("OnClickHeal", &Modals::OnClickHeal);
     Register<Modals>("OnClickBuyAndHeal", &Modals::OnClickBuyAndHeal);
+    Register<Modals>("OnClickLoot", &Modals::OnClickLoot);
+    Register<Modals>("OnClickJoin", &Modals::OnClickJoin);
+    Register<Modals>("OnClickBuy", &Modals::OnClickBuy);
     using Selection = FactionFeudOpponentSelectionController;
     Register<Selection>("OnClickBack", &Selection::OnClickBack);
     Register<Selection>("onClickNext", &Selection::onClickNext);
@@ -511,6 +514,10 @@ Engine::GameObject* BuildModals() {
     Engine::Transform* top = content->transform();
     modal->titleText.Reset(BlankText("Title", top, {0, 280}, {860, 60}, 34));
     modal->bodyText.Reset(BlankText("Body", top, {0, 120}, {860, 200}, 28));
+    modal->body2Text.Reset(BlankText("Body2", top, {0, -10}, {860, 60}, 24));
+    modal->timerMsgText.Reset(BlankText("TimerMsg", top, {-150, -90}, {400, 50}, 24));
+    modal->timerText.Reset(BlankText("Timer", top, {200, -90}, {300, 50}, 24));
+    modal->priceText.Reset(BlankText("Price", top, {0, -170}, {600, 50}, 26));
     Engine::GameObject* rules = Box("FeudRulesRoot", top, {0, 0}, {860, 300});
     Label(Box("RulesText", rules->transform(), {0, 60}, {860, 160}),
           "Join with a ticket, claim a rival lineup, race it: damage and knock-outs score.", 24);
@@ -524,12 +531,12 @@ Engine::GameObject* BuildModals() {
     };
     modal->buttonQuitObject = button("Quit", "Quit", "OnClickQuit");
     modal->buttonLeaveObject = button("Leave", "Leave", "OnClickLeave");
-    modal->buttonLootObject = button("Loot", "Get racers", "OnClickClose");
+    modal->buttonLootObject = button("Loot", "Get racers", "OnClickLoot");
     modal->buttonHealObject = button("Heal", "Heal", "OnClickHeal");
     modal->buttonHealAndBuyObject = button("HealAndBuy", "Heal", "OnClickBuyAndHeal");
     modal->buttonHealOnlyBuyObject = button("HealOnlyBuy", "Heal", "OnClickBuyAndHeal");
-    modal->buttonJoinObject = button("Join", "Join", "OnClickClose");
-    modal->buttonBuyObject = button("Buy", "Buy", "OnClickClose");
+    modal->buttonJoinObject = button("Join", "Join", "OnClickJoin");
+    modal->buttonBuyObject = button("Buy", "Buy", "OnClickBuy");
     return root;
 }
 

@@ -19,6 +19,7 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
+#include "roster/promote/ActivatePromoteController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -724,6 +725,21 @@ void FactionFeudManager::ClearMatchups() {
     curOpponentMatchup.reset();
 }
 
+bool FactionFeudManager::GetFactionFeudPlayerRoster() {
+    if (!curFactionFeud) {
+        return false;
+    }
+    const std::string feudID = curFactionFeud->ID();
+    return SendBlocking(
+        OrvCore::KQMPMessageType::FF_GET_INDIVIDUAL_ROSTER,
+        [feudID](ServerSession& s) { return Multiplayer::Multiplayer::GetIndividualFeudRosters(s, feudID, nullptr); },
+        true, "faction_feud_id=" + feudID);
+}
+
+bool FactionFeudManager::GetFactionFeudPlayerRoster(const std::string&) {
+    return GetFactionFeudPlayerRoster();
+}
+
 void FactionFeudManager::GetPendingTeamFromServer() {
     tempTeamID.clear();
     SendBlocking(OrvCore::KQMPMessageType::FF_GET_PENDING_TEAM_DATA,
@@ -1121,6 +1137,14 @@ bool FactionFeudManager::Get(const ShownTable& table, std::string_view id) {
         }
     }
     return false;
+}
+
+void FactionFeudManager::RegisterPromotionRefresh() {
+    ActivatePromoteController::PromotedHook() = [] {
+        if (auto& roster = Instance().curPlayerRoster) {
+            roster->RefreshPlayerWrestlers();
+        }
+    };
 }
 
 void FactionFeudManager::RegisterSavedTables() {

@@ -205,6 +205,10 @@ public:
     // ---- roster ---------------------------------------------------------------------------------
     void UpdatePlayerRoster(const Engine::Json::Object& roster);
     void CreateEmptyRoster();
+    // The player's roster again from the server, blocking on its reply, which refills it; false
+    // without a current feud or a way to send. The member's form sends the same request.
+    bool GetFactionFeudPlayerRoster();
+    bool GetFactionFeudPlayerRoster(const std::string& memberID);
     // Keeps the lineup's racer ids while a team is being formed or fights (not between feuds nor
     // before joining); raises onFactionFeudTeamSaved.
     void SaveTeam(const std::vector<std::string>* wrestlerIds);
@@ -271,6 +275,8 @@ public:
     // object of id -> shown, its entries read back in order (entries that are no booleans are
     // skipped).
     static void RegisterSavedTables();
+    // A promoted racer takes its old row's places in the player's feud lineups.
+    static void RegisterPromotionRefresh();
 
 private:
     bool present_ = false;

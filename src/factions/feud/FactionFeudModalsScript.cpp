@@ -4,11 +4,15 @@
 #include <string>
 #include <utility>
 
+#include "characters/CharacterItem.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
+#include "core/RJUtils.h"
+#include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/components/AudioSource.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
@@ -16,7 +20,14 @@
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLeaderboardController.h"
 #include "factions/feud/FactionFeudManager.h"
+#include "session/CurrencyDataManager.h"
+#include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "store/StoreDataManager.h"
 #include "teams/healing/HealingManager.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "ui/screens/UIManager.h"
 #include "ui/lists/UIUtils.h"
 
@@ -24,6 +35,9 @@ namespace {
 
 using M = FactionFeudModalsScript::modalModes;
 using A = FactionFeudModalsScript::Action;
+constexpr const char* kTicket = "FightCardGenericTicket";
+constexpr const char* kHardCurrency = "HardCurrency";
+constexpr const char* kHealthPack = "HealthPack";
 
 } // namespace
 
@@ -74,7 +88,16 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
         isAutoFillFeal = info->TryGet<bool>("isAutoFillFeal");
         isVictory = info->TryGet<bool>("isMatchVictory");
         mConfirmCallback = info->TryGet<std::function<void()>>("confirmCall");
+        numTokensNeeded = info->TryGet<int>("tokenCost");
+        timerMsg = info->TryGet<std::string>("timerMsg");
+        currentWrestler = info->TryGet<std::shared_ptr<CharacterItem>>("currentWrestler");
+        joinWrestlers.reset();
+        if (info->KeyExists("joinWrestlers")) {
+            joinWrestlers = info->TryGet<std::vector<std::string>>("joinWrestlers");
+        }
     }
+    mIsJoining = false;
+    timerRunning_ = false;
     currentFeud = FactionFeudManager::Instance().curFactionFeud;
     shown = ForMode(modalMode, packCost, isAutoFillFeal, isVictory);
     std::string body = shown.bodyKey.empty() ? std::string() : OrvCore::OrvLocalization::Get(shown.bodyKey);
@@ -105,8 +128,23 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
         bodyText->SetText(body);
         bodyText->gameObject()->SetActive(!body.empty());
     }
+    ShowPrice();
+    const bool newFeud = modalMode == M::newFeudConfirm;
+    UIUtils::SetShown(body2Text, newFeud);
+    UIUtils::SetShown(timerMsgText, newFeud);
+    UIUtils::SetShown(timerText, newFeud);
+    if (newFeud) {
+        UIUtils::SetText(body2Text, OrvCore::OrvLocalization::Get("!!FF_NEW_FEUD_DESC_2"));
+        UIUtils::SetText(timerMsgText, timerMsg);
+        timerRunning_ = true;
+        timerWait_ = 0;
+        ShowTimer();
+    }
     UIUtils::SetShown(FeudRulesRoot, shown.rules);
     if (shown.rules) {
+        if (const auto& pause = Lineup().pauseBuckets) {
+            pause();
+        }
         const std::string art = FactionFeudLeaderboardController::FirstPlaceTrophyPath(currentFeud.get(), nullptr);
         if (!art.empty() && OrvCore::OrvResourceManager::HasInstance()) {
             for (const auto& image : TrophyODL) {
@@ -128,7 +166,143 @@ Engine::Routine FactionFeudModalsScript::PushRoutine(InfoPtr info) {
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
+FactionFeudModalsScript::LineupHooks& FactionFeudModalsScript::Lineup() {
+    static LineupHooks hooks;
+    return hooks;
+}
+
+void FactionFeudModalsScript::Update() {
+    if (!timerRunning_ || !currentFeud) {
+        return;
+    }
+    timerWait_ += Engine::Time::deltaTime();
+    if (timerWait_ >= 1.0f) {
+        timerWait_ -= 1.0f;
+        ShowTimer();
+    }
+}
+
+void FactionFeudModalsScript::ShowTimer() {
+    if (!currentFeud) {
+        return;
+    }
+    // Before the start it counts to the start, then to the end; past both the last count stays.
+    const Engine::DateTime now = OrvCore::RJUtils::ServerTimeUtc();
+    double seconds = 0;
+    if (currentFeud->startTime > now) {
+        UIUtils::SetText(timerMsgText, OrvCore::OrvLocalization::Get("!!STARTS_IN"));
+        seconds = (currentFeud->startTime - now).TotalSeconds();
+    } else if (currentFeud->endTime > now) {
+        UIUtils::SetText(timerMsgText, OrvCore::OrvLocalization::Get("!!ENDS"));
+        seconds = (currentFeud->endTime - now).TotalSeconds();
+    } else {
+        return;
+    }
+    UIUtils::SetText(timerText, PlayerInfoScript::BuildTimerString2(seconds > 0 ? int(seconds) : 0));
+}
+
+void FactionFeudModalsScript::ShowPrice() {
+    const QFResourceData* resources = Economy::Resources();
+    auto owned = [resources](const std::string& id) { return resources ? resources->GetCurrencyAmount(id) : 0; };
+    auto price = [&owned](int cost, const std::string& id) { return UIButtonArt::FormatPriceText(cost, owned(id)); };
+    std::string text;
+    std::string bar;
+    switch (shown.button) {
+    case A::Heal:
+        text = price(packCost, kHealthPack);
+        break;
+    case A::HealOnlyBuy:
+        bar = kHardCurrency;
+        text = price(cashCost, kHardCurrency);
+        break;
+    case A::HealAndBuy:
+        bar = kHardCurrency;
+        text = price(packCost, kHealthPack) + " " + price(cashCost, kHardCurrency);
+        break;
+    case A::Join:
+        text = std::to_string(numTokensNeeded);
+        break;
+    case A::Buy:
+        // The tickets bought through their conversion when the store has one, else with cash.
+        if (const StoreData* row = MiscParams::HasInstance() ? MiscParams::Instance().GetUpsellForCurrency(kTicket)
+                                                             : nullptr) {
+            bar = row->CurrencyConvertFrom;
+            text = price(row->CurrencyCountFrom * numTokensNeeded, row->CurrencyConvertFrom);
+        } else {
+            bar = kHardCurrency;
+            text = price(cashCost, kHardCurrency);
+        }
+        break;
+    default:
+        break;
+    }
+    UIUtils::SetText(priceText, text);
+    UIUtils::SetShown(priceText, !text.empty());
+    if (!bar.empty() && !HasResourceBar(bar)) {
+        CreateResourceBar(bar);
+    }
+}
+
+void FactionFeudModalsScript::OnClickLoot() {
+    CloseScreen();
+    if (const auto& leave = Lineup().leaveForLoot) {
+        leave();
+    }
+}
+
+void FactionFeudModalsScript::OnClickJoin() {
+    if (numTokensNeeded < 1) {
+        Join();
+        return;
+    }
+    ShowBuyPrompt();
+}
+
+void FactionFeudModalsScript::OnClickBuy() { Join(); }
+
+void FactionFeudModalsScript::Join() {
+    if (!joinWrestlers) {
+        Engine::Debug::LogWarning("joinWrestlers is null...");
+        return;
+    }
+    mIsJoining = true;
+}
+
+void FactionFeudModalsScript::ShowBuyPrompt() {
+    CloseScreen();
+    if (numTokensNeeded < 1) {
+        return;
+    }
+    if (MiscParams::HasInstance() && MiscParams::Instance().GetUpsellForCurrency(kTicket)) {
+        // The lineup's own modal offers the tickets for its racers.
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("modalMode", 6);
+        info->Add("currentWrestler", currentWrestler);
+        info->Add("joinWrestlers", joinWrestlers.value_or(std::vector<std::string>{}));
+        if (UIManager::HasInstance()) {
+            UIManager::Instance()->QueuePush("frontEnd_fight_card_modals", info);
+        }
+        return;
+    }
+    const CurrencyData* ticket =
+        CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(kTicket, true) : nullptr;
+    if (!ticket) {
+        Engine::Debug::LogWarning(std::string("Unable to find currency: ") + kTicket);
+        return;
+    }
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            OrvCore::OrvLocalization::Get("!!FF_NOT_ENOUGH_TOKENS"),
+            Engine::Format(OrvCore::OrvLocalization::Get("!!FF_POPUP_NOT_ENOUGH_TOKENS_BUY_WITH_HC"), numTokensNeeded,
+                           ticket->CurrencyName()));
+    }
+}
+
 void FactionFeudModalsScript::OnClickClose() {
+    if (const auto& reset = Lineup().resetOnClose) {
+        reset();
+    }
+    timerRunning_ = false;
     CloseScreen();
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }

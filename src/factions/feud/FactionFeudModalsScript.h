@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/objects/Object.h"
@@ -11,6 +12,7 @@
 
 #include <vector>
 
+class CharacterItem;
 class FactionFeudData;
 namespace Engine {
 struct AudioClip;
@@ -53,12 +55,20 @@ public:
     int packCost = 0, cashCost = 0, numMembers = 0, numMembersMax = 0;
     bool isAutoFillFeal = false, isVictory = false;
     std::function<void()> mConfirmCallback;
+    // The join's racers and the tickets it lacks; a join marks the modal as joining.
+    std::optional<std::vector<std::string>> joinWrestlers;
+    std::shared_ptr<CharacterItem> currentWrestler;
+    int numTokensNeeded = 0;
+    bool mIsJoining = false;
+    std::string timerMsg;
     Content shown;
     // The running feud when the modal was pushed.
     std::shared_ptr<FactionFeudData> currentFeud;
     // The rules' trophy art: the first place of the running feud's leaderboard, else the generic one.
     std::vector<Engine::Ref<Engine::Image>> TrophyODL;
-    Engine::Ref<Engine::TextLabel> titleText, bodyText;
+    Engine::Ref<Engine::TextLabel> titleText, bodyText, body2Text, timerMsgText, timerText;
+    // The shown button's price against what the player owns (two for a heal with packs and cash).
+    Engine::Ref<Engine::TextLabel> priceText;
     std::shared_ptr<Engine::AudioClip> clickSound;
     Engine::Ref<Engine::GameObject> FeudRulesRoot, buttonQuitObject, buttonLeaveObject, buttonLootObject,
         buttonHealObject, buttonHealAndBuyObject, buttonHealOnlyBuyObject, buttonJoinObject, buttonBuyObject;
@@ -69,4 +79,28 @@ public:
     void OnClickQuit() { OnClickLeave(); }
     void OnClickBuyAndHeal();
     void OnClickHeal() { OnClickBuyAndHeal(); }
+    // Leaves the lineup for the loot menu.
+    void OnClickLoot();
+    // Joins when no ticket is lacking, else offers the tickets.
+    void OnClickJoin();
+    void OnClickBuy();
+    void Update() override;
+
+    // The lineup screen's side, filled by the lineup screen: leaving it for the loot menu, and
+    // forgetting what it would do after leaving when the modal is closed instead, and keeping its
+    // reward buckets still while the rules are read over it.
+    struct LineupHooks {
+        std::function<void()> leaveForLoot;
+        std::function<void()> resetOnClose;
+        std::function<void()> pauseBuckets;
+    };
+    static LineupHooks& Lineup();
+
+private:
+    void Join();
+    void ShowBuyPrompt();
+    void ShowTimer();
+    void ShowPrice();
+    bool timerRunning_ = false;
+    float timerWait_ = 0;
 };

@@ -427,6 +427,11 @@ void ActivatePromoteController::OnClickActivatePromote() {
     }
 }
 
+std::function<void()>& ActivatePromoteController::PromotedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 void ActivatePromoteController::ActivatePromoteCallback(bool success) {
     if (!success) {
         return;
@@ -444,6 +449,11 @@ void ActivatePromoteController::ActivatePromoteCallback(bool success) {
     if (mode == Mode::Promote && owned && owned->Form) {
         Engine::Journey::Log("character promote " + wrestlerID + "->" + owned->ID + " rarity " +
                              std::to_string(owned->Form->Rarity() - 1) + "->" + std::to_string(owned->Form->Rarity()));
+    }
+    if (mode == Mode::Promote) {
+        if (const std::function<void()>& promoted = PromotedHook()) {
+            promoted();
+        }
     }
     const Mode changed = mode;
     UIScreen* top = screens ? screens->TopScreen() : nullptr;

@@ -66,6 +66,9 @@ public:
     static Requests& SendRequests();
     // Puts back the requests that go to the server.
     static void ResetRequests();
+    // Told after a granted promotion, once the promoted racer is owned; what holds racers by their
+    // old row (the feud lineups) fills it.
+    static std::function<void()>& PromotedHook();
 
     Mode mode = Mode::View;
     std::string wrestlerID;
