@@ -245,9 +245,11 @@ TEST_F(SignIn, TheSocialKitStartsOnceAndReadsAKeptLoginsProfile) {
     EXPECT_EQ(social->GetMyName(), "Ann Example");
     EXPECT_EQ(social->GetMyUserID(), "555");
     EXPECT_EQ(OrvCore::OrvFacebookManager::FbIdToken(), "fb_555");
+    EXPECT_EQ(social->GetAccessToken(), "secret-token");
     social->Logout();
     EXPECT_FALSE(social->IsLoggedIn());
     EXPECT_EQ(OrvCore::OrvFacebookManager::FbIdToken(), std::nullopt);
+    EXPECT_EQ(social->GetAccessToken(), "");
     EXPECT_EQ(Engine::SocialKit::LoginsEnded(), 1);
 }
 
