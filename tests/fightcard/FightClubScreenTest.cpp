@@ -747,3 +747,27 @@ TEST_F(FightClubScreen, TheHubsSimulateButtonOpensTheCardsSimulationNotAJoin) {
     EXPECT_NE(manager->GetScreen<SimulationPopupScreen>(), nullptr);
     EXPECT_EQ(JourneyWith("fightcard join"), std::vector<std::string>{});
 }
+
+TEST_F(FightClubScreen, TheLineupOpensItsRewardsAtTheTierAndMatchAskedFor) {
+    const struct {
+        int tier;
+        int questIndex;
+        int tierShown;
+        int focus;
+        bool preview;
+    } cases[] = {{2, 0, 2, 0, true}, {1, 1, 1, 1, true}, {2, -1, 2, -1, false}};
+    for (const auto& c : cases) {
+        FightClubController* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        screen->OpenRewardsPopup(c.tier, c.questIndex);
+        world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+        Settle();
+        auto* rewards = manager->GetScreen<FightCardRewardsScreen>();
+        ASSERT_NE(rewards, nullptr) << c.tier << " " << c.questIndex;
+        EXPECT_EQ(rewards->mCurrentTier, c.tierShown);
+        EXPECT_EQ(rewards->mFocusIndex, c.focus);
+        EXPECT_EQ(rewards->bRewardPreview, c.preview);
+        manager->QueuePopToClearStack();
+        Settle();
+    }
+}
