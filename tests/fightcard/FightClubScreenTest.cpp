@@ -37,6 +37,9 @@
 #include "core/features/GameFeatureManager.h"
 #include "engine/util/Json.h"
 #include "teams/LoadoutsFeature.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "store/StoreDataManager.h"
+#include "support/FakeAnalyticsHost.h"
 #include "teams/simulation/SimulationPopupScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
@@ -770,4 +773,55 @@ TEST_F(FightClubScreen, TheLineupOpensItsRewardsAtTheTierAndMatchAskedFor) {
         manager->QueuePopToClearStack();
         Settle();
     }
+}
+
+TEST_F(FightClubScreen, TheTicketOfferReportsItsOpeningItsBuyAndItsClose) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    TableRows::Reload(StoreDataManager::Instance(),
+                      R"([{"PackageID": "Conversion_HC_to_FightCardGenericTicket", "Conversion": true,
+                           "Convert_Currency_From": "HardCurrency", "CurrencyCountFrom": 20,
+                           "Convert_Currency_To": "FightCardGenericTicket", "CurrencyCountTo": 5}])");
+    const auto actions = [&] {
+        std::vector<std::string> out;
+        for (const auto& event : analytics->TrackedEvents()) {
+            if (event.name == "offer" && event.parameters.TextOf("proposal_id") ==
+                                             std::optional<std::string>("Conversion_HC_to_FightCardGenericTicket")) {
+                out.push_back(event.parameters.TextOf("action").value_or("?") + "@" +
+                              event.parameters.TextOf("location").value_or("?"));
+            }
+        }
+        return out;
+    };
+    const auto push = [&](FightClubModalsScript::modalModes mode) {
+        auto info = std::make_shared<BaseUIScreen::ScreenInfo>();
+        info->Add(FightClubModalsScript::kModeKey, mode);
+        info->Add("fightCard", card);
+        UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+        Settle();
+        return manager->GetScreen<FightClubModalsScript>();
+    };
+    FightClubModalsScript::RegisterTemplate();
+    auto* popup = push(FightClubModalsScript::modalModes::buyConfirm);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(actions(), (std::vector<std::string>{"open@battle"}));
+    popup->OnClickClose();
+    Settle();
+    EXPECT_EQ(actions(), (std::vector<std::string>{"open@battle", "decline@battle"}));
+    popup = push(FightClubModalsScript::modalModes::buyConfirm);
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickBuy(); // no gems: the gem offer opens, the ticket popup stays
+    Settle();
+    EXPECT_EQ(actions(), (std::vector<std::string>{"open@battle", "decline@battle", "open@battle", "accept@battle"}));
+    manager->QueuePopToClearStack();
+    Settle();
+    // Another mode reports no ticket offer when it closes.
+    const std::size_t before = actions().size();
+    popup = push(FightClubModalsScript::modalModes::joinConfirm);
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickClose();
+    Settle();
+    EXPECT_EQ(actions().size(), before);
+    StoreDataManager::Instance().Unload();
 }
