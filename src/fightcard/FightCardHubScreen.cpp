@@ -32,8 +32,10 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
+#include "teams/LoadoutsFeature.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/screens/TeamsController.h"
+#include "teams/simulation/SimulationPopupScreen.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -46,6 +48,7 @@ using Orv::GameFeatures::FightCardFeature;
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
     Register<FightCardHubScreen>("OnClickJoin", &FightCardHubScreen::OnClickJoin);
+    Register<FightCardHubScreen>("OnClickSim", &FightCardHubScreen::OnClickSim);
     Register<FightCardHubScreen>("OnClickTeam", &FightCardHubScreen::OnClickTeam);
     Register<FightCardHubScreen>("OnClickViewAll", &FightCardHubScreen::OnClickViewAll);
     Register<FightCardHubScreen>("Back", &FightCardHubScreen::Back);
@@ -97,7 +100,7 @@ Engine::GameObject* BuildHub() {
     hub->createTeamButton.Reset(KeyButton("CreateTeamButton", at, {-250, -340}, {420, 130}, "!!FC_CREATE_TEAM", hub, "OnClickTeam"));
     hub->editTeamButton.Reset(KeyButton("EditTeamButton", at, {-250, -340}, {420, 130}, "!!FC_EDIT_TEAM", hub, "OnClickTeam"));
     hub->viewAllButton.Reset(KeyButton("ViewAllButton", at, {250, -340}, {420, 130}, "!!FC_VIEW_ALL", hub, "OnClickViewAll"));
-    hub->simButton.Reset(KeyButton("SimButton", at, {-250, -515}, {420, 150}, "!!SIM", hub, "OnClickJoin"));
+    hub->simButton.Reset(KeyButton("SimButton", at, {-250, -515}, {420, 150}, "!!SIM", hub, "OnClickSim"));
     hub->joinButton.Reset(KeyButton("JoinButton", at, {250, -515}, {420, 150}, "!!FC_JOIN", hub, "OnClickJoin"));
     KeyButton("BackButton", at, {-420, 860}, {180, 110}, "!!BACK", hub, "Back");
     return root;
@@ -249,11 +252,51 @@ void FightCardHubScreen::PopulateCurrentFightCardLoadout() {
     if (!currentFightCard || !feature || currentFightCard->Joined()) {
         return;
     }
-    // The card's saved lineup of its formation; the general formation teams are not copied in
-    // here, since their slots name superstar groups, not the characters a card enters.
-    if (const FormationLoadoutItem* saved = feature->GetLoadout(currentFightCard->Data->FormationID)) {
-        currentFightCard->SetLoadout(saved);
+    auto* formations = Orv::GameFeatures::FormationsFeature::Instance();
+    const FormationLoadoutItemSet* general = formations ? formations->FormationLoadouts() : nullptr;
+    const std::string& formationId = currentFightCard->Data->FormationID;
+    if (formationId.find_first_not_of(" \t") == std::string::npos) {
+        // A card of no formation enters the player's strongest general team.
+        const auto ranked = general ? general->OrderByDescendingOverallRating()
+                                    : std::vector<const FormationLoadoutItem*>{};
+        currentFightCard->SetLoadout(ranked.empty() ? nullptr : ranked.front());
+        return;
     }
+    if (const FormationLoadoutItem* saved = feature->GetLoadout(formationId)) {
+        currentFightCard->SetLoadout(saved);
+        return;
+    }
+    const FormationLoadoutItem* found = nullptr;
+    if (general) {
+        const auto& teams = general->Items();
+        const auto it = std::find_if(teams.begin(), teams.end(),
+                                     [&](const FormationLoadoutItem& team) { return team.FormationID == formationId; });
+        found = it == teams.end() ? nullptr : &*it;
+    }
+    if (!found) {
+        return;
+    }
+    currentFightCard->SetLoadout(found);
+    // The general team of the formation becomes the card's own: kept once the server has it.
+    if (!feature->Loadouts || !feature->LoadoutServer || savingFormation_ == formationId) {
+        return;
+    }
+    Orv::GameFeatures::FightCardLoadoutItemSet copy(*feature->Loadouts);
+    copy.Items().push_back(*found);
+    Engine::Json::Array list;
+    copy.SaveToDict(list);
+    savingFormation_ = formationId;
+    Engine::Ref<FightCardHubScreen> self(this);
+    FormationLoadoutItem team = *found;
+    feature->LoadoutServer->SaveLoadouts(list, [self, team](bool success, const Engine::Json::Object*) {
+        if (self) {
+            self->savingFormation_.clear();
+        }
+        auto* f = FightCardFeature::Instance();
+        if (success && f && f->Loadouts && !f->GetLoadout(team.FormationID)) {
+            f->Loadouts->Items().push_back(team);
+        }
+    });
 }
 
 void FightCardHubScreen::Populate() {
@@ -354,6 +397,12 @@ void FightCardHubScreen::OnClickTeam() {
     if (feature && currentFightCard) {
         TeamsController::PushTeams(feature->Loadouts.get(), feature->LoadoutServer.get(),
                                    {currentFightCard->Data->FormationID}, 0);
+    }
+}
+
+void FightCardHubScreen::OnClickSim() {
+    if (currentFightCard && currentFightCard->Data) {
+        SimulationPopupScreen::RaiseFightCardSimulation(currentFightCard->Data->ID());
     }
 }
 

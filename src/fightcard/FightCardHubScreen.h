@@ -77,6 +77,8 @@ public:
     void OnClickViewAll();
     void OnClickTeam();
     void OnClickJoin();
+    // The card's simulation popup.
+    void OnClickSim();
     // The join reply, decided on its own success flag and error code.
     void JoinCallback(bool success, const Engine::Json::Object* dict);
 
@@ -84,6 +86,8 @@ private:
     void PopulateCurrentFightCardLoadout();
     Engine::Routine Timer();
     Engine::RoutineHandle timerCo_;
+    // The formation whose general team is being saved as the card's own (one save at a time).
+    std::string savingFormation_;
 };
 
 // Every reward of a card, one tier at a time: a node per match, the last at the top; the arrows

@@ -1233,6 +1233,12 @@ void FightClubController::OnClickViewRewards() {
     }
 }
 
+void FightClubController::OpenRewardsPopup(int tier, int questIndex) {
+    if (currentFightCard) {
+        FightCardRewardsScreen::Show(currentFightCard, tier, questIndex);
+    }
+}
+
 void FightClubController::Back() { OnClickLeave(false); }
 
 void FightClubController::OnClickHelp() { FightClubRulesScript::Show(); }

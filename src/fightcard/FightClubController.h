@@ -182,6 +182,10 @@ public:
     void OnClickQuit();
     void OnClickContinue();
     void OnClickViewRewards();
+    // The rewards screen at a given tier and match (deep links).
+    void OpenRewardsPopup(int tier, int questIndex);
+    bool IsAutofill() const { return isAutofill; }
+    void SetAutofill(bool value) { isAutofill = value; }
     void OnClickHelp();
     // The card's tutorial, once: with its block not yet complete, the block is recorded as
     // played and the rules open; true when it showed them.

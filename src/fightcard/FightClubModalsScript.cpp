@@ -218,6 +218,7 @@ Engine::Routine FightClubModalsScript::PushRoutine(InfoPtr info) {
         title = Replace(Loc("!!FC_NOT_ENOUGH_TICKETS"), "<currency>", currency);
         body = Engine::Format(Loc("!!FC_BUY_TICKETS_PROMPT"), currency, buy.tickets);
         shown = buyButton.Get();
+        ReportTicketProposal(int(QFAnalyticsManager::ProposalActionType::open));
         break;
     }
     case Mode::autoFillFailed:
@@ -384,7 +385,30 @@ void FightClubModalsScript::GoToFightCardMap() {
     }
 }
 
-void FightClubModalsScript::OnClickBuy() { BuyTickets(); }
+void FightClubModalsScript::ReportTicketProposal(int action) {
+    const StoreData* row = GetTicketStoreData();
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!row || !analytics) {
+        return;
+    }
+    const QFAnalyticsManager::StoreRow reported{row->ID(), row->CurrencyConvertFrom, row->CurrencyCountFrom, {}};
+    analytics->TrackProposal_Gold(&reported,
+                                  QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::battle,
+                                                                      QFAnalyticsManager::ProposalContext::descContinue},
+                                  QFAnalyticsManager::ProposalActionType(action), -1, {}, {});
+}
+
+void FightClubModalsScript::CloseScreen() {
+    if (mode == modalModes::buyConfirm) {
+        ReportTicketProposal(int(QFAnalyticsManager::ProposalActionType::decline));
+    }
+    PopupContentScreen::CloseScreen();
+}
+
+void FightClubModalsScript::OnClickBuy() {
+    ReportTicketProposal(int(QFAnalyticsManager::ProposalActionType::accept));
+    BuyTickets();
+}
 
 void FightClubModalsScript::BuyTickets() {
     if (!fightCard || mIsJoining) {

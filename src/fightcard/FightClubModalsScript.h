@@ -71,6 +71,8 @@ public:
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     void Back() override { OnClickClose(); }
+    // In buyConfirm mode the ticket offer counts as declined.
+    void CloseScreen() override;
 
     void OnClickClose();
     void OnClickQuit();
@@ -87,6 +89,8 @@ public:
     StoreData* GetTicketStoreData() const;
 
 private:
+    // The ticket offer's proposal event, for the ticket store row (none without one).
+    void ReportTicketProposal(int action);
     void Join();
     void JoinCallback(bool success);
     void ShowBuyPrompt();

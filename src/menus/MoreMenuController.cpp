@@ -360,7 +360,9 @@ void MoreMenuController::OnGPLoginClicked() {
 }
 
 void MoreMenuController::OnAchievementButtonClicked() {
-    Engine::GameServicePlatform::OpenAchievements();
+    if (QFGameCenterManager* service = QFGameCenterManager::Instance()) {
+        service->ShowAchievementsUI();
+    }
 }
 
 void MoreMenuController::OnFacebookLoginButtonClicked() {

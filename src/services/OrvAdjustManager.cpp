@@ -17,6 +17,12 @@ void OrvAdjustManager::Initialize() {
     if (appSecret.size() == 5) {
         config.appSecret = appSecret;
     }
+    Engine::Ref<OrvAdjustManager> self(this);
+    config.attributionChanged = [self] {
+        if (OrvAdjustManager* manager = self.Get()) {
+            manager->AttributionChangedCallback();
+        }
+    };
     if (!Engine::AttributionKit::StartTracker(config)) {
         Engine::Debug::LogError("Adjust session failure: the tracker did not start");
         return;

@@ -109,12 +109,9 @@ void QFAdjustManager::TrackCharacterProgression(const std::string&, AnalyticsKey
 }
 
 void QFAdjustManager::TrackGameAchievementProgression(const std::string&, AnalyticsKeySet&) {
-    // The one place the counter grows. The milestone goes out once per profile, when the count
-    // first reaches it (a profile whose count once skipped past it gets it on its next mission).
-    OrvCore::AnalyticsHost& host = GetAnalyticsHost();
-    const int count = host.AccumulateExperience(Adjust_AchievementClaimCount, 1);
-    if (count >= kAchievementMilestone && !host.IsExperienced(Adjust_AchievementMilestoneSent)) {
-        host.SetExperience(Adjust_AchievementMilestoneSent);
+    // The one place the counter grows; the milestone is the profile's fifth mission itself.
+    const int count = GetAnalyticsHost().AccumulateExperience(Adjust_AchievementClaimCount, 1);
+    if (count == kAchievementMilestone) {
         SendMilestone("orv_achievements_5");
     }
 }

@@ -15,8 +15,6 @@ public:
     // The profile counter of "mission" events; this manager is its one owner.
     static constexpr const char* Adjust_AchievementClaimCount = "Adjust_AchievementClaimCount";
     static constexpr int kAchievementMilestone = 5;
-    // Marks the profile whose five-missions milestone went out.
-    static constexpr const char* Adjust_AchievementMilestoneSent = "Adjust_Achievements5Sent";
 
     static QFAdjustManager* Instance() {
         return HasInstance() ? dynamic_cast<QFAdjustManager*>(OrvAdjustManager::Instance()) : nullptr;

@@ -75,11 +75,11 @@ TEST_F(SignInRun, EveryDeviceReachesReadyWithOneLogin) {
         {"signing in", R"({"gameService": {"id": "g-7", "answerSeconds": 3}})", "", false, 1, "g-7"},
         {"declined", R"({"gameService": {"dialogue": "declines"}})", "", true, 0, ""},
         {"never answering", R"({"gameService": {"dialogue": "never"}})", "", false, 1, ""},
-        {"out of reach", R"({"gameService": {"dialogue": "fails"}})", "", false, 1, ""},
+        {"out of reach", R"({"gameService": {"dialogue": "fails"}})", "", true, 0, ""},
         // A declining dialogue would leave its key: none is left, so none was shown.
         {"sign-in off", R"({"gameService": {"dialogue": "declines"}})", R"({"UsingGooglePlay": 0})", false, 0,
          ""},
-        {"no game service", "{}", "", false, 1, ""},
+        {"no game service", "{}", "", true, 1, ""},
     };
     for (const auto& c : cases) {
         const fs::path home = Home(c.name);

@@ -34,6 +34,13 @@
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/FightClubRewardsTile.h"
 #include "fightcard/FightClubRulesScript.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/util/Json.h"
+#include "teams/LoadoutsFeature.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "store/StoreDataManager.h"
+#include "support/FakeAnalyticsHost.h"
+#include "teams/simulation/SimulationPopupScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
@@ -629,3 +636,192 @@ TEST_F(FightClubScreen, TheRewardsAndTheResultsFillOneMatchColumnInTheCardsAccen
 }
 
 } // namespace
+
+namespace {
+
+// The card's lineup save, answered by the test.
+class RecordingLoadoutServer final : public Orv::GameFeatures::FightCardLoadoutServerController {
+public:
+    using FightCardLoadoutServerController::FightCardLoadoutServerController;
+    void SaveLoadouts(const Engine::Json::Array& loadouts, OrvCore::MessageCallback callback) override {
+        sent.push_back(loadouts);
+        answer = std::move(callback);
+    }
+    std::vector<Engine::Json::Array> sent;
+    OrvCore::MessageCallback answer;
+};
+
+std::vector<std::string> GroupsOf(const CharacterLoadoutItem* loadout) {
+    std::vector<std::string> out;
+    if (loadout && loadout->ItemIDs()) {
+        for (const auto& slot : *loadout->ItemIDs()) {
+            out.push_back(slot.value_or(""));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(FightClubScreen, TheHubTakesTheCardsSavedLineupElseCopiesAndSavesTheGeneralTeamOfItsFormation) {
+    using Orv::GameFeatures::FightCardFeature;
+    using Orv::GameFeatures::FormationsFeature;
+    using Ids = std::vector<std::string>;
+    const struct {
+        const char* name;
+        const char* formation; // the card row's FormationID
+        bool savedForCard;     // the card's own lineup of F1 exists
+        bool saveAnswer;
+        Ids shown;
+        bool sent;
+        bool keptAfter; // the card's saved lineups hold F1 afterwards
+    } cases[] = {
+        {"no formation: the strongest general team", "", false, true, {"G2"}, false, false},
+        {"a blank formation counts as none", "  ", false, true, {"G2"}, false, false},
+        {"the card's own lineup", "F1", true, true, {"G3"}, false, true},
+        {"the general team, saved for the card", "F1", false, true, {"G1"}, true, true},
+        {"a refused save keeps the card's lineups", "F1", false, false, {"G1"}, true, false},
+        {"no team of the formation anywhere", "F9", false, true, {}, false, false},
+    };
+    FormationLoadoutItemSet::RegisterTeamRating(
+        [](const FormationLoadoutItem& team) { return team.FormationID == "F2" ? 30 : 10; });
+    for (const auto& c : cases) {
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<FightCardFeature>());
+        features->RegisterFeature(std::make_unique<FormationsFeature>());
+        FightCardFeature* feature = FightCardFeature::Instance();
+        ASSERT_TRUE(feature && FormationsFeature::Instance()) << c.name;
+        feature->Initialize();
+        FormationsFeature::Instance()->Initialize();
+        auto server = std::make_unique<RecordingLoadoutServer>(feature, feature->Loadouts.get());
+        RecordingLoadoutServer* saves = server.get();
+        feature->LoadoutServer = std::move(server);
+        auto& general = FormationsFeature::Instance()->FormationLoadouts()->Items();
+        general.clear();
+        for (const auto& [id, group] : {std::pair{"F1", "G1"}, std::pair{"F2", "G2"}}) {
+            FormationLoadoutItem team;
+            team.FormationID = id;
+            team.SetCharacterGroupIDs({group});
+            general.push_back(team);
+        }
+        if (c.savedForCard) {
+            FormationLoadoutItem own;
+            own.FormationID = "F1";
+            own.SetCharacterGroupIDs({"G3"});
+            feature->Loadouts->Items().push_back(own);
+        }
+        TableRows::Reload(FightCardDataManager::Instance(),
+                          std::string(R"([{"FightCardID": "FC", "LeagueID": "FCL", "RewardID": "G",
+                               "BotConstructionID": "BOT", "FreePlays": "1", "SlotID_1": "S1",
+                               "FormationID": ")") + c.formation + R"("}])");
+        auto hubCard = std::make_shared<FightCard>(feature->Manager.get(),
+                                                   FightCardDataManager::Instance().GetData("FC", true));
+        FightCardHubScreen::RegisterTemplate();
+        FightCardHubScreen::RaiseFightCardHub(hubCard);
+        Settle();
+        EXPECT_EQ(GroupsOf(hubCard->Loadout()), c.shown) << c.name;
+        ASSERT_EQ(saves->sent.size(), c.sent ? 1u : 0u) << c.name;
+        if (c.sent) {
+            ASSERT_EQ(saves->sent[0].size(), 1u) << c.name;
+            EXPECT_EQ(Engine::Json::Write(saves->sent[0][0]).find("\"F1\"") != std::string::npos, true) << c.name;
+            EXPECT_FALSE(feature->GetLoadout("F1")) << c.name << ": kept only once the server has it";
+            saves->answer(c.saveAnswer, nullptr);
+        }
+        EXPECT_EQ(feature->GetLoadout("F1") != nullptr, c.keptAfter) << c.name;
+        manager->QueuePopToClearStack();
+        Settle();
+        Engine::Object::DestroyImmediate(features->gameObject());
+    }
+    FormationLoadoutItemSet::RegisterTeamRating(nullptr);
+}
+
+TEST_F(FightClubScreen, TheHubsSimulateButtonOpensTheCardsSimulationNotAJoin) {
+    FightCardHubScreen::RegisterTemplate();
+    SimulationPopupScreen::RegisterTemplate();
+    FightCardHubScreen::RaiseFightCardHub(card);
+    Settle();
+    auto* hub = manager->GetScreen<FightCardHubScreen>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(hub->simButton);
+    hub->simButton->SetInteractable(true); // the screen keeps it off; the wiring is what is shown here
+    Engine::Testing::TapButton("!!SIM");
+    Settle();
+    EXPECT_NE(manager->GetScreen<SimulationPopupScreen>(), nullptr);
+    EXPECT_EQ(JourneyWith("fightcard join"), std::vector<std::string>{});
+}
+
+TEST_F(FightClubScreen, TheLineupOpensItsRewardsAtTheTierAndMatchAskedFor) {
+    const struct {
+        int tier;
+        int questIndex;
+        int tierShown;
+        int focus;
+        bool preview;
+    } cases[] = {{2, 0, 2, 0, true}, {1, 1, 1, 1, true}, {2, -1, 2, -1, false}};
+    for (const auto& c : cases) {
+        FightClubController* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        screen->OpenRewardsPopup(c.tier, c.questIndex);
+        world.StepUntil([this] { return manager->GetScreen<FightCardRewardsScreen>() != nullptr; }, 400);
+        Settle();
+        auto* rewards = manager->GetScreen<FightCardRewardsScreen>();
+        ASSERT_NE(rewards, nullptr) << c.tier << " " << c.questIndex;
+        EXPECT_EQ(rewards->mCurrentTier, c.tierShown);
+        EXPECT_EQ(rewards->mFocusIndex, c.focus);
+        EXPECT_EQ(rewards->bRewardPreview, c.preview);
+        manager->QueuePopToClearStack();
+        Settle();
+    }
+}
+
+TEST_F(FightClubScreen, TheTicketOfferReportsItsOpeningItsBuyAndItsClose) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    TableRows::Reload(StoreDataManager::Instance(),
+                      R"([{"PackageID": "Conversion_HC_to_FightCardGenericTicket", "Conversion": true,
+                           "Convert_Currency_From": "HardCurrency", "CurrencyCountFrom": 20,
+                           "Convert_Currency_To": "FightCardGenericTicket", "CurrencyCountTo": 5}])");
+    const auto actions = [&] {
+        std::vector<std::string> out;
+        for (const auto& event : analytics->TrackedEvents()) {
+            if (event.name == "offer" && event.parameters.TextOf("proposal_id") ==
+                                             std::optional<std::string>("Conversion_HC_to_FightCardGenericTicket")) {
+                out.push_back(event.parameters.TextOf("action").value_or("?") + "@" +
+                              event.parameters.TextOf("location").value_or("?"));
+            }
+        }
+        return out;
+    };
+    const auto push = [&](FightClubModalsScript::modalModes mode) {
+        auto info = std::make_shared<BaseUIScreen::ScreenInfo>();
+        info->Add(FightClubModalsScript::kModeKey, mode);
+        info->Add("fightCard", card);
+        UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+        Settle();
+        return manager->GetScreen<FightClubModalsScript>();
+    };
+    FightClubModalsScript::RegisterTemplate();
+    auto* popup = push(FightClubModalsScript::modalModes::buyConfirm);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(actions(), (std::vector<std::string>{"open@battle"}));
+    popup->OnClickClose();
+    Settle();
+    EXPECT_EQ(actions(), (std::vector<std::string>{"open@battle", "decline@battle"}));
+    popup = push(FightClubModalsScript::modalModes::buyConfirm);
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickBuy(); // no gems: the gem offer opens, the ticket popup stays
+    Settle();
+    EXPECT_EQ(actions(), (std::vector<std::string>{"open@battle", "decline@battle", "open@battle", "accept@battle"}));
+    manager->QueuePopToClearStack();
+    Settle();
+    // Another mode reports no ticket offer when it closes.
+    const std::size_t before = actions().size();
+    popup = push(FightClubModalsScript::modalModes::joinConfirm);
+    ASSERT_NE(popup, nullptr);
+    popup->OnClickClose();
+    Settle();
+    EXPECT_EQ(actions().size(), before);
+    StoreDataManager::Instance().Unload();
+}

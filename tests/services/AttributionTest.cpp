@@ -73,12 +73,19 @@ TEST_F(Milestones, TheFifthMissionIsSentOnceFromTheOneCounter) {
     }
 }
 
-TEST_F(Milestones, AProfileWhoseCountSkippedFiveGetsTheMilestoneOnce) {
-    host.experience[QFAdjustManager::Adjust_AchievementClaimCount] = 6;
+TEST_F(Milestones, OnlyTheFifthMissionOfTheProfileSendsTheMilestone) {
+    const struct {
+        int countBefore;
+        int sent;
+    } cases[] = {{3, 0}, {4, 1}, {5, 0}, {6, 0}};
     const QFAnalyticsManager::MissionCell mission{4, "M1", "win"};
-    analytics->TrackMissionProgress(&mission, "Complete");
-    analytics->TrackMissionProgress(&mission, "Complete");
-    EXPECT_EQ(std::count(Sent().begin(), Sent().end(), "tok_orv_achievements_5"), 1);
+    for (const auto& c : cases) {
+        host.experience[QFAdjustManager::Adjust_AchievementClaimCount] = c.countBefore;
+        const auto before = std::count(Sent().begin(), Sent().end(), "tok_orv_achievements_5");
+        analytics->TrackMissionProgress(&mission, "Complete");
+        EXPECT_EQ(std::count(Sent().begin(), Sent().end(), "tok_orv_achievements_5") - before, c.sent)
+            << c.countBefore;
+    }
 }
 
 TEST_F(Milestones, CampaignNodesLevelsAndConnections) {
@@ -104,6 +111,24 @@ TEST_F(Milestones, CampaignNodesLevelsAndConnections) {
     analytics->TrackConnect(OrvCore::OrvAnalyticsManager::ConnectionType::Facebook, std::make_optional(OrvCore::AnalyticsKeySet{}));
     analytics->TrackConnect(OrvCore::OrvAnalyticsManager::ConnectionType::Facebook, std::make_optional(OrvCore::AnalyticsKeySet{}));
     EXPECT_EQ(std::count(Sent().begin(), Sent().end(), "tok_orv_facebook_login"), 1);
+}
+
+TEST_F(Milestones, EveryAttributionChangeTheKitTellsIsLoggedField) {
+    Engine::LogCapture log;
+    Engine::AttributionKit::Attribution first;
+    first.network = "Organic";
+    Engine::AttributionKit::SetAttribution(first);
+    Engine::AttributionKit::Attribution second;
+    second.network = "Paid";
+    second.campaign = "Spring";
+    Engine::AttributionKit::SetAttribution(second);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const Engine::LogCapture::Line& l) { return l.message == "Attribution changed!"; }),
+              2);
+    EXPECT_TRUE(log.Contains("Network: Organic"));
+    EXPECT_TRUE(log.Contains("Network: Paid"));
+    EXPECT_TRUE(log.Contains("Campaign: Spring"));
+    EXPECT_FALSE(log.Contains("Adgroup: ")) << "a field without a value has no line";
 }
 
 TEST(AttributionOff, WithoutAnAppTokenTheKitStaysOffAndTheMilestonesAreStillWatched) {

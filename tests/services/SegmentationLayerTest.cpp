@@ -212,6 +212,24 @@ TEST_F(SegmentationLayer, AnAttributeSetToTheValueItHasMakesNoCall) {
     EXPECT_EQ(Engine::MarketingKit::Attributes().at("level"), 4);
 }
 
+TEST_F(SegmentationLayer, AgeAndGenderAreAttributesAndTheGenderGoesByItsName) {
+    StartRunning();
+    world->Settle();
+    using Gender = OrvCore::OrvSegmentationManager::ProfileGender;
+    const struct {
+        Gender gender;
+        const char* name;
+    } cases[] = {{Gender::Unknown, "Unknown"}, {Gender::Male, "Male"}, {Gender::Female, "Female"},
+                 {Gender::Other, "Other"}, {Gender(9), "Unknown"}};
+    layer().SetProfileAge(31);
+    for (const auto& c : cases) {
+        layer().SetProfileGender(c.gender);
+        world->world.StepSeconds(7);
+        EXPECT_EQ(Engine::MarketingKit::Attributes().at("gender"), c.name) << c.name;
+    }
+    EXPECT_EQ(Engine::MarketingKit::Attributes().at("age"), 31);
+}
+
 TEST_F(SegmentationLayer, CallsWaitingForAProviderThatNeverStartsAreBounded) {
     Engine::MarketingKit::Config config;
     config.start = Engine::MarketingKit::StartAnswer::NeverAnswers;

@@ -25,6 +25,9 @@
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -71,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(SignIn, TheGameServiceKeepsOnlyThePlayersOwnNo) {
+TEST_F(SignIn, AFailedOrDeclinedSignInStopsTheStartUpPrompts) {
     const struct {
         const char* name;
         std::optional<Engine::GameServicePlatform::Config> device; // none: no game service
@@ -81,12 +84,12 @@ TEST_F(SignIn, TheGameServiceKeepsOnlyThePlayersOwnNo) {
         bool declineKey;
         int usingAfter;
     } cases[] = {
-        {"no game service on the device", std::nullopt, "", 0, false, false, 1},
+        {"no game service on the device", std::nullopt, "", 0, false, true, 1},
         {"signed in from an earlier run", Service(Dialogue::Declines, true), "", 0, true, false, 1},
         {"the player signs in", Service(Dialogue::Accepts), "", 1, true, false, 1},
         {"the player declines", Service(Dialogue::Declines), "", 1, false, true, 0},
-        // The service out of reach is no choice of the player's: the next start-up asks again.
-        {"the service cannot be reached", Service(Dialogue::Fails), "", 1, false, false, 1},
+        // A failure stops the prompts as a decline does: the next start-up makes no attempt.
+        {"the service cannot be reached", Service(Dialogue::Fails), "", 1, false, true, 0},
         {"the dialogue never closes", Service(Dialogue::NeverAnswers), "", 1, std::nullopt, false, 1},
         {"declined before", Service(Dialogue::Accepts), "decline", 0, false, true, 1},
         {"the player stopped using the service", Service(Dialogue::Declines), "off", 0, std::nullopt, false,
@@ -118,6 +121,49 @@ TEST_F(SignIn, TheGameServiceKeepsOnlyThePlayersOwnNo) {
         if (std::string(c.settings) == "off") {
             EXPECT_EQ(Engine::GameServicePlatform::SignInRequests(), 0) << c.name;
         }
+    }
+}
+
+TEST_F(SignIn, TheAchievementsScreenSignsInFirstAndTellsAPlayerWhoIsNotSignedIn) {
+    const struct {
+        const char* name;
+        Engine::GameServicePlatform::Config device;
+        bool declinedBefore;
+        int dialogues;
+        bool opened;
+        bool message;
+    } cases[] = {
+        {"signed in", Service(Dialogue::Declines, true), false, 0, true, false},
+        {"signs in at the press", Service(Dialogue::Accepts), false, 1, true, false},
+        {"declines at the press", Service(Dialogue::Declines), false, 1, false, true},
+        {"the service cannot be reached", Service(Dialogue::Fails), false, 1, false, true},
+        {"declined before: no dialogue", Service(Dialogue::Accepts), true, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        Engine::GameServicePlatform::Configure(c.device);
+        Settings::SetInt(kUsing, 0); // no start-up attempt: the press makes the only one
+        if (c.declinedBefore) {
+            Settings::SetInt(kDecline, 1);
+        }
+        KQWaitIndicator* spinner = KQWaitIndicator::Build();
+        OrvCore::SimplePopupController* popups = PopupLayouts::BuildSimplePopup();
+        QFGameCenterManager* manager = AddGameService();
+        world->StepSeconds(0.5f);
+        const int openedBefore = Engine::GameServicePlatform::AchievementsOpened();
+        manager->ShowAchievementsUI();
+        EXPECT_EQ(spinner->Shown(), c.dialogues == 1) << c.name << ": the wait shows while the dialogue is up";
+        world->StepSeconds(5);
+        EXPECT_FALSE(spinner->Shown()) << c.name;
+        EXPECT_EQ(Engine::GameServicePlatform::DialoguesShown(), c.dialogues) << c.name;
+        EXPECT_EQ(Engine::GameServicePlatform::AchievementsOpened() - openedBefore, c.opened ? 1 : 0) << c.name;
+        EXPECT_EQ(popups->currentPopupData() != nullptr, c.message) << c.name;
+        EXPECT_EQ(Settings::HasKey(kDecline), c.message) << c.name;
+        // The handler went with its attempt: a later sign-in opens nothing by itself.
+        Settings::DeleteKey(kDecline);
+        manager->SignIn();
+        world->StepSeconds(5);
+        EXPECT_EQ(Engine::GameServicePlatform::AchievementsOpened() - openedBefore, c.opened ? 1 : 0) << c.name;
     }
 }
 
@@ -199,9 +245,11 @@ TEST_F(SignIn, TheSocialKitStartsOnceAndReadsAKeptLoginsProfile) {
     EXPECT_EQ(social->GetMyName(), "Ann Example");
     EXPECT_EQ(social->GetMyUserID(), "555");
     EXPECT_EQ(OrvCore::OrvFacebookManager::FbIdToken(), "fb_555");
+    EXPECT_EQ(social->GetAccessToken(), "secret-token");
     social->Logout();
     EXPECT_FALSE(social->IsLoggedIn());
     EXPECT_EQ(OrvCore::OrvFacebookManager::FbIdToken(), std::nullopt);
+    EXPECT_EQ(social->GetAccessToken(), "");
     EXPECT_EQ(Engine::SocialKit::LoginsEnded(), 1);
 }
 

@@ -15,6 +15,7 @@ struct State {
     bool hasSecret = false;
     std::vector<std::pair<std::string, std::string>> sessionParameters;
     std::string deviceToken;
+    std::function<void()> attributionChanged;
     std::vector<std::string> sentTokens;
     std::optional<Attribution> attribution;
     int pauses = 0;
@@ -75,6 +76,7 @@ bool StartTracker(const TrackerConfig& config) {
     }
     s.tracking = true;
     s.hasSecret = config.appSecret.size() == 5;
+    s.attributionChanged = config.attributionChanged;
     Debug::Log("attribution tracker started (" + config.environment + ")");
     return true;
 }
@@ -112,7 +114,13 @@ std::optional<Attribution> CurrentAttribution() {
 }
 
 void SetAttribution(std::optional<Attribution> attribution) {
-    The().attribution = std::move(attribution);
+    State& s = The();
+    s.attribution = std::move(attribution);
+    if (s.tracking && s.attribution && s.attributionChanged) {
+        // Copied: the listener may start the tracker again.
+        const auto listener = s.attributionChanged;
+        listener();
+    }
 }
 
 void TrackerPaused(bool) {

@@ -29,6 +29,8 @@ struct TrackerConfig {
     std::string appToken;
     std::vector<long long> appSecret; // passed only when it holds 5 numbers
     std::string environment = "production";
+    // Told each time the attribution the tracker determined changes (after the tracker started).
+    std::function<void()> attributionChanged;
 };
 struct Attribution {
     std::optional<std::string> adid, network, adgroup, campaign, creative, clickLabel, trackerName, trackerToken;

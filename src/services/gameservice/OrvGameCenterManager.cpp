@@ -21,7 +21,6 @@ std::string OrvGameCenterManager::GetAlias() const {
 
 void OrvGameCenterManager::SignIn() {
     _PlatformSigningIn = true;
-    lastAnswer_ = Engine::GameServicePlatform::Answer::Failed;
     // The device's game service stands for the platform's one; a device without it is a
     // platform without a game service.
     if (!Engine::GameServicePlatform::Current().available || !IsGameCenterAvailable()) {
@@ -51,7 +50,6 @@ void OrvGameCenterManager::SignIn() {
 
 void OrvGameCenterManager::OnPlatformAnswer(Engine::GameServicePlatform::Answer answer) {
     const bool success = answer == Engine::GameServicePlatform::Answer::SignedIn;
-    lastAnswer_ = answer;
     Engine::Debug::Log(std::string("Platform authentication:  success ") + (success ? "True" : "False"));
     if (success) {
         Engine::Debug::Log("Platform info:  user id " + GetPlatformID() + ", user name " + GetAlias());
@@ -85,10 +83,7 @@ void OrvGameCenterManager::callOnLoginResponse(bool success) {
     if (success || Engine::SettingsStore::HasKey(DECLINE_KEY)) {
         return;
     }
-    // Only the player's own no is kept for good: a service that could not be reached is asked
-    // again at the next start-up.
-    if (LastAnswerWasDecline()) {
-        Engine::SettingsStore::SetInt(DECLINE_KEY, 1);
-        Engine::SettingsStore::Save();
-    }
+    // Any failed attempt stops the automatic prompts: only the settings screen's button asks again.
+    Engine::SettingsStore::SetInt(DECLINE_KEY, 1);
+    Engine::SettingsStore::Save();
 }

@@ -10,8 +10,8 @@
 
 class OrvGameCenterManager : public OrvCore::OrvSingleton<OrvGameCenterManager> {
 public:
-    // Present (1) once the player declined the platform's sign-in dialogue: automatic sign-ins
-    // then no longer show it.
+    // Present (1) once the player declined the platform's sign-in dialogue or a sign-in failed:
+    // automatic sign-ins then no longer show it.
     static constexpr const char* DECLINE_KEY = "DeclineGooglePlaySignIn";
 
     // Makes the platform's game service the active one.
@@ -37,15 +37,11 @@ public:
     Engine::Event<bool> OnLoginResponse;
 
 protected:
-    // Ends the attempt: the decline key is written only when the player declined.
+    // Ends the attempt: a failure leaves the decline key.
     void callOnLoginResponse(bool success);
-    // The platform's answer to the sign-in just ended was the player's decline (not a failure
-    // to reach the service, which the next start-up tries again).
-    bool LastAnswerWasDecline() const { return lastAnswer_ == Engine::GameServicePlatform::Answer::Declined; }
 
     bool _PlatformSigningIn = false;
 
 private:
     void OnPlatformAnswer(Engine::GameServicePlatform::Answer answer);
-    Engine::GameServicePlatform::Answer lastAnswer_ = Engine::GameServicePlatform::Answer::Failed;
 };

@@ -2,11 +2,15 @@
 
 #include "engine/platform/Application.h"
 #include "engine/objects/GameObject.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "server/HXServer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
+#include "ui/popups/SimplePopupController.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 QFGameCenterManager* QFGameCenterManager::Instance() {
     return dynamic_cast<QFGameCenterManager*>(OrvGameCenterManager::FindInstance());
@@ -48,13 +52,7 @@ Engine::Routine QFGameCenterManager::StartUp() {
 
 void QFGameCenterManager::UserAuthenticatedCallback(bool success) {
     Engine::Debug::Log(std::string("UserAuthenticatedCallback success=") + (success ? "True" : "False"));
-    // A failure to reach the service is not the player's choice: only a decline turns the
-    // start-up sign-in off.
-    if (success) {
-        Engine::SettingsStore::SetInt(USING_KEY, 1);
-    } else if (LastAnswerWasDecline()) {
-        Engine::SettingsStore::SetInt(USING_KEY, 0);
-    }
+    Engine::SettingsStore::SetInt(USING_KEY, success ? 1 : 0);
     Engine::SettingsStore::Save();
     OrvGameCenterManager::UserAuthenticatedCallback(success);
 }
@@ -66,6 +64,50 @@ bool QFGameCenterManager::SignOut() {
     Engine::SettingsStore::SetInt(USING_KEY, 0);
     Engine::SettingsStore::Save();
     return true;
+}
+
+void QFGameCenterManager::ShowAchievementsUI() {
+    if (IsSignedIn()) {
+        Engine::GameServicePlatform::OpenAchievements();
+        return;
+    }
+    if (Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer) {
+        ShowNotSignedInMessage();
+        return;
+    }
+    OnLoginResponse.Unsubscribe(this, &QFGameCenterManager::OnAchievementsSignIn);
+    OnLoginResponse.Subscribe(this, &QFGameCenterManager::OnAchievementsSignIn);
+    if (KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->Show();
+    }
+    SignIn();
+}
+
+void QFGameCenterManager::OnAchievementsSignIn(bool success) {
+    OnLoginResponse.Unsubscribe(this, &QFGameCenterManager::OnAchievementsSignIn);
+    if (KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->Hide();
+    }
+    if (success) {
+        Engine::GameServicePlatform::OpenAchievements();
+    } else {
+        ShowNotSignedInMessage();
+    }
+}
+
+void QFGameCenterManager::ShowNotSignedInMessage() {
+    Engine::Debug::LogWarning("achievements: not signed in to the game service");
+    const bool ios = Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer;
+    const std::string service = OrvCore::OrvLocalization::Get(ios ? "!!GAME_CENTER" : "!!GOOGLE_PLAY");
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowMessage(
+            Engine::Format(OrvCore::OrvLocalization::Get("!!ACHIEVEMENTS_NOT_LOGGED_IN_TITLE"), service),
+            Engine::Format(OrvCore::OrvLocalization::Get("!!ACHIEVEMENTS_NOT_LOGGED_IN_BODY"), service));
+    }
+    if (!Engine::SettingsStore::HasKey(DECLINE_KEY)) {
+        Engine::SettingsStore::SetInt(DECLINE_KEY, 1);
+        Engine::SettingsStore::Save();
+    }
 }
 
 Engine::Routine QFGameCenterManager::PlatformSignInCheck() {

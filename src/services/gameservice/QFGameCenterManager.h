@@ -9,7 +9,7 @@
 
 class QFGameCenterManager : public OrvGameCenterManager {
 public:
-    // 1 while the player uses the game service; 0 after a sign-out or a decline, which turns the
+    // 1 while the player uses the game service; 0 after a sign-out or a failed sign-in, which turns the
     // start-up sign-in off.
     static constexpr const char* USING_KEY = "UsingGooglePlay";
     // Game seconds between platform-id checks once the session is ready.
@@ -22,8 +22,13 @@ public:
     bool IsGameCenterAvailable() override { return true; }
     void UserAuthenticatedCallback(bool success) override;
     bool SignOut() override;
+    // The platform's achievements screen, signing in first when needed (under the wait
+    // indicator); a sign-in that fails tells the player so.
+    void ShowAchievementsUI();
 
 private:
+    void OnAchievementsSignIn(bool success);
+    void ShowNotSignedInMessage();
     Engine::Routine StartUp();
     Engine::Routine PlatformSignInCheck();
     // Reports the platform id when it differs from the one the server has.

@@ -321,6 +321,14 @@ void OrvSegmentationManager::SetProfileCustom(const std::string& name, const Eng
     }
 }
 
+void OrvSegmentationManager::SetProfileAge(int age) { SetProfileCustom("age", Engine::Json::Value(age)); }
+
+void OrvSegmentationManager::SetProfileGender(ProfileGender gender) {
+    static constexpr const char* names[] = {"Unknown", "Male", "Female", "Other"};
+    const int index = int(gender);
+    SetProfileCustom("gender", Engine::Json::Value(names[index >= 0 && index < 4 ? index : 0]));
+}
+
 void OrvSegmentationManager::SetProfileUserId(const std::string& id) {
     if (!isActive || id.empty()) {
         return;

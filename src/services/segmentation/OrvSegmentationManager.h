@@ -116,6 +116,10 @@ public:
     void TrackConnect(const std::string& connection, const std::optional<Engine::Json::Object>& parameters);
     static void CombineArgs(Engine::Json::Object& l, const std::vector<std::string>& extras);
     void SetProfileCustom(const std::string& name, const Engine::Json::Value& val);
+    enum class ProfileGender { Unknown = 0, Male = 1, Female = 2, Other = 3 };
+    // The "age" and "gender" attributes (the gender by its name).
+    void SetProfileAge(int age);
+    void SetProfileGender(ProfileGender gender);
     // The game server's player id: kept in the settings store for later runs.
     void SetProfileUserId(const std::string& id);
 

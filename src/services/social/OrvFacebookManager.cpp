@@ -37,6 +37,11 @@ std::optional<std::string> OrvFacebookManager::FbIdToken() {
     return "fb_" + login->userId;
 }
 
+std::string OrvFacebookManager::GetAccessToken() const {
+    const std::optional<Engine::SocialKit::Login> login = Engine::SocialKit::CurrentLogin();
+    return login ? login->token : std::string();
+}
+
 void OrvFacebookManager::Awake() {
     OrvSingleton::Awake();
     mainThreadId_ = std::this_thread::get_id();

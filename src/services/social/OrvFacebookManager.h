@@ -43,6 +43,8 @@ public:
 
     // "fb_" and the user id of the kit's current access token; none without one.
     static std::optional<std::string> FbIdToken();
+    // The current access token's own text (a secret: never to be logged); empty without one.
+    std::string GetAccessToken() const;
 
     void Awake() override;
     void Update() override;
