@@ -273,6 +273,15 @@ void PVPBattleLogList::Populate() {
     SetText(winPercentText, std::to_string(percents.win) + "%");
     SetText(lossPercentText, std::to_string(percents.loss) + "%");
     UIUtils::SetShown(EmptyListObject, cells == 0);
+    if (kartsStackSpawner) {
+        kartsStackSpawner->SetCount(StackCountManager::Instance().Get(StackCountType::Stack_Roster), true);
+    }
+}
+
+void PVPBattleLogList::OnClickImproveKarts() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush("frontEnd_roster_hub", std::make_shared<UIScreen::ScreenInfo>());
+    }
 }
 
 bool PVPBattleLogList::HasAnyUnreadLogs() const {

@@ -43,6 +43,7 @@ using namespace ScreenLayout;
     Register<PVPLeagueTileScript>("OnClickLeaderboard", &PVPLeagueTileScript::OnClickLeaderboard);
     Register<PVPLeagueTileScript>("OnClickPrizes", &PVPLeagueTileScript::OnClickPrizes);
     Register<PVPBattleLogTileScript>("OnClickRevenge", &PVPBattleLogTileScript::OnClickRevenge);
+    Register<PVPBattleLogList>("OnClickImproveKarts", &PVPBattleLogList::OnClickImproveKarts);
     Register<PVPLeaderboardList>("OnClickGlobal", &PVPLeaderboardList::OnClickGlobal);
     Register<PVPLeaderboardList>("OnClickFindMe", &PVPLeaderboardList::OnClickFindMe);
     Register<PVPLeaderboardList>("OnClickFaction", &PVPLeaderboardList::OnClickFaction);
@@ -251,6 +252,10 @@ PVPBattleLogList* BuildLogList(Engine::GameObject* holder, Engine::Vector2 at, f
         }
         list->winPercentText.Reset(Text("WinPercent", t, {at.x + 250, at.y}, {120, 50}, 28));
         list->lossPercentText.Reset(Text("LossPercent", t, {at.x + 380, at.y}, {120, 50}, 28));
+        Engine::Button* improve = KeyButton("ImproveKarts", t, {at.x - 420, at.y}, {150, 56}, "!!BUTTON_KARTS",
+                                            list, "OnClickImproveKarts");
+        Engine::GameObject* badge = Box("KartsBadge", improve->transform(), {70, 25}, {25, 25});
+        list->kartsStackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
     }
     list->ListRoot.Reset(Column("Rows", t, {at.x, at.y - 60 - height / 2}, {960, height}));
     Engine::GameObject* empty = Box("Empty", t, {at.x, at.y - 150}, {800, 60});

@@ -21,6 +21,7 @@
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace Engine {
 class Button;
@@ -178,9 +179,13 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> greenChecks, redXs;
     // None: every row (the hub tab); else only defence or only offence rows.
     std::optional<bool> DefenceOnly;
+    // The hub tab's roster badge beside its improve button.
+    Engine::Ref<StackBubbleSpawner> kartsStackSpawner;
 
     void Populate();
     bool HasAnyUnreadLogs() const;
+    // The hub tab's improve button: the roster.
+    void OnClickImproveKarts();
 };
 
 class PVPHubPanel : public UIScreen {
