@@ -412,8 +412,13 @@ Engine::GameObject* BuildLeagueRewards() {
     screen->showCloseButton = true;
     screen->val_Elo.Reset(Text("Elo", content->transform(), {-250, 540}, {400, 50}, 32));
     screen->val_Timer.Reset(Text("Timer", content->transform(), {250, 540}, {400, 50}, 28));
+    screen->val_LeagueName.Reset(Text("LeagueName", content->transform(), {-250, 590}, {400, 50}, 32));
     screen->ListRoot.Reset(Column("Leagues", content->transform(), {0, -50}, {920, 1050}));
     PVPLeagueTileScript* tile = BuildLeagueTile(content->transform(), {0, 0});
+    Engine::GameObject* you = Box("You", tile->transform(), {-420, 100}, {40, 40});
+    Paint(you, Engine::Color(1, 0.8f, 0.2f));
+    you->SetActive(false);
+    tile->YouObject.Reset(you);
     tile->gameObject()->SetActive(false);
     screen->TileTemplate.Reset(tile);
     screen->frameRoot.Reset(frameRoot);
