@@ -116,6 +116,7 @@ void InstallServerHooks() {
     CashContracts::onContractFinished = &MainMenuController::RefreshCashContractInfo;
     QFCashContractOffers::onOffersChanged = [] {
         if (MainMenuController::HasInstance()) {
+            MainMenuController::Instance()->UpdateOffers(false);
             MainMenuController::Instance()->UpdateCashContract();
         }
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/RJUtilsClock.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Journey.h"
@@ -14,6 +15,7 @@
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "loot/grabbags/GrabBagManager.h"
+#include "menus/MainMenuController.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "server/requests/Multiplayer.h"
@@ -260,13 +262,12 @@ void HomeEventCarousel::CheckEventAvailability() {
     }
     std::vector<Engine::Ref<LiveEventAdvertisementTileScript>> dropped;
     bool advertDropped = false;
-    bool ended = false;
     for (const auto& tile : mAdTileScripts) {
         if (!tile) {
             continue;
         }
         if (!tile->IsEventActive()) {
-            ended = true;
+            UpdateOffers(false);
             const auto item = ItemOf(tile);
             Engine::Journey::Log("carousel expired " + (item ? item->LogName() : std::string("entry")));
             if (item && item->Offer && GameSegmentationManager::HasInstance()) {
@@ -294,10 +295,6 @@ void HomeEventCarousel::CheckEventAvailability() {
             mCurrentAd = 0;
         }
         RefreshEventCarouselPosition();
-    }
-    if (ended) {
-        // The side links are read again with the offers.
-        mEventCarouselGrabBagState = EventCarouselLoadState::Uninitialized;
     }
     if (advertDropped) {
         StartAdvertLoadRetryCoroutine();
@@ -408,9 +405,27 @@ void HomeEventCarousel::RemoveEventAdvertisement(const std::string& eventID) {
     RefreshEventAdvertisement();
 }
 
-void HomeEventCarousel::UpdateOffers() {
+void HomeEventCarousel::ForgetLayout() {
     mAdvertisementPopulated = false;
     mEventCarouselGrabBagState = EventCarouselLoadState::Uninitialized;
+}
+
+void HomeEventCarousel::UpdateOffers(bool) {
+    MainMenuController* home = MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
+    if (home && home->sidebarLinkButton) {
+        home->sidebarLinkButton->ForceDataReset();
+    }
+    ForgetLayout();
+    if (home) {
+        home->LoadSidebarLinkButtons();
+    }
+}
+
+void HomeEventCarousel::SetCountdownSec(double seconds) {
+    if (mAdTileScripts.size() < 2 || !mAdTileScripts[1]) {
+        return;
+    }
+    mAdTileScripts[1]->DebugSetEndTime(OrvCore::RJClockUtils::ServerTimeUtc().AddSeconds(seconds));
 }
 
 void HomeEventCarousel::OnEnable() {
@@ -424,7 +439,7 @@ void HomeEventCarousel::Update() {
     // The rules-based events arrive with the home's notices, after the carousel may have been
     // built: a new list builds it again.
     if (mAdvertisementPopulated && ListedEventIds() != listedEvents_) {
-        UpdateOffers();
+        ForgetLayout();
     }
     if (!mAdvertisementPopulated) {
         if (CheckEventCarouselLoadingStates() && !mAdvertisementPopulated) {

@@ -72,13 +72,17 @@ public:
     void GetPvPTournamentCallback();
     // Takes the first entry of that carousel row off the carousel.
     void RemoveEventAdvertisement(const std::string& eventID);
-    // Forgets the layout and the bags: the next focused frame builds the carousel again.
-    void UpdateOffers();
+    // Reloads the home's fixed link and its link columns, and forgets the layout and the bags: the
+    // next focused frame builds the carousel again. The flag is not read.
+    void UpdateOffers(bool refreshCashContractInfo);
+    // Developer aid: with at least two tiles, the second one ends that many seconds from now.
+    void SetCountdownSec(double seconds);
 
     void OnEnable() override;
     void Update() override;
 
 private:
+    void ForgetLayout();
     static std::vector<std::string> ListedEventIds();
     // The rules-based events of the last build.
     std::vector<std::string> listedEvents_;

@@ -183,6 +183,7 @@ Engine::Routine MainMenuController::StartUp() {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->SetProperty("marketing", true);
     }
+    UpdateOffers(false);
     UpdateRBE();
     UpdateFeatureLocking();
 }
@@ -875,6 +876,22 @@ void MainMenuController::OnClickRBE() {
 void MainMenuController::RemoveEventAdvertisement(const std::string& eventID) {
     if (!eventID.empty() && HomeEventCarousel::HasInstance()) {
         HomeEventCarousel::Instance()->RemoveEventAdvertisement(eventID);
+    }
+}
+
+void MainMenuController::UpdateOffers(bool refreshCashContractInfo) {
+    if (HomeEventCarousel::HasInstance()) {
+        HomeEventCarousel::Instance()->UpdateOffers(refreshCashContractInfo);
+    } else {
+        LoadSidebarLinkButtons();
+    }
+}
+
+void MainMenuController::LoadSidebarLinkButtons() {
+    for (const auto& column : sidebarLinkColumns) {
+        if (column) {
+            column->Rebuild();
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "server/ServerCallbacks.h"
 #include "menus/sidebar/SidebarButton.h"
 #include "menus/sidebar/SidebarLinkButton.h"
+#include "menus/sidebar/SidebarLinksColumn.h"
 #include "store/offers/CashContracts.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -68,6 +69,9 @@ public:
     // Takes the first entry of that event off the carousel; nothing when none matches.
     void RemoveEventAdvertisement(const std::string& eventID);
     void RefreshEventAdvertisement();
+    // Reloads the side-bar links and builds the carousel again on the next focused frame.
+    void UpdateOffers(bool refreshCashContractInfo);
+    void ResetStatusAfterSleepMode() { UpdateOffers(false); }
 
     void Start() override;
     void Update() override;
@@ -130,6 +134,10 @@ public:
     Engine::Ref<SidebarButton> rewardsButton;
     // The fixed side-bar link, placed on the home outside the link columns.
     Engine::Ref<SidebarLinkButton> sidebarLinkButton;
+    // The home's link columns (plain links, then offers); made again from the table whenever the
+    // offers change.
+    std::vector<Engine::Ref<SidebarLinksColumn>> sidebarLinkColumns;
+    void LoadSidebarLinkButtons();
     Engine::Ref<Engine::GameObject> rbeButtonStackSpawnerHolder;
     Engine::Ref<StackBubbleSpawner> rbeButtonStack;
     // The home's side buttons, shown while the home is on top.

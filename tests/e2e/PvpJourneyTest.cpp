@@ -150,7 +150,7 @@ TEST(PvpJourney, TwoPlayersRaceEachOthersTeamsAndARevengeIsGrantedOnce) {
     EXPECT_EQ(CountOf(revengeLines, "pvp revenge "), 1u);
     EXPECT_LT(IndexOf(revengeLines, "popup \"Opponent unavailable\""), revengeLines.size())
         << "the second revenge is refused";
-    E2e::ExpectPictured(a.pictures, {"frontEnd_pvp_hub", "frontEnd_preRace"});
+    E2e::ExpectPictured(a.pictures, {"frontEnd_pvp_hub", "frontEnd_preMatch"});
 }
 
 } // namespace

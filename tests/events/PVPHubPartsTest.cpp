@@ -11,6 +11,7 @@
 
 #include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
+#include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -91,6 +92,17 @@ TEST_F(PVPHubParts, HidingSlidesTowardItsSideAndShowingSlidesBackFromTheOther) {
     tile->Show(true);
     world.StepSeconds(0.2f);
     EXPECT_EQ(X(), home);
+}
+
+TEST_F(PVPHubParts, TheHubsBattleLogTabBadgesItsKartsButtonWithTheRosterCount) {
+    ASSERT_TRUE(panel->battleLogView->kartsStackSpawner);
+    // The tab is closed: the badge keeps the count until its bubble is made.
+    for (const int count : {3, 0}) {
+        StackCountManager::Instance().Set(StackCountType::Stack_Roster, count);
+        panel->battleLogView->Populate();
+        EXPECT_EQ(panel->battleLogView->kartsStackSpawner->startingCount, count);
+    }
+    StackCountManager::Instance().Reset();
 }
 
 TEST_F(PVPHubParts, ABattleLogRowNamesTheOpponentsLeagueByItsName) {

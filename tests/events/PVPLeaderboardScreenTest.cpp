@@ -315,6 +315,13 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     EXPECT_EQ(popup->val_Elo->text(), "120");
     EXPECT_EQ(popup->tiles.size(), 2u);
     EXPECT_EQ(popup->centeredIndex, 0) << "the player's league B is listed first";
+    ASSERT_TRUE(popup->tiles[0]->YouObject && popup->tiles[1]->YouObject);
+    EXPECT_TRUE(popup->tiles[0]->YouObject->activeSelf()) << "the player's league is marked";
+    EXPECT_FALSE(popup->tiles[1]->YouObject->activeSelf());
+    ASSERT_TRUE(popup->val_LeagueName);
+    const PVPLeaderboardData* mine = PVPLeaderboardDataManager::Find("B");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(popup->val_LeagueName->text(), OrvCore::OrvLocalization::Get(mine->LeagueName));
 
     record.reset();
     PVPHubController::Instance().ActiveTournament.reset();

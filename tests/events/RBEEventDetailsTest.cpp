@@ -312,3 +312,23 @@ TEST_F(RBEDetails, AClaimTheServerCannotTakeStillStoresTheRecordsAsSeenAndRebuil
     world.StepSeconds(0.6f);
     EXPECT_EQ(Marks(screen->milestoneRewardTrack->nodeData), "+..");
 }
+
+// A milestone claimed from an award cell: the track is built again once the shift tween has
+// played, and not at all by a screen without that tween.
+TEST_F(RBEDetails, AnAwardCellsClaimRebuildsTheTrackAfterTheShiftTween) {
+    Progress(R"([{"eventID": "Rally", "segment": "S1", "score": 120, "claimable_milestones": [11]}])");
+    screen->Populate(Event("Rally"));
+    world.Step();
+    ASSERT_TRUE(screen->shiftFameBGTween);
+    screen->milestoneRewardTrack->nodeData.clear();
+    screen->PlayClaimTweens();
+    EXPECT_TRUE(screen->milestoneRewardTrack->nodeData.empty()) << "not before the tween has played";
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(Marks(screen->milestoneRewardTrack->nodeData), "+..");
+
+    screen->milestoneRewardTrack->nodeData.clear();
+    screen->shiftFameBGTween.Reset(nullptr);
+    screen->PlayClaimTweens();
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(screen->milestoneRewardTrack->nodeData.empty());
+}

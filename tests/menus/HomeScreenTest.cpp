@@ -16,7 +16,10 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
+#include "menus/HomeEventCarousel.h"
 #include "menus/MoreMenuController.h"
+#include "menus/sidebar/SidebarLinkDataManager.h"
+#include "support/TableRows.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "modes/racing/screens/PreRaceController.h"
@@ -417,6 +420,31 @@ TEST_F(HomeScreen, TheFactionHelpButtonTakesAMemberToTheFactionMenuAndTellsOther
         Frames(60);
     }
     factions.PlayerAlliance = std::make_shared<AllianceData>();
+}
+
+
+// An offers refresh (or changed contract proposals) makes the home's link columns again from the
+// table, makes the fixed link read its row again and has the carousel built anew.
+TEST_F(HomeScreen, AnOffersRefreshRemakesTheSideLinksAndTheCarousel) {
+    ASSERT_EQ(home->sidebarLinkColumns.size(), 2u);
+    SidebarLinksColumn& links = *home->sidebarLinkColumns[0];
+    const std::size_t before = links.buttons.size();
+    TableRows::Reload(SidebarLinkDataManager::Instance(), R"([
+        {"ID": "Road", "Type": "NonOffer", "LinkUri": "dat.action.road", "Schedules": [["01/01/2026 00:00:00", "02/01/2026 00:00:00"]]},
+        {"ID": "Later", "Type": "NonOffer", "LinkUri": "dat.action.road", "Schedules": [["03/01/2026 00:00:00", "04/01/2026 00:00:00"]]}])");
+    auto* carousel = HomeEventCarousel::Instance();
+    ASSERT_TRUE(carousel);
+    carousel->mAdvertisementPopulated = true;
+    carousel->mEventCarouselGrabBagState = HomeEventCarousel::EventCarouselLoadState::Loaded;
+    home->sidebarLinkButton->isDataSet = true;
+
+    home->UpdateOffers(false);
+    ASSERT_EQ(links.buttons.size(), before + 1) << "only the link whose window is open";
+    EXPECT_EQ(links.buttons.back()->data->ID(), "Road");
+    EXPECT_FALSE(home->sidebarLinkButton->isDataSet);
+    EXPECT_FALSE(carousel->mAdvertisementPopulated);
+    EXPECT_EQ(carousel->mEventCarouselGrabBagState, HomeEventCarousel::EventCarouselLoadState::Uninitialized);
+    SidebarLinkDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -319,7 +319,7 @@ void FameAwardCellScript::AfterCollect() {
         }
         if (event) {
             if (auto* details = UIManager::Instance()->TryGetScreen<RBEEventDetailsController>()) {
-                details->PopulateRewardSection();
+                details->PlayClaimTweens();
             }
             if (auto* list = UIManager::Instance()->TryGetScreen<RBERewardsController>()) {
                 list->OnClaimed(nullptr);

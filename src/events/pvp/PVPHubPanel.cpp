@@ -32,6 +32,7 @@
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/TopMenuController.h"
 #include "modes/racing/screens/PreRaceController.h"
+#include "teams/prematch/PreMatchController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -229,6 +230,7 @@ void PVPBattleLogTileScript::OnClickRevenge() {
             Engine::Journey::Log("pvp revenge " + row->revengeId);
             if (PlayerInfoScript::HasInstance()) {
                 PlayerInfoScript::Instance()->StateData.RevengeEntry = row;
+                PlayerInfoScript::Instance()->StateData.PVPOpponent = hub.RevengeOpponent;
             }
             hub.SelectedOpponent.reset();
             if (row->opponent) {
@@ -238,7 +240,7 @@ void PVPBattleLogTileScript::OnClickRevenge() {
                 !dynamic_cast<PVPHubPanel*>(UIManager::Instance()->TopScreen())) {
                 UIManager::Instance()->QueuePop();
             }
-            OpenPreRace(hub.RevengeOpponent);
+            PreMatchController::OpenPvpPrematch(PreMatchController::PVPSubMode::Revenge);
         });
     Blocking(op, KQMPMessageType::MATCH_REVENGE);
 }
@@ -273,6 +275,15 @@ void PVPBattleLogList::Populate() {
     SetText(winPercentText, std::to_string(percents.win) + "%");
     SetText(lossPercentText, std::to_string(percents.loss) + "%");
     UIUtils::SetShown(EmptyListObject, cells == 0);
+    if (kartsStackSpawner) {
+        kartsStackSpawner->SetCount(StackCountManager::Instance().Get(StackCountType::Stack_Roster), true);
+    }
+}
+
+void PVPBattleLogList::OnClickImproveKarts() {
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush("frontEnd_roster_hub", std::make_shared<UIScreen::ScreenInfo>());
+    }
 }
 
 bool PVPBattleLogList::HasAnyUnreadLogs() const {

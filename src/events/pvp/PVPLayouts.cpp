@@ -43,6 +43,7 @@ using namespace ScreenLayout;
     Register<PVPLeagueTileScript>("OnClickLeaderboard", &PVPLeagueTileScript::OnClickLeaderboard);
     Register<PVPLeagueTileScript>("OnClickPrizes", &PVPLeagueTileScript::OnClickPrizes);
     Register<PVPBattleLogTileScript>("OnClickRevenge", &PVPBattleLogTileScript::OnClickRevenge);
+    Register<PVPBattleLogList>("OnClickImproveKarts", &PVPBattleLogList::OnClickImproveKarts);
     Register<PVPLeaderboardList>("OnClickGlobal", &PVPLeaderboardList::OnClickGlobal);
     Register<PVPLeaderboardList>("OnClickFindMe", &PVPLeaderboardList::OnClickFindMe);
     Register<PVPLeaderboardList>("OnClickFaction", &PVPLeaderboardList::OnClickFaction);
@@ -251,6 +252,10 @@ PVPBattleLogList* BuildLogList(Engine::GameObject* holder, Engine::Vector2 at, f
         }
         list->winPercentText.Reset(Text("WinPercent", t, {at.x + 250, at.y}, {120, 50}, 28));
         list->lossPercentText.Reset(Text("LossPercent", t, {at.x + 380, at.y}, {120, 50}, 28));
+        Engine::Button* improve = KeyButton("ImproveKarts", t, {at.x - 420, at.y}, {150, 56}, "!!BUTTON_KARTS",
+                                            list, "OnClickImproveKarts");
+        Engine::GameObject* badge = Box("KartsBadge", improve->transform(), {70, 25}, {25, 25});
+        list->kartsStackSpawner.Reset(badge->AddComponent<StackBubbleSpawner>());
     }
     list->ListRoot.Reset(Column("Rows", t, {at.x, at.y - 60 - height / 2}, {960, height}));
     Engine::GameObject* empty = Box("Empty", t, {at.x, at.y - 150}, {800, 60});
@@ -407,8 +412,13 @@ Engine::GameObject* BuildLeagueRewards() {
     screen->showCloseButton = true;
     screen->val_Elo.Reset(Text("Elo", content->transform(), {-250, 540}, {400, 50}, 32));
     screen->val_Timer.Reset(Text("Timer", content->transform(), {250, 540}, {400, 50}, 28));
+    screen->val_LeagueName.Reset(Text("LeagueName", content->transform(), {-250, 590}, {400, 50}, 32));
     screen->ListRoot.Reset(Column("Leagues", content->transform(), {0, -50}, {920, 1050}));
     PVPLeagueTileScript* tile = BuildLeagueTile(content->transform(), {0, 0});
+    Engine::GameObject* you = Box("You", tile->transform(), {-420, 100}, {40, 40});
+    Paint(you, Engine::Color(1, 0.8f, 0.2f));
+    you->SetActive(false);
+    tile->YouObject.Reset(you);
     tile->gameObject()->SetActive(false);
     screen->TileTemplate.Reset(tile);
     screen->frameRoot.Reset(frameRoot);

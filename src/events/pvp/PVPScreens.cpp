@@ -88,13 +88,24 @@ void PVPBattleLogController::OnClickDefTab() {
 
 // ---- league rewards ------------------------------------------------------------------------------------
 
-void PVPLeaderboardRewardController::Setup() {
-    SetTitle(OrvLocalization::Get("!!PVP_LEAGUE_REWARDS_TITLE"), false, titleWidth, true);
+void PVPLeaderboardRewardController::Setup() {}
+
+void PVPLeaderboardRewardController::PostPush() {
+    PopupContentScreen::PostPush();
+    SetTitle(OrvLocalization::Get("!!PVP_REWARD_LEADERBOARD"), false, -1, true);
+}
+
+void PVPLeaderboardRewardController::OnFocus() {
+    PopupContentScreen::OnFocus();
+    SetTitle(OrvLocalization::Get("!!PVP_REWARD_LEADERBOARD"), false, -1, true);
 }
 
 Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
     const auto& tournament = PVPHubController::Instance().ActiveTournament;
     const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    const std::string playerLeague = record ? record->leagueID : std::string("Unranked");
+    const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(playerLeague);
+    SetText(val_LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
     SetText(val_Elo, std::to_string(record ? record->rankpoint : 0));
     if (val_Timer) {
         mSeasonTimerOn = true;
@@ -114,9 +125,13 @@ Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
             tile->PopulateRewards(it->RewardEntries);
             tile->LeaderboardButtonSetVisible(false);
             tile->PrizesButtonSetEnabled(false);
+            const bool mine = it->LeaderboardLeague && it->LeaderboardLeague->ID() == playerLeague;
+            UIUtils::SetShown(tile->YouObject, mine);
+            if (mine) {
+                centeredIndex = int(tiles.size());
+            }
             tiles.emplace_back(tile);
         }
-        StartCenteringCell(record->leagueID);
     }
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
@@ -146,7 +161,7 @@ bool PVPLeaderboardRewardController::StartCenteringCell(const std::string& leagu
     if (!at) {
         return false;
     }
-    centeredIndex = int(tournament->LeaderboardReward->Entries.size()) - 1 - *at;
+    centeredIndex = std::max(int(tournament->LeaderboardReward->Entries.size()) - 2 - *at, 0);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 namespace Engine {
 class Button;
@@ -43,6 +44,8 @@ public:
     Engine::Ref<Engine::TextLabel> LeagueName, LeagueNumber, FameRange;
     std::vector<Engine::Ref<Engine::Image>> ColorTintList;
     Engine::Ref<Engine::GameObject> LeaderboardButton;
+    // Marks the player's league in the league rewards list; absent elsewhere.
+    Engine::Ref<Engine::GameObject> YouObject;
     Engine::Ref<Engine::Button> PrizesButton;
     std::vector<Engine::Ref<Engine::GameObject>> AwardParents;
     std::vector<Engine::Ref<Engine::TextLabel>> AwardTexts;
@@ -178,9 +181,13 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> greenChecks, redXs;
     // None: every row (the hub tab); else only defence or only offence rows.
     std::optional<bool> DefenceOnly;
+    // The hub tab's roster badge beside its improve button.
+    Engine::Ref<StackBubbleSpawner> kartsStackSpawner;
 
     void Populate();
     bool HasAnyUnreadLogs() const;
+    // The hub tab's improve button: the roster.
+    void OnClickImproveKarts();
 };
 
 class PVPHubPanel : public UIScreen {
@@ -328,7 +335,7 @@ public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_leaderboard_rewards";
     Engine::Ref<Engine::GameObject> ListRoot;
     Engine::Ref<PVPLeagueTileScript> TileTemplate;
-    Engine::Ref<Engine::TextLabel> val_Elo, val_Timer;
+    Engine::Ref<Engine::TextLabel> val_Elo, val_Timer, val_LeagueName;
     std::vector<Engine::Ref<PVPLeagueTileScript>> tiles;
     // The position of the player's league in the list, centred on opening.
     int centeredIndex = -1;
@@ -336,8 +343,11 @@ public:
     bool mSeasonTimerOn = false;
     void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
+    void PostPush() override;
+    void OnFocus() override;
     void OnDisable() override;
-    // Centres the list on the league; false when the list has no tile of it.
+    // Centres the list on the tile before the league's (on the league's when it is the first), so
+    // the league shows below the one above it; false when the list has no tile of it.
     bool StartCenteringCell(const std::string& leagueId);
 
 private:

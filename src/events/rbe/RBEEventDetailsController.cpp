@@ -294,6 +294,13 @@ std::vector<std::shared_ptr<MilestoneRewardTrackNodeData>> RBEEventDetailsContro
     return nodes;
 }
 
+void RBEEventDetailsController::PlayClaimTweens() {
+    if (!shiftFameBGTween) {
+        return;
+    }
+    UITweenController::PlayThen(shiftFameBGTween.Get(), this, [this] { PopulateRewardSection(); });
+}
+
 void RBEEventDetailsController::PopulateRewardSection() {
     std::vector<std::shared_ptr<MilestoneRewardTrackNodeData>> nodes;
     int score = 0;

@@ -66,6 +66,8 @@ public:
     Engine::Ref<Engine::GameObject> mainScoreObject, joinFactionButtonObject, factionIcon;
     Engine::Ref<MilestoneRewardTrack> milestoneRewardTrack;
     Engine::Ref<UITweenController> SwitchTabStartTween, SwitchTabFinishTween;
+    // Played after an award cell claimed a milestone of this event; may be absent.
+    Engine::Ref<UITweenController> shiftFameBGTween;
     Engine::Ref<Engine::GameObject> milestonesRoot, leaderboardRoot;
     Engine::Ref<ScrollerController> lbScrollers;
     Engine::Ref<ScrollerTileCellView> lbTilePlayerPrefab, lbTileFactionPrefab;
@@ -105,6 +107,9 @@ public:
     // follows it and the journey hears the score shown.
     void OnPresentationFinished();
     void PopulateRewardSection();
+    // After an award cell's claim: the shift tween, then the track built again; nothing without
+    // the tween.
+    void PlayClaimTweens();
     // The track's nodes for a record in a segment: the rungs before the next claimable one shown
     // claimed, the reached ones from it on claimable.
     static std::vector<std::shared_ptr<MilestoneRewardTrackNodeData>> BuildMilestoneNodes(

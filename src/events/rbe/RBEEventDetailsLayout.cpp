@@ -141,6 +141,7 @@ Engine::GameObject* BuildScreen() {
     screen->leaderboardRoot.Reset(board);
     screen->SwitchTabStartTween.Reset(Fade(pages, root->transform(), "SwitchTabStart", false, 0.12f, false));
     screen->SwitchTabFinishTween.Reset(Fade(pages, root->transform(), "SwitchTabFinish", true, 0.12f, false));
+    screen->shiftFameBGTween.Reset(Fade(milestones, root->transform(), "ShiftFameBG", true, 0.2f, false));
 
     BuildTrack(screen, milestones->transform());
     // Beside the claim, clear of the title strip at the screen's foot.

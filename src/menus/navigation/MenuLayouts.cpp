@@ -261,6 +261,7 @@ void BuildHomeMenu() {
     offers->location = SidebarLinkLocation::Home2;
     offers->type = SidebarLinkType::Offer;
     offers->maxVisible = 1;
+    controller->sidebarLinkColumns = {Engine::Ref<SidebarLinksColumn>(links), Engine::Ref<SidebarLinksColumn>(offers)};
     // The event carousel across the home, over the racer's stand.
     Engine::GameObject* viewport = Box("EventCarousel", side->transform(), {0, 600}, {600, 240});
     // Only the tile in view takes taps.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/RJUtils.h"
 #include "core/TextSplit.h"
 #include "core/RJUtilsClock.h"
@@ -12,6 +14,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/data/TableInstance.h"
 #include "core/features/FeatureGateManager.h"
+#include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -224,6 +227,63 @@ void SidebarLinkData::ReadRequirements(const Engine::Json::Object& row) {
             }
         }
     }
+}
+
+bool SidebarLinkData::FulfillsOfferRequirements(const CharacterItem& wrestler, int location) const {
+    const char* name = nullptr;
+    for (const auto& [text, flag] : kLocations) {
+        if (flag == location) {
+            name = text;
+            break;
+        }
+    }
+    if (!name) {
+        return true;
+    }
+    const auto listed = [](const std::vector<std::string>& ids, const CharacterCategoryData* category) {
+        return category && std::find(ids.begin(), ids.end(), category->ID()) != ids.end();
+    };
+    if (const auto it = OfferSSConditions.find(name); it != OfferSSConditions.end() && !it->second.empty()) {
+        if (std::find(it->second.begin(), it->second.end(), wrestler.SSGroupID) == it->second.end()) {
+            return false;
+        }
+    }
+    if (const auto it = OfferConditions.find(name); it != OfferConditions.end() && !it->second.empty()) {
+        const auto& byName = it->second;
+        if (const auto era = byName.find("Era"); era != byName.end()) {
+            std::optional<std::vector<CharacterCategoryData*>> links;
+            if (WrestlerLinksDataManager::HasInstance()) {
+                links = WrestlerLinksDataManager::Instance().GetSSLinkList(wrestler.SSGroupID);
+            }
+            if (!links || std::none_of(links->begin(), links->end(),
+                                       [&](const CharacterCategoryData* link) { return listed(era->second, link); })) {
+                return false;
+            }
+        }
+        const std::pair<const char*, CharacterCategoryData*> categories[] = {
+            {"Class", wrestler.GetClassData()}, {"Rarity", wrestler.GetRarityData()}, {"Tier", wrestler.GetTierData()}};
+        for (const auto& [kind, category] : categories) {
+            if (const auto wanted = byName.find(kind); wanted != byName.end() && !listed(wanted->second, category)) {
+                return false;
+            }
+        }
+    }
+    // A bound that is no whole number fails the range, reported with the row.
+    const auto within = [&](const std::map<std::string, MinMaxVal>& ranges, int value, const char* what) {
+        const auto it = ranges.find(name);
+        if (it == ranges.end()) {
+            return true;
+        }
+        int min = 0, max = 0;
+        if (!Engine::TryParseInt(it->second.min, min) || !Engine::TryParseInt(it->second.max, max)) {
+            Engine::Debug::LogError("DATA ERROR: sidebar link " + ID() + ": " + what + " range \"" + it->second.min +
+                                    "-" + it->second.max + "\" is not two whole numbers");
+            return false;
+        }
+        return min <= value && value <= max;
+    };
+    return within(OfferTalentConditions, wrestler.Talent, "Talent") &&
+           within(OfferGearLevelConditions, wrestler.GearLevel, "GearLevel");
 }
 
 OffersData* SidebarLinkData::GetOffer() const {

@@ -13,6 +13,8 @@
 #include "engine/util/DateTime.h"
 #include "store/offers/OffersDataManager.h"
 
+class CharacterItem;
+
 enum class SidebarLinkType : int { None = -1, Offer = 0, CashContract = 1, RewardedVideo = 2, NonOffer = 3, All = 4 };
 
 // Where a row may show: bit flags.
@@ -64,6 +66,10 @@ public:
     // A rewarded video asked for the home or the map follows the advert placement switch; every
     // other case shares a bit with the row's locations.
     bool SupportsLocation(int location) const;
+    // Whether an owned character meets the row's requirements for one location (a single flag):
+    // its superstar group, its era link, class, rarity and tier, and its talent and gear level
+    // ranges. A location without conditions always passes.
+    bool FulfillsOfferRequirements(const CharacterItem& wrestler, int location) const;
 
 private:
     void ReadSchedules(const Engine::Json::Object& row);

@@ -4,6 +4,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Journey.h"
+#include "menus/MainMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -90,7 +91,10 @@ void OffersManager::RefreshOfferDisplays() {
     if (!OrvCore::SceneFlowManager::HasInstance() || !OrvCore::SceneFlowManager::Instance()->InFrontEnd()) {
         return;
     }
-    // The home's side-bar links and event carousel reload their state here once they exist.
+    // The home's side-bar links and event carousel reload their state.
+    if (MainMenuController::HasInstance()) {
+        MainMenuController::Instance()->UpdateOffers(false);
+    }
     UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
     if (auto* store = dynamic_cast<StoreMain*>(top); store && store->currentTab() == StoreMain::TabType::Offers) {
         store->SetupUIElements(true);

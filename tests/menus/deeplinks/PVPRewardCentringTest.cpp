@@ -61,7 +61,7 @@ TEST(PVPRewardCentring, APresentLeagueOrMilestoneIsCentredAndAnAbsentOneIsNot) {
         const char* league;
         bool centred;
         int index; // the list shows the highest league first
-    } leagueCases[] = {{"Gold", true, 0}, {"Bronze", true, 2}, {"Platinum", false, 2}};
+    } leagueCases[] = {{"Gold", true, 0}, {"Bronze", true, 1}, {"Platinum", false, 1}}; // the tile before the league's
     for (const auto& c : leagueCases) {
         EXPECT_EQ(rewards->StartCenteringCell(c.league), c.centred) << c.league;
         EXPECT_EQ(rewards->centeredIndex, c.index) << c.league;
