@@ -822,6 +822,9 @@ void StoreMain::RegisterEconomyHooks() {
     if (!Economy::conversionCompleted) {
         Economy::conversionCompleted = &StoreMain::ReportConversion;
     }
+    if (!GrabBagManager::sellPanelMaker) {
+        GrabBagManager::sellPanelMaker = &StoreOfferTile::MakeSellPanel;
+    }
 }
 
 // --- life cycle ------------------------------------------------------------------------------------------
