@@ -3,6 +3,8 @@
 #include <any>
 
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
+#include "ui/popups/SimplePopupController.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "session/CurrencyDataManager.h"
@@ -30,6 +32,11 @@ namespace {
 std::string CurrencyNameOf(const std::string& id) {
     const CurrencyData* row = CurrencyDataManager::Instance().GetData(id, true);
     return row ? row->CurrencyName() : std::string();
+}
+
+// The items the player can also come by in play; their conversion says so.
+bool FoundInPlay(const std::string& itemId) {
+    return itemId == "HealthPack" || itemId == "SimTicket" || itemId == "FightCardGenericTicket";
 }
 
 bool IsBlankTitle(const std::string& title) { return title.empty() || title == "!!BLANK" || title == " "; }
@@ -139,7 +146,21 @@ void StoreConfirmModals::FillConversion(Callback cb, Engine::Object* cbParam, St
     convertFromCost = row->GetFromAmount(amount);
     UIUtils::SetText(goldPriceText, StoreMain::PriceText(convertFromCost, row->CurrencyConvertFrom));
     UIUtils::SetText(GoldDescriptionText, GetCurrencyConversionDescriptionText(*row, convertFromCost, amount));
+    const CurrencyData* target = CurrencyDataManager::Instance().GetData(row->CurrencyConvertTo, true);
+    const bool skill = target && !(target->SkillName().empty() && target->SkillDesc().empty());
+    UIUtils::SetShown(SkillParent, skill);
+    if (skill) {
+        UIUtils::SetText(SkillNameText, OrvCore::OrvLocalization::Get(target->SkillName()));
+        UIUtils::SetText(SkillDescriptionText, OrvCore::OrvLocalization::Get(target->SkillDesc()));
+    }
     UIUtils::SetText(val_GoldAmount, std::to_string(amount));
+    if (GoldImage && row->CurrencyConvertToReward) {
+        StoreOfferBonusTile::LoadRewardIcon(GoldImage.Get(), row->CurrencyConvertToReward, &originalImageSizes);
+    }
+    StoreMain::ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::open, Order());
+    UIUtils::SetShown(FindObject, FeatureGateManager::IsFeatureActive(FeatureGate::FindEngagementCurrencies) &&
+                                      row->CurrencyConvertToReward &&
+                                      FoundInPlay(row->CurrencyConvertToReward->GetItemID()));
     titleShown = IsBlankTitle(row->Name) ? OrvCore::OrvLocalization::Get("!!BUY") : row->Name;
     SetTitle(titleShown, false, titleWidth, true);
     UIUtils::SetShown(GoldModalObject, true);
@@ -256,6 +277,7 @@ void StoreConfirmModals::FillOffer(Callback cb, Engine::Object* cbParam, OffersD
     for (const auto& gift : offer->gifts) {
         addGridTile(gift, true);
     }
+    ReportOffer(QFAnalyticsManager::ProposalActionType::open);
     UpdateOfferTimerText();
     UIUtils::SetShown(GoldModalObject, false);
     UIUtils::SetShown(OffersModalObject, true);
@@ -323,6 +345,7 @@ void StoreConfirmModals::OnClickOffersClose() {
         if (Callback cb = callback) {
             cb(false, callbackParam.Get());
         }
+        ReportOffer(QFAnalyticsManager::ProposalActionType::decline);
     }
     CloseScreen();
 }
@@ -331,19 +354,41 @@ StoreTile* StoreConfirmModals::CurrentTile() const {
     return dynamic_cast<StoreTile*>(callbackParam.Get());
 }
 
+int StoreConfirmModals::Order() const {
+    const StoreTile* tile = CurrentTile();
+    return tile ? tile->itemIndex : -1;
+}
+
+void StoreConfirmModals::ReportOffer(QFAnalyticsManager::ProposalActionType action) const {
+    if (offersData) {
+        offersData->SendAnalytics(int(QFAnalyticsManager::ProposalLocationType::store), Order(), int(action),
+                                  QFAnalyticsManager::ProposalContext::descStore);
+    }
+}
+
 void StoreConfirmModals::OnClickGoldBuy() {
     if (!storeData || decided) {
         return;
     }
     const int balance = StoreMain::PlayerBalance(storeData->CurrencyConvertFrom);
     if (balance >= convertFromCost) {
-        // The completion message waits for the server's answer (the store shows it).
+        // The message is shown at once; the caller's request is answered later.
         decided = true;
         StoreMain::RepopulateOnFocus(true);
+        if (OrvCore::SimplePopupController::HasInstance()) {
+            const auto& reward = storeData->CurrencyConvertToReward;
+            OrvCore::SimplePopupController::Instance()->ShowMessage(
+                OrvCore::OrvLocalization::Get("!!CURRENCY_CONVERSION_COMPLETE"),
+                std::to_string(storeData->CurrencyCountTo) + " " +
+                    (reward ? OrvCore::OrvLocalization::Get(reward->GetItemName()) : std::string()));
+        }
+        StoreData* row = storeData;
+        const int order = Order();
         Callback cb = callback;
         if (cb) {
             cb(true, callbackParam.Get());
         }
+        StoreMain::ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::accept, order);
         CloseScreen();
         return;
     }
@@ -377,6 +422,9 @@ void StoreConfirmModals::OnClickGoldClose() {
         decided = true;
         if (Callback cb = callback) {
             cb(false, callbackParam.Get());
+        }
+        if (storeData) {
+            StoreMain::ReportGoldProposal(*storeData, QFAnalyticsManager::ProposalActionType::decline, Order());
         }
     }
     CloseScreen();

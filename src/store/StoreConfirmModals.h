@@ -49,6 +49,10 @@ public:
 
     Engine::Ref<Engine::GameObject> GoldModalObject, contentRootGold;
     Engine::Ref<Engine::TextLabel> GoldDescriptionText, val_GoldAmount, goldPriceText;
+    // The target currency's skill, and the hint that the currency can also be found in play.
+    Engine::Ref<Engine::GameObject> SkillParent, FindObject;
+    Engine::Ref<Engine::TextLabel> SkillNameText, SkillDescriptionText;
+    Engine::Ref<Engine::Image> GoldImage;
     // The offer panel.
     Engine::Ref<Engine::GameObject> OffersModalObject, contentRootOffers, offerTimerRoot, includesBonusContent,
         bonusItem1Root;
@@ -91,6 +95,9 @@ private:
     void FillOffer(Callback cb, Engine::Object* cbParam, OffersData* offer);
     void ShowFeatured(int pair, const std::shared_ptr<RewardEntry>& entry);
     void UpdateOfferTimerText();
+    // The order every report of this modal carries: the tile's place, -1 without a tile.
+    int Order() const;
+    void ReportOffer(QFAnalyticsManager::ProposalActionType action) const;
 
     Callback callback;
     Engine::Ref<Engine::Object> callbackParam;

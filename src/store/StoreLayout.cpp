@@ -225,6 +225,16 @@ Engine::GameObject* BuildDetail() {
     screen->val_GoldAmount.Reset(BlankText("GoldAmount", g, {0, 200}, {700, 90}, 56));
     screen->GoldDescriptionText.Reset(BlankText("Description", g, {0, 50}, {760, 160}, 32));
     screen->goldPriceText.Reset(BlankText("Price", g, {0, -110}, {300, 60}, 40));
+    screen->GoldImage.Reset(ArtImage("GoldImage", g, {-300, 200}, {100, 100}));
+    Engine::GameObject* skill = Box("SkillParent", g, {0, -55}, {760, 50});
+    skill->SetActive(false);
+    screen->SkillParent.Reset(skill);
+    screen->SkillNameText.Reset(BlankText("SkillName", skill->transform(), {-250, 0}, {240, 50}, 26));
+    screen->SkillDescriptionText.Reset(BlankText("SkillDesc", skill->transform(), {130, 0}, {500, 50}, 22));
+    Engine::GameObject* find = Box("FindObject", g, {0, -320}, {760, 40});
+    find->SetActive(false);
+    KeyLabel(find, "!!FIND_IT_INFORMATION", 24);
+    screen->FindObject.Reset(find);
     KeyButton("Buy", g, {0, -230}, {360, 110}, "!!BUY", screen, "OnClickGoldBuy");
     MakeButton("Close", g, {370, 300}, {100, 80}, "X")->onClick.AddPersistentListener(screen, "OnClickGoldClose");
 

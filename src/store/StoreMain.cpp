@@ -703,21 +703,18 @@ void StoreMain::CurrencyConvertConfirmModalCallback(bool confirmed, Engine::Obje
     const std::string type = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::CONVERT_CURRENCY);
     Engine::Ref<StoreMain> self(this);
     const std::string packageId = row->ID();
-    const std::string target = row->CurrencyConvertTo;
-    const int before = PlayerBalance(target);
-    bus->SetMessageHandler(type, [self, bus, packageId, target, before](const std::string& t, OrvCore::MessageCursor) {
+    bus->SetMessageHandler(type, [self, bus, packageId](const std::string& t, OrvCore::MessageCursor) {
         bus->SetMessageHandler(t, {});
         if (self) {
             // The reply's items (the package id, in either position) are not needed: the store knows it.
-            self->OnCurrencyConversionCompleted(!bus->IsRefused(t), nullptr, packageId, target, before);
+            self->OnCurrencyConversionCompleted(!bus->IsRefused(t), nullptr, packageId);
         }
         return false;
     });
     CurrencyManager::Instance()->ConvertCurrency(packageId, [](bool, const Engine::Json::Object*) {}, 0);
 }
 
-void StoreMain::OnCurrencyConversionCompleted(bool success, const Engine::Json::Object*, std::string packageId,
-                                              std::string currencyTo, int balanceBefore) {
+void StoreMain::OnCurrencyConversionCompleted(bool success, const Engine::Json::Object*, std::string packageId) {
     if (!success) {
         const OrvCore::KQMessageResponse* response =
             OrvCore::KQMultiplayer::HasInstance()
@@ -728,14 +725,6 @@ void StoreMain::OnCurrencyConversionCompleted(bool success, const Engine::Json::
         return;
     }
     Engine::Journey::Log("store convert " + packageId + " ok");
-    // The amount the server applied, not the row's nominal one: a percent package gives what fits.
-    const int applied = PlayerBalance(currencyTo) - balanceBefore;
-    if (OrvCore::SimplePopupController::HasInstance()) {
-        const CurrencyData* currency = CurrencyDataManager::Instance().GetData(currencyTo, true);
-        OrvCore::SimplePopupController::Instance()->ShowMessage(
-            OrvCore::OrvLocalization::Get("!!CURRENCY_CONVERSION_COMPLETE"),
-            std::to_string(applied) + " " + (currency ? currency->CurrencyName() : currencyTo));
-    }
     rePopulateOffers = true;
     SetupTab(false, false);
 }
@@ -811,18 +800,30 @@ void StoreMain::ReportConversion(const std::vector<std::string>& items) {
             }
         }
     }
-    const QFAnalyticsManager::StoreRow reported{row->ID(), row->CurrencyConvertFrom,
-                                                row->GetCostAndBenefitCurrencyQuantities().first, {}};
+    ReportGoldProposal(*row, QFAnalyticsManager::ProposalActionType::complete, order, transaction);
+}
+
+void StoreMain::ReportGoldProposal(const StoreData& row, QFAnalyticsManager::ProposalActionType action, int order,
+                                   const std::string& transaction) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics) {
+        return;
+    }
+    const QFAnalyticsManager::StoreRow reported{row.ID(), row.CurrencyConvertFrom,
+                                                row.GetCostAndBenefitCurrencyQuantities().first, {}};
     analytics->TrackProposal_Gold(
         &reported,
         QFAnalyticsManager::ProposalContext{QFAnalyticsManager::ProposalLocationType::store,
                                             QFAnalyticsManager::ProposalContext::descStore},
-        QFAnalyticsManager::ProposalActionType::complete, order, {}, transaction);
+        action, order, {}, transaction);
 }
 
 void StoreMain::RegisterEconomyHooks() {
     if (!Economy::conversionCompleted) {
         Economy::conversionCompleted = &StoreMain::ReportConversion;
+    }
+    if (!GrabBagManager::sellPanelMaker) {
+        GrabBagManager::sellPanelMaker = &StoreOfferTile::MakeSellPanel;
     }
 }
 

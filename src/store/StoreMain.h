@@ -30,6 +30,9 @@ class StoreMain : public UIScreen {
 public:
     // The cash pack's proposal as the store shows it or it is tapped ("offer").
     static void ReportCashTile(const StoreData& row, QFAnalyticsManager::ProposalActionType action, int order);
+    // A conversion row's proposal report, in the store's context.
+    static void ReportGoldProposal(const StoreData& row, QFAnalyticsManager::ProposalActionType action, int order,
+                                   const std::string& transaction = {});
     static constexpr const char* kShortName = "frontEnd_store";
     static constexpr const char* PREFAB_NAME = kShortName;
     static constexpr const char* kTabKey = "tab";
@@ -178,8 +181,7 @@ private:
     // The video and offer-wall tiles, when the segment has the Store placement active.
     void AddAdvertTiles(int index);
     void StopListeningForRewards();
-    void OnCurrencyConversionCompleted(bool success, const Engine::Json::Object* data, std::string packageId,
-                                       std::string currencyTo, int balanceBefore);
+    void OnCurrencyConversionCompleted(bool success, const Engine::Json::Object* data, std::string packageId);
 
     void FillOffers(int index);
     void AddOffersTile(OffersData* offer, std::optional<Engine::DateTime> startDate,

@@ -21,6 +21,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
+#include "engine/objects/Resources.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
@@ -292,4 +293,27 @@ void StoreOfferBonusTile::OnClick() {
     if (UIManager::HasInstance()) {
         UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
     }
+}
+
+Engine::GameObject* StoreOfferTile::MakeSellPanel(std::shared_ptr<GrabBagInfo> view, const std::any& process,
+                                                  Engine::GameObject* parent, Engine::GameObject* prefab,
+                                                  Engine::Object* tile) {
+    auto* shown = dynamic_cast<StoreOfferTile*>(tile);
+    Engine::GameObject* made = nullptr;
+    if (!shown && parent) {
+        UIUtils::DestroyChildren(Engine::Ref<Engine::GameObject>(parent));
+        made = prefab ? Engine::Instantiate(prefab, parent->transform()) : nullptr;
+        shown = made ? made->GetComponentInChildren<StoreOfferTile>(true) : nullptr;
+    }
+    Engine::GameObject* result = made;
+    if (shown) {
+        const OnProcess* onProcess = std::any_cast<OnProcess>(&process);
+        shown->SetupGrabBag(onProcess ? *onProcess : OnProcess{}, 0, std::move(view));
+        UIUtils::SetShown(shown->LimitCountText, false);
+        result = shown->gameObject();
+    }
+    if (parent) {
+        parent->SetActive(true);
+    }
+    return result;
 }

@@ -2,6 +2,7 @@
 // title, description, price, stock line and countdown; an offer or bag whose time runs out takes
 // its own tile away. A tap marks an offer as interacted with and hands the tile to its owner.
 #pragma once
+#include <any>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,6 +45,11 @@ public:
     void Setup(OnProcess process, OffersData* data, int idx, std::optional<Engine::DateTime> startdate,
                std::optional<Engine::DateTime> enddate);
     void SetupGrabBag(OnProcess process, int idx, std::shared_ptr<GrabBagInfo> aGrabBagInfo);
+    // A bag's sell tile in a parent outside the store's lists (the grab-bag manager's hook): the
+    // given tile refilled, or a copy of the template in the emptied parent.
+    static Engine::GameObject* MakeSellPanel(std::shared_ptr<GrabBagInfo> view, const std::any& process,
+                                             Engine::GameObject* parent, Engine::GameObject* prefab,
+                                             Engine::Object* tile);
     using StoreTile::Setup;
     // Animates the tile away; then finishCallback and the tile's object is destroyed.
     void Remove(std::function<void()> finishCallback);

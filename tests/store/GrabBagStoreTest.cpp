@@ -128,3 +128,39 @@ TEST_F(GrabBagStore, AShortfallOfGemsOffersThePacksAndSendsNothing) {
 }
 
 } // namespace
+
+// A bag's sell tile outside the store's lists: only for a table bag on offer; a new tile replaces
+// whatever the parent held, a given tile is refilled in place, and either way the stock count is
+// hidden and the parent shown.
+TEST_F(GrabBagStore, ASellPanelIsMadeOnlyForABagOnOfferAndReplacesWhatItsParentHeld) {
+    StoreMain::RegisterEconomyHooks();
+    StoreMain* store = Open(StoreMain::TabType::Offers);
+    ASSERT_TRUE(store && store->GrabBagPrefab);
+    Engine::GameObject* parent = Engine::GameObject::Create("SellParent");
+    Engine::GameObject::Create("Old")->transform()->SetParent(parent->transform());
+    parent->SetActive(false);
+    int taps = 0;
+    const std::any process = StoreTile::OnProcess([&taps](StoreTile*) { ++taps; });
+    GrabBagManager& bags = GrabBagManager::Instance();
+    Engine::GameObject* prefab = store->GrabBagPrefab->gameObject();
+    for (const char* id : {"GB_Unknown", "GB_Hidden"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(bags.AddGrabBagSellPanel(process, parent, prefab, id, nullptr), nullptr);
+        EXPECT_EQ(parent->transform()->childCount(), 1) << "nothing touched";
+    }
+    Engine::GameObject* made = bags.AddGrabBagSellPanel(process, parent, prefab, "GB_Test", nullptr);
+    Step();
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(parent->activeSelf());
+    ASSERT_EQ(parent->transform()->childCount(), 1) << "the old child went";
+    auto* tile = made->GetComponent<StoreOfferTile>();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->grabBagID, "GB_Test");
+    EXPECT_FALSE(tile->LimitCountText && tile->LimitCountText->gameObject()->activeSelf());
+    tile->OnBuyButtonClicked();
+    EXPECT_EQ(taps, 1) << "the tile taps through the caller's handler";
+
+    bags.UpdateGrabBag("GB_Test", 1);
+    EXPECT_EQ(bags.AddGrabBagSellPanel(process, parent, prefab, "GB_Test", tile), made) << "refilled in place";
+    EXPECT_EQ(parent->transform()->childCount(), 1);
+}

@@ -30,6 +30,12 @@
 #include "store/UpsellUtils.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "core/features/FeatureGateDataManager.h"
+#include "session/CurrencyDataManager.h"
+#include "support/FakeAnalyticsHost.h"
+#include "core/data/OrvLocalization.h"
+#include "ui/popups/SimplePopupController.h"
 
 namespace {
 
@@ -125,10 +131,10 @@ TEST_F(StorePopups, TheConversionModalPricesTheRowAndHandsBackTheDecision) {
         EXPECT_EQ(calls, c.confirmed ? 1 : 0);
         EXPECT_EQ(answer, c.confirmed);
         EXPECT_EQ(Logged("store upsell 1"), c.upsell);
-        // No completion message before the server answered.
+        // The completion message is shown on confirm, before any answer of the server.
         EXPECT_EQ(std::count_if(journey.begin(), journey.end(),
                                 [](const std::string& l) { return l.find("Conversion complete") != std::string::npos; }),
-                  0);
+                  c.confirmed ? 1 : 0);
         while (manager->ScreenCount() > 1) {
             manager->TopScreen()->CloseScreen();
             Step();
@@ -324,3 +330,140 @@ TEST_F(StorePopups, ABonusTileShowsAPostersStarsAndAWorkerBoostsDuration) {
     Engine::Object::Destroy(root);
 }
 
+
+namespace {
+
+// A conversion into an item the player can also find in play, whose currency row carries a skill.
+const char* kFindRows = R"([
+  {"PackageID": "Store_HealthPack_1", "Name": "Health", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "HealthPack",
+   "CurrencyCountFrom": 50, "CurrencyCountTo": 5},
+  {"PackageID": "Store_SoftCurrency_1", "Name": "Coins", "Conversion": true, "ShowInCurrencyStore": true,
+   "Convert_Currency_From": "HardCurrency", "Convert_Currency_To": "SoftCurrency",
+   "CurrencyCountFrom": 37, "CurrencyCountTo": 500}
+])";
+
+class ConversionReports : public StoreTest::StoreFixture {
+protected:
+    const char* Rows() const override { return "[]"; }
+    void SetUp() override {
+        StoreFixture::SetUp();
+        Reload(CurrencyDataManager::Instance(), R"([{"CurrencyID": "SoftCurrency", "CurrencyName": "!!CURRENCY_SOFT"},
+            {"CurrencyID": "HardCurrency", "CurrencyName": "!!CURRENCY_HARD"},
+            {"CurrencyID": "HealthPack", "CurrencyName": "!!CURRENCY_HARD", "SkillName": "!!SKILL_BOOST_LENGTH",
+             "SkillDescription": "!!SKILL_BOOST_LENGTH_DESC"}])");
+        Reload(StoreDataManager::Instance(), kFindRows);
+        host.ftueComplete = true;
+        analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+        ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    }
+    // The actions of the proposal reports of a package since the mark, oldest first.
+    std::vector<std::string> Proposals(const std::string& package) const {
+        std::vector<std::string> out;
+        const auto& tracked = analytics->TrackedEvents();
+        for (std::size_t i = mark; i < tracked.size(); ++i) {
+            const auto id = tracked[i].parameters.TextOf("proposal_id");
+            const auto action = tracked[i].parameters.TextOf("action");
+            if (tracked[i].name == "offer" && id == package && action) {
+                out.push_back(*action);
+            }
+        }
+        return out;
+    }
+    StoreConfirmModals* OpenConversion(const char* package) {
+        StoreData* row = StoreDataManager::Instance().GetData(package, true);
+        EXPECT_TRUE(row);
+        if (!row) {
+            return nullptr;
+        }
+        StoreConfirmModals::ShowSingleConvertConfirmModal([this](bool c, Engine::Object*) { answers.push_back(c); },
+                                                          nullptr, row, row->CurrencyCountTo, nullptr);
+        Step();
+        return manager->TryGetScreen<StoreConfirmModals>();
+    }
+    void CloseAll() {
+        while (manager->ScreenCount() > 1) {
+            manager->TopScreen()->CloseScreen();
+            Step();
+        }
+    }
+    Testing::FakeAnalyticsHost host;
+    QFAnalyticsManager* analytics = nullptr;
+    std::size_t mark = 0;
+    std::vector<bool> answers;
+};
+
+} // namespace
+
+// Opening reports the proposal; confirming with enough reports it accepted and tells the player at
+// once; closing reports it declined; a shortfall reports nothing more and keeps the modal open.
+TEST_F(ConversionReports, TheConversionModalReportsWhatThePlayerSawAndDid) {
+    struct Case {
+        const char* name;
+        int balance;
+        bool confirm;
+        std::vector<std::string> reports;
+        std::vector<bool> answers;
+        bool message;
+        bool open;
+    };
+    const Case cases[] = {
+        {"enough", 50, true, {"open", "accept"}, {true}, true, false},
+        {"one short", 49, true, {"open"}, {}, false, true},
+        {"closed", 50, false, {"open", "decline"}, {false}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetBalance("HardCurrency", c.balance);
+        mark = analytics->TrackedEvents().size();
+        answers.clear();
+        journey.clear();
+        StoreConfirmModals* modal = OpenConversion("Store_HealthPack_1");
+        ASSERT_TRUE(modal);
+        if (c.confirm) {
+            modal->OnClickGoldBuy();
+        } else {
+            modal->OnClickGoldClose();
+        }
+        Step();
+        // The message comes before any answer of the server: no server is asked here.
+        const bool message = Logged("popup \"Conversion complete\"");
+        if (message) {
+            auto* popups = OrvCore::SimplePopupController::Instance();
+            ASSERT_TRUE(popups->Body);
+            EXPECT_EQ(popups->Body->text().rfind("5 ", 0), 0u) << "the row's amount and the item";
+        }
+        EXPECT_EQ(Proposals("Store_HealthPack_1"), c.reports);
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(manager->TryGetScreen<StoreConfirmModals>() != nullptr, c.open);
+        CloseAll();
+    }
+}
+
+// The target currency's skill shows with its texts, and the find hint only for an item found in
+// play while its gate is on.
+TEST_F(ConversionReports, TheSkillBlockAndTheFindHintFollowTheTargetAndTheGate) {
+    struct Case {
+        const char* package;
+        bool gate;
+        bool skill;
+        bool find;
+    };
+    for (const Case c : {Case{"Store_HealthPack_1", true, true, true}, Case{"Store_HealthPack_1", false, true, false},
+                         Case{"Store_SoftCurrency_1", true, false, false}}) {
+        SCOPED_TRACE(std::string(c.package) + (c.gate ? " gate on" : " gate off"));
+        Reload(FeatureGateDataManager::Instance(), std::string(R"([{"id": "FindEngagementCurrencies", "a": )") +
+                                                       (c.gate ? "true" : "false") + "}]");
+        StoreConfirmModals* modal = OpenConversion(c.package);
+        ASSERT_TRUE(modal);
+        ASSERT_TRUE(modal->SkillParent && modal->FindObject);
+        EXPECT_EQ(modal->SkillParent->activeSelf(), c.skill);
+        EXPECT_EQ(modal->FindObject->activeSelf(), c.find);
+        if (c.skill) {
+            EXPECT_EQ(modal->SkillNameText->text(), OrvCore::OrvLocalization::Get("!!SKILL_BOOST_LENGTH"));
+            EXPECT_EQ(modal->SkillDescriptionText->text(), OrvCore::OrvLocalization::Get("!!SKILL_BOOST_LENGTH_DESC"));
+        }
+        CloseAll();
+    }
+}

@@ -12,6 +12,7 @@
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
+#include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -326,4 +327,16 @@ void GrabBagManager::RequestGrabBagBuyOpen(const std::string& bagID, int count, 
         [onComplete](bool success, const Engine::Json::Object*) { Answer(onComplete, success); });
     bus->BlockTillMessage(OrvCore::KQMPMessageType::GRABBAG_OPEN, nullptr, op);
     op->Execute();
+}
+
+Engine::GameObject* GrabBagManager::AddGrabBagSellPanel(const std::any& process, Engine::GameObject* parent,
+                                                        Engine::GameObject* prefab, const std::string& id,
+                                                        Engine::Object* tile) {
+    std::shared_ptr<GrabBag> bag = GrabBagDataManager::Instance().GetData(id, true) ? GetPurchasableShared(id) : nullptr;
+    if (!bag || !sellPanelMaker) {
+        return nullptr;
+    }
+    auto view = std::make_shared<GrabBagInfo>();
+    view->SetAvailableGrabBag(bag);
+    return sellPanelMaker(std::move(view), process, parent, prefab, tile);
 }

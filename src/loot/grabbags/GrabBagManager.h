@@ -1,6 +1,7 @@
 // The bags the server offers the player now, filtered for what the player can use, and their stock
 // as the open replies report it.
 #pragma once
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +13,11 @@
 #include "engine/objects/Object.h"
 #include "loot/grabbags/GrabBagReplies.h"
 #include "server/bus/KQMultiplayer.h"
+
+class GrabBagInfo;
+namespace Engine {
+class GameObject;
+}
 
 class GrabBagData;
 
@@ -67,6 +73,18 @@ public:
     GrabBagData* GetFirstGrabBagInfoByTokenID(std::string_view tokenId, std::optional<bool> showInStore) const;
     // The offer list made from the table instead of the server.
     void InitiateTest();
+
+    // Makes or refills the store tile of a bag view under a parent: the store owns its tiles and
+    // fills this. Arguments: the view, the tile's tap handler, the parent, the template, the tile
+    // to refill or null (a new one is made from the template under the cleared parent).
+    using SellPanelMaker = std::function<Engine::GameObject*(std::shared_ptr<GrabBagInfo>, const std::any& process,
+                                                             Engine::GameObject* parent, Engine::GameObject* prefab,
+                                                             Engine::Object* tile)>;
+    static inline SellPanelMaker sellPanelMaker;
+    // The store tile of a bag on offer, in the given parent; null for a bag the table lacks or
+    // that is not on offer.
+    Engine::GameObject* AddGrabBagSellPanel(const std::any& process, Engine::GameObject* parent,
+                                            Engine::GameObject* prefab, const std::string& id, Engine::Object* tile);
 
     bool IsPurchasable(std::string_view bagID) const { return purchaseableGrabBags.count(std::string(bagID)) > 0; }
     GrabBag* GetPurchasable(std::string_view bagID);
