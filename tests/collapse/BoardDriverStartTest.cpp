@@ -39,10 +39,34 @@ TEST(BoardDriverStart, ALevelFilesResourceNameDropsTheResourcesFolderAndTheExten
 #include <string>
 
 #include "BoardKit.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "collapse/levelgame/LevelMode.h"
 #include "engine/objects/GameObject.h"
 
 namespace {
+
+// The first fill sounds the gems' drop once, as it has finished and the drop is awaited.
+TEST(BoardDriverStart, TheFinishedFillSoundsTheGemsDropOnce) {
+    Engine::Testing::World world;
+    CollapseTest::MakeBoard(1);
+    PZGame* driver = Engine::GameObject::Create("PZGame")->AddComponent<PZGame>();
+    driver->GemsDropSound = std::make_shared<Engine::AudioClip>(Engine::AudioClip{"GemsDrop", 1.0f});
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    Engine::GameObject::Create("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
+    std::vector<std::pair<PZGame::PuzzleState, std::size_t>> heardAt;
+    driver->StartGame(3, false, std::nullopt, false);
+    for (int frame = 0; frame < 6; ++frame) {
+        world.Step();
+        heardAt.emplace_back(driver->GetPuzzleState(), OrvCore::OrvSoundPlayer::heardClips().size());
+    }
+    EXPECT_EQ(driver->GetPuzzleState(), PZGame::PuzzleState::Ready);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"GemsDrop"});
+    for (const auto& [state, heard] : heardAt) {
+        if (state == PZGame::PuzzleState::SetupBoard || state == PZGame::PuzzleState::FillBoard) {
+            EXPECT_EQ(heard, 0u) << "not before the fill is done";
+        }
+    }
+}
 
 TEST(BoardDriverStart, StartGameSetsTheBoardUpOnTheNextFramesAndWaitsToFill) {
     Engine::Testing::World world;

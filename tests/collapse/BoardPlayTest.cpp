@@ -382,6 +382,21 @@ TEST(BoardInput, TapsOnFallingGroupsAndSwapsWithAnEmptyCellDoNothing) {
     EXPECT_EQ(swapBoard->Picture(), "RB./GRB/BYG") << "the trial put the board back";
 }
 
+// A taken group sounds one of the player's impact sounds as it is destroyed.
+TEST(BoardInput, ATakenGroupSoundsAnImpact) {
+    Engine::Testing::World world;
+    auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("RRB/GYP/BPY", ", \"maxMoves\": -1");
+    Recorder host;
+    PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+    OrvCore::OrvSoundPlayer::ResetCounts();
+    auto* player = Engine::GameObject::Create("SoundPlayer")->AddComponent<OrvCore::OrvSoundPlayer_FrontEnd>();
+    player->ImpactSoundsForRandom = {std::make_shared<Engine::AudioClip>(Engine::AudioClip{"Impact", 1.0f})};
+    driver->OnGridCellClick(board->GetGridCell(0, 2), 0);
+    EXPECT_TRUE(OrvCore::OrvSoundPlayer::heardClips().empty()) << "a lone gem is no group";
+    driver->OnGridCellClick(board->GetGridCell(0, 0), 0);
+    EXPECT_EQ(OrvCore::OrvSoundPlayer::heardClips(), std::vector<std::string>{"Impact"}) << "as the group goes";
+}
+
 TEST(BoardInput, APowerPieceWhoseTargetsStillFallSoundsAndWaits) {
     Engine::Testing::World world;
     auto* board = CollapseTest::BoardFromPicture<GXProto::GXGameBoard>("vRB/GYP/BPY", ", \"maxMoves\": -1");

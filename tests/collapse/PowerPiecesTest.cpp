@@ -437,6 +437,26 @@ TEST(ClearSequences, TheBottomClearTakesItsPieceAsAMatchOfItsOwn) {
     EXPECT_EQ(driver->directionalGemCount, 0) << "no piece: nothing counted";
 }
 
+// A group of pieces goes in its own order (nearest the tapped cell first, here none tapped): the
+// dominant piece is not held back to the end.
+TEST(ClearSequences, AGroupOfPiecesGoesInItsOwnOrderDominantOrNot) {
+    GemRows rows;
+    const std::vector<std::pair<int, int>> orders[] = {{{0, 0}, {1, 0}}, {{1, 0}, {0, 0}}};
+    for (const auto& order : orders) {
+        Engine::Testing::World world;
+        GXGameBoard* board = Level("vh/RG/GR");
+        Recorder host;
+        PZGame* driver = CollapseTest::PlayingDriver(PZGame::GameMode::Tap1ToMatch2, board, &host);
+        std::vector<int> fired;
+        driver->onBlockDestroyed.Subscribe([&](GXProto::PZGameBlock* b, PZGame::DestroyType, bool) {
+            if (GXProto::GemTypeExtension::IsPowerGem(b->gemType) && b->gridCell) fired.push_back(b->gridCell->gridColumn);
+        });
+        board->DestroyGemMatch(0, 0, MatchOf(board, order), nullptr, 0.1f);
+        world.StepSeconds(0.5f, 0.01f);
+        EXPECT_EQ(fired, (std::vector<int>{order[0].first, order[1].first})) << "first " << order[0].first;
+    }
+}
+
 TEST(ClearSequences, CrossAndAreaClearsTakeTheirCellsSkippingTheEdges) {
     GemRows rows;
     struct Case {

@@ -499,6 +499,9 @@ std::string PZGame::GetPowerEffectSignature(const GemMatch& gm, const std::vecto
 
 void PZGame::FillBoardDoneCallback() {
     SetPuzzleState(PuzzleState::WaitForBlocksToDrop);
+    if (GemsDropSound) {
+        OrvCore::OrvSoundPlayer::PlaySound(GemsDropSound, true, false, false, 1.0f, 20, 1.0f);
+    }
     if (IPZGameEventHandler* handler = EventHandler()) {
         handler->UpdateDropRate(false);
     }

@@ -372,6 +372,8 @@ public:
     std::shared_ptr<Engine::AudioClip> matchSound;
     std::shared_ptr<Engine::AudioClip> noMatchSound;
     std::shared_ptr<Engine::AudioClip> gemFallSound;
+    // Played once a fill of the board has finished.
+    std::shared_ptr<Engine::AudioClip> GemsDropSound;
 
     float DESTROY_BLOCK_DELAY = 0.4f;
     float FALL_GRAVITY = 2800;

@@ -7,6 +7,7 @@
 #include "collapse/board/driver/GemMatch.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "collapse/levelgame/BattleVFXObjects.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "content/fx/ParticleCanvasController.h"
@@ -188,6 +189,7 @@ void GXGameBoard::OnDestroyMatch(const std::shared_ptr<GemMatch>& match,
             handler->OnDestroyMatch(match.get());
         }
     }
+    OrvCore::OrvSoundPlayer::PlayRandomImpactSound();
     if (!match) {
         return;
     }

@@ -126,13 +126,6 @@ Engine::Routine PZGameBoard::DestroyGemMatchRoutine(std::shared_ptr<GemMatch> ma
         std::stable_sort(cells.begin(), cells.end(),
                          [](const PZGameGridCell* a, const PZGameGridCell* b) { return CompareGridCells(a, b) < 0; });
     }
-    // The dominant piece of a power group goes last: the others go like gems before it fires.
-    if (match) {
-        if (const PZGameBlock* dominant = DominantPowerPiece(*match)) {
-            std::stable_partition(cells.begin(), cells.end(),
-                                  [dominant](const PZGameGridCell* c) { return c->block.Get() != dominant; });
-        }
-    }
     std::vector<std::pair<int, int>> positions;
     for (const PZGameGridCell* c : cells) {
         positions.push_back({c->gridColumn, c->gridRow});
