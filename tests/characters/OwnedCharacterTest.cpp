@@ -501,11 +501,16 @@ TEST_F(OwnedCharacter, TheTimeUntilFullHealthCountsTheInjuryAndTheMissingHpAtThe
     MiscParams::Instance().Unload();
 }
 
-TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
+// A row whose first move configuration names no move, four moves after it and a passive.
+void LoadRowWithAGapInItsMoves() {
     TableRows::Reload(AbilityDataManager::Instance(),
                       R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");
-    LoadCharacters(R"([{"ID": "M", "e8": "G", "a7": "10", "b15": "2", "c0": "Missing", "c1": "A", "d1": "1",
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "M", "e8": "G", "a7": "10", "b15": "2", "c0": "Missing", "c1": "A", "d1": "1",
                         "c2": "B", "c3": "C", "c4": "D", "e0": "Passive_1"}])");
+}
+
+TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
+    LoadRowWithAGapInItsMoves();
     const auto c = CharacterItem::Create();
     c->Populate(std::string("M"), 3);
     ASSERT_GE(c->InnateCards.size(), 4u);
@@ -523,10 +528,7 @@ TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
 }
 
 TEST_F(OwnedCharacter, MovesAndTrainersAreFoundByTheirIds) {
-    TableRows::Reload(AbilityDataManager::Instance(),
-                      R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");
-    LoadCharacters(R"([{"ID": "M", "e8": "G", "a7": "10", "b15": "2", "c0": "Missing", "c1": "A", "d1": "1",
-                        "c2": "B", "c3": "C", "c4": "D", "e0": "Passive_1"}])");
+    LoadRowWithAGapInItsMoves();
     const auto c = CharacterItem::Create();
     c->Populate(std::string("M"), 0);
     EXPECT_EQ(c->GetUnlockedAbilityCount(), 4);
