@@ -661,6 +661,72 @@ int CharacterItem::GetTrainerCount() const {
         std::count_if(Trainers.begin(), Trainers.end(), [](const auto& t) { return t != nullptr; }));
 }
 
+void CharacterItem::ResetTrainerSlot() {
+    const int slots = MiscParams::HasInstance() ? MiscParams::Instance().TrainerSlotsMax() : 0;
+    Trainers.assign(std::size_t(std::max(0, slots)), nullptr);
+}
+
+std::shared_ptr<Trainer> CharacterItem::GetTrainerAt(int index) const {
+    return index >= 0 && std::size_t(index) < Trainers.size() ? Trainers[std::size_t(index)] : nullptr;
+}
+
+std::shared_ptr<CharacterItem> CharacterItem::GetTrainerWrestlerAt(int index) const {
+    const std::shared_ptr<Trainer> trainer = GetTrainerAt(index);
+    return trainer ? trainer->character() : nullptr;
+}
+
+int CharacterItem::GetUnlockedTrainerSlotCount() {
+    const int slots = MiscParams::HasInstance() ? MiscParams::Instance().TrainerSlotsMax() : 0;
+    int unlocked = 0;
+    for (int i = 0; i < slots; ++i) {
+        unlocked += MiscParams::IsTrainerSlotLocked(i) ? 0 : 1;
+    }
+    return unlocked;
+}
+
+int CharacterItem::FindTrainerIndex(const std::string& characterID) const {
+    for (std::size_t i = 0; i < Trainers.size(); ++i) {
+        if (Trainers[i] && Trainers[i]->CharacterID() == characterID) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+std::shared_ptr<AbilityItem> CharacterItem::GetAbility(const std::string& abilityID) const {
+    for (const auto* moves : {&InnateCards, &PassiveAbilitySet}) {
+        for (const auto& move : *moves) {
+            if (move && move->AbilityID == abilityID) {
+                return move;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int CharacterItem::GetAbilityLevel(const std::string& abilityID) const {
+    const std::shared_ptr<AbilityItem> move = GetAbility(abilityID);
+    return move ? move->StoredAbilityLevel() : 0;
+}
+
+bool CharacterItem::SetAbilityLevel(const std::string& abilityID, int level) {
+    const std::shared_ptr<AbilityItem> move = GetAbility(abilityID);
+    if (!move) {
+        return false;
+    }
+    move->SetAbilityLevel(level);
+    return true;
+}
+
+int CharacterItem::GetUnlockedAbilityCount() const {
+    return int(std::count_if(InnateCards.begin(), InnateCards.end(), [](const auto& m) { return m != nullptr; }));
+}
+
+bool CharacterItem::IsEquipedSkinVisualDefault() const {
+    const SSGroupData* group = Form ? Form->SSGroup() : nullptr;
+    return group && EquipedSkinVisual && EquipedSkinVisual->ID() == group->DefaultSkinVisualID;
+}
+
 void CharacterItem::ReadUniqueId(const JValue& value, bool warnOnReplace) {
     std::string text;
     if (value.is_number()) {

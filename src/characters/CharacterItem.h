@@ -237,6 +237,22 @@ public:
     std::vector<std::string> GetTrainerIDs() const;
     // The filled trainer slots.
     int GetTrainerCount() const;
+    // Trainers: every slot emptied; the trainer of a slot and its character (none past the end);
+    // the slots the player has unlocked; the first slot training with that row id (-1 for none).
+    void ResetTrainerSlot();
+    std::shared_ptr<Trainer> GetTrainerAt(int index) const;
+    std::shared_ptr<CharacterItem> GetTrainerWrestlerAt(int index) const;
+    static int GetUnlockedTrainerSlotCount();
+    int FindTrainerIndex(const std::string& characterID) const;
+    // The first innate move with that ability, else the first passive; its level (0 for none);
+    // setting a level tells whether the character has the move.
+    std::shared_ptr<AbilityItem> GetAbility(const std::string& abilityID) const;
+    int GetAbilityLevel(const std::string& abilityID) const;
+    bool SetAbilityLevel(const std::string& abilityID, int level);
+    // The filled innate move slots.
+    int GetUnlockedAbilityCount() const;
+    // The equipped look is the group's default.
+    bool IsEquipedSkinVisualDefault() const;
     // Fills the character from a server character object or from a table SaveToDict wrote.
     void Populate(const Engine::Json::Object& table, bool isPlayerOwned, bool useAltAbilities);
     // A computer racer of a quest loadout: its row, level, AI level and empty acquired-skin slots

@@ -41,6 +41,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
+#include "crew/trainers/Trainer.h"
 
 namespace {
 
@@ -527,11 +528,16 @@ TEST_F(OwnedCharacter, TheTimeUntilFullHealthCountsTheInjuryAndTheMissingHpAtThe
     MiscParams::Instance().Unload();
 }
 
-TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
+// A row whose first move configuration names no move, four moves after it and a passive.
+void LoadRowWithAGapInItsMoves() {
     TableRows::Reload(AbilityDataManager::Instance(),
                       R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}, {"ID": "D"}])");
-    LoadCharacters(R"([{"ID": "M", "e8": "G", "a7": "10", "b15": "2", "c0": "Missing", "c1": "A", "d1": "1",
+    TableRows::Reload(CharacterDataManager::Instance(), R"([{"ID": "M", "e8": "G", "a7": "10", "b15": "2", "c0": "Missing", "c1": "A", "d1": "1",
                         "c2": "B", "c3": "C", "c4": "D", "e0": "Passive_1"}])");
+}
+
+TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
+    LoadRowWithAGapInItsMoves();
     const auto c = CharacterItem::Create();
     c->Populate(std::string("M"), 3);
     ASSERT_GE(c->InnateCards.size(), 4u);
@@ -546,6 +552,30 @@ TEST_F(OwnedCharacter, ARowsOwnMovesFillTheSlotsWithoutGaps) {
     EXPECT_FALSE(c->IsBot) << "a character made from a row is not a bot until bot set-up says so";
     EXPECT_FALSE(c->isPlayerOwned);
     EXPECT_EQ(c->AILevel, 3);
+}
+
+TEST_F(OwnedCharacter, MovesAndTrainersAreFoundByTheirIds) {
+    LoadRowWithAGapInItsMoves();
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("M"), 0);
+    EXPECT_EQ(c->GetUnlockedAbilityCount(), 4);
+    EXPECT_EQ(c->GetAbility("B"), c->InnateCards[1]);
+    EXPECT_TRUE(c->SetAbilityLevel("B", 3));
+    EXPECT_EQ(c->GetAbilityLevel("B"), 3);
+    EXPECT_FALSE(c->SetAbilityLevel("Nope", 3));
+    EXPECT_EQ(c->GetAbilityLevel("Nope"), 0);
+    ASSERT_EQ(c->PassiveAbilitySet.size(), 1u);
+    EXPECT_EQ(c->GetAbility(c->PassiveAbilitySet[0]->AbilityID), c->PassiveAbilitySet[0]) << "a passive is found too";
+
+    c->Trainers = {nullptr, std::make_shared<Trainer>("T1", 5, false, false),
+                   std::make_shared<Trainer>("T1", 6, false, false)};
+    EXPECT_EQ(c->FindTrainerIndex("T1"), 1) << "the first slot training with it";
+    EXPECT_EQ(c->FindTrainerIndex("T2"), -1);
+    EXPECT_EQ(c->GetTrainerAt(1), c->Trainers[1]);
+    EXPECT_EQ(c->GetTrainerAt(0), nullptr);
+    EXPECT_EQ(c->GetTrainerAt(3), nullptr) << "past the end";
+    EXPECT_EQ(c->GetTrainerAt(-1), nullptr);
+    EXPECT_EQ(c->GetTrainerWrestlerAt(7), nullptr);
 }
 
 TEST_F(OwnedCharacter, PromotionLooksAtEveryRarityAndEveryPrice) {
