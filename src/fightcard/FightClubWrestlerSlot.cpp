@@ -396,7 +396,11 @@ void FightClubWrestlerSlot_1_2_Script::SelectWrestler(const std::vector<std::str
             return;
         }
         auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::lootConfirm);
+        if (currentFightCard) {
+            info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::lootConfirm);
+        } else {
+            info->Add("modalMode", 2); // the feud modal reads its mode as a number: its loot notice
+        }
         info->Add("reqString", RequirementNames());
         UIManager::Instance()->QueuePush(currentFightCard ? FightClubModalsScript::PREFAB_NAME : "frontEnd_factionfeud_modals",
                                          info);

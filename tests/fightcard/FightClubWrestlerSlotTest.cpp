@@ -13,6 +13,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "factions/feud/FactionFeudDataManager.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightClubWrestlerSlot.h"
 #include "support/TableRows.h"
@@ -110,6 +111,25 @@ TEST_F(FightClubSlot, ARacerTheRequirementRefusesEmptiesTheSlot) {
     EXPECT_TRUE(slot->plusIconObject->activeSelf());
     slot->SetAsJoined(true);
     EXPECT_FALSE(slot->plusIconObject->activeSelf());
+}
+
+// A feud slot whose requirement nobody meets tells it through the feud's modal, whose mode is a number.
+TEST_F(FightClubSlot, AFeudSlotNobodyMeetsOpensTheFeudModalsLootNotice) {
+    ScreensTest::RegisterScreen<ScreensTest::Probe<3>>("frontEnd_factionfeud_modals");
+    FightCardSlotRequirement req;
+    req.EraGroupIDs = {"C1"};
+    slotTemplate.Tier = 1;
+    slotTemplate.Slots = 1;
+    slotTemplate.SlotReqs = {req};
+    slot->Populate(0, 0, slotTemplate, true, FightClubTheme{}, nullptr, std::make_shared<FactionFeudData>());
+    slot->SelectWrestler({});
+    Settle();
+    UIScreen* top = manager->TopScreen();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->m_PrefabShortName, "frontEnd_factionfeud_modals");
+    ASSERT_TRUE(top->InfoParam);
+    EXPECT_EQ(top->InfoParam->TryGet<int>("modalMode"), 2);
+    EXPECT_EQ(top->InfoParam->TryGet<std::string>("reqString").empty(), false);
 }
 
 TEST_F(FightClubSlot, ATapActsOnlyOnASelectableSlot) {
