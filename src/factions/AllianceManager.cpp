@@ -34,6 +34,14 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "ui/popups/SimplePopupController.h"
+#include "core/SceneFlowManager.h"
+#include "engine/objects/Routine.h"
+#include "factions/FactionHomeController.h"
+#include "menus/navigation/BottomMenuController.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
+#include "ui/screens/LoadingAnimPanelController.h"
+#include "ui/screens/UIManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "session/economy/EconomyValues.h"
@@ -775,14 +783,47 @@ void AllianceManager::RejectJoinRequest(const std::string& memberId) {
     }
 }
 
+namespace {
+
+bool FactionHomeShown() {
+    return OrvCore::SceneFlowManager::HasInstance() && OrvCore::SceneFlowManager::Instance()->InFrontEnd() && UIManager::HasInstance() &&
+           UIManager::Instance()->TryGetScreen<FactionHomeController>() != nullptr;
+}
+
+void OpenFactionEntry() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->OnClickAllianceMenu();
+    }
+}
+
+// The faction entry opens once nothing else holds the screen: no loading panel, no input lock.
+Engine::Routine GoBackWhenFree(std::function<void()> open) {
+    while ((LoadingAnimPanelController::HasInstance() && LoadingAnimPanelController::Instance()->IsShowing()) ||
+           InputLock::IsLocked()) {
+        co_await Engine::NextFrame{};
+    }
+    if (open) {
+        open();
+    }
+}
+
+} // namespace
+
+void AllianceManager::GoBackToAllianceScreen() {
+    std::function<void()> open = openFactionMenu ? openFactionMenu : std::function<void()>(OpenFactionEntry);
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->StartRoutine(GoBackWhenFree(std::move(open)), "GoBackToAllianceScreen");
+    } else {
+        open();
+    }
+}
+
 void AllianceManager::ProcessKickedOutMenuTransition(bool kicked) {
-    if (!factionHomeSetUp || !factionHomeSetUp()) {
+    if (!(factionHomeSetUp ? factionHomeSetUp() : FactionHomeShown())) {
         return;
     }
     if (!kicked) {
-        if (openFactionMenu) {
-            openFactionMenu();
-        }
+        GoBackToAllianceScreen();
         return;
     }
     OrvCore::SimplePopupController* popups = Popups();
@@ -790,9 +831,8 @@ void AllianceManager::ProcessKickedOutMenuTransition(bool kicked) {
         return;
     }
     popups->ShowMessage(OrvCore::OrvLocalization::Get("!!ALLIANCE_KICK_TITLE"),
-                        OrvCore::OrvLocalization::Get("!!ALLIANCE_KICK_MESSAGE"), [this] {
-                            if (openFactionMenu) {
-                                openFactionMenu();
-                            }
-                        });
+                        OrvCore::OrvLocalization::Get("!!ALLIANCE_KICK_MESSAGE"), [this] { GoBackToAllianceScreen(); });
+    if (TutorialController::IsAnyTutorialActive()) {
+        TutorialController::StopTutorial();
+    }
 }

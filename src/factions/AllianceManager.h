@@ -149,8 +149,10 @@ public:
     // When the player leaves or is removed while the faction home is set up: back to the faction
     // entry of the menu, after the notice for a removal.
     void ProcessKickedOutMenuTransition(bool kicked);
-    // The front end's part of that: whether it shows with the faction home set up, whether a popup
-    // shows, and the faction entry of the bottom menu (set by the screens).
+    // Opens the menu's faction entry once no loading panel shows and the input is free.
+    void GoBackToAllianceScreen();
+    // Stand-ins for the front end's checks: whether it shows with the faction home set up, and
+    // the faction entry of the bottom menu (the real ones when unset).
     std::function<bool()> factionHomeSetUp;
     std::function<void()> openFactionMenu;
 

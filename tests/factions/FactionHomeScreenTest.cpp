@@ -21,6 +21,9 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "ui/popups/SimplePopupController.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/testing/UiTesting.h"
+#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -121,3 +124,34 @@ TEST_F(FactionHomeScreen, ArrivingReadsTheChatSoItsBadgeStartsAgainFromNow) {
 }
 
 } // namespace
+
+TEST_F(FactionHomeScreen, LeavingOrARemovalReturnsToTheFactionEntryOnceTheInputIsFree) {
+    const struct {
+        bool kicked;
+        bool homeSetUp;
+        int opensBeforeTap; // while the input is locked, then free
+        int opens;
+    } cases[] = {{false, true, 1, 1}, {true, true, 0, 1}, {false, false, 0, 0}, {true, false, 0, 0}};
+    for (const auto& c : cases) {
+        int opened = 0;
+        Manager().factionHomeSetUp = [&] { return c.homeSetUp; };
+        Manager().openFactionMenu = [&] { ++opened; };
+        InputLock::Scope lock;
+        Manager().ProcessKickedOutMenuTransition(c.kicked);
+        Frames(3);
+        EXPECT_EQ(opened, 0) << c.kicked << c.homeSetUp << ": the input is held";
+        lock.Release();
+        Frames(3);
+        EXPECT_EQ(opened, c.opensBeforeTap) << c.kicked << c.homeSetUp;
+        if (c.kicked && c.homeSetUp) {
+            auto shown = popups->currentPopupData();
+            ASSERT_TRUE(shown) << "the removal is told first";
+            EXPECT_EQ(shown->Title, OrvCore::OrvLocalization::Get("!!ALLIANCE_KICK_TITLE"));
+            EXPECT_TRUE(Engine::Testing::TapButton("!!BUTTON_OK"));
+        }
+        Frames(3);
+        EXPECT_EQ(opened, c.opens) << c.kicked << c.homeSetUp;
+    }
+    Manager().factionHomeSetUp = nullptr;
+    Manager().openFactionMenu = nullptr;
+}
