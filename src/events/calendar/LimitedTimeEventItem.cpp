@@ -331,7 +331,12 @@ void LimitedTimeEventItem::JumpToEvent() {
         return;
     }
     DeepLinkManager* links = DeepLinkManager::Instance();
-    if (League && League->LimitedTimeLeague() && League->Active()) {
+    if (Gacha) {
+        if (Gacha->LimitedTimeGacha && Gacha->Active && Gacha->Event) {
+            links->JumpToGacha(Gacha->Event->ID());
+            links->StartDeepLinkJump(true);
+        }
+    } else if (League && League->LimitedTimeLeague() && League->Active()) {
         links->JumpToPvELeague(League->ID(), "", -1, false, nullptr);
         links->StartDeepLinkJump(true);
     } else if (PvPTournament && OrvCore::KQMultiplayer::HasInstance() &&
@@ -340,8 +345,9 @@ void LimitedTimeEventItem::JumpToEvent() {
                    PvPTournament->TournamentID) {
         links->JumpToPvPTournament(std::string(), std::string(), -1);
         links->StartDeepLinkJump(true);
-    } else if (Offer || Gacha) {
-        Engine::Debug::LogWarning("carousel: the jump of " + LogName() + " has no place in this client yet");
+    } else if (Offer) {
+        links->JumpToSpecialOfferProduct(Offer->ID);
+        links->StartDeepLinkJump(true);
     }
 }
 

@@ -410,9 +410,10 @@ Engine::GameObject* BuildLeagueRewards() {
     Paint(content, Engine::Color(0.1f, 0.11f, 0.17f));
     auto* screen = root->AddComponent<PVPLeaderboardRewardController>();
     screen->showCloseButton = true;
-    screen->val_Elo.Reset(Text("Elo", content->transform(), {-250, 540}, {400, 50}, 32));
+    // The player's league and rank points, beside the season countdown.
+    screen->val_LeagueName.Reset(Text("LeagueName", content->transform(), {-300, 540}, {320, 50}, 28));
+    screen->val_Elo.Reset(Text("Elo", content->transform(), {-50, 540}, {160, 50}, 32));
     screen->val_Timer.Reset(Text("Timer", content->transform(), {250, 540}, {400, 50}, 28));
-    screen->val_LeagueName.Reset(Text("LeagueName", content->transform(), {-250, 590}, {400, 50}, 32));
     screen->ListRoot.Reset(Column("Leagues", content->transform(), {0, -50}, {920, 1050}));
     PVPLeagueTileScript* tile = BuildLeagueTile(content->transform(), {0, 0});
     Engine::GameObject* you = Box("You", tile->transform(), {-420, 100}, {40, 40});

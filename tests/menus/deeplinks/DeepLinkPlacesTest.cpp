@@ -18,6 +18,9 @@
 #include "core/features/MenuType.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "menus/redirects/Redirect.h"
+#include "events/calendar/LimitedTimeEventItem.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "store/offers/OffersDataManager.h"
 #include "engine/platform/Application.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
@@ -413,6 +416,33 @@ TEST_F(DeepLinkPlaces, TheFeudLinkOpensTheLimitedTimeListFirst) {
               feud.unifiedUpdateCallbacks.end());
     FactionFeudManager::Hooks().send = nullptr;
     feud.Clear();
+}
+
+// A carousel entry without a link of its own jumps by its kind: an offer to its product, a gacha
+// only while it is a running limited-time one.
+TEST_F(DeepLinkPlaces, ACarouselEntryWithoutALinkJumpsByItsKind) {
+    Home();
+    OffersData offer;
+    offer.ID = "Offer_A";
+    GachaEventStatus ended;
+    ended.LimitedTimeGacha = true;
+    const struct {
+        const char* name;
+        LimitedTimeEventItem item;
+        std::vector<std::string> jumps;
+    } cases[] = {
+        {"offer", LimitedTimeEventItem(&offer), {"walk shaded Offer"}},
+        {"gacha that is not running", LimitedTimeEventItem(ended), {}},
+    };
+    for (const auto& c : cases) {
+        Flow().ClearDeepLinkLocation();
+        links->jumpLog.clear();
+        Engine::LogCapture log;
+        LimitedTimeEventItem item = c.item;
+        item.JumpToEvent();
+        EXPECT_EQ(links->jumpLog, c.jumps) << c.name;
+        EXPECT_FALSE(log.Contains("has no place")) << c.name;
+    }
 }
 
 } // namespace
