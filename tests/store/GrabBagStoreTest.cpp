@@ -15,6 +15,9 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "engine/util/Json.h"
+#include "server/bus/KQMultiplayer.h"
+#include "ui/screens/UIManager.h"
 #include "store/StoreMain.h"
 #include "store/StoreOfferTile.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -163,4 +166,43 @@ TEST_F(GrabBagStore, ASellPanelIsMadeOnlyForABagOnOfferAndReplacesWhatItsParentH
     bags.UpdateGrabBag("GB_Test", 1);
     EXPECT_EQ(bags.AddGrabBagSellPanel(process, parent, prefab, "GB_Test", tile), made) << "refilled in place";
     EXPECT_EQ(parent->transform()->childCount(), 1);
+}
+
+// A mission's reward bag shows its draw when the bus tells that the bag was opened; a popup in any
+// other mode does not listen, and a popped one no longer does.
+TEST_F(GrabBagStore, AMissionRewardPopupRevealsTheDrawTheBusTellsOfAndOnlyThatMode) {
+    auto* bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+    ASSERT_TRUE(OrvCore::KQMultiplayer::HasInstance());
+    Engine::Json::Object item;
+    item["bag_id"] = "GB_Test";
+    item["item_id"] = "SoftCurrency:100";
+    item["amount"] = 100;
+    const std::vector<std::shared_ptr<GrabBagOpenData>> draw{std::make_shared<GrabBagOpenData>(item)};
+    struct Case {
+        GrabBagModalScript::GrabBagMode mode;
+        bool revealed;
+    };
+    for (const Case c : {Case{GrabBagModalScript::GrabBagMode::MissionReward, true},
+                         Case{GrabBagModalScript::GrabBagMode::InfoView, false}}) {
+        SCOPED_TRACE(int(c.mode));
+        journey.clear();
+        auto view = std::make_shared<GrabBagInfo>();
+        view->SetAvailableGrabBag(GrabBagManager::Instance().GetPurchasableShared("GB_Test"));
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(GrabBagModalScript::infoGrabBag, view);
+        info->Add(GrabBagModalScript::infoGrabBagMode, c.mode);
+        UIManager::Instance()->QueuePush(GrabBagModalScript::kShortName, info);
+        Step();
+        ASSERT_TRUE(Popup());
+        bus->onProcessMissionRewardGrabBagOpen.Invoke(draw, nullptr);
+        Frames(120);
+        EXPECT_EQ(Logged("grabbag results 1"), c.revealed);
+        EXPECT_EQ(Logged("grabbag item SoftCurrency 100"), c.revealed);
+        Popup()->CloseScreen();
+        Step();
+        journey.clear();
+        bus->onProcessMissionRewardGrabBagOpen.Invoke(draw, nullptr);
+        Frames(60);
+        EXPECT_FALSE(Logged("grabbag results 1")) << "the popped popup no longer listens";
+    }
 }

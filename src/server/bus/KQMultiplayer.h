@@ -182,6 +182,10 @@ public:
     Engine::Event<const std::vector<std::shared_ptr<GrabBagOpenData>>&, const std::vector<std::string>&,
                   const std::shared_ptr<QFAnalyticsTransaction>&>
         onProcessGrabBagOpen;
+    // A mission's reward bag opened: its items and the transaction. No message of this server
+    // raises it; the mission-reward popup listens for it.
+    Engine::Event<const std::vector<std::shared_ptr<GrabBagOpenData>>&, const std::shared_ptr<QFAnalyticsTransaction>&>
+        onProcessMissionRewardGrabBagOpen;
     // The bags on offer, in the reply's order.
     Engine::Event<const std::vector<std::shared_ptr<GrabBagPurchasableData>>&> onProcessGrabBagPurchasable;
     // The match and PVP records are read and kept by their features (teams/MatchMessages,

@@ -271,6 +271,16 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
             mAdvertSubscribed = true;
         }
     }
+    if (mMode == Mode::MissionReward && OrvCore::KQMultiplayer::HasInstance() && !mMissionSubscribed) {
+        mMissionSubscription = OrvCore::KQMultiplayer::Instance()->onProcessMissionRewardGrabBagOpen.Subscribe(
+            [self = Engine::Ref<GrabBagModalScript>(this)](const std::vector<std::shared_ptr<GrabBagOpenData>>& items,
+                                                            const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+                if (self) {
+                    self->OnRequestMissionRewardBagOpenComplete(items, transaction);
+                }
+            });
+        mMissionSubscribed = true;
+    }
     const GrabBagData* row = mGrabBag ? mGrabBag->data() : nullptr;
     Engine::Journey::Log("grabbag " + (row ? row->ID() : std::string("none")) + " mode " + ModeName(mMode));
     overFlows.clear();
@@ -701,6 +711,17 @@ void GrabBagModalScript::OnRequestBagOpenComplete(const std::vector<std::shared_
     RefreshDisplay();
 }
 
+void GrabBagModalScript::OnRequestMissionRewardBagOpenComplete(
+    const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems,
+    const std::shared_ptr<QFAnalyticsTransaction>& transaction) {
+    std::vector<std::shared_ptr<RewardEntry>> rewards = RewardsOf(bagItems);
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        analytics && !bagItems.empty() && bagItems.front()) {
+        analytics->TrackGrabBagOpenItem(bagItems.front()->bagID, transaction);
+    }
+    StartRoutine(DoReveal(std::move(rewards)), "GrabBagReveal");
+}
+
 void GrabBagModalScript::TestReveal() {
     const GrabBag* available = mGrabBag ? mGrabBag->AvailableGrabBag() : nullptr;
     const GrabBag* unclaimed = mGrabBag ? mGrabBag->UnclaimedGrabBag() : nullptr;
@@ -849,6 +870,10 @@ void GrabBagModalScript::Unsubscribe() {
         }
     }
     mAdvertSubscribed = false;
+    if (mMissionSubscribed && OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->onProcessMissionRewardGrabBagOpen.Unsubscribe(mMissionSubscription);
+    }
+    mMissionSubscribed = false;
 }
 
 void GrabBagModalScript::OnAdvertVideoRewardsEarned() {

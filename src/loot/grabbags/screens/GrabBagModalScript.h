@@ -149,6 +149,9 @@ public:
     void OnDestroy() override;
     std::string GetAnalyticsProdID() override;
 
+    // A mission reward bag's draw: reported by its first item and revealed.
+    void OnRequestMissionRewardBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems,
+                                               const std::shared_ptr<QFAnalyticsTransaction>& transaction);
     void OnRequestBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems,
                                   const std::vector<std::string>& storageLimitIds,
                                   const std::shared_ptr<QFAnalyticsTransaction>& transaction);
@@ -180,5 +183,7 @@ private:
     QFAdsPlacementType mAdsPlacementType = QFAdsPlacementType::Invalid;
     Engine::SubscriptionToken mAdvertSubscription = 0;
     bool mAdvertSubscribed = false;
+    Engine::SubscriptionToken mMissionSubscription = 0;
+    bool mMissionSubscribed = false;
     Engine::RoutineHandle mTimerUpdateRout;
 };
