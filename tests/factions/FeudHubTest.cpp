@@ -918,8 +918,9 @@ TEST_F(FeudHub, TheJoinLootAndNewFeudModesDoWhatTheirButtonsSay) {
         EXPECT_TRUE(modal->buttonJoinObject->activeSelf());
         Engine::LogCapture log;
         modal->OnClickJoin();
-        Settle();
+        // Read before the frames run: a join closes the modal, which is gone after them.
         EXPECT_EQ(modal->mIsJoining, c.joining) << c.tokens;
+        Settle();
         EXPECT_EQ(manager->TryGetScreen<Modals>() != nullptr, c.open) << c.tokens;
         if (*c.logged) {
             EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
