@@ -18,7 +18,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
-#include "factions/AllianceManager.h"
+#include "teams/MatchMessages.h"
 #include "teams/formations/FormationLoadoutItem.h"
 
 namespace Orv::GameFeatures {
@@ -127,7 +127,7 @@ void FightCardServerController::ProcessSimulateFightCard(const std::string& mess
     const std::string battleId = first->is_string() ? std::string(first->as_string()) : Engine::Json::Write(*first);
     RewardManager::QuestRewards bundle;
     std::vector<Engine::Json::Object> updates;
-    std::optional<int> factionXP;
+    std::optional<Engine::Json::Value> factionXP;
     while (payload.MoveNext()) {
         const Engine::Json::Array* group = payload.Current()->if_array();
         if (!group || group->size() != 3 || !(*group)[0].is_array() || !(*group)[2].is_int64() ||
@@ -149,13 +149,10 @@ void FightCardServerController::ProcessSimulateFightCard(const std::string& mess
         if (const auto* progress = (*group)[1].if_object()) {
             updates.push_back(*progress);
         }
-        factionXP = int((*group)[2].as_int64());
+        factionXP = (*group)[2];
     }
-    // Faction XP counts only for a member whose faction can still level up.
-    const auto& alliance = AllianceManager::Instance().PlayerAlliance;
-    if (factionXP && PlayerInfoScript::HasInstance() && alliance && alliance->ID != AllianceData::EMPTY_ID &&
-        !alliance->ID.empty() && alliance->XPtoNext >= 1) {
-        PlayerInfoScript::Instance()->SaveData.PVEProgressionData.EarnedFactionXP = *factionXP;
+    if (factionXP) {
+        OrvCore::MatchMessages::KeepEarnedFactionXP(&*factionXP);
     }
     if (onProcessSimBattleUpdate) {
         std::vector<std::shared_ptr<RewardEntry>> rewards;

@@ -14,6 +14,7 @@
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/rewards/DailyRewardController.h"
+#include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -41,6 +42,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/SessionServices.h"
+#include "session/economy/EconomyMessages.h"
 #include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "store/StoreMain.h"
@@ -48,6 +50,7 @@
 #include "store/offers/CashContractDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
+#include "teams/MatchMessages.h"
 #include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 
@@ -139,10 +142,22 @@ void SessionHooks::Install() {
     // The player section's feature members.
     FactionFeudManager::RegisterSavedTables();
     FactionFeudManager::RegisterPromotionRefresh();
+    Economy::refreshFightCardCharacters = [] {
+        if (Orv::GameFeatures::FightCardFeature::HasInstance()) {
+            if (auto* feature = Orv::GameFeatures::FightCardFeature::Instance(); feature && feature->Manager) {
+                feature->Manager->RefreshWrestlerListInFightCards();
+            }
+        }
+    };
     CashContractDataManager::RegisterPlayerLookup();
     // The after-login load steps and the match's client bundle.
     RegisterPVEProgressLoadStep();
     ClientQuestReward::Register();
+    // A match's faction XP counts only for a member whose faction can still level up.
+    OrvCore::MatchMessages::playerFactionCanLevel = [] {
+        const auto& alliance = AllianceManager::Instance().PlayerAlliance;
+        return alliance && !alliance->ID.empty() && alliance->ID != AllianceData::EMPTY_ID && alliance->XPtoNext >= 1;
+    };
     // The PVP teams.
     PVPHubController::RegisterPVPDataSender();
     Orv::GameFeatures::FormationsFeature::RegisterPVPLoadouts();

@@ -1,6 +1,8 @@
 #include "teams/MatchMessages.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -27,6 +29,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
@@ -35,6 +38,7 @@
 #include "social/PubNubManager.h"
 #include "teams/PostMatchUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/UIManager.h"
 
 namespace OrvCore {
 
@@ -125,7 +129,11 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
         payload.MoveNext();
         const Engine::Json::Value* tree = payload.Current();
         const std::optional<Engine::Json::Value> treeCopy = tree ? std::optional(*tree) : std::nullopt;
-        payload.MoveNext(); // the faction XP: kept once factions have their XP
+        payload.MoveNext();
+        // The post-match screens show the faction XP; without a screen manager there are none.
+        if (UIManager::HasInstance()) {
+            MatchMessages::KeepEarnedFactionXP(payload.Current());
+        }
         payload.MoveNext();
         const Engine::Json::Value* progress = payload.Current();
         RewardManager::SetCharacterProgress(
@@ -213,20 +221,32 @@ void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCu
         }
         return;
     }
-    payload.MoveNext(); // the battle id, for analytics
+    const Engine::Json::Value* battle = payload.Current();
+    const std::string battleId = battle && battle->is_string() ? std::string(battle->as_string()) : std::string();
+    payload.MoveNext();
     RewardManager::QuestRewards total;
+    // The loot boxes of each simulated match, for the simulation's report.
+    std::vector<std::vector<QFAnalyticsManager::LootReward>> lootPerMatch;
     if (const Engine::Json::Value* results = payload.Current(); results && results->is_array()) {
         for (const auto& result : results->as_array()) {
             if (result.is_object()) {
                 RewardManager::QuestRewards one;
                 one.Populate(result.as_object());
                 total.Add(one);
+                auto& loot = lootPerMatch.emplace_back();
+                for (const auto& box : one.LootBoxRewards) {
+                    if (box) {
+                        loot.push_back({box->GetItemID()});
+                    }
+                }
             }
         }
     }
     payload.MoveNext();
     const Engine::Json::Value* tree = payload.Current();
     const std::optional<Engine::Json::Value> treeCopy = tree ? std::optional(*tree) : std::nullopt;
+    payload.MoveNext();
+    MatchMessages::KeepEarnedFactionXP(payload.Current());
     std::vector<std::shared_ptr<RewardEntry>> rewards;
     for (const auto& entry : total.GetAllRewards()) {
         rewards.push_back(entry);
@@ -240,6 +260,12 @@ void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCu
     }
     if (!rewards.empty()) {
         bus.onProcessSimBattleUpdate.Invoke(rewards);
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        for (const auto& loot : lootPerMatch) {
+            analytics->UpdateSimBattleResult(loot);
+        }
+        analytics->TrackSimBattle(battleId);
     }
     PVEProgressMessages::MergePartialTree(treeCopy ? &*treeCopy : nullptr, "SIMULATE_MATCH");
 }
@@ -463,6 +489,20 @@ void MatchMessages::MatchChannelUnsubscribe() {
     if (PubNubManager::HasInstance() && holder && holder->SaveData.PlayerData) {
         PubNubManager::Instance()->Unsubscribe("pvpmatch_" + holder->SaveData.PlayerData->ID);
     }
+}
+
+void MatchMessages::KeepEarnedFactionXP(const Engine::Json::Value* factionXP) {
+    PlayerInfoScript* holder = Holder();
+    if (!holder || !factionXP || !(factionXP->is_int64() || factionXP->is_uint64())) {
+        return;
+    }
+    SessionHooks::EnsureInstalled();
+    if (!playerFactionCanLevel || !playerFactionCanLevel()) {
+        return;
+    }
+    const std::int64_t xp = factionXP->is_int64() ? factionXP->as_int64() : std::numeric_limits<std::int64_t>::max();
+    holder->SaveData.PVEProgressionData.EarnedFactionXP =
+        int(std::clamp<std::int64_t>(xp, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void MatchMessages::ExpectAbilityUpgrade(const std::string& characterId, const std::string& abilityId) {

@@ -35,6 +35,12 @@ public:
     // Each owned character as its row id -> one trainer id (or "") per trainer slot, as the start
     // of a match sends them.
     static std::string StartingCharacters(const std::vector<std::string>& wrestlerIds);
+    // Whether the player's faction can still gain XP (it has a positive XP to its next level);
+    // the factions fill it. Unset, no faction XP is kept.
+    static inline std::function<bool()> playerFactionCanLevel;
+    // Keeps a match's earned faction XP (a number) in the campaign progress when the player's
+    // faction can still gain XP; anything else keeps what was there.
+    static void KeepEarnedFactionXP(const Engine::Json::Value* factionXP);
 };
 
 } // namespace OrvCore

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
@@ -277,6 +278,37 @@ TEST_F(FeudMessages, ThePlayersRosterIsAskedDuringAFeudAndItsReplyRefillsIt) {
     EXPECT_FALSE(Feud().curAllianceMatchup) << "no roster: the teams are cleared";
     ASSERT_TRUE(Feud().curPlayerRoster);
     EXPECT_EQ(Feud().curPlayerRoster->wrestlerTeams.size(), 3u) << "an empty roster has its lineups";
+}
+
+// Changed characters start one feud refresh (with RefreshUI) when one of them is in the feud, and
+// none otherwise or while no faction screen is open.
+TEST_F(FeudMessages, ChangedCharactersInTheFeudStartOneRefresh) {
+    FactionFeudManager::Hooks().send = [](int, const std::string&) { return true; };
+    auto racer = [](bool inFeud) {
+        auto c = CharacterItem::Create();
+        c->InFactionFeud = inFeud;
+        return c;
+    };
+    const struct {
+        std::vector<std::shared_ptr<CharacterItem>> changed;
+        bool open;
+        std::size_t refreshes;
+    } cases[] = {
+        {{}, true, 0},
+        {{racer(false), racer(false)}, true, 0},
+        {{racer(false), racer(true), racer(true)}, true, 1},
+        {{racer(true)}, false, 0},
+    };
+    for (const auto& c : cases) {
+        Feud().unifiedUpdateCallbacks.clear();
+        screenOpen = c.open;
+        bus->QueueUnifiedUpdateAndRefreshOnWrestlerChange(c.changed);
+        world.Step(3);
+        ASSERT_EQ(Feud().unifiedUpdateCallbacks.size(), c.refreshes);
+        if (c.refreshes) {
+            EXPECT_EQ(Feud().unifiedUpdateCallbacks.front(), FactionFeudManager::Flag::RefreshUI);
+        }
+    }
 }
 
 // Outside the feud scenes the manager is absent: every feud message is taken without reaching it,

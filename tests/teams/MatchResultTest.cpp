@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
+#include "core/analytics/QFAnalyticsManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/objects/GameObject.h"
@@ -26,9 +29,11 @@
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
+#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -429,6 +434,78 @@ TEST(MatchExit, TheFirstReturnBeforeTheTutorialEndsAsksForTheAfterTutorialDownlo
         EXPECT_EQ(downloader->IsSlideShowRequested(), !ftueDone) << ftueDone;
         TutorialController::sFTUEComplete.reset();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A match's faction XP is kept in the campaign progress only while the player's faction can still
+// level up; a campaign end keeps it only while the screens exist, a simulation also without them.
+TEST_F(MatchMessages, FactionXPIsKeptOnlyForAFactionThatCanStillLevel) {
+    const auto saved = AllianceManager::Instance().PlayerAlliance;
+    Engine::GameObject* screens = nullptr;
+    const struct {
+        const char* reply;
+        bool inFaction;
+        int xpToNext;
+        bool screensExist;
+        int kept;
+    } cases[] = {
+        {R"([[8001, 0, "pve", true, [], {}, {}, 25]])", true, 100, true, 25},
+        {R"([[8001, 0, "pve", true, [], {}, {}, 25]])", true, 100, false, 0},
+        {R"([[8001, 0, "pve", true, [], {}, {}, 25]])", true, 0, true, 0},
+        {R"([[8001, 0, "pve", true, [], {}, {}, 25]])", false, 100, true, 0},
+        {R"([[8001, 0, "pve", true, [], {}, {}, "25"]])", true, 100, true, 0},
+        {R"([[8003, 0, "b1", [], {}, 30]])", true, 100, false, 30},
+        {R"([[8003, 0, "b1", [], {}, 30]])", true, 0, false, 0},
+        {R"([[8003, -2090, "b1", [], {}, 30]])", true, 100, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        holder->SaveData.PVEProgressionData.EarnedFactionXP = 0;
+        auto faction = std::make_shared<AllianceData>();
+        if (c.inFaction) {
+            faction->ID = "f1";
+        }
+        faction->XPtoNext = c.xpToNext;
+        AllianceManager::Instance().PlayerAlliance = faction;
+        if (c.screensExist && !screens) {
+            screens = Engine::GameObject::Create("screens");
+            screens->AddComponent<UIManager>();
+        } else if (!c.screensExist && screens) {
+            Engine::GameObject::DestroyImmediate(screens);
+            screens = nullptr;
+        }
+        Dispatch(c.reply);
+        EXPECT_EQ(holder->SaveData.PVEProgressionData.EarnedFactionXP, c.kept);
+    }
+    if (screens) {
+        Engine::GameObject::DestroyImmediate(screens);
+    }
+    AllianceManager::Instance().PlayerAlliance = saved;
+}
+
+// A simulation reports its loot boxes per simulated match and its battle id.
+TEST_F(MatchMessages, ASimulationIsReportedWithItsBattleIdAndLootBoxes) {
+    Testing::FakeAnalyticsHost host;
+    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    analytics->StartSimBattle(2, OrvCore::AnalyticsQuest{"Q1", 0, "", false, true}, 0, {{"Poster_A"}});
+    Dispatch(R"([[8003, 0, "b9", [
+        {"xp": 0, "base": [], "loot": [{"item_id": "Poster_A", "amount": 1, "drop_level": 0, "balance": 2,
+                                        "poster_usage": 1, "converted_to": "", "converted_to_amount": 0}]},
+        {"xp": 0, "base": [], "loot": []}], {}, 0]])");
+    const OrvCore::OrvAnalyticsEvent* sim = nullptr;
+    for (const auto& e : analytics->TrackedEvents()) {
+        if (e.name == "battle_sim") {
+            sim = &e;
+        }
+    }
+    ASSERT_NE(sim, nullptr);
+    EXPECT_EQ(sim->parameters.at("transaction_id"), OrvCore::AnalyticsValue("b9"));
+    EXPECT_EQ(sim->parameters.at("loot_box1_opens"), OrvCore::AnalyticsValue(1));
+    EXPECT_FALSE(sim->parameters.Has("loot_box2_opens"));
 }
 
 } // namespace

@@ -1140,11 +1140,14 @@ bool FactionFeudManager::Get(const ShownTable& table, std::string_view id) {
 }
 
 void FactionFeudManager::RegisterPromotionRefresh() {
-    ActivatePromoteController::PromotedHook() = [] {
+    static const auto refresh = [] {
         if (auto& roster = Instance().curPlayerRoster) {
             roster->RefreshPlayerWrestlers();
         }
     };
+    // The promotion's reply refreshes the roster; the promote screen does again once it closes.
+    Economy::refreshFeudPlayerRoster = refresh;
+    ActivatePromoteController::PromotedHook() = refresh;
 }
 
 void FactionFeudManager::RegisterSavedTables() {

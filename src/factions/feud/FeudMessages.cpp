@@ -1,9 +1,12 @@
 #include "factions/feud/FeudMessages.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "characters/CharacterItem.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Routine.h"
@@ -464,6 +467,14 @@ void KQMultiplayer::QueueUnifiedUpdateAndRefresh() {
             feud->UnifiedUpdate(FactionFeudManager::Flag::RefreshUI);
         }
     }(this));
+}
+
+void KQMultiplayer::QueueUnifiedUpdateAndRefreshOnWrestlerChange(
+    const std::vector<std::shared_ptr<CharacterItem>>& changedWrestlers) {
+    if (std::any_of(changedWrestlers.begin(), changedWrestlers.end(),
+                    [](const std::shared_ptr<CharacterItem>& c) { return c && c->InFactionFeud; })) {
+        QueueUnifiedUpdateAndRefresh();
+    }
 }
 
 void KQMultiplayer::QueueUnifiedUpdate(int flag) {

@@ -293,6 +293,8 @@ public:
     void QueueUnifiedUpdateAndRefresh();
     // The same with the feud manager's callback flag (its numeric value).
     void QueueUnifiedUpdate(int flag);
+    // Starts one refresh as above when any of the changed characters is in the faction feud.
+    void QueueUnifiedUpdateAndRefreshOnWrestlerChange(const std::vector<std::shared_ptr<CharacterItem>>& changedWrestlers);
     // Stops the refresh waiting to run.
     void StopUnifiedRefresh();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -95,7 +96,9 @@ void ProcessUpdateWrestlersAndPVP(const Engine::Json::Array& wrestlerUpdates, bo
             changed.push_back(std::move(character));
         }
     }
-    // The feud's refresh of changed characters comes with the feud.
+    if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+        bus->QueueUnifiedUpdateAndRefreshOnWrestlerChange(changed);
+    }
     holder->SaveData.MultiplayerData.UpdatePvPData(forceUpdatePvP ? std::nullopt : std::optional(changed));
 }
 
@@ -105,8 +108,11 @@ void ProcessUpdateWrestlersAndPVP(const Engine::Json::Object& wrestlerUpdate) {
         return;
     }
     if (auto character = holder->SaveData.ResourceData.ProcessUpdateWrestler(wrestlerUpdate)) {
-        holder->SaveData.MultiplayerData.UpdatePvPData(
-            std::vector<std::shared_ptr<CharacterItem>>{character});
+        const std::vector<std::shared_ptr<CharacterItem>> changed{character};
+        holder->SaveData.MultiplayerData.UpdatePvPData(changed);
+        if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+            bus->QueueUnifiedUpdateAndRefreshOnWrestlerChange(changed);
+        }
     }
 }
 
@@ -328,7 +334,16 @@ void AllCharacters(KQMultiplayer& bus, const std::string& type, MessageCursor pa
         return;
     }
     res.DeserializeCharacters(parsed->as_array());
+    // The feud's refresh listens to this event.
     bus.onGetAllCharacters.Invoke();
+    SessionHooks::EnsureInstalled();
+    if (Economy::refreshFightCardCharacters) {
+        Economy::refreshFightCardCharacters();
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackLeanPlumTotalTalent(false);
+        analytics->TrackLeanPlumCharacterCount(true);
+    }
 }
 
 // The player's parts: item 0 is the list of part records (also as its JSON text).
@@ -417,6 +432,10 @@ void UpdateCharacters(KQMultiplayer&, const std::string& type, MessageCursor pay
     } else {
         Economy::ProcessUpdateWrestlersAndPVP(item->as_array(), false);
     }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+        analytics && type == OrvCore::MessageTypeText(KQMPMessageType::UPDATE_WRESTLER)) {
+        analytics->TrackLeanPlumTotalTalent(true);
+    }
 }
 
 // A heal's records: one (HEAL_WRESTLER) or a list (HEAL_WRESTLER_BATCH) of owned characters with
@@ -477,49 +496,66 @@ void RemoveCharacter(KQMultiplayer&, const std::string& type, MessageCursor payl
     res.ProcessRemoveWrestler(data, TransactionAfter(payload));
 }
 
-void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
-    const Engine::Json::Value* item = payload.Current();
-    if (!item || !item->is_object()) {
-        Malformed(type, item);
-        return;
-    }
+// Applies a promotion; false when the record names no character row, so nothing could be applied.
+bool ApplyPromotion(KQMultiplayer& bus, const Engine::Json::Object& record, QFResourceData& res) {
     // Read as the roster's records are, so that the parts it names by unique id are the player's.
-    auto promoted = res.MakeCharacter(item->as_object());
-    if (!promoted) {
-        Malformed(type, item);
-        return;
+    auto promoted = res.MakeCharacter(record);
+    if (!promoted || !promoted->Form || promoted->SSGroupID.empty()) {
+        return false;
     }
     const std::string group = promoted->SSGroupID;
     auto& list = res.Characters;
-    // Only a character of an owned group is promoted; a record of no known row has no group.
-    if (group.empty() || std::none_of(list.begin(), list.end(), [&](const auto& c) { return c && c->SSGroupID == group; })) {
-        Engine::Debug::LogError("message " + type + " promotes no owned character, nothing changed: " +
-                                Engine::Json::ToText(*item).substr(0, 200));
-        return;
-    }
     const auto previous =
         std::find_if(list.begin(), list.end(), [&](const auto& c) { return c && c->SSGroupID == group; });
-    std::shared_ptr<CharacterItem> replaced = *previous;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const auto& c) { return !group.empty() && c->SSGroupID == group; }),
-               list.end());
-    SessionHooks::EnsureInstalled();
-    if (Economy::queuePromotePresentation) {
-        Economy::queuePromotePresentation(replaced);
+    // The server's copy holds the promoted character whether or not its group was owned here.
+    if (previous != list.end()) {
+        std::shared_ptr<CharacterItem> replaced = *previous;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c && c->SSGroupID == group; }),
+                   list.end());
+        SessionHooks::EnsureInstalled();
+        if (Economy::queuePromotePresentation) {
+            Economy::queuePromotePresentation(replaced);
+        }
     }
     list.push_back(promoted);
     // The promoted row has a new id: the selection, the team slots and the PVP teams follow it.
     res.OverwritePlayerCharacters(promoted);
     res.CharacterChanged(promoted.get());
+    if (const auto facts = ProgressionFacts(promoted->ID)) {
+        QFAnalyticsManager::IfPresent()->TrackCharacterPromote(*facts, TransactionIdOf(bus));
+    }
     bus.onEvoWrestler.Invoke(promoted);
     if (PlayerInfoScript::HasInstance() && &PlayerInfoScript::Instance()->SaveData.ResourceData == &res) {
         QFMultiplayerData& teams = PlayerInfoScript::Instance()->SaveData.MultiplayerData;
         teams.UpdateTeams(res.Characters, false);
         teams.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{promoted});
     }
+    SessionHooks::EnsureInstalled();
+    if (Economy::refreshFeudPlayerRoster) {
+        Economy::refreshFeudPlayerRoster();
+    }
     SaveChangedRacers(res);
-    if (const auto facts = ProgressionFacts(promoted->ID)) {
-        QFAnalyticsManager::IfPresent()->TrackCharacterPromote(*facts, TransactionIdOf(bus));
+    return true;
+}
+
+void PromoteCharacter(KQMultiplayer& bus, const std::string& type, MessageCursor payload, QFResourceData& res) {
+    const Engine::Json::Value* item = payload.Current();
+    bool applied = false;
+    if (item && item->is_object()) {
+        try {
+            applied = ApplyPromotion(bus, item->as_object(), res);
+        } catch (const std::exception& e) {
+            Engine::Debug::LogError("message " + type + ": " + e.what());
+        }
+    }
+    if (!applied) {
+        Engine::Debug::LogWarning("Failed to receive Evo/Awakened Wrestler Information");
+        Malformed(type, item);
+    }
+    // The marketing attributes follow the roster, whatever came of the promotion.
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TrackLeanPlumTotalTalent(false);
+        analytics->TrackLeanPlumCharacterCount(true);
     }
 }
 

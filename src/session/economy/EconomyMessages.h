@@ -44,5 +44,11 @@ inline std::function<void(const std::string& ssgroup)> queueActivatePresentation
 // (an item that is no text reads empty); the replies disagree on where the package id stands, so
 // the store, which knows its rows, reads them. Unset, nothing is reported.
 inline std::function<void(const std::vector<std::string>& items)> conversionCompleted;
+// After a promotion: the faction feud refreshes the characters of the player's current roster
+// (when it has one). Unset, nothing is refreshed.
+inline std::function<void()> refreshFeudPlayerRoster;
+// After the whole owned list was replaced: the Fight Card, when it exists, rebuilds its cards'
+// character lists. Unset, nothing is refreshed.
+inline std::function<void()> refreshFightCardCharacters;
 
 } // namespace Economy

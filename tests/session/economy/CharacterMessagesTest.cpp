@@ -2,6 +2,7 @@
 // character the player owns: anything else changes nothing and is logged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
+#include "session/SessionHooks.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
@@ -48,6 +50,20 @@ protected:
     static std::string Field(const std::shared_ptr<OrvCore::RJServerOp>& op, const char* key) {
         const auto* v = Form(op).if_contains(key);
         return v && v->is_string() ? std::string(v->as_string()) : std::string("(missing)");
+    }
+
+    // The analytics manager, once it has started.
+    QFAnalyticsManager* StartAnalytics() {
+        auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+        EXPECT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+        return analytics;
+    }
+    static OrvCore::AnalyticsCharacter Owned(const char* id, int rarity, long long talent = 0) {
+        OrvCore::AnalyticsCharacter facts;
+        facts.id = id;
+        facts.rarity = rarity;
+        facts.talent = talent;
+        return facts;
     }
 
     Session session;
@@ -105,16 +121,37 @@ TEST_F(CharacterMessages, APromotionReplacesTheGroupsCharacterAndIsTold) {
     std::vector<std::string> told;
     const auto token = bus->onEvoWrestler.Subscribe(
         [&](const std::shared_ptr<CharacterItem>& c) { told.push_back(c ? c->ID : "(none)"); });
-    Engine::LogCapture log;
-    // A group the player does not own, a row no table knows, a refusal: nothing changes.
-    for (const char* reply : {R"([[7005,0,{"ID":"B_1","UniqueID":"u-9"}]])", R"([[7005,0,{"ID":"Z_9"}]])",
-                              R"([[7005,-3016,{"ID":"A_2","UniqueID":"u-1"}]])"}) {
-        Dispatch(reply);
-        ASSERT_EQ(Res().Characters.size(), 1u) << reply;
-        EXPECT_EQ(Res().Characters.front()->ID, "A_1") << reply;
+    SessionHooks::EnsureInstalled();
+    const auto gameRefresh = ::Economy::refreshFeudPlayerRoster;
+    int feudRefreshes = 0;
+    ::Economy::refreshFeudPlayerRoster = [&] { ++feudRefreshes; };
+    {
+        Engine::LogCapture log;
+        // A row no table knows, a record of no character, a refusal: nothing changes.
+        for (const char* reply : {R"([[7005,0,{"ID":"Z_9"}]])", R"([[7005,0,[1,2]]])",
+                                  R"([[7005,-3016,{"ID":"A_2","UniqueID":"u-1"}]])"}) {
+            Dispatch(reply);
+            ASSERT_EQ(Res().Characters.size(), 1u) << reply;
+            EXPECT_EQ(Res().Characters.front()->ID, "A_1") << reply;
+        }
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(feudRefreshes, 0);
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [](const auto& l) {
+                                    return l.type == Engine::LogType::Warning &&
+                                           l.message == "Failed to receive Evo/Awakened Wrestler Information";
+                                }),
+                  2);
     }
-    EXPECT_TRUE(told.empty());
-    EXPECT_GE(log.Count(Engine::LogType::Error), 2);
+    // A group the player does not own here: the server holds the promoted character, so does the
+    // client, and no presentation of a previous one is queued.
+    Dispatch(R"([[7005,0,{"ID":"B_1","UniqueID":"u-9"}]])");
+    ASSERT_EQ(Res().Characters.size(), 2u);
+    EXPECT_EQ(Res().Characters.back()->ID, "B_1");
+    EXPECT_EQ(told, std::vector<std::string>{"B_1"});
+    EXPECT_EQ(feudRefreshes, 1);
+    Res().Characters.pop_back();
+    told.clear();
 
     std::vector<std::string> presented;
     ::Economy::queuePromotePresentation = [&](const std::shared_ptr<CharacterItem>& previous) {
@@ -132,6 +169,8 @@ TEST_F(CharacterMessages, APromotionReplacesTheGroupsCharacterAndIsTold) {
     EXPECT_EQ(told, std::vector<std::string>{"A_2"});
     EXPECT_EQ(presented, std::vector<std::string>{"A_1 u-1"});
     ::Economy::queuePromotePresentation = nullptr;
+    ::Economy::refreshFeudPlayerRoster = gameRefresh;
+    EXPECT_EQ(feudRefreshes, 2);
     EXPECT_EQ(holder->StateData.PlayerCharacters[0]->ID, "A_2");
     EXPECT_EQ(QFResourceData::SelectedCharacterID(), "A_2");
     bus->onEvoWrestler.Unsubscribe(token);
@@ -208,13 +247,9 @@ namespace {
 TEST_F(CharacterMessages, ProgressionRepliesAreReportedOnceAndRefusalsNot) {
     Testing::FakeAnalyticsHost host;
     for (const char* id : {"A_1", "A_2", "C_1"}) {
-        OrvCore::AnalyticsCharacter facts;
-        facts.id = id;
-        facts.rarity = 2;
-        host.owned.push_back(facts);
+        host.owned.push_back(Owned(id, 2));
     }
-    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
-    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto* analytics = StartAnalytics();
     auto progression = [&](const char* type) {
         int n = 0;
         for (const auto& e : analytics->TrackedEvents()) {
@@ -238,15 +273,43 @@ TEST_F(CharacterMessages, ProgressionRepliesAreReportedOnceAndRefusalsNot) {
     EXPECT_EQ(progression("Level Up Character"), 1);
 }
 
+// The roster replies refresh the marketing attributes of the owned characters, also after a
+// promotion that could not be applied; "nothing changed" refreshes nothing. The whole list tells
+// the Fight Card to rebuild its character lists.
+TEST_F(CharacterMessages, RosterRepliesRefreshTheMarketingAttributes) {
+    Testing::FakeAnalyticsHost host;
+    host.owned.push_back(Owned("A_1", 0, 40));
+    StartAnalytics();
+    SessionHooks::EnsureInstalled();
+    const auto gameRefresh = ::Economy::refreshFightCardCharacters;
+    int fightCardRefreshes = 0;
+    ::Economy::refreshFightCardCharacters = [&] { ++fightCardRefreshes; };
+    const struct {
+        const char* reply;
+        bool refreshed;
+        bool rarityCounted;
+    } cases[] = {
+        {R"([[7004,0,{"wrestler_data":"[{\"ID\":\"A_1\",\"UniqueID\":\"u-1\"}]"}]])", true, true},
+        {R"([[7002,0,[{"ID":"A_1","UniqueID":"u-1","Level":3}]]])", true, false},
+        {R"([[7002,0,"0"]])", false, false},
+        {R"([[7005,0,{"ID":"Z_9"}]])", true, true},
+        {R"([[7004,-3001,{"wrestler_data":"[]"}]])", false, false},
+    };
+    for (const auto& c : cases) {
+        host.profileCustoms.clear();
+        Dispatch(c.reply);
+        EXPECT_EQ(host.ProfileCustom("lp.characters.power.total").has_value(), c.refreshed) << c.reply;
+        EXPECT_EQ(host.ProfileCustom("lp.characters.rarity1").has_value(), c.rarityCounted) << c.reply;
+    }
+    EXPECT_EQ(fightCardRefreshes, 1);
+    ::Economy::refreshFightCardCharacters = gameRefresh;
+}
+
 // An activation reports what the player paid for it.
 TEST_F(CharacterMessages, AnActivationReportsTheCostAskedFor) {
     Testing::FakeAnalyticsHost host;
-    OrvCore::AnalyticsCharacter facts;
-    facts.id = "B_1";
-    facts.rarity = 1;
-    host.owned.push_back(facts);
-    auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
-    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    host.owned.push_back(Owned("B_1", 1));
+    auto* analytics = StartAnalytics();
     Engine::LogCapture log; // no session here to send the request
     Res().UnlockWrestler("B_1", 250, nullptr);
     Dispatch(R"([[7013,0,{"ID":"B_1","UniqueID":"u-2"}]])");
