@@ -158,8 +158,11 @@ TEST_F(PvpRoutes, ARaceAgainstAnotherPlayerMovesBothRecordsAndWritesBothLogs) {
     ASSERT_FALSE(revenge.empty());
     EXPECT_TRUE(Engine::Json::TryParse(std::string(defence.at("opponent_data").as_string())));
 
-    ASSERT_EQ(Code(As("N1", "mark_battle_logs_as_read/", {})), 0);
+    // Marking answers with the log as it now stands, as the fetch does.
+    const Array marked = As("N1", "mark_battle_logs_as_read/", {});
+    ASSERT_EQ(Code(marked), 0);
     const Array readReply = As("N1", "get_battle_log/", {});
+    EXPECT_EQ(Item(marked), Item(readReply));
     const Object read = Engine::Json::Parse(Item(readReply).as_array().at(0).as_string()).as_object();
     EXPECT_EQ(read.at("read"), true);
 

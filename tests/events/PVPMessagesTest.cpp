@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/testing/World.h"
 #include "events/pvp/PVPBoards.h"
 #include "events/pvp/PVPHubController.h"
@@ -72,6 +73,32 @@ TEST_F(PVPMessages, ABattleLogWithABadRowKeepsThePreviousLog) {
     EXPECT_EQ(PVPHubController::Instance().BattleLog, kept);
     Deliver(R"([[2080, -1]])");
     EXPECT_EQ(PVPHubController::Instance().BattleLog, kept);
+}
+
+// The answer to marking the log read carries the log as it now stands and replaces the held one;
+// a refusal keeps it.
+TEST_F(PVPMessages, AMarkedLogReplacesTheHeldOne) {
+    auto reply = [](int type, int code, bool read) {
+        Engine::Json::Object row = Engine::Json::Parse(R"({"win": true, "timestamp": "12/29/2026 10:00:00",
+            "elo_delta": 16, "opponent_elo": 984, "current_elo": 1016, "opponent_name": "Alder",
+            "opponent_league_id": "L", "opponent_talent": 40, "opponent_id": "p1", "revenge_id": "r1",
+            "opponent_data": "[]"})").as_object();
+        row["read"] = read;
+        Engine::Json::Array message{type, code, Engine::Json::Array{Engine::Json::Value(Engine::Json::Write(row))}};
+        return Engine::Json::Write(Engine::Json::Value(Engine::Json::Array{Engine::Json::Value(message)}));
+    };
+    Deliver(reply(2080, 0, false));
+    const auto unread = PVPHubController::Instance().BattleLog;
+    ASSERT_TRUE(unread && unread->Entries);
+    EXPECT_FALSE(unread->Entries->front()->read);
+    Deliver(reply(2082, -2000, true));
+    EXPECT_EQ(PVPHubController::Instance().BattleLog, unread);
+    Deliver(reply(2082, 0, true));
+    const auto marked = PVPHubController::Instance().BattleLog;
+    ASSERT_TRUE(marked && marked->Entries);
+    EXPECT_NE(marked, unread);
+    ASSERT_EQ(marked->Entries->size(), 1u);
+    EXPECT_TRUE(marked->Entries->front()->read);
 }
 
 TEST_F(PVPMessages, BoardsReachTheirListenersWithTheirTypeAndARevengeKeepsItsOpponent) {

@@ -176,6 +176,17 @@ JArray LoadList(Store& store, const std::string& key) {
     return v && v->is_array() ? v->as_array() : JArray();
 }
 
+// A stored battle log as it travels: newest first, each row the JSON text of its record.
+JArray BattleLogTexts(const JArray& log) {
+    JArray texts;
+    for (auto row = log.rbegin(); row != log.rend(); ++row) {
+        JObject o = row->as_object();
+        o.erase("revenge_used");
+        texts.emplace_back(Engine::Json::Write(o));
+    }
+    return texts;
+}
+
 void Save(Store& store, const std::string& key, const JValue& value) {
     store.Put(key, Engine::Json::Write(value));
 }
@@ -882,15 +893,7 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
     AddPvpPost(http, "get_battle_log/", T::GET_BATTLE_LOG, options, store, replay,
                [&options, &store](const std::string& player, const Form&) {
                    Joined j = RequireJoined(store, options, player);
-                   const JArray log = LoadList(store, LogKey(j.id, player));
-                   JArray texts;
-                   // Newest first; each row travels as the JSON text of its record.
-                   for (auto row = log.rbegin(); row != log.rend(); ++row) {
-                       JObject o = row->as_object();
-                       o.erase("revenge_used");
-                       texts.emplace_back(Engine::Json::Write(o));
-                   }
-                   return Answer(T::GET_BATTLE_LOG, JValue(std::move(texts)));
+                   return Answer(T::GET_BATTLE_LOG, JValue(BattleLogTexts(LoadList(store, LogKey(j.id, player)))));
                });
     AddPvpPost(http, "mark_battle_logs_as_read/", T::MARK_BATTLE_LOGS_READ, options, store, replay,
                [&options, &store](const std::string& player, const Form&) {
@@ -900,7 +903,8 @@ void AddPvpRoutes(httplib::Server& http, const ServerOptions& options, Store& st
                        row.as_object()["read"] = true;
                    }
                    Save(store, LogKey(j.id, player), log);
-                   return Answer(T::MARK_BATTLE_LOGS_READ);
+                   // The client replaces its log with the one now read.
+                   return Answer(T::MARK_BATTLE_LOGS_READ, JValue(BattleLogTexts(log)));
                });
 }
 

@@ -182,7 +182,8 @@ void RegisterPvpHandlers(OrvCore::KQMultiplayer& bus) {
     add({T::MATCH_REVENGE}, &ProcessRequestRevenge);
     add({T::MATCH_CANCEL}, &ProcessMatchCancel);
     add({T::CLEAR_PVP_COOLDOWN}, &ProcessBypassPVPCooldown);
-    add({T::GET_BATTLE_LOG}, &ProcessGetBattleLog);
+    // Marking the log read answers with the log as it now stands.
+    add({T::GET_BATTLE_LOG, T::MARK_BATTLE_LOGS_READ}, &ProcessGetBattleLog);
     bus.AddCommMessageHandlerAction(
         T::USER_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
             DoProcessLeaderboard(bus, type, LeaderboardType::User, std::move(payload));
@@ -195,7 +196,7 @@ void RegisterPvpHandlers(OrvCore::KQMultiplayer& bus) {
         T::FACTION_LEADERBOARD, [&bus](const std::string& type, MessageCursor payload) {
             DoProcessLeaderboard(bus, type, LeaderboardType::Faction, std::move(payload));
         });
-    // Nobody asks for these; their refusals are logged.
-    add({T::TOURNAMENT_LEADERBOARD, T::MARK_BATTLE_LOGS_READ},
+    // Nobody asks for this one; its refusal is logged.
+    add({T::TOURNAMENT_LEADERBOARD},
         [](KQMultiplayer& b, const std::string& type, MessageCursor) { b.IsRefused(type); });
 }
