@@ -116,6 +116,10 @@ void HideDarkPanel() {
 // ---- start-up and the per-frame step -----------------------------------------------------------
 
 void MainMenuController::Start() {
+    // The screen manager shows and hides the home with the screen it stands for.
+    UIManager::mainMenuObject = [] {
+        return MainMenuController::HasInstance() ? MainMenuController::Instance()->gameObject() : nullptr;
+    };
     StartRoutine(StartUp(), "StartUp");
 }
 

@@ -247,9 +247,8 @@ int WholeNumberOr(const std::string& text, int fallback) {
 }
 
 void SetCurrentScreenShown(bool shown) {
-    UIManager* ui = Ui();
-    if (UIScreen* top = ui ? ui->TopScreen() : nullptr) {
-        top->gameObject()->SetActive(shown);
+    if (UIManager* ui = Ui()) {
+        ui->DisplayCurrentScreen(shown);
     }
 }
 

@@ -324,6 +324,40 @@ UIScreen* UIManager::GetScreenPrefab(const std::string& shortName) {
     return prefab;
 }
 
+void UIManager::UpdateFocusLeagueInStack(std::any league) {
+    static constexpr const char* kModeSelect = "frontEnd_battle_pve";
+    for (auto entry = frontEndScreenStack.rbegin(); entry != frontEndScreenStack.rend(); ++entry) {
+        if (entry->screenShortName == kModeSelect) {
+            if (!entry->info) {
+                entry->info = std::make_shared<UIScreen::ScreenInfo>();
+            }
+            entry->info->Set("focusLeague", std::move(league));
+            break;
+        }
+    }
+    Engine::Debug::LogError("VRN : MapCylinderController is removed. Need to refactor");
+}
+
+void UIManager::DisplayCurrentScreen(bool show) {
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+    if (!flow || !flow->InFrontEnd()) {
+        return;
+    }
+    UIScreen* top = TopScreen();
+    Engine::GameObject* target = nullptr;
+    if (!top || top->m_PrefabShortName == kMainMenuRoot) {
+        if (!top) {
+            Engine::Debug::LogWarning("DisplayCurrentScreen - TopScreen returned null!!! default to main menu");
+        }
+        target = mainMenuObject ? mainMenuObject() : nullptr;
+    } else {
+        target = top->gameObject();
+    }
+    if (target) {
+        target->SetActive(show);
+    }
+}
+
 bool UIManager::IsRepeatScreen(const std::string& shortName) const {
     return std::any_of(frontEndScreenStack.begin(), frontEndScreenStack.end(),
                        [&](const ScreenStackInfo& e) { return e.screenShortName == shortName; });

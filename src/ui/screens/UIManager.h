@@ -7,6 +7,8 @@
 //
 // A scene-placed singleton that lives under the persistent root; main thread only.
 #pragma once
+#include <any>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -80,6 +82,8 @@ public:
     static bool InitDone() { return m_InitDone; }
     bool MenuRecoveryInProgress() const { return bMenuRecoveryInProgress; }
     bool IsScreenCachingDone() const { return screensAreCached; }
+    // The top screen and the one under it, each null when missing.
+    std::array<UIScreen*, 2> GetTopScreenDelta() const { return {TopScreen(), UnderTopScreen()}; }
     const std::vector<ScreenStackInfo>& FrontEndRecord() const { return frontEndScreenStack; }
     const std::vector<ScreenStackInfo>& SavedFrontEndRecord() const { return savedFrontEndScreenStack; }
 
@@ -90,6 +94,14 @@ public:
     void StopRecoverPreviousScreens();
     void SetCallbackWhenMenuClosed(const std::string& shortName, std::function<void()> callback);
     void CacheScreens();
+    // The campaign's mode select in the front-end record opens on this league when it is restored
+    // (the topmost such entry; the league is stored as the screen reads it).
+    void UpdateFocusLeagueInStack(std::any league);
+    // In the front end only: shows or hides the top screen's object, or the main menu's when the
+    // main-menu root is on top or nothing is stacked.
+    void DisplayCurrentScreen(bool show);
+    // The main menu's object; the menus fill it. Unset or null, there is none to show.
+    static inline std::function<Engine::GameObject*()> mainMenuObject;
     // Once the top screen with this name is settled and no tutorial runs, asks the tutorial's
     // trigger modules to check it. A new check replaces a running one; a check that waits too
     // long gives up with a log.

@@ -283,3 +283,56 @@ TEST(ScreenRegistry, ReadsShortNamesTitlesAndGateOverridesInKeyOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// The top two screens; the topmost mode-select entry of the record takes the focused league; the
+// current screen (or the home for the main-menu root) is shown and hidden in the front end only.
+TEST_F(ScreenManager, TheTopScreensTheRecordsFocusAndTheCurrentScreensObject) {
+    RegisterScreen<Probe<6>>("frontEnd_battle_pve");
+    EXPECT_EQ(manager->GetTopScreenDelta(), (std::array<UIScreen*, 2>{nullptr, nullptr}));
+    Push(UIManager::kMainMenuRoot);
+    Push("frontEnd_battle_pve");
+    Push("screen_a");
+    EXPECT_EQ(manager->GetTopScreenDelta(), (std::array<UIScreen*, 2>{manager->TopScreen(), manager->GetScreen(1)}));
+    EXPECT_EQ(manager->GetTopScreenDelta()[1]->m_PrefabShortName, "frontEnd_battle_pve");
+
+    {
+        Engine::LogCapture log;
+        manager->UpdateFocusLeagueInStack(std::string("League_2"));
+        EXPECT_TRUE(log.Contains("VRN : MapCylinderController is removed. Need to refactor"));
+    }
+    const auto& record = manager->FrontEndRecord();
+    const auto entry = std::find_if(record.begin(), record.end(),
+                                    [](const auto& e) { return e.screenShortName == "frontEnd_battle_pve"; });
+    ASSERT_NE(entry, record.end());
+    ASSERT_TRUE(entry->info);
+    EXPECT_EQ(entry->info->TryGet<std::string>("focusLeague"), "League_2");
+
+    auto& flow = *OrvCore::SceneFlowManager::Instance();
+    Engine::GameObject* home = Engine::GameObject::Create("home");
+    UIManager::mainMenuObject = [home] { return home; };
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::Battle;
+    manager->DisplayCurrentScreen(false);
+    EXPECT_TRUE(manager->TopScreen()->gameObject()->activeSelf()) << "outside the front end nothing changes";
+    flow.mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    manager->DisplayCurrentScreen(false);
+    EXPECT_FALSE(manager->TopScreen()->gameObject()->activeSelf());
+    manager->DisplayCurrentScreen(true);
+    EXPECT_TRUE(manager->TopScreen()->gameObject()->activeSelf());
+    manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+    Push(UIManager::kMainMenuRoot);
+    manager->DisplayCurrentScreen(false);
+    EXPECT_FALSE(home->activeSelf()) << "the root stands for the home";
+    EXPECT_TRUE(manager->TopScreen()->gameObject()->activeSelf());
+    manager->ClearStackImmediate(OrvCore::SceneFlowManager::Scene::FrontEnd);
+    {
+        Engine::LogCapture log;
+        manager->DisplayCurrentScreen(true);
+        EXPECT_TRUE(log.Contains("DisplayCurrentScreen - TopScreen returned null!!! default to main menu"));
+    }
+    EXPECT_TRUE(home->activeSelf());
+    UIManager::mainMenuObject = nullptr;
+}
+
+} // namespace
