@@ -30,15 +30,15 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-std::string FormBody(const OrvNetwork::Form& form) {
+} // namespace
+
+std::string OrvNetwork::FormBody(const Form& form) {
     std::string body;
     for (const auto& [key, value] : form) {
         body += (body.empty() ? "" : "&") + Escaped(key) + "=" + Escaped(value);
     }
     return body;
 }
-
-} // namespace
 
 int OrvNetwork::WWWRequestResult::GetErrorID() const {
     if (entries.size() < 2 || entries[0].key != "ERROR_ID" || entries[1].key != "ERROR_MSG" || !entries[0].value) {

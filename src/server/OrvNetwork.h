@@ -75,6 +75,8 @@ public:
     static void SetMaxConcurrentWWWRequestCount(int count) { MAX_CONCURRENT_WWW_REQUEST_COUNT = count; }
     static int GetMaxConcurrentWWWRequestCount() { return MAX_CONCURRENT_WWW_REQUEST_COUNT; }
     static std::vector<unsigned char> StringToUTF8(const std::string& str) { return {str.begin(), str.end()}; }
+    // The form as an "application/x-www-form-urlencoded" body, its fields in order.
+    static std::string FormBody(const Form& form);
     // Reads a reply's text into a record; none for anything but a JSON object (with the parse
     // failure in *error when the text is no JSON).
     static std::unique_ptr<WWWRequestResult> ParseResult(const std::string& url, const std::string& text,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -204,17 +205,66 @@ bool Store(const std::string& url, const Hash128& hash, std::span<const std::uin
     return StoreChecked(url, hash, bytes);
 }
 
+namespace {
+fs::path NumberedFile(const std::string& url, std::uint32_t version) {
+    return EntryFolder(url) / ("v" + std::to_string(version));
+}
+
+// Writes one version's file and drops the other versions of its url.
+bool StoreFile(const std::string& url, const fs::path& file, std::span<const std::uint8_t> bytes);
+} // namespace
+
+std::uint32_t Crc32(std::span<const std::uint8_t> data) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(data.size() - at, 1u << 30));
+        crc = crc32(crc, data.data() + at, chunk);
+        at += chunk;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadNumbered(const std::string& url, std::uint32_t version,
+                                                      std::uint32_t crc) {
+    const fs::path file = NumberedFile(url, version);
+    auto read = ReadStamped(file);
+    if (!read) {
+        return std::nullopt;
+    }
+    auto& [bytes, stamp] = *read;
+    if (crc != 0 && Crc32(bytes) != crc) {
+        Debug::LogWarning("bundle cache: dropping a damaged copy of " + url);
+        std::lock_guard lock(Known().mutex);
+        Knowledge& k = KnownFor(Root());
+        std::error_code ec;
+        if (fs::remove(file, ec) && k.totalKnown) {
+            k.total -= std::min(k.total, stamp.size);
+        }
+        return std::nullopt;
+    }
+    return std::move(bytes);
+}
+
+bool StoreNumbered(const std::string& url, std::uint32_t version, std::span<const std::uint8_t> bytes) {
+    return StoreFile(url, NumberedFile(url, version), bytes);
+}
+
 bool StoreChecked(const std::string& url, const Hash128& hash, std::span<const std::uint8_t> bytes) {
     if (!hash.isValid) {
         return false;
     }
+    return StoreFile(url, EntryFile(url, hash), bytes);
+}
+
+namespace {
+bool StoreFile(const std::string& url, const fs::path& file, std::span<const std::uint8_t> bytes) {
     std::lock_guard lock(Known().mutex);
     Knowledge& k = KnownFor(Root());
     std::error_code ec;
     fs::path folder = EntryFolder(url);
     // A folder made just now holds no other versions to drop.
     const bool madeNow = fs::create_directories(folder, ec);
-    fs::path file = EntryFile(url, hash);
     const std::optional<Stamp> before = StampOf(file);
     try {
         Files::WriteReplacing(file.string(), bytes);
@@ -247,6 +297,7 @@ bool StoreChecked(const std::string& url, const Hash128& hash, std::span<const s
     Trim(k);
     return true;
 }
+} // namespace
 
 bool ClearCache() {
     std::lock_guard lock(Known().mutex);

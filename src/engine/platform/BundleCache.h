@@ -28,6 +28,14 @@ bool Store(const std::string& url, const Hash128& hash, std::span<const std::uin
 // Store for bytes the caller has itself just checked against a valid hash: they are not hashed
 // again (a bundle of a few hundred kilobytes takes about as long to hash as to write).
 bool StoreChecked(const std::string& url, const Hash128& hash, std::span<const std::uint8_t> bytes);
+// Bundles known by a version number rather than a hash: kept by (url, version) and, when a CRC is
+// given, checked against its CRC-32 when read (a copy that fails the check is deleted and counts as
+// absent). Storing one drops the other versions of that url, as Store does.
+std::optional<std::vector<std::uint8_t>> ReadNumbered(const std::string& url, std::uint32_t version,
+                                                      std::uint32_t crc);
+bool StoreNumbered(const std::string& url, std::uint32_t version, std::span<const std::uint8_t> bytes);
+// The CRC-32 of data, as numbered versions are checked.
+std::uint32_t Crc32(std::span<const std::uint8_t> data);
 // Removes every cached bundle; false when the folder could not be removed.
 bool ClearCache();
 

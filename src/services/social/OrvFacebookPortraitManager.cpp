@@ -12,7 +12,7 @@ namespace OrvCore {
 
 namespace {
 
-// The web-request pool's download: the reply's bytes become the picture.
+// The web-request pool's download: the reply's picture.
 Engine::Routine PoolDownload(std::string url, OrvFacebookPortraitManager::PortraitCallback done) {
     OrvWWWManager::Record record = OrvWWWManager::Instance()->newWWW(url);
     co_await OrvWWWManager::WaitForWWWCoroutine(record);
@@ -21,11 +21,8 @@ Engine::Routine PoolDownload(std::string url, OrvFacebookPortraitManager::Portra
         done(nullptr, error);
         co_return;
     }
-    std::shared_ptr<Engine::Texture> texture;
-    if (record->downloadedBytes() && !record->downloadedBytes()->empty()) {
-        texture = std::make_shared<Engine::Texture>();
-        texture->name = url;
-    }
+    // A reply that is no picture gives none.
+    std::shared_ptr<Engine::Texture> texture = record->texture();
     OrvWWWManager::DestroyWWW(record);
     done(texture, std::nullopt);
 }
