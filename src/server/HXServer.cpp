@@ -259,6 +259,11 @@ void HXAuth::AuthSocial(ServerSession& session, const std::string& accessToken, 
                                  std::move(callback));
 }
 
+void HXAuth::AuthFromFbAccessToken(ServerSession& session, const std::string& playerId, const std::string& accessToken,
+                                   const std::string&, HXServer::Handler callback) {
+    session.Server().FbLogin(playerId, accessToken, currentNonce.value_or(""), std::move(callback));
+}
+
 void HXAuth::RemapAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback) {
     session.Server().RemapAuth(accessToken, HXServer::LoginType::FACEBOOK, currentNonce.value_or(""),
                                std::move(callback));

@@ -129,6 +129,10 @@ public:
     void AuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback);
     void RemapAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback);
     void DisconnectAuthSocial(ServerSession& session, const std::string& accessToken, HXServer::Handler callback);
+    // The older social login with a social access token, under the session's nonce. The server
+    // takes no expiry from the client: the date is not sent.
+    void AuthFromFbAccessToken(ServerSession& session, const std::string& playerId, const std::string& accessToken,
+                               const std::string& expDate, HXServer::Handler callback);
     // A login whose reply was lost: the identical form again when one was sent, else AuthUser.
     void RetryLogin(ServerSession& session, HXServer::Handler callback, const std::string& deviceId,
                     const std::string& aliasId, const std::string& platformId, const std::string& adId);

@@ -35,6 +35,11 @@ protected:
             res.set_header("Set-Cookie", "jar=filled; Path=/");
             res.set_content(R"({"success": true})", "application/json");
         });
+        http.Post("/account/fb_connect/", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            lastBody = req.body;
+            res.set_content(R"({"success": true})", "application/json");
+        });
         http.Post("/account/newAuth/", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
             lastBody = req.body;

@@ -8,6 +8,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
 #include "game/ServerHooks.h"
 #include "server/HXServer.h"
 #include "server/TransportTesting.h"
@@ -69,4 +70,34 @@ TEST_F(TransportTest, TheLoginFormCarriesTheAnalyticsDeviceToken) {
     ASSERT_TRUE(Wait([&] { return replies == 1; }));
     std::lock_guard lock(mutex);
     EXPECT_NE(lastBody.find("&device_token=tok-9&unique_nonce="), std::string::npos) << lastBody;
+}
+
+// The older social login goes under the session's nonce with the player id and the token, an expiry
+// of 0 whatever the caller has, and keeps the token out of the logs.
+TEST_F(TransportTest, TheOlderSocialLoginSendsTheTokenUnderTheSessionsNonce) {
+    Session session;
+    session.Auth().currentNonce = "N7";
+    Engine::LogCapture log;
+    int replies = 0;
+    bool succeeded = false;
+    session.Auth().AuthFromFbAccessToken(session, "P9", "tok-secret-1", "2031-01-01",
+                                         [&](const Engine::Json::Object* reply, int) {
+                                             succeeded = reply && reply->contains("success");
+                                             ++replies;
+                                         });
+    ASSERT_TRUE(Wait([&] { return replies == 1; }));
+    EXPECT_TRUE(succeeded);
+    std::string body;
+    {
+        std::lock_guard lock(mutex);
+        body = lastBody;
+    }
+    EXPECT_NE(body.find("fb_access_token=tok-secret-1"), std::string::npos) << body;
+    EXPECT_NE(body.find("fb_expiration_date=0"), std::string::npos) << body;
+    EXPECT_NE(body.find("gc_id=P9"), std::string::npos) << body;
+    EXPECT_NE(body.find("signature="), std::string::npos) << body;
+    EXPECT_EQ(session.Server().nonce, "N7");
+    for (const auto& line : log.lines) {
+        EXPECT_EQ(line.message.find("tok-secret-1"), std::string::npos) << line.message;
+    }
 }
