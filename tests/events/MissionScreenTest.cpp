@@ -35,6 +35,9 @@
 #include "server/bus/KQMultiplayer.h"
 #include "store/StorePackOfferPopup.h"
 #include "session/tiles/ItemTileScript.h"
+#include "characters/tables/PosterDataManager.h"
+#include "roster/posters/PosterManagementController.h"
+#include "session/economy/RewardEntry.h"
 #include "city/InventoryModalsScript.h"
 #include "engine/ui/Canvas.h"
 #include "support/FakeAnalyticsHost.h"
@@ -542,6 +545,19 @@ TEST_F(MissionScreen, ARungsRewardIconsScaleByTheirNumberDimOnceCollectedAndOpen
     EXPECT_FLOAT_EQ(scale(), 0.4f);
     EXPECT_FLOAT_EQ(alpha(0), 0.5f);
     EXPECT_FLOAT_EQ(alpha(1), 0.5f);
+
+    // A poster among the rewards opens its poster screen.
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_X"}])");
+    cell.MSEntry->RewardEntries = {std::make_shared<RewardEntry>("Poster_X", 1, 0)};
+    tile->Populate(cell);
+    icon = tile->RewardHoldersAttachPoints[0]->GetComponentInChildren<ItemTileScript>(true);
+    ASSERT_TRUE(icon);
+    icon->OnClickItem();
+    Settle();
+    auto* poster = dynamic_cast<PosterManagementController*>(manager->GetScreen(PosterManagementController::PREFAB_NAME));
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(poster->currPoster, PosterDataManager::Instance().GetData("Poster_X", true));
+    PosterDataManager::Instance().Unload();
 }
 
 } // namespace
