@@ -423,10 +423,8 @@ void MissionTileController::OnClickGo() {
         if (MissionMainController* screen = OpenMissionsScreen()) {
             screen->OnTapTab(1);
         }
-        return;
-    }
-    const std::string link = GoLink(method.CompletionCondition, method.CompletionType1, method.PointType);
-    if (!link.empty()) {
+    } else if (const std::string link = GoLink(method.CompletionCondition, method.CompletionType1, method.PointType);
+               !link.empty()) {
         DeepLinkManager::HandleOnDeepLinkRequested(link, true);
     }
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
