@@ -43,6 +43,7 @@
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/tiles/ItemManager.h"
 #include "roster/posters/PosterManagementController.h"
+#include "events/pvp/PVPLeaderboardRewardPanelLoader.h"
 #include "roster/skins/RosterSkinSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/levelup/CharacterLevelUpPopup.h"
@@ -262,6 +263,7 @@ void BuildFrontEnd() {
     // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
     GachaRevealLayout::BuildRevealScene();
+    Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
 }
 
 } // namespace FrontEndLayouts

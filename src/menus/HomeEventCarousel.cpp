@@ -329,9 +329,10 @@ void HomeEventCarousel::LoadIncentivizedVideoDoneForEventCarousel() {
         if (shown) {
             continue;
         }
-        LiveEventAdvertisementTileScript* tile = LiveEventAdvertisementTileScript::Spawn(mAdvertisementNodeRoot->transform());
-        tile->Populate(item);
-        mAdTileScripts.emplace_back(tile);
+        if (LiveEventAdvertisementTileScript* tile =
+                LimitedTimeEventItem::SpawnAdvertisementTile(item, mAdvertisementNodeRoot->transform())) {
+            mAdTileScripts.emplace_back(tile);
+        }
     }
     RefreshEventCarouselPosition();
 }
@@ -384,9 +385,10 @@ void HomeEventCarousel::GetPvPTournamentCallback() {
         mAdTileScripts.clear();
         FinishPopulate(FinishPopulate(row));
     } else {
-        LiveEventAdvertisementTileScript* tile = LiveEventAdvertisementTileScript::Spawn(mAdvertisementNodeRoot->transform());
-        tile->Populate(item);
-        mAdTileScripts.emplace_back(tile);
+        if (LiveEventAdvertisementTileScript* tile =
+                LimitedTimeEventItem::SpawnAdvertisementTile(item, mAdvertisementNodeRoot->transform())) {
+            mAdTileScripts.emplace_back(tile);
+        }
         RefreshEventCarouselPosition();
     }
     if (mScrollRect) {

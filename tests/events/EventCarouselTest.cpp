@@ -20,7 +20,14 @@
 #include "store/StoreDataManager.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "store/offers/OffersDataManager.h"
+#include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
 
 namespace {
 
@@ -185,6 +192,64 @@ TEST_F(Carousel, AnOffersTileShowsItsProductsPriceOnlyWhenTheStoreAnswers) {
     EXPECT_FALSE(other->StorePriceGroup->activeSelf());
     LiveEventAdvertisementTileScript::requestProductPrice = nullptr;
     StoreDataManager::Instance().Unload();
+}
+
+} // namespace
+
+namespace {
+
+// Which tile an entry gets: its carousel row's template decides the kind (the loot tile or the
+// live-event tile); a tournament without a row has its own template; a loot event without a row
+// and a template that is not there get none; and while the carousel's spawning is switched off no
+// entry gets a tile.
+TEST_F(Carousel, AnEntrysTileComesFromItsTemplateUnlessSpawningIsSwitchedOff) {
+    TableRows::Reload(EventCarouselDataManager::Instance(), R"([
+        {"ID": "Loot", "Title": "Loot", "PrefabTemplate": "EventTile_Gacha"},
+        {"ID": "Live", "Title": "Live", "PrefabTemplate": "EventTile_RBE"},
+        {"ID": "Nowhere", "Title": "Nowhere", "PrefabTemplate": "EventTile_Missing"},
+        {"ID": "Blank", "Title": "Blank"}])");
+    Engine::GameObject* root = Engine::GameObject::Create("Carousel");
+    const auto spawn = [&](const std::shared_ptr<LimitedTimeEventItem>& item) {
+        return LimitedTimeEventItem::SpawnAdvertisementTile(item, root->transform());
+    };
+    const auto bare = [](const char* id) {
+        return std::make_shared<LimitedTimeEventItem>(EventCarouselDataManager::Instance().GetData(id, true));
+    };
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(), R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    auto tournament = std::make_shared<PVPTournamentEntry>(
+        Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})").as_object());
+    tournament->PVPTournamentAdvertisementPrefab = "UI/Advertisements/PVP_Advert";
+
+    LiveEventAdvertisementTileScript* loot = spawn(bare("Loot"));
+    ASSERT_NE(loot, nullptr);
+    EXPECT_NE(dynamic_cast<GachaEventAdvertisementTileScript*>(loot), nullptr) << "the row's template is the loot tile";
+    EXPECT_EQ(loot->mTextName->text(), "Loot");
+    LiveEventAdvertisementTileScript* live = spawn(bare("Live"));
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(dynamic_cast<GachaEventAdvertisementTileScript*>(live), nullptr);
+    EXPECT_EQ(live->mTextName->text(), "Live");
+    LiveEventAdvertisementTileScript* cup = spawn(std::make_shared<LimitedTimeEventItem>(tournament));
+    ASSERT_NE(cup, nullptr) << "the tournament's own template";
+    EXPECT_EQ(cup->transform()->parent(), root->transform());
+    {
+        Engine::LogCapture log;
+        EXPECT_EQ(spawn(bare("Nowhere")), nullptr);
+        EXPECT_TRUE(log.Contains("DATA ERROR: carousel entry Nowhere has no tile template UI/Advertisements/EventTile_Missing"));
+        EXPECT_EQ(spawn(bare("Blank")), nullptr) << "a row that names no template";
+    }
+    EXPECT_EQ(spawn(std::make_shared<LimitedTimeEventItem>(GachaEventStatus{nullptr, "G", true, true})), nullptr)
+        << "a loot event without a carousel row";
+    EXPECT_EQ(root->transform()->childCount(), 3);
+
+    Testing::SetFeatureGates({"disable_carousel_spawning"});
+    EXPECT_EQ(spawn(bare("Live")), nullptr);
+    EXPECT_EQ(spawn(std::make_shared<LimitedTimeEventItem>(tournament)), nullptr);
+    EXPECT_EQ(root->transform()->childCount(), 3);
+    Testing::SetFeatureGates({});
+    EXPECT_NE(spawn(bare("Live")), nullptr);
+    PVPLeaderboardRewardDataManager::Instance().Unload();
+    PVPLeaderboardDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -28,8 +28,8 @@ constexpr const char* kFeud = R"([{"FactionWarID": "FW", "Name": "Harbour",
 class FeudCarousel : public ::testing::Test {
 protected:
     void SetUp() override {
-        TableRows::Reload(EventCarouselDataManager::Instance(), R"([{"ID": "EC_Prep", "Title": "Get ready", "Priority": 3},
-            {"ID": "EC_Open", "Title": "Feud on", "Priority": 5}])");
+        TableRows::Reload(EventCarouselDataManager::Instance(), R"([{"ID": "EC_Prep", "PrefabTemplate": "EventTile_RBE", "Title": "Get ready", "Priority": 3},
+            {"ID": "EC_Open", "PrefabTemplate": "EventTile_RBE", "Title": "Feud on", "Priority": 5}])");
         FactionFeudDataManager::Instance().Unload();
         FactionFeudDataManager::Instance().Load(std::optional<std::string>(kFeud));
     }

@@ -27,8 +27,19 @@
 #include "events/rewards/DailyRewardDataManager.h"
 #include "menus/MenusFixture.h"
 #include "menus/deeplinks/DeepLinkManager.h"
+#include "menus/rankup/PlayerRankupController.h"
+#include "core/SceneFlowManager.h"
+#include "session/player/QFPlayerData.h"
+#include "social/GameNoticeManager.h"
 #include "tutorial/TutorialController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "store/StorePackOfferPopup.h"
+#include "session/tiles/ItemTileScript.h"
+#include "characters/tables/PosterDataManager.h"
+#include "roster/posters/PosterManagementController.h"
+#include "session/economy/RewardEntry.h"
+#include "city/InventoryModalsScript.h"
+#include "engine/ui/Canvas.h"
 #include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 
@@ -213,7 +224,8 @@ TEST_F(MissionScreen, ProgressThatArrivesWhileTheScreenIsOpenIsShown) {
 namespace {
 
 // A rush sends no request: the tile must not wait for an answer that never comes, which would
-// hold back the completion-reward track for good.
+// hold back the completion-reward track for good. Short of the hard currency it offers the cash
+// packs for what is missing, and waits only while the offer shows.
 TEST_F(MissionScreen, ATableDrivenMissionsRushLeavesItsTileFreeForARequest) {
     Reload(MissionDataDataManager::Instance(), R"([
         {"ID": "base", "Category": "base", "CompletionCondition": "win"},
@@ -221,7 +233,25 @@ TEST_F(MissionScreen, ATableDrivenMissionsRushLeavesItsTileFreeForARequest) {
     auto progress = [](const char* text) { return Engine::Json::Parse(text).as_object(); };
     auto* tile = Engine::GameObject::Create("Tile", root->transform())->AddComponent<MissionTileController>();
     tile->Populate(MissionInfo::GetMissionInfo("extra", progress(R"({"progress_data": {"progress": 1, "total": 3}})")));
+    player->SaveData.ResourceData.SetCurrencyInventory({{"HardCurrency", 20}});
     tile->OnClickRushRefresh();
+    Settle();
+    auto* offer = manager->TryGetScreen<StorePackOfferPopup>();
+    ASSERT_TRUE(offer) << "20 held, 50 asked";
+    EXPECT_EQ(offer->RequiredAmount(), 30);
+    EXPECT_TRUE(tile->m_IsWaitingForServerCallback) << "waits while the offer shows";
+    tile->OnClickRushRefresh();
+    Settle();
+    EXPECT_EQ(manager->TryGetScreen<StorePackOfferPopup>(), offer) << "no second offer";
+    offer->Back();
+    Settle();
+    EXPECT_FALSE(manager->TryGetScreen<StorePackOfferPopup>());
+    EXPECT_FALSE(tile->m_IsWaitingForServerCallback) << "the offer's close frees the tile";
+
+    player->SaveData.ResourceData.SetCurrencyInventory({{"HardCurrency", 50}});
+    tile->OnClickRushRefresh();
+    Settle();
+    EXPECT_FALSE(manager->TryGetScreen<StorePackOfferPopup>());
     EXPECT_FALSE(tile->m_IsWaitingForServerCallback);
     EXPECT_TRUE(tile->ReadyForServerCall());
     EXPECT_FALSE(tile->ReadyForServerCall()) << "one request at a time";
@@ -420,6 +450,114 @@ TEST_F(MissionScreen, TheTableDrivenListFollowsTheMissionsItIsGiven) {
         EXPECT_EQ(screen->progressCheckmarks[i]->activeSelf(), i < 3) << "checkmark " << i;
     }
     MissionDataDataManager::Instance().Unload();
+}
+
+} // namespace
+
+namespace {
+
+// Rank experience among a claim-all's rewards: the rank gained comes up during the presentation,
+// before its input hold ends; a claim-all that leaves the rank as it was shows none.
+TEST_F(MissionScreen, AClaimAllThatRaisesTheRankPresentsTheRankUp) {
+    player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    QFPlayerData& profile = *player->SaveData.PlayerData;
+    Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+    OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::FrontEnd;
+    TutorialController::sFTUEComplete = true;
+    MissionMainController* screen = Open();
+    ASSERT_TRUE(screen);
+    for (const bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "raised" : "kept");
+        JourneyLines journey;
+        profile.Notices.clear();
+        profile.HighestRankUpShown = 0;
+        profile.RankXpLevelData.mCurrentLevel = 1;
+        screen->OnClickClaimAll(); // no server: refused at once
+        profile.RankXpLevelData.mCurrentLevel = raised ? 2 : 1;
+        screen->OnClaimAllRBEMilestoneRewardsCallback(true, InputLock::Scope{});
+        bool shownWhileHeld = false;
+        for (int frame = 0; frame < 400 && screen->claimCo; ++frame) {
+            world.StepSeconds(1.0f / 60);
+            shownWhileHeld = shownWhileHeld || manager->GetScreen(PlayerRankupController::PREFAB_NAME);
+        }
+        EXPECT_FALSE(screen->claimCo) << "the presentation ended";
+        EXPECT_EQ(shownWhileHeld, raised);
+        EXPECT_EQ(journey.Count("rank up 1->2"), raised ? 1 : 0);
+        if (manager->GetScreen(PlayerRankupController::PREFAB_NAME)) {
+            PlayerRankupController::Close();
+            Settle();
+        }
+    }
+    TutorialController::sFTUEComplete.reset();
+    OrvCore::SceneFlowManager::Instance()->mCurrentScene = OrvCore::SceneFlowManager::Scene::None;
+}
+
+} // namespace
+
+namespace {
+
+// The rung's reward icons: scaled by how many there are, dimmed once collected, and a tap on a
+// currency opens its loot popup without buttons.
+TEST_F(MissionScreen, ARungsRewardIconsScaleByTheirNumberDimOnceCollectedAndOpenTheirItem) {
+    Reload(RBEMilestoneDataManager::Instance(), R"([
+        {"RBEMilestoneID": "One", "ID": "1", "MilestonePoints": 1, "MilestoneRewards": "SoftCurrency:50"},
+        {"RBEMilestoneID": "Three", "ID": "11", "MilestonePoints": 1, "MilestoneRewards": "SoftCurrency:20,HardCurrency:3"},
+        {"RBEMilestoneID": "Three", "ID": "12", "MilestonePoints": 3, "MilestoneRewards": "HardCurrency:2"}])");
+    MissionMainController* screen = Open();
+    MissionTileController* tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(tile->RewardHoldersAttachPoints.size(), 2u);
+    const auto scale = [&] { return tile->RewardHoldersAttachPoints[0]->transform()->localScale().x; };
+    const auto alpha = [&](std::size_t i) {
+        return tile->RewardHoldersAttachPoints[i]->GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+    EXPECT_EQ(tile->rewardCount, 1);
+    EXPECT_FLOAT_EQ(scale(), 0.45f);
+    EXPECT_FLOAT_EQ(alpha(0), 1.0f);
+    for (const auto& [count, expected] : std::vector<std::pair<int, float>>{{1, 0.45f}, {2, 0.4f}, {3, 0.35f}, {0, 0.35f}}) {
+        tile->SetRewardScale(count);
+        EXPECT_FLOAT_EQ(scale(), expected) << count << " rewards";
+    }
+
+    // The tapped icon: the rung's 50 coins, in a loot popup without buttons.
+    InventoryModalsScript::ClearRecorded();
+    auto* icon = tile->RewardHoldersAttachPoints[0]->GetComponentInChildren<ItemTileScript>(true);
+    ASSERT_TRUE(icon);
+    icon->OnClickItem();
+    ASSERT_FALSE(InventoryModalsScript::Recorded().empty());
+    EXPECT_EQ(InventoryModalsScript::Recorded().back().itemID, "SoftCurrency");
+    EXPECT_EQ(InventoryModalsScript::Recorded().back().amount, 50);
+    EXPECT_TRUE(InventoryModalsScript::Recorded().back().noButtons);
+
+    // The achievement's first rung of two rewards, reached and already claimed: collected and dim.
+    screen->OnClickTab_Achievements();
+    Frames(2);
+    tile = FirstTile(screen);
+    ASSERT_TRUE(tile);
+    MissionTileCell cell = tile->Cell;
+    cell.point = cell.target;
+    cell.MSEntry = RBEMilestoneDataManager::Instance().GetMilestoneEntryOfNumberID(11);
+    cell.MSClaimableEntry = nullptr;
+    tile->Populate(cell);
+    EXPECT_EQ(tile->currState(), MissionTileController::MissionTileState::COLLECTED);
+    EXPECT_EQ(tile->progress->text(), "");
+    EXPECT_EQ(tile->rewardCount, 2);
+    EXPECT_FLOAT_EQ(scale(), 0.4f);
+    EXPECT_FLOAT_EQ(alpha(0), 0.5f);
+    EXPECT_FLOAT_EQ(alpha(1), 0.5f);
+
+    // A poster among the rewards opens its poster screen.
+    Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_X"}])");
+    cell.MSEntry->RewardEntries = {std::make_shared<RewardEntry>("Poster_X", 1, 0)};
+    tile->Populate(cell);
+    icon = tile->RewardHoldersAttachPoints[0]->GetComponentInChildren<ItemTileScript>(true);
+    ASSERT_TRUE(icon);
+    icon->OnClickItem();
+    Settle();
+    auto* poster = dynamic_cast<PosterManagementController*>(manager->GetScreen(PosterManagementController::PREFAB_NAME));
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(poster->currPoster, PosterDataManager::Instance().GetData("Poster_X", true));
+    PosterDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -39,6 +39,10 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/widgets/KQWaitIndicator.h"
+#include "ui/popups/UIToolTipController.h"
+#include "events/pvp/PVPLeaderboardRewardPanelLoader.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -323,6 +327,24 @@ TEST(PVPLeaderboardRewardController, TheSeasonCountsDownAndOnlyAPlayerWithARecor
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(popup->val_LeagueName->text(), OrvCore::OrvLocalization::Get(mine->LeagueName));
 
+    // Opened by a deep link under the wait indicator's dark panel: the push takes the panel away
+    // and leaves the input lock to the jump.
+    KQWaitIndicator* spinner = KQWaitIndicator::Build();
+    spinner->ShowDarkPanelWithoutInputlock();
+    auto jump = std::make_shared<UIScreen::ScreenInfo>();
+    jump->Set(PVPHubPanel::INFO_DEEP_LINK_JUMP, true);
+    popup->StartRoutine(popup->PushRoutine(jump));
+    world.Step();
+    EXPECT_EQ(spinner->darkPanelCount(), 0);
+    EXPECT_EQ(spinner->shownCounter(), 0);
+    Engine::Object::DestroyImmediate(spinner->gameObject());
+
+    // The info control tells how the prizes are given, at its own place.
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    popup->OnClickInfo();
+    EXPECT_EQ(tips->textOrigin, OrvCore::OrvLocalization::Get("!!PVP_TOURN_PRIZES_HELP"));
+    Engine::Object::DestroyImmediate(tips->gameObject());
+
     record.reset();
     PVPHubController::Instance().ActiveTournament.reset();
     PVPLeaderboardRewardDataManager::Instance().Unload();
@@ -438,6 +460,33 @@ TEST(PVPLeaderboardController, ADeepLinkPushTakesTheDarkPanelAway) {
     EXPECT_EQ(spinner->darkPanelCount(), 0);
     EXPECT_EQ(spinner->shownCounter(), 0) << "no input lock taken or given back";
     Engine::Object::DestroyImmediate(spinner->gameObject());
+}
+
+// The loader makes the league rewards popup under itself once, and hiding it waits for the hide
+// tween before the popup goes.
+TEST(PVPLeaderboardRewardPanelLoader, MakesThePopupOnceAndDestroysItAfterTheHideTween) {
+    Engine::Testing::World world;
+    auto* loader = Engine::GameObject::Create("Loader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
+    EXPECT_FALSE(loader->HasController());
+    PVPLeaderboardRewardController* popup = loader->GetController();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->transform()->parent(), loader->transform());
+    EXPECT_EQ(loader->GetController(), popup) << "made once";
+
+    // A hide tween of half a second on an object of the loader's own.
+    Engine::GameObject* faded = ScreenLayout::Box("Faded", loader->transform(), {0, 0}, {10, 10});
+    UITweenController* hide = ScreenLayout::Fade(faded, loader->transform(), "Hide", false, 0.5f, false);
+    loader->mHideTween.Reset(hide);
+    hide->Play();
+    loader->MenuHideFunc();
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(loader->HasController()) << "the hide tween still plays";
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(loader->HasController());
+    PVPLeaderboardRewardController* again = loader->GetController();
+    EXPECT_NE(again, nullptr) << "a new one on the next use";
+    loader->DestroyController();
+    EXPECT_FALSE(loader->HasController());
 }
 
 } // namespace

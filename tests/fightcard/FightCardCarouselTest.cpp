@@ -41,7 +41,7 @@ protected:
         FightCardDataManager::Instance().Load(std::optional<std::string>(
             R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT", "EventCarouselID": "EC_FC"}])"));
         TableRows::Reload(EventCarouselDataManager::Instance(),
-                          R"([{"ID": "EC_FC", "Title": "Neon Cup", "Priority": 12, "LinkUri": "dat.action.fightcard"}])");
+                          R"([{"ID": "EC_FC", "PrefabTemplate": "EventTile_RBE", "Title": "Neon Cup", "Priority": 12, "LinkUri": "dat.action.fightcard"}])");
         auto* features = GameFeatureManager::Instance();
         features->Initialize();
         features->RegisterFeature(std::make_unique<FightCardFeature>());

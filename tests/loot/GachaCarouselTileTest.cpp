@@ -42,10 +42,10 @@ protected:
             {"ID": "G_Long", "Name": "Long", "Currency": "HardCurrency", "Cost": 5, "WeightsTable": "T1",
              "Start": "01/01/2020 00:00:00", "End": "01/01/2099 00:00:00", "EventCarousel_ID": "Row_Long"}])");
         TableRows::Reload(EventCarouselDataManager::Instance(), R"([
-            {"ID": "Row_Win", "Title": "Winter Box", "Tagline": "Short", "LinkUri": "dat.action.gacha/G_Win"},
-            {"ID": "Row_Lost", "Title": "Lost Box", "LinkUri": "dat.action.gacha/G_Nowhere"},
-            {"ID": "Row_Long", "Title": "Long Box", "Tagline": ")" + kLongLine + R"(", "LinkUri": "dat.action.gacha/G_Long"},
-            {"ID": "Row_Plain", "Title": "Plain"}])");
+            {"ID": "Row_Win", "PrefabTemplate": "EventTile_Gacha", "Title": "Winter Box", "Tagline": "Short", "LinkUri": "dat.action.gacha/G_Win"},
+            {"ID": "Row_Lost", "PrefabTemplate": "EventTile_Gacha", "Title": "Lost Box", "LinkUri": "dat.action.gacha/G_Nowhere"},
+            {"ID": "Row_Long", "PrefabTemplate": "EventTile_Gacha", "Title": "Long Box", "Tagline": ")" + kLongLine + R"(", "LinkUri": "dat.action.gacha/G_Long"},
+            {"ID": "Row_Plain", "PrefabTemplate": "EventTile_Onboarding", "Title": "Plain"}])");
         root = ScreenLayout::ScreenRoot("Home");
         token = Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
     }

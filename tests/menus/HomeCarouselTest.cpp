@@ -25,8 +25,8 @@ class HomeCarousel : public ::testing::Test {
 protected:
     void SetUp() override {
         TableRows::Reload(EventCarouselDataManager::Instance(), R"([
-            {"ID": "A", "Title": "Alpha", "Priority": 1}, {"ID": "B", "Title": "Beta", "Priority": 2},
-            {"ID": "Ad", "Title": "Watch", "LinkUri": "dat.action.advert", "Priority": 3}])");
+            {"ID": "A", "PrefabTemplate": "EventTile_RBE", "Title": "Alpha", "Priority": 1}, {"ID": "B", "PrefabTemplate": "EventTile_RBE", "Title": "Beta", "Priority": 2},
+            {"ID": "Ad", "PrefabTemplate": "EventTile_Advert", "Title": "Watch", "LinkUri": "dat.action.advert", "Priority": 3}])");
         Engine::GameObject* root = ScreenLayout::ScreenRoot("Home");
         carousel = root->AddComponent<HomeEventCarousel>();
         Engine::GameObject* strip = ScreenLayout::Box("Content", root->transform(), {0, 0}, {0, 240});

@@ -8,7 +8,11 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGate.h"
+#include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
+#include "content/OrvResourceManager.h"
+#include "engine/objects/Resources.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "events/calendar/EventCarouselDataManager.h"
@@ -23,7 +27,6 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
-#include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "menus/deeplinks/DeepLinkManager.h"
@@ -284,33 +287,77 @@ std::string LimitedTimeEventItem::LogName() {
     return "entry";
 }
 
+std::string LimitedTimeEventItem::TileTemplatePath() {
+    const std::string id = CarouselIdOfSource();
+    std::string path;
+    if (!id.empty()) {
+        EventCarousel = Row(id);
+        resolved_ = true;
+        if (EventCarousel) {
+            path = kAssetFolder + EventCarousel->Prefab;
+        }
+    } else if (League) {
+        path = League->AdvertisementPrefab;
+    } else if (PvPTournament) {
+        path = PvPTournament->PVPTournamentAdvertisementPrefab;
+    } else if (Offer) {
+        path = Offer->Prefab;
+    }
+    if (path.empty() && EventCarousel) {
+        path = kAssetFolder + EventCarousel->Prefab;
+    }
+    return path;
+}
+
 LiveEventAdvertisementTileScript* LimitedTimeEventItem::SpawnAdvertisementTile(
     const std::shared_ptr<LimitedTimeEventItem>& item, Engine::Transform* root) {
-    if (!item || !root) {
+    if (!item || !root || FeatureGateManager::IsFeatureActive(FeatureGate::disable_carousel_spawning)) {
         return nullptr;
     }
-    if (!item->Gacha) {
-        LiveEventAdvertisementTileScript* tile = LiveEventAdvertisementTileScript::Spawn(root);
-        tile->Populate(item);
-        return tile;
+    if (item->Gacha && item->CarouselIdOfSource().empty()) {
+        return nullptr;
     }
-    // The loot tile's tap follows the row's link: a link to a loot event that is not in the table
-    // would lead nowhere.
-    const std::string link = item->GetLink();
-    const std::string target = Redirect::TargetOf(link);
-    if (target == "gacha" || target == "loot") {
-        const std::size_t host = link.find("://");
-        const std::size_t slash = link.find('/', host == std::string::npos ? 0 : host + 3);
-        std::string event = slash == std::string::npos ? std::string() : link.substr(slash + 1);
-        event = event.substr(0, event.find_first_of("/?#"));
-        if (!event.empty() &&
-            (!GachaEventDataManager::HasInstance() || !GachaEventDataManager::Instance().GetData(event, true))) {
-            Engine::Debug::LogError("DATA ERROR: carousel row " + item->LogName() + " links to the unknown loot event " +
-                                    event);
-            return nullptr;
+    const std::string path = item->TileTemplatePath();
+    if (path.empty()) {
+        return nullptr;
+    }
+    if (item->Gacha) {
+        // The loot tile's tap follows the row's link: a link to a loot event that is not in the
+        // table would lead nowhere.
+        const std::string link = item->GetLink();
+        const std::string target = Redirect::TargetOf(link);
+        if (target == "gacha" || target == "loot") {
+            const std::size_t host = link.find("://");
+            const std::size_t slash = link.find('/', host == std::string::npos ? 0 : host + 3);
+            std::string event = slash == std::string::npos ? std::string() : link.substr(slash + 1);
+            event = event.substr(0, event.find_first_of("/?#"));
+            if (!event.empty() &&
+                (!GachaEventDataManager::HasInstance() || !GachaEventDataManager::Instance().GetData(event, true))) {
+                Engine::Debug::LogError("DATA ERROR: carousel row " + item->LogName() +
+                                        " links to the unknown loot event " + event);
+                return nullptr;
+            }
         }
     }
-    GachaEventAdvertisementTileScript* tile = GachaEventAdvertisementTileScript::Spawn(root);
+    LiveEventAdvertisementTileScript::RegisterTemplates();
+    Engine::GameObject* original = OrvCore::OrvResourceManager::LoadResource(path);
+    if (!original) {
+        Engine::Debug::LogError("DATA ERROR: carousel entry " + item->LogName() + " has no tile template " + path);
+        return nullptr;
+    }
+    Engine::GameObject* made = Engine::Instantiate(original, root);
+    if (!made) {
+        return nullptr;
+    }
+    made->SetActive(true);
+    // The template decides the kind of tile: a loot event's tile fills itself its own way.
+    auto* tile = made->GetComponent<LiveEventAdvertisementTileScript>();
+    if (!tile) {
+        Engine::Debug::LogError("DATA ERROR: the tile template " + path + " of carousel entry " + item->LogName() +
+                                " shows no entry");
+        Engine::Object::Destroy(made);
+        return nullptr;
+    }
     tile->Populate(item);
     return tile;
 }

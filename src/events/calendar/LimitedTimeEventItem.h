@@ -70,14 +70,19 @@ public:
     std::string GetLink();
     // The item's name for the log: the carousel row's id, else the source's id.
     std::string LogName();
-    // The entry's carousel tile, made under root and filled: a loot event gets the loot tile,
-    // every other entry the live-event tile. A loot entry whose row links to a loot event the
-    // table does not have gets none (a DATA ERROR in the log).
+    // The entry's carousel tile, made under root from its template and filled; none while the
+    // carousel's spawning is switched off, for a loot event without a carousel row, or without a
+    // template. A loot entry whose row links to a loot event the table does not have gets none (a
+    // DATA ERROR in the log).
     static LiveEventAdvertisementTileScript* SpawnAdvertisementTile(const std::shared_ptr<LimitedTimeEventItem>& item,
                                                                     Engine::Transform* root);
     // Takes the player to the feature: the row's link through the deep-link manager while the
     // item is active; else the source's own jump, when it has one.
     void JumpToEvent();
+
+    // The tile's template: the carousel row's, in the advertisements folder; a league, tournament
+    // or offer without a carousel id has its own; empty for none.
+    std::string TileTemplatePath();
 
 private:
     std::string CarouselIdOfSource() const;

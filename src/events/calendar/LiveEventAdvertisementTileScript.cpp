@@ -5,6 +5,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -23,6 +24,7 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "events/pvp/PVPTournamentEntry.h"
+#include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {
@@ -308,6 +310,20 @@ LiveEventAdvertisementTileScript* LiveEventAdvertisementTileScript::Spawn(Engine
     tile->StorePriceGroup.Reset(price);
     price->SetActive(false);
     return tile;
+}
+
+void LiveEventAdvertisementTileScript::RegisterTemplates() {
+    const auto path = [](const char* name) { return std::string(LimitedTimeEventItem::kAssetFolder) + name; };
+    for (const char* name : kLiveTileTemplates) {
+        if (!Engine::Resources::HasTemplate(path(name))) {
+            Engine::Resources::RegisterTemplate(path(name), [] { return Spawn(nullptr)->gameObject(); });
+        }
+    }
+    if (!Engine::Resources::HasTemplate(path(kGachaTileTemplate))) {
+        Engine::Resources::RegisterTemplate(path(kGachaTileTemplate), [] {
+            return GachaEventAdvertisementTileScript::Spawn(nullptr)->gameObject();
+        });
+    }
 }
 
 void LiveEventAdvertisementTileScript::GetPvPTournamentEvent(OrvCore::MessageCallback callback) {

@@ -87,6 +87,13 @@ public:
 
     // The code-built tile under parent.
     static LiveEventAdvertisementTileScript* Spawn(Engine::Transform* parent);
+    // The carousel tiles' object templates in the advertisements folder, by the names the
+    // carousel rows and the tournaments give: the loot events' tile and the live-event tile.
+    static constexpr const char* kGachaTileTemplate = "EventTile_Gacha";
+    static constexpr const char* kLiveTileTemplates[] = {"EventTile_RBE", "EventTile_PVP", "EventTile_League",
+                                                         "EventTile_Offer", "EventTile_Onboarding",
+                                                         "EventTile_Advert", "PVP_Advert"};
+    static void RegisterTemplates();
     // Sends the tournaments request and blocks the UI until its reply (GET_TOURNAMENTS); callback
     // may be empty. Nothing is sent without a session or a message bus.
     static void GetPvPTournamentEvent(OrvCore::MessageCallback callback);

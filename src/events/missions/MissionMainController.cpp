@@ -42,7 +42,7 @@ namespace {
 
 using Tab = MissionMainController::MissionTab;
 
-const QFPlayerData* Player() {
+QFPlayerData* Player() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
 }
 
@@ -734,6 +734,7 @@ void MissionMainController::OnClickClaimAll() {
     UIUtils::SetShown(claimAllButtonHolder, false);
     UIUtils::SetShown(claimAllRewardsGroup, false);
     UIUtils::SetShown(claimingLabel, true);
+    UIUtils::SetShown(claimingSpinner, true);
     if (showClaimAllTween) {
         showClaimAllTween->Play();
     }
@@ -752,6 +753,7 @@ void MissionMainController::OnClickClaimAll() {
 
 void MissionMainController::OnClaimAllRBEMilestoneRewardsCallback(bool success, InputLock::Scope hold) {
     UIUtils::SetShown(claimingLabel, false);
+    UIUtils::SetShown(claimingSpinner, false);
     if (claimCo) {
         StopRoutine(claimCo);
     }
@@ -787,6 +789,12 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
         }
         co_await Engine::WaitForSeconds{0.3f};
     }
+    // Rank experience among the rewards may have raised the rank: its popup comes up now, over
+    // the presented rewards, rather than waiting for the home.
+    if (QFPlayerData* player = Player();
+        player && player->CheckForLevelUp(preClaimAllPlayerLevel, player->RankXpLevelData.mCurrentLevel, true)) {
+        co_await Engine::WaitForSecondsRealtime{0.2f};
+    }
     co_await Engine::WaitForSeconds{presentationWait};
     if (hideClaimAllTween) {
         hideClaimAllTween->Play();
@@ -799,6 +807,7 @@ Engine::Routine MissionMainController::OnClaimAllSucceed(InputLock::Scope hold) 
             }
         }
     }
+    co_await Engine::WaitForSecondsRealtime{0.1f};
     claimCo = {};
     ShowTab();
     hold.Release();

@@ -80,7 +80,7 @@ public:
     float presentationWait = 1.0f;
     int preClaimAllPlayerLevel = 0;
 
-    Engine::Ref<Engine::GameObject> listRoot, tilePrefab, timerRoot, claimAllButtonHolder, claimingLabel,
+    Engine::Ref<Engine::GameObject> listRoot, tilePrefab, timerRoot, claimAllButtonHolder, claimingLabel, claimingSpinner,
         unableClaimLabel, claimAllRewardsGroup, claimAllRewardLayoutGrid;
     Engine::Ref<Engine::TextLabel> val_TopCounter, val_TopCounterDesc, missionsText;
     Engine::Ref<Engine::Button> claimAllButton;
@@ -101,6 +101,8 @@ public:
     void OnClickTab_Achievements();
     void OnClickTab_RBE();
     void OnClickClaimAll();
+    // The claim-all's completion: the success or the failure presentation, which ends the hold.
+    void OnClaimAllRBEMilestoneRewardsCallback(bool success, InputLock::Scope hold);
     // The first-time achievements' tab control: refreshes from the server once the first run is
     // complete, else at once; the shown tab stays.
     void OnClickTab_Ftue_Missions();
@@ -150,7 +152,6 @@ private:
     Engine::Routine CollectionSequence(Engine::Ref<MissionTileController> tile, InputLock::Scope hold);
     Engine::Routine OnClaimAllSucceed(InputLock::Scope hold);
     Engine::Routine OnClaimAllFail(InputLock::Scope hold);
-    void OnClaimAllRBEMilestoneRewardsCallback(bool success, InputLock::Scope hold);
     void ShowTab();
     void PopulateTiles(MissionCellList& list);
     void UpdateClaimbutton(const MissionCellList& list);

@@ -7,6 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -58,16 +59,21 @@ Engine::GameObject* BuildTile(Engine::Transform* parent) {
     Engine::GameObject* bar = Box("FillBar", t, {-170, -65}, {600, 14});
     Paint(bar, Engine::Color(0.06f, 0.06f, 0.1f))->raycastTarget = false;
     Engine::GameObject* fill = Box("Fill", bar->transform(), {0, 0}, {600, 14});
-    Paint(fill, Engine::Color(0.3f, 0.75f, 0.4f))->raycastTarget = false;
+    Engine::Image* fillPaint = Paint(fill, Engine::Color(0.3f, 0.75f, 0.4f));
+    fillPaint->raycastTarget = false;
+    tile->typeColoredBarImages.emplace_back(fillPaint);
     auto* fillRect = dynamic_cast<Engine::RectTransform*>(fill->transform());
     tile->progressFillRect.Reset(fillRect);
     tile->progressFillWidth = 600;
     for (int i = 0; i < 2; ++i) {
         Engine::GameObject* reward = Box("Reward" + std::to_string(i + 1), t, {110.0f + 120.0f * float(i), 0}, {80, 80});
-        // An item tile is made for a larger frame: shown smaller, it stays inside the tile.
-        reward->transform()->SetLocalScale({0.6f, 0.6f, 1});
+        // An item tile is made for a larger frame: its attach point shows it smaller (the tile
+        // scales it by the number of rewards), so it stays inside the tile.
+        Engine::GameObject* attach = Box("Attach", reward->transform(), {0, 0}, {80, 80});
+        attach->AddComponent<Engine::CanvasGroup>();
         reward->SetActive(false);
         tile->RewardHolders.emplace_back(reward);
+        tile->RewardHoldersAttachPoints.emplace_back(attach);
     }
     tile->ClaimButtonHolder.Reset(Holder("Claim", t, {370, -40}, "!!BUTTON_CLAIM", tile, "OnClickClaim"));
     tile->ShowMeButtonHolder.Reset(Holder("ShowMe", t, {370, -40}, "!!MISSION_SHOW_ME", tile, "OnClickShowMe"));
@@ -164,6 +170,10 @@ Engine::GameObject* BuildScreen() {
     KeyLabel(claiming, "!!MISSION_CLAIMING", 28);
     claiming->SetActive(false);
     screen->claimingLabel.Reset(claiming);
+    Engine::GameObject* spinner = Box("ClaimingSpinner", top, {240, -500}, {50, 50});
+    Paint(spinner, Engine::Color(0.9f, 0.9f, 0.9f), "UI_LoadingSpinner");
+    spinner->SetActive(false);
+    screen->claimingSpinner.Reset(spinner);
     Engine::GameObject* unable = Box("UnableToClaim", top, {0, -440}, {800, 60});
     KeyLabel(unable, "!!MISSION_UNABLE_TO_CLAIM", 28);
     unable->SetActive(false);

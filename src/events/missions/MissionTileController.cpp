@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "core/data/OrvLocalization.h"
+#include "city/InventoryModalsScript.h"
+#include "characters/tables/PosterDataManager.h"
+#include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -26,6 +31,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
+#include "store/StorePackOfferPopup.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
@@ -113,20 +119,129 @@ void MissionTileController::SetCurrState(MissionTileState state) {
     UIUtils::SetShown(ShowMeButtonHolder, false);
     switch (state) {
     case MissionTileState::PROGRESS:
+        SetBGStyle(true, false);
+        UIUtils::SetShown(completeButton, false);
         UIUtils::SetShown(ClaimButtonHolder, false);
         if (hasCell && Cell.Event && Cell.Event->EventType == RBEEventType::FTUE_Achievement) {
             UIUtils::SetShown(ShowMeButtonHolder, !Cell.Event->EventTutorialBlockID.empty());
         }
         break;
     case MissionTileState::COMPLETED:
+        SetBGStyle(true, true);
+        UIUtils::SetShown(completeButton, true);
+        if (Engine::GameObject* claim = GetClaimButton()) {
+            claim->transform()->SetLocalScale({1, 1, 1});
+        }
         UIUtils::SetShown(ClaimButtonHolder, true);
         break;
     case MissionTileState::TIMEOUT:
     case MissionTileState::COLLECTED:
+        SetBGStyle(false, false);
+        UIUtils::SetShown(completeButton, false);
         UIUtils::SetShown(ClaimButtonHolder, false);
         break;
     }
     UIUtils::SetShown(GoButtonHolder, false);
+    const Engine::Color bar = state == MissionTileState::TIMEOUT     ? Engine::Color(0.5f, 0.5f, 0.5f, 1)
+                              : state == MissionTileState::COMPLETED ? completeBarColor
+                                                                     : defaultBarColor;
+    for (const auto& image : typeColoredBarImages) {
+        if (image) {
+            image->SetColor(bar);
+        }
+    }
+}
+
+void MissionTileController::SetBGStyle(bool setNormal, bool setComplete) {
+    const auto show = [](const std::vector<Engine::Ref<Engine::GameObject>>& objects, bool shown) {
+        for (const auto& object : objects) {
+            UIUtils::SetShown(object, shown);
+        }
+    };
+    show(CompletedFrames, setComplete);
+    show(NormalFrames, setNormal && !setComplete);
+    show(DullFrames, !setNormal && !setComplete);
+    show(CollectedChecks, !setNormal);
+    const Engine::Color text = setNormal ? descTextColor : fadedDescTextColor;
+    if (description) {
+        description->SetColor(text);
+    }
+    if (progress) {
+        progress->SetColor(setComplete ? completeBarColor : text);
+    }
+    for (std::size_t i = 0; i < RewardHolders.size(); ++i) {
+        SetAttachAlpha(i, setNormal ? 1.0f : 0.5f);
+    }
+}
+
+Engine::GameObject* MissionTileController::AttachPoint(std::size_t i) const {
+    if (i < RewardHoldersAttachPoints.size() && RewardHoldersAttachPoints[i]) {
+        return RewardHoldersAttachPoints[i].Get();
+    }
+    return i < RewardHolders.size() ? RewardHolders[i].Get() : nullptr;
+}
+
+void MissionTileController::SetAttachAlpha(std::size_t i, float alpha) {
+    if (Engine::GameObject* point = AttachPoint(i)) {
+        if (auto* group = point->GetComponent<Engine::CanvasGroup>()) {
+            group->SetAlpha(alpha);
+        }
+    }
+}
+
+void MissionTileController::ClearRewardHolders() {
+    for (std::size_t i = 0; i < RewardHolders.size(); ++i) {
+        if (Engine::GameObject* point = AttachPoint(i)) {
+            UIUtils::DestroyChildren(Engine::Ref<Engine::GameObject>(point));
+        }
+        UIUtils::SetShown(RewardHolders[i], false);
+    }
+}
+
+void MissionTileController::SetRewardScale(int numrewards) {
+    const float scale = numrewards == 1 ? PrizeScale1Prize : numrewards == 2 ? PrizeScale2Prize : PrizeScale3Prize;
+    for (std::size_t i = 0; i < RewardHolders.size(); ++i) {
+        if (Engine::GameObject* point = AttachPoint(i)) {
+            point->transform()->SetLocalScale({scale, scale, scale});
+        }
+    }
+}
+
+void MissionTileController::ShowReward(ItemTileScript& tile, const std::shared_ptr<RewardEntry>& reward) {
+    Engine::Ref<MissionTileController> self(this);
+    const InventoryItem* item = reward ? reward->ItemRewarded.get() : nullptr;
+    ItemTileScript::ClickAction click;
+    if (item && item->ItemType == InventoryItemType::Poster && item->Poster) {
+        PosterData* poster = item->Poster;
+        click = [self, poster](Engine::GameObject*) {
+            if (self) {
+                self->OnClickReward(poster);
+            }
+        };
+    } else if (item && item->ItemType == InventoryItemType::Currency && item->Currency) {
+        const CurrencyData* currency = item->Currency;
+        const int amount = reward->Amount;
+        click = [self, currency, amount](Engine::GameObject*) {
+            if (self) {
+                self->OnClickReward(currency, amount);
+            }
+        };
+    }
+    tile.Populate(reward, ItemNumberOrientation::RewardFrame, -1, std::move(click), false, false, -1, true);
+}
+
+void MissionTileController::OnClickReward(PosterData* poster) {
+    if (!poster || !UIManager::HasInstance()) {
+        return;
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("poster", poster);
+    UIManager::Instance()->QueuePush("frontEnd_poster_detail", info);
+}
+
+void MissionTileController::OnClickReward(const CurrencyData* currency, int amount) {
+    InventoryModalsScript::ShowLoot(currency, amount, true, false, "");
+    OrvCore::OrvSoundPlayer::PlayOneShot(InventorySound);
 }
 
 void MissionTileController::ShowFill(int value, int of) {
@@ -161,30 +276,29 @@ void MissionTileController::Populate(const MissionTileCell& entry) {
     if (rewards) {
         const int count = static_cast<int>(rewards->size());
         if (count != rewardCount) {
-            for (auto& holder : RewardHolders) {
-                UIUtils::DestroyChildren(holder);
-                UIUtils::SetShown(holder, false);
-            }
+            ClearRewardHolders();
         }
-        for (int i = 0; i < count && i < static_cast<int>(RewardHolders.size()); ++i) {
-            Engine::GameObject* holder = RewardHolders[std::size_t(i)].Get();
-            if (!holder) {
+        for (std::size_t i = 0; i < std::size_t(count) && i < RewardHolders.size(); ++i) {
+            Engine::GameObject* holder = RewardHolders[i].Get();
+            Engine::GameObject* point = AttachPoint(i);
+            if (!holder || !point) {
                 continue;
             }
-            ItemTileScript* tile = holder->GetComponentInChildren<ItemTileScript>(true);
+            ItemTileScript* tile = point->GetComponentInChildren<ItemTileScript>(true);
             if (!tile) {
-                tile = ItemTileScript::CreateItemTile(holder->transform());
+                tile = ItemTileScript::CreateItemTile(point->transform());
             }
             holder->SetActive(true);
+            SetAttachAlpha(i, 1.0f);
             if (tile) {
-                tile->Populate((*rewards)[std::size_t(i)], ItemNumberOrientation::RewardFrame, -1, nullptr, false,
-                               false, -1, true);
+                ShowReward(*tile, (*rewards)[i]);
             }
         }
         rewardCount = count;
     } else {
         rewardCount = 0;
     }
+    // A progress record carries no mark of being new, so the label stays down.
     UIUtils::SetShown(NewLabel, false);
     if (state == MissionTileState::COLLECTED) {
         UIUtils::SetText(description, OrvCore::OrvLocalization::Get("!!COLLECTED"));
@@ -192,7 +306,11 @@ void MissionTileController::Populate(const MissionTileCell& entry) {
             progressFillRect->SetSizeDelta({0, progressFillRect->sizeDelta().y});
         }
         UIUtils::SetText(progress, "");
+        for (std::size_t i = 0; i < std::size_t(rewardCount) && i < RewardHolders.size(); ++i) {
+            SetAttachAlpha(i, 0.5f);
+        }
     }
+    SetRewardScale(rewardCount);
 }
 
 void MissionTileController::Populate(std::shared_ptr<MissionInfo> mission) {
@@ -215,24 +333,24 @@ void MissionTileController::Populate(std::shared_ptr<MissionInfo> mission) {
                                                                       : m_Mission->Description);
     UIUtils::SetText(progress, std::to_string(m_Mission->Progress) + "/" + std::to_string(m_Mission->Target));
     ShowFill(m_Mission->Progress, m_Mission->Target);
-    for (auto& holder : RewardHolders) {
-        UIUtils::DestroyChildren(holder);
-        UIUtils::SetShown(holder, false);
-    }
+    ClearRewardHolders();
     for (std::size_t i = 0; i < m_Mission->Reward.size() && i < RewardHolders.size(); ++i) {
         Engine::GameObject* holder = RewardHolders[i].Get();
+        Engine::GameObject* point = AttachPoint(i);
         auto entry = MissionInfo::ParseReward(m_Mission->Reward[i]);
-        if (!holder || !entry) {
+        if (!holder || !point || !entry) {
             continue;
         }
         holder->SetActive(true);
-        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(holder->transform())) {
-            tile->Populate(entry, ItemNumberOrientation::RewardFrame);
+        if (ItemTileScript* tile = ItemTileScript::CreateItemTile(point->transform())) {
+            ShowReward(*tile, entry);
         }
     }
+    SetRewardScale(static_cast<int>(m_Mission->Reward.size()));
 }
 
 void MissionTileController::OnClickClaim() {
+    OrvCore::OrvSoundPlayer::PlayOneShot(ClaimSound);
     if (!hasCell || !Cell.Progress) {
         return;
     }
@@ -269,6 +387,7 @@ void MissionTileController::OnClickClaim() {
 }
 
 void MissionTileController::OnClickShowMe() {
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
     if (TopMenuTitleBarController::HasInstance()) {
         TopMenuTitleBarController::Instance()->OnClickHome();
     }
@@ -304,20 +423,34 @@ void MissionTileController::OnClickGo() {
         if (MissionMainController* screen = OpenMissionsScreen()) {
             screen->OnTapTab(1);
         }
-        return;
-    }
-    const std::string link = GoLink(method.CompletionCondition, method.CompletionType1, method.PointType);
-    if (!link.empty()) {
+    } else if (const std::string link = GoLink(method.CompletionCondition, method.CompletionType1, method.PointType);
+               !link.empty()) {
         DeepLinkManager::HandleOnDeepLinkRequested(link, true);
     }
+    OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }
 
 void MissionTileController::OnClickRushRefresh() {
-    // A rush sends no request: the tile is not marked as waiting, so the completion-reward track
-    // is not held back for an answer that never comes.
     if (m_IsWaitingForServerCallback || !m_Mission) {
         return;
     }
+    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    const int owned = holder ? holder->SaveData.ResourceData.GetCurrencyAmount("HardCurrency") : 0;
+    if (owned < m_Mission->SpeedupCost) {
+        // The tile waits while the offer shows; its close frees it again.
+        m_IsWaitingForServerCallback = true;
+        Engine::Ref<MissionTileController> self(this);
+        StorePackOfferPopup::ShowCashPackOffer(
+            m_Mission->SpeedupCost - owned, OrvCore::OrvLocalization::Get("!!CURRENCY_CASH_ACCESS_LOOT"),
+            [] { /* a rush sends nothing once bought */ }, {"loot", "loot"}, [self] {
+                if (self) {
+                    self->m_IsWaitingForServerCallback = false;
+                }
+            });
+        return;
+    }
+    // A rush sends no request: the tile is not marked as waiting, so the completion-reward track
+    // is not held back for an answer that never comes.
     Engine::Debug::Log("mission rush: no request to send for " + m_Mission->ID);
 }
 

@@ -11,17 +11,23 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 #include "events/missions/MissionTileCell.h"
 
 namespace Engine {
+struct AudioClip;
 class Button;
 class GameObject;
+class Image;
 class TextLabel;
 class RectTransform;
 } // namespace Engine
 
+class CurrencyData;
 class MissionInfo;
 class ItemTileScript;
+class PosterData;
+class RewardEntry;
 
 class MissionTileController : public Engine::Behaviour {
 public:
@@ -35,7 +41,18 @@ public:
     Engine::Ref<Engine::RectTransform> progressFillRect;
     float progressFillWidth = 600;
     Engine::Ref<Engine::GameObject> GoButtonHolder, ShowMeButtonHolder, ClaimButtonHolder, NewLabel;
-    std::vector<Engine::Ref<Engine::GameObject>> RewardHolders;
+    // Each reward holder's icon sits on the attach point of the same index, which carries the
+    // icon's scale and its dimming.
+    std::vector<Engine::Ref<Engine::GameObject>> RewardHolders, RewardHoldersAttachPoints;
+    // The frames of each look, and the checks of a collected tile.
+    std::vector<Engine::Ref<Engine::GameObject>> NormalFrames, DullFrames, CompletedFrames, CollectedChecks;
+    // The bars coloured by the tile's state.
+    std::vector<Engine::Ref<Engine::Image>> typeColoredBarImages;
+    Engine::Ref<Engine::GameObject> completeButton;
+    Engine::Color completeBarColor{0.3f, 0.75f, 0.4f, 1}, defaultBarColor{0.2f, 0.45f, 0.85f, 1},
+        descTextColor{1, 1, 1, 1}, fadedDescTextColor{0.6f, 0.6f, 0.6f, 1};
+    float PrizeScale1Prize = 0.45f, PrizeScale2Prize = 0.4f, PrizeScale3Prize = 0.35f;
+    std::shared_ptr<Engine::AudioClip> ClaimSound, clickSound, InventorySound;
     MissionTileState m_CurrState = MissionTileState::PROGRESS;
     MissionTileCell Cell;
     bool hasCell = false;
@@ -55,7 +72,15 @@ public:
     // first quest whatever the objective.
     void OnClickGo();
     void OnClickDump() {}
+    // Short of the rush's hard currency, the cash-pack offer for what is missing; the tile waits
+    // until the offer closes.
     void OnClickRushRefresh();
+    // A reward icon tapped: a poster opens its poster screen, a currency its loot popup.
+    void OnClickReward(PosterData* poster);
+    void OnClickReward(const CurrencyData* currency, int amount);
+    // The reward icons' scale for that many rewards.
+    void SetRewardScale(int numrewards);
+    void SetBGStyle(bool setNormal, bool setComplete);
     bool IsTrashable() const;
     // False while a call is pending; otherwise marks one pending.
     bool ReadyForServerCall();
@@ -67,4 +92,10 @@ public:
 
 private:
     void ShowFill(int value, int of);
+    // The attach point of reward holder i: its own child when the template has one, else the holder.
+    Engine::GameObject* AttachPoint(std::size_t i) const;
+    void SetAttachAlpha(std::size_t i, float alpha);
+    void ClearRewardHolders();
+    // The icon's tap leads to the reward's poster or currency.
+    void ShowReward(ItemTileScript& tile, const std::shared_ptr<RewardEntry>& reward);
 };

@@ -41,6 +41,7 @@ using namespace ScreenLayout;
     Register<PVPHubPanel>("OnClickLeaderboardTab", &PVPHubPanel::OnClickLeaderboardTab);
     Register<MilestoneRewardTrack>("OnClickClaim", &MilestoneRewardTrack::OnClickClaim);
     Register<PVPLeagueTileScript>("OnClickLeaderboard", &PVPLeagueTileScript::OnClickLeaderboard);
+    Register<PVPLeaderboardRewardController>("OnClickInfo", &PVPLeaderboardRewardController::OnClickInfo);
     Register<PVPLeagueTileScript>("OnClickPrizes", &PVPLeagueTileScript::OnClickPrizes);
     Register<PVPBattleLogTileScript>("OnClickRevenge", &PVPBattleLogTileScript::OnClickRevenge);
     Register<PVPBattleLogList>("OnClickImproveKarts", &PVPBattleLogList::OnClickImproveKarts);
@@ -414,6 +415,10 @@ Engine::GameObject* BuildLeagueRewards() {
     screen->val_LeagueName.Reset(Text("LeagueName", content->transform(), {-300, 540}, {320, 50}, 28));
     screen->val_Elo.Reset(Text("Elo", content->transform(), {-50, 540}, {160, 50}, 32));
     screen->val_Timer.Reset(Text("Timer", content->transform(), {250, 540}, {400, 50}, 28));
+    screen->LeagueIcon.Reset(ArtImage("LeagueIcon", content->transform(), {-420, 540}, {60, 60}));
+    Engine::Button* info = MakeButton("Info", content->transform(), {430, 480}, {60, 50}, "i");
+    info->onClick.AddPersistentListener(screen, "OnClickInfo");
+    screen->toolTipRoot.Reset(info->gameObject());
     screen->ListRoot.Reset(Column("Leagues", content->transform(), {0, -50}, {920, 1050}));
     PVPLeagueTileScript* tile = BuildLeagueTile(content->transform(), {0, 0});
     Engine::GameObject* you = Box("You", tile->transform(), {-420, 100}, {40, 40});

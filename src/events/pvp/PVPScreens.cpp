@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/OrvResourceManager.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -26,6 +27,7 @@
 #include "social/mail/MailManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/KQWaitIndicator.h"
@@ -43,6 +45,14 @@ void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& tex
 void BottomTitle(const char* key) {
     if (BottomMenuController::HasInstance()) {
         BottomMenuController::Instance()->SetTitle(OrvLocalization::Get(key), true, true, false, false);
+    }
+}
+
+// A screen pushed by a deep-link jump takes the jump's shade away, and leaves the jump's input
+// lock to the jump.
+void ReleaseJumpShade(const UIScreen::InfoPtr& info) {
+    if (info && info->TryGet<bool>(PVPHubPanel::INFO_DEEP_LINK_JUMP) && KQWaitIndicator::HasInstance()) {
+        KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
     }
 }
 
@@ -106,6 +116,10 @@ Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
     const std::string playerLeague = record ? record->leagueID : std::string("Unranked");
     const PVPLeaderboardData* league = PVPLeaderboardDataManager::Find(playerLeague);
     SetText(val_LeagueName, league ? OrvLocalization::Get(league->LeagueName) : std::string());
+    if (league && LeagueIcon && OrvCore::OrvResourceManager::HasInstance()) {
+        OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(league->IconTexture,
+                                                                                 LeagueIcon.Get());
+    }
     SetText(val_Elo, std::to_string(record ? record->rankpoint : 0));
     if (val_Timer) {
         mSeasonTimerOn = true;
@@ -133,7 +147,16 @@ Engine::Routine PVPLeaderboardRewardController::PushRoutine(InfoPtr info) {
             tiles.emplace_back(tile);
         }
     }
+    ReleaseJumpShade(info);
     co_await PopupContentScreen::PushRoutine(std::move(info));
+}
+
+void PVPLeaderboardRewardController::OnClickInfo() {
+    if (UIToolTipController::HasInstance()) {
+        UIToolTipController::Instance()->Show(toolTipRoot ? toolTipRoot.Get() : gameObject(),
+                                              std::make_shared<UIToolTipController::Config>(),
+                                              OrvLocalization::Get("!!PVP_TOURN_PRIZES_HELP"));
+    }
 }
 
 void PVPLeaderboardRewardController::OnDisable() {
@@ -236,9 +259,7 @@ Engine::Routine PVPMilestoneRewardController::PushRoutine(InfoPtr info) {
         }
     }
     Populate();
-    if (info && info->TryGet<bool>("DeepLinkJump") && KQWaitIndicator::HasInstance()) {
-        KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
-    }
+    ReleaseJumpShade(info);
     titleString = kTitle;
     Engine::Journey::Log("popup \"" + OrvLocalization::Get(titleString) + "\"");
     co_await PopupContentScreen::PushRoutine(std::move(info));

@@ -336,6 +336,9 @@ public:
     Engine::Ref<Engine::GameObject> ListRoot;
     Engine::Ref<PVPLeagueTileScript> TileTemplate;
     Engine::Ref<Engine::TextLabel> val_Elo, val_Timer, val_LeagueName;
+    Engine::Ref<Engine::Image> LeagueIcon;
+    // Where the prizes' help points.
+    Engine::Ref<Engine::GameObject> toolTipRoot;
     std::vector<Engine::Ref<PVPLeagueTileScript>> tiles;
     // The position of the player's league in the list, centred on opening.
     int centeredIndex = -1;
@@ -346,6 +349,8 @@ public:
     void PostPush() override;
     void OnFocus() override;
     void OnDisable() override;
+    // The help on how the league prizes are given.
+    void OnClickInfo();
     // Centres the list on the tile before the league's (on the league's when it is the first), so
     // the league shows below the one above it; false when the list has no tile of it.
     bool StartCenteringCell(const std::string& leagueId);
