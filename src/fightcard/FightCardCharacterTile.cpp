@@ -64,7 +64,8 @@ FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Trans
     Engine::GameObject* go = Box("SlotTile", parent, at, {200, 280});
     auto* tile = go->AddComponent<FightCardCharacterTileScript>();
     Engine::TextLabel* caption = nullptr;
-    Engine::Button* button = MakeButton("SlotButton", go->transform(), {0, 0}, {200, 280}, "", &caption);
+    // The slot's button leaves the top strip to the class-advantage button.
+    Engine::Button* button = MakeButton("SlotButton", go->transform(), {0, -25}, {200, 230}, "", &caption);
     button->onClick.AddPersistentListener(tile, "OnClickButton");
     Engine::GameObject* set = Fill("Set", go->transform());
     tile->setGroup.Reset(set);
@@ -77,7 +78,7 @@ FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Trans
     tile->unsetGroup.Reset(unset);
     tile->requiredLabel.Reset(Box("Required", unset->transform(), {0, 0}, {190, 200}));
     tile->val_Required.Reset(BlankText("RequiredText", tile->requiredLabel->transform(), {0, 0}, {190, 200}, 22));
-    KeyButton("ClassAdvantageButton", go->transform(), {75, 115}, {44, 44}, "?", tile, "OnClickRPS");
+    KeyButton("ClassAdvantageButton", go->transform(), {75, 117}, {44, 40}, "?", tile, "OnClickRPS");
     return tile;
 }
 
