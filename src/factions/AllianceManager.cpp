@@ -445,7 +445,9 @@ const FactionPermissionData* AllianceManager::GetPermissionData(const std::strin
 bool AllianceManager::AllianceCommentHandler(const std::string& message, const Engine::DateTime&) {
     auto entry = std::make_shared<ChatEntryInfo>();
     if (!entry->Deserialize(message)) {
-        Engine::Debug::LogError("DATA ERROR: a faction comment is not a chat record: " + message.substr(0, 200));
+        // A player's words stay out of the log: only the size of what could not be read.
+        Engine::Debug::LogError("DATA ERROR: a faction comment of " + std::to_string(message.size()) +
+                                " bytes is not a chat record; it is dropped");
         return false;
     }
     if (ChatEntryInfo::IsUserBlocked(entry->UDID) || !PlayerAlliance || entry->TargetAlliance != PlayerAlliance->ID) {
