@@ -3,11 +3,14 @@
 // keep. The colour row of the faction colours lives here too.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/util/JsonFwd.h"
+
+class ChatEntryInfo;
 
 class AllianceData {
 public:
@@ -66,6 +69,8 @@ public:
     std::vector<std::string> AvailableColors;
     // The file names of the logos the faction bought; absent until the server lists them.
     std::optional<std::vector<std::string>> logos;
+    // The faction's comment lines kept on this device; a copy starts without them.
+    std::vector<std::shared_ptr<ChatEntryInfo>> CommentEntries;
 };
 
 // One faction colour.

@@ -43,6 +43,7 @@
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/screens/UIManager.h"
 #include "server/bus/KQMultiplayer.h"
+#include "social/ChatEntryInfo.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "session/economy/EconomyValues.h"
 
@@ -367,7 +368,9 @@ void AllianceData::LoadFromDict(const Engine::Json::Object& record) {
 
 AllianceData AllianceData::Clone() const {
     // Every field: the kick analytics read the level, the experience and the feud trophy of the copy.
-    return *this;
+    AllianceData copy = *this;
+    copy.CommentEntries.clear();
+    return copy;
 }
 
 bool AllianceData::hasRealAllianceName() const {
@@ -437,6 +440,29 @@ void AllianceManager::CleanupAllianceUserData() {
 const FactionPermissionData* AllianceManager::GetPermissionData(const std::string& userId) const {
     const std::shared_ptr<AllianceUserData> member = GetAllianceUserData(userId);
     return member ? FactionPermissionsDataManager::GetMemberPermissions(member.get()) : nullptr;
+}
+
+bool AllianceManager::AllianceCommentHandler(const std::string& message, const Engine::DateTime&) {
+    auto entry = std::make_shared<ChatEntryInfo>();
+    if (!entry->Deserialize(message)) {
+        // A player's words stay out of the log: only the size of what could not be read.
+        Engine::Debug::LogError("DATA ERROR: a faction comment of " + std::to_string(message.size()) +
+                                " bytes is not a chat record; it is dropped");
+        return false;
+    }
+    if (ChatEntryInfo::IsUserBlocked(entry->UDID) || !PlayerAlliance || entry->TargetAlliance != PlayerAlliance->ID) {
+        return false;
+    }
+    PlayerAlliance->CommentEntries.push_back(std::move(entry));
+    return true;
+}
+
+std::string AllianceManager::SerializeStringArray(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += (i ? "," : "") + texts[i];
+    }
+    return out + "]";
 }
 
 std::shared_ptr<AllianceData> AllianceManager::FindAllianceData(const std::string& allianceId) const {

@@ -86,6 +86,11 @@ public:
     const FactionPermissionData* GetPermissionData(const std::string& userId) const;
     // The player's faction, else the first fetched or open faction with that id.
     std::shared_ptr<AllianceData> FindAllianceData(const std::string& allianceId) const;
+    // Keeps a comment line meant for the player's faction from a sender the player has not
+    // blocked; whether it was kept.
+    bool AllianceCommentHandler(const std::string& message, const Engine::DateTime& time);
+    // "[a,b,c]": the texts as they are, unquoted.
+    static std::string SerializeStringArray(const std::vector<std::string>& texts);
 
     // The player's faction; an empty record (no faction name) while the player has none.
     std::shared_ptr<AllianceData> PlayerAlliance = std::make_shared<AllianceData>();

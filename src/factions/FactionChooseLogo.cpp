@@ -7,6 +7,7 @@
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -70,6 +71,7 @@ void FactionLogoTileController::Populate(std::shared_ptr<FactionLogoTileData> mo
         logoLabel->SetText(model_->logoData ? OrvCore::OrvLocalization::Get(model_->logoData->Name)
                                             : std::string());
     }
+    AllianceLogoDataManager::ShowLogo(model_->logoData, logoImage.Get());
     if (selectedMarker) {
         selectedMarker->SetActive(model_->m_IsSelected);
     }
@@ -155,6 +157,9 @@ const AllianceLogoData* FactionChooseLogoController::SelectedLogo() const {
 void FactionChooseLogoController::SetSelectedFactionLogo(const AllianceLogoData* logo) {
     if (logoNameLabel) {
         logoNameLabel->SetText(logo ? OrvCore::OrvLocalization::Get(logo->Name) : std::string());
+    }
+    if (logo) {
+        AllianceLogoDataManager::ShowLogo(logo, logoImage.Get());
     }
     if (!logo) {
         Show(buyButton, false);

@@ -14,6 +14,7 @@
 
 namespace Engine {
 class GameObject;
+class Image;
 class TextLabel;
 } // namespace Engine
 class AllianceLogoData;
@@ -36,6 +37,7 @@ public:
 class FactionLogoTileController : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> logoLabel;
+    Engine::Ref<Engine::Image> logoImage;
     Engine::Ref<Engine::GameObject> selectedMarker;
 
     void Populate(std::shared_ptr<FactionLogoTileData> model);
@@ -59,6 +61,7 @@ public:
     using ChooseCallback = std::function<void(const AllianceLogoData*)>;
 
     Engine::Ref<Engine::TextLabel> logoNameLabel, lockedLabel, priceLabel, titleLabel;
+    Engine::Ref<Engine::Image> logoImage;
     Engine::Ref<Engine::GameObject> lockIcon, buyButton, useButton, listRoot, tileTemplate;
 
     std::vector<std::shared_ptr<FactionLogoTileData>> tileDataList;

@@ -9,6 +9,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Unicode.h"
@@ -405,9 +406,11 @@ void FactionEditController::OnClickNextStatus() {
 
 void FactionEditController::SetLogo(const AllianceLogoData* logo) {
     chosenLogo_ = logo;
-    // The logos are loose textures fetched on demand; the headless screen names the chosen one.
     if (logoName) {
         logoName->SetText(logo ? OrvLocalization::Get(logo->Name) : std::string());
+    }
+    if (logo) {
+        AllianceLogoDataManager::ShowLogo(logo, logoImage.Get());
     }
 }
 

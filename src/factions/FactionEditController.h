@@ -18,6 +18,7 @@
 
 namespace Engine {
 class Button;
+class Image;
 }
 class AllianceData;
 class AllianceLogoData;
@@ -52,6 +53,7 @@ public:
     Engine::Ref<Engine::InputField> nameField, motdField, recruitingField;
     Engine::Ref<Engine::TextLabel> validationLabel, motdCounter, recruitingCounter, priceText, logoName,
         titleText;
+    Engine::Ref<Engine::Image> logoImage;
     Engine::Ref<Engine::GameObject> createButton, confirmButton;
     std::vector<StatusSelector> statusSelectors;
     int maxMessageCharCount = 140;

@@ -111,6 +111,7 @@ FactionTileController* Tile(const std::string& name, Engine::Transform* parent, 
     Engine::Transform* t = button->transform();
     tile->NameText.Reset(nameText);
     tile->logoText.Reset(BlankText("Logo", t, {-400, 30}, {140, 40}, 20));
+    tile->logoImage.Reset(ArtImage("LogoImage", t, {-430, 30}, {60, 60}));
     tile->levelText.Reset(BlankText("Level", t, {-340, -45}, {160, 40}, 24));
     tile->powerText.Reset(BlankText("Power", t, {-140, -45}, {200, 40}, 24));
     tile->powerText->gameObject()->AddComponent<Engine::Button>()->onClick.AddPersistentListener(tile,
@@ -179,6 +180,7 @@ Engine::GameObject* BuildCreate() {
     screen->recruitingCounter.Reset(BlankText("RecruitingCounter", top, {420, 160}, {160, 50}, 24));
     Action("Logo", top, {-300, 40}, {300, 90}, "Logo", screen, "OnClickLogo");
     screen->logoName.Reset(BlankText("LogoName", top, {150, 40}, {520, 50}, 28));
+    screen->logoImage.Reset(ArtImage("LogoImage", top, {-150, 40}, {80, 80}));
     Engine::Ref<FactionEditController> self(screen);
     for (int i = 0; i < 3; ++i) {
         const float y = -80.0f - 110.0f * float(i);
@@ -216,6 +218,7 @@ Engine::GameObject* BuildLogoTile(Engine::Transform* parent) {
     auto* tile = button->gameObject()->AddComponent<FactionLogoTileController>();
     button->onClick.AddPersistentListener(tile, "OnClickTile");
     tile->logoLabel.Reset(name);
+    tile->logoImage.Reset(ArtImage("LogoImage", button->transform(), {-340, 0}, {70, 70}));
     Engine::GameObject* marker = Box("Selected", button->transform(), {-400, 0}, {30, 30});
     Paint(marker, Engine::Color(0.35f, 0.8f, 0.45f));
     tile->selectedMarker.Reset(marker);
@@ -233,6 +236,7 @@ Engine::GameObject* BuildChooseLogo() {
     Engine::Transform* c = content->transform();
     popup->titleLabel.Reset(BlankText("Title", c, {0, 600}, {800, 64}, 40));
     popup->logoNameLabel.Reset(BlankText("LogoName", c, {0, 510}, {800, 56}, 34));
+    popup->logoImage.Reset(ArtImage("LogoImage", c, {-400, 510}, {80, 80}));
     Engine::GameObject* lock = Box("Lock", c, {-400, 430}, {50, 50});
     Paint(lock, Engine::Color(0.8f, 0.3f, 0.3f), "UI_Lock");
     popup->lockIcon.Reset(lock);

@@ -14,6 +14,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -97,11 +98,12 @@ void FactionTileController::Populate(std::shared_ptr<FactionTileData> data, bool
     UpdateFactionLevel();
     UpdateFactionPower(static_cast<long long>(Data->Power));
     UpdateMemberCount();
-    // The logos are loose textures fetched on demand; the headless tile names the logo it shows.
+    // The tile names the logo beside its picture.
+    const AllianceLogoData* logo = AllianceLogoDataManager::Instance().GetDataByName(Data->Symbol);
     if (logoText) {
-        const AllianceLogoData* logo = AllianceLogoDataManager::Instance().GetDataByName(Data->Symbol);
         logoText->SetText(logo ? OrvCore::OrvLocalization::Get(logo->Name) : Data->Symbol);
     }
+    AllianceLogoDataManager::ShowLogo(logo, logoImage.Get());
     Show(statusObject, showStatus);
     if (const char* key = FactionDetailsController::StatusKey(Data->RecruitmentStatus); *key) {
         SetText(statusText, OrvCore::OrvLocalization::Get(key));

@@ -15,6 +15,9 @@
 #include "engine/ui/Text.h"
 #include "ui/screens/UIScreen.h"
 
+namespace Engine {
+class Image;
+} // namespace Engine
 class AllianceData;
 
 // One faction of a list and who listens for a tap on it.
@@ -39,6 +42,7 @@ public:
 class FactionTileController : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> NameText, levelText, powerText, memberCountText, statusText, logoText;
+    Engine::Ref<Engine::Image> logoImage;
     Engine::Ref<Engine::GameObject> statusObject;
     std::shared_ptr<AllianceData> Data;
     std::shared_ptr<FactionTileData> tileData;

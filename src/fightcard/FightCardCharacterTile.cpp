@@ -20,6 +20,9 @@
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
+#include "teams/ResurrectionPopup.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -29,6 +32,7 @@ namespace {
 
 [[maybe_unused]] const bool registered = [] {
     Engine::Methods::Register<FightCardCharacterTileScript>("OnClickButton", &FightCardCharacterTileScript::OnClickButton);
+    Engine::Methods::Register<FightCardCharacterTileScript>("OnClickRPS", &FightCardCharacterTileScript::OnClickRPS);
     return true;
 }();
 
@@ -60,7 +64,8 @@ FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Trans
     Engine::GameObject* go = Box("SlotTile", parent, at, {200, 280});
     auto* tile = go->AddComponent<FightCardCharacterTileScript>();
     Engine::TextLabel* caption = nullptr;
-    Engine::Button* button = MakeButton("SlotButton", go->transform(), {0, 0}, {200, 280}, "", &caption);
+    // The slot's button leaves the top strip to the class-advantage button.
+    Engine::Button* button = MakeButton("SlotButton", go->transform(), {0, -25}, {200, 230}, "", &caption);
     button->onClick.AddPersistentListener(tile, "OnClickButton");
     Engine::GameObject* set = Fill("Set", go->transform());
     tile->setGroup.Reset(set);
@@ -73,7 +78,56 @@ FightCardCharacterTileScript* FightCardCharacterTileScript::Create(Engine::Trans
     tile->unsetGroup.Reset(unset);
     tile->requiredLabel.Reset(Box("Required", unset->transform(), {0, 0}, {190, 200}));
     tile->val_Required.Reset(BlankText("RequiredText", tile->requiredLabel->transform(), {0, 0}, {190, 200}, 22));
+    KeyButton("ClassAdvantageButton", go->transform(), {75, 117}, {44, 40}, "?", tile, "OnClickRPS");
     return tile;
+}
+
+void FightCardCharacterTileScript::Awake() {
+    QFResourceData* resources = Economy::Resources();
+    if (!resources || IsOpponent) {
+        return;
+    }
+    Engine::Ref<FightCardCharacterTileScript> self(this);
+    characterToken_ = resources->onCharacterUpdated.Subscribe([self](CharacterItem* updated) {
+        if (self) {
+            self->OnCharacterUpdated(updated);
+        }
+    });
+}
+
+void FightCardCharacterTileScript::OnDestroy() {
+    if (characterToken_ != 0) {
+        if (QFResourceData* resources = Economy::Resources()) {
+            resources->onCharacterUpdated.Unsubscribe(characterToken_);
+        }
+        characterToken_ = 0;
+    }
+}
+
+void FightCardCharacterTileScript::OnCharacterUpdated(CharacterItem* updated) {
+    const QFResourceData* resources = Economy::Resources();
+    if (!updated || !Wrestler || !resources || Wrestler->UniqueId.empty() || updated->UniqueId != Wrestler->UniqueId) {
+        return;
+    }
+    for (const auto& owned : resources->Characters) {
+        if (owned.get() == updated) {
+            Populate(owned, IsOpponent, Slot, IsMiniMode, fightCardReqData);
+            return;
+        }
+    }
+}
+
+void FightCardCharacterTileScript::OnClickRPS() {
+    if (onClickRPS) {
+        onClickRPS();
+    }
+}
+
+void FightCardCharacterTileScript::ShowRPSPopup() {
+    RPSPopupController::RegisterTemplate();
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(RPSPopupController::prefabName);
+    }
 }
 
 void FightCardCharacterTileScript::Populate(const CharacterPtr& wrestler, bool isOpponent, int slotNum,

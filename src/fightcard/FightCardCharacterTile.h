@@ -9,6 +9,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/objects/Event.h"
 #include "engine/util/Math.h"
 #include "ui/screens/UIScreen.h"
 
@@ -36,6 +37,8 @@ public:
     bool IsMiniMode = false;
     WrestlerSlotMode SlotMode = WrestlerSlotMode::PrepScreen;
     std::function<void(FightCardCharacterTileScript&, const CharacterPtr&)> onFightCardWrestlerSelect;
+    // What the class-advantage button does; the lineup sets it to ShowRPSPopup.
+    std::function<void()> onClickRPS;
 
     Engine::Ref<Engine::GameObject> setGroup, unsetGroup, requiredLabel;
     Engine::Ref<Engine::Image> portrait;
@@ -57,6 +60,9 @@ public:
     std::string RequirementNames() const;
 
     void OnClickButton();
+    void OnClickRPS();
+    // The class-advantage popup.
+    static void ShowRPSPopup();
     void DefaultClick();
     void OnClickReplace();
     void OnClickManage();
@@ -65,7 +71,13 @@ public:
     // Places a character in the lineup; false when nothing was done.
     bool FightCardSetWrestler(const CharacterPtr& wrestler, bool forceSet, bool forceRefresh);
 
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     void ShowRequiredInfo(const std::string& id, bool reset);
+    // An updated record of the character shown refills the tile where it stands.
+    void OnCharacterUpdated(CharacterItem* updated);
+    Engine::SubscriptionToken characterToken_ = 0;
     std::vector<std::string> requiredShown_;
 };

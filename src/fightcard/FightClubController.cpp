@@ -75,6 +75,7 @@ namespace {
     Register<FightClubController>("OnSimEventClicked", &FightClubController::OnSimEventClicked);
     Register<FightClubController>("OnClickSave", &FightClubController::OnClickSave);
     Register<FightClubController>("OnClickHelpFeud", &FightClubController::OnClickHelpFeud);
+    Register<FightClubController>("OnClickFeudHelp", &FightClubController::OnClickFeudHelp);
     return true;
 }();
 
@@ -448,6 +449,7 @@ void FightClubController::OnFocus() {
             return;
         }
         PopulateBlades();
+        RefreshAllTiles();
         if (!std::exchange(isPreventUpdateBuckets, false)) {
             UpdateBuckets();
         }
@@ -459,6 +461,7 @@ void FightClubController::OnFocus() {
     UpdateJoinedButtons();
     RefreshTicketCount();
     PopulateBlades();
+    RefreshAllTiles();
     if (!std::exchange(isPreventUpdateBuckets, false)) {
         UpdateBuckets();
     }
@@ -609,14 +612,12 @@ void FightClubController::OnWrestlerUpdated(CharacterItem* changed) {
     if (!owned) {
         return;
     }
-    for (std::size_t s = 0; s < mWrestlerBladeScripts.size(); ++s) {
-        auto& tile = mWrestlerBladeScripts[s];
-        if (tile && tile->Wrestler && !owned->SSGroupID.empty() && tile->Wrestler->SSGroupID == owned->SSGroupID) {
-            tile->Populate(owned, false, int(s), false, mBucketData.RequirementAt(int(s)));
-            UpdateBuckets();
-            return;
-        }
+    const int s = owned->SSGroupID.empty() ? -1 : GetSlotIndexByWrestlerGroup(owned->SSGroupID);
+    if (s < 0) {
+        return;
     }
+    mWrestlerBladeScripts[std::size_t(s)]->Populate(owned, false, s, false, mBucketData.RequirementAt(s));
+    UpdateBuckets();
 }
 
 // ---- lineup -------------------------------------------------------------------------------------
@@ -655,9 +656,35 @@ void FightClubController::PopulateBlades() {
             }
             tile->currentFightCard = currentFightCard;
             tile->isDefaultClickEnabled = open;
+            tile->onClickRPS = &FightCardCharacterTileScript::ShowRPSPopup;
             tile->Populate(mWrestlers[std::size_t(s)], false, s, true, mBucketData.RequirementAt(s));
         }
     }
+}
+
+void FightClubController::RefreshAllTiles() {
+    const QFResourceData* resources = Economy::Resources();
+    // Another feud member's lineup shows that member's racers as they are.
+    if (!resources || (IsFeudMode() && !ffMemberIsPlayer)) {
+        return;
+    }
+    for (std::size_t s = 0; s < mWrestlerBladeScripts.size(); ++s) {
+        auto& tile = mWrestlerBladeScripts[s];
+        if (tile && tile->Wrestler) {
+            tile->Populate(OwnedInstance(*resources, *tile->Wrestler), false, int(s), false,
+                           mBucketData.RequirementAt(int(s)));
+        }
+    }
+}
+
+int FightClubController::GetSlotIndexByWrestlerGroup(const std::string& group) const {
+    for (std::size_t s = 0; s < mWrestlerBladeScripts.size(); ++s) {
+        const auto& tile = mWrestlerBladeScripts[s];
+        if (tile && tile->Wrestler && tile->Wrestler->SSGroupID == group) {
+            return int(s);
+        }
+    }
+    return -1;
 }
 
 int FightClubController::FilledCount() const {

@@ -148,6 +148,11 @@ public:
 
     // ---- lineup ----------------------------------------------------------------------------------
     void PopulateBlades();
+    // Every filled tile shows the player's current instance of its superstar, or nothing once
+    // the player no longer owns it.
+    void RefreshAllTiles();
+    // The first slot holding a character of the group; -1 when none does.
+    int GetSlotIndexByWrestlerGroup(const std::string& group) const;
     void UpdateBuckets();
     // The next return to the top keeps the buckets as they are (a popup over the lineup asks it).
     bool isPreventUpdateBuckets = false;
@@ -257,6 +262,7 @@ public:
     bool SavePlayerRoster();
     void OnClickSelect() { InitFactionFeudButtons(); }
     void OnClickHelpFeud();
+    void OnClickFeudHelp();
     void OnClaimCallback(bool success) {
         if (success) {
             InitFactionFeudButtons();

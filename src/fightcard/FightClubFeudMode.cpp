@@ -168,6 +168,12 @@ void FightClubController::OpenFeudMode(const ScreenInfo& info) {
     }
     mBucketData.AssignTemplates(templates);
     ApplyCompactLayout(FightClubLineup::IsCompact(templates));
+    // The feud's lineup tutorials have their say once the layout is known.
+    if (feud.curState == State::Upcoming) {
+        feud.StartFactionFeudPrepLineupTutorial();
+    } else if (feud.curState == State::Active) {
+        feud.StartFactionFeudOpenLineupTutorial();
+    }
     if (templates.empty()) {
         Engine::Debug::LogError("feud " + currentFactionFeud->ID() + " has no slot templates; its lineup has no slot");
     }
@@ -424,6 +430,8 @@ bool FightClubController::SavePlayerRoster() {
     op->Execute();
     return true;
 }
+
+void FightClubController::OnClickFeudHelp() { OnClickHelpFeud(); }
 
 void FightClubController::OnClickHelpFeud() {
     if (!UIManager::HasInstance()) {

@@ -53,6 +53,7 @@ using Mode = FightClubModalsScript::modalModes;
     Register<FightClubModalsScript>("OnClickBuyAndHeal", &FightClubModalsScript::OnClickBuyAndHeal);
     Register<FightClubModalsScript>("OnClickJoin", &FightClubModalsScript::OnClickJoin);
     Register<FightClubModalsScript>("OnClickBuy", &FightClubModalsScript::OnClickBuy);
+    Register<FightClubModalsScript>("OnClickFind", &FightClubModalsScript::OnClickFind);
     return true;
 }();
 
@@ -104,6 +105,7 @@ Engine::GameObject* BuildModals() {
     popup->healButton.Reset(KeyButton("HealButton", at, action, size, "!!HEAL", popup, "OnClickHeal"));
     popup->healAndBuyButton.Reset(KeyButton("HealAndBuyButton", at, action, size, "!!FC_HEAL_AND_BUY", popup, "OnClickBuyAndHeal"));
     popup->lootButton.Reset(KeyButton("LootButton", at, action, size, "!!BUTTON_LOOT", popup, "OnClickLoot"));
+    popup->findButton.Reset(KeyButton("FindButton", at, {160, -120}, {380, 100}, "!!GEAR_SLOT_LABEL_FIND", popup, "OnClickFind"));
     KeyButton("CloseButton", at, {-240, -260}, {300, 130}, "!!CLOSE", popup, "OnClickClose");
     return root;
 }
@@ -238,6 +240,10 @@ Engine::Routine FightClubModalsScript::PushRoutine(InfoPtr info) {
         if (button) {
             button->gameObject()->SetActive(button == shown);
         }
+    }
+    if (findButton) {
+        findButton->gameObject()->SetActive(FeatureGateManager::IsFeatureActive(FeatureGate::FindEngagementCurrencies) &&
+                                            buyButton && buyButton->gameObject()->activeSelf());
     }
     Engine::Journey::Log(std::string("fightclub modal ") + ModeName(mode));
     co_await PopupContentScreen::PushRoutine(std::move(info));
@@ -408,6 +414,18 @@ void FightClubModalsScript::CloseScreen() {
 void FightClubModalsScript::OnClickBuy() {
     ReportTicketProposal(int(QFAnalyticsManager::ProposalActionType::accept));
     BuyTickets();
+}
+
+void FightClubModalsScript::OnClickFind() {
+    if (!FeatureGateManager::IsFeatureActive(FeatureGate::FindEngagementCurrencies)) {
+        return;
+    }
+    const StoreData* row = GetTicketStoreData();
+    if (!row || !row->CurrencyConvertToReward) {
+        Engine::Debug::LogError("fight card popup: the ticket store row names no currency to find");
+        return;
+    }
+    FindItemController::ShowUpsellAndFind(FindItemController::targetCurrency, row->CurrencyConvertToReward);
 }
 
 void FightClubModalsScript::BuyTickets() {

@@ -57,7 +57,7 @@ public:
 
     Engine::Ref<Engine::TextLabel> val_Title, val_Body;
     Engine::Ref<Engine::Button> buyButton, quitButton, leaveButton, joinButton, freeJoinButton, healButton,
-        healAndBuyButton, lootButton;
+        healAndBuyButton, lootButton, findButton;
 
     static void RegisterTemplate();
 
@@ -82,6 +82,8 @@ public:
     void OnClickBuyAndHeal();
     void OnClickJoin();
     void OnClickBuy();
+    // Opens where the ticket store's currency is found; only while finding currencies is on.
+    void OnClickFind();
 
     int currentTicketCost() const;
     int GetPlayerTicketCount() const;

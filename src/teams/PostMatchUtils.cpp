@@ -139,6 +139,9 @@ void PostMatchUtils::MatchResultReceived() {
             }
         }
     }
+    if (mode != MatchMode::PVP && resultWin) {
+        HandleAnalytics(true);
+    }
     if (mode == MatchMode::PVP) {
         RewardManager::GetClientQuestReward(matchQuest_, resultWin);
     } else if (mode == MatchMode::FF && resultWin) {
@@ -160,6 +163,54 @@ void PostMatchUtils::MatchResultReceived() {
     }
     BackButtonManager::AddBackCall({&kExitTarget, "OnClickExit", &PostMatchUtils::OnClickExit});
     onMatchResultReceived.Invoke();
+}
+
+void PostMatchUtils::HandleAnalytics(bool win) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    if (!analytics) {
+        return;
+    }
+    const bool pvp = Mode() == MatchMode::PVP;
+    const OrvCore::AnalyticsValue one(1);
+    analytics->UpdateProperty("battles_completed", one);
+    analytics->UpdateProperty(pvp ? "num_pvp_played" : "num_pve_played", one);
+    GameStateData* state = PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+    const std::string questId = matchQuest_ ? matchQuest_->ID() : std::string();
+    if (win) {
+        if (!TutorialController::IsFTUEComplete()) {
+            return;
+        }
+        if (state) {
+            state->FailedQuestCount = 0;
+            state->PreviouslyFailedQuestID.clear();
+        }
+        analytics->SetUserAttributeForLeanplum("lp.failed_same_quest_count", state ? state->FailedQuestCount : 0,
+                                               false);
+        // The pending unlocks are the ones this win earned: the reply's tree is applied later.
+        QFPVEProgressionData* progress = PVEProgressMessages::Progress();
+        const LeagueData* league = matchQuest_ ? matchQuest_->League() : nullptr;
+        const auto pending = [progress](const char* type) {
+            return progress && progress->GetUnlockFeature(type);
+        };
+        analytics->SetUserAttributeForLeanplum("lp.completed_quest", questId, false);
+        analytics->SetUserAttributeForLeanplum(
+            "lp.completed_circuit",
+            league && pending(QFPVEProgressionData::UNLOCK_LEAGUE) ? league->ID() : std::string(), false);
+        analytics->SetUserAttributeForLeanplum(
+            "lp.completed_tour", league && pending(QFPVEProgressionData::UNLOCK_BOOK) ? league->BookID : std::string(),
+            true);
+        analytics->UpdateProperty("battles_won", one);
+        analytics->UpdateProperty(pvp ? "num_pvp_won" : "num_pve_won", one);
+        return;
+    }
+    int failed = 1;
+    if (state) {
+        failed = state->PreviouslyFailedQuestID == questId ? state->FailedQuestCount + 1 : 1;
+        state->FailedQuestCount = failed;
+        state->PreviouslyFailedQuestID = questId;
+    }
+    analytics->SetUserAttributeForLeanplum("lp.failed_same_quest_count", failed, true);
+    analytics->UpdateProperty("battles_lost", one);
 }
 
 void PostMatchUtils::Exit(ReturnLocation returnLocation) {

@@ -38,6 +38,8 @@ public:
     // The end reply was refused or could not be read: nothing was granted, and whatever waits for
     // the result stops waiting.
     static void MatchResultFailed(int errorCode);
+    // The play counters and the marketing attributes of a finished match.
+    static void HandleAnalytics(bool win);
 
     static void Exit(ReturnLocation returnLocation = ReturnLocation::NotSet);
     static void OnClickExit() { Exit(); }

@@ -13,6 +13,10 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
@@ -21,7 +25,9 @@
 #include "session/SessionManager.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -180,6 +186,38 @@ void ResurrectionPopup::CloseScreen() {
 }
 
 // ---- RPSPopupController --------------------------------------------------------------------------
+
+namespace {
+
+// The class wheel and the back button; the title comes with the push.
+Engine::GameObject* BuildClassAdvantage() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = ScreenRoot(RPSPopupController::prefabName, 20);
+    Engine::GameObject* frame = Fill("FrameRoot", root->transform());
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {760, 700});
+    Paint(content, Engine::Color(0.12f, 0.1f, 0.22f));
+    auto* popup = root->AddComponent<RPSPopupController>();
+    popup->frameRoot.Reset(frame);
+    popup->contentRoot.Reset(content);
+    popup->WheelSprite.Reset(
+        Paint(Box("Wheel", content->transform(), {0, 40}, {520, 520}), Engine::Color(1, 1, 1), "UI/Misc/ClassWheel"));
+    KeyButton("BackButton", content->transform(), {0, -290}, {300, 100}, "!!BUTTON_BACK", popup, "OnClickBack");
+    return root;
+}
+
+[[maybe_unused]] const bool rpsMethods = [] {
+    Engine::Methods::Register<RPSPopupController>("OnClickBack", &RPSPopupController::OnClickBack);
+    return true;
+}();
+
+} // namespace
+
+void RPSPopupController::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildClassAdvantage);
+    }
+    UIPrefabs::Paths.try_emplace(prefabName, kTemplatePath);
+}
 
 Engine::Routine RPSPopupController::PushRoutine(InfoPtr info) {
     SetTitle("!!RPS_TITLE", false, titleWidth, true);

@@ -57,7 +57,11 @@ private:
 class RPSPopupController : public PopupContentScreen {
 public:
     static constexpr const char* prefabName = "all_rps_popup";
+    static constexpr const char* kTemplatePath = "UI/Popups/ClassAdvantage";
     Engine::Ref<Engine::Image> WheelSprite;
+
+    // Makes the popup known under its short name, once.
+    static void RegisterTemplate();
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;

@@ -12,6 +12,7 @@
 #include "city/InventoryModalsScript.h"
 #include "core/RJUtils.h"
 #include "core/StackCountManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -31,6 +32,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/pvp/QFBattleLog.h"
 #include "session/pvp/QFLeaderboard.h"
+#include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIPrefabs.h"
@@ -233,6 +235,39 @@ TEST_F(PVPHubParts, TheHubsTopBarShowsOnlyThePVPCurrency) {
         EXPECT_EQ(top->isShowing[bar], bar == std::size_t(TopMenuController::PVP)) << "bar " << bar;
     }
     Engine::Object::DestroyImmediate(top->gameObject());
+}
+
+} // namespace
+
+namespace {
+
+// The hub, once open, gives the marketing service its interstitial trigger.
+TEST_F(PVPHubParts, OpeningTheHubRaisesItsInterstitialTrigger) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    TableRows::Reload(PVPLeaderboardDataManager::Instance(), R"([{"ID": "A", "RankPointRangeStart": "0"}])");
+    TableRows::Reload(PVPLeaderboardRewardDataManager::Instance(),
+                      R"([{"LeaderboardRewardID": "G", "LeaderboardID": "A"}])");
+    auto* bus = Engine::GameObject::Create("Bus")->AddComponent<OrvCore::KQMultiplayer>();
+    const auto dict = Engine::Json::Parse(R"({"TournamentID": "T", "LeaderboardRewardTable": "G"})");
+    bus->lastActiveTournamentEntry = std::make_shared<PVPTournamentEntry>(dict.as_object());
+    auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+    record = std::make_shared<QFTournamentPlayerData>();
+    record->leagueID = "A";
+    panel->StartRoutine(panel->PushRoutine(std::make_shared<UIScreen::ScreenInfo>()));
+    world.StepSeconds(0.2f);
+    int raised = 0;
+    for (const auto& [name, keys] : host.customEvents) {
+        raised += name == "trigger.interstitial_pvp" ? 1 : 0;
+    }
+    EXPECT_EQ(raised, 1);
+    Engine::Object::Destroy(panel->gameObject());
+    world.Step();
+    PVPHubController::Instance().ActiveTournament.reset();
+    record.reset();
+    Engine::Object::Destroy(bus->gameObject());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "campaign/CampaignTesting.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "campaign/tiles/CircuitTileCell.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
@@ -24,6 +25,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"
+#include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -132,6 +134,39 @@ TEST_F(PlayHub, TheEventsHubsEventsBadgeAddsTheNewFightCards) {
     Engine::Object::DestroyImmediate(features->gameObject());
     FightCardDataManager::Instance().Unload();
     BotConstructionDataManager::Instance().Unload();
+}
+
+} // namespace
+
+namespace {
+
+// Each tab of the play hub, as it fills, gives the marketing service its interstitial trigger,
+// once the first-run tutorial is done and never before.
+TEST_F(PlayHub, EachTabRaisesItsInterstitialTriggerOnlyAfterTheFirstRunTutorial) {
+    Testing::FakeAnalyticsHost host;
+    Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    auto* events = Engine::GameObject::Create("events")->AddComponent<PlayEventsTabScreen>();
+    auto* worldTab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+    const auto triggers = [&] {
+        std::vector<std::string> names;
+        for (const auto& [name, keys] : host.customEvents) {
+            names.push_back(name);
+        }
+        host.customEvents.clear();
+        return names;
+    };
+    for (const bool ftue : {false, true}) {
+        host.ftueComplete = ftue;
+        events->Populate(nullptr);
+        worldTab->Populate(nullptr);
+        EXPECT_EQ(triggers(), ftue ? (std::vector<std::string>{"trigger.interstitial_events",
+                                                               "trigger.interstitial_battle_hub"})
+                                   : std::vector<std::string>{})
+            << (ftue ? "after" : "during") << " the tutorial";
+    }
 }
 
 } // namespace

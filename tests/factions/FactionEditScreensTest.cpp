@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "crew/boosts/BoostController.h"
+#include "engine/objects/Find.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Log.h"
 #include "factions/FactionChooseLogoController.h"
 #include "factions/FactionDetailsController.h"
 #include "factions/FactionEditController.h"
@@ -276,6 +280,38 @@ TEST_F(FactionEditScreens, TheLogoChooserListsByIndexAndOffersUseBuyOrTheLock) {
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->ID(), "L_crown");
     EXPECT_NE(manager->TopScreen(), popup);
+}
+
+// No logo is packed with the app, so the chooser, each of its tiles and the edit screen fetch
+// the logo's texture on demand into their images; a faction without a logo shows the default one.
+TEST_F(FactionEditScreens, TheLogoChooserAndItsTilesFetchEachLogosTextureIntoTheirImages) {
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    ASSERT_NE(resources, nullptr);
+    Engine::LogCapture log; // no packed picture: each lookup logs its miss
+    auto* popup = Push<FactionChooseLogoController>(FactionChooseLogoController::PREFAB_NAME);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->logoImage);
+    // Each load is looked at as it starts: with no texture to fetch here it ends a frame later.
+    for (const auto& model : popup->tileDataList) {
+        FactionLogoTileController* shown = nullptr;
+        for (auto* tile : Engine::FindObjectsOfType<FactionLogoTileController>()) {
+            if (tile->Model() == model) {
+                shown = tile;
+            }
+        }
+        ASSERT_TRUE(shown && shown->logoImage) << model->logoData->ID();
+        shown->Populate(model);
+        EXPECT_TRUE(resources->IsODLLoading(model->logoData->Filename, shown->logoImage.Get())) << model->logoData->ID();
+    }
+    popup->tileDataList[2]->SetIsSelected(true);
+    EXPECT_TRUE(resources->IsODLLoading("crown", popup->logoImage.Get()));
+
+    EXPECT_EQ(AllianceLogoDataManager::GetSelfSprite(), nullptr) << "the faction has no symbol";
+    EXPECT_EQ(AllianceLogoDataManager::GetSprite("!!LOGO_CROWN"), nullptr) << "nothing packed";
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder", root->transform());
+    auto* image = holder->AddComponent<Engine::Image>();
+    AllianceLogoDataManager::LoadLogoIconFromODL("no such logo", image);
+    EXPECT_TRUE(resources->IsODLLoading("quill", image)) << "an unknown name falls back to the default row";
 }
 
 TEST_F(FactionEditScreens,

@@ -9,13 +9,16 @@
 #include "core/QLGlobals.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
+#include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRosterClock.h"
 #include "factions/perks/FactionPerksDataManager.h"
+#include "social/ChatEntryInfo.h"
 #include "support/TableRows.h"
 
 namespace {
@@ -217,6 +220,46 @@ TEST_F(FactionRecords, TimeAgoNamesTheLargestWholeUnit) {
         EXPECT_EQ(FactionRosterClock::GetTimeAgo(now.AddSeconds(-c.secondsAgo)), c.text) << c.secondsAgo;
     }
     EXPECT_EQ(FactionRosterClock::GetTimeAgo(Engine::DateTime::MinValue()), "X Seconds Ago");
+}
+
+} // namespace
+
+namespace {
+
+// A comment line is kept only when it is a chat record meant for the player's faction from a
+// sender the player has not blocked; a copy of the faction starts without the lines.
+TEST_F(FactionRecords, ACommentIsKeptOnlyForThePlayersFactionFromAnUnblockedSender) {
+    AllianceManager& manager = AllianceManager::Instance();
+    manager.PlayerAlliance = std::make_shared<AllianceData>(Read(R"({"syndicate_id": "f1", "syndicate_name": "Alpha"})"));
+    ChatEntryInfo::isUserBlocked = [](const std::string& udid) { return udid == "blocked"; };
+    const struct {
+        const char* text;
+        bool kept;
+    } cases[] = {
+        {R"({"UDID": "u1", "TargetAlliance": "f1", "Message": "hello"})", true},
+        {R"({"UDID": "blocked", "TargetAlliance": "f1", "Message": "spam"})", false},
+        {R"({"UDID": "u2", "TargetAlliance": "f2", "Message": "wrong faction"})", false},
+        {R"(not a record)", false},
+        {R"(["UDID", "u1"])", false},
+    };
+    std::size_t kept = 0;
+    for (const auto& c : cases) {
+        Engine::LogCapture log;
+        EXPECT_EQ(manager.AllianceCommentHandler(c.text, Engine::DateTime()), c.kept) << c.text;
+        kept += c.kept ? 1 : 0;
+        EXPECT_EQ(manager.PlayerAlliance->CommentEntries.size(), kept) << c.text;
+    }
+    ASSERT_EQ(manager.PlayerAlliance->CommentEntries.size(), 1u);
+    EXPECT_EQ(manager.PlayerAlliance->CommentEntries[0]->Message, "hello");
+    EXPECT_TRUE(manager.PlayerAlliance->Clone().CommentEntries.empty());
+    ChatEntryInfo::isUserBlocked = nullptr;
+    manager.PlayerAlliance = std::make_shared<AllianceData>();
+}
+
+TEST(FactionTexts, AStringArrayIsWrittenUnquotedBetweenBrackets) {
+    EXPECT_EQ(AllianceManager::SerializeStringArray({}), "[]");
+    EXPECT_EQ(AllianceManager::SerializeStringArray({"a"}), "[a]");
+    EXPECT_EQ(AllianceManager::SerializeStringArray({"a", "", "c d"}), "[a,,c d]");
 }
 
 } // namespace

@@ -34,10 +34,12 @@
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/FightClubRewardsTile.h"
 #include "fightcard/FightClubRulesScript.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/util/Json.h"
 #include "teams/LoadoutsFeature.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
 #include "support/FakeAnalyticsHost.h"
 #include "teams/simulation/SimulationPopupScreen.h"
@@ -112,6 +114,17 @@ protected:
         return manager->GetScreen<FightClubController>();
     }
     void Join() { cards.state.leagueJoined.push_back("FCL"); }
+    // The lineup with the racer, of superstar group "G1", in its first slot.
+    FightClubController* OpenWithRacerOfGroupG1() {
+        racer->SSGroupID = "G1";
+        FightClubController* screen = Open();
+        if (screen) {
+            screen->PlaceInLineup(0, racer);
+            screen->PopulateBlades();
+            screen->UpdateBuckets();
+        }
+        return screen;
+    }
 
     CampaignTesting::Tables tables{Texts(), At(2026, 1, 7, 12)}; // a Wednesday inside the week
     FightCardManager cards;
@@ -306,12 +319,8 @@ TEST_F(FightClubScreen, ACardOpenedAfterAFeudLineupHasItsOwnSlotsOnlyAndNoFeudSt
 }
 
 TEST_F(FightClubScreen, AChangedOwnedCharacterReplacesTheTileOfItsSuperstar) {
-    racer->SSGroupID = "G1";
-    FightClubController* screen = Open();
+    FightClubController* screen = OpenWithRacerOfGroupG1();
     ASSERT_NE(screen, nullptr);
-    screen->PlaceInLineup(0, racer);
-    screen->PopulateBlades();
-    screen->UpdateBuckets();
     auto stranger = CharacterItem::Create(); // owned, but in no tile
     stranger->ID = "R9";
     stranger->SSGroupID = "G9";
@@ -331,6 +340,40 @@ TEST_F(FightClubScreen, AChangedOwnedCharacterReplacesTheTileOfItsSuperstar) {
     manager->QueuePop();
     Settle();
     player->SaveData.ResourceData.CharacterChanged(racer.get()); // a closed screen hears nothing
+}
+
+// Coming back on top, every placed tile shows the player's current record of its superstar; a
+// popup that asked for it keeps that one focus from recounting the buckets.
+TEST_F(FightClubScreen, AFocusShowsTheCurrentRecordsAndAPausedOneLeavesTheCountsAsTheyWere) {
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetSlotIndexByWrestlerGroup("G1"), 0);
+    EXPECT_EQ(screen->GetSlotIndexByWrestlerGroup("G2"), -1);
+
+    // A new record of the same racer, told to no one.
+    auto upgraded = CharacterItem::Create();
+    upgraded->ID = "R1";
+    upgraded->SSGroupID = "G1";
+    upgraded->Talent = 900;
+    player->SaveData.ResourceData.Characters[0] = upgraded;
+    screen->preventUpdateBuckets();
+    screen->OnFocus();
+    EXPECT_EQ(screen->mWrestlerBladeScripts[0]->Wrestler, upgraded);
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 400) << "the paused focus does not recount";
+    screen->OnFocus();
+    EXPECT_EQ(screen->GetCurrentTotalTalent(), 900);
+
+    // A tile left with a record of the superstar that is not the player's takes the player's.
+    auto stale = CharacterItem::Create();
+    stale->ID = "R1_old";
+    stale->SSGroupID = "G1";
+    screen->mWrestlerBladeScripts[0]->Wrestler = stale;
+    screen->RefreshAllTiles();
+    EXPECT_EQ(screen->mWrestlerBladeScripts[0]->Wrestler, upgraded);
+    player->SaveData.ResourceData.Characters.clear();
+    screen->RefreshAllTiles();
+    EXPECT_EQ(screen->mWrestlerBladeScripts[0]->Wrestler, nullptr) << "no longer owned";
+    EXPECT_EQ(screen->GetSlotIndexByWrestlerGroup("G1"), -1);
 }
 
 TEST_F(FightClubScreen, TheLeaguesOpponentsAreCountedByClassOnlyWithSixTexts) {
@@ -825,3 +868,94 @@ TEST_F(FightClubScreen, TheTicketOfferReportsItsOpeningItsBuyAndItsClose) {
     EXPECT_EQ(actions().size(), before);
     StoreDataManager::Instance().Unload();
 }
+
+namespace {
+
+// The ticket offer's find button shows beside its buy button only while finding currencies is on,
+// and opens where the ticket store's currency is found.
+TEST_F(FightClubScreen, TheTicketOffersFindButtonFollowsTheGateAndLooksForTheStoresCurrency) {
+    const std::string currencies = CampaignTesting::TableTexts().currencies;
+    TableRows::Reload(CurrencyDataManager::Instance(),
+                      R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+                          {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+                          {"CurrencyID": "FightCardGenericTicket", "CurrencyCategory": "NormalCurrency"}])");
+    TableRows::Reload(StoreDataManager::Instance(),
+                      R"([{"PackageID": "Conversion_HC_to_FightCardGenericTicket", "Conversion": true,
+                           "Convert_Currency_From": "HardCurrency", "CurrencyCountFrom": 20,
+                           "Convert_Currency_To": "FightCardGenericTicket", "CurrencyCountTo": 5}])");
+    std::vector<std::string> found;
+    FindItemController::OnFind = [&](const std::string& key, const std::shared_ptr<RewardEntry>& item) {
+        found.push_back(key + " " + (item ? item->GetItemID() : std::string("none")));
+    };
+    FightClubModalsScript::RegisterTemplate();
+    for (const bool gate : {false, true}) {
+        SCOPED_TRACE(gate ? "gate on" : "gate off");
+        TableRows::Reload(FeatureGateDataManager::Instance(),
+                          std::string(R"([{"id": "FindEngagementCurrencies", "a": )") + (gate ? "true" : "false") + "}]");
+        for (const auto mode : {FightClubModalsScript::modalModes::buyConfirm, FightClubModalsScript::modalModes::joinConfirm}) {
+            auto info = std::make_shared<BaseUIScreen::ScreenInfo>();
+            info->Add(FightClubModalsScript::kModeKey, mode);
+            info->Add("fightCard", card);
+            UIManager::Instance()->QueuePush(FightClubModalsScript::PREFAB_NAME, info);
+            Settle();
+            auto* popup = manager->GetScreen<FightClubModalsScript>();
+            ASSERT_TRUE(popup && popup->findButton);
+            EXPECT_EQ(popup->findButton->gameObject()->activeSelf(),
+                      gate && mode == FightClubModalsScript::modalModes::buyConfirm);
+            popup->OnClickFind();
+            manager->QueuePopToClearStack();
+            Settle();
+        }
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"target_currency FightCardGenericTicket",
+                                               "target_currency FightCardGenericTicket"}));
+    FindItemController::OnFind = nullptr;
+    FeatureGateDataManager::Instance().Unload();
+    StoreDataManager::Instance().Unload();
+    TableRows::Reload(CurrencyDataManager::Instance(), currencies);
+}
+
+} // namespace
+
+namespace {
+
+// A lineup tile's class-advantage button opens the class-advantage popup.
+TEST_F(FightClubScreen, ATilesClassAdvantageButtonOpensTheClassAdvantagePopup) {
+    FightClubController* screen = OpenWithRacerOfGroupG1();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->mWrestlerBladeScripts.empty());
+    auto* tile = screen->mWrestlerBladeScripts[0].Get();
+    Engine::Transform* button = tile->transform()->Find("ClassAdvantageButton");
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(tile->onClickRPS) << "the lineup sets it";
+    button->GetComponent<Engine::Button>()->onClick.Invoke();
+    Settle();
+    ASSERT_TRUE(manager->TopScreen());
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, "all_rps_popup");
+}
+
+// A tile hears of its own character's new record, matched by the character's unique id, even
+// with no lineup screen around it.
+TEST_F(FightClubScreen, ATileRefillsItselfWithItsCharactersUpdatedRecord) {
+    racer->UniqueId = "u-1";
+    auto* tile = FightCardCharacterTileScript::Create(root->transform(), {0, 0});
+    tile->Populate(racer, false, 2, false, nullptr);
+    auto other = CharacterItem::Create();
+    other->ID = "R2";
+    other->UniqueId = "u-2";
+    player->SaveData.ResourceData.Characters.push_back(other);
+    player->SaveData.ResourceData.CharacterChanged(other.get());
+    EXPECT_EQ(tile->Wrestler, racer) << "another character's update";
+
+    auto updated = CharacterItem::Create();
+    updated->ID = "R1";
+    updated->UniqueId = "u-1";
+    updated->Talent = 777;
+    player->SaveData.ResourceData.Characters[0] = updated;
+    player->SaveData.ResourceData.CharacterChanged(updated.get());
+    EXPECT_EQ(tile->Wrestler, updated);
+    EXPECT_EQ(tile->Slot, 2);
+    EXPECT_EQ(tile->val_Power->text(), "777");
+}
+
+} // namespace

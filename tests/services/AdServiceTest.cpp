@@ -14,6 +14,8 @@
 #include "engine/platform/AdServiceKit.h"
 #include "engine/platform/Device.h"
 #include "engine/testing/World.h"
+#include "engine/util/Log.h"
+#include "server/HXSettings.h"
 #include "services/ads/OrvIronSourceManager.h"
 
 namespace {
@@ -72,6 +74,34 @@ protected:
     std::mutex serverMutex;
     std::vector<std::string> serverCalls;
 };
+
+// Starting, the provider turns the kit's client-side callbacks on, hands it the game server's
+// subdomain for the offer wall's and the videos' custom parameters and the videos' server
+// parameters, checks the integration, and logs whether there is an advertiser id, never the id.
+TEST(AdServiceStart, TheKitGetsTheServersSubdomainThreeTimesAndTheIntegrationCheck) {
+    Kit::Reset();
+    const std::string savedUrl = OrvCore::HXSettings::SERVER_URL;
+    OrvCore::HXSettings::SERVER_URL = "https://race.play.example.com/";
+    Engine::Testing::World world;
+    Engine::LogCapture log;
+    auto* root = Engine::GameObject::Create("Ads");
+    auto* provider = root->AddComponent<OrvIronSourceManager>();
+    world.Step();
+    const Kit::Setup setup = Kit::CurrentSetup();
+    const Kit::Parameters expected{{"subdomain", *OrvCore::HXSettings::SERVER_SUBDOMAIN_NAME()}};
+    EXPECT_EQ(expected.at("subdomain"), "race.play");
+    EXPECT_TRUE(setup.clientSideCallbacks);
+    EXPECT_EQ(setup.offerWallCustom, expected);
+    EXPECT_EQ(setup.rewardedVideoCustom, expected);
+    EXPECT_EQ(setup.rewardedVideoServer, expected);
+    EXPECT_EQ(setup.integrationChecks, 1);
+    EXPECT_TRUE(log.Contains("IronSource: advertiser id not given"));
+    EXPECT_TRUE(log.Contains("IronSource: kit version "));
+    provider->OnApplicationPause(true);
+    EXPECT_EQ(Kit::CurrentSetup().paused, std::optional<bool>(true));
+    OrvCore::HXSettings::SERVER_URL = savedUrl;
+    Kit::Reset();
+}
 
 TEST_F(AdService, AWatchedVideoArrivesInOrderOnTheMainThreadAndTellsTheServer) {
     Script(LoadAnswer::Ok, ShowEnd::Rewarded);

@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "battle/abilities/AbilityItem.h"
-#include "core/analytics/QFAnalyticsManager.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/QFBattleReward.h"
-#include "session/pvp/QFOpponentData.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -29,6 +30,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
+#include "session/pvp/QFOpponentData.h"
 #include "support/FakeAnalyticsHost.h"
 #include "support/TableRows.h"
 #include "teams/PostMatchUtils.h"
@@ -506,6 +508,66 @@ TEST_F(MatchMessages, ASimulationIsReportedWithItsBattleIdAndLootBoxes) {
     EXPECT_EQ(sim->parameters.at("transaction_id"), OrvCore::AnalyticsValue("b9"));
     EXPECT_EQ(sim->parameters.at("loot_box1_opens"), OrvCore::AnalyticsValue(1));
     EXPECT_FALSE(sim->parameters.Has("loot_box2_opens"));
+}
+
+// A won campaign or feud match tells the marketing service which quest it was and, when the win
+// unlocked a league or a book, which; a PVP win, a loss or a win before the first-run tutorial is
+// done leaves them unwritten.
+TEST_F(MatchMessages, AWonMatchWritesTheCompletedQuestAndWhatItUnlocked) {
+    TableRows::Reload(LeagueDataManager::Instance(), R"([{"ID": "L1", "BookID": "Book_1"}])");
+    QuestData quest;
+    quest.SetID("Q1");
+    quest.a0 = "L1";
+    const struct {
+        MatchMode mode;
+        bool win;
+        bool ftue;
+        const char* unlock;
+        const char* quest;
+        const char* circuit;
+        const char* tour;
+    } cases[] = {
+        {MatchMode::PVE, true, true, nullptr, "Q1", "", ""},
+        {MatchMode::PVE, true, true, QFPVEProgressionData::UNLOCK_LEAGUE, "Q1", "L1", ""},
+        {MatchMode::FC, true, true, QFPVEProgressionData::UNLOCK_BOOK, "Q1", "", "Book_1"},
+        {MatchMode::PVE, true, false, QFPVEProgressionData::UNLOCK_LEAGUE, nullptr, nullptr, nullptr},
+        {MatchMode::PVE, false, true, QFPVEProgressionData::UNLOCK_LEAGUE, nullptr, nullptr, nullptr},
+        {MatchMode::PVP, true, true, QFPVEProgressionData::UNLOCK_LEAGUE, nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        Testing::FakeAnalyticsHost host;
+        auto* analytics = Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+        ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+        TutorialController::sFTUEComplete = c.ftue;
+        holder->StateData.matchMode = c.mode;
+        QFPVEProgressionData& progress = holder->SaveData.PVEProgressionData;
+        progress.ClearAllUnlockFeatures();
+        if (c.unlock) {
+            progress.SetUnlockFeature(c.unlock, "Next", "");
+        }
+        PostMatchUtils::ResetEndMatchResult();
+        PostMatchUtils::SetMatchQuest(&quest, 0);
+        PostMatchUtils::SetMatchResult(c.win, nullptr);
+        Engine::LogCapture log;
+        PostMatchUtils::MatchResultReceived();
+        const auto text = [&](const char* name) -> std::optional<OrvCore::AnalyticsValue> {
+            return host.ProfileCustom(name);
+        };
+        const auto expect = [](const char* value) {
+            return value ? std::optional<OrvCore::AnalyticsValue>(std::string(value)) : std::nullopt;
+        };
+        const std::string label = std::to_string(int(c.mode)) + (c.win ? " win" : " loss") +
+                                  (c.ftue ? "" : " in the tutorial") + (c.unlock ? c.unlock : "");
+        EXPECT_EQ(text("lp.completed_quest"), expect(c.quest)) << label;
+        EXPECT_EQ(text("lp.completed_circuit"), expect(c.circuit)) << label;
+        EXPECT_EQ(text("lp.completed_tour"), expect(c.tour)) << label;
+        Engine::Object::Destroy(analytics->gameObject());
+        world.Step();
+    }
+    TutorialController::sFTUEComplete.reset();
+    PostMatchUtils::SetMatchQuest(nullptr, 0);
+    holder->StateData.matchMode = MatchMode::PVE;
+    TableRows::Reload(LeagueDataManager::Instance(), "[]");
 }
 
 } // namespace

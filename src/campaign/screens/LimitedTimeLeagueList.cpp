@@ -10,6 +10,7 @@
 #include "campaign/tiles/CircuitTileCell.h"
 #include "campaign/tiles/PVEChapterTileScript.h"
 #include "campaign/tiles/PVEEventTileScript.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
@@ -106,6 +107,9 @@ int LimitedTimeLeagueList::PopulateLeagues() {
     PopulateWarGamesTile();
     SortLTE();
     ListOwner().StartRoutine(PopulationRoutine(), "PopulationRoutine");
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_events", "", "");
+    }
     return int(used);
 }
 

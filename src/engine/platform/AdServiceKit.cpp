@@ -19,6 +19,7 @@ struct State {
     Callbacks callbacks;
     std::function<void(const std::string&, const std::string&)> serverReward;
     std::vector<MetaDataEntry> metaData;
+    Setup setup;
     std::string userId;
     bool initialized = false;
     bool available[kKinds] = {false, false, false};
@@ -136,6 +137,7 @@ void Reset() {
     s.callbacks = {};
     s.serverReward = nullptr;
     s.metaData.clear();
+    s.setup = {};
     s.userId.clear();
     s.initialized = false;
     for (int i = 0; i < kKinds; ++i) {
@@ -164,6 +166,54 @@ void SetMetaData(const std::string& key, const std::string& value) {
 std::vector<MetaDataEntry> MetaData() {
     std::lock_guard lock(S().mutex);
     return S().metaData;
+}
+
+void SetClientSideCallbacks(bool on) {
+    std::lock_guard lock(S().mutex);
+    S().setup.clientSideCallbacks = on;
+}
+
+void SetOfferwallCustomParams(const Parameters& parameters) {
+    std::lock_guard lock(S().mutex);
+    S().setup.offerWallCustom = parameters;
+}
+
+void SetRewardedVideoCustomParams(const Parameters& parameters) {
+    std::lock_guard lock(S().mutex);
+    S().setup.rewardedVideoCustom = parameters;
+}
+
+void SetRewardedVideoServerParams(const Parameters& parameters) {
+    std::lock_guard lock(S().mutex);
+    S().setup.rewardedVideoServer = parameters;
+}
+
+std::string AdvertiserId() {
+    return {};
+}
+
+void ValidateIntegration() {
+    std::lock_guard lock(S().mutex);
+    ++S().setup.integrationChecks;
+}
+
+void SetAdaptersDebug(bool on) {
+    std::lock_guard lock(S().mutex);
+    S().setup.adaptersDebug = on;
+}
+
+std::string Version() {
+    return "stand-in 1.0";
+}
+
+void OnApplicationPause(bool paused) {
+    std::lock_guard lock(S().mutex);
+    S().setup.paused = paused;
+}
+
+Setup CurrentSetup() {
+    std::lock_guard lock(S().mutex);
+    return S().setup;
 }
 
 void SetUserId(const std::string& userId) {

@@ -77,6 +77,30 @@ struct MetaDataEntry {
 };
 std::vector<MetaDataEntry> MetaData();
 
+// What the game configures before it initialises the kit.
+using Parameters = std::map<std::string, std::string>;
+struct Setup {
+    bool clientSideCallbacks = false;
+    Parameters offerWallCustom;
+    Parameters rewardedVideoCustom;
+    Parameters rewardedVideoServer;
+    int integrationChecks = 0;
+    bool adaptersDebug = false;
+    std::optional<bool> paused;
+};
+void SetClientSideCallbacks(bool on);
+void SetOfferwallCustomParams(const Parameters& parameters);
+void SetRewardedVideoCustomParams(const Parameters& parameters);
+void SetRewardedVideoServerParams(const Parameters& parameters);
+// The device's advertising identifier; empty when the device gives none (a headless host).
+std::string AdvertiserId();
+// Checks that the mediation adapters are in place; the stand-in has none to miss.
+void ValidateIntegration();
+void SetAdaptersDebug(bool on);
+std::string Version();
+void OnApplicationPause(bool paused);
+Setup CurrentSetup();
+
 void SetUserId(const std::string& userId);
 void Init(const std::string& appKey);
 bool IsInitialized();

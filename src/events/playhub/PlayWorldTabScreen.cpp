@@ -60,6 +60,9 @@ void PlayWorldTabScreen::Populate(UIScreen::InfoPtr) {
     PopulatePVE();
     SetSurvivorStoriesProgression();
     SetPVPBadge();
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_battle_hub", "", "");
+    }
     Engine::Journey::Log("playhub tab world");
 }
 

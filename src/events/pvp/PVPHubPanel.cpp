@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "campaign/tables/QuestDataManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
 #include "core/StackCountManager.h"
@@ -450,6 +451,9 @@ Engine::Routine PVPHubPanel::PushRoutine(InfoPtr info) {
         }
     }
     StartRoutine(DeeplinkSequence(), "DeeplinkSequence");
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->TriggerInterstitialForLeanPlum("trigger.interstitial_pvp", "", "");
+    }
     PopulateMilestonRewardTrack();
     co_await Engine::NextFrame{};
     co_await UIScreen::PushRoutine(std::move(info));

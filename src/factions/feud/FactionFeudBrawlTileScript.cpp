@@ -39,7 +39,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/UIAssets.h"
+#include "factions/logos/AllianceLogoDataManager.h"
 #include "ui/lists/UIUtils.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -647,14 +647,16 @@ void FactionFeudBrawlTileScript::UpdateInfo() {
     if (feud.curOpponentMatchup) {
         UIUtils::SetText(oppFactionName, feud.curOpponentMatchup->factionName);
         UIUtils::SetText(oppFactionBrawlScore, std::to_string(feud.curOpponentMatchup->GetBrawlWarScore()));
-        if (oppFactionIcon && !feud.curOpponentMatchup->factionLogo.empty()) {
-            UIAssets::Current().LoadLooseTextureToImage(feud.curOpponentMatchup->factionLogo, oppFactionIcon.Get(), {}, {});
+        if (!feud.curOpponentMatchup->factionLogo.empty()) {
+            AllianceLogoDataManager::LoadLogoIconFromODL(feud.curOpponentMatchup->factionLogo, oppFactionIcon.Get());
         }
     }
-    // The own faction shows its symbol.
+    // The own faction shows its symbol: the packed picture, else its texture fetched on demand.
     const auto& mine = AllianceManager::Instance().PlayerAlliance;
-    if (allyFactionIcon && mine && !mine->Symbol.empty()) {
-        UIAssets::Current().LoadLooseTextureToImage(mine->Symbol, allyFactionIcon.Get(), {}, {});
+    if (auto sprite = AllianceLogoDataManager::GetSelfSprite(); sprite && allyFactionIcon) {
+        allyFactionIcon->SetSprite(sprite);
+    } else if (mine && !mine->Symbol.empty()) {
+        AllianceLogoDataManager::LoadLogoIconFromODL(mine->Symbol, allyFactionIcon.Get());
     }
     if (battleButton) {
         battleButton->SetInteractable(CanBattle(feud.curAllianceMatchup ? &*feud.curAllianceMatchup : nullptr,

@@ -4,6 +4,9 @@
 #include "core/ReaderErrors.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/TableInstance.h"
+#include "content/OrvResourceManager.h"
+#include "engine/platform/Bundle.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -111,4 +114,78 @@ AllianceLogoData* AllianceLogoDataManager::GetDefaultLogoData() {
         }
     }
     return nullptr;
+}
+
+namespace {
+
+const AllianceLogoData* OrDefault(const AllianceLogoData* row) {
+    if (row || !AllianceLogoDataManager::HasInstance()) {
+        return row;
+    }
+    return AllianceLogoDataManager::Instance().GetDefaultLogoData();
+}
+
+} // namespace
+
+void AllianceLogoDataManager::LoadLogoIconFromODL(const std::string& name, Engine::Image* image) {
+    LoadLogoIconFromODL(HasInstance() ? Instance().GetDataByName(name) : nullptr, image);
+}
+
+void AllianceLogoDataManager::LoadLogoIconFromODL(const AllianceLogoData* row, Engine::Image* image) {
+    row = OrDefault(row);
+    OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
+    if (!row || !image || !resources || row->Filename.empty()) {
+        return;
+    }
+    resources->LoadOnDemandLooseTextureToImage(row->Filename, image, {}, {}, false, true, {}, 0.25f, true);
+}
+
+std::shared_ptr<Engine::Sprite> AllianceLogoDataManager::GetSprite(const AllianceLogoData* row) {
+    row = OrDefault(row);
+    if (!row || row->Filename.empty()) {
+        return nullptr;
+    }
+    const auto asset = std::dynamic_pointer_cast<Engine::TextureAsset>(
+        OrvCore::OrvResourceManager::LoadResource(row->Filename, Engine::AssetKind::Texture));
+    return asset ? asset->sprite : nullptr;
+}
+
+std::shared_ptr<Engine::Sprite> AllianceLogoDataManager::GetSprite(int index) {
+    if (!HasInstance()) {
+        return nullptr;
+    }
+    const auto& rows = Instance().GetDatabase();
+    return GetSprite(index >= 0 && std::size_t(index) < rows.size() ? rows[std::size_t(index)] : nullptr);
+}
+
+std::shared_ptr<Engine::Sprite> AllianceLogoDataManager::GetSprite(const std::string& name) {
+    return GetSprite(HasInstance() ? Instance().GetDataByName(name) : nullptr);
+}
+
+std::shared_ptr<Engine::Sprite> AllianceLogoDataManager::GetSpriteFromID(const std::string& id) {
+    return GetSprite(HasInstance() ? Instance().GetData(id, true) : nullptr);
+}
+
+std::shared_ptr<Engine::Sprite> AllianceLogoDataManager::GetDefaultSprite() {
+    return GetSprite(static_cast<const AllianceLogoData*>(nullptr));
+}
+
+std::shared_ptr<Engine::Sprite> AllianceLogoDataManager::GetSelfSprite() {
+    const auto& mine = AllianceManager::Instance().PlayerAlliance;
+    if (!mine || mine->Symbol.empty()) {
+        return nullptr;
+    }
+    return GetSprite(mine->Symbol);
+}
+
+void AllianceLogoDataManager::ShowLogo(const AllianceLogoData* row, Engine::Image* image) {
+    if (!image) {
+        return;
+    }
+    if (auto sprite = GetSprite(row)) {
+        image->SetSprite(sprite);
+        return;
+    }
+    image->SetSprite(nullptr);
+    LoadLogoIconFromODL(row, image);
 }

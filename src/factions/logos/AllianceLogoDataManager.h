@@ -7,6 +7,11 @@
 
 #include "core/data/DataManager.h"
 
+namespace Engine {
+class Image;
+class Sprite;
+} // namespace Engine
+
 // A condition a faction must meet before it may use a logo.
 class Requirement {
 public:
@@ -50,6 +55,21 @@ public:
     AllianceLogoData* GetDataByName(const std::string& name);
     // The first row with index 0; none without one.
     AllianceLogoData* GetDefaultLogoData();
+
+    // The logo's texture fetched on demand into the image; no row means the default one.
+    static void LoadLogoIconFromODL(const std::string& name, Engine::Image* image);
+    static void LoadLogoIconFromODL(const AllianceLogoData* row, Engine::Image* image);
+    // The logo's picture packed with the app, or none; no row means the default one.
+    static std::shared_ptr<Engine::Sprite> GetSprite(const AllianceLogoData* row);
+    static std::shared_ptr<Engine::Sprite> GetSprite(int index);
+    static std::shared_ptr<Engine::Sprite> GetSprite(const std::string& name);
+    static std::shared_ptr<Engine::Sprite> GetSpriteFromID(const std::string& id);
+    static std::shared_ptr<Engine::Sprite> GetDefaultSprite();
+    // The picture of the player's faction's symbol; none without a symbol.
+    static std::shared_ptr<Engine::Sprite> GetSelfSprite();
+    // Shows the logo in the image: its packed picture, else a cleared image waiting for the
+    // texture fetched on demand.
+    static void ShowLogo(const AllianceLogoData* row, Engine::Image* image);
 
 protected:
     std::string BuildFilePath() override {

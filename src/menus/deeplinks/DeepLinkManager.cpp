@@ -30,6 +30,7 @@
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
 #include "events/playhub/PlayHubController.h"
 #include "menus/MainMenuController.h"
@@ -508,7 +509,7 @@ Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
     switch (location) {
     case ReturnLocation::FightCard:
     case ReturnLocation::FightCardHub:
-        step = StartNested(FightCardSequence(mLeagueToOpen, mFCTier >= 0), "FightCardSequence");
+        step = StartNested(FightCardSequence(mLeagueToOpen, mFCTier, mFCQuestIndex), "FightCardSequence");
         break;
     case ReturnLocation::FactionDetails:
     case ReturnLocation::MyFaction:
@@ -714,8 +715,9 @@ Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
     }
 }
 
-Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, bool rewards) {
+Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier, int questIndex) {
     InputLock::Scope lock;
+    const bool rewards = tier >= 0;
     auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance()
                         ? Orv::GameFeatures::FightCardFeature::Instance()
                         : nullptr;
@@ -762,7 +764,19 @@ Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, bool rewa
         co_await WaitForTopScreen(FightCardHubScreen::PREFAB_NAME);
     }
     if (rewards) {
-        FightCardRewardsScreen::RaiseFightCardRewards(card);
+        // The rewards open from the card's lineup, at the tier and match the link names.
+        FightClubController::PushFightClub(card);
+        co_await WaitForTopScreen(FightClubController::PREFAB_NAME);
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        FightClubController* lineup =
+            UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<FightClubController>() : nullptr;
+        if (!lineup) {
+            Engine::Debug::Log("deep link: the lineup of " + league->ID() + " did not open");
+            co_return;
+        }
+        lineup->OpenRewardsPopup(tier, questIndex);
         co_await WaitForTopScreen(FightCardRewardsScreen::PREFAB_NAME);
     }
 }

@@ -194,7 +194,8 @@ private:
     Engine::Routine SelectHomeSequence(bool targetWalk);
     // The card of the league: its pre-join hub, or its play hub once joined; the rewards browser
     // after it when a reward tier was asked for. An ended card opens nothing.
-    Engine::Routine FightCardSequence(LeagueData* league, bool rewards);
+    // The card's screen; with a tier not negative, its lineup's rewards at that tier and match.
+    Engine::Routine FightCardSequence(LeagueData* league, int tier, int questIndex);
     // The details of the faction; one's own faction's home first.
     Engine::Routine FactionSequence(std::shared_ptr<AllianceData> faction, bool mine);
     // The places whose screens open from the home: the mail, the settings, a fight card's reward,

@@ -2,6 +2,7 @@
 
 #include "engine/platform/AdServiceKit.h"
 #include "engine/util/Log.h"
+#include "server/HXSettings.h"
 
 namespace {
 
@@ -25,12 +26,26 @@ const char* KindName(Kind kind) {
 
 void OrvIronSourceManager::Start() {
     Engine::Debug::Log("IronSource: MyAppStart Start called");
+    Kit::SetClientSideCallbacks(true);
+    // The network's reward calls reach the game server of this subdomain.
+    const Kit::Parameters parameters{{"subdomain", OrvCore::HXSettings::SERVER_SUBDOMAIN_NAME().value_or("")}};
+    Kit::SetOfferwallCustomParams(parameters);
+    Kit::SetRewardedVideoCustomParams(parameters);
+    Kit::SetRewardedVideoServerParams(parameters);
+    // The advertising id identifies the device: the log says only whether there is one.
+    Engine::Debug::Log(std::string("IronSource: advertiser id ") +
+                       (Kit::AdvertiserId().empty() ? "not given" : "given"));
+    Kit::ValidateIntegration();
+#ifndef NDEBUG
+    Kit::SetAdaptersDebug(true);
+#endif
+    Engine::Debug::Log("IronSource: kit version " + Kit::Version());
     SubscribeKitCallbacks();
-    Engine::Debug::Log("IronSource: kit ready for the application key, not initialised yet");
 }
 
 void OrvIronSourceManager::OnApplicationPause(bool paused) {
     Engine::Debug::Log(std::string("IronSource: OnApplicationPause = ") + (paused ? "True" : "False"));
+    Kit::OnApplicationPause(paused);
 }
 
 void OrvIronSourceManager::OnDestroy() {

@@ -890,6 +890,9 @@ long long QFResourceData::GetTimeToRefillHealthPack() const {
 void QFResourceData::UpdateHealthPackUpdatedTime(std::uint32_t timestamp) {
     HealthPackLastUpdated = timestamp;
     SaveState();
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->SetUserAttributeForLeanplum("lp.inventory.health_packs", GetCurrencyAmount("HealthPack"), true);
+    }
 }
 
 long long QFResourceData::GetTimeToRefillFightTickets() const {

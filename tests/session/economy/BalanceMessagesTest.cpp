@@ -1,6 +1,7 @@
 // The balance, poster and inventory messages as the bus hands them to the resource section.
 #include "EconomyFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "session/SessionHooks.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/player/QFPlayerData.h"
+#include "support/FakeAnalyticsHost.h"
 
 namespace {
 
@@ -197,6 +199,29 @@ TEST_F(Economy, TimerMessagesAndWeaponLimit) {
     Dispatch(R"([[3084,0,{"Oil":7,"HealthPack":-1}],[9002,0,1200]])");
     EXPECT_EQ(Res().GetRegenerationCurrencyLastUpdatedTime("Oil"), 5u); // malformed: all or nothing
     EXPECT_EQ(Res().HealthPackLastUpdated, 1200u);
+}
+
+// Each of the two timer messages tells the marketing service the health packs now owned, with a
+// re-evaluation; a malformed one tells nothing.
+TEST_F(Economy, AHealthPackTimerUpdateTellsTheMarketingServiceThePacksOwned) {
+    Testing::FakeAnalyticsHost host;
+    Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    Dispatch(R"([[3015,0,["HealthPack",4]]])");
+    const auto told = [&] {
+        return std::count_if(host.profileCustoms.begin(), host.profileCustoms.end(),
+                             [](const auto& entry) { return entry.first == "lp.inventory.health_packs"; });
+    };
+    host.profileCustoms.clear();
+    Dispatch(R"([[9002,0,1300]])");
+    EXPECT_EQ(host.ProfileCustom("lp.inventory.health_packs"), OrvCore::AnalyticsValue(4));
+    Dispatch(R"([[3015,0,["HealthPack",6]]])");
+    Dispatch(R"([[3084,0,{"HealthPack":1400}]])");
+    EXPECT_EQ(host.ProfileCustom("lp.inventory.health_packs"), OrvCore::AnalyticsValue(6));
+    EXPECT_EQ(told(), 2);
+    Engine::LogCapture log;
+    Dispatch(R"([[9002,0,"soon"]])");
+    EXPECT_EQ(told(), 2);
 }
 
 } // namespace
