@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -231,6 +232,27 @@ TEST_F(GearEquipPopup, ShowsTheRecipeAndWalksTheCraftChain) {
     popup->RefreshCraftList(0);
     EXPECT_EQ(popup->RecipeGears.size(), 1u);
     EXPECT_EQ(GearRead::RecipeID(popup->Recipe), "Rec_Gloves");
+}
+
+TEST_F(GearEquipPopup, TheCraftBlockClosesOverAMomentOnceTheItemIsHeld) {
+    Engine::GameObject* gap = Engine::GameObject::Create("Gap", popup->transform());
+    gap->AddComponent<Engine::Image>();
+    popup->craftBlockPlaceholder.Reset(gap);
+    Open(1);
+    ASSERT_TRUE(popup->isShowCraftBlock);
+    ASSERT_TRUE(popup->craftBlock->activeSelf()) << "the first state is set at once";
+    Hold("Gear_Gloves_1", 1);
+    popup->Populate();
+    EXPECT_FALSE(popup->isShowCraftBlock);
+    EXPECT_TRUE(popup->craftBlock->activeSelf()) << "it shrinks before it goes";
+    world.StepSeconds(0.1f);
+    const float midway = popup->craftBlock->transform()->localScale().y;
+    EXPECT_GT(midway, 0.0f);
+    EXPECT_LT(midway, 1.0f);
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(popup->craftBlock->activeSelf());
+    EXPECT_EQ(popup->craftBlock->transform()->localScale().y, 0.0f);
+    EXPECT_EQ(gap->GetComponent<Engine::Image>()->color().a, 0.0f);
 }
 
 TEST_F(GearEquipPopup, ARefusedCraftFreesTheScreenWithoutTheAnimation) {
