@@ -2,6 +2,8 @@
 
 #include "campaign/tables/LeagueManager.h"
 #include "characters/visuals/RosterWorldController.h"
+#include "characters/visuals/costume/CostumeControllerRoster.h"
+#include "characters/visuals/costume/UniformRenderSpace.h"
 #include "content/AssetLoaderScene.h"
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -147,6 +149,10 @@ void RegisterScenes() {
         // The roster screens switch the stand's camera through the roster stand's manager.
         Engine::GameObject::Create("RosterWorldController")->AddComponent<RosterWorldController>()->RosterCamera =
             stand->rosterCamera;
+        // The roster stand's costume driver, parent of its uniform objects and lettering stages.
+        Engine::GameObject::Create("CostumeController")
+            ->AddComponent<CostumeControllerRoster>()
+            ->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
         Engine::GameObject::Create("EvoSequenceController")->AddComponent<EvoSequenceController>();
         FrontEndLayouts::BuildFrontEnd();
         // The feud's state runs while the front end does; the battle scene leaves it alone.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/model/GameStateData.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
 #include "campaign/progress/PVEProgressMessages.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
@@ -215,6 +216,10 @@ void PostMatchUtils::HandleAnalytics(bool win) {
 
 void PostMatchUtils::Exit(ReturnLocation returnLocation) {
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
+    // The match's uniforms are not needed on the way back.
+    if (CostumeODBManager* uniforms = CostumeODBManager::GetInstance(false, false)) {
+        uniforms->UnloadUniformAssetBundle();
+    }
     auto* flow = OrvCore::SceneFlowManager::Instance();
     // A link that opened the app during the match leads on from the front end instead.
     const bool linkPending = DeepLinkManager::CachedTargetURI.has_value();

@@ -484,3 +484,47 @@ TEST_F(HouseList, UnlockedJobsAreGivenOnceWithTheLevelThatUnlocksThem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HouseList, LevelRowsAssetsAndTheJobTypesReached) {
+    LoadBuildings(R"([
+      {"id": "W1", "bid": "W", "lvl": 1, "a": "City/W_1", "r": [{"t": "UnlockJob", "r": "Make_A"}]},
+      {"id": "W3", "bid": "W", "lvl": 3, "a": "City/W_3", "r": [{"t": "UnlockJob", "r": "Make_B"}]},
+      {"id": "W2", "bid": "W", "lvl": 2, "a": "City/W_2"}])");
+    LoadJobs(R"([{"id": "Make_A", "t": "Build", "wa": "City/Scaffold", "fa": "City/Ribbon", "secs": 100},
+                 {"id": "Make_B", "t": "Boost"}])");
+    Houses(R"([{"UniqueID": "done", "BaseDataID": "W", "Level": 2, "ActiveJobList": [
+                  {"unique_id": "j1", "type": "Build", "data_id": "Make_A", "start_time": 0, "duration": 100}]},
+               {"UniqueID": "busy", "BaseDataID": "W", "Level": 1, "ActiveJobList": [
+                  {"unique_id": "j2", "type": "Build", "data_id": "Make_A", "start_time": 4000000000, "duration": 100}]},
+               {"UniqueID": "bare", "BaseDataID": "Nowhere", "Level": 1}])");
+    OrvCore::JobHouse* done = list.GetJobHouse("done");
+    OrvCore::JobHouse* busy = list.GetJobHouse("busy");
+    OrvCore::JobHouse* bare = list.GetJobHouse("bare");
+    ASSERT_TRUE(done && busy && bare);
+
+    ASSERT_TRUE(done->GetMaxLevelData());
+    EXPECT_EQ(done->GetMaxLevelData()->id, "W3");
+    std::vector<std::string> levels;
+    for (const auto* row : done->GetLevelsData()) {
+        levels.push_back(row->id);
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"W1", "W2"})) << "reached levels, ascending";
+    EXPECT_EQ(done->GetBaseAssetPath(), std::optional<std::string>("City/W_2"));
+    EXPECT_EQ(done->GetCurrentJobAssetPath(), std::optional<std::string>("City/Ribbon"));
+    EXPECT_EQ(busy->GetCurrentJobAssetPath(), std::optional<std::string>("City/Scaffold"));
+    EXPECT_TRUE(done->HasUnlockedJobType("Build"));
+    EXPECT_FALSE(done->HasUnlockedJobType("Boost")) << "unlocked only at level 3";
+    EXPECT_TRUE(done->HasUnlockableJobType("Boost"));
+
+    // A house whose rows are missing answers none and stays standing.
+    Engine::LogCapture log;
+    EXPECT_EQ(bare->GetMaxLevelData(), nullptr);
+    EXPECT_TRUE(bare->GetLevelsData().empty());
+    EXPECT_FALSE(bare->GetBaseAssetPath());
+    EXPECT_FALSE(bare->GetCurrentJobAssetPath());
+    EXPECT_FALSE(bare->HasUnlockedJobType("Build"));
+}
+
+} // namespace

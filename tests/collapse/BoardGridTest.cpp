@@ -27,6 +27,8 @@
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "ui/input/IgnoreButtonInput.h"
+#include "ui/input/InputLock.h"
 
 namespace {
 
@@ -818,6 +820,28 @@ TEST(GridCell, DamageNumbersAreKeptByNameAndTheGoneOnesDroppedEveryFiveSeconds) 
     cell->AddGemDamageIndicator(nullptr);
     EXPECT_EQ(cell->gemDamageIndicators.size(), 1u) << "the gone one is dropped";
     EXPECT_NE(cell->FindGemDamageIndicator("Heal"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A tutorial step that holds the input holds the board's cells: outside a match every cell of
+// the scene, the step's own target left free.
+TEST(BoardGrid, AButtonLockHoldsTheCellsButItsTarget) {
+    Engine::Testing::World world;
+    PZGameGridCell* held = Engine::GameObject::Create("GridCell_A")->AddComponent<PZGameGridCell>();
+    PZGameGridCell* target = Engine::GameObject::Create("GridCell_B")->AddComponent<PZGameGridCell>();
+    std::vector<Engine::GameObject*> targets{target->gameObject()};
+    InputLock::LockButtonInput(&targets);
+    auto touchable = [](PZGameGridCell* cell) {
+        const IgnoreButtonInput* blocker = cell->GetComponent<IgnoreButtonInput>();
+        return !blocker || !blocker->Lock;
+    };
+    EXPECT_FALSE(touchable(held));
+    EXPECT_TRUE(touchable(target));
+    InputLock::StopButtonLockInList();
+    EXPECT_TRUE(touchable(held));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // in force by mode, and the saved form of a held boost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,11 +11,14 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/RJUtils.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
+#include "crew/boosts/TrophyBoosts.h"
 #include "engine/util/Log.h"
 #include "engine/testing/World.h"
+#include "session/SessionHooks.h"
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"
 
@@ -176,19 +180,18 @@ TEST_F(Boosts, HeldBoostValuesAndTheirSavedForm) {
     EXPECT_EQ(BoostItem::DateText(Engine::DateTime(2021, 3, 15, 0, 30, 0, Engine::DateTimeKind::Utc)),
               "03/15/2021 00:30:00 AM");
 
-    // Two unreadable dates would read as the minimum and make the boost last for ever: it is
-    // refused, and the saved section drops it.
-    EXPECT_THROW(
-        BoostItem(Engine::Json::Parse(R"({"ID": "B", "Start": "soon", "End": "later"})").as_object()),
-        OrvCore::FormatException);
+    // Unreadable dates read as the minimum: a saved boost with two of them comes back permanent
+    // instead of being dropped from the player's save.
     QFPlayerData player;
     Engine::LogCapture log;
     player.DeserializeBoosts(Engine::Json::Parse(R"([{"ID": "B", "Start": "soon", "End": "later"},
         {"ID": "B", "Start": "03/15/2021 14:05:09 PM", "End": "03/16/2021 14:05:09 PM"}])")
                                  .as_array());
-    ASSERT_EQ(player.ActiveBoosts.size(), 1u);
-    EXPECT_FALSE(player.ActiveBoosts[0].IsPerpetual());
-    EXPECT_TRUE(log.Contains("neither a readable start nor end"));
+    ASSERT_EQ(player.ActiveBoosts.size(), 2u);
+    EXPECT_TRUE(player.ActiveBoosts[0].IsPerpetual());
+    EXPECT_EQ(player.ActiveBoosts[0].name, "Bee");
+    EXPECT_FALSE(player.ActiveBoosts[1].IsPerpetual());
+    EXPECT_TRUE(log.Contains("the held boost B has an unreadable Start date [soon]"));
 }
 
 TEST_F(Boosts, ColumnsReadTheSameInAnyOrderAndTheFirstBadOneIsTheReadersFirst) {
@@ -228,4 +231,54 @@ TEST_F(Boosts, ColumnsReadTheSameInAnyOrderAndTheFirstBadOneIsTheReadersFirst) {
                   std::string::npos)
             << text;
     }
+}
+
+TEST_F(Boosts, EraGroupBoostsTargetTheirLinkGroupAndTrophyBoostsLeadTheBoostsInForce) {
+    Reload(CharacterCategoryDataManager::Instance(),
+           R"([{"ID": "Era_1", "LinkCategory": "Era"}, {"ID": "Era_2", "LinkCategory": "Era"}])");
+    Reload(SSGroupDataManager::Instance(), R"([{"ID": "A"}, {"ID": "B"}, {"ID": "C"}])");
+    Reload(WrestlerLinksDataManager::Instance(),
+           R"([{"ID": "L_A", "SS1": "A", "Link": "Era_1"}, {"ID": "L_B", "SS1": "B", "Link": "Era_1"}])");
+    Reload(BoostDataManager::Instance(), R"([
+        {"ID": "Era", "Type": "Automatic", "WrestlerGroupID": "Era_1"},
+        {"ID": "Lost", "Type": "Automatic", "WrestlerGroupID": "Era_2"},
+        {"ID": "Cup", "Type": "Trophy"}, {"ID": "Medal", "Type": "Trophy"}])");
+    ASSERT_EQ(Row("Era")->CharacterType, Boost_Character_Type::Group);
+    ASSERT_EQ(Row("Lost")->CharacterType, Boost_Character_Type::Group);
+
+    Engine::LogCapture log;
+    const struct {
+        const char* boost;
+        const char* group;
+        bool active;
+    } cases[] = {
+        {"Era", "A", true}, {"Era", "B", true}, {"Era", "C", false}, {"Lost", "A", false}, {"Lost", "C", false},
+    };
+    for (const auto& c : cases) {
+        CharacterData character;
+        const Engine::Json::Value row =
+            Engine::Json::Parse(std::string(R"({"ID": "C", "e8": ")") + c.group + "\"}");
+        character.Populate(&row.as_object());
+        EXPECT_EQ(Row(c.boost)->IsBoostActive(&character, OrvCore::PlayerType::User()), c.active)
+            << c.boost << " " << c.group;
+    }
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const Engine::LogCapture::Line& line) {
+                                return line.message.find("DATA ERROR: boost [Lost] names the era link group [Era_2]") !=
+                                       std::string::npos;
+                            }),
+              1)
+        << "once per row, however often it is asked";
+
+    SessionHooks::EnsureInstalled();
+    const auto saved = TrophyBoosts::playerTrophyBoostIds;
+    TrophyBoosts::playerTrophyBoostIds = [] { return std::vector<std::string>{"Medal", "Nope", "Cup"}; };
+    std::vector<std::string> ids;
+    for (const BoostData* row : BoostDataManager::Instance().GetAllActiveBoosts()) {
+        ids.push_back(row->ID());
+    }
+    TrophyBoosts::playerTrophyBoostIds = saved;
+    EXPECT_EQ(ids, (std::vector<std::string>{"Medal", "Cup", "Era", "Lost"}));
+    Reload(WrestlerLinksDataManager::Instance(), "[]");
+    Reload(SSGroupDataManager::Instance(), "[]");
 }

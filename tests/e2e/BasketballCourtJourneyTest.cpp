@@ -1,8 +1,10 @@
 // scripts/journeys/basketball-court.txt: a season game's last possession on the home team's
 // court. The arena comes from the home team's background row with two net rigs, their volumes,
 // materials and both balls; the cameras and the ten models from their skins' bundle are in place
-// before the court reports ready; the placement draws its idles and hides what the one-on-one
-// camera cannot see; the shot's sound and shake markers act; the crowd plays its clips.
+// before the court reports ready; every player's uniform is lettered with their name and number
+// before play (a team whose uniform is incomplete wears the placeholder); the placement draws its
+// idles and hides what the one-on-one camera cannot see; the shot's sound and shake markers act;
+// the crowd plays its clips.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +103,20 @@ TEST(BasketballCourtJourney, TheHomeArenaItsCamerasAndBundledModelsFrameTheLastP
     EXPECT_EQ(lines[models], "basketball models user=5 opponent=5 bundle=10 local=0 none=0");
     EXPECT_EQ(lines[ready], "basketball court ready hoops=2 detectors=2 targets=2 models=5+5");
     EXPECT_EQ(run.detailed.find("DATA ERROR: model [PH_Character"), std::string::npos);
+    // The lettering of every player, the home team in its own uniform; the sample's away uniform
+    // lacks its big variant, so that team wears the placeholder.
+    std::vector<std::string> lettering;
+    for (const std::string& line : lines) {
+        if (line.starts_with("costume uniform ")) {
+            lettering.push_back(line);
+        }
+    }
+    ASSERT_EQ(lettering.size(), 10u) << run.result.out;
+    EXPECT_EQ(lettering[0], "costume uniform Character_1 Uniform_Quill name=Rook number=0");
+    EXPECT_EQ(lettering[5], "costume uniform Character_1 PH name=Rook number=0");
+    EXPECT_LT(IndexOf(lines, lettering[9]), turn);
+    EXPECT_NE(run.detailed.find("DATA ERROR: uniform package 'Uniform_Fen' of team 1 has no Uniform_Fen_Uniform_Big"),
+              std::string::npos);
     EXPECT_LT(IndexOf(lines, "basketball lights config 0 Arena"), turn) << run.result.out;
     EXPECT_TRUE(IndexOf(lines, "basketball package Ability_1_Anim placeholder") < lines.size() ||
                 IndexOf(lines, "basketball package Ability_2_Anim placeholder") < lines.size())

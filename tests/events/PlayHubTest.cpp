@@ -3,6 +3,7 @@
 // bound and lets go of the input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "campaign/CampaignTesting.h"
@@ -102,6 +103,21 @@ TEST_F(PlayHub, TheWorldTabCountsTheSimpleLineAndTakesOneNavigationAtATime) {
     EXPECT_TRUE(tab->SelectActivated) << "the survivor stories' navigation holds the other tiles back";
     tab->OnLostFocus();
     EXPECT_FALSE(tab->SelectActivated);
+}
+
+TEST_F(PlayHub, TheWorldTabsPopulationTriggersTheBattleHubInterstitialOnce) {
+    Testing::FakeAnalyticsHost host;
+    host.ftueComplete = true;
+    Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto* holder = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+    auto* tab = Engine::GameObject::Create("world")->AddComponent<PlayWorldTabScreen>();
+    tab->Populate(nullptr);
+    world.Step(2);
+    EXPECT_EQ(std::count_if(host.customEvents.begin(), host.customEvents.end(),
+                            [](const auto& e) { return e.first == "trigger.interstitial_battle_hub"; }),
+              1);
 }
 
 // The events hub's events tab counts the new fight cards beside the new limited-time leagues,

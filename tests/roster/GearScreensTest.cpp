@@ -3,6 +3,7 @@
 // changed, the buttons and input free).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "roster/GearFixture.h"
 #include "roster/gear/GearEquipAllController.h"
@@ -34,6 +37,16 @@ constexpr int kRefused = -7003;
 
 std::string TextOf(const Engine::Ref<Engine::TextLabel>& label) {
     return label ? label->text() : std::string();
+}
+
+// The journey lines logged while act runs.
+template <class Act> std::vector<std::string> JourneyOf(Act act) {
+    std::vector<std::string> lines;
+    const Engine::SubscriptionToken token =
+        Engine::Journey::lineLogged().Subscribe([&lines](const std::string& line) { lines.push_back(line); });
+    act();
+    Engine::Journey::lineLogged().Unsubscribe(token);
+    return lines;
 }
 
 class GearScreens : public GearFixture {
@@ -221,17 +234,47 @@ TEST_F(GearEquipPopup, ShowsTheRecipeAndWalksTheCraftChain) {
     EXPECT_EQ(GearRead::RecipeID(popup->Recipe), "Rec_Gloves");
 }
 
+TEST_F(GearEquipPopup, TheCraftBlockClosesOverAMomentOnceTheItemIsHeld) {
+    Engine::GameObject* gap = Engine::GameObject::Create("Gap", popup->transform());
+    gap->AddComponent<Engine::Image>();
+    popup->craftBlockPlaceholder.Reset(gap);
+    Open(1);
+    ASSERT_TRUE(popup->isShowCraftBlock);
+    ASSERT_TRUE(popup->craftBlock->activeSelf()) << "the first state is set at once";
+    Hold("Gear_Gloves_1", 1);
+    popup->Populate();
+    EXPECT_FALSE(popup->isShowCraftBlock);
+    EXPECT_TRUE(popup->craftBlock->activeSelf()) << "it shrinks before it goes";
+    world.StepSeconds(0.1f);
+    const float midway = popup->craftBlock->transform()->localScale().y;
+    EXPECT_GT(midway, 0.0f);
+    EXPECT_LT(midway, 1.0f);
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(popup->craftBlock->activeSelf());
+    EXPECT_EQ(popup->craftBlock->transform()->localScale().y, 0.0f);
+    EXPECT_EQ(gap->GetComponent<Engine::Image>()->color().a, 0.0f);
+}
+
 TEST_F(GearEquipPopup, ARefusedCraftFreesTheScreenWithoutTheAnimation) {
     Open(1);
     popup->OnTapCraft();
     ASSERT_EQ(sent, (std::vector<std::string>{"craft Rec_Gloves"}));
     EXPECT_TRUE(popup->crafting);
-    Answer(false, kRefused);
-    world.StepSeconds(3);
+    {
+        Engine::LogCapture log;
+        const std::vector<std::string> lines = JourneyOf([&] {
+            Answer(false, kRefused);
+            world.StepSeconds(3);
+        });
+        EXPECT_TRUE(log.Contains("gear craft refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(kRefused)));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("popup "); }),
+                  0)
+            << "nothing is shown to the player";
+    }
     EXPECT_FALSE(popup->crafting);
     EXPECT_EQ(popup->craftSequencesPlayed, 0);
     EXPECT_FALSE(InputLock::IsLocked());
-    EXPECT_EQ(TextOf(popup->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+    EXPECT_EQ(TextOf(popup->errorLabel), "");
     EXPECT_EQ(popup->RecipeGears.size(), 1u);
 
     // The button works again: the next craft goes out and, answered, animates and steps back.
@@ -246,15 +289,18 @@ TEST_F(GearEquipPopup, ARefusedCraftFreesTheScreenWithoutTheAnimation) {
     EXPECT_FALSE(InputLock::IsLocked());
 }
 
-TEST_F(GearEquipPopup, ARefusedEquipShowsTheErrorAndLeavesThePopupAsItWas) {
+TEST_F(GearEquipPopup, ARefusedEquipShowsNothingAndLeavesThePopupAsItWas) {
     Hold("Gear_Helmet_1", 1);
     Open(0);
     popup->OnTapEquip();
     ASSERT_EQ(sent, (std::vector<std::string>{"equip R 0"}));
-    Answer(false, kRefused);
+    Engine::LogCapture log;
+    const std::vector<std::string> lines = JourneyOf([&] { Answer(false, kRefused); });
+    EXPECT_TRUE(log.Contains("gear equip refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(kRefused)));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("popup "); }), 0);
     EXPECT_EQ(popup->Mode, GearEquipController::PopupMode::MODE_EQUIP);
     EXPECT_FALSE(popup->closeOnEquipRefresh);
-    EXPECT_EQ(TextOf(popup->errorLabel), OrvCore::KQMultiplayer::TranslateErrorCode(kRefused));
+    EXPECT_EQ(TextOf(popup->errorLabel), "");
     popup->OnTapEquip();
     EXPECT_EQ(sent.size(), 2u);
 }

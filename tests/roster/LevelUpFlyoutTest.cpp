@@ -2,14 +2,17 @@
 // lights, holding plus, and the experience items a level-up sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "LevelUpFixture.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
+#include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 
 namespace {
@@ -157,6 +160,27 @@ TEST_F(LevelUpFlyoutTest, ALevelUpSendsTheItemsThatCoverTheXpRoundedUp) {
     reply(false);
     EXPECT_EQ(journey.size(), 3u);
     EXPECT_FALSE(flyout->IsLevelUpSequenceRunning());
+}
+
+TEST_F(LevelUpFlyoutTest, AGrantedLevelUpRefreshesThePowerFiguresOnceAndARefusedOneNot) {
+    Testing::FakeAnalyticsHost host;
+    Engine::GameObject::Create("Analytics")->AddComponent<QFAnalyticsManager>();
+    ASSERT_TRUE(world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 10));
+    auto powerReports = [&host] {
+        return std::count_if(host.profileCustoms.begin(), host.profileCustoms.end(),
+                             [](const auto& entry) { return entry.first == "lp.characters.power.total"; });
+    };
+    Hold("XP_Gantrek_1", 500);
+    Hold("SoftCurrency", 1000);
+    for (const bool granted : {false, true}) {
+        Open(2, 120);
+        const auto before = powerReports();
+        flyout->OnClickLevelUp();
+        ASSERT_TRUE(reply);
+        reply(granted);
+        EXPECT_EQ(powerReports() - before, granted ? 1 : 0) << granted;
+        world.StepSeconds(3.0f);
+    }
 }
 
 TEST_F(LevelUpFlyoutTest, TheCapAndTheRowsMaximumOfferNoStep) {

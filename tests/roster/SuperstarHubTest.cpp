@@ -19,6 +19,9 @@
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
+#include "roster/inventory/RosterSortBar.h"
+#include "teams/LinkBonusController.h"
+#include "teams/screens/TeamsController.h"
 #include "ui/input/InputLock.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -370,6 +373,51 @@ TEST_F(SuperstarHub, ALevelUpFromThePanelEndsItsCountUpWithThePanelBack) {
     EXPECT_TRUE(flyout->gameObject()->activeInHierarchy());
     EXPECT_FALSE(hub->isLevelUpAnimationPlaying);
     EXPECT_FALSE(InputLock::IsLocked());
+}
+
+namespace {
+
+// A teams screen under the hub that only keeps what it is told: its own set-up needs a match.
+class TeamsUnderHub : public TeamsController {
+public:
+    void Start() override { UIScreen::Start(); }
+    void OnDestroy() override { UIScreen::OnDestroy(); }
+    Engine::Routine PushRoutine(InfoPtr info) override { co_await UIScreen::PushRoutine(std::move(info)); }
+    void PostPush() override { UIScreen::PostPush(); }
+    void PostTween() override { UIScreen::PostTween(); }
+    void OnFocus() override { UIScreen::OnFocus(); }
+    bool RefillPending() const { return rePopulateOnFocus; }
+};
+
+} // namespace
+
+TEST_F(SuperstarHub, ALevelUpFromThePanelTellsAnOpenTeamsScreenToFillItselfAgain) {
+    RegisterScreen<TeamsUnderHub>("teams");
+    manager->QueuePush("teams");
+    Settle();
+    auto* teams = dynamic_cast<TeamsUnderHub*>(manager->TopScreen());
+    ASSERT_TRUE(teams);
+    Hub* hub = Push(one, nullptr);
+    ASSERT_TRUE(hub);
+    hub->OnClickLevelUpFlyout();
+    Frames(30);
+    CharacterLevelUpFlyout* flyout = hub->characterLevelUpFlyout.Get();
+    ASSERT_TRUE(flyout);
+    std::function<void(bool)> reply;
+    CharacterLevelUpFlyout::SendLevelUp = [&](const std::string&, const XPItemDictionary&,
+                                              std::function<void(bool)> done) { reply = std::move(done); };
+    for (const bool granted : {false, true}) {
+        flyout->OnClickLevelUp();
+        ASSERT_TRUE(reply);
+        Frames(30);
+        reply(granted);
+        EXPECT_EQ(teams->RefillPending(), granted);
+        EXPECT_EQ(JourneyWith("teams character upgraded"),
+                  granted ? std::vector<std::string>{"teams character upgraded Character_1"} : std::vector<std::string>{});
+        ASSERT_TRUE(world.StepUntil([&] { return !flyout->IsLevelUpSequenceRunning(); }, 600));
+        reply = nullptr;
+    }
+    CharacterLevelUpFlyout::SendLevelUp = nullptr;
 }
 
 TEST_F(SuperstarHub, ADragTurnsTheStandByFiveDegreesPerEventWhateverItsLength) {

@@ -142,7 +142,7 @@ TEST_F(SocialLink, TheCheckAnswerIsReadStrictly) {
     }
 }
 
-TEST_F(SocialLink, TheSimulatedAppleUserComesFromTheDeviceAndKeepsNoToken) {
+TEST_F(SocialLink, TheSimulatedAppleUserComesFromTheDeviceAndTheDeviceKeepsNoToken) {
     using Apple = OrvCore::OrvSignInWithAppleManager;
     EXPECT_EQ(Apple::SimulatedUserId("AB-12_c.d=E"), "fake00.ab12cde.fake");
     EXPECT_EQ(Apple::SimulatedUserId("AB-12_c.d=E"), Apple::SimulatedUserId("AB-12_c.d=E"));
@@ -160,16 +160,10 @@ TEST_F(SocialLink, TheSimulatedAppleUserComesFromTheDeviceAndKeepsNoToken) {
     EXPECT_EQ(claims.at("email").as_string(), "a@example.org") << "the sample's other claims stay";
     EXPECT_FALSE(Apple::SimulatedIdToken("not a token", "a", "b", 1));
 
-    // Outside a developer run there is no simulated sign-in.
+    // Any run signs in with the stand-in; the device keeps the record without its token, and no
+    // log line holds the token.
     DevTools::SetDeveloperRun(false);
     auto* apple = Apple::Instance();
-    std::optional<std::string> error;
-    apple->EmulateSIWALogin([&](const Apple::UserInfo&, const std::string& e) { error = e; });
-    ASSERT_TRUE(error);
-    EXPECT_FALSE(error->empty());
-
-    // A developer run signs in; the device keeps the user id only, and no log line holds the token.
-    DevTools::SetDeveloperRun(true);
     std::optional<Apple::UserInfo> signedIn;
     const std::string savedSample = OrvCore::HXSettings::APPLE_SAMPLE_ID_TOKEN;
     OrvCore::HXSettings::APPLE_SAMPLE_ID_TOKEN = sample;
@@ -177,7 +171,6 @@ TEST_F(SocialLink, TheSimulatedAppleUserComesFromTheDeviceAndKeepsNoToken) {
         Engine::LogCapture log;
         apple->Login([&](const Apple::UserInfo& info, const std::string&) { signedIn = info; });
         world.StepSeconds(3);
-        DevTools::SetDeveloperRun(false);
         ASSERT_TRUE(signedIn);
         ASSERT_FALSE(signedIn->idToken.empty()) << "the settings' sample token makes one";
         EXPECT_FALSE(log.Contains(signedIn->idToken));
@@ -190,10 +183,16 @@ TEST_F(SocialLink, TheSimulatedAppleUserComesFromTheDeviceAndKeepsNoToken) {
     const std::string saved = Engine::SettingsStore::GetString(Apple::SAVED_KEY);
     EXPECT_NE(saved.find(signedIn->userId), std::string::npos);
     EXPECT_EQ(saved.find(signedIn->idToken), std::string::npos);
-    // A restart restores the user; an unreadable record leaves the manager signed out.
+    EXPECT_EQ(saved.find("eyJ"), std::string::npos) << "no part of the token";
+    // A restart restores the user's record (the e-mail the token named among it); an unreadable
+    // record leaves the manager signed out.
     Engine::Object::DestroyImmediate(apple->gameObject());
     world.Step();
     EXPECT_TRUE(Apple::Instance()->IsLoggedIn());
+    EXPECT_EQ(Apple::Instance()->UserID(), signedIn->userId);
+    EXPECT_EQ(Apple::Instance()->Email(), "a@example.org");
+    EXPECT_EQ(Apple::Instance()->Username(), "Simulated Login");
+    EXPECT_FALSE(Apple::Instance()->AppleIdToken());
     Engine::SettingsStore::SetString(Apple::SAVED_KEY, "{not json");
     Engine::Object::DestroyImmediate(Apple::Instance()->gameObject());
     world.Step();

@@ -163,6 +163,29 @@ JobHouseData* JobHouse::GetNextLevelData() const {
     return jobHouseDataManager ? jobHouseDataManager->GetData(DataID.value_or(""), Level + 1) : nullptr;
 }
 
+JobHouseData* JobHouse::GetMaxLevelData() const {
+    return jobHouseDataManager ? jobHouseDataManager->GetMaxLevelData(DataID.value_or("")) : nullptr;
+}
+
+std::vector<JobHouseData*> JobHouse::GetLevelsData() const {
+    return jobHouseDataManager ? jobHouseDataManager->GetLevelsData(DataID.value_or(""), Level)
+                               : std::vector<JobHouseData*>{};
+}
+
+std::optional<std::string> JobHouse::GetBaseAssetPath() const {
+    const JobHouseData* row = GetData();
+    return row ? std::optional<std::string>(row->a) : std::nullopt;
+}
+
+std::optional<std::string> JobHouse::GetCurrentJobAssetPath() const {
+    const Orv::Jobs::LatentJob* job = GetCurrentJob();
+    const LatentJobData* row = job ? job->GetData() : nullptr;
+    if (!row) {
+        return std::nullopt;
+    }
+    return job->IsFinished() ? row->fa : row->wa;
+}
+
 int JobHouse::GetMaxLevel() const {
     return jobHouseDataManager ? jobHouseDataManager->GetMaxLevel(DataID.value_or("")) : 0;
 }
@@ -290,6 +313,11 @@ std::vector<std::pair<LatentJobData*, int>> JobHouse::GetAllUnlockableJobs() con
                      [&](LatentJobData* row) { out.push_back({row, level}); });
     }
     return out;
+}
+
+bool JobHouse::HasUnlockedJobType(std::string_view jobType) const {
+    const auto unlocked = GetUnlockedJobs();
+    return std::any_of(unlocked.begin(), unlocked.end(), [&](const LatentJobData* row) { return row->t == jobType; });
 }
 
 bool JobHouse::HasUnlockableJobType(std::string_view jobType) const {

@@ -85,13 +85,23 @@ public:
     bool HasBuildJob() const;
     JobHouseData* GetData() const;
     JobHouseData* GetNextLevelData() const;
+    // The row at the maximum level; none for a house without level rows.
+    JobHouseData* GetMaxLevelData() const;
     int GetMaxLevel() const;
+    // The rows of levels 1 to Level, ascending.
+    std::vector<JobHouseData*> GetLevelsData() const;
+    // The row's asset; none without a row.
+    std::optional<std::string> GetBaseAssetPath() const;
+    // The current job's finished asset once it is finished, else its working one; none without a
+    // current job or its row.
+    std::optional<std::string> GetCurrentJobAssetPath() const;
     LatentJobData* GetUpgradeJobData() const;
     // The job rows of the levels reached (by id, then by group), each once.
     std::vector<LatentJobData*> GetUnlockedJobs() const;
     // The job rows of every level, each once, with the level that unlocks it.
     std::vector<std::pair<LatentJobData*, int>> GetAllUnlockableJobs() const;
     bool HasUnlockableJobType(std::string_view jobType) const;
+    bool HasUnlockedJobType(std::string_view jobType) const;
     // The job rows the next level unlocks (repeats kept).
     std::vector<LatentJobData*> GetNextLevelJobs() const;
     std::vector<LatentJobData*> GetAutoRunJobs(int levelDelta) const;

@@ -14,6 +14,7 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
+#include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -21,6 +22,9 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "core/features/MenuType.h"
+#include "crew/boosts/BoostController.h"
+#include "crew/boosts/BoostItem.h"
+#include "gear/parts/BuffData.h"
 #include "session/PlayerInfoScript.h"
 
 using OrvCore::RJUtils;
@@ -188,8 +192,7 @@ bool BoostData::IsBoostActive(const CharacterData* character, const OrvCore::Pla
     case Boost_Character_Type::Single:
         return character && character->GroupID() == WrestlerGroupID;
     case Boost_Character_Type::Group:
-        // The era link groups belong to the character link table, which lists none yet.
-        return false;
+        return character && IsInEraLinkGroup(character->GroupID());
     case Boost_Character_Type::Persistent:
     case Boost_Character_Type::All:
         return true;
@@ -203,6 +206,33 @@ bool BoostData::IsBoostActive(const CharacterData* character, const OrvCore::Pla
         return side == OrvCore::PlayerType::Opponent();
     }
     return false;
+}
+
+bool BoostData::IsInEraLinkGroup(const std::string& groupId) const {
+    if (!WrestlerLinksDataManager::HasInstance() || !WrestlerLinksDataManager::Instance().IsLoaded()) {
+        return false;
+    }
+    const auto& eras = WrestlerLinksDataManager::Instance().EraLinkGroups();
+    const auto era = eras.find(WrestlerGroupID);
+    if (era == eras.end()) {
+        // Asked for every character on every screen: say it once per row.
+        if (!unknownEraLogged_) {
+            unknownEraLogged_ = true;
+            Engine::Debug::LogError("DATA ERROR: boost [" + ID() + "] names the era link group [" +
+                                    WrestlerGroupID + "] that no link row lists");
+        }
+        return false;
+    }
+    return std::find(era->second.begin(), era->second.end(), groupId) != era->second.end();
+}
+
+std::string BoostData::GetBoostDescription(bool playerSide) const {
+    return Description.empty() ? GetBoostDescriptionForceUpdate(playerSide) : Description;
+}
+
+std::string BoostData::GetBoostDescriptionForceUpdate(bool playerSide) const {
+    const BuffData buff{BoostItem(*this)};
+    return playerSide ? buff.Desc : buff.DescAI;
 }
 
 bool BoostData::IsPerpetual() const {
@@ -272,6 +302,13 @@ std::vector<BoostData*> BoostDataManager::GetAllActiveBoosts() const {
     const Engine::DateTime now = RJUtils::ServerTimeUtc();
     const bool unlocked = LimitedTimeBoostsUnlocked();
     std::vector<BoostData*> out;
+    for (const BoostData* trophy : BoostController::Instance().GetTrophyBoosts()) {
+        // The controller answers with rows of this table: look them up here to hand them on as
+        // the table's own.
+        if (BoostData* row = const_cast<BoostDataManager*>(this)->GetData(trophy->ID(), true)) {
+            out.push_back(row);
+        }
+    }
     for (BoostData* row : DatabaseArray) {
         if (row->SourceType == Boost_Source_Type::Automatic && row->IsScheduleActive(now) &&
             (unlocked || row->IsPerpetual())) {

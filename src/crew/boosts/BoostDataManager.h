@@ -67,6 +67,10 @@ public:
 
     // Whether the row targets this character on this side.
     bool IsBoostActive(const CharacterData* character, const OrvCore::PlayerType& side) const;
+    // The description key when the row has one, else the buff's own text for that side.
+    std::string GetBoostDescription(bool playerSide) const;
+    // The text of the buff the row makes: the player's side or the opponent's.
+    std::string GetBoostDescriptionForceUpdate(bool playerSide) const;
     // No start, and no end or the largest date.
     bool IsPerpetual() const;
     // Perpetual, or StartTime <= t < EndTime.
@@ -97,6 +101,11 @@ public:
     Boost_Source_Type SourceType = Boost_Source_Type::OneTime;
     Boost_Event_Type EventAffectType = Boost_Event_Type::Both;
     Boost_Character_Type CharacterType = Boost_Character_Type::Persistent;
+
+private:
+    // The superstar group is listed under the row's era link group.
+    bool IsInEraLinkGroup(const std::string& groupId) const;
+    mutable bool unknownEraLogged_ = false;
 };
 
 class BoostDataManager : public OrvCore::DataManager<BoostDataManager, BoostData> {
@@ -108,7 +117,8 @@ public:
     // The table's own boosts in force for a character on a side in a mode, now.
     std::vector<BoostData*> GetActiveBoosts(const CharacterData* character, const OrvCore::PlayerType& side,
                                             MatchMode mode) const;
-    // Every table boost in force for the player now, whatever the mode or target.
+    // The player's faction trophy boosts, then every table boost in force for the player now,
+    // whatever the mode or target.
     std::vector<BoostData*> GetAllActiveBoosts() const;
     // Some row targets particular superstars (a group or an era).
     static bool IsIndividualBoostActive(const std::vector<BoostData*>* rows);

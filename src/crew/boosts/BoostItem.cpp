@@ -6,6 +6,7 @@
 #include "engine/util/Log.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -59,8 +60,12 @@ void BoostItem::Deserialize(const Engine::Json::Object& data) {
     ID = OrvCore::RJUtils::LoadString(data, "ID", "");
     const std::optional<Engine::DateTime> start = ReadDate(data, "Start", startText_);
     const std::optional<Engine::DateTime> end = ReadDate(data, "End", endText_);
-    if (!start && !end) {
-        throw OrvCore::FormatException("the held boost " + ID + " has neither a readable start nor end");
+    // An unreadable date reads as the minimum: with both unreadable the boost is kept as a
+    // permanent one rather than lost from the saved state.
+    for (const auto& [date, key, text] : {std::tuple{&start, "Start", &startText_}, std::tuple{&end, "End", &endText_}}) {
+        if (!*date) {
+            Engine::Debug::LogWarning("the held boost " + ID + " has an unreadable " + key + " date [" + *text + "]");
+        }
     }
     readStart_ = Start = start.value_or(kMinUtc);
     readEnd_ = End = end.value_or(kMinUtc);

@@ -42,9 +42,8 @@ public:
     Boost_Event_Type EventType() const;
 
     // Reads "ID", "Start" and "End" (dates as UTC), then the values of the boost row of that ID.
-    // A record whose two dates both fail to read is refused (FormatException): read as the
-    // minimum date they would make the boost perpetual. Members it does not know are kept for the
-    // write-back.
+    // An unreadable date is logged and reads as the minimum, so a record with two unreadable
+    // dates reads back perpetual. Members it does not know are kept for the write-back.
     void Deserialize(const Engine::Json::Object& data);
     // Writes "ID", "Start" and "End" ("MM/dd/yyyy HH:mm:ss tt"), then the kept members.
     void SaveToDict(Engine::Json::Object& table) const;

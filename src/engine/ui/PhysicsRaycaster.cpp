@@ -4,6 +4,7 @@
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsQueries.h"
 #include "engine/objects/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace Engine {
 
@@ -21,6 +22,13 @@ void PhysicsRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
                           hit) ||
         !hit.collider) {
         return;
+    }
+    // A filter on the object hit (an input blocker) may make it transparent to this touch.
+    for (Component* c : hit.collider->gameObject()->GetComponents<Component>()) {
+        if (const auto* filter = dynamic_cast<const ICanvasRaycastFilter*>(c);
+            filter && !filter->IsRaycastLocationValid(eventData.position, camera)) {
+            return;
+        }
     }
     RaycastResult r;
     r.gameObject.Reset(hit.collider->gameObject());

@@ -37,6 +37,7 @@ constexpr const char* kRBETabPath = "UI/FrontEnd/EventsRBETab";
     Register<PlayWorldTabScreen>("OnClickPVP", &PlayWorldTabScreen::OnClickPVP);
     Register<PlayWorldTabScreen>("OnClickPVE", &PlayWorldTabScreen::OnClickPVE);
     Register<PlayWorldTabScreen>("OnClickSurvivorStories", &PlayWorldTabScreen::OnClickSurvivorStories);
+    Register<PlayWorldTabScreen>("OnClickQuickNav", &PlayWorldTabScreen::OnClickQuickNav);
     return true;
 }();
 

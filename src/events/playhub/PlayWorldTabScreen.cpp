@@ -21,6 +21,7 @@
 #include "events/pvp/PVPRequests.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "menus/MainMenuController.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
@@ -109,7 +110,7 @@ Engine::Routine PlayWorldTabScreen::RefreshPVP() {
         co_await Engine::NextFrame{};
     }
     Session* session = PVPRequests::LiveSession();
-    if (!session || !BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
+    if (!session) {
         co_return;
     }
     IsBlockingCall = true;
@@ -129,10 +130,7 @@ Engine::Routine PlayWorldTabScreen::RefreshPVP() {
         }
     }
     bool success = true;
-    // A player without a multiplayer name has no record yet: the PVP entry asks for the name first.
-    const QFPlayerData* player = PlayerProfile();
-    const bool named = player && !player->MultiplayerPlayerName.empty();
-    if (!OrvCore::KQMultiplayer::lastTournamentPlayerData && named) {
+    if (!OrvCore::KQMultiplayer::lastTournamentPlayerData) {
         *done = 0;
         auto ok = std::make_shared<bool>(false);
         Multiplayer::Multiplayer::ExecuteBlockingGetPVPData(
@@ -239,6 +237,19 @@ void PlayWorldTabScreen::OnClickPVP() {
     }
     // The PVP entry fetches the tournament, the name and the record before its hub opens.
     PVPHubController::Instance().OnClickRivalries(MenuType::PVPHub);
+}
+
+void PlayWorldTabScreen::OnClickQuickNav() {
+    LeagueData* league = mQuickNavQuest ? mQuickNavQuest->League() : nullptr;
+    if (!league || !LeagueDataManager::IsLeagueActive(league)) {
+        return;
+    }
+    if (QFPVEProgressionData* progress = ModeSelectPVEController::PlayerProgress()) {
+        progress->ClearAllUnlockFeatures();
+    }
+    if (MainMenuController::HasInstance()) {
+        MainMenuController::Instance()->OpenMapWithCoRoutine(mQuickNavQuest);
+    }
 }
 
 void PlayWorldTabScreen::OnClickPVE() {

@@ -46,6 +46,8 @@ public:
     void OnClickPVP();
     void OnClickPVE();
     void OnClickSurvivorStories();
+    // Opens the campaign map at the quick-navigation quest while its league is active.
+    void OnClickQuickNav();
     void DeactivateSelect() { SelectActivated = false; }
 
     // Shows the lock while PVP is locked; once open, reports "unlock" the first time only.

@@ -3,11 +3,16 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menus/navigation/BottomMenuController.h"
@@ -22,6 +27,7 @@
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
 #include "ui/widgets/UIButtonArt.h"
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -132,15 +138,92 @@ void GearEquipController::Populate() {
 }
 
 void GearEquipController::SetCraftBlockShown(bool show) {
-    isShowCraftBlockInit = true;
-    isShowCraftBlock = show;
-    UIUtils::SetShown(craftBlock, show);
+    SetBlockShown(craftBlock, craftBlockPlaceholder, isShowCraftBlock, isShowCraftBlockInit, show);
 }
 
 void GearEquipController::SetButtonBlockShown(bool show) {
-    isShowButtonBlockInit = true;
-    isShowButtonBlock = show;
-    UIUtils::SetShown(buttonBlock, show);
+    SetBlockShown(buttonBlock, buttonBlockPlaceholder, isShowButtonBlock, isShowButtonBlockInit, show);
+}
+
+void GearEquipController::SetBlockShown(const Engine::Ref<Engine::GameObject>& block,
+                                        const Engine::Ref<Engine::GameObject>& placeholder, bool& shown, bool& init,
+                                        bool show) {
+    // Set at once the first time; later changes open or close the gap over a moment.
+    if (!init) {
+        init = true;
+        shown = show;
+        UIUtils::SetShown(block, show);
+        return;
+    }
+    if (shown != show) {
+        shown = show;
+        AnimateSpacingChange(block.Get(), placeholder.Get(), show);
+    }
+}
+
+void GearEquipController::AnimateSpacingChange(Engine::GameObject* block, Engine::GameObject* placeholder, bool show) {
+    if (spacingCo) {
+        StopRoutine(spacingCo);
+    }
+    spacingCo = StartRoutine(SpacingChange(Engine::Ref<Engine::GameObject>(block),
+                                           Engine::Ref<Engine::GameObject>(placeholder), show),
+                             "SpacingChange");
+}
+
+Engine::Routine GearEquipController::SpacingChange(Engine::Ref<Engine::GameObject> block,
+                                                   Engine::Ref<Engine::GameObject> placeholder, bool show) {
+    if (!block) {
+        co_return;
+    }
+    const auto* rect = dynamic_cast<const Engine::RectTransform*>(block->transform());
+    const float height = rect ? rect->rect().height : 0.0f;
+    const float startHeight = show ? 0.0f : height;
+    const float targetHeight = show ? height : 0.0f;
+    Engine::Image* image = placeholder ? placeholder->GetComponent<Engine::Image>() : nullptr;
+    const Engine::Color base = image ? image->color() : Engine::Color::white();
+    const Engine::Color startColor(base.r, base.g, base.b, show ? 1.0f : 0.0f);
+    const Engine::Color targetColor(base.r, base.g, base.b, show ? 0.0f : 1.0f);
+    Engine::LayoutElement* blockLayout = block->GetOrAddComponent<Engine::LayoutElement>();
+    Engine::LayoutElement* gap = placeholder ? placeholder->GetOrAddComponent<Engine::LayoutElement>() : nullptr;
+    block->SetActive(true);
+    blockLayout->SetIgnoreLayout(true);
+    if (gap) {
+        gap->SetIgnoreLayout(false);
+    }
+    auto apply = [&](float scaleY, float gapHeight, Engine::Color color) {
+        if (block) {
+            const Engine::Vector3 scale = block->transform()->localScale();
+            block->transform()->SetLocalScale({scale.x, scaleY, scale.z});
+        }
+        if (placeholder && gap) {
+            gap->SetMinHeight(gapHeight);
+            gap->SetPreferredHeight(gapHeight);
+        }
+        if (placeholder && image) {
+            image->SetColor(color);
+        }
+    };
+    for (float elapsed = 0; elapsed < kSpacingSeconds; elapsed += Engine::Time::deltaTime()) {
+        // Quadratic ease in and out, over the first half and then the second.
+        const float p = elapsed / (kSpacingSeconds / 2);
+        const float eased = p < 1 ? 0.5f * p * p : -0.5f * ((p - 1) * (p - 3) - 1);
+        apply(Engine::Mathf::Lerp(show ? 0.0f : 1.0f, show ? 1.0f : 0.0f, eased),
+              Engine::Mathf::Lerp(startHeight, targetHeight, eased), Engine::Color::Lerp(startColor, targetColor, eased));
+        co_await Engine::NextFrame{};
+    }
+    apply(show ? 1.0f : 0.0f, targetHeight, targetColor);
+    if (placeholder && image) {
+        image->SetColor(Engine::Color(base.r, base.g, base.b, 0.0f));
+        image->raycastTarget = false;
+    }
+    if (gap && placeholder) {
+        gap->SetIgnoreLayout(true);
+    }
+    if (block) {
+        blockLayout->SetIgnoreLayout(false);
+        block->SetActive(show);
+    }
+    spacingCo = {};
 }
 
 void GearEquipController::RefreshButtons() {
@@ -207,6 +290,7 @@ void GearEquipController::PopulateCraftBodyPanel(const std::string& itemID) {
         } else {
             craftSCID = input.currency;
             craftSCCost = input.amount;
+            CreateResourceBar(input.currency);
             UIUtils::SetText(craftPriceLabel,
                              UIButtonArt::FormatPriceText(input.amount, GearRead::Balance(input.currency)));
         }
@@ -235,7 +319,11 @@ void GearEquipController::OnTapEquip() {
     if (!W) {
         return;
     }
-    UIUtils::SetText(errorLabel, "");
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        // The equip report compares the superstar's stats with these.
+        analytics->TakeOwnedCharacterStatsSnapshot(W->ID);
+        analytics->SetCharacterUpgradeCost(0);
+    }
     RosterSuperstarGearController::EquipGear(GearRead::RequestID(*W), Index,
                                              [this](bool success, int code) { RefreshPopupAfterEquip(success, code); });
     Populate();
@@ -243,9 +331,8 @@ void GearEquipController::OnTapEquip() {
 
 void GearEquipController::RefreshPopupAfterEquip(bool success, int errorCode) {
     if (!success) {
-        // Nothing changed; the player is told why and may try again.
-        RosterSuperstarGearController::ShowGearError(errorCode);
-        UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+        // Nothing changed and the popup stays as it is; the answer goes to the log only.
+        Engine::Debug::LogWarning("gear equip refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
         return;
     }
     Mode = PopupMode::MODE_EQUIPPED;
@@ -292,7 +379,6 @@ void GearEquipController::OnTapCraft() {
         });
         return;
     }
-    UIUtils::SetText(errorLabel, "");
     crafting = true;
     if (!RosterSuperstarGearController::CurrencyCraft(
             GearRead::RecipeID(Recipe),
@@ -315,8 +401,7 @@ void GearEquipController::RefreshPopupAfterCraft(bool success, int errorCode) {
         return;
     }
     crafting = false;
-    RosterSuperstarGearController::ShowGearError(errorCode);
-    UIUtils::SetText(errorLabel, OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
+    Engine::Debug::LogWarning("gear craft refused: " + OrvCore::KQMultiplayer::TranslateErrorCode(errorCode));
     Populate();
 }
 

@@ -66,6 +66,9 @@ public:
     // ---- template ------------------------------------------------------------------------------
     Engine::Ref<Engine::GameObject> activeGearBlock, craftListBlock, craftBlock, buttonBlock, checkMark,
         requirementBlock;
+    // The gaps that open and close in place of the craft and button blocks.
+    Engine::Ref<Engine::GameObject> craftBlockPlaceholder, buttonBlockPlaceholder;
+    static constexpr float kSpacingSeconds = 0.2f;
     Engine::Ref<Engine::Button> equipButton, findButton, craftButton;
     Engine::Ref<Engine::TextLabel> nameLabel, countLabel, statsLabel, requirementLabel, craftPriceLabel, errorLabel;
     Engine::Ref<Engine::Transform> itemArea, craftListArea, recipeGrid;
@@ -95,13 +98,20 @@ public:
     void RefreshPopupAfterEquip(bool success, int errorCode);
     // Whether the craft's update may end the block: it starts the craft animation.
     bool ServercallBlockCompleteCallback(const std::string& messageType);
-    // A refused craft: the block has ended, no animation runs, the error shows and the popup
-    // refreshes from what is held.
+    // A refused craft: the block has ended, no animation runs, nothing is shown (the answer is
+    // logged) and the popup refreshes from what is held.
     void RefreshPopupAfterCraft(bool success, int errorCode);
     Engine::Routine CraftSequence(bool refresh);
 
 private:
     void SetCraftBlockShown(bool show);
     void SetButtonBlockShown(bool show);
+    void SetBlockShown(const Engine::Ref<Engine::GameObject>& block, const Engine::Ref<Engine::GameObject>& placeholder,
+                       bool& shown, bool& init, bool show);
+    // Scales the block in or out while its placeholder's gap grows or shrinks.
+    void AnimateSpacingChange(Engine::GameObject* block, Engine::GameObject* placeholder, bool show);
+    Engine::Routine SpacingChange(Engine::Ref<Engine::GameObject> block, Engine::Ref<Engine::GameObject> placeholder,
+                                  bool show);
+    Engine::RoutineHandle spacingCo;
     bool SlotUnlocked() const;
 };

@@ -2,10 +2,13 @@
 #include "roster/gear/GearLayouts.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/tweens/UITweenController.h"
@@ -86,6 +89,13 @@ Engine::GameObject* BuildEquip() {
     screen->findButton.Reset(
         KeyButton("FindButton", b, {170, 0}, {300, 90}, "!!GEAR_SLOT_LABEL_FIND", screen, "OnTapFind"));
     screen->errorLabel.Reset(LabelIn("Error", c, {0, -470}, {900, 40}, 24));
+    for (auto [holder, at, size] : {std::tuple{&screen->craftBlockPlaceholder, Engine::Vector2{0, -60}, Engine::Vector2{900, 420}},
+                                    std::tuple{&screen->buttonBlockPlaceholder, Engine::Vector2{0, -390}, Engine::Vector2{900, 110}}}) {
+        Engine::GameObject* gap = Box("Gap", c, at, size);
+        Paint(gap, Engine::Color(0, 0, 0, 0))->raycastTarget = false;
+        gap->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
+        holder->Reset(gap);
+    }
     for (auto* part : {screen->craftListBlock.Get(), screen->requirementBlock.Get(), screen->craftBlock.Get(),
                        screen->checkMark.Get()}) {
         part->SetActive(false);

@@ -5,7 +5,9 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
@@ -14,7 +16,10 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
+#include "modes/racing/screens/KartStand.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -26,8 +31,12 @@
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyMessages.h"
+#include "teams/screens/TeamsController.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/BannerController.h"
+#include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace {
 
@@ -48,6 +57,22 @@ void SetButton(const Engine::Ref<Engine::Button>& button, bool shown, bool inter
     if (Engine::Button* b = button.Get()) {
         b->gameObject()->SetActive(shown);
         b->SetInteractable(interactive);
+    }
+}
+
+// An open teams screen shows the superstar's stats as they were: it fills itself again when it
+// next has focus.
+void TellOpenTeamsScreen(const std::string& characterId) {
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!ui) {
+        return;
+    }
+    for (UIScreen* screen : ui->ScreenList()) {
+        if (auto* teams = dynamic_cast<TeamsController*>(screen)) {
+            teams->MarkCharacterUpgraded();
+            Engine::Journey::Log("teams character upgraded " + characterId);
+            return;
+        }
     }
 }
 
@@ -106,6 +131,15 @@ void CharacterLevelUpFlyout::RefreshLevelUpButton() {
     }
     levelUpCost = targets.CurrencyCost(setTargetLevel);
     xpCost = targets.XPCost(setTargetLevel);
+    if (UIButtonArt* art = LevelUpButtonArt.Get()) {
+        art->UpdateButtonName("!!LEVEL_UP", true);
+        std::vector<std::string> xpCurrencies;
+        if (GantrekXPCurrencyValuesDataManager::HasInstance()) {
+            xpCurrencies = GantrekXPCurrencyValuesDataManager::Instance().GetAllCurrencyIDs();
+        }
+        art->UpdateMultipurchaseByCosts({UIButtonArt::CostEntry(MiscParams::CharacterLevelUpCurrency(), levelUpCost),
+                                         UIButtonArt::CostEntry(std::move(xpCurrencies), xpCost)});
+    }
 }
 
 void CharacterLevelUpFlyout::ShowPanel() {
@@ -270,11 +304,15 @@ void CharacterLevelUpFlyout::SendRequest() {
         }
         RosterSuperstarHubController* hub = flyout->GetComponentInParent<RosterSuperstarHubController>();
         if (success && flyout->characterItem) {
+            if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                analytics->TrackLeanPlumTotalTalent(true);
+            }
             if (flyout->levelUpCo) {
                 flyout->StopRoutine(flyout->levelUpCo);
             }
             flyout->levelUpCo = flyout->StartRoutine(
                 [flyout, fromLevel] { return flyout->LevelUpSequence(fromLevel); }, "LevelUp");
+            TellOpenTeamsScreen(flyout->characterItem->ID);
         } else {
             flyout->firstRefresh = true;
             flyout->Refresh();
@@ -305,8 +343,17 @@ Engine::Routine CharacterLevelUpFlyout::LevelUpSequence(int fromLevel) {
     {
         InputLock::Scope lock;
         const bool told = LevelUpRequest::StartPresentation();
+        if (KartStandParticleController* particles = KartStandParticleController::FindInstance()) {
+            particles->PlayeLevelUpParticles();
+        }
         if (hub) {
             hub->PlayIncreaseOVREffect();
+        }
+        if (RosterWorldViewZU::loadedVehicleParent) {
+            RosterWorldViewZU::loadedVehicleParent->PlayeLevelUpAnimation();
+        }
+        if (hub && hub->BannerAttachPoint) {
+            BannerController::CreateAndShowBanner(hub->BannerAttachPoint.Get(), "!!BANNER_LEVEL_UP", kBannerSeconds);
         }
         co_await Engine::WaitForSeconds{kBannerSeconds};
         const int toLevel = characterItem ? characterItem->Level : fromLevel;

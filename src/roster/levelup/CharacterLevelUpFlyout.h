@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "roster/levelup/LevelUpRequest.h"
 #include "roster/levelup/LevelUpTargets.h"
+#include "ui/widgets/UIButtonArt.h"
 
 namespace Engine {
 class Button;
@@ -31,6 +32,8 @@ public:
     Engine::Ref<Engine::GameObject> connectingArrow;
     Engine::Ref<Engine::Button> ButtonMinus, ButtonPlus;
     Engine::Ref<Engine::GameObject> LevelUpButton, LevelUpButtonParticles;
+    // The level-up button's label and its two prices: the level-up currency and the XP.
+    Engine::Ref<UIButtonArt> LevelUpButtonArt;
     Engine::Ref<Engine::GameObject> cantLevelMessage, levelMaxObj;
     Engine::Ref<Engine::TextLabel> cantLevelText;
     float LevelSelectPauseLong = 0.5f;

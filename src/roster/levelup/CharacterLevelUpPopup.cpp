@@ -4,6 +4,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -14,6 +15,9 @@
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/levelup/LevelUpRequest.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "ui/UIAssets.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIManager.h"
@@ -27,17 +31,21 @@ void SetText(const Engine::Ref<Engine::TextLabel>& label, const std::string& tex
     }
 }
 
-// The stat of the superstar's main gem type; 0 when that is none of the five colours.
-int Attack(const CharacterItem& character) {
-    const GemType gem = character.GetMainGemType();
+bool IsColour(GemType gem) {
     switch (gem) {
     case GemType::Red:
     case GemType::Blue:
     case GemType::Green:
     case GemType::Yellow:
-    case GemType::Purple: return character.GetStat(CharacterInfoTooltip::StatForGemType(gem));
-    default: return 0;
+    case GemType::Purple: return true;
+    default: return false;
     }
+}
+
+// The stat of the superstar's main gem type; 0 when that is none of the five colours.
+int Attack(const CharacterItem& character) {
+    const GemType gem = character.GetMainGemType();
+    return IsColour(gem) ? character.GetStat(CharacterInfoTooltip::StatForGemType(gem)) : 0;
 }
 
 } // namespace
@@ -69,6 +77,23 @@ void CharacterLevelUpPopup::Fill() {
     SetText(val_Power, std::to_string(character.GetPower()));
     SetText(val_Health, std::to_string(character.GetStat(0)));
     SetText(val_Attack, std::to_string(Attack(character)));
+    if (img_Portrait && character.Form) {
+        UIAssets::Current().LoadLooseTextureToImage(character.Form->PortraitTextureAltCombined(), img_Portrait.Get(),
+                                                    {}, {});
+    }
+    const GemType gem = character.GetMainGemType();
+    if (SharedSpritesHolder::HasInstance()) {
+        const SharedSpritesHolder* sprites = SharedSpritesHolder::Instance();
+        if (img_Class) {
+            img_Class->SetSprite(sprites->GetClassIcon(gem, false));
+        }
+        if (img_AttackGem && IsColour(gem)) {
+            img_AttackGem->SetSprite(sprites->GetGemSprite(gem));
+        }
+    }
+    if (img_Tier) {
+        img_Tier->SetSprite(WrestlerTileScript::GetTierSprite(&character));
+    }
     RefreshPanel();
 }
 
@@ -143,6 +168,11 @@ void CharacterLevelUpPopup::OnClickLevelUp() {
 }
 
 void CharacterLevelUpPopup::LevelUpCallback(bool success) {
+    if (success) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackLeanPlumTotalTalent(true);
+        }
+    }
     RosterSuperstarHubController* hub =
         UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<RosterSuperstarHubController>() : nullptr;
     if (hub) {
@@ -186,6 +216,10 @@ Engine::GameObject* BuildPopup() {
     popup->val_AttackDelta.Reset(label("AttackDelta", {180, 170}, 40));
     popup->val_Health.Reset(label("Health", {-180, 90}, 40));
     popup->val_HealthDelta.Reset(label("HealthDelta", {180, 90}, 40));
+    popup->img_Portrait.Reset(ArtImage("Portrait", c, {-300, 420}, {140, 140}));
+    popup->img_Class.Reset(ArtImage("Class", c, {300, 420}, {80, 80}));
+    popup->img_Tier.Reset(ArtImage("Tier", c, {300, 340}, {80, 80}));
+    popup->img_AttackGem.Reset(ArtImage("AttackGem", c, {-330, 170}, {50, 50}));
     LevelUpPanel& panel = popup->panel;
     panel.val_SelectedLevelCount.Reset(label("SelectedLevel", {-80, -10}, 44));
     panel.val_MaxLevelCount.Reset(label("MaxLevel", {80, -10}, 44));

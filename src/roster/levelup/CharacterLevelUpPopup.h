@@ -29,6 +29,7 @@ public:
     Engine::Ref<Engine::TextLabel> val_CharacterName, val_CommanderName;
     Engine::Ref<Engine::TextLabel> val_Power, val_PowerDelta, val_Attack, val_AttackDelta, val_Health,
         val_HealthDelta;
+    Engine::Ref<Engine::Image> img_Portrait, img_Class, img_Tier, img_AttackGem;
     LevelUpPanel panel;
 
     // ---- state ---------------------------------------------------------------------------------

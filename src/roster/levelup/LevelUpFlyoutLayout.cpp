@@ -2,10 +2,14 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/UIButtonArt.h"
+#include "ui/widgets/UIButtonArtSpawner.h"
 
 namespace {
 
@@ -43,6 +47,24 @@ void Fill(CharacterLevelUpFlyout& flyout) {
     Engine::Button* levelUp =
         KeyButton("LevelUp", panel, {0, -110}, {360, 100}, "!!LEVEL_UP", &flyout, "OnClickLevelUp");
     flyout.LevelUpButton.Reset(levelUp->gameObject());
+    // The caption above, the two prices in a row below it.
+    auto* art = levelUp->gameObject()->AddComponent<UIButtonArt>();
+    art->parentButton.Reset(levelUp);
+    art->val_ButtonName.Reset(levelUp->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    Engine::GameObject* prices = Box("Prices", levelUp->transform(), {0, -32}, {340, 34});
+    auto* row = prices->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetSpacing(20);
+    art->MultiPriceLayoutGroup.Reset(prices);
+    Engine::GameObject* price = Box("Price", levelUp->transform(), {0, -32}, {160, 34});
+    auto* section = price->AddComponent<UIButtonMultiCurrencySection>();
+    section->currencyIcon.Reset(ArtImage("Icon", price->transform(), {-60, 0}, {30, 30}));
+    section->currencyText.Reset(KeyLabel(Box("Amount", price->transform(), {20, 0}, {120, 34}), "", 24));
+    price->SetActive(false);
+    art->MultiPriceSection_Template.Reset(price);
+    flyout.LevelUpButtonArt.Reset(art);
     Engine::GameObject* particles = Box("LevelUpParticles", levelUp->transform(), {0, 0}, {380, 120});
     particles->SetActive(false);
     flyout.LevelUpButtonParticles.Reset(particles);

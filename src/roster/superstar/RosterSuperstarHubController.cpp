@@ -51,6 +51,8 @@
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/BannerController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "teams/screens/TeamsController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -330,11 +332,13 @@ void RosterSuperstarHubController::SetTitleBar() {
 }
 
 void RosterSuperstarHubController::ClearScrims() {
-    // The teams screen has no scrim yet; the roster hub's is the one a card tap leaves.
     if (UIManager* screens = Screens()) {
         if (auto* roster = screens->TryGetScreen<RosterHubController>();
             roster && roster->IsBlackOutScrimVisible()) {
             roster->HideBlackOutScrim();
+        }
+        if (auto* teams = screens->TryGetScreen<TeamsController>(); teams && teams->IsBlackOutScrimVisible()) {
+            teams->HideBlackOutScrim();
         }
     }
 }
@@ -484,8 +488,15 @@ RosterSuperstarHubController::GetSSList(bool getListFromPrematch) const {
         }
         return out;
     }
-    // The roster inventory's own list comes in "character_list" when it opens the hub.
-    return characterList;
+    if (!characterList.empty()) {
+        return characterList;
+    }
+    // Opened without a list from the roster inventory's tab: page through what it shows now.
+    if (RosterInventoryController* inventory = RosterInventoryController::ActivePage()) {
+        inventory->CheckForEvoAndRefresh();
+        return inventory->GetWrestlerList();
+    }
+    return {};
 }
 
 RosterSuperstarHubController::CharacterPtr
@@ -525,8 +536,9 @@ void RosterSuperstarHubController::SwitchSuperstar(int direction) {
         return;
     }
     isInSSTransition = true;
-    // No pre-match screen is built yet, so the pushed list is the one paged through.
-    const CharacterList list = GetSSList(false);
+    // Opened around a match, the match's own slots are the ones paged through.
+    UIManager* screens = Screens();
+    const CharacterList list = GetSSList(screens && screens->GetScreen<PreMatchController>());
     if (!list.empty()) {
         CharacterPtr next =
             FindNextOwned(list, currentCharacter ? currentCharacter->ID : std::string(), direction);

@@ -7,7 +7,6 @@
 #include "core/RJUtilsClock.h"
 #include "core/analytics/OrvAnalyticsManager.h"
 #include "core/data/OrvLocalization.h"
-#include "core/devtools/DeveloperMode.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
@@ -69,23 +68,40 @@ void OrvSignInWithAppleManager::Load() {
     const std::string text = Engine::SettingsStore::GetString(SAVED_KEY);
     Engine::Debug::Log("Loading saved Apple user info");
     const auto record = Engine::Json::TryParse(text);
-    const Engine::Json::Value* id =
-        record && record->is_object() ? record->as_object().if_contains("userId") : nullptr;
+    const Engine::Json::Object* fields = record && record->is_object() ? &record->as_object() : nullptr;
+    const Engine::Json::Value* id = fields ? fields->if_contains("userId") : nullptr;
     if (!id || !id->is_string()) {
         Engine::Debug::LogError("Unable to deserialize saved Apple ID user info: Exception: not a user record");
         return;
     }
-    _appleUserInfo = UserInfo{};
-    _appleUserInfo.userId = std::string(id->as_string());
+    UserInfo info;
+    info.userId = std::string(id->as_string());
+    auto text_of = [fields](const char* key) {
+        const Engine::Json::Value* value = fields->if_contains(key);
+        return value && value->is_string() ? std::string(value->as_string()) : std::string();
+    };
+    info.email = text_of("email");
+    info.displayName = text_of("displayName");
+    info.error = text_of("error");
+    if (const Engine::Json::Value* status = fields->if_contains("userDetectionStatus");
+        status && status->is_int64() && status->as_int64() >= 0 && status->as_int64() <= 2) {
+        info.userDetectionStatus = static_cast<UserDetectionStatus>(status->as_int64());
+    }
+    _appleUserInfo = std::move(info);
 }
 
 void OrvSignInWithAppleManager::Save() const {
     if (_appleUserInfo.userId.empty()) {
         return;
     }
-    // Only the user id stays on the device: the token and the e-mail are not the device's to keep.
+    // The identity token is a secret of the player's and short-lived: like the game's other
+    // tokens it stays in memory and never reaches the device's store or a log.
     Engine::Json::Object record;
     record["userId"] = _appleUserInfo.userId;
+    record["email"] = _appleUserInfo.email;
+    record["displayName"] = _appleUserInfo.displayName;
+    record["error"] = _appleUserInfo.error;
+    record["userDetectionStatus"] = static_cast<int>(_appleUserInfo.userDetectionStatus);
     Engine::Debug::Log("Saving Apple user info: " + _appleUserInfo.userId);
     Engine::SettingsStore::SetString(SAVED_KEY, Engine::Json::Write(record));
     Engine::SettingsStore::Save();
@@ -128,10 +144,6 @@ std::optional<std::string> OrvSignInWithAppleManager::SimulatedIdToken(const std
 
 void OrvSignInWithAppleManager::EmulateSIWALogin(LoginCallback callback) {
     if (!callback) {
-        return;
-    }
-    if (!DevTools::IsDeveloperRun()) {
-        callback(UserInfo{}, "the simulated Apple ID sign-in is for development builds only");
         return;
     }
     Engine::Ref<OrvSignInWithAppleManager> self(this);

@@ -29,6 +29,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/AdRewardMessages.h"
 #include "session/economy/RewardEntry.h"
+#include "store/offers/OffersManager.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -79,11 +80,13 @@ long long NowSeconds() {
     return OrvCore::RJClockUtils::EpochTime(OrvCore::RJClockUtils::ServerTimeUtc());
 }
 
-// The no-fill time the preload window counts from.
+// The no-fill time the preload window counts from; the offers may have changed with the ads
+// the network can fill, so they and their displays are fetched again.
 void TrackAdNoFillSeen() {
     if (QFPlayerData* player = AdsPlayer()) {
         player->AdvertNoFillSeenTime = NowSeconds();
     }
+    OffersManager::UpdateOffersAndDisplays();
 }
 
 void SaveState() {

@@ -94,6 +94,7 @@ void OffersManager::RefreshOfferDisplays() {
     // The home's side-bar links and event carousel reload their state.
     if (MainMenuController::HasInstance()) {
         MainMenuController::Instance()->UpdateOffers(false);
+        Engine::Journey::Log("home carousel offers reloaded");
     }
     UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
     if (auto* store = dynamic_cast<StoreMain*>(top); store && store->currentTab() == StoreMain::TabType::Offers) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/components/Physics.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/EventSystem.h"
@@ -124,6 +125,10 @@ void InputLock::LockButtonInput(const std::vector<GameObject*>* excludes) {
     AttachIgnoreButtonInput(AllOfKind<Toggle>(), excluded);
     AttachIgnoreButtonInput(AllOfKind<Touchable>(), excluded);
     AttachIgnoreButtonInput(AllOfKind<Slider>(), excluded);
+    // The scene's 3D touch targets (the city's and the kart stand's) catch taps through their
+    // colliders.
+    AttachIgnoreButtonInput(AllOfKind<BoxCollider>(), excluded);
+    AttachIgnoreButtonInput(AllOfKind<SphereCollider>(), excluded);
     for (const auto& finder : Finders()) {
         std::vector<Component*> found;
         finder(found);

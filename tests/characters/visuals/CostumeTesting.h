@@ -20,25 +20,8 @@
 
 namespace CostumeTesting {
 
-// The lettering stage: a camera looking at the spawn point from 5 units back, drawing into a
-// 512 x 256 picture.
-inline Engine::GameObject* RenderSpaceTemplate() {
-    Engine::Resources::RegisterTemplate("Tests/RenderSpace", [] {
-        auto* root = Engine::GameObject::Create("RenderSpace");
-        auto* stage = root->AddComponent<UniformRenderSpace>();
-        auto* eye = ModelTesting::Node("Camera", root);
-        eye->transform()->SetLocalPosition({0, 0, -5});
-        auto* camera = eye->AddComponent<Engine::Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 1;
-        stage->RenderCamera.Reset(camera);
-        stage->UniformRT = std::make_shared<Engine::RenderTexture>(512, 256);
-        camera->targetTexture = stage->UniformRT;
-        stage->RdMeshSpawnPoint.Reset(ModelTesting::Node("Spawn", root)->transform());
-        return root;
-    });
-    return Engine::Resources::Load("Tests/RenderSpace");
-}
+// The lettering stage the scenes' controllers copy.
+inline Engine::GameObject* RenderSpaceTemplate() { return UniformRenderSpace::StageTemplate(); }
 
 // A lettering object with labels of these names (a name label carries the arc layout).
 inline Engine::GameObject* Lettering(const std::vector<std::string>& labels) {

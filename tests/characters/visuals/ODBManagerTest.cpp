@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
+#include "characters/animation/CharacterAnimSmb.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/packages/ODBManager.h"
@@ -179,3 +180,30 @@ TEST(ODLMisc, EveryPathLiesUnderUIAndAMissingIdGivesEmpty) {
 }
 
 } // namespace
+
+TEST_F(ODBPackages, ABuiltModelsAnimatorCarriesTheStateHooks) {
+    const std::string path = "Characters/Kart_Gal/Kart_Gal/Kart_Gal";
+    if (!Engine::Resources::HasTemplate(path)) {
+        Engine::Resources::RegisterTemplate(path, [] {
+            auto* root = Engine::GameObject::Create("Kart_Gal");
+            root->AddComponent<Engine::Animator>();
+            return root;
+        });
+    }
+    SkinVisualData gal = Visual(R"({"a0": "V_Gal", "a4": "Kart_Gal"})");
+    auto character = CharacterItem::Create();
+    character->EquipedSkinVisual = &gal;
+    auto result = std::make_shared<ODBManager::LoadCharacterResult>();
+    ODBManager::Instance()->StartRoutine(ODBManager::Instance()->LoadCharacterModel(character, result, nullptr, nullptr, {}));
+    world.Step(3);
+    ASSERT_TRUE(result->model);
+    auto* animator = result->model->GetComponent<Engine::Animator>();
+    ASSERT_TRUE(animator);
+    for (const char* state : {"M_Idle", "Defeat", "StatusEffect", "Ability"}) {
+        const auto hooks = animator->GetBehaviours(state);
+        ASSERT_EQ(hooks.size(), 1u) << state;
+        EXPECT_TRUE(dynamic_cast<CharacterAnimSmb*>(hooks[0])) << state;
+    }
+    EXPECT_TRUE(animator->GetBehaviours("Attack").empty());
+    Engine::Object::Destroy(result->model->gameObject());
+}

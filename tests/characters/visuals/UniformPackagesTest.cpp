@@ -117,17 +117,20 @@ TEST_F(UniformPackages, EachTeamIndexKeepsTheFirstPackageItWasGiven) {
     EXPECT_EQ(Held().back(), (std::pair<int, std::string>{1, "Uniform_Away"}));
 }
 
-TEST_F(UniformPackages, ObjectsAreMadeUnderTheControllerOnceItExists) {
-    manager->CacheUniformPackages(std::string("Uniform_Home"), std::string());
-    manager->LoadUniformPackages();
-    for (int i = 0; i < 50; ++i) {
-        world.Step();
-        Engine::Http::WaitForCompletion(0.002);
+TEST_F(UniformPackages, ObjectsAreMadeUnderTheSceneController) {
+    // A scene without a costume controller: the loads end with an error instead of waiting.
+    {
+        Engine::LogCapture log;
+        manager->CacheUniformPackages(std::string("Uniform_Home"), std::string());
+        ASSERT_TRUE(LoadAll()) << "nothing is left waiting";
+        EXPECT_TRUE(log.Contains("costume package 'Uniform_Home' cannot load: the scene has no costume controller"));
+        EXPECT_EQ(manager->SharedBodyPackage(), nullptr);
+        EXPECT_TRUE(manager->GetUniformPkgFromTeamIndex(0)->uniMeshes.empty());
+        manager->UnloadUniformAssetBundle();
     }
-    EXPECT_FALSE(manager->isDoneUniformLoadingAll()) << "waiting for a costume controller";
-    EXPECT_EQ(manager->SharedBodyPackage(), nullptr);
     AddController();
-    ASSERT_TRUE(ContentTesting::Pump(world, [&] { return manager->isDoneUniformLoadingAll(); }));
+    manager->CacheUniformPackages(std::string("Uniform_Home"), std::string());
+    ASSERT_TRUE(LoadAll());
 
     UniformPackageBundle* home = manager->GetUniformPkgFromTeamIndex(0);
     ASSERT_TRUE(home);
@@ -142,6 +145,8 @@ TEST_F(UniformPackages, ObjectsAreMadeUnderTheControllerOnceItExists) {
     }
     EXPECT_EQ(Made(home->rdMesh.Get()), "Uniform_Home_RenderSpace");
     EXPECT_FALSE(home->rdMesh->activeSelf());
+    ASSERT_TRUE(home->accMat);
+    EXPECT_EQ(home->accMat->name, "Uniform_Home_Accessory");
     UniformPackageBundle* shared = manager->SharedBodyPackage();
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->TeamIndex, -1);
@@ -184,6 +189,7 @@ TEST_F(UniformPackages, AMissingVariantOrPackageFallsBackToThePlaceholder) {
         EXPECT_EQ(made, c.made) << c.package;
         EXPECT_EQ(team->packageName, "PH");
         EXPECT_EQ(Made(team->rdMesh.Get()), "PH_RenderSpace") << c.package;
+        EXPECT_EQ(team->accMat ? team->accMat->name : "", "PH_Accessory") << c.package;
         EXPECT_TRUE(log.Contains(std::string("DATA ERROR: uniform package '") + c.package + "' of team 0 has no " +
                                  c.missing))
             << c.package;

@@ -11,6 +11,7 @@
 #include "engine/components/Physics.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/UiFixture.h"
+#include "ui/input/InputLock.h"
 #include "ui/script/ScriptRunner.h"
 
 using namespace Engine;
@@ -69,6 +70,24 @@ TEST_F(ScriptObjectTap, TapsTheNamedObjectThroughTheSceneCamera) {
     box->transform()->SetPosition({3, -2, 12});
     EXPECT_EQ(Run("tap object \"GachaBox\""), UIScript::ScriptRunner::Status::Done);
     EXPECT_EQ(clicks->clicks, 2);
+}
+
+TEST_F(ScriptObjectTap, AButtonLockHoldsTheSceneCollidersExceptItsTargets) {
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform()->SetPosition({0, 3, 10});
+    ball->AddComponent<SphereCollider>()->radius = 1;
+    auto* ballClicks = ball->AddComponent<ClickLog>();
+    Frame();
+    std::vector<GameObject*> targets{ball};
+    InputLock::LockButtonInput(&targets);
+    std::string failure;
+    Run("tap object \"GachaBox\"", &failure);
+    EXPECT_EQ(clicks->clicks, 0) << "the held box lets the touch through: " << failure;
+    EXPECT_EQ(Run("tap object \"Ball\""), UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(ballClicks->clicks, 1) << "the step's target stays touchable";
+    InputLock::StopButtonLockInList();
+    EXPECT_EQ(Run("tap object \"GachaBox\""), UIScript::ScriptRunner::Status::Done);
+    EXPECT_EQ(clicks->clicks, 1);
 }
 
 TEST_F(ScriptObjectTap, FailsWithTheReasonWhenNothingIsHit) {

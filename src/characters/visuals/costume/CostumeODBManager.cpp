@@ -8,6 +8,7 @@
 #include "characters/visuals/costume/CostumeController.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "content/OrvResourceManager.h"
+#include "content/OrvRuntimeLODManager.h"
 #include "content/bundles/BattleBGODBManager.h"
 #include "core/ScenicExtensions.h"
 #include "core/SceneFlowManager.h"
@@ -105,15 +106,19 @@ void UniformPackageBundle::LoadUniformPrefab() {
     } else {
         lettering = FromResources(folder + packageName + "_RenderSpace");
     }
-    // Bundles carry no material assets: the accessory material stays unset and the compositor
-    // keeps the accessories' own.
-    accMat = nullptr;
+    // Materials are named assets that the package's meshes share by name: the accessories take
+    // the package's own (the placeholder's once the package has turned into it).
+    accMat = Engine::Material::Shared(packageName + "_Accessory");
+    const bool matchRunning = CostumeODBManager::basketballMatchRunning && CostumeODBManager::basketballMatchRunning();
     for (auto& variant : uniMeshes) {
         if (Engine::GameObject* object = variant.Get()) {
             if (!object->GetComponent<Engine::ClothRig>()) {
                 object->AddComponent<Engine::ClothRig>();
             }
             object->SetActive(false);
+            if (matchRunning) {
+                OrvCore::OrvRuntimeLODManager::Instance()->FixShadersInWrestler(object, false);
+            }
         }
     }
     if (lettering) {
@@ -137,6 +142,9 @@ void UniformPackageBundle::LoadSharedBodyPrefab() {
         if (prefab) {
             sharedBodyAcc.Reset(MakeUnder(prefab));
             sharedBodyAcc->SetActive(false);
+            if (CostumeODBManager::basketballMatchRunning && CostumeODBManager::basketballMatchRunning()) {
+                OrvCore::OrvRuntimeLODManager::Instance()->FixShadersInWrestler(sharedBodyAcc.Get(), false);
+            }
         }
     }
     isDoneLoading = true;
@@ -243,8 +251,18 @@ Engine::Routine CostumeODBManager::LoadPackageCo(std::shared_ptr<UniformPackageB
     if (FromBundles() && !package->odbPackageBundle) {
         co_await package->LoadAssetBundleCoroutine(nullptr, {});
     }
-    while (!FindController()) {
+    // The controller is built with its scene; one frame covers a load started while the scene
+    // is being made. A scene without one never dresses anybody: say so and end, so that nothing
+    // waits on the package for ever.
+    if (!FindController()) {
         co_await Engine::NextFrame{};
+    }
+    if (!FindController()) {
+        Engine::Debug::LogError("costume package '" + package->packageName +
+                                "' cannot load: the scene has no costume controller");
+        package->isDoneLoading = true;
+        package->IsGenerateDecalDone = true;
+        co_return;
     }
     if (package->packageName == SHARED_BODY_PACKAGE_ID) {
         package->LoadSharedBodyPrefab();

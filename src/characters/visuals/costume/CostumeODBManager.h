@@ -50,6 +50,10 @@ public:
     // In the order added; at most one per team index.
     std::vector<std::shared_ptr<UniformPackageBundle>> Cached;
 
+    // Whether a basketball match is being played: its uniforms then take the low-detail shader
+    // fix as they are made. The basketball mode fills it; unset, no match is running.
+    static inline std::function<bool()> basketballMatchRunning;
+
     // Chooses the package of each team index and adds the missing ones; loads nothing. The
     // second team takes part only in the battle scene.
     void CacheUniformPackages(const CostumeData* teamCostume1, const CostumeData* teamCostume2);

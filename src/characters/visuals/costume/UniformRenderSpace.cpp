@@ -10,6 +10,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
+#include "engine/util/Journey.h"
 
 namespace {
 
@@ -24,12 +25,37 @@ Engine::TextLabel3D* FirstNamed(const std::vector<Engine::TextLabel3D*>& labels,
 
 } // namespace
 
+Engine::GameObject* UniformRenderSpace::StageTemplate() {
+    if (!Engine::Resources::HasTemplate(kStageTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kStageTemplatePath, [] {
+            auto* root = Engine::GameObject::Create("RenderSpace");
+            auto* stage = root->AddComponent<UniformRenderSpace>();
+            auto* eye = Engine::GameObject::Create("Camera", root->transform());
+            eye->transform()->SetLocalPosition({0, 0, -5});
+            auto* camera = eye->AddComponent<Engine::Camera>();
+            camera->orthographic = true;
+            camera->orthographicSize = 1;
+            stage->RenderCamera.Reset(camera);
+            stage->UniformRT = std::make_shared<Engine::RenderTexture>(kTextureWidth, kTextureHeight);
+            camera->targetTexture = stage->UniformRT;
+            stage->RdMeshSpawnPoint.Reset(Engine::GameObject::Create("Spawn", root->transform())->transform());
+            return root;
+        });
+    }
+    return Engine::Resources::Load(kStageTemplatePath);
+}
+
 std::shared_ptr<Engine::RenderTexture> UniformRenderSpace::InitAndGetRT(const UniformPackageBundle& package,
                                                                         const CharacterItem* character) {
     const SSGroupData* group = character && character->Form ? character->Form->SSGroup() : nullptr;
     const std::string name = group ? group->ShortName() : std::string();
     const std::string number = group && !group->NameAlt().empty() ? group->NameAlt() : std::string("0");
-    return InitAndGetRT(package, 0, name, number);
+    auto target = InitAndGetRT(package, 0, name, number);
+    if (character) {
+        Engine::Journey::Log("costume uniform " + character->ID + " " + package.packageName + " name=" + name +
+                             " number=" + number);
+    }
+    return target;
 }
 
 std::shared_ptr<Engine::RenderTexture> UniformRenderSpace::InitAndGetRT(const UniformPackageBundle& package, int,

@@ -30,6 +30,11 @@ public:
     // Set by hand: read the picture back into tex once.
     bool ToTexture = false;
 
+    // The stage the scenes' costume controllers copy per player: a camera 5 units in front of
+    // the spawn point, drawing into a 512 x 256 picture. Registered on first use.
+    static constexpr const char* kStageTemplatePath = "Costume/RenderSpaceBase";
+    static Engine::GameObject* StageTemplate();
+
     // The name is the group's short name, the number its alternative name or "0".
     std::shared_ptr<Engine::RenderTexture> InitAndGetRT(const UniformPackageBundle& package,
                                                         const CharacterItem* character);

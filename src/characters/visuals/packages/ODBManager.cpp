@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "characters/animation/CharacterAnimSmb.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/WrestlerModel.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
@@ -59,6 +60,13 @@ const SkinVisualData* ODBPackageInfo::Skin() const {
 
 // --- the model ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The battle model's states whose entry and exit the state hooks act on.
+constexpr const char* kHookedStates[] = {"M_Idle", "Defeat", "StatusEffect", "Ability"};
+
+} // namespace
+
 Engine::Routine ODBManager::LoadCharacterModel(std::shared_ptr<CharacterItem> character,
                                                std::shared_ptr<LoadCharacterResult> result,
                                                Engine::Transform* spawnPoint, Callback callback, std::any param) {
@@ -88,6 +96,12 @@ Engine::Routine ODBManager::LoadCharacterModel(std::shared_ptr<CharacterItem> ch
     Engine::GameObject* instance = spawn ? Engine::Instantiate(tmpl, spawn.Get()) : Engine::Instantiate(tmpl);
     if (instance) {
         result->model.Reset(instance->AddComponent<WrestlerModel>());
+        // The model's own controller carries the idle, defeat, status and ability hooks.
+        if (Engine::Animator* animator = instance->GetComponent<Engine::Animator>()) {
+            for (const char* state : kHookedStates) {
+                animator->AddStateBehaviour<CharacterAnimSmb>(state);
+            }
+        }
         ODBPackageInfo info(ODBPackageType::CHARACTER_ANIM, character, instance,
                             instance->GetComponentInChildren<Engine::Animator>(true));
         co_await StartRoutine(LoadRuntimeODBAnimSingleCo(std::move(info)), "LoadRuntimeODBAnimSingleCo");

@@ -20,9 +20,11 @@
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/levelgame/ObstacleTemplates.h"
 #include "collapse/levelgame/TempPopup.h"
+#include "core/SceneFlowManager.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "ui/input/InputLock.h"
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,32 @@ Engine::Ref<PZGameBoard>& Cached() {
 Engine::Vector3 TransformVector(const Engine::Transform* t, Engine::Vector3 v) {
     return t->rotation() * Engine::Vector3::Scale(t->lossyScale(), v);
 }
+} // namespace
+
+namespace {
+
+// A tutorial step that holds the input holds the board's cells too: the board's own in a match,
+// else every cell the scenes hold.
+[[maybe_unused]] const bool cellsBlockable = [] {
+    InputLock::AddTouchableFinder([](std::vector<Engine::Component*>& out) {
+        const bool inBattle =
+            OrvCore::SceneFlowManager::HasInstance() && OrvCore::SceneFlowManager::Instance()->InBattleScene();
+        PZGameBoard* board = inBattle ? PZGameBoard::Instance() : nullptr;
+        if (board) {
+            for (const auto& cell : board->gridCells) {
+                if (cell) {
+                    out.push_back(cell.Get());
+                }
+            }
+            return;
+        }
+        for (PZGameGridCell* cell : Engine::FindObjectsOfType<PZGameGridCell>()) {
+            out.push_back(cell);
+        }
+    });
+    return true;
+}();
+
 } // namespace
 
 PZGameBoard* PZGameBoard::Instance() {

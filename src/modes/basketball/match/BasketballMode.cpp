@@ -20,6 +20,8 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/costume/CostumeControllerBattle.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
+#include "characters/visuals/costume/UniformRenderSpace.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/SharedSpritesHolderGX.h"
@@ -323,7 +325,9 @@ void BuildScene() {
                                             : std::string();
     };
     // Dresses both teams once their uniforms and models have loaded.
-    Engine::GameObject::Create("CostumeController")->AddComponent<CostumeControllerBattle>();
+    auto* costumes = Engine::GameObject::Create("CostumeController")->AddComponent<CostumeControllerBattle>();
+    costumes->RenderSpaceBase.Reset(UniformRenderSpace::StageTemplate());
+    CostumeODBManager::basketballMatchRunning = [] { return BattleGameVRN::HasInstance(); };
     BattleHudControllerVRN::Build();
     BattlePauseController::Build();
     Engine::GameObject::Create("BattleGameVRN")->AddComponent<BattleGameVRN>();
