@@ -31,6 +31,7 @@
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
+#include "social/ChatScreen.h"
 
 namespace {
 
@@ -156,6 +157,38 @@ TEST_F(BottomMenuBadges, TheChatAsksANamelessPlayerForANameFirst) {
     EXPECT_EQ(TutorialController::sNameEntryRequests, 1) << "named: no second entry";
     EXPECT_TRUE(bottom->IsChatMenuActive() ||
                 std::count(journey.begin(), journey.end(), "screen push frontEnd_chat") == 1);
+}
+
+// The chat window hands its list to the bottom menu: paging older lines in shows the spinner
+// until the page is in, and a window opened later takes the place of the first.
+TEST_F(BottomMenuBadges, PagingTheChatListShowsTheLoadingSpinnerUntilThePageIsIn) {
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom);
+    bottom->SetChatEntryShown(true);
+    Player().MultiplayerPlayerName = "Alder";
+    bottom->ShowChatMenu();
+    Settle();
+    Frames(30);
+    auto* screen = manager->GetScreen<ChatStackController>();
+    ASSERT_TRUE(screen && screen->chat && screen->chat->ScrollerController && screen->chat->LoadingSpinner);
+    ChatScrollerController* list = screen->chat->ScrollerController.Get();
+    Engine::GameObject* spinner = screen->chat->LoadingSpinner.Get();
+    EXPECT_EQ(bottom->chatScrollerController.Get(), list);
+    EXPECT_FALSE(spinner->activeSelf());
+    list->SetLoadingMore(true);
+    EXPECT_TRUE(spinner->activeSelf());
+    list->SetLoadingMore(false);
+    EXPECT_FALSE(spinner->activeSelf());
+
+    auto* other = Engine::GameObject::Create("OtherList", root->transform())->AddComponent<ChatScrollerController>();
+    Engine::GameObject* otherSpinner = Engine::GameObject::Create("OtherSpinner", root->transform());
+    bottom->SetChatScroller(other, otherSpinner);
+    EXPECT_FALSE(otherSpinner->activeSelf());
+    list->SetLoadingMore(true);
+    EXPECT_FALSE(spinner->activeSelf()) << "the first list no longer reaches the spinner";
+    EXPECT_FALSE(otherSpinner->activeSelf());
+    other->SetLoadingMore(true);
+    EXPECT_TRUE(otherSpinner->activeSelf());
 }
 
 std::shared_ptr<ChatEntryInfo> Line(const char* udid, const char* name, const char* text) {
