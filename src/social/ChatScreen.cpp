@@ -103,7 +103,7 @@ Engine::GameObject* BuildChat() {
     auto* list = rows->AddComponent<Engine::ListView>();
     auto* scroller = rows->AddComponent<ChatScrollerController>();
     Engine::GameObject* spinner = Box("Spinner_Root", global->transform(), {0, 360}, {60, 60});
-    Paint(spinner, Engine::Color(0.9f, 0.9f, 0.9f))->raycastTarget = false;
+    Paint(spinner, Engine::Color(0.95f, 0.7f, 0.2f))->raycastTarget = false;
     spinner->SetActive(false);
 
     // The row: own lines on the right, other players' lines on the left.
