@@ -32,6 +32,13 @@
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScreen.h"
+#include "social/AllianceHelpEntries.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "factions/FactionPermissionsDataManager.h"
+#include "support/TableRows.h"
+#include "engine/util/Json.h"
 
 namespace {
 
@@ -189,6 +196,38 @@ TEST_F(BottomMenuBadges, PagingTheChatListShowsTheLoadingSpinnerUntilThePageIsIn
     EXPECT_FALSE(otherSpinner->activeSelf());
     other->SetLoadingMore(true);
     EXPECT_TRUE(otherSpinner->activeSelf());
+}
+
+// The faction help badge on the bar shows once a second how many requests of others are open.
+TEST_F(BottomMenuBadges, TheFactionHelpBadgeShowsHowManyRequestsAreOpen) {
+    auto* chat = Engine::GameObject::Create("Chat", root->transform())->AddComponent<ChatChannelManager>();
+    TableRows::Reload(FactionPermissionsDataManager::Instance(),
+                      R"([{"RoleID": "Recruit", "FactionRank": 4, "MemberAccept": false}])");
+    const auto savedPlayerId = ChatEntryInfo::localPlayerId;
+    ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.PlayerAlliance->Name = "Alpha Racers";
+    factions.PlayerAlliance->ID = "faction-1";
+    factions.AddAllianceUserData(std::make_shared<AllianceUserData>("Me", "me", "Recruit", 0, 0, 0, 0));
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom && bottom->helpNotificationCountBadge && bottom->helpNotificationCountBadgeLabel);
+    world.StepSeconds(1.2f);
+    EXPECT_FALSE(bottom->helpNotificationCountBadge->activeSelf());
+    for (const char* racer : {"B_1", "C_1"}) {
+        const auto help = AllianceHelpChat::From(
+            Engine::Json::Parse(std::string(R"({"UserId": "u2", "wrestlerId": ")") + racer +
+                                R"(", "timeSubmission": 900, "timeExpire": 4102444800, "progressCurrent": 0,
+                                   "progressMax": 3})")
+                .as_object());
+        ASSERT_TRUE(help);
+        chat->AddAllianceHelp(*help);
+    }
+    world.StepSeconds(1.2f);
+    EXPECT_TRUE(bottom->helpNotificationCountBadge->activeSelf());
+    EXPECT_EQ(bottom->helpNotificationCountBadgeLabel->text(), "2");
+    factions.Reset();
+    ChatEntryInfo::localPlayerId = savedPlayerId;
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
 }
 
 std::shared_ptr<ChatEntryInfo> Line(const char* udid, const char* name, const char* text) {
