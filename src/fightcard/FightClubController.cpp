@@ -1412,9 +1412,26 @@ void FightClubController::RefreshReward() {
     }
 }
 
+bool FightClubController::LeaveNeedsConfirmation() const {
+    if (!navAway || isViewOnly || !UIManager::HasInstance()) {
+        return false;
+    }
+    return IsFeudMode() || currentFightCard != nullptr;
+}
+
+bool FightClubController::CheckAndShowWarning(bool isHomeButton) {
+    if (LeaveNeedsConfirmation()) {
+        OnClickLeave(isHomeButton);
+        return true;
+    }
+    // Leaving on its own here would start a second menu change beside the one that asked.
+    isLeaveAlreadyConfirmed = true;
+    return false;
+}
+
 void FightClubController::OnClickLeave(bool isHomeButton) {
     if (IsFeudMode()) {
-        if (!navAway || isViewOnly || !UIManager::HasInstance()) {
+        if (!LeaveNeedsConfirmation()) {
             OnConfirmLeaveClose(isHomeButton, false);
             return;
         }
@@ -1431,7 +1448,7 @@ void FightClubController::OnClickLeave(bool isHomeButton) {
         UIManager::Instance()->QueuePush("frontEnd_factionfeud_modals", info);
         return;
     }
-    if (!currentFightCard || !navAway || isViewOnly) {
+    if (!LeaveNeedsConfirmation()) {
         OnConfirmLeaveClose(isHomeButton, false);
         return;
     }

@@ -219,7 +219,12 @@ public:
     static int ClassIndex(GemType gem);
     void OnSimEventClicked();
     void OnClickLeave(bool isHomeButton);
-    bool CheckAndShowWarning(bool isHomeButton) { (void)isHomeButton; return false; }
+    // A menu change asked for while this screen is open. A leave that needs the player's word
+    // opens its confirmation and answers true: the change waits as the post-leave action. A leave
+    // at once is marked confirmed and answers false: the change itself takes the screen down.
+    bool CheckAndShowWarning(bool isHomeButton);
+    // Leaving asks the player first (a card or feud whose lineup was set to be left, not read-only).
+    bool LeaveNeedsConfirmation() const;
 
     // What runs once a lineup screen has been left, instead of going home or back: one
     // registration shared by every lineup screen, cleared after it ran or by a popup's close.

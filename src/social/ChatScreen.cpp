@@ -102,6 +102,9 @@ Engine::GameObject* BuildChat() {
     Engine::GameObject* rows = Box("ChatList", global->transform(), {0, 0}, {940, 790});
     auto* list = rows->AddComponent<Engine::ListView>();
     auto* scroller = rows->AddComponent<ChatScrollerController>();
+    Engine::GameObject* spinner = Box("Spinner_Root", global->transform(), {0, 360}, {60, 60});
+    Paint(spinner, Engine::Color(0.95f, 0.7f, 0.2f))->raycastTarget = false;
+    spinner->SetActive(false);
 
     // The row: own lines on the right, other players' lines on the left.
     Engine::GameObject* row =
@@ -144,6 +147,7 @@ Engine::GameObject* BuildChat() {
     chat->FactionTab_RootNode.Reset(factionTab);
     chat->List.Reset(list);
     chat->ScrollerController.Reset(scroller);
+    chat->LoadingSpinner.Reset(spinner);
     chat->RowTemplate.Reset(item);
     screen->chat.Reset(chat);
     screen->frameRoot.Reset(frameRoot);
@@ -261,6 +265,9 @@ void QLUIChatController::Start() {
                 });
             }
         }
+    }
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->SetChatScroller(ScrollerController.Get(), LoadingSpinner.Get());
     }
     ShowGlobalChat();
     // The help count of the player's faction, for the faction's help lines.

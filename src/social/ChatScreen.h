@@ -59,6 +59,8 @@ public:
     Engine::Ref<Engine::GameObject> GlobalScrollObject, FactionTab_RootNode;
     Engine::Ref<Engine::ListView> List;
     Engine::Ref<ChatScrollerController> ScrollerController;
+    // Shown while older lines are being paged in at the top (by the bottom menu).
+    Engine::Ref<Engine::GameObject> LoadingSpinner;
     Engine::Ref<QLUIChatEntryItem> RowTemplate;
     std::vector<std::shared_ptr<ChatEntryInfo>> mScrollerData;
     BottomMenuController::ChatTab mCurTab = BottomMenuController::ChatTab::Global;

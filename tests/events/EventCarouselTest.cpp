@@ -194,6 +194,42 @@ TEST_F(Carousel, AnOffersTileShowsItsProductsPriceOnlyWhenTheStoreAnswers) {
     StoreDataManager::Instance().Unload();
 }
 
+// A tile finds its name, description and countdown labels by their names, hides its call to
+// action, hides the countdown's holder for an entry with nothing to count, and shows its
+// description again when it is shown again.
+TEST_F(Carousel, ATileFindsItsLabelsByNameAndShowsItsDescriptionAgainWhenShownAgain) {
+    EventCarouselData* row = Row(R"(, "Title": "Spring Cup", "Tagline": "Race for gems")");
+    ASSERT_TRUE(row);
+    auto* tile = LiveEventAdvertisementTileScript::Spawn(Engine::GameObject::Create("Carousel")->transform());
+    Engine::GameObject* callToAction = Engine::GameObject::Create("Label_CallToAction", tile->transform());
+    tile->Populate(std::make_shared<LimitedTimeEventItem>(row));
+    ASSERT_TRUE(tile->mTextName && tile->mTextDesc && tile->mTextTimer);
+    ASSERT_EQ(tile->mDescriptionRoots.size(), 1u);
+    Engine::GameObject* description = tile->mDescriptionRoots[0].Get();
+    EXPECT_EQ(tile->mTextName->text(), "Spring Cup");
+    EXPECT_EQ(tile->mTextDesc->text(), "Race for gems");
+    EXPECT_TRUE(description->activeSelf());
+    EXPECT_FALSE(callToAction->activeSelf());
+    EXPECT_FALSE(tile->mTextTimer->transform()->parent()->gameObject()->activeSelf()) << "a row of its own counts nothing";
+    EXPECT_TRUE(tile->mInitialized);
+
+    tile->gameObject()->SetActive(false);
+    description->SetActive(false);
+    tile->gameObject()->SetActive(true);
+    EXPECT_TRUE(description->activeSelf());
+    EXPECT_EQ(tile->mTextDesc->text(), "Race for gems");
+
+    OffersData offer;
+    offer.LimitedTimeOffer = true;
+    offer.OfferInteractedDate = DateTime(2100, 1, 1, 0, 0, 0, Engine::DateTimeKind::Utc);
+    offer.DurationInMin = 120;
+    auto* timed = LiveEventAdvertisementTileScript::Spawn(Engine::GameObject::Create("Carousel2")->transform());
+    timed->Populate(std::make_shared<LimitedTimeEventItem>(&offer));
+    ASSERT_TRUE(timed->mTextTimer);
+    EXPECT_TRUE(timed->mTextTimer->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_FALSE(timed->mTextTimer->text().empty()) << "the offer's countdown";
+}
+
 } // namespace
 
 namespace {

@@ -24,6 +24,8 @@
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
+#include "events/pvp/PVPMilestoneRewardsPanelLoader.h"
+#include "ui/screens/ScreenLayout.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
@@ -233,6 +235,32 @@ TEST_F(PVPMilestones, TheFameRewardsListNeedsThePlayersRecord) {
     EXPECT_TRUE(screen->mEntryCellList.empty());
     EXPECT_EQ(screen->mFocusedTileIndex, -1);
     Engine::Object::Destroy(made);
+    world.Step();
+}
+
+// The loader makes the panel once under itself; a hide of its menu lets the loader's hide play
+// out before the panel goes.
+TEST_F(PVPMilestones, ThePanelLoaderMakesThePanelOnceAndDropsItOnceItsHideHasPlayed) {
+    PVPScreens::RegisterTemplates();
+    auto* loader = Engine::GameObject::Create("Loader")->AddComponent<PVPMilestoneRewardsPanelLoader>();
+    EXPECT_FALSE(loader->HasController());
+    PVPMilestoneRewardController* panel = loader->GetController();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(loader->GetController(), panel) << "made once";
+    EXPECT_EQ(panel->transform()->parent(), loader->transform());
+    Engine::GameObject* holder = Engine::GameObject::Create("Holder");
+    Engine::GameObject* part = ScreenLayout::Box("Part", holder->transform(), {0, 0}, {10, 10});
+    loader->mHideTween.Reset(ScreenLayout::Fade(part, holder->transform(), "Hide", false, 0.5f, false));
+    loader->mHideTween->Play();
+    loader->MenuHideFunc();
+    world.StepSeconds(0.3f);
+    EXPECT_TRUE(loader->HasController()) << "the hide still plays";
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(loader->HasController());
+    EXPECT_FALSE(loader->PVPMilestoneRewardOpen());
+    EXPECT_NE(loader->GetController(), nullptr) << "made again when asked again";
+    loader->DestroyController();
+    EXPECT_FALSE(loader->HasController());
     world.Step();
 }
 

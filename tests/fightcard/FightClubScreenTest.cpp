@@ -35,6 +35,7 @@
 #include "fightcard/FightClubRewardsTile.h"
 #include "fightcard/FightClubRulesScript.h"
 #include "core/features/FeatureGateDataManager.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/util/Json.h"
 #include "teams/LoadoutsFeature.h"
@@ -702,6 +703,55 @@ std::vector<std::string> GroupsOf(const CharacterLoadoutItem* loadout) {
         }
     }
     return out;
+}
+
+// A menu change asked for over the lineup: a leave that needs the player's word shows its
+// confirmation and the change waits for it (a close gives it up); any other leave is confirmed
+// at once and the change runs once.
+TEST_F(FightClubScreen, AMenuChangeOverTheLineupWaitsForAConfirmedLeaveAndRunsOnce) {
+    auto* bottom = Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    screen->navAway = true;
+    journey.clear();
+    EXPECT_FALSE(bottom->OnClickButton(MenuType::Main));
+    Settle();
+    auto* modal = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(JourneyWith("fightclub modal"), (std::vector<std::string>{"fightclub modal leaveConfirm"}));
+    EXPECT_TRUE(JourneyWith("menu ").empty()) << "the change waits for the answer";
+    modal->OnClickClose();
+    Settle();
+    world.Step(30);
+    EXPECT_TRUE(JourneyWith("menu ").empty()) << "a closed confirmation gives the change up";
+    EXPECT_NE(manager->GetScreen<FightClubController>(), nullptr);
+
+    screen->navAway = true;
+    EXPECT_FALSE(bottom->OnClickButton(MenuType::Main));
+    Settle();
+    modal = manager->GetScreen<FightClubModalsScript>();
+    ASSERT_NE(modal, nullptr);
+    modal->OnClickLeave();
+    world.StepUntil([bottom] { return !bottom->IsMenuChanging(); });
+    Settle();
+    EXPECT_EQ(JourneyWith("fightclub leave"), (std::vector<std::string>{"fightclub leave Main"}));
+    EXPECT_EQ(JourneyWith("menu "), (std::vector<std::string>{"menu Main"}));
+    EXPECT_FALSE(InputLock::IsLocked());
+}
+
+TEST_F(FightClubScreen, AMenuChangeOverALineupLeftAtOnceMarksTheLeaveConfirmedAndChangesOnce) {
+    auto* bottom = Engine::GameObject::Create("BottomMenu", root->transform())->AddComponent<BottomMenuController>();
+    FightClubController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    journey.clear();
+    EXPECT_TRUE(bottom->OnClickButton(MenuType::Main));
+    EXPECT_TRUE(screen->isLeaveAlreadyConfirmed);
+    EXPECT_FALSE(bottom->OnClickButton(MenuType::Main)) << "a second request while the change runs";
+    world.StepUntil([bottom] { return !bottom->IsMenuChanging(); });
+    Settle();
+    EXPECT_EQ(manager->GetScreen<FightClubModalsScript>(), nullptr);
+    EXPECT_EQ(JourneyWith("menu "), (std::vector<std::string>{"menu Main"}));
+    EXPECT_FALSE(InputLock::IsLocked());
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "loot/gacha/GachaManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "loot/gacha/GachaWeightDataManager.h"
+#include "loot/gacha/SSPreviewController.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
@@ -534,6 +535,38 @@ TEST_F(GachaScreens, OpeningABoxFromTheHubPlaysItsDetailsSoundOnce) {
     Settle();
     Frames(30);
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, GachaDetailController::PREFAB_NAME);
+}
+
+// The detail screen's racer stand: a menu change to anything but the loot hides it while the
+// screen is on top; under another screen only the screen's own close reaches it.
+TEST_F(GachaScreens, AMenuChangeAwayFromTheLootHidesTheStandOfTheDetailScreenOnTop) {
+    GachaDetailController* screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->SSPreviewController.Get(), nullptr);
+    Engine::GameObject* stand = screen->SSPreviewController->transform()->parent()->gameObject();
+    stand->SetActive(true);
+
+    bottom->DoChangeMenuRout(MenuType::Gacha, nullptr, {});
+    EXPECT_TRUE(stand->activeSelf()) << "the loot menu keeps it";
+    Settle();
+    Frames(30);
+
+    screen = OpenDetails("Box");
+    ASSERT_NE(screen, nullptr);
+    stand = screen->SSPreviewController->transform()->parent()->gameObject();
+    stand->SetActive(true);
+    Push(GachaMainController::kShortName);
+    bottom->DisableGachaActorCam(false);
+    EXPECT_TRUE(stand->activeSelf()) << "not the top screen";
+    bottom->DisableGachaActorCam(true);
+    EXPECT_FALSE(stand->activeSelf()) << "open anywhere";
+    Close();
+
+    stand->SetActive(true);
+    bottom->DoChangeMenuRout(MenuType::Store, nullptr, {});
+    EXPECT_FALSE(stand->activeSelf());
+    Settle();
+    Frames(30);
 }
 
 } // namespace

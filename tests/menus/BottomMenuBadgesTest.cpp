@@ -31,6 +31,14 @@
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
+#include "social/ChatScreen.h"
+#include "social/AllianceHelpEntries.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "factions/FactionPermissionsDataManager.h"
+#include "support/TableRows.h"
+#include "engine/util/Json.h"
 
 namespace {
 
@@ -156,6 +164,70 @@ TEST_F(BottomMenuBadges, TheChatAsksANamelessPlayerForANameFirst) {
     EXPECT_EQ(TutorialController::sNameEntryRequests, 1) << "named: no second entry";
     EXPECT_TRUE(bottom->IsChatMenuActive() ||
                 std::count(journey.begin(), journey.end(), "screen push frontEnd_chat") == 1);
+}
+
+// The chat window hands its list to the bottom menu: paging older lines in shows the spinner
+// until the page is in, and a window opened later takes the place of the first.
+TEST_F(BottomMenuBadges, PagingTheChatListShowsTheLoadingSpinnerUntilThePageIsIn) {
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom);
+    bottom->SetChatEntryShown(true);
+    Player().MultiplayerPlayerName = "Alder";
+    bottom->ShowChatMenu();
+    Settle();
+    Frames(30);
+    auto* screen = manager->GetScreen<ChatStackController>();
+    ASSERT_TRUE(screen && screen->chat && screen->chat->ScrollerController && screen->chat->LoadingSpinner);
+    ChatScrollerController* list = screen->chat->ScrollerController.Get();
+    Engine::GameObject* spinner = screen->chat->LoadingSpinner.Get();
+    EXPECT_EQ(bottom->chatScrollerController.Get(), list);
+    EXPECT_FALSE(spinner->activeSelf());
+    list->SetLoadingMore(true);
+    EXPECT_TRUE(spinner->activeSelf());
+    list->SetLoadingMore(false);
+    EXPECT_FALSE(spinner->activeSelf());
+
+    auto* other = Engine::GameObject::Create("OtherList", root->transform())->AddComponent<ChatScrollerController>();
+    Engine::GameObject* otherSpinner = Engine::GameObject::Create("OtherSpinner", root->transform());
+    bottom->SetChatScroller(other, otherSpinner);
+    EXPECT_FALSE(otherSpinner->activeSelf());
+    list->SetLoadingMore(true);
+    EXPECT_FALSE(spinner->activeSelf()) << "the first list no longer reaches the spinner";
+    EXPECT_FALSE(otherSpinner->activeSelf());
+    other->SetLoadingMore(true);
+    EXPECT_TRUE(otherSpinner->activeSelf());
+}
+
+// The faction help badge on the bar shows once a second how many requests of others are open.
+TEST_F(BottomMenuBadges, TheFactionHelpBadgeShowsHowManyRequestsAreOpen) {
+    auto* chat = Engine::GameObject::Create("Chat", root->transform())->AddComponent<ChatChannelManager>();
+    TableRows::Reload(FactionPermissionsDataManager::Instance(),
+                      R"([{"RoleID": "Recruit", "FactionRank": 4, "MemberAccept": false}])");
+    const auto savedPlayerId = ChatEntryInfo::localPlayerId;
+    ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+    AllianceManager& factions = AllianceManager::Instance();
+    factions.PlayerAlliance->Name = "Alpha Racers";
+    factions.PlayerAlliance->ID = "faction-1";
+    factions.AddAllianceUserData(std::make_shared<AllianceUserData>("Me", "me", "Recruit", 0, 0, 0, 0));
+    BuildFrontEnd();
+    ASSERT_TRUE(bottom && bottom->helpNotificationCountBadge && bottom->helpNotificationCountBadgeLabel);
+    world.StepSeconds(1.2f);
+    EXPECT_FALSE(bottom->helpNotificationCountBadge->activeSelf());
+    for (const char* racer : {"B_1", "C_1"}) {
+        const auto help = AllianceHelpChat::From(
+            Engine::Json::Parse(std::string(R"({"UserId": "u2", "wrestlerId": ")") + racer +
+                                R"(", "timeSubmission": 900, "timeExpire": 4102444800, "progressCurrent": 0,
+                                   "progressMax": 3})")
+                .as_object());
+        ASSERT_TRUE(help);
+        chat->AddAllianceHelp(*help);
+    }
+    world.StepSeconds(1.2f);
+    EXPECT_TRUE(bottom->helpNotificationCountBadge->activeSelf());
+    EXPECT_EQ(bottom->helpNotificationCountBadgeLabel->text(), "2");
+    factions.Reset();
+    ChatEntryInfo::localPlayerId = savedPlayerId;
+    TableRows::Reload(FactionPermissionsDataManager::Instance(), "[]");
 }
 
 std::shared_ptr<ChatEntryInfo> Line(const char* udid, const char* name, const char* text) {

@@ -6,7 +6,10 @@
 
 #include "MenusFixture.h"
 #include "campaign/tables/LeagueData.h"
+#include "content/fx/FXComponents.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
 #include "core/StackCountManager.h"
@@ -338,6 +341,37 @@ TEST_F(CounterBars, ThePlayBadgesCountPVPOnlyOnceItIsOpen) {
         EXPECT_EQ(top->mainPlayButtonStack->shownText(), c.main) << "the attention mark while PVP waits";
         EXPECT_EQ(top->pvpButton->GetComponent<Engine::Button>()->interactable(), c.interactable);
     }
+}
+
+// Letting go of a touch leaves one copy of the tap effect at the spot, 90 deep, which goes by
+// itself; a press alone leaves none.
+TEST_F(CounterBars, ALetGoTouchLeavesOneTapEffectThatGoesByItself) {
+    BuildFrontEnd();
+    ASSERT_TRUE(top->tapSplatVfxPrefab);
+    const auto splats = [] { return Engine::FindObjectsOfType<FX_Destroy>(); };
+    Engine::Input::SetMousePosition({100, 200});
+    Engine::Input::PressMouseButton(0);
+    Frames(1);
+    EXPECT_TRUE(splats().empty()) << "a press is not a tap's end";
+    Engine::Input::ReleaseMouseButton(0);
+    Frames(1);
+    ASSERT_EQ(splats().size(), 1u);
+    EXPECT_FLOAT_EQ(splats()[0]->transform()->position().z, 90.0f);
+    Frames(1);
+    EXPECT_EQ(splats().size(), 1u) << "one copy per let-go";
+    world.StepSeconds(1.0f);
+    EXPECT_TRUE(splats().empty());
+}
+
+TEST_F(CounterBars, AnEntryWithoutAnIconOfItsOwnShowsTheHomeIcon) {
+    BuildFrontEnd();
+    EXPECT_EQ(top->TopMenuIconSprite(MenuType::Roster), top->RosterSprite);
+    EXPECT_EQ(top->TopMenuIconSprite(MenuType::Inventory), top->InventorySprite);
+    for (MenuType other : {MenuType::FightModal, MenuType::Mailbox, MenuType::Main, MenuType::No_Alliance}) {
+        EXPECT_EQ(top->TopMenuIconSprite(other), top->HomeSprite) << MenuTypes::Name(other);
+    }
+    top->StoreSprite.reset();
+    EXPECT_EQ(top->TopMenuIconSprite(MenuType::Store), top->HomeSprite) << "a missing icon";
 }
 
 TEST_F(CounterBars, HomeAndSettingsRefuseWhenTheyCannotAct) {

@@ -728,4 +728,39 @@ TEST_F(TitleBar, TheStripsBadgesFollowTheNoticeAndMissionCounts) {
     EXPECT_EQ(title->DuplicateMissionStackSpawner->startingCount, 3);
 }
 
+// The settings holder widens over 0.2 s when the home button shows, ending exactly at 112, with
+// the settings button unusable meanwhile; narrowing ends at 50 with the button usable again.
+TEST_F(TitleBar, TheFlexWidensOrNarrowsTheSettingsHolderOverAFifthOfASecond) {
+    Engine::GameObject* holder = ScreenLayout::Box("SettingsHolder", panels(), {0, 0}, {50, 50});
+    title->SettingsHolder.Reset(holder->AddComponent<Engine::LayoutElement>());
+    title->SettingsButton.Reset(holder->AddComponent<Engine::Button>());
+    title->StartTitleBarFlex(true);
+    EXPECT_FALSE(title->SettingsButton->interactable());
+    EXPECT_FLOAT_EQ(title->SettingsHolder->minWidth(), 50.0f);
+    world.StepSeconds(0.1f);
+    EXPECT_GT(title->SettingsHolder->minWidth(), 60.0f);
+    EXPECT_LT(title->SettingsHolder->minWidth(), 102.0f);
+    title->StartTitleBarFlex(false);
+    EXPECT_TRUE(title->SettingsButton->interactable());
+    EXPECT_FLOAT_EQ(title->SettingsHolder->minWidth(), 112.0f) << "a new flex starts from its own end";
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(title->SettingsHolder->minWidth(), 50.0f);
+}
+
+// The difficulty toggle plays towards hard from a normal book; a tap while it runs does nothing.
+TEST_F(TitleBar, ADifficultyToggleRunsOneAnimationAtATime) {
+    Engine::GameObject* toggle = ScreenLayout::Box("Toggle", panels(), {0, 0}, {50, 50});
+    title->DifficultyToggleHardTween.Reset(ScreenLayout::Fade(toggle, panels(), "Hard", true, 0.3f, false));
+    title->DifficultyToggleNormalTween.Reset(ScreenLayout::Fade(toggle, panels(), "Normal", true, 0.3f, false));
+    title->OnClickDifficultyToggle();
+    EXPECT_TRUE(title->difficultyToggleAnimating);
+    EXPECT_TRUE(title->DifficultyToggleHardTween->AnyTweenPlaying());
+    EXPECT_FALSE(title->DifficultyToggleNormalTween->AnyTweenPlaying());
+    world.StepSeconds(0.1f);
+    title->OnClickDifficultyToggle();
+    world.StepSeconds(0.5f);
+    EXPECT_FALSE(title->difficultyToggleAnimating);
+    EXPECT_FALSE(title->DifficultyToggleNormalTween->AnyTweenPlaying());
+}
+
 } // namespace

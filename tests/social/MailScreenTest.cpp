@@ -12,6 +12,7 @@
 #include "menus/MenusFixture.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
+#include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "engine/ui/Canvas.h"
@@ -103,6 +104,22 @@ TEST_F(MailScreen, TheRewardsClaimedPopupShowsOneItemTilePerRewardThatParses) {
     ASSERT_TRUE(popup->RewardGrid);
     EXPECT_EQ(TilesIn(popup->RewardGrid), (std::vector<std::string>{"SoftCurrency 250", "HardCurrency 3"}));
     EXPECT_NE(popup->SubTitle->text().find('2'), std::string::npos) << popup->SubTitle->text();
+}
+
+// A milestone's reward sequence waits for the claim's rewards to come, then opens the popup once.
+TEST_F(MailScreen, AMilestonesRewardSequenceOpensTheRewardsPopupOnceTheRewardsAreIn) {
+    auto* tile = Engine::GameObject::Create("Milestone", root->transform())->AddComponent<PVPMilestoneRewardTileScript>();
+    mail->RewardsDict.reset();
+    journey.clear();
+    tile->StartRoutine(tile->RewardEarnedOpenSequence());
+    Frames(10);
+    EXPECT_TRUE(JourneyWith("screen push " + std::string(MailRewardEarnedController::PREFAB_NAME)).empty());
+    mail->RewardsDict = Engine::Json::Parse(R"({"rewards": ["SoftCurrency", 250]})").as_object();
+    mail->allRewardsDict = {*mail->RewardsDict};
+    Settle();
+    Frames(10);
+    EXPECT_EQ(JourneyWith("screen push " + std::string(MailRewardEarnedController::PREFAB_NAME)).size(), 1u);
+    EXPECT_NE(dynamic_cast<MailRewardEarnedController*>(manager->TopScreen()), nullptr);
 }
 
 // The mail lies inside its frame, below the frame's title bar, so that the frame's close button

@@ -2,6 +2,7 @@
 
 #include "campaign/tables/LeagueData.h"
 #include "content/OrvResourceManager.h"
+#include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Methods.h"
@@ -50,14 +51,74 @@ void HideParent(const Engine::Ref<Engine::Image>& image) {
 
 } // namespace
 
+void LiveEventAdvertisementTileScript::Initialize() {
+    if (!mTextName) {
+        mTextName.Reset(OrvCore::ScenicUtils::FindChildRecursive<Engine::TextLabel>(gameObject(), "Val_EventName"));
+    }
+    if (!mTextDesc && !mDescriptionRoots.empty() && mDescriptionRoots.front()) {
+        mTextDesc.Reset(mDescriptionRoots.front()->GetComponentInChildren<Engine::TextLabel>(true));
+    }
+    if (Engine::GameObject* callToAction = OrvCore::ScenicUtils::FindChildRecursive(gameObject(), "Label_CallToAction")) {
+        callToAction->SetActive(false);
+    }
+    if (mTextTimer) {
+        return;
+    }
+    mTextTimer.Reset(OrvCore::ScenicUtils::FindChildRecursive<Engine::TextLabel>(gameObject(), "Val_ActiveTimer"));
+    if (!mEvent || !mTextTimer) {
+        return;
+    }
+    const std::string countdown = mEvent->GetCountDownTime();
+    if (!countdown.empty()) {
+        mTextTimer->SetText(countdown);
+    }
+    if (Engine::Transform* holder = mTextTimer->transform()->parent(); holder && (countdown.empty() || HideTimer())) {
+        holder->gameObject()->SetActive(false);
+    }
+}
+
+void LiveEventAdvertisementTileScript::CreateScrollText() {
+    if (mCurrentTextIndex < 0 || std::size_t(mCurrentTextIndex) >= mDescriptionRoots.size()) {
+        return;
+    }
+    Engine::GameObject* root = mDescriptionRoots[std::size_t(mCurrentTextIndex)].Get();
+    if (!root) {
+        return;
+    }
+    const std::string text = mTextDesc ? OrvCore::OrvLocalization::Get(mTextDesc->text()) : std::string();
+    if (auto* label = root->GetComponentInChildren<Engine::TextLabel>(true)) {
+        label->SetText(text);
+    }
+    root->SetActive(true);
+}
+
+void LiveEventAdvertisementTileScript::SetScrollAnimation() {
+    CreateScrollText();
+    mInitialized = true;
+}
+
+void LiveEventAdvertisementTileScript::OnEnable() {
+    if (!mInitialized) {
+        return;
+    }
+    for (const auto& root : mDescriptionRoots) {
+        if (root) {
+            root->SetActive(false);
+        }
+    }
+    CreateScrollText();
+}
+
 void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEventItem> item) {
     mEvent = std::move(item);
     if (!mEvent) {
         return;
     }
+    Initialize();
     Show(mTextName, mEvent->GetName());
-    Show(mTextDesc, mEvent->GetDescription());
-    Show(mTextTimer, HideTimer() ? std::string() : mEvent->GetCountDownTime());
+    if (mTextDesc) {
+        mTextDesc->SetText(OrvCore::OrvLocalization::Get(mEvent->GetDescription()));
+    }
     for (const auto& label : mStarBurst) {
         Show(label, "");
     }
@@ -119,7 +180,7 @@ void LiveEventAdvertisementTileScript::Populate(std::shared_ptr<LimitedTimeEvent
             }
         }
     }
-    mInitialized = true;
+    SetScrollAnimation();
     if (mEvent->Offer) {
         if (StorePriceGroup) {
             StorePriceGroup->SetActive(false);
@@ -288,9 +349,13 @@ LiveEventAdvertisementTileScript* LiveEventAdvertisementTileScript::Spawn(Engine
     Engine::Transform* t = button->transform();
     auto* tile = button->gameObject()->AddComponent<LiveEventAdvertisementTileScript>();
     button->onClick.AddPersistentListener(tile, "OnClickAdButton");
-    tile->mTextName.Reset(BlankText("Val_EventName", t, {0, 80}, {560, 60}, 42));
-    tile->mTextDesc.Reset(BlankText("Val_Description", t, {0, 25}, {560, 44}, 28));
-    tile->mTextTimer.Reset(BlankText("Val_ActiveTimer", t, {0, -95}, {300, 44}, 28));
+    // The name, description and countdown labels are found by their names when the tile fills.
+    BlankText("Val_EventName", t, {0, 80}, {560, 60}, 42);
+    Engine::TextLabel* description = BlankText("Val_Description", t, {0, 25}, {560, 44}, 28);
+    description->gameObject()->SetActive(false);
+    tile->mDescriptionRoots.emplace_back(description->gameObject());
+    Engine::GameObject* timer = Box("ActiveTimer", t, {0, -95}, {300, 44});
+    BlankText("Val_ActiveTimer", timer->transform(), {0, 0}, {300, 44}, 28);
     tile->mLogos.emplace_back(ArtImage("Logo", t, {-240, 70}, {90, 90}));
     for (int i = 0; i < 3; ++i) {
         for (int row = 1; row <= 2; ++row) {

@@ -39,8 +39,22 @@ public:
     Engine::Ref<Engine::TextLabel> StorePriceText;
     // Shows a tournament's banner.
     Engine::Ref<Engine::Image> Background;
+    // The description's label objects: the description shows in the one at mCurrentTextIndex.
+    std::vector<Engine::Ref<Engine::GameObject>> mDescriptionRoots;
+    int mCurrentTextIndex = 0;
     std::shared_ptr<LimitedTimeEventItem> mEvent;
     bool mInitialized = false;
+
+    // Finds the labels a template leaves unset by their objects' names ("Val_EventName", the
+    // first description root, "Val_ActiveTimer"), hides "Label_CallToAction", and gives a timer
+    // found so the entry's countdown, hiding its holder when there is none to show.
+    void Initialize();
+    // The description label's text, localised, in the description root in use, which shows.
+    void CreateScrollText();
+    // Shows the description again and marks the tile filled.
+    virtual void SetScrollAnimation();
+    // A tile shown again after its fill shows its description afresh.
+    void OnEnable() override;
 
     // A kind of tile of its own (the loot events' one) fills itself its own way.
     virtual void Populate(std::shared_ptr<LimitedTimeEventItem> item);

@@ -66,7 +66,6 @@ constexpr const char* kHubPath = "UI/FrontEnd/PVPHub";
 constexpr const char* kLeaderboardPath = "UI/FrontEnd/PVPLeaderboard";
 constexpr const char* kBattleLogPath = "UI/FrontEnd/PVPBattleLog";
 constexpr const char* kLeagueRewardsPath = "UI/Popups/PVPLeaderboardRewards";
-constexpr const char* kMilestonesPath = "UI/Popups/PVPMilestoneRewards";
 constexpr const char* kRulesPath = "UI/Popups/PVPTournamentRules";
 
 const Engine::Color kPanel(0.13f, 0.15f, 0.22f);
@@ -496,7 +495,7 @@ void RegisterTemplates() {
     Register(kLeaderboardPath, PVPLeaderboardController::PREFAB_NAME, &BuildLeaderboard);
     Register(kBattleLogPath, PVPBattleLogController::PREFAB_NAME, &BuildBattleLog);
     Register(kLeagueRewardsPath, PVPLeaderboardRewardController::PREFAB_NAME, &BuildLeagueRewards);
-    Register(kMilestonesPath, PVPMilestoneRewardController::PREFAB_NAME, &BuildMilestones);
+    Register(PVPMilestoneRewardController::kTemplatePath, PVPMilestoneRewardController::PREFAB_NAME, &BuildMilestones);
     Register(kRulesPath, PVPTournamentRulesScript::PREFAB_NAME, &BuildRules);
 }
 

@@ -26,6 +26,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/tiles/ItemTileScript.h"
 #include "social/mail/MailManager.h"
+#include "social/mail/MailScreens.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -316,6 +317,14 @@ void PVPMilestoneRewardTileScript::OnClaimClick() {
         }
         self->AfterClaimCallbackRBE();
     });
+}
+
+Engine::Routine PVPMilestoneRewardTileScript::RewardEarnedOpenSequence() {
+    co_await Engine::WaitUntil{[] { return MailManager::HasInstance() && MailManager::Instance()->RewardsDict.has_value(); }};
+    MailManager::Instance()->AddRewards();
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(MailRewardEarnedController::PREFAB_NAME, nullptr);
+    }
 }
 
 void PVPMilestoneRewardTileScript::RewardClaimCallback(bool granted) {

@@ -10,6 +10,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Routine.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
 
@@ -74,6 +75,9 @@ public:
     void RefreshOverlayRBE(bool isFocus, const RBESegmentEntry* seg);
     void SetAllowClaim(bool allowClaim) { mAllowClaim = allowClaim; }
     void OnClaimClick();
+    // Once the mail service holds a claim's rewards: they are added and the rewards-earned popup
+    // is queued.
+    Engine::Routine RewardEarnedOpenSequence();
     void Update() override;
 
 private:

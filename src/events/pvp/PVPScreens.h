@@ -389,6 +389,7 @@ public:
 class PVPMilestoneRewardController : public PopupContentScreen {
 public:
     static constexpr const char* PREFAB_NAME = "frontEnd_pvp_milestone_rewards";
+    static constexpr const char* kTemplatePath = "UI/Popups/PVPMilestoneRewards";
     static constexpr const char* kTitle = "!!PVP_REWARD_MILESTONE_V2";
     Engine::Ref<Engine::TextLabel> TournamentEndDate, FamePoint;
     Engine::Ref<Engine::GameObject> MilestoneRewardRoot;

@@ -175,6 +175,9 @@ void BottomMenuController::UpdateAllianceHelpRemaining(float deltaSeconds) {
     const int count = ChatChannelManager::Instance()->FactionChannel()->GetActiveHelpEntryCount();
     StackCountManager::Instance().Set(S::Stack_AllianceHelp, count);
     UIUtils::SetShown(helpNotificationCountBadge, count > 0);
+    if (count > 0) {
+        UIUtils::SetText(helpNotificationCountBadgeLabel, std::to_string(count));
+    }
 }
 
 void BottomMenuController::ShowChatMenu() {

@@ -8,6 +8,7 @@
 #include "social/ChatScreen.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
+#include "social/ChatScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -38,6 +39,28 @@ void BottomMenuController::HideChatWindow() {
 
 bool BottomMenuController::IsChatMenuActive() const {
     return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<ChatStackController>() != nullptr;
+}
+
+void BottomMenuController::SetChatScroller(ChatScrollerController* scroller, Engine::GameObject* spinner) {
+    if (chatScrollerController) {
+        chatScrollerController->OnLoadStatusChanged.Unsubscribe(chatLoadToken_);
+    }
+    chatScrollerController.Reset(scroller);
+    Spinner_Root.Reset(spinner);
+    SetLoadingSpinnerActive(scroller && scroller->loadingMore());
+    if (!scroller) {
+        return;
+    }
+    Engine::Ref<BottomMenuController> self(this);
+    chatLoadToken_ = scroller->OnLoadStatusChanged.Subscribe([self](bool loading) {
+        if (self) {
+            self->SetLoadingSpinnerActive(loading);
+        }
+    });
+}
+
+void BottomMenuController::SetLoadingSpinnerActive(bool active) {
+    UIUtils::SetShown(Spinner_Root, active);
 }
 
 void BottomMenuController::SetMiniChat(std::shared_ptr<ChatEntryInfo> entry) {

@@ -21,6 +21,9 @@
 #include "factions/AllianceManager.h"
 #include "factions/FactionHomeController.h"
 #include "factions/FactionSearchController.h"
+#include "fightcard/FightClubController.h"
+#include "loot/gacha/SSPreviewController.h"
+#include "loot/gacha/screens/GachaDetailController.h"
 #include "menus/MainMenuStackRoot.h"
 #include "menus/deeplinks/DeepLinkManager.h"
 #include "menus/navigation/FrontEndChrome.h"
@@ -200,6 +203,7 @@ void BottomMenuController::OnDisable() {
 }
 
 void BottomMenuController::OnDestroy() {
+    SetChatScroller(nullptr, nullptr);
     UnsubscribeBadges();
     if (UIManager* screens = Screens()) {
         screens->onScreenPostUpdate.Unsubscribe(postUpdateToken_);
@@ -291,6 +295,19 @@ bool BottomMenuController::OnClickButtonScreenInfo(const std::string& name, UISc
         return false;
     }
     const MenuType target = GetMenuTypeFromString(name);
+    FightClubController* lineup = IsMenuUnlocked(target) && Screens() ? Screens()->GetScreen<FightClubController>() : nullptr;
+    if (lineup && !lineup->isLeaveAlreadyConfirmed && lineup->CheckAndShowWarning(target == MenuType::Main)) {
+        // The lineup asks the player before leaving: the change follows the confirmed leave.
+        Engine::Ref<BottomMenuController> self(this);
+        FightClubController::onPostLeaveActionWithType() = [self](MenuType type, const UIScreen::InfoPtr& info) {
+            if (self) {
+                self->DoChangeMenuRout(type, info, {});
+            }
+        };
+        FightClubController::postLeaveActionType() = target;
+        FightClubController::postLeaveActionScreenInfo() = std::move(inf);
+        return false;
+    }
     if (IsMenuUnlocked(target) && target == MenuType::PVPHub && PlayerInfoScript::HasInstance() &&
         PlayerInfoScript::Instance()->SaveData.PlayerData &&
         PlayerInfoScript::Instance()->SaveData.PlayerData->MultiplayerPlayerName.empty()) {
@@ -305,6 +322,19 @@ bool BottomMenuController::OnClickButtonScreenInfo(const std::string& name, UISc
     }
     DoChangeMenuRout(target, std::move(inf), waitName);
     return true;
+}
+
+void BottomMenuController::DisableGachaActorCam(bool closeIfGachaOnTop) {
+    UIManager* screens = Screens();
+    GachaDetailController* detail = screens ? screens->GetScreen<GachaDetailController>() : nullptr;
+    if (!detail || (!closeIfGachaOnTop && screens->TopScreen() != detail)) {
+        return;
+    }
+    if (Engine::GameObject* stand = detail->SSPreviewController ? detail->SSPreviewController->gameObject() : nullptr) {
+        if (Engine::Transform* parent = stand->transform()->parent()) {
+            parent->gameObject()->SetActive(false);
+        }
+    }
 }
 
 void BottomMenuController::DoChangeMenuRout(MenuType type, UIScreen::InfoPtr inf,
@@ -340,6 +370,9 @@ Engine::Routine BottomMenuController::DoMenuChange(MenuType type, UIScreen::Info
     ChangeInProgress running{Engine::Ref<BottomMenuController>(this)};
     if (type == MenuType::Main && GlobalBGScreenFadeController::HasInstance()) {
         GlobalBGScreenFadeController::Instance()->SetODLBackground("");
+    }
+    if (type != MenuType::Gacha) {
+        DisableGachaActorCam(false);
     }
     if (!IsMenuUnlocked(type)) {
         HandleOnClickLockedMenu(type);

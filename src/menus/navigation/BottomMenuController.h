@@ -28,6 +28,7 @@
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "core/features/MenuType.h"
 #include "menus/navigation/ResourceCounterBar.h"
+#include "social/ChatScrollerController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIScreen.h"
 
@@ -128,6 +129,9 @@ public:
     void OnClickButtonScreenInfo(MenuType type, UIScreen::InfoPtr inf, const std::string& waitName);
     void BackToHomeMenu() { OnClickButton(mHOME_MENU); }
     void DoChangeMenuRout(MenuType type, UIScreen::InfoPtr inf, const std::string& waitName);
+    // Hides the gacha detail screen's racer stand: wherever that screen is open with the flag,
+    // else only while it is the top screen.
+    void DisableGachaActorCam(bool closeIfGachaOnTop);
     void ShowSingleMenu(const std::string& name, bool hideCurrent, bool ignoreInputLock);
     void ShowSingleMenu(MenuType type, bool hideCurrent);
     void ShowSingleMenuAndHideCurrentMenu(const std::string& name) { ShowSingleMenu(name, true, false); }
@@ -249,6 +253,12 @@ public:
     bool IsChatMenuActive() const;
     // Whether the chat's global room runs (filled by the chat feature; none: no chat).
     static inline std::function<bool()> chatRoomOpen;
+    // The chat list whose paging shows the loading spinner; the chat window hands over its list
+    // and spinner when it starts, and a later window's replace them.
+    Engine::Ref<ChatScrollerController> chatScrollerController;
+    Engine::Ref<Engine::GameObject> Spinner_Root;
+    void SetChatScroller(ChatScrollerController* scroller, Engine::GameObject* spinner);
+    void SetLoadingSpinnerActive(bool active);
     // Shows the mini chat and the chat button (the chat feature calls it once its channel runs).
     void SetChatEntryShown(bool shown);
     bool IsChatEntryShown() const { return chatEntryShown_; }
@@ -301,7 +311,7 @@ private:
     std::vector<std::pair<int, Engine::SubscriptionToken>> badgeTokens_;
     // The new-skin count, the global chat's clear and add, the block list's block and unblock.
     Engine::SubscriptionToken newSkinToken_ = 0, chatClearToken_ = 0, chatAddToken_ = 0, blockToken_ = 0,
-                              unblockToken_ = 0, feudUpdateToken_ = 0;
+                              unblockToken_ = 0, feudUpdateToken_ = 0, chatLoadToken_ = 0;
     // The player data whose block list is listened to (a new login brings another).
     const void* blockSource_ = nullptr;
     std::map<MenuType, int> shownCounts_;

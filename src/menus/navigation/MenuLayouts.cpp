@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "content/LocalizedAssets.h"
+#include "content/fx/FXComponents.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -82,6 +84,7 @@ Engine::GameObject*& HomeMissionsBadge() {
 }();
 
 constexpr float kTweenSeconds = 0.25f;
+constexpr float kTapSplatSeconds = 0.6f;
 const Engine::Color kBarColor(0.1f, 0.12f, 0.2f);
 
 // The screens the bottom menu pushes by menu type.
@@ -300,6 +303,12 @@ void BuildBottomMenu() {
         Engine::GameObject* badge = Box(MenuTypes::Name(type) + "Badge", bar->transform(), {x + 60, 50}, {40, 40});
         menu->stackSpawners.emplace_back(type, Engine::Ref<StackBubbleSpawner>(badge->AddComponent<StackBubbleSpawner>()));
     }
+    // The faction's open help requests, left of the faction button's own badge.
+    Engine::GameObject* help = Box("AllianceHelpBadge", bar->transform(), {390, 50}, {40, 40});
+    Paint(help, Engine::Color(0.2f, 0.55f, 0.95f))->raycastTarget = false;
+    menu->helpNotificationCountBadgeLabel.Reset(Label(help, "", 24));
+    help->SetActive(false);
+    menu->helpNotificationCountBadge.Reset(help);
     if (Engine::GameObject* homeBadge = std::exchange(HomeMissionsBadge(), nullptr)) {
         menu->missionStackSpawner_1.Reset(homeBadge->AddComponent<StackBubbleSpawner>());
     }
@@ -403,6 +412,20 @@ void BuildTopMenu() {
         KeyButton("Build", bar->transform(), {-390, -60}, {180, 100}, "!!BUTTON_BUILD", top, "OnClickBuild")
             ->gameObject());
     top->buildButton->SetActive(false);
+    // The bottom-menu entries' icons.
+    const std::pair<std::shared_ptr<Engine::Sprite>*, const char*> icons[] = {
+        {&top->HomeSprite, "Icon_Home"},       {&top->RosterSprite, "Icon_Roster"}, {&top->GachaSprite, "Icon_Gacha"},
+        {&top->StoreSprite, "Icon_Store"},     {&top->AllianceSprite, "Icon_Alliance"},
+        {&top->MoreSprite, "Icon_More"},       {&top->InventorySprite, "Icon_Inventory"}};
+    for (const auto& [icon, name] : icons) {
+        *icon = Engine::Sprite::Create(name, {64, 64});
+    }
+    // The tap effect's template: a short burst that removes itself.
+    Engine::GameObject* splat = Box("TapSplat", root->transform(), {0, 0}, {80, 80});
+    splat->AddComponent<Engine::ParticleEffect>()->loop = false;
+    splat->AddComponent<FX_Destroy>()->timer = kTapSplatSeconds;
+    splat->SetActive(false);
+    top->tapSplatVfxPrefab.Reset(splat);
     root->SetActive(true);
 }
 

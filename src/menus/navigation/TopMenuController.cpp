@@ -12,6 +12,8 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/platform/Input.h"
 #include "engine/objects/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -37,6 +39,7 @@
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/UIManager.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionPlayerProfileController.h"
@@ -329,6 +332,25 @@ void TopMenuController::Update() {
     if (BottomMenuController* bottom = Bottom(); bottom && bottom->IsShowingBottomMenu()) {
         UpdatePlayBadges();
     }
+    CheckTapSplat();
+}
+
+void TopMenuController::CheckTapSplat() {
+    if (!Engine::Input::GetMouseButtonUp(0) && !Engine::Input::GetMouseButtonUp(1) &&
+        !Engine::Input::GetMouseButtonUp(2)) {
+        return;
+    }
+    Engine::Vector3 at{0, 0, 0};
+    if (FrontEndUICameraController::HasInstance() && FrontEndUICameraController::Instance()->FrontEndUICam) {
+        at = FrontEndUICameraController::Instance()->FrontEndUICam->ScreenToWorldPoint(Engine::Input::mousePosition());
+    }
+    if (!tapSplatVfxPrefab) {
+        return;
+    }
+    Engine::GameObject* splat = Engine::Instantiate(tapSplatVfxPrefab.Get());
+    splat->transform()->SetPosition({at.x, at.y, 90});
+    splat->transform()->SetRotation(Engine::Quaternion::identity());
+    splat->SetActive(true);
 }
 
 // --- counting animations --------------------------------------------------------------------------------
@@ -382,6 +404,20 @@ void TopMenuController::PulseHardCurrency() {
 }
 
 // --- buttons -------------------------------------------------------------------------------------------
+
+std::shared_ptr<Engine::Sprite> TopMenuController::TopMenuIconSprite(MenuType type) const {
+    const std::shared_ptr<Engine::Sprite>* icon = nullptr;
+    switch (type) {
+    case MenuType::Roster: icon = &RosterSprite; break;
+    case MenuType::Gacha: icon = &GachaSprite; break;
+    case MenuType::Alliance: icon = &AllianceSprite; break;
+    case MenuType::More: icon = &MoreSprite; break;
+    case MenuType::Store: icon = &StoreSprite; break;
+    case MenuType::Inventory: icon = &InventorySprite; break;
+    default: break;
+    }
+    return icon && *icon ? *icon : HomeSprite;
+}
 
 std::string TopMenuController::TopMenuLabelValue(MenuType type) {
     switch (type) {

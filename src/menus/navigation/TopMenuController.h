@@ -9,6 +9,7 @@
 #pragma once
 #include <limits>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,11 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> pvpButtonTweens;
     Engine::Ref<StackBubbleSpawner> mainPlayButtonStack, buildButtonStack, pvpButtonStack, playButtonStack,
         lteButtonStack;
+    // The effect copied where the player lets go of a touch; each copy removes itself.
+    Engine::Ref<Engine::GameObject> tapSplatVfxPrefab;
+    // The bottom-menu entries' icons.
+    std::shared_ptr<Engine::Sprite> HomeSprite, RosterSprite, GachaSprite, StoreSprite, AllianceSprite, MoreSprite,
+        InventorySprite;
 
     // --- state ------------------------------------------------------------------------------------------
     // The visibility flag of each bar; the default after construction is S, SC1, SC2 and HC.
@@ -103,6 +109,10 @@ public:
     void UpdateTopIconSprite(MenuType type) { (void)type; }
     // The localised label of a bottom-menu entry; empty for other menus.
     static std::string TopMenuLabelValue(MenuType type);
+    // The icon of a bottom-menu entry; the home icon for other menus and missing icons.
+    std::shared_ptr<Engine::Sprite> TopMenuIconSprite(MenuType type) const;
+    // A copy of the tap effect where a pointer button was let go this frame.
+    void CheckTapSplat();
 
     void OnClickHome();
     void OnClickSettings();

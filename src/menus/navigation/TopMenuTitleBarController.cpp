@@ -12,6 +12,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
@@ -26,10 +27,12 @@
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "fightcard/FightClubController.h"
+#include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/player/QFPlayerData.h"
 #include "menus/navigation/BottomMenuController.h"
 #include "menus/navigation/FrontEndChrome.h"
 #include "menus/navigation/TopMenuController.h"
@@ -646,6 +649,73 @@ void TopMenuTitleBarController::OnClickDifficultyNormal() {
 
 void TopMenuTitleBarController::OnClickDifficultyHard() {
     Engine::Debug::LogWarning(kMapRemoved, this);
+}
+
+LeagueData* TopMenuTitleBarController::MapLeague() {
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    ModeSelectPVEController* modes = screens ? screens->TryGetScreen<ModeSelectPVEController>() : nullptr;
+    return modes ? modes->CurrentLeague() : nullptr;
+}
+
+void TopMenuTitleBarController::OnClickDifficultyToggle() {
+    if (difficultyToggleAnimating) {
+        return;
+    }
+    const LeagueData* league = MapLeague();
+    QFPlayerData* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
+    const bool notNormal = league && player && player->GetBookDifficulty(league->BookID) != 0;
+    UITweenController* tween = (notNormal ? DifficultyToggleNormalTween : DifficultyToggleHardTween).Get();
+    if (!tween) {
+        return;
+    }
+    difficultyToggleAnimating = true;
+    Engine::Ref<TopMenuTitleBarController> self(this);
+    tween->PlayWithCallback(
+        [self] {
+            if (self) {
+                self->difficultyToggleAnimating = false;
+            }
+        },
+        true);
+}
+
+void TopMenuTitleBarController::ResetMapDifficulty(int difficulty) {
+    const LeagueData* league = MapLeague();
+    if (!league || !PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    QFPVEProgressionData& progression = PlayerInfoScript::Instance()->SaveData.PVEProgressionData;
+    int stars = 0;
+    for (const QuestData* quest : league->Quests) {
+        int star = 0;
+        if (quest && progression.GetQuestStarCount(difficulty, quest, star)) {
+            stars += std::max(star, 0);
+        }
+    }
+    UIUtils::SetText(StarTallyText,
+                     std::to_string(stars) + "/" + std::to_string(3 * int(league->Quests.size())));
+}
+
+void TopMenuTitleBarController::StartTitleBarFlex(bool showHomeButton) {
+    StopRoutine(titleBarFlexCo);
+    if (SettingsButton) {
+        SettingsButton->SetInteractable(!showHomeButton);
+    }
+    titleBarFlexCo = StartRoutine(showHomeButton ? TitleBarFlex(kFlexNarrow, kFlexWide) : TitleBarFlex(kFlexWide, kFlexNarrow));
+}
+
+Engine::Routine TopMenuTitleBarController::TitleBarFlex(float from, float to) {
+    float elapsed = 0;
+    while (elapsed < kFlexSeconds) {
+        if (SettingsHolder) {
+            SettingsHolder->SetMinWidth(from + (to - from) * (elapsed / kFlexSeconds));
+        }
+        co_await Engine::NextFrame{};
+        elapsed += Engine::Time::deltaTime();
+    }
+    if (SettingsHolder) {
+        SettingsHolder->SetMinWidth(to);
+    }
 }
 
 void TopMenuTitleBarController::OnClickFightCardRewards() {

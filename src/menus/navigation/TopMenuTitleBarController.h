@@ -20,6 +20,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/UIToolTipController.h"
@@ -27,6 +28,8 @@
 #include "ui/text/ScrollTextObject.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+
+class LeagueData;
 
 class TopMenuTitleBarController : public OrvCore::Singleton<TopMenuTitleBarController> {
 public:
@@ -43,7 +46,11 @@ public:
     Engine::Ref<UITweenController> ShowDifficultyTween, HideDifficultyTween;
     Engine::Ref<UITweenController> ShowLockedCircuitTween, HideLockedCircuitTween;
     Engine::Ref<UITweenController> ShowFightCardInfoTween, HideFightCardInfoTween;
-    Engine::Ref<UITweenController> DifficultyToggleNormalTween, DifficultyToggleHardTween;
+    Engine::Ref<UITweenController> DifficultyToggleNormalTween, DifficultyToggleHardTween, DifficultyToggleResetTween;
+    // "<stars>/<maximum>" of the map's league at a difficulty.
+    Engine::Ref<Engine::TextLabel> StarTallyText;
+    // The settings button's holder, whose least width the flex sequence animates.
+    Engine::Ref<Engine::LayoutElement> SettingsHolder;
     Engine::Ref<Engine::GameObject> DifficultySelectObj, DifficultyDisplayObj;
     Engine::Ref<Engine::Button> SettingsButton, HomeButton;
     Engine::Ref<Engine::GameObject> BackButton;
@@ -105,6 +112,17 @@ public:
     void OnClickDifficultyNormal();
     void OnClickDifficultyHard();
     void OnClickFightCardRewards();
+    // The difficulty toggle's animation towards the other difficulty of the map's league; a tap
+    // while one runs does nothing.
+    void OnClickDifficultyToggle();
+    // The stars the map's league has earned at that difficulty, of 3 a race.
+    void ResetMapDifficulty(int difficulty);
+    // The settings holder widens (home button shown) or narrows over 0.2 s; the settings button
+    // is usable only while narrow.
+    void StartTitleBarFlex(bool showHomeButton);
+    static constexpr float kFlexSeconds = 0.2f;
+    static constexpr float kFlexNarrow = 50.0f;
+    static constexpr float kFlexWide = 112.0f;
 
     // Tween-finished handlers.
     void ShowHomeButtonTweenCallback();
@@ -133,6 +151,10 @@ private:
     void StartHideTween(bool enteringHome);
     void RunPendingShow();
     Engine::Routine EnableHomeButtonLater();
+    Engine::Routine TitleBarFlex(float from, float to);
+    Engine::RoutineHandle titleBarFlexCo;
+    // The league the campaign map would show: the mode select's focused one.
+    static LeagueData* MapLeague();
 
     // A show refused while a hide waited: run once the strip is home.
     struct PendingShow {

@@ -25,6 +25,7 @@
 #include "crew/skins/SkinDataManager.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/gacha/SSPreviewController.h"
+#include "menus/navigation/BottomMenuController.h"
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "loot/gacha/screens/GachaRewards.h"
@@ -228,6 +229,9 @@ void GachaDetailController::OnDestroy() {
 }
 
 void GachaDetailController::CloseScreen() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->DisableGachaActorCam(true);
+    }
     UIScreen::CloseScreen();
 }
 

@@ -22,9 +22,7 @@ public:
     static constexpr float kHandOverDelay = 0.5f;
     static constexpr float kStepSeconds = 0.02f;
 
-    // Each holds one copy of the description label.
-    std::vector<Engine::Ref<Engine::GameObject>> mDescriptionRoots;
-    int mCurrentTextIndex = 0;
+    // Each description root holds one copy of the description label.
     float mPrefferedWidth = 0;
     float DescriptionWindowWidth = 700;
     float DescriptionStartPosX = 550;
@@ -35,7 +33,7 @@ public:
     bool IsEventActive() const { return LiveEventAdvertisementTileScript::IsEventActive(); }
     void OnClickAdButton() override;
     // Starts the description's run again from the first free copy.
-    void SetScrollAnimation();
+    void SetScrollAnimation() override;
 
     // How far one copy travels, and how far it goes before the next copy sets off.
     float TravelWidth() const;
