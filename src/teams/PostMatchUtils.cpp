@@ -5,6 +5,7 @@
 
 #include "battle/model/GameStateData.h"
 #include "campaign/progress/PVEProgressMessages.h"
+#include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/GotoFrontEnd.h"
@@ -139,6 +140,9 @@ void PostMatchUtils::MatchResultReceived() {
             }
         }
     }
+    if (mode != MatchMode::PVP && resultWin) {
+        HandleAnalytics(true);
+    }
     if (mode == MatchMode::PVP) {
         RewardManager::GetClientQuestReward(matchQuest_, resultWin);
     } else if (mode == MatchMode::FF && resultWin) {
@@ -160,6 +164,51 @@ void PostMatchUtils::MatchResultReceived() {
     }
     BackButtonManager::AddBackCall({&kExitTarget, "OnClickExit", &PostMatchUtils::OnClickExit});
     onMatchResultReceived.Invoke();
+}
+
+void PostMatchUtils::HandleAnalytics(bool win) {
+    QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
+    const bool pvp = Mode() == MatchMode::PVP;
+    auto count = [analytics](const char* name) {
+        if (analytics) {
+            analytics->UpdateProperty(name, 1);
+        }
+    };
+    count("battles_completed");
+    count(pvp ? "num_pvp_played" : "num_pve_played");
+    if (!PlayerInfoScript::HasInstance()) {
+        return;
+    }
+    GameStateData& state = PlayerInfoScript::Instance()->StateData;
+    const std::string questId = matchQuest_ ? matchQuest_->ID() : std::string();
+    if (win) {
+        if (!TutorialController::IsFTUEComplete()) {
+            return;
+        }
+        state.FailedQuestCount = 0;
+        state.PreviouslyFailedQuestID.clear();
+        if (analytics) {
+            const LeagueData* league = matchQuest_ ? matchQuest_->League() : nullptr;
+            QFPVEProgressionData* progress = PVEProgressMessages::Progress();
+            const bool leagueOpens = progress && progress->GetUnlockFeature("unlock_league").has_value();
+            const bool bookOpens = progress && progress->GetUnlockFeature("unlock_book").has_value();
+            analytics->SetUserAttributeForLeanplum("lp.failed_same_quest_count", state.FailedQuestCount, false);
+            analytics->SetUserAttributeForLeanplum("lp.completed_quest", questId, false);
+            analytics->SetUserAttributeForLeanplum("lp.completed_circuit",
+                                                   league && leagueOpens ? league->ID() : std::string(), false);
+            analytics->SetUserAttributeForLeanplum("lp.completed_tour",
+                                                   league && bookOpens ? league->BookID : std::string(), true);
+        }
+        count("battles_won");
+        count(pvp ? "num_pvp_won" : "num_pve_won");
+        return;
+    }
+    state.FailedQuestCount = state.PreviouslyFailedQuestID == questId ? state.FailedQuestCount + 1 : 1;
+    if (analytics) {
+        analytics->SetUserAttributeForLeanplum("lp.failed_same_quest_count", state.FailedQuestCount, true);
+    }
+    state.PreviouslyFailedQuestID = questId;
+    count("battles_lost");
 }
 
 void PostMatchUtils::Exit(ReturnLocation returnLocation) {
