@@ -18,6 +18,7 @@
 #include "battle/abilities/AbilityUpgradeCostDataManager.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "battle/model/PlayerType.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/tables/RPSDataManager.h"
@@ -26,6 +27,8 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
+#include "core/features/FeatureGate.h"
+#include "core/features/FeatureGateManager.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
@@ -232,7 +235,7 @@ void CharacterItem::Init() {
     if (Level < 1) {
         SetLevel(1);
     }
-    CurrentHPBase = GetBaseStat(0);
+    StoreCurrentHPBase(GetBaseStat(0));
     HPUpdatedTime = 0;
     HPInjuredTime = 0;
     GearLevel = 1;
@@ -722,6 +725,83 @@ int CharacterItem::GetUnlockedAbilityCount() const {
     return int(std::count_if(InnateCards.begin(), InnateCards.end(), [](const auto& m) { return m != nullptr; }));
 }
 
+bool CharacterItem::HasAbilityColorEquipped(GemType color, bool& hasNonMinLevel, bool& hasNonMaxLevel) const {
+    hasNonMinLevel = false;
+    hasNonMaxLevel = false;
+    bool found = false;
+    for (const auto& move : AbilitySet) {
+        if (!move || !move->Form() || move->Form()->CostType() != color) {
+            continue;
+        }
+        found = true;
+        hasNonMinLevel = hasNonMinLevel || move->AbilityLevel() != 1;
+        hasNonMaxLevel = hasNonMaxLevel || move->AbilityLevel() != move->AbilityMaxLevel(this);
+    }
+    return found;
+}
+
+bool CharacterItem::HasAbilityGemModifierEquipped(GemModifier modifier) const {
+    if (modifier == GemModifier::None) {
+        return false;
+    }
+    return std::any_of(AbilitySet.begin(), AbilitySet.end(), [&](const auto& move) {
+        const TriggerScriptData* script = move ? move->TriggerScriptRow() : nullptr;
+        return script && script->GetGemModifierUsedInScript() == modifier;
+    });
+}
+
+void CharacterItem::UpdateTrainerInfo(const std::vector<Trainer>* trainers, bool playerOwned) {
+    if (!trainers) {
+        return;
+    }
+    if (Trainers.empty()) {
+        Trainers.assign(trainers->size(), nullptr);
+    }
+    for (std::size_t i = 0; i < trainers->size() && i < Trainers.size(); ++i) {
+        const std::optional<std::string> id = (*trainers)[i].CharacterID();
+        if (MiscParams::IsTrainerSlotLocked(int(i)) || !id || id->empty()) {
+            continue;
+        }
+        Trainers[i] = std::make_shared<Trainer>(*id, (*trainers)[i].talent(), playerOwned, false);
+    }
+}
+
+std::shared_ptr<CharacterItem> CharacterItem::GetTrainee() const {
+    if (traineeID_.empty() || !isPlayerOwned || !PlayerInfoScript::HasInstance() ||
+        !CharacterDataManager::HasInstance()) {
+        return nullptr;
+    }
+    const CharacterData* row = CharacterDataManager::Instance().GetData(traineeID_, true);
+    if (!row) {
+        return nullptr;
+    }
+    for (const auto& owned : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
+        if (owned && owned->Form && owned->Form->GroupID() == row->GroupID()) {
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+std::string CharacterItem::TraineeID() const {
+    const std::shared_ptr<CharacterItem> trainee = GetTrainee();
+    return trainee && trainee->Form ? trainee->Form->ID() : traineeID_;
+}
+
+bool CharacterItem::CanEvo() const {
+    for (int type = 0; type < int(kWeaponSlots); ++type) {
+        const std::shared_ptr<WeaponItem> part = GetEquippedWeapon(type, true);
+        if (part && part->CanPromote()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CharacterItem::HasODBForSkin(OrvCore::ODBPackageType type) const {
+    return EquipedSkinVisual && EquipedSkinVisual->GetODBPackage(type) != nullptr;
+}
+
 bool CharacterItem::IsEquipedSkinVisualDefault() const {
     const SSGroupData* group = Form ? Form->SSGroup() : nullptr;
     return group && EquipedSkinVisual && EquipedSkinVisual->ID() == group->DefaultSkinVisualID;
@@ -855,7 +935,7 @@ void CharacterItem::ReadTrainers(const JObject& dict) {
         }
         Trainers[i] = std::make_shared<Trainer>(slotIds[i], talent, isPlayerOwned, !isPlayerOwned);
     }
-    TraineeID = TextOr(dict, "TrainingID", "");
+    traineeID_ = TextOr(dict, "TrainingID", "");
 }
 
 void CharacterItem::ReadFields() {
@@ -886,7 +966,7 @@ void CharacterItem::ReadFields() {
     } else if (!table_.contains("Xp")) {
         Xp = table_.contains("Level") ? Xp : 0;
     }
-    CurrentHPBase = IntOr(table_, "CurrentHP", 0);
+    StoreCurrentHPBase(IntOr(table_, "CurrentHP", 0));
     StartedRarity = IntOr(table_, "StartedRarity", 0);
     GearLevel = std::max(1, IntOr(table_, "GearLevel", 1));
     ReadGearSlots(table_.contains("GearSlots") ? table_.at("GearSlots") : JValue());
@@ -1165,8 +1245,8 @@ int CharacterItem::GetPower() const {
 bool CharacterItem::SetCurrentHPBase(int value) {
     const std::uint32_t now = ServerClock()();
     HPInjuredTime = value < 1 ? now : 0;
-    CurrentHPBase = value;
-    if (CurrentHPBase < GetBaseStat(0)) {
+    StoreCurrentHPBase(value);
+    if (CurrentHPBase() < GetBaseStat(0)) {
         HPUpdatedTime = now;
         return false;
     }
@@ -1239,7 +1319,7 @@ float BoostedRegenRate(const CharacterData* row, float hp) {
 
 bool CharacterItem::CalculateIsInjured() {
     if (InFightCard || InFactionFeud) {
-        return CurrentHPBase == 0;
+        return CurrentHPBase() == 0;
     }
     if (HPInjuredTime == 0) {
         return false;
@@ -1255,13 +1335,49 @@ bool CharacterItem::CalculateIsInjured() {
     return false;
 }
 
+std::function<std::optional<int>(const CharacterItem&)>& CharacterItem::FightCardHP() {
+    static std::function<std::optional<int>(const CharacterItem&)> hook;
+    return hook;
+}
+
+std::function<std::optional<int>(const CharacterItem&)>& CharacterItem::FactionFeudHP() {
+    static std::function<std::optional<int>(const CharacterItem&)> hook;
+    return hook;
+}
+
+int CharacterItem::GetCurrentHPBaseOverride() const {
+    if (!isPlayerOwned ||
+        (FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on))) {
+        return -1;
+    }
+    if (InFightCard && FightCardHP()) {
+        if (const std::optional<int> hp = FightCardHP()(*this)) {
+            return *hp;
+        }
+    }
+    if (InFactionFeud && FactionFeudHP()) {
+        if (const std::optional<int> hp = FactionFeudHP()(*this); hp && *hp >= 0) {
+            return *hp;
+        }
+    }
+    return -1;
+}
+
+int CharacterItem::CurrentHPBase() const {
+    const int held = GetCurrentHPBaseOverride();
+    return held >= 0 ? held : currentHPBase_;
+}
+
 int CharacterItem::CalculateCurrentHP() {
+    if (const int held = GetCurrentHPBaseOverride(); held >= 0) {
+        return CalculateHPWithPersistentBoost(held);
+    }
     if (CalculateIsInjured()) {
         return 0;
     }
     const int base = GetBaseStat(0);
     if (HPUpdatedTime == 0) {
-        CurrentHPBase = base;
+        StoreCurrentHPBase(base);
         return GetStat(0);
     }
     const std::uint32_t now = ServerClock()();
@@ -1272,14 +1388,14 @@ int CharacterItem::CalculateCurrentHP() {
             "HPUpdatedTime is ahead of server by: {0}, setting it to server time...Wrestler: {1} ID: {2}",
             HPUpdatedTime - now, Name(), ID));
         HPUpdatedTime = now;
-        return CalculateHPWithPersistentBoost(std::clamp(CurrentHPBase, 0, base));
+        return CalculateHPWithPersistentBoost(std::clamp(CurrentHPBase(), 0, base));
     }
     const double gained = std::trunc(double(rate) * double(now - HPUpdatedTime));
     const long long hp =
-        static_cast<long long>(CurrentHPBase) + static_cast<long long>(std::min(gained, 4.0e9));
+        static_cast<long long>(CurrentHPBase()) + static_cast<long long>(std::min(gained, 4.0e9));
     if (hp >= base) {
         HPUpdatedTime = 0;
-        CurrentHPBase = base;
+        StoreCurrentHPBase(base);
         return GetStat(0);
     }
     return hp < 0 ? 0 : CalculateHPWithPersistentBoost(static_cast<int>(hp));
@@ -1518,7 +1634,7 @@ void CharacterItem::SaveToDict(Engine::Json::Object& table) const {
     JObject out;
     out["ID"] = Form ? Form->ID() : ID;
     out["UniqueID"] = UniqueId;
-    out["CurrentHP"] = CurrentHPBase;
+    out["CurrentHP"] = currentHPBase_;
     out["HPUpdatedTime"] = HPUpdatedTime;
     out["HPInjuredTime"] = HPInjuredTime;
     out["Xp"] = Xp;
@@ -1593,7 +1709,7 @@ bool CharacterItem::UpdateCharacter(const Engine::Json::Object& dict) {
         Xp = static_cast<int>(std::clamp<long long>(*xp, 0, INT_MAX));
     }
     if (dict.contains("CurrentHP")) {
-        SetCurrentHPBase(IntOr(dict, "CurrentHP", CurrentHPBase));
+        SetCurrentHPBase(IntOr(dict, "CurrentHP", currentHPBase_));
     }
     InFightCard = BoolOr(dict, "InFightCard", InFightCard);
     if (const JValue* loadout = dict.if_contains("Loadout")) {
@@ -2143,7 +2259,7 @@ void CharacterItem::Populate(const QFOpponentCharacterData& opData, int ailevel,
     }
     WeaponSet = opData.weapons ? *opData.weapons : CreateBlankWeaponSet();
     PopulatePersistentBuffs();
-    CurrentHPBase = GetBaseStat(0);
+    StoreCurrentHPBase(GetBaseStat(0));
     AILevel = ailevel;
     // An opponent's record carries no rating of the server's: its power is worked out from it.
     Talent = GetPower();

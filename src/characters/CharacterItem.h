@@ -17,6 +17,8 @@
 #include "battle/model/MatchMode.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/XPLevelData.h"
+#include "content/bundles/BundleTypes.h"
+#include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/util/Json.h"
@@ -45,9 +47,8 @@ public:
     int Level = 1;
     // Current XP; setting the level puts it at the level's threshold.
     int Xp = 0;
-    // Stored HP without persistent boosts, and the server-clock seconds it was last set below
-    // full and fell below 1 (0: no stamp).
-    int CurrentHPBase = 0;
+    // The server-clock seconds the stored HP was last set below full and fell below 1 (0: no
+    // stamp).
     std::uint32_t HPUpdatedTime = 0;
     std::uint32_t HPInjuredTime = 0;
     bool Favorite = false;
@@ -61,7 +62,6 @@ public:
     // The active moves' ability ids as the record keeps them.
     std::array<std::string, 5> Loadout;
     std::vector<std::shared_ptr<AbilityItem>> PassiveAbilitySet;
-    std::string TraineeID;
     // The equipped skin's skin row id (empty: the group's default look) and its visual.
     std::string SkinID;
     SkinVisualData* EquipedSkinVisual = nullptr;
@@ -176,7 +176,17 @@ public:
     int CalculateCurrentHP();
     bool CalculateIsInjured();
     // Adds HP in base units, at most up to the base HP stat; the stamps stay as they are.
-    void HealWrestler(int val) { CurrentHPBase += std::min(val, GetBaseStat(0) - CurrentHPBase); }
+    void HealWrestler(int val) { StoreCurrentHPBase(CurrentHPBase() + std::min(val, GetBaseStat(0) - CurrentHPBase())); }
+    // HP without persistent boosts: the Fight Card's or the feud's HP of the player's character
+    // while it holds one, else the stored HP. Storing touches no stamp.
+    int CurrentHPBase() const;
+    void StoreCurrentHPBase(int hp) { currentHPBase_ = hp; }
+    // The HP a Fight Card or a feud holds for the player's character (never while the game keeps
+    // health on its characters); -1 for none.
+    int GetCurrentHPBaseOverride() const;
+    // Where the Fight Card and the feud answer with the HP they hold for a character, if any.
+    static std::function<std::optional<int>(const CharacterItem&)>& FightCardHP();
+    static std::function<std::optional<int>(const CharacterItem&)>& FactionFeudHP();
     bool IsFullHP() { return CalculateCurrentHP() >= GetStat(0); }
     // Seconds until full health, an injury's recovery included; 0 at full health, INT_MAX when the
     // character does not regain health (a Fight Card or feud character, or a row without a rate).
@@ -251,6 +261,26 @@ public:
     bool SetAbilityLevel(const std::string& abilityID, int level);
     // The filled innate move slots.
     int GetUnlockedAbilityCount() const;
+    // Some active move costs exactly that colour; the flags tell whether one of those moves is
+    // above level 1 and whether one is below the highest move level.
+    bool HasAbilityColorEquipped(GemType color, bool& hasNonMinLevel, bool& hasNonMaxLevel) const;
+    // Some active move's script makes gems with that modifier (never for None).
+    bool HasAbilityGemModifierEquipped(GemModifier modifier) const;
+    // Fills the trainer slots from a list (nothing for none): locked slots and entries without a
+    // character id are passed over; the trainers are owned as given and not another player's.
+    void UpdateTrainerInfo(const std::vector<Trainer>* trainers, bool playerOwned);
+    // The player's character this one trains (found by the group of the stored row id); none for
+    // a character that is not the player's or trains nobody.
+    std::shared_ptr<CharacterItem> GetTrainee() const;
+    // The trainee's row id when the trainee is found, else the stored id.
+    std::string TraineeID() const;
+    void SetTraineeID(std::string id) { traineeID_ = std::move(id); }
+    // Some slot's part (or the stock part of an empty slot) can be raised to the next tier now.
+    bool CanEvo() const;
+    // An opponent wears a skin by the same rule as the player's characters.
+    void EquipOpponentSkin(const std::string& skinVisualID) { EquipSkin(skinVisualID); }
+    // The equipped look's on-demand package of that kind is loaded.
+    bool HasODBForSkin(OrvCore::ODBPackageType type) const;
     // The equipped look is the group's default.
     bool IsEquipedSkinVisualDefault() const;
     // Fills the character from a server character object or from a table SaveToDict wrote.
@@ -426,6 +456,8 @@ private:
     void RefreshTalent();
     std::string Who() const;
     Engine::Json::Object table_;
+    std::string traineeID_;
+    int currentHPBase_ = 0;
     int recordTalent_ = 0;
     // A forced growth fraction; 0 is none.
     float levelGrowthOverride_ = 0.0f;

@@ -101,7 +101,7 @@ int CharacterItem::MaxOutWrestler() {
             }
         }
     }
-    CurrentHPBase = GetBaseStat(0);
+    StoreCurrentHPBase(GetBaseStat(0));
     HPUpdatedTime = 0;
     return GetPower();
 }

@@ -333,6 +333,10 @@ void FightCard::BuildOpponents() {
                         base.SetCharacterID(bots->BaseCharacterID(Data->BotConstructID, loadout->CharacterID(), talent, bot));
                     }
                     CharacterPtr opponent = QuestData::CharacterFromLoadout(base);
+                    // The base may be another row of the group: the loadout's trainers and look
+                    // are put on it as an opponent's.
+                    opponent->UpdateTrainerInfo(&loadout->Trainers(), false);
+                    opponent->EquipOpponentSkin(loadout->SkinVisualID());
                     if (bot) {
                         opponent->SetBotWrestler(talent, bot->GearPercentMod, bot->MovePercentMod);
                     }

@@ -247,6 +247,15 @@ void FightCardFeature::Initialize() {
     Server = std::make_unique<FightCardServerController>(this);
     LoadoutServer = std::make_unique<FightCardLoadoutServerController>(this, Loadouts.get());
     SubscribeProgress();
+    // A character in a Fight Card has the HP the card keeps for it.
+    CharacterItem::FightCardHP() = [](const CharacterItem& character) -> std::optional<int> {
+        FightCardFeature* feature = Instance();
+        int hp = 0;
+        if (feature && feature->Manager && feature->Manager->TryGetCharacterHP(character.ID, hp)) {
+            return hp;
+        }
+        return std::nullopt;
+    };
 }
 
 void FightCardFeature::SubscribeProgress() {

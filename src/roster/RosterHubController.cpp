@@ -48,9 +48,9 @@ void InstallCardHooks() {
             hub->LosingFocusToManage();
         }
     };
-    WrestlerTileScript::RosterPrimarySort = [] {
+    WrestlerTileScript::RosterPrimarySort = []() -> std::optional<SortTypeEnum> {
         RosterInventoryController* page = RosterInventoryController::ActivePage();
-        return page ? page->GetPrimarySort() : SortTypeEnum::Talent;
+        return page ? std::optional<SortTypeEnum>(page->GetPrimarySort()) : std::nullopt;
     };
     WrestlerTileScript::RosterInDefenceSelect = [] {
         RosterInventoryController* page = RosterInventoryController::ActivePage();

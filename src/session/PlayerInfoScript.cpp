@@ -473,7 +473,7 @@ std::string PlayerInfoScript::MakeJS(std::string_view key, const Engine::Json::V
 bool PlayerInfoScript::AnyCharactersActionable() const {
     for (const auto& character : SaveData.ResourceData.Characters) {
         if (character && (character->CanCraftUpgradeOrEquipAnyGear() || character->CanEquipAnyBetterParts() ||
-                          character->CanPromote())) {
+                          character->CanEvo() || character->CanPromote())) {
             return true;
         }
     }

@@ -6,6 +6,7 @@
 #include "battle/model/GameStateData.h"
 #include "characters/visuals/costume/CostumeODBManager.h"
 #include "campaign/progress/PVEProgressMessages.h"
+#include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/GotoFrontEnd.h"
@@ -168,50 +169,47 @@ void PostMatchUtils::MatchResultReceived() {
 
 void PostMatchUtils::HandleAnalytics(bool win) {
     QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
-    if (!analytics) {
+    const bool pvp = Mode() == MatchMode::PVP;
+    auto count = [analytics](const char* name) {
+        if (analytics) {
+            analytics->UpdateProperty(name, 1);
+        }
+    };
+    count("battles_completed");
+    count(pvp ? "num_pvp_played" : "num_pve_played");
+    if (!PlayerInfoScript::HasInstance()) {
         return;
     }
-    const bool pvp = Mode() == MatchMode::PVP;
-    const OrvCore::AnalyticsValue one(1);
-    analytics->UpdateProperty("battles_completed", one);
-    analytics->UpdateProperty(pvp ? "num_pvp_played" : "num_pve_played", one);
-    GameStateData* state = PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+    GameStateData& state = PlayerInfoScript::Instance()->StateData;
     const std::string questId = matchQuest_ ? matchQuest_->ID() : std::string();
     if (win) {
         if (!TutorialController::IsFTUEComplete()) {
             return;
         }
-        if (state) {
-            state->FailedQuestCount = 0;
-            state->PreviouslyFailedQuestID.clear();
+        state.FailedQuestCount = 0;
+        state.PreviouslyFailedQuestID.clear();
+        if (analytics) {
+            const LeagueData* league = matchQuest_ ? matchQuest_->League() : nullptr;
+            QFPVEProgressionData* progress = PVEProgressMessages::Progress();
+            const bool leagueOpens = progress && progress->GetUnlockFeature("unlock_league").has_value();
+            const bool bookOpens = progress && progress->GetUnlockFeature("unlock_book").has_value();
+            analytics->SetUserAttributeForLeanplum("lp.failed_same_quest_count", state.FailedQuestCount, false);
+            analytics->SetUserAttributeForLeanplum("lp.completed_quest", questId, false);
+            analytics->SetUserAttributeForLeanplum("lp.completed_circuit",
+                                                   league && leagueOpens ? league->ID() : std::string(), false);
+            analytics->SetUserAttributeForLeanplum("lp.completed_tour",
+                                                   league && bookOpens ? league->BookID : std::string(), true);
         }
-        analytics->SetUserAttributeForLeanplum("lp.failed_same_quest_count", state ? state->FailedQuestCount : 0,
-                                               false);
-        // The pending unlocks are the ones this win earned: the reply's tree is applied later.
-        QFPVEProgressionData* progress = PVEProgressMessages::Progress();
-        const LeagueData* league = matchQuest_ ? matchQuest_->League() : nullptr;
-        const auto pending = [progress](const char* type) {
-            return progress && progress->GetUnlockFeature(type);
-        };
-        analytics->SetUserAttributeForLeanplum("lp.completed_quest", questId, false);
-        analytics->SetUserAttributeForLeanplum(
-            "lp.completed_circuit",
-            league && pending(QFPVEProgressionData::UNLOCK_LEAGUE) ? league->ID() : std::string(), false);
-        analytics->SetUserAttributeForLeanplum(
-            "lp.completed_tour", league && pending(QFPVEProgressionData::UNLOCK_BOOK) ? league->BookID : std::string(),
-            true);
-        analytics->UpdateProperty("battles_won", one);
-        analytics->UpdateProperty(pvp ? "num_pvp_won" : "num_pve_won", one);
+        count("battles_won");
+        count(pvp ? "num_pvp_won" : "num_pve_won");
         return;
     }
-    int failed = 1;
-    if (state) {
-        failed = state->PreviouslyFailedQuestID == questId ? state->FailedQuestCount + 1 : 1;
-        state->FailedQuestCount = failed;
-        state->PreviouslyFailedQuestID = questId;
+    state.FailedQuestCount = state.PreviouslyFailedQuestID == questId ? state.FailedQuestCount + 1 : 1;
+    if (analytics) {
+        analytics->SetUserAttributeForLeanplum("lp.failed_same_quest_count", state.FailedQuestCount, true);
     }
-    analytics->SetUserAttributeForLeanplum("lp.failed_same_quest_count", failed, true);
-    analytics->UpdateProperty("battles_lost", one);
+    state.PreviouslyFailedQuestID = questId;
+    count("battles_lost");
 }
 
 void PostMatchUtils::Exit(ReturnLocation returnLocation) {

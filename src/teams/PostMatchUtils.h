@@ -38,7 +38,8 @@ public:
     // The end reply was refused or could not be read: nothing was granted, and whatever waits for
     // the result stops waiting.
     static void MatchResultFailed(int errorCode);
-    // The play counters and the marketing attributes of a finished match.
+    // The battle counters of the player's analytics, the run of losses on one quest and the
+    // marketing attributes of a won or lost quest.
     static void HandleAnalytics(bool win);
 
     static void Exit(ReturnLocation returnLocation = ReturnLocation::NotSet);

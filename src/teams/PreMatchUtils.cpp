@@ -4,7 +4,19 @@
 #include <array>
 #include <string>
 
+#include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "content/OrvResourceManager.h"
+#include "events/pvp/PVPScreens.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "server/bus/KQMultiplayer.h"
+#include "server/requests/Multiplayer.h"
+#include "server/requests/RJServerOp.h"
+#include "session/SessionManager.h"
+#include "teams/prematch/PreMatchController.h"
+#include "ui/screens/UIManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -13,16 +25,31 @@
 #include "engine/ui/Graphic.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 #include "events/pvp/PVPHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 
 MatchMode PreMatchUtils::GetGameMode() {
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (ui && ui->TryGetScreen<PVPHubPanel>()) {
+        return MatchMode::PVP;
+    }
     if (!PlayerInfoScript::HasInstance()) {
         return MatchMode::PVE;
     }
-    const MatchMode mode = PlayerInfoScript::Instance()->StateData.matchMode;
-    return mode == MatchMode::ALL ? MatchMode::PVE : mode;
+    const MatchMode stored = PlayerInfoScript::Instance()->StateData.matchMode;
+    const MatchMode mode = stored == MatchMode::ALL ? MatchMode::PVE : stored;
+    // Away from the pre-match screen the race and the feud read the context's own mode.
+    const PreMatchController* prematch = ui ? ui->TryGetScreen<PreMatchController>() : nullptr;
+    if (!prematch || mode == MatchMode::FF) {
+        return mode;
+    }
+    const LeagueData* league = prematch->currentQuest ? prematch->currentQuest->League() : nullptr;
+    if (league && league->IsFightCard) {
+        return MatchMode::FC;
+    }
+    return mode == MatchMode::PVP ? MatchMode::PVP : MatchMode::PVE;
 }
 
 void PreMatchUtils::GetWrestlerCount(const QuestData* quest, int& player, int& opponent) {
@@ -44,6 +71,15 @@ std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPre
     auto& slots = holder->StateData.PlayerCharacters;
     QFResourceData& res = holder->SaveData.ResourceData;
     const MatchMode mode = GetGameMode();
+    // A fight-card quest fields the card's lineup.
+    std::optional<std::vector<std::shared_ptr<CharacterItem>>> lineup;
+    if (const LeagueData* league = quest ? quest->League() : nullptr; league && league->IsFightCard) {
+        auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
+        if (FightCard* card = feature && feature->Manager ? feature->Manager->GetFightCardOfLeagueID(league->ID())
+                                                          : nullptr) {
+            lineup = card->Characters();
+        }
+    }
     const auto* requirements = quest ? quest->QuestRequirements() : nullptr;
     const bool required = requirements && !requirements->empty();
     if (mode != MatchMode::PVP) {
@@ -59,8 +95,17 @@ std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPre
             }
         }
     }
-    // The candidates for required slots are the slots as they stand now.
-    const auto candidates = slots;
+    // The candidates for required slots are the lineup, else the slots as they stand now.
+    const std::vector<std::shared_ptr<CharacterItem>> candidates =
+        lineup ? *lineup : std::vector<std::shared_ptr<CharacterItem>>(slots.begin(), slots.end());
+    if (lineup) {
+        for (auto& slot : slots) {
+            if (slot && (std::find(lineup->begin(), lineup->end(), slot) == lineup->end() ||
+                         slot->CalculateIsInjured())) {
+                slot = nullptr;
+            }
+        }
+    }
     std::array<std::shared_ptr<CharacterItem>, 5> team{};
     for (std::size_t i = 0; i < team.size() && i < slots.size(); ++i) {
         team[i] = slots[i];
@@ -84,7 +129,7 @@ std::vector<std::shared_ptr<CharacterItem>> PreMatchUtils::GetWrestlerListForPre
         }
         entry = res.GetCharacterBySSGroupID(entry->SSGroupID);
         const bool injuredOut = entry && (mode == MatchMode::FC || mode == MatchMode::FF) && entry->CalculateIsInjured();
-        if (!entry || injuredOut || entry->IsLockedByFightCard ||
+        if (!entry || injuredOut || (!lineup && entry->IsLockedByFightCard) ||
             std::find(groups.begin(), groups.end(), entry->SSGroupID) != groups.end()) {
             entry = nullptr;
             continue;
@@ -163,20 +208,59 @@ void PreMatchUtils::SetQuestRequirements(const std::vector<std::optional<std::st
                                          const std::vector<Engine::Ref<Engine::Image>>& images) {
     for (std::size_t i = 0; i < requirements.size() && i < images.size(); ++i) {
         const auto& requirement = requirements[i];
-        if (!requirement || requirement->empty() || !images[i] || !CharacterCategoryDataManager::HasInstance()) {
+        Engine::Image* image = images[i].Get();
+        if (!requirement || requirement->empty() || !image || !CharacterCategoryDataManager::HasInstance()) {
             continue;
         }
         const auto* category = CharacterCategoryDataManager::Instance().GetData(*requirement, true);
-        if (!category || requirement->find("Rarity") != std::string::npos) {
+        if (!category) {
             continue;
         }
-        const GemType gem = RequirementClass(category->LogoTexture());
-        auto icon = gem != GemType::None && SharedSpritesHolder::HasInstance()
-                        ? SharedSpritesHolder::Instance()->GetClassIcon(gem, false)
-                        : nullptr;
-        if (icon) {
-            images[i]->gameObject()->SetActive(true);
-            images[i]->SetSprite(icon);
+        const std::string& logo = category->LogoTexture();
+        if (logo.find("Wrestlers") != std::string::npos) {
+            const SSGroupData* group =
+                SSGroupDataManager::HasInstance() ? SSGroupDataManager::Instance().GetData(*requirement, true) : nullptr;
+            if (group) {
+                image->SetColor(Engine::Color::gray());
+                const std::string id = CharacterItem::GetLowestCharacterIDOnSSGroup(group->ID());
+                const CharacterData* row =
+                    id.empty() || !CharacterDataManager::HasInstance() ? nullptr : CharacterDataManager::Instance().GetData(id, true);
+                if (row && OrvCore::OrvResourceManager::HasInstance()) {
+                    OrvCore::OrvResourceManager::Instance()->LoadOnDemandLooseTextureToImage(
+                        "UI/Wrestlers/" + row->PortraitTexture(), image, {}, {}, false, true, {}, 0.25f, true);
+                }
+            } else {
+                std::string name = logo;
+                Engine::ReplaceAll(name, "UI/Wrestlers/", "");
+                image->gameObject()->SetActive(true);
+                image->SetSprite(SharedSpritesHolder::HasInstance() ? SharedSpritesHolder::Instance()->GetWrestlerPortrait(name)
+                                                                    : nullptr);
+            }
+            continue;
+        }
+        if (logo.find("Class") != std::string::npos) {
+            const GemType gem = RequirementClass(logo);
+            auto icon = gem != GemType::None && SharedSpritesHolder::HasInstance()
+                            ? SharedSpritesHolder::Instance()->GetClassIcon(gem, false)
+                            : nullptr;
+            if (icon) {
+                image->gameObject()->SetActive(true);
+                image->SetSprite(icon);
+            }
+            continue;
+        }
+        if (category->ID().find("Rarity") != std::string::npos) {
+            continue;
+        }
+        image->gameObject()->SetActive(true);
+        if (logo.empty()) {
+            Engine::Debug::LogError("stable.LogoTexture is empty for slot requirement " + *requirement);
+            continue;
+        }
+        if (auto sprite = OrvCore::OrvResourceManager::LoadResource<Engine::Sprite>(logo)) {
+            image->SetSprite(sprite);
+        } else if (OrvCore::OrvResourceManager::HasInstance()) {
+            CharacterCategoryDataManager::LoadEraIconFromODL(category, image);
         }
     }
 }
@@ -220,4 +304,16 @@ bool PreMatchUtils::SetDefenseTeam(const std::vector<std::shared_ptr<CharacterIt
         return false;
     }
     return true;
+}
+
+void PreMatchUtils::PopulateMatches(bool forceRefresh, bool showBusy, OrvCore::MessageCallback callback) {
+    SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    if (!sessions || !sessions->session) {
+        return;
+    }
+    auto op = Multiplayer::Multiplayer::RequestOpponents(*sessions->session, forceRefresh, std::move(callback));
+    if (showBusy && OrvCore::KQMultiplayer::HasInstance()) {
+        OrvCore::KQMultiplayer::Instance()->BlockTillMessage(OrvCore::KQMPMessageType::REQUEST_OPPONENTS, nullptr, op);
+    }
+    op->Execute();
 }

@@ -20,8 +20,9 @@ class Image;
 
 class PreMatchUtils {
 public:
-    // The match context's mode (ALL reads as PVE). The PVP hub, which decides PVP first, is not
-    // built yet, so a context set to PVP answers PVP.
+    // PVP while the PVP hub is held; else the match context's mode (ALL reads as PVE), where the
+    // pre-match screen, outside a feud, answers FC for a fight card's quest and PVE otherwise
+    // (PVP for a PVP context).
     static MatchMode GetGameMode();
     // How many characters each side fields: 1 and 1 by default, 5 and 5 in a PVP context, else the
     // quest's team size and its first wave's opponent count.
@@ -37,8 +38,9 @@ public:
     // The class a class logo path names ("UI/Icons/ClassRed" is Red), None for any other path.
     // Class icons are looked up by that gem type, so every screen shows one colour per class.
     static GemType RequirementClass(const std::string& logoPath);
-    // Each requirement's icon into the image of the same index: a class category's class icon; a
-    // rarity requirement draws nothing; the other kinds are not drawn here yet.
+    // Each requirement's icon into the image of the same index: a group's grey portrait, a
+    // character category's portrait sprite, a class icon, nothing for a rarity, else the
+    // category's logo (an empty logo is reported).
     static void SetQuestRequirements(const std::vector<std::optional<std::string>>& requirements,
                                      const std::vector<Engine::Ref<Engine::Image>>& images);
     // Null for null; else the first owned character of the same row id, or the character itself.
@@ -48,6 +50,9 @@ public:
     // is stored and the callback is told of the failure at once, so a caller waiting on it (the
     // pre-race start, which holds the input lock) is never left waiting. False when nothing was
     // sent.
+    // Asks the server for PVP opponents ("refresh" when forced), the UI blocked until they come
+    // when busy is shown; the reply fills the hub's requested opponents before the callback.
+    static void PopulateMatches(bool forceRefresh, bool showBusy, OrvCore::MessageCallback callback);
     static bool SetDefenseTeam(const std::vector<std::shared_ptr<CharacterItem>>& team,
                                OrvCore::MessageCallback callback);
 };

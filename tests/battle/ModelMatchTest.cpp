@@ -202,7 +202,7 @@ TEST_F(ModelMatch, OpponentHealthAndStatsFollowTheLoadoutFactors) {
         EXPECT_EQ(fighter.HP(), c.hp) << int(c.mode);
         EXPECT_EQ(fighter.MaxHP(), c.maxHp) << int(c.mode);
         EXPECT_EQ(fighter.GetStat(CharacterStat::ATK), c.atk) << int(c.mode);
-        EXPECT_EQ(twin->CurrentHPBase, c.stored) << int(c.mode);
+        EXPECT_EQ(twin->CurrentHPBase(), c.stored) << int(c.mode);
         // The user's side is never scaled.
         PlayerState own;
         own.Init(OrvCore::PlayerType::User(), Make("Twin"));
@@ -220,7 +220,7 @@ TEST_F(ModelMatch, OpponentHealthAndStatsFollowTheLoadoutFactors) {
     EXPECT_EQ(fighter.MaxHP(), 150);
     EXPECT_EQ(fighter.MatchStartHP(), 125);
     EXPECT_EQ(fighter.HP(), 125);
-    EXPECT_EQ(boosted->CurrentHPBase, 100) << "the user's stored health is left alone";
+    EXPECT_EQ(boosted->CurrentHPBase(), 100) << "the user's stored health is left alone";
 }
 
 TEST_F(ModelMatch, StatesAndPortraitsFollowHealth) {

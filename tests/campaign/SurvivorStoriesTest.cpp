@@ -26,6 +26,10 @@
 #include "engine/ui/Text.h"
 #include "ui/tweens/UITweenController.h"
 #include "engine/testing/World.h"
+#include "engine/ui/RectTransform.h"
+#include "teams/screens/LineupsPopup.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -53,6 +57,27 @@ TEST(SurvivorStoriesRules, TheWarningShowsOnlyForAPlayableUnfinishedStoryTooStro
         EXPECT_EQ(SurvivorStoriesTileScript::ShowsWarning(c.unlocked, c.complete, c.owned, c.recommended), c.warns)
             << c.unlocked << c.complete << " " << c.owned << "/" << c.recommended;
     }
+}
+
+// The warning opens the weak-team tool tip with the story's names and powers.
+TEST(SurvivorStoriesRules, TheWarningOpensTheWeakTeamTipWithTheNamesAndPowers) {
+    Engine::Testing::World world;
+    auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+    tips->body.Reset(dynamic_cast<Engine::RectTransform*>(
+        ScreenLayout::Box("Body", tips->transform(), {0, 0}, {600, 300})->transform()));
+    auto* tile = Engine::GameObject::Create("story")->AddComponent<SurvivorStoriesTileScript>();
+    tile->warningButton.Reset(Engine::GameObject::Create("Warning", tile->transform()));
+    tile->characterNames = {"Rook", "Vella"};
+    tile->ownedPower = 40;
+    tile->difficulty = 75;
+    tile->OnClickWarning();
+    ASSERT_TRUE(tips->screen);
+    auto* tip = tips->screen->GetComponentInChildren<WeakWarningTooltip>(true);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->val_Name->text(), "Rook& Vella");
+    EXPECT_EQ(tip->val_CurrentPower->text(), "40");
+    EXPECT_EQ(tip->val_RecommendedPower->text(), "75");
+    EXPECT_EQ(tip->val_Warning->text().find("<val1>"), std::string::npos);
 }
 
 TEST(SurvivorStoriesRules, PlayableStoriesComeFirstThenMostStarsUnlessReversed) {

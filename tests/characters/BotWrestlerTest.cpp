@@ -138,14 +138,14 @@ TEST_F(Bots, InitMakesAFreshCharacterOfItsRow) {
     EXPECT_TRUE(character->IsBot) << "populating from a row leaves the bot flag alone";
     EXPECT_EQ(character->AILevel, 2);
     character->SetLevel(5);
-    character->CurrentHPBase = 1;
+    character->StoreCurrentHPBase(1);
     character->HPInjuredTime = 77;
     character->GearLevel = 3;
     character->InFightCard = true;
     character->AbilitySet.clear();
     character->Init();
     EXPECT_EQ(character->Level, 5) << "a level already set is kept";
-    EXPECT_EQ(character->CurrentHPBase, character->GetBaseStat(0));
+    EXPECT_EQ(character->CurrentHPBase(), character->GetBaseStat(0));
     EXPECT_EQ(character->HPInjuredTime, 0u);
     EXPECT_EQ(character->GearLevel, 1);
     EXPECT_FALSE(character->InFightCard);

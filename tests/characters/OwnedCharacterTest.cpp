@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "modes/racing/data/RacingSkillsDataManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
 #include "crew/trainers/Trainer.h"
 
@@ -461,6 +463,50 @@ TEST_F(OwnedCharacter, HpRegeneratesOnTheServerClockAndInjuriesWearOff) {
     EXPECT_EQ(c->CalculateCurrentHP(), 0);
 }
 
+// A Fight Card or a feud holds the HP of the player's characters in it: that HP replaces the
+// stored one, injures at 0 and is not regenerated, unless the game keeps health on its characters.
+TEST_F(OwnedCharacter, AFightCardOrFeudHoldsTheHpOfThePlayersCharacterInIt) {
+    std::optional<int> cardHP = 1200, feudHP = -1;
+    CharacterItem::FightCardHP() = [&cardHP](const CharacterItem&) { return cardHP; };
+    CharacterItem::FactionFeudHP() = [&feudHP](const CharacterItem&) { return feudHP; };
+    struct Restore {
+        ~Restore() {
+            CharacterItem::FightCardHP() = nullptr;
+            CharacterItem::FactionFeudHP() = nullptr;
+            Testing::SetFeatureGates({});
+        }
+    } restore;
+    Testing::SetFeatureGates({});
+    const auto c = Read(Record(R"({"ID": "R", "Level": 51, "CurrentHP": 3000, "HPUpdatedTime": 1})"));
+    EXPECT_EQ(c->GetCurrentHPBaseOverride(), -1) << "not in a card";
+    c->InFightCard = true;
+    EXPECT_EQ(c->GetCurrentHPBaseOverride(), 1200);
+    EXPECT_EQ(c->CurrentHPBase(), 1200);
+    EXPECT_EQ(c->CalculateCurrentHP(), c->CalculateHPWithPersistentBoost(1200));
+    EXPECT_FALSE(c->CalculateIsInjured());
+    cardHP = 0;
+    EXPECT_TRUE(c->CalculateIsInjured()) << "the card's 0 HP knocks it out";
+    cardHP = std::nullopt;
+    EXPECT_EQ(c->CurrentHPBase(), 3000) << "a card without an HP for it: the stored HP";
+    Engine::Json::Object written;
+    cardHP = 10;
+    c->SaveToDict(written);
+    EXPECT_EQ(written.at("CurrentHP"), 3000) << "the record keeps the stored HP";
+
+    c->InFightCard = false;
+    c->InFactionFeud = true;
+    EXPECT_EQ(c->GetCurrentHPBaseOverride(), -1) << "the feud keeps no HP below 0";
+    feudHP = 700;
+    EXPECT_EQ(c->CurrentHPBase(), 700);
+
+    Testing::SetFeatureGates({"gate_health_on"});
+    EXPECT_EQ(c->GetCurrentHPBaseOverride(), -1) << "health kept on the characters";
+    EXPECT_EQ(c->CurrentHPBase(), 3000);
+    Testing::SetFeatureGates({});
+    c->isPlayerOwned = false;
+    EXPECT_EQ(c->GetCurrentHPBaseOverride(), -1) << "only the player's characters";
+}
+
 TEST_F(OwnedCharacter, BackFromAnInjuryTheHpRegainedSinceUsesTheRateScaledWithTheHpStat) {
     // HP 4300 of a 5000 range at level 1, 0.3 HP a second scaled with the HP, a ten-minute injury.
     // (0.3 x 4300) / 5000 x 1500 s is 386 HP; 0.3 x (4300 / 5000) in single precision makes 387.
@@ -476,14 +522,14 @@ TEST_F(OwnedCharacter, BackFromAnInjuryTheHpRegainedSinceUsesTheRateScaledWithTh
     c->SetCurrentHPBase(0);
     now += 600 + 1500;
     EXPECT_FALSE(c->CalculateIsInjured());
-    EXPECT_EQ(c->CurrentHPBase, 386);
+    EXPECT_EQ(c->CurrentHPBase(), 386);
     EXPECT_EQ(c->HPInjuredTime, 0u);
     // A heal adds its HP up to the base HP stat and leaves the stamps.
     const std::uint32_t stamp = c->HPUpdatedTime;
     c->HealWrestler(14);
-    EXPECT_EQ(c->CurrentHPBase, 400);
+    EXPECT_EQ(c->CurrentHPBase(), 400);
     c->HealWrestler(100000);
-    EXPECT_EQ(c->CurrentHPBase, 4300);
+    EXPECT_EQ(c->CurrentHPBase(), 4300);
     EXPECT_EQ(c->HPUpdatedTime, stamp);
     MiscParams::Instance().Unload();
 }
@@ -576,6 +622,112 @@ TEST_F(OwnedCharacter, MovesAndTrainersAreFoundByTheirIds) {
     EXPECT_EQ(c->GetTrainerAt(3), nullptr) << "past the end";
     EXPECT_EQ(c->GetTrainerAt(-1), nullptr);
     EXPECT_EQ(c->GetTrainerWrestlerAt(7), nullptr);
+}
+
+// Only the active set counts, by exact colour; the flags look at every move of that colour.
+TEST_F(OwnedCharacter, AColourIsEquippedWhenAnActiveMoveCostsExactlyIt) {
+    TableRows::Reload(AbilityDataManager::Instance(), R"([{"ID": "Red", "b0": "10", "b1": "Red"},
+        {"ID": "Red2", "b0": "10", "b1": "Red"}, {"ID": "Blue", "b0": "10", "b1": "Blue"}])");
+    const auto c = CharacterItem::Create();
+    auto move = [](const char* id, int level) {
+        auto m = std::make_shared<AbilityItem>(id, false);
+        m->SetAbilityLevel(level);
+        return m;
+    };
+    const struct {
+        std::vector<std::shared_ptr<AbilityItem>> set;
+        bool found, aboveMin, belowMax;
+    } cases[] = {
+        {{nullptr, nullptr, nullptr}, false, false, false},
+        {{move("Blue", 5), nullptr, nullptr}, false, false, false},
+        {{move("Red", 1), nullptr, nullptr}, true, false, true},
+        {{move("Red", 10), nullptr, nullptr}, true, true, false},
+        {{move("Red", 1), move("Red2", 10), nullptr}, true, true, true},
+    };
+    for (const auto& k : cases) {
+        c->AbilitySet = k.set;
+        bool aboveMin = true, belowMax = true;
+        EXPECT_EQ(c->HasAbilityColorEquipped(GemType::Red, aboveMin, belowMax), k.found);
+        EXPECT_EQ(aboveMin, k.aboveMin);
+        EXPECT_EQ(belowMax, k.belowMax);
+    }
+    // Passives and innate moves that are not in the set do not count.
+    c->AbilitySet = {nullptr, nullptr, nullptr};
+    c->InnateCards = {move("Red", 1)};
+    bool aboveMin = false, belowMax = false;
+    EXPECT_FALSE(c->HasAbilityColorEquipped(GemType::Red, aboveMin, belowMax));
+    EXPECT_FALSE(c->HasAbilityGemModifierEquipped(GemModifier::None));
+}
+
+TEST_F(OwnedCharacter, AListOfTrainersFillsTheOpenSlotsAsGiven) {
+    const auto savedRequirement = MiscParams::TrainerSlotPlayerLevelRequirement();
+    MiscParams::SetTrainerSlotPlayerLevelRequirement({0, 0, 1000});
+    const auto c = CharacterItem::Create();
+    c->Populate(std::string("R"), 0);
+    c->Trainers.clear();
+    c->UpdateTrainerInfo(nullptr, false);
+    EXPECT_TRUE(c->Trainers.empty()) << "no list changes nothing";
+    const std::vector<Trainer> list = {Trainer("", 9, false, false), Trainer("T1", 40, false, true),
+                                       Trainer("T2", 50, false, false)};
+    c->UpdateTrainerInfo(&list, false);
+    ASSERT_EQ(c->Trainers.size(), 3u);
+    EXPECT_EQ(c->Trainers[0], nullptr) << "an entry without a character";
+    ASSERT_NE(c->Trainers[1], nullptr);
+    EXPECT_EQ(c->Trainers[1]->CharacterID(), "T1");
+    EXPECT_EQ(c->Trainers[1]->talent(), 40);
+    EXPECT_FALSE(c->Trainers[1]->isPVPOpponent);
+    EXPECT_FALSE(c->Trainers[1]->isPlayerOwned);
+    EXPECT_EQ(c->Trainers[2], nullptr) << "a locked slot";
+    MiscParams::SetTrainerSlotPlayerLevelRequirement(savedRequirement);
+}
+
+// The trainee is the player's character of the stored row's group, whatever its rarity now.
+TEST_F(OwnedCharacter, TheTraineeIsThePlayersCharacterOfTheStoredGroup) {
+    LoadCharacters(R"([{"ID": "R", "a0": "1", "e8": "G"}, {"ID": "R2", "a0": "2", "e8": "G"},
+                       {"ID": "T", "a0": "1", "e8": "H"}])");
+    auto* info = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    const auto trainee = CharacterItem::Create();
+    trainee->Populate(std::string("R2"), 0);
+    info->SaveData.ResourceData.Characters = {trainee};
+    const auto trainer = CharacterItem::Create();
+    trainer->Populate(std::string("T"), 0);
+    trainer->SetTraineeID("R");
+    EXPECT_EQ(trainer->GetTrainee(), nullptr) << "not the player's";
+    EXPECT_EQ(trainer->TraineeID(), "R");
+    trainer->isPlayerOwned = true;
+    EXPECT_EQ(trainer->GetTrainee(), trainee);
+    EXPECT_EQ(trainer->TraineeID(), "R2");
+    info->SaveData.ResourceData.Characters.clear();
+    EXPECT_EQ(trainer->TraineeID(), "R") << "no owned trainee: the stored id";
+    trainer->SetTraineeID("");
+    EXPECT_EQ(trainer->GetTrainee(), nullptr);
+}
+
+// A worn part at its top level can go up a tier with a second such part of the same row.
+TEST_F(OwnedCharacter, APartCanEvolveWithASecondPartAtTheTopLevel) {
+    const auto savedGuids = WeaponItem::GuidSource();
+    int made = 0;
+    WeaponItem::GuidSource() = [&made] { return "part-" + std::to_string(++made); };
+    auto* info = Engine::GameObject::Create("player")->AddComponent<PlayerInfoScript>();
+    auto& resources = info->SaveData.ResourceData;
+    const auto racer = CharacterItem::Create();
+    racer->Populate(std::string("R"), 1);
+    racer->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    const auto worn = std::make_shared<WeaponItem>("Weapon_Wheels_1", 10.0f, 0, false);
+    racer->WeaponSet[2] = worn;
+    resources.Characters = {racer};
+    resources.Weapons = {{worn->UniqueID, worn}};
+    EXPECT_FALSE(racer->CanEvo()) << "no second part";
+    const auto low = std::make_shared<WeaponItem>("Weapon_Wheels_1", 4.0f, 0, false);
+    resources.Weapons.emplace_back(low->UniqueID, low);
+    EXPECT_FALSE(racer->CanEvo()) << "the second part is below the top level";
+    const auto top = std::make_shared<WeaponItem>("Weapon_Wheels_1", 10.0f, 0, false);
+    resources.Weapons.emplace_back(top->UniqueID, top);
+    EXPECT_TRUE(racer->CanEvo());
+    EXPECT_TRUE(info->AnyCharactersActionable());
+    racer->WeaponSet[2] = std::make_shared<WeaponItem>("Weapon_Wheels_2", 10.0f, 0, false);
+    EXPECT_FALSE(racer->CanEvo()) << "no tier above";
+    WeaponItem::GuidSource() = savedGuids;
 }
 
 TEST_F(OwnedCharacter, PromotionLooksAtEveryRarityAndEveryPrice) {
@@ -883,7 +1035,7 @@ TEST_F(OwnedCharacter, APvpOpponentIsBuiltFromItsLoadoutWithItsMovesRepaired) {
         EXPECT_TRUE(character->GearSlotState[0]);
         EXPECT_EQ(character->acquiredSkinIDs.size(), 2u);
         EXPECT_EQ(character->WeaponSet.size(), 3u);
-        EXPECT_EQ(character->CurrentHPBase, character->GetBaseStat(0));
+        EXPECT_EQ(character->CurrentHPBase(), character->GetBaseStat(0));
         // No server rating comes with an opponent: it shows the power its record gives.
         EXPECT_GT(character->Talent, 0);
         EXPECT_EQ(character->Talent, character->GetPower());

@@ -521,7 +521,7 @@ TEST_F(Controller, HealthIsBoostedOnItsSideAndAFeudWoundShowsAsItIs) {
     const auto savedClock = CharacterItem::ServerClock();
     CharacterItem::ServerClock() = [] { return std::uint32_t(2); };
     red->InFactionFeud = true;
-    red->CurrentHPBase = 400;
+    red->StoreCurrentHPBase(400);
     red->HPUpdatedTime = 1;
     const int wounded = red->CalculateCurrentHP();
     ASSERT_LT(wounded, 1000);

@@ -68,7 +68,7 @@ using Tile = FactionFeudMemberLineupTileScript;
 std::shared_ptr<CharacterItem> Racer(const std::string& id, int hp) {
     auto c = CharacterItem::Create();
     c->ID = id;
-    c->CurrentHPBase = hp;
+    c->StoreCurrentHPBase(hp);
     // A feud lineup's racers are marked for the feud: their HP decides who is out.
     c->InFactionFeud = true;
     return c;
@@ -413,7 +413,7 @@ TEST_F(FeudHub, ThePendingTeamOffersOneJoinSlotAndDrawsFullHealthFromCopies) {
     const auto& drawn = hub->pendingTeamTiles[0]->member->wrestlerTeams[0][0];
     const auto& kept = Feud().curPendingMatchup->members[0]->wrestlerTeams[0][0];
     EXPECT_NE(drawn.get(), kept.get()) << "the tile draws a copy of the racer";
-    EXPECT_EQ(kept->CurrentHPBase, 40) << "the team's own racer keeps its HP";
+    EXPECT_EQ(kept->CurrentHPBase(), 40) << "the team's own racer keeps its HP";
 }
 
 TEST_F(FeudHub, GoWithoutATicketSaysWhyAndSendsNothing) {
@@ -521,7 +521,7 @@ TEST_F(FeudHub, TheBrawlPanelMarksEachClaimOnBothLineupsInTheClaimingRowsColourA
     EXPECT_TRUE(panel->allianceGroups[2]->teams.empty()) << "an empty slot has no lineups";
     EXPECT_EQ(strip(panel->opponentGroups[2])->tileTexts, (std::vector<std::string>{"out"}));
     EXPECT_EQ(strip(panel->opponentGroups[0])->tileTexts, (std::vector<std::string>{"C-r1"}));
-    EXPECT_EQ(Feud().curOpponentMatchup->members[0]->wrestlerTeams[0][0]->CurrentHPBase, 50)
+    EXPECT_EQ(Feud().curOpponentMatchup->members[0]->wrestlerTeams[0][0]->CurrentHPBase(), 50)
         << "drawing a strip leaves the feud's racer as it was";
 
     Feud().curOpponentMatchup->members[1]->claimData.clear();

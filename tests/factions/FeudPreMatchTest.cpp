@@ -19,7 +19,7 @@ namespace {
 std::shared_ptr<CharacterItem> Racer(const std::string& id, int hp, int talent = 100) {
     auto c = CharacterItem::Create();
     c->ID = id;
-    c->CurrentHPBase = hp;
+    c->StoreCurrentHPBase(hp);
     c->Talent = talent;
     return c;
 }

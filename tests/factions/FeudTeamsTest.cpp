@@ -32,7 +32,7 @@ Json Parse(const std::string& text) {
 std::shared_ptr<CharacterItem> Racer(const std::string& id, int hp) {
     auto c = CharacterItem::Create();
     c->ID = id;
-    c->CurrentHPBase = hp;
+    c->StoreCurrentHPBase(hp);
     return c;
 }
 
@@ -194,10 +194,10 @@ TEST_F(FeudTeams, BrawlProgressRebuildsClaimsAndHealth) {
     EXPECT_FALSE(own.members[0]->IsClaimed()) << "the claims are rebuilt from the progress";
     EXPECT_EQ(own.members[1]->GetClaim(0)->memberId, "r1");
     // The player's HP is kept apart while health is not on the characters; others take theirs.
-    EXPECT_EQ(own.members[0]->wrestlerTeams[0][0]->CurrentHPBase, 50);
+    EXPECT_EQ(own.members[0]->wrestlerTeams[0][0]->CurrentHPBase(), 50);
     EXPECT_EQ(own.members[0]->FindCharacterHP("C1"), 13);
     EXPECT_EQ(own.members[0]->FindCharacterHP("C9"), -1);
-    EXPECT_EQ(own.members[1]->wrestlerTeams[0][0]->CurrentHPBase, 0);
+    EXPECT_EQ(own.members[1]->wrestlerTeams[0][0]->CurrentHPBase(), 0);
     const auto allDown = Parse(R"({"me": {"C1": {"health_pct": 0}}})");
     EXPECT_TRUE(own.UpdateMatchupProgress(allDown, false));
 }

@@ -31,7 +31,7 @@ using Tile = FactionFeudMemberLineupTileScript;
 FactionFeudMember Member(const std::string& id) {
     auto racer = CharacterItem::Create();
     racer->ID = "C-" + id;
-    racer->CurrentHPBase = 100;
+    racer->StoreCurrentHPBase(100);
     racer->InFactionFeud = true;
     FactionFeudMember m;
     m.Populate(nullptr, {FeudLineup{racer}}, {"L-" + id});

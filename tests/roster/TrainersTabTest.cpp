@@ -58,7 +58,7 @@ protected:
         trainee = Owned("T_1");
         other = Owned("X_1");
         trainer = Owned("B_1");
-        trainer->TraineeID = "X_1";
+        trainer->SetTraineeID("X_1");
         other->Trainers = {nullptr, std::make_shared<Trainer>("B_1", 0, false, false), nullptr};
         trainee->Trainers.assign(3, nullptr);
         Tile::Send() = [this](const TrainerSlot::Changes& changes, std::function<void(bool)> done) {

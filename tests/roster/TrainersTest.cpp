@@ -78,7 +78,7 @@ protected:
         record["ID"] = id;
         record["Talent"] = 100;
         c->Populate(record, false, false);
-        c->TraineeID = trainee;
+        c->SetTraineeID(trainee);
         return c;
     }
     static void SetTrainers(CharacterItem& w, std::vector<std::string> ids) {

@@ -49,7 +49,7 @@ protected:
           {"ID": "D", "CurrencyID": "C_D", "AbilityID": "Ab_Up"},
           {"ID": "NoCurrency", "CurrencyID": "Missing", "AbilityID": "Ab_Boost"}])");
         EconomyTest::Reload(AbilityDataManager::Instance(),
-                            R"([{"ID": "Move_Red", "b0": "3", "b1": "Red"}])");
+                            R"([{"ID": "Move_Red", "b0": "10", "b1": "Red"}])");
         EconomyTest::Reload(PlayerRankRewardsDataManager::Instance(),
                             R"([{"Level": "1"}, {"Level": "2", "Unlocks": "Consumables"}])");
         holder->SaveData.PlayerData = std::make_unique<QFPlayerData>();
@@ -97,7 +97,7 @@ TEST_F(Consumables, UsefulnessFollowsWhatTheTeamsCarry) {
         {"B", 1, false, Reason::NOT_USEFUL_NO_ABILITIES_OF_TYPE_EQUIPPED},
         {"C", 1, true, Reason::USEFUL},
         {"D", 1, true, Reason::USEFUL},
-        {"D", 3, false, Reason::NOT_USEFUL_ABILITY_AT_MAX_LEVEL},
+        {"D", 10, false, Reason::NOT_USEFUL_ABILITY_AT_MAX_LEVEL},
     };
     for (const auto& c : cases) {
         SetTeams(c.redMoveLevel);

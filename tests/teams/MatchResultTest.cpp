@@ -177,6 +177,51 @@ TEST_F(MatchMessages, ACampaignEndFillsTheRewardsAndTheRacersProgressOnce) {
     EXPECT_EQ(rewards->ToString(), "xp : 40\nloot : Item 1: SoftCurrency (50)\nloot : Item 2: Poster_A (1)");
 }
 
+// A won match counts as played and won and ends the run of losses; a lost one counts the run on
+// the same quest and starts a new one on another.
+TEST_F(MatchMessages, TheBattleCountersAndTheRunOfLossesFollowEachResult) {
+    Testing::FakeAnalyticsHost host;
+    host.mirror = {{"battles_completed", OrvCore::AnalyticsValue(0)}, {"battles_won", OrvCore::AnalyticsValue(0)},
+                   {"battles_lost", OrvCore::AnalyticsValue(0)}, {"num_pve_played", OrvCore::AnalyticsValue(0)},
+                   {"num_pve_won", OrvCore::AnalyticsValue(0)}};
+    Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
+    world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 20);
+    const auto savedFtue = TutorialController::sFTUEComplete;
+    TutorialController::sFTUEComplete = true;
+    holder->StateData.matchMode = MatchMode::PVE;
+    GameStateData& state = holder->StateData;
+
+    PostMatchUtils::HandleAnalytics(false);
+    PostMatchUtils::HandleAnalytics(false);
+    EXPECT_EQ(state.FailedQuestCount, 2) << "twice on the same quest";
+    EXPECT_EQ(host.ProfileCustom("lp.failed_same_quest_count"), OrvCore::AnalyticsValue(2));
+    EXPECT_EQ(host.mirror.at("battles_lost"), OrvCore::AnalyticsValue(2));
+    state.PreviouslyFailedQuestID = "Another";
+    PostMatchUtils::HandleAnalytics(false);
+    EXPECT_EQ(state.FailedQuestCount, 1) << "a loss on another quest starts again";
+
+    // The end reply of a won campaign match runs the counters once.
+    PostMatchUtils::StartPostMatch(true);
+    Dispatch(R"([[8001, 0, "pve", true, [], {"xp": 1}, {}, 0]])");
+    EXPECT_EQ(state.FailedQuestCount, 0);
+    EXPECT_TRUE(state.PreviouslyFailedQuestID.empty());
+    EXPECT_EQ(host.mirror.at("battles_completed"), OrvCore::AnalyticsValue(4));
+    EXPECT_EQ(host.mirror.at("num_pve_played"), OrvCore::AnalyticsValue(4));
+    EXPECT_EQ(host.mirror.at("battles_won"), OrvCore::AnalyticsValue(1));
+    EXPECT_EQ(host.mirror.at("num_pve_won"), OrvCore::AnalyticsValue(1));
+    EXPECT_EQ(host.ProfileCustom("lp.failed_same_quest_count"), OrvCore::AnalyticsValue(0));
+    EXPECT_EQ(host.ProfileCustom("lp.completed_circuit"), OrvCore::AnalyticsValue(""));
+
+    // Before the first-run tutorial ends a win is counted as played only.
+    TutorialController::sFTUEComplete = false;
+    state.FailedQuestCount = 3;
+    PostMatchUtils::HandleAnalytics(true);
+    EXPECT_EQ(state.FailedQuestCount, 3);
+    EXPECT_EQ(host.mirror.at("battles_won"), OrvCore::AnalyticsValue(1));
+    EXPECT_EQ(host.mirror.at("battles_completed"), OrvCore::AnalyticsValue(5));
+    TutorialController::sFTUEComplete = savedFtue;
+}
+
 TEST_F(MatchMessages, AnEndReplyThatIsRefusedOrUnreadableDeliversNoResult) {
     const struct {
         const char* what;

@@ -26,7 +26,11 @@
 #include "engine/testing/UiTesting.h"
 #include "menus/navigation/TopMenuController.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/RosterLayouts.h"
+#include "roster/tiles/WrestlerTileScript.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/util/Log.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/prematch/ConsumableItemRowScript.h"
@@ -353,6 +357,24 @@ TEST_F(PreMatchScreen, TheTopBarShowsTheLeaguesCountersAndAFocusRefreshesTheOpen
     EXPECT_EQ(shown(), mainLeague);
 }
 
+// While the pre-match screen exists, roster cards label what its selector sorts by first.
+TEST_F(PreMatchScreen, RosterCardsFollowTheSelectorsPrimarySort) {
+    const auto racer = OwnRow("R1", 5);
+    auto* card = RosterLayouts::BuildCard()->GetComponent<WrestlerTileScript>();
+    card->TileMode = WrestlerTileMode::RosterInventory;
+    card->Populate(racer, false);
+    EXPECT_EQ(card->SortDisplayType(), WrestlerSortDisplayType::Talent) << "no pre-match screen";
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->SelectCharacterTile(0);
+    Settle();
+    ASSERT_TRUE(screen->selector);
+    screen->selector->mSorts = {SortEntry(SortTypeEnum::Count, false), SortEntry(SortTypeEnum::Level, false)};
+    EXPECT_EQ(screen->GetPrimarySort(), SortTypeEnum::Level);
+    card->Populate(racer, false);
+    EXPECT_EQ(card->SortDisplayType(), WrestlerSortDisplayType::Level);
+}
+
 // A grid wider than the room its grandparent leaves (less the margin) is scaled down to fit; one
 // that fits, or whose parent reports no width, is drawn at full size.
 TEST_F(PreMatchScreen, AGridWiderThanItsRoomIsScaledDownToFit) {
@@ -443,7 +465,7 @@ TEST_F(PreMatchScreen, DraggingARacerOffItsSlotEmptiesTheSlot) {
 TEST_F(PreMatchScreen, AFightCardQuestFieldsTheCardsLineupAgainstItsStandingBots) {
     using Ids = std::vector<std::string>;
     auto r1 = OwnRow("R1", 5);
-    OwnRow("R2", 9); // the strongest, but not in the lineup
+    auto r2 = OwnRow("R2", 9); // the strongest, but not in the lineup
     auto r3 = OwnRow("R3", 7);
     TableRows::Reload(BotConstructionDataManager::Instance(),
                       R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])");
@@ -525,6 +547,16 @@ TEST_F(PreMatchScreen, AFightCardQuestFieldsTheCardsLineupAgainstItsStandingBots
     EXPECT_EQ(entered[0].racers[0]->ID, "R1");
     EXPECT_EQ(entered[0].racers[1]->ID, "R3");
     EXPECT_TRUE(entered[0].racers[1]->IsBot);
+
+    // While the screen shows the card's quest the game mode is the fight card's, and the prepared
+    // slots keep only lineup members that can race.
+    EXPECT_EQ(PreMatchUtils::GetGameMode(), MatchMode::FC);
+    holder->StateData.PlayerCharacters = {r2, r3, r1, nullptr, nullptr};
+    const auto prepared = PreMatchUtils::GetWrestlerListForPrep(Quest("FQ1"));
+    ASSERT_GE(prepared.size(), 3u);
+    EXPECT_EQ(prepared[0], nullptr) << "not in the lineup";
+    EXPECT_EQ(prepared[1], nullptr) << "injured";
+    EXPECT_EQ(prepared[2], r1);
 }
 
 // The consumables: taken at opening (the most held first), the three slots with the amount a slot
@@ -1104,6 +1136,30 @@ TEST(PreMatchRequirements, AClassLogoNamesItsClassByColourAndTrainerNeedsReadAsT
     EXPECT_EQ(PreMatchUtils::GetRequirementText("Trainer:0"), "");
     EXPECT_EQ(PreMatchUtils::GetRequirementText("Nothing_Known"), "");
     EXPECT_NE(PreMatchUtils::GetRequirementText("Trainer:2").find('2'), std::string::npos);
+}
+
+// A category with neither a portrait nor a class in its logo shows its logo; an empty logo is
+// reported and the rarity categories draw nothing.
+TEST_F(PreMatchScreen, ARequirementsIconShowsItsCategoryAndReportsAnEmptyLogo) {
+    TableRows::Reload(CharacterCategoryDataManager::Instance(), R"([
+        {"ID": "Era_Old", "LinkCategory": "Era", "LogoTexture": ""},
+        {"ID": "Rarity_3", "LinkCategory": "Rarity", "LogoTexture": "UI/Icons/Stars"},
+        {"ID": "Team_Red", "LinkCategory": "Team", "LogoTexture": "UI/Icons/TeamRed"}])");
+    std::vector<Engine::Ref<Engine::Image>> images;
+    for (int i = 0; i < 4; ++i) {
+        auto* image = Engine::GameObject::Create("requirement")->AddComponent<Engine::Image>();
+        image->gameObject()->SetActive(false);
+        images.emplace_back(image);
+    }
+    Engine::LogCapture log;
+    PreMatchUtils::SetQuestRequirements({std::string("Era_Old"), std::string("Rarity_3"), std::nullopt,
+                                         std::string("Team_Red")},
+                                        images);
+    EXPECT_TRUE(log.Contains("stable.LogoTexture is empty for slot requirement Era_Old"));
+    EXPECT_TRUE(images[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(images[1]->gameObject()->activeSelf()) << "a rarity draws nothing";
+    EXPECT_FALSE(images[2]->gameObject()->activeSelf()) << "a free slot";
+    EXPECT_TRUE(images[3]->gameObject()->activeSelf());
 }
 
 // The PVP revenge road against an in-process devserver that refuses this session, which never

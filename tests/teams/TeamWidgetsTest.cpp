@@ -13,6 +13,7 @@
 #include "session/economy/EconomyFixture.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/formations/FormationLayoutDataManager.h"
+#include "modes/basketball/SportsCharacterTeam.h"
 #include "teams/screens/FormationTile.h"
 #include "teams/screens/TeamsSelectorWidget.h"
 
@@ -138,6 +139,34 @@ TEST_F(TeamWidgets, AFormationTileShowsOneDotPerLayoutSlotAndKeepsItsDots) {
     EXPECT_TRUE(tile->IsSelected());
     tile->Populate(nullptr, nullptr, 5, &team, false, false);
     EXPECT_EQ(Shown(*tile), ".....") << "without a layout every dot is hidden";
+}
+
+// A team handed to the tile is rated in place of the loadout's, and compared with another rating.
+TEST_F(TeamWidgets, AFormationTileRatesAnOverrideTeamAndComparesItsRating) {
+    LoadLayouts();
+    FormationTile* tile = MakeTile();
+    FormationLoadoutItem team;
+    team.SetItemIDs(LoadoutItem::Slots{std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    auto given = std::make_shared<SportsCharacterTeam>("Rival", nullptr, OrvCore::PlayerType::Opponent(),
+                                                       std::vector<std::shared_ptr<CharacterItem>>{}, nullptr, nullptr);
+    tile->Populate(nullptr, Layout("Four"), 4, &team, false, false, given);
+    EXPECT_EQ(tile->GetTeamInfo(), given);
+    tile->Populate(nullptr, Layout("Four"), 4, &team, false, false);
+    ASSERT_TRUE(tile->GetTeamInfo());
+    EXPECT_NE(tile->GetTeamInfo(), given) << "a later fill without one builds the loadout's team";
+    EXPECT_EQ(tile->GetTeamInfo()->PlayerType, &OrvCore::PlayerType::User());
+
+    tile->Populate(nullptr, Layout("Four"), 4, &team, false, false, given);
+    const int rating = given->OverallRating;
+    const struct {
+        int compared;
+        bool up, down;
+    } cases[] = {{rating, false, false}, {rating + 1, false, true}, {-1, false, false}};
+    for (const auto& c : cases) {
+        tile->PopulateTeamBoostsComparison(nullptr, c.compared);
+        EXPECT_EQ(tile->arrow_Buff->activeSelf(), c.up) << c.compared;
+        EXPECT_EQ(tile->arrow_Debuff->activeSelf(), c.down) << c.compared;
+    }
 }
 
 TEST_F(TeamWidgets, AFormationTilePlacesItsDotsByTheirShareOfTheMap) {

@@ -3,6 +3,7 @@
 // and the flyouts, which close before another one opens and then open the one asked for.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,12 @@
 #include "core/StackCountManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "session/economy/EconomyFixture.h"
+#include "roster/RosterLayouts.h"
 #include "roster/inventory/RosterSortBar.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "teams/LinkBonusController.h"
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"
@@ -262,6 +267,10 @@ TEST_F(TeamsScreen, OpensOnACopyOfTheSavedTeamAndAnEmptyTeamForANewFormation) {
     EXPECT_EQ(shown, 2) << "tiles past the layout are hidden";
     EXPECT_EQ(screen->val_BoostCount->text(), "0/0");
     EXPECT_TRUE(screen->val_BoostCount->gameObject()->activeInHierarchy());
+    for (const auto& ring : screen->BoostButtonSegmentRoots) {
+        ASSERT_TRUE(ring);
+        EXPECT_EQ(ring->transform()->childCount(), 0) << "no boosts, no segments";
+    }
     EXPECT_TRUE(screen->OKButton->activeSelf());
     screen->SwitchTeam(1);
     EXPECT_FALSE(screen->OKButton->activeSelf()) << "an empty team is not valid";
@@ -409,7 +418,7 @@ protected:
         Engine::GameObject* root = Engine::GameObject::Create("Tile");
         auto* tile = root->AddComponent<LineupsTeamTile>();
         tile->tileGrid.Reset(Engine::GameObject::Create("Grid", root->transform()));
-        Engine::GameObject* player = Engine::GameObject::Create("Player", root->transform());
+        Engine::GameObject* player = RosterLayouts::BuildCard();
         player->SetActive(false);
         tile->tilePrefab.Reset(player);
         tile->rpsArrow.Reset(Engine::GameObject::Create("Arrow", root->transform()));
@@ -432,6 +441,22 @@ TEST_F(Lineups, ATeamOfThreeAfterATeamOfFiveLeavesThreePlayerTiles) {
     tile->Populate(TeamOf("F3", 3), "me");
     EXPECT_EQ(tile->tileScripts.size(), 3u);
     EXPECT_EQ(tile->formationLoadoutItem.FormationID, "F3");
+    for (const auto& card : tile->tileScripts) {
+        EXPECT_EQ(card->TileMode, WrestlerTileMode::PreMatchSelect);
+    }
+    SportsCharacterTeam theirs("them", nullptr, OrvCore::PlayerType::Opponent(), {Res().Characters[0]}, nullptr, nullptr);
+    tile->Populate(theirs, "them");
+    ASSERT_EQ(tile->tileScripts.size(), 1u);
+    EXPECT_EQ(tile->tileScripts[0]->TileMode, WrestlerTileMode::PreMatchSelectOpponent);
+}
+
+// The OVR flyout counts as open, or closed, once its animation has played.
+TEST_F(Lineups, TheOVRFlyoutOpensAndClosesWithItsAnimations) {
+    LineupsTeamTile* tile = MakeTile();
+    tile->OnClickOVR();
+    EXPECT_TRUE(tile->isFlyoutOpen) << "without an animation it opens at once";
+    tile->OnClickOVR();
+    EXPECT_FALSE(tile->isFlyoutOpen);
 }
 
 TEST_F(Lineups, TheAdvantageMarkerShowsOnlyAgainstTheFormationThisOneBeats) {
@@ -477,3 +502,28 @@ TEST_F(Lineups, TheWeakWarningNamesTheCharactersAndBothPowers) {
 }
 
 } // namespace
+
+// Three segments span 110 degrees each, turned a third of the circle apart from -5 degrees.
+TEST(TeamsBoostButton, ARingHasOneSegmentPerBoostWithATenDegreeGap) {
+    Engine::Testing::World world;
+    auto* root = Engine::GameObject::Create("ring");
+    auto* segment = Engine::GameObject::Create("segment");
+    segment->AddComponent<Engine::Image>();
+    for (int pass = 0; pass < 2; ++pass) { // a rebuild replaces the ring
+        TeamsController::PopulateBoostButtonSegments(root, segment, 3);
+        world.Step(1);
+        ASSERT_EQ(root->transform()->childCount(), 3);
+    }
+    // Angles compare on the circle: a turn may read back as its positive equal.
+    const auto sameAngle = [](float a, float b) {
+        const float d = std::fmod(a - b + 720.0f, 360.0f);
+        return d < 0.01f || d > 359.99f;
+    };
+    EXPECT_FALSE(segment->activeSelf());
+    EXPECT_TRUE(sameAngle(root->transform()->localEulerAngles().z, -5.0f));
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject* made = root->transform()->GetChild(i)->gameObject();
+        EXPECT_TRUE(sameAngle(made->transform()->localEulerAngles().z, -120.0f * float(i))) << i;
+        EXPECT_FLOAT_EQ(made->GetComponent<Engine::Image>()->fillAmount(), 110.0f / 360.0f);
+    }
+}

@@ -1,5 +1,6 @@
 #include "battle/scripts/ConsumableDataManager.h"
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <exception>
@@ -87,18 +88,8 @@ GemModifier TargetModifier(const TriggerScriptData& script) {
 
 // Some character of the team has a move whose script makes the modifier.
 bool AnyMakesModifier(const Team& team, GemModifier modifier) {
-    if (modifier == GemModifier::None) {
-        return false;
-    }
-    for (const CharacterItem* c : team) {
-        for (const auto& item : c->AbilitySet) {
-            const TriggerScriptData* row = item ? item->TriggerScriptRow() : nullptr;
-            if (row && row->GetGemModifierUsedInScript() == modifier) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return std::any_of(team.begin(), team.end(),
+                       [&](const CharacterItem* c) { return c->HasAbilityGemModifierEquipped(modifier); });
 }
 
 // The text of the minimum of the second value pair ("b2" of the first variant).
@@ -128,51 +119,24 @@ template <class E> std::optional<E> ExactName(std::string_view text) {
     return std::nullopt;
 }
 
-// One equipped move with its row.
-struct Move {
-    const AbilityItem* item;
-    const AbilityData* row;
-};
-
-std::vector<Move> MovesOfColour(const CharacterItem& character, GemType colour) {
-    std::vector<Move> moves;
-    if (!AbilityDataManager::HasInstance()) {
-        return moves;
-    }
-    for (const auto& item : character.AbilitySet) {
-        if (!item) {
-            continue;
-        }
-        const AbilityData* row = AbilityDataManager::Instance().GetData(item->AbilityID, true);
-        if (row && row->CostType() == colour) {
-            moves.push_back({item.get(), row});
-        }
-    }
-    return moves;
-}
-
 bool AnyHasColour(const Team& team, GemType colour) {
-    for (const CharacterItem* c : team) {
-        if (!MovesOfColour(*c, colour).empty()) {
-            return true;
-        }
-    }
-    return false;
+    bool aboveMin = false, belowMax = false;
+    return std::any_of(team.begin(), team.end(), [&](const CharacterItem* c) {
+        return c->HasAbilityColorEquipped(colour, aboveMin, belowMax);
+    });
 }
 
 // Level up (or down): a character with a move of the colour that can still move gives yes; one
 // whose moves of the colour are all at the bound keeps the bound's reason.
 bool AnyCanMoveLevel(const Team& team, GemType colour, bool up, Reason& reason) {
     for (const CharacterItem* c : team) {
-        const std::vector<Move> moves = MovesOfColour(*c, colour);
-        if (moves.empty()) {
+        bool aboveMin = false, belowMax = false;
+        if (!c->HasAbilityColorEquipped(colour, aboveMin, belowMax)) {
             continue;
         }
-        for (const Move& m : moves) {
-            if (up ? m.item->AbilityLevel() < m.row->MaxLevel() : m.item->AbilityLevel() > 1) {
-                reason = Reason::USEFUL;
-                return true;
-            }
+        if (up ? belowMax : aboveMin) {
+            reason = Reason::USEFUL;
+            return true;
         }
         reason = up ? Reason::NOT_USEFUL_ABILITY_AT_MAX_LEVEL : Reason::NOT_USEFUL_ABILITY_AT_MIN_LEVEL;
     }

@@ -38,6 +38,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/popups/UIToolTipController.h"
+#include "teams/screens/LineupsPopup.h"
 
 namespace {
 
@@ -350,13 +351,16 @@ void SurvivorStoriesTileScript::OnClickTile() {
 }
 
 void SurvivorStoriesTileScript::OnClickWarning() {
-    std::string text = OrvLocalization::Get("!!WEAK_WARNING");
-    Engine::ReplaceAll(text, "<currName>", JoinNames(characterNames));
-    Engine::ReplaceAll(text, "<currPower>", std::to_string(ownedPower));
-    Engine::ReplaceAll(text, "<recommendedPower>", std::to_string(difficulty));
-    if (UIToolTipController::HasInstance()) {
-        UIToolTipController::Instance()->Show(warningButton.Get(), std::make_shared<UIToolTipController::Config>(), text);
+    if (!UIToolTipController::HasInstance()) {
+        return;
     }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("message", std::string("!!WEAK_WARNING"));
+    info->Add("currName", JoinNames(characterNames));
+    info->Add("currPower", ownedPower);
+    info->Add("recommendedPower", difficulty);
+    UIToolTipController::Instance()->Show(warningButton.Get(), std::make_shared<UIToolTipController::Config>(),
+                                          WeakWarningTooltip::Template(), info);
 }
 
 // ---- the list -------------------------------------------------------------------------------------

@@ -59,7 +59,7 @@ void CharacterItem::Populate(const QuestLoadoutData& loadout, bool useAltAbiliti
                                 : std::make_shared<WeaponItem>(ids[i], float(level), 0, false));
     }
     PopulatePersistentBuffs();
-    CurrentHPBase = GetBaseStat(0);
+    StoreCurrentHPBase(GetBaseStat(0));
     HPUpdatedTime = HPInjuredTime = 0;
     if (const std::string visual = loadout.SkinVisualID(); !visual.empty()) {
         EquipSkin(visual);

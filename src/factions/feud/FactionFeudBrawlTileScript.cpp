@@ -84,7 +84,7 @@ void FactionFeudBrawlGantrekTileScript::Populate(const CharacterItem& wrestler, 
              .empty();
     UIUtils::SetShown(boostIndicatorObj, boosted);
     // The HP the feud stored: working it out again would write it back into the shared racer.
-    const int hp = wrestler.CurrentHPBase, max = wrestler.GetStat(0);
+    const int hp = wrestler.CurrentHPBase(), max = wrestler.GetStat(0);
     const bool hurt = max > 0 && hp < max;
     healthBarFill = hurt ? std::clamp(float(hp) / float(max), 0.0f, 1.0f) : 1.0f;
     UIUtils::SetShown(healthBarObj, hurt);
@@ -122,7 +122,7 @@ void FactionFeudBrawlGantrekListScript::Draw() {
     for (const auto& c : lineup) {
         // A knocked-out racer counts as its member's brawl counts it.
         const bool out = c && (member->isPlayer ? member->FindCharacterHP(c->ID) == 0 || c->CalculateIsInjured()
-                                                : c->CurrentHPBase <= 0);
+                                                : c->CurrentHPBase() <= 0);
         tileTexts.push_back(!c ? "empty" : out ? "out" : c->ID);
         if (!tileParent) {
             continue;

@@ -1113,6 +1113,17 @@ std::string FactionFeudManager::HeaderArt() const {
 
 FactionFeudManager& FactionFeudManager::Instance() {
     static FactionFeudManager instance;
+    // A character in the feud has the HP the player's member record of the matchup keeps for it.
+    static const bool hooked = [] {
+        CharacterItem::FactionFeudHP() = [](const CharacterItem& character) -> std::optional<int> {
+            const FactionFeudManager& feud = instance;
+            const FactionFeudMember* me = feud.curAllianceMatchup ? feud.curAllianceMatchup->GetMemberByID(PlayerId())
+                                                                  : nullptr;
+            return me ? std::optional<int>(me->FindCharacterHP(character.ID)) : std::nullopt;
+        };
+        return true;
+    }();
+    (void)hooked;
     return instance;
 }
 

@@ -247,7 +247,7 @@ std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeu
             const FeudLineup& lineup = m->wrestlerTeams[t];
             for (std::size_t s = 0; s < lineup.size(); ++s) {
                 // A rival racer stands while its stored HP is above 0, as the brawl counts it.
-                if (lineup[s] && lineup[s]->CurrentHPBase > 0) {
+                if (lineup[s] && lineup[s]->CurrentHPBase() > 0) {
                     QFOpponentCharacterData d;
                     d.ID = lineup[s]->ID;
                     d.level = lineup[s]->Level;

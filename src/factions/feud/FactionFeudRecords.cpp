@@ -80,7 +80,7 @@ bool Standing(const FactionFeudMember& member, const CharacterItem& c) {
             return it->second > 0;
         }
     }
-    return c.CurrentHPBase > 0;
+    return c.CurrentHPBase() > 0;
 }
 
 void MarkForFeud(CharacterItem& c) {

@@ -405,11 +405,10 @@ Engine::Routine SSPreviewController::PreviewModelRoutine(bool multipleChars) {
     SkinVisualData* visual = item->EquipedSkinVisual;
     const bool fromBundles = resources->LoadSSFromODB();
     if (fromBundles && visual) {
-        if (!visual->GetODBPackage(OrvCore::ODBPackageType::CHARACTER)) {
+        if (!item->HasODBForSkin(OrvCore::ODBPackageType::CHARACTER)) {
             co_await visual->LoadCharacterAssetBundleAsync(nullptr, {});
         }
-        const SSGroupData* group = visual->GetSSGroupData();
-        if (!group || group->DefaultSkinVisualID != visual->ID()) {
+        if (!item->IsEquipedSkinVisualDefault()) {
             co_await visual->LoadSSTextureAssetBundleAsync(nullptr, {});
         }
     }

@@ -382,7 +382,13 @@ void WrestlerTileScript::SetSortDisplayType(SortTypeEnum sort) {
 }
 
 void WrestlerTileScript::ApplyModeTable() {
-    auto rosterSort = [] { return RosterPrimarySort ? RosterPrimarySort() : SortTypeEnum::Talent; };
+    auto rosterSort = [] {
+        std::optional<SortTypeEnum> sort = RosterPrimarySort ? RosterPrimarySort() : std::nullopt;
+        if (!sort && PreMatchPrimarySort) {
+            sort = PreMatchPrimarySort();
+        }
+        return sort.value_or(SortTypeEnum::Talent);
+    };
     bool recompute = true;
     showShardGroup_ = true;
     refreshShards_ = true;

@@ -4,6 +4,7 @@
 // player's balances, and shows the "!" bubble, the new marker and the skin-count badge.
 #pragma once
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -198,8 +199,10 @@ public:
     static int TalentOf(const CharacterItem* character);
 
     // --- hooks the roster fills -------------------------------------------------------------------
-    // The primary sort of the roster's inventory (Talent when it does not show).
-    static inline std::function<SortTypeEnum()> RosterPrimarySort;
+    // The primary sort of the roster's inventory tab while it shows, else of the pre-match
+    // screen while it exists; Talent without either.
+    static inline std::function<std::optional<SortTypeEnum>()> RosterPrimarySort;
+    static inline std::function<std::optional<SortTypeEnum>()> PreMatchPrimarySort;
     // Whether the roster's inventory tab is active and in the PVP defence pick.
     static inline std::function<bool()> RosterInDefenceSelect;
     // The roster hub when it is the top screen: asked to fade to black before a card leaves it.

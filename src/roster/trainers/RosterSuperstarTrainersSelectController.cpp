@@ -419,14 +419,14 @@ void RosterSuperstarTrainersSelectController::ConfirmSelectTrainer() {
         return;
     }
     const CharacterItem& candidate = *selectedTile->wrestler;
-    if (candidate.TraineeID.empty() || WarningOff(DisableWarningType::TrainerInActiveContract) ||
+    if (candidate.TraineeID().empty() || WarningOff(DisableWarningType::TrainerInActiveContract) ||
         !OrvCore::SimplePopupController::HasInstance()) {
         PerformSelectTrainer();
         return;
     }
     std::string body = Loc("!!TRAINER_ACTIVE_CONTRACT_DESC");
     Engine::ReplaceAll(body, "<ss1>", mWrestler ? mWrestler->Name() : std::string());
-    Engine::ReplaceAll(body, "<ss2>", selectedTile->target_ss ? selectedTile->target_ss->Name() : candidate.TraineeID);
+    Engine::ReplaceAll(body, "<ss2>", selectedTile->target_ss ? selectedTile->target_ss->Name() : candidate.TraineeID());
     Engine::Ref<RosterSuperstarTrainersSelectController> self(this);
     OrvCore::SimplePopupController::Instance()->ShowWarning(
         Loc("!!TRAINER_ACTIVE_CONTRACT_TITLE"), body,

@@ -138,7 +138,7 @@ std::vector<std::shared_ptr<TrainerTileData>> BuildList(const Sources& sources, 
         auto data = std::make_shared<TrainerTileData>();
         data->wrestler = w;
         for (const auto& other : sources.owned) {
-            if (other && !w->TraineeID.empty() && other->ID == w->TraineeID) {
+            if (other && !w->TraineeID().empty() && other->ID == w->TraineeID()) {
                 data->target_ss = other;
                 break;
             }
@@ -151,7 +151,7 @@ std::vector<std::shared_ptr<TrainerTileData>> BuildList(const Sources& sources, 
                     data->target_ss = other;
                 }
             }
-        } else if (w->TraineeID == wrestler.ID) {
+        } else if (w->TraineeID() == wrestler.ID) {
             data->state = S::SetInAnotherSlot;
         }
         list.push_back(std::move(data));

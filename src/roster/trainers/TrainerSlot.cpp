@@ -30,7 +30,7 @@ std::vector<CostPart> PendingCost(const CharacterItem* committed, const Characte
                                   const std::string& traineeId) {
     std::vector<CostPart> parts;
     AddBreakCost(parts, committed);
-    if (shown && !shown->TraineeID.empty() && shown->TraineeID != traineeId) {
+    if (shown && !shown->TraineeID().empty() && shown->TraineeID() != traineeId) {
         AddBreakCost(parts, shown);
     }
     return parts;
@@ -136,9 +136,9 @@ Changes SetChanges(const CharacterItem& superstar, int slot, const CharacterItem
                    const std::function<std::shared_ptr<CharacterItem>(const std::string& id)>& owned) {
     Changes changes;
     std::vector<std::string> ids = superstar.GetTrainerIDs();
-    if (!shown.TraineeID.empty()) {
-        if (shown.TraineeID != superstar.ID) {
-            const auto previous = owned ? owned(shown.TraineeID) : nullptr;
+    if (!shown.TraineeID().empty()) {
+        if (shown.TraineeID() != superstar.ID) {
+            const auto previous = owned ? owned(shown.TraineeID()) : nullptr;
             const int at = previous ? FindTrainerIndex(*previous, shown.ID) : -1;
             if (at < 0) {
                 Engine::Debug::LogError("Failed to find trainer in previous trainee");

@@ -18,8 +18,8 @@ void TrainerTileData::UpdateStateAndBuffList(const CharacterItem* current) {
         state = S::NotAvailable;
         return;
     }
-    if (wrestler && !wrestler->TraineeID.empty()) {
-        state = current && wrestler->TraineeID == current->ID ? S::Set : S::InTrain;
+    if (wrestler && !wrestler->TraineeID().empty()) {
+        state = current && wrestler->TraineeID() == current->ID ? S::Set : S::InTrain;
         return;
     }
     state = list->empty() ? S::NoBuff : S::Available;

@@ -903,6 +903,10 @@ void PreMatchController::LogConsumables() const {
 
 // ---- the start -----------------------------------------------------------------------------------------
 
+SortTypeEnum PreMatchController::GetPrimarySort() const {
+    return selector ? selector->GetPrimarySort() : SortTypeEnum::Talent;
+}
+
 bool PreMatchController::IsHealthWarningRequired(int current, int full) {
     return float(full - current) > MiscParams::BattlePrepHealthWarning() * float(full);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/model/MatchMode.h"
+#include "characters/model/SortEntry.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
@@ -204,6 +205,8 @@ public:
     static void OpenFactionFeudPrematch();
 
     static void RegisterTemplate();
+    // The character selector's primary sort; Talent without a selector.
+    SortTypeEnum GetPrimarySort() const;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;

@@ -15,6 +15,7 @@
 #include "roster/CharacterSelectController.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "roster/RosterLayouts.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "roster/parts/WeaponEquipTooltip.h"
 #include "roster/parts/WeaponSelectFlyoutController.h"
 #include "teams/PreMatchUtils.h"
@@ -29,6 +30,7 @@
 #include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -670,4 +672,10 @@ void PreMatchController::RegisterTemplate() {
     UIPrefabs::Paths.try_emplace(kShortName, kTemplatePath);
     CharacterHealModalController::RegisterTemplate();
     CharacterSelectController::RequirementText = [](const std::string& id) { return PreMatchUtils::GetRequirementText(id); };
+    // Roster cards shown while the pre-match screen exists label what its selector sorts by.
+    WrestlerTileScript::PreMatchPrimarySort = []() -> std::optional<SortTypeEnum> {
+        const PreMatchController* screen =
+            UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<PreMatchController>() : nullptr;
+        return screen ? std::optional<SortTypeEnum>(screen->GetPrimarySort()) : std::nullopt;
+    };
 }

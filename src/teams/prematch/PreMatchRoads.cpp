@@ -658,12 +658,8 @@ void PreMatchController::OnClickPVPPrev() {
 }
 
 void PreMatchController::GetPVPOpponents() {
-    Session* session = LiveSession();
-    if (!session) {
-        return;
-    }
     Engine::Ref<PreMatchController> self(this);
-    auto op = Multiplayer::Multiplayer::RequestOpponents(*session, false, [self](bool success, const Engine::Json::Object*) {
+    PreMatchUtils::PopulateMatches(false, true, [self](bool success, const Engine::Json::Object*) {
         PlayerInfoScript* holder = Holder();
         if (!self || !success || !holder || holder->StateData.matchMode != MatchMode::PVP) {
             return;
@@ -671,10 +667,6 @@ void PreMatchController::GetPVPOpponents() {
         self->mCurOpponentIndex = 0;
         self->RefreshOpponentSide();
     });
-    if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
-        bus->BlockTillMessage(OrvCore::KQMPMessageType::REQUEST_OPPONENTS, nullptr, op);
-    }
-    op->Execute();
 }
 
 // ---- feud team pages --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
+#include "modes/basketball/SportsCharacterTeam.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/screens/TeamRatings.h"
 #include "teams/FormationDataManager.h"
@@ -58,7 +59,8 @@ void FormationTilePlayerDot::PopulateDot(const CharacterData* characterData) {
 }
 
 void FormationTile::Populate(const FormationData* formation, const FormationLayoutData* layout, int slotMax,
-                             const FormationLoadoutItem* loadout, bool isSelected, bool isLocked) {
+                             const FormationLoadoutItem* loadout, bool isSelected, bool isLocked,
+                             std::shared_ptr<SportsCharacterTeam> overrideTeam) {
     formationID_ = formation ? formation->ID() : std::string();
     UIUtils::SetText(val_FormationName, formation ? formation->LocalizedName() : std::string());
     loadout_ = loadout;
@@ -86,6 +88,7 @@ void FormationTile::Populate(const FormationData* formation, const FormationLayo
         }
         dot->PopulateDot(k < characters.size() ? characters[k] : nullptr);
     }
+    overrideTeam_ = std::move(overrideTeam);
     SetOVRComparison(-1, -1);
     SetSelected(isSelected);
     SetLocked(isLocked, isLocked ? FormationDataManager::GetUnlockRequirement(formationID_) : std::string());
@@ -101,7 +104,11 @@ void FormationTile::UpdateValidity() {
         }
     }
     if (complete) {
-        const int rating = loadout_ ? TeamRatings::RateTeam(*loadout_).overall : 0;
+        const std::shared_ptr<SportsCharacterTeam> team = GetTeamInfo();
+        if (team) {
+            SportsCharacterTeam::PopulateBoosts(team.get(), nullptr);
+        }
+        const int rating = team ? team->OverallRating : 0;
         UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!OVR") + " " + std::to_string(rating));
     } else {
         UIUtils::SetText(val_Info, OrvCore::OrvLocalization::Get("!!FORMATION_TAP_TO_SETUP"));
@@ -125,9 +132,28 @@ void FormationTile::SetLocked(bool isLocked, const std::string& requirement) {
     }
 }
 
+std::shared_ptr<SportsCharacterTeam> FormationTile::GetTeamInfo() const {
+    if (overrideTeam_) {
+        return overrideTeam_;
+    }
+    return loadout_ ? TeamRatings::PlayerTeam(*loadout_) : nullptr;
+}
+
+void FormationTile::PopulateTeamBoostsComparison(SportsCharacterTeam* opponentTeam, int comparisonOVR) {
+    const std::shared_ptr<SportsCharacterTeam> team = GetTeamInfo();
+    if (!team) {
+        return;
+    }
+    SportsCharacterTeam::PopulateBoosts(team.get(), opponentTeam);
+    SetOVRComparison(team->OverallRating, comparisonOVR);
+}
+
 void FormationTile::Colorize() {
+    // Without a loadout the team would be the player's, with the favourite team as its record.
+    const std::shared_ptr<SportsCharacterTeam> info = GetTeamInfo();
     const QFPlayerData* player = PlayerData();
-    const CharacterCategoryData* team = player ? player->FavoriteCharacterCategory() : nullptr;
+    const CharacterCategoryData* team =
+        info ? info->TeamData : (player ? player->FavoriteCharacterCategory() : nullptr);
     if (!team) {
         return;
     }

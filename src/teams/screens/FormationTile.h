@@ -3,6 +3,7 @@
 // selection frame, the comparison arrows and the favourite team's colour accents.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class FormationLoadoutItem;
 class ColorizeImageAdjuster;
 class FormationData;
 class FormationLayoutData;
+class SportsCharacterTeam;
 
 namespace FormationRectTransformExtensions {
 // Anchors the element at its parent's lower-left corner and places it at the given share of the
@@ -58,10 +60,16 @@ public:
     const std::string& FormationID() const { return formationID_; }
     const FormationLoadoutItem* Loadout() const { return loadout_; }
 
-    // The layout is the formation's; slotMax dots are made on the first call and kept.
+    // The layout is the formation's; slotMax dots are made on the first call and kept. An
+    // override team is rated and coloured in place of the loadout's.
     void Populate(const FormationData* formation, const FormationLayoutData* layout, int slotMax,
-                  const FormationLoadoutItem* loadout, bool isSelected, bool isLocked);
+                  const FormationLoadoutItem* loadout, bool isSelected, bool isLocked,
+                  std::shared_ptr<SportsCharacterTeam> overrideTeam = nullptr);
     void UpdateValidity();
+    // The override team, else the player's team of the loadout (none without a loadout).
+    std::shared_ptr<SportsCharacterTeam> GetTeamInfo() const;
+    // The team's boosts against the opponent team, then its rating against the compared one.
+    void PopulateTeamBoostsComparison(SportsCharacterTeam* opponentTeam, int comparisonOVR);
     // -1 as the compared rating hides both arrows.
     void SetOVRComparison(int teamOVR, int compareOVR);
     void SetSelected(bool isSelected);
@@ -83,5 +91,6 @@ private:
     void OnFormationsCount(int count);
     std::string formationID_;
     const FormationLoadoutItem* loadout_ = nullptr;
+    std::shared_ptr<SportsCharacterTeam> overrideTeam_;
     bool subscribed_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "roster/RosterLayouts.h"
 #include "teams/screens/LineupsPopup.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
@@ -61,11 +62,14 @@ Engine::GameObject* BuildTeamTile(Engine::Transform* parent) {
     auto* layout = grid->AddComponent<Engine::VerticalLayoutGroup>();
     (void)layout;
     tile->tileGrid.Reset(grid);
-    Engine::GameObject* player = Box("Player", t, {0, 0}, {460, 64});
-    Paint(player, Engine::Color(0.2f, 0.22f, 0.32f))->raycastTarget = false;
-    LabelAt("Name", player->transform(), {0, 0}, {440, 56}, 28);
+    Engine::GameObject* player = RosterLayouts::BuildCard();
+    player->transform()->SetParent(t, false);
     player->SetActive(false);
     tile->tilePrefab.Reset(player);
+    // The OVR flyout slides in beside the rating and out again.
+    Engine::GameObject* flyout = Box("OVRFlyout", t, {-150, 300}, {300, 120});
+    tile->showOVRTween.Reset(Fade(flyout, t, "ShowOVR", true, 0.2f, false));
+    tile->hideOVRTween.Reset(Fade(flyout, t, "HideOVR", false, 0.2f, false));
     return root;
 }
 

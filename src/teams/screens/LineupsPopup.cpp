@@ -15,9 +15,11 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "teams/LoadoutsFeature.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -50,13 +52,15 @@ void LineupsTeamTile::Populate(const SportsCharacterTeam& teamInfo, bool showTea
     DefenseStat.SetValue(teamInfo.DefensiveStat, teamInfo.DefensiveStatBoostDiff);
     UIUtils::SetText(val_Boosts, formation_ ? formation_->GetBoostsToString(1) : std::string());
 
+    // One roster card per member, in the pre-match pick mode of its side.
+    const bool user = teamInfo.PlayerType && *teamInfo.PlayerType == OrvCore::PlayerType::User();
     std::size_t count = 0;
     for (const auto& character : teamInfo.Characters) {
         if (count >= tileScripts.size()) {
-            Engine::GameObject* made = nullptr;
+            WrestlerTileScript* made = nullptr;
             if (tileGrid && tilePrefab) {
                 for (Engine::GameObject* child : UIUtils::InstantiateChildren(tileGrid.Get(), tilePrefab.Get(), 1)) {
-                    made = child;
+                    made = child ? child->GetComponent<WrestlerTileScript>() : nullptr;
                 }
             }
             if (!made) {
@@ -64,17 +68,27 @@ void LineupsTeamTile::Populate(const SportsCharacterTeam& teamInfo, bool showTea
             }
             tileScripts.emplace_back(made);
         }
-        if (auto* label = tileScripts[count]->GetComponentInChildren<Engine::TextLabel>()) {
-            label->SetText(character && character->Form ? character->Form->Name() : std::string("--"));
-        }
+        WrestlerTileScript* tile = tileScripts[count].Get();
+        tile->TileMode = user ? WrestlerTileMode::PreMatchSelect : WrestlerTileMode::PreMatchSelectOpponent;
+        tile->Populate(character, false);
         ++count;
     }
     while (tileScripts.size() > count) {
         if (tileScripts.back()) {
-            Engine::Object::Destroy(tileScripts.back().Get());
+            Engine::Object::Destroy(tileScripts.back()->gameObject());
         }
         tileScripts.pop_back();
     }
+}
+
+void LineupsTeamTile::OnClickOVR() {
+    Engine::Ref<LineupsTeamTile> self(this);
+    const bool opening = !isFlyoutOpen;
+    UITweenController::PlayThen(opening ? showOVRTween.Get() : hideOVRTween.Get(), this, [self, opening] {
+        if (self) {
+            self->isFlyoutOpen = opening;
+        }
+    });
 }
 
 // --- popup ----------------------------------------------------------------------------------------
@@ -183,4 +197,20 @@ void WeakWarningTooltip::Populate(UIScreen::InfoPtr info) {
     UIUtils::SetText(val_Name, names);
     UIUtils::SetText(val_CurrentPower, std::to_string(current));
     UIUtils::SetText(val_RecommendedPower, std::to_string(recommended));
+}
+
+Engine::GameObject* WeakWarningTooltip::Template() {
+    static Engine::Ref<Engine::GameObject> made;
+    if (!made) {
+        using namespace ScreenLayout;
+        Engine::GameObject* root = Box("WeakWarningTooltip", nullptr, {0, 0}, {520, 220});
+        root->SetActive(false);
+        auto* tip = root->AddComponent<WeakWarningTooltip>();
+        tip->val_Warning.Reset(BlankText("Warning", root->transform(), {0, 60}, {500, 90}, 26));
+        tip->val_Name.Reset(BlankText("Names", root->transform(), {0, -10}, {500, 40}, 24));
+        tip->val_CurrentPower.Reset(BlankText("CurrentPower", root->transform(), {-120, -70}, {220, 50}, 30));
+        tip->val_RecommendedPower.Reset(BlankText("RecommendedPower", root->transform(), {120, -70}, {220, 50}, 30));
+        made.Reset(root);
+    }
+    return made.Get();
 }

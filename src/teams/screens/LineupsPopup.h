@@ -10,6 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
+#include "roster/tiles/WrestlerTileScript.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/screens/FormationTile.h"
@@ -30,7 +31,9 @@ public:
     StatInfo OffenseStat, DefenseStat;
     Engine::Ref<FormationTile> formationTile;
     Engine::Ref<Engine::GameObject> tileGrid, tilePrefab;
-    std::vector<Engine::Ref<Engine::GameObject>> tileScripts;
+    std::vector<Engine::Ref<WrestlerTileScript>> tileScripts;
+    // The OVR flyout's animations; it counts as open or closed once its animation has ended.
+    Engine::Ref<UITweenController> showOVRTween, hideOVRTween;
     bool isFlyoutOpen = false;
 
     void Populate(const SportsCharacterTeam& teamInfo, bool showTeamSelector, int teamCount, int teamIndex,
@@ -38,7 +41,7 @@ public:
     void Populate(const SportsCharacterTeam& teamInfo, const std::string& userName) {
         Populate(teamInfo, false, 1, 0, userName);
     }
-    void OnClickOVR() { isFlyoutOpen = !isFlyoutOpen; }
+    void OnClickOVR();
 };
 
 class LineupsPopup : public PopupContentScreen {
@@ -73,4 +76,6 @@ public:
     Engine::Ref<Engine::TextLabel> val_Warning, val_Name, val_CurrentPower, val_RecommendedPower;
 
     void Populate(UIScreen::InfoPtr info) override;
+    // The tool tip's content template: the warning, the names and the two powers.
+    static Engine::GameObject* Template();
 };

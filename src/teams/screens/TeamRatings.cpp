@@ -1,5 +1,7 @@
 #include "teams/screens/TeamRatings.h"
 
+#include <memory>
+
 #include "modes/basketball/SportsCharacterItem.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "session/PlayerInfoScript.h"
@@ -7,14 +9,20 @@
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationLoadoutItem.h"
 
-TeamRatings::Team TeamRatings::RateTeam(const FormationLoadoutItem& team) {
+std::shared_ptr<SportsCharacterTeam> TeamRatings::PlayerTeam(const FormationLoadoutItem& team) {
     const QFPlayerData* player =
         PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
-    SportsCharacterTeam sports(player ? player->PlayerName : std::string(), player ? player->FavoriteCharacterCategory() : nullptr,
-                               OrvCore::PlayerType::User(), team.GetCharacterItems(true), team.GetFormationData(), nullptr);
-    SportsCharacterTeam::PopulateBoosts(&sports, nullptr);
-    return {sports.OverallRating,          sports.OffensiveStat,          sports.DefensiveStat,
-            sports.OverallRatingBoostDiff, sports.OffensiveStatBoostDiff, sports.DefensiveStatBoostDiff};
+    return std::make_shared<SportsCharacterTeam>(player ? player->PlayerName : std::string(),
+                                                 player ? player->FavoriteCharacterCategory() : nullptr,
+                                                 OrvCore::PlayerType::User(), team.GetCharacterItems(true),
+                                                 team.GetFormationData(), nullptr);
+}
+
+TeamRatings::Team TeamRatings::RateTeam(const FormationLoadoutItem& team) {
+    const std::shared_ptr<SportsCharacterTeam> sports = PlayerTeam(team);
+    SportsCharacterTeam::PopulateBoosts(sports.get(), nullptr);
+    return {sports->OverallRating,          sports->OffensiveStat,          sports->DefensiveStat,
+            sports->OverallRatingBoostDiff, sports->OffensiveStatBoostDiff, sports->DefensiveStatBoostDiff};
 }
 
 int TeamRatings::RateCharacter(const CharacterItem& character, bool boosted) {

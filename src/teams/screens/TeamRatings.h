@@ -2,6 +2,7 @@
 // their boost differences, and one character's rating, plain or with the user side's phase boosts.
 // A character that is no basketball player rates 0.
 #pragma once
+#include <memory>
 #include <optional>
 
 #include "modes/basketball/BasketballSubZone.h"
@@ -9,6 +10,7 @@
 class CharacterData;
 class CharacterItem;
 class FormationLoadoutItem;
+class SportsCharacterTeam;
 
 namespace TeamRatings {
 
@@ -17,8 +19,10 @@ struct Team {
     int overallDiff = 0, offenseDiff = 0, defenseDiff = 0;
 };
 
-// The player's team of the loadout (favourite team, user side, duplicates left out) with its
-// boosts against no opponent.
+// The player's team of the loadout: the player's name and favourite team, the user side, the
+// owned characters without duplicates, the loadout's formation and no costume.
+std::shared_ptr<SportsCharacterTeam> PlayerTeam(const FormationLoadoutItem& team);
+// That team with its boosts against no opponent.
 Team RateTeam(const FormationLoadoutItem& team);
 int RateCharacter(const CharacterItem& character, bool boosted);
 // A court character's efficiency in the sub-zone; none for a character that plays no court.

@@ -1101,10 +1101,32 @@ void TeamsController::PopulateBoosts() {
             ++k;
         }
     }
+    for (const auto& ring : BoostButtonSegmentRoots) {
+        PopulateBoostButtonSegments(ring.Get(), BoostButtonSegmentPrefab.Get(), boostsTotal);
+    }
     const bool editing = currentMode == TeamFlyoutMode::Character;
     for (int k = 0; k < boostsTotal; ++k) {
         segmentPulses[std::size_t(k)] =
             editing && std::min(boostsMet, prevNumReqFilled) <= k && k < std::max(boostsMet, prevNumReqFilled);
+    }
+}
+
+void TeamsController::PopulateBoostButtonSegments(Engine::GameObject* root, Engine::GameObject* segmentTemplate, int n) {
+    if (!root || !segmentTemplate) {
+        return;
+    }
+    segmentTemplate->SetActive(false);
+    UIUtils::DestroyChildren(Engine::Ref<Engine::GameObject>(root));
+    root->transform()->SetLocalEulerAngles({0, 0, -5});
+    int i = 0;
+    for (Engine::GameObject* segment : UIUtils::InstantiateChildren(root, segmentTemplate, n)) {
+        if (segment) {
+            segment->transform()->SetLocalEulerAngles({0, 0, -(360.0f / float(n)) * float(i)});
+            if (auto* image = segment->GetComponent<Engine::Image>()) {
+                image->SetFillAmount(SegmentFill(n));
+            }
+        }
+        ++i;
     }
 }
 

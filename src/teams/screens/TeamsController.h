@@ -3,6 +3,7 @@
 // ratings and met formation boosts, switches teams by picking another formation and confirms;
 // the changed teams go to the server and replace the saved ones only once it accepts them.
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,9 @@ public:
         SegmentsRoot, SegmentPrefab, CourtZones, AvgEfficiencyRoot, InformationBar, EfficiencyInfo, SkillLegend,
         LockedInfo, TurnOrderRoot, HideInTurnOrder, BoostOnlySortOnObj, BlackOutScrim, JerseySelectButton,
         JerseyUnlockButton, FormationBadge;
+    // The boost button's rings for its unselected and its selected art, and their segment.
+    std::array<Engine::Ref<Engine::GameObject>, 2> BoostButtonSegmentRoots;
+    Engine::Ref<Engine::GameObject> BoostButtonSegmentPrefab;
     std::vector<Engine::Ref<Engine::GameObject>> TurnOrderGrids, TurnOrderRowLines;
     Engine::Ref<TeamsSelectorWidget> teamSelector;
     // Works out the link the current team's players form; placed on the screen.
@@ -173,6 +177,9 @@ public:
     static std::string StatDeltaText(int delta);
     // Each of n ring segments covers this share of a circle, leaving a 10-degree gap.
     static float SegmentFill(int n) { return n > 0 ? (360.0f - 10.0f * float(n)) / 360.0f / float(n) : 0.0f; }
+    // A ring of n segments from the template under the root, each followed by a 10-degree gap;
+    // the template is hidden.
+    static void PopulateBoostButtonSegments(Engine::GameObject* root, Engine::GameObject* segmentTemplate, int n);
     // The teams to send, in the saved set's order: each saved team's place takes the edited team
     // of its formation (or keeps the saved one); teams of new formations follow in their order.
     static std::vector<FormationLoadoutItem> OrderForSaving(const std::vector<FormationLoadoutItem>& saved,

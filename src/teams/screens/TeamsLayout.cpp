@@ -237,6 +237,15 @@ Engine::GameObject* BuildScreen() {
     Engine::Button* boosts = ButtonAt("Boosts", top, {300, -345}, {260, 70}, "", screen, "OnClickBoostsInfo");
     LabelAt("BoostsName", boosts->transform(), {-40, 0}, {170, 60}, 34, "Boosts");
     screen->val_BoostCount.Reset(LabelAt("BoostCount", boosts->transform(), {80, 0}, {90, 60}, 34));
+    const char* rings[] = {"UnselectedSegments", "SelectedSegments"};
+    for (std::size_t r = 0; r < screen->BoostButtonSegmentRoots.size(); ++r) {
+        Engine::GameObject* ring = Box(rings[r], boosts->transform(), {-110, 0}, {50, 50});
+        // The selected art's ring shows with the button's selected look.
+        screen->BoostButtonSegmentRoots[r].Reset(r == 0 ? ring : Hidden(ring));
+    }
+    Engine::GameObject* buttonSegment = Hidden(Box("ButtonSegment", boosts->transform(), {-110, 0}, {50, 50}));
+    Paint(buttonSegment, Engine::Color(0.95f, 0.75f, 0.2f))->raycastTarget = false;
+    screen->BoostButtonSegmentPrefab.Reset(buttonSegment);
     Engine::GameObject* segments = Box("Segments", top, {480, -345}, {60, 60});
     screen->SegmentsRoot.Reset(segments);
     Engine::GameObject* segment = Hidden(Box("Segment", top, {480, -345}, {60, 60}));

@@ -526,6 +526,9 @@ void PlayPreMatchTabScreen::PopulateFormationFlyout() {
         tile->Populate(row, row ? row->GetLayout() : nullptr, originalLoadoutSet_->FormationParams().LoadoutSlotMax(), loadout,
                        selected && selected->FormationID == formationSelection[i], false);
         const bool valid = int(i) < flyoutSet_->Count() && flyoutSet_->IsValid(int(i));
+        if (valid) {
+            tile->PopulateTeamBoostsComparison(opponentTeam.get(), playerTeam ? playerTeam->OverallRating : -1);
+        }
         tile->OnActionChangeFormation = [self, valid](const std::string& id) {
             if (!self) {
                 return;
