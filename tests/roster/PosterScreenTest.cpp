@@ -5,6 +5,9 @@
 // only until the art shows, for a bounded time at most, and never past the screen's close.
 #include <gtest/gtest.h>
 
+#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
 #include <optional>
 #include <string>
 
@@ -114,6 +117,20 @@ TEST_F(PosterScreen, APosterShowsItsRacerAtTheGroupsBestWithOnlyTheTopStatShown)
 
 // Art the racer's rows do not name is not drawn (no blank squares): no country, no flag; a shard
 // currency without an icon, no shard icon.
+// The character info panel of the deep details is filled with the shown racer.
+TEST_F(PosterScreen, TheCharacterInfoPanelShowsTheRacer) {
+    one->Level = 7;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add("wrestler", one);
+    info->Add("showCurrent", true);
+    Screen* screen = Open(info);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->abilityInfoBlock);
+    EXPECT_EQ(screen->abilityInfoBlock->levelLabel->text(), "7");
+    EXPECT_EQ(screen->abilityInfoBlock->powerLabel->text(), std::to_string(one->Talent));
+    EXPECT_FALSE(screen->abilityInfoBlock->nameLabel->text().empty());
+}
+
 TEST_F(PosterScreen, AFlagOrAShardIconTheRowsDoNotNameIsNotDrawn) {
     Screen* screen = OpenPoster("Poster_2");
     ASSERT_NE(screen, nullptr);
