@@ -117,20 +117,6 @@ TEST_F(PosterScreen, APosterShowsItsRacerAtTheGroupsBestWithOnlyTheTopStatShown)
 
 // Art the racer's rows do not name is not drawn (no blank squares): no country, no flag; a shard
 // currency without an icon, no shard icon.
-// The character info panel of the deep details is filled with the shown racer.
-TEST_F(PosterScreen, TheCharacterInfoPanelShowsTheRacer) {
-    one->Level = 7;
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add("wrestler", one);
-    info->Add("showCurrent", true);
-    Screen* screen = Open(info);
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(screen->abilityInfoBlock);
-    EXPECT_EQ(screen->abilityInfoBlock->levelLabel->text(), "7");
-    EXPECT_EQ(screen->abilityInfoBlock->powerLabel->text(), std::to_string(one->Talent));
-    EXPECT_FALSE(screen->abilityInfoBlock->nameLabel->text().empty());
-}
-
 TEST_F(PosterScreen, AFlagOrAShardIconTheRowsDoNotNameIsNotDrawn) {
     Screen* screen = OpenPoster("Poster_2");
     ASSERT_NE(screen, nullptr);
@@ -147,6 +133,11 @@ TEST_F(PosterScreen, ShowCurrentShowsTheOwnedRacerAsItIs) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->currPoster, PosterRow("Poster_1")) << "the first poster of the racer";
     EXPECT_EQ(screen->TextSSLevel->text(), "7 / " + std::to_string(one->MaxLevel()));
+    // The character info panel of the deep details shows the same racer.
+    ASSERT_TRUE(screen->abilityInfoBlock);
+    EXPECT_EQ(screen->abilityInfoBlock->levelLabel->text(), "7");
+    EXPECT_EQ(screen->abilityInfoBlock->powerLabel->text(), std::to_string(one->Talent));
+    EXPECT_FALSE(screen->abilityInfoBlock->nameLabel->text().empty());
     const int hp = one->GetStat(0);
     const int cur = one->CalculateCurrentHP();
     EXPECT_EQ(screen->val_Health->text(), std::to_string(cur) + " / " + std::to_string(hp));
