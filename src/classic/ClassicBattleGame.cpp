@@ -1,4 +1,5 @@
 #include "classic/ClassicBattleGame.h"
+#include "battle/model/BattleTargetingController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,7 +416,13 @@ std::shared_ptr<GemMatch> ClassicBattleGame::ChooseComputerMoveNow(PZGameBoard& 
 void ClassicBattleGame::ChooseTarget(PlayerState& fighter, bool tell) {
     const OrvCore::PlayerType* type = fighter.Type();
     const int side = type ? type->Index() : 0;
-    const std::vector<PlayerState*> others = GetActivePlayers(1 - side);
+    // Only those the side's taunts and stealth leave open (each once).
+    std::vector<PlayerState*> others;
+    for (PlayerState* open : BattleTargetingController::GetTargetableCharacters(*this, 1 - side, nullptr)) {
+        if (std::find(others.begin(), others.end(), open) == others.end()) {
+            others.push_back(open);
+        }
+    }
     const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(side)
                                                                   : side != 0;
     PlayerState* target = computer ? AITargeting::SelectTarget(&fighter, others) : (others.empty() ? nullptr : others.front());
@@ -538,12 +545,15 @@ void ClassicBattleGame::OnFinishGemCascade(int cascadeCount) {
     for (PlayerState* fighter : GetActivePlayers(side_)) {
         ++fighter->TurnCount;
     }
-    // A computer fighter whose target fell picks another while one stands.
+    // A computer fighter whose target fell, or hides behind a taunt or stealth, picks another
+    // while one stands.
     for (int s = 0; s < 2; ++s) {
         for (PlayerState* fighter : GetActivePlayers(s)) {
             const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(s) : s != 0;
             PlayerState* target = fighter->targetCharacter();
-            if (computer && target && target->Eliminated() && !GetActivePlayers(1 - s).empty()) {
+            if (computer && target && !GetActivePlayers(1 - s).empty() &&
+                BattleTargetingController::CanTargetCharacter(*this, target) !=
+                    BattleTargetingController::TargetAttemptResponse::allowed) {
                 ChooseTarget(*fighter, true);
             }
         }

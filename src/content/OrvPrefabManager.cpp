@@ -1,5 +1,6 @@
 #include "content/SpriteAtlasHandler.h"
 #include "content/OrvPrefabManager.h"
+#include "content/fx/FxComponentTypes.h"
 
 #include "content/AnimationPackages.h"
 #include "content/LocalizedAssets.h"
@@ -155,6 +156,7 @@ void RegisterContentComponentTypes() {
         .Field("prefabEulerAngles", &OrvPrefab::prefabEulerAngles);
     RegisterPackageComponentTypes();
     RegisterLocalizedAssetTypes();
+    RegisterFxComponentTypes();
     SpriteAtlasHandler::RegisterWithEngine();
 }
 

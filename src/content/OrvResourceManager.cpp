@@ -1,4 +1,7 @@
 #include "content/OrvResourceManager.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/AudioMixer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -659,9 +662,24 @@ void OrvResourceManager::FixLoadedResource(Engine::GameObject* asset) {
 }
 
 void OrvResourceManager::FixAudioMixers(Engine::GameObject* asset) {
-    // Sources are routed to the start-up downloader's master mixer, which the headless engine
-    // does not have: audio sources have no mixer groups to re-route.
-    (void)asset;
+    // Content from bundles brings its own copy of the mixer: its sources go back to the master
+    // mixer's group of the same name, when it has one.
+    const OrvResourceManager* manager = GetInstance(false, false);
+    const QFAssetBundleDownloader* downloader = QFAssetBundleDownloader::GetInstance(false, false);
+    const Engine::AudioMixer* master = downloader ? downloader->masterMixer : nullptr;
+    if (!asset || !manager || !manager->m_UsingAssetBundles || !master) {
+        return;
+    }
+    for (Engine::AudioSource* source : asset->GetComponentsInChildren<Engine::AudioSource>(true)) {
+        if (source->outputAudioMixerGroup.empty()) {
+            continue;
+        }
+        const std::vector<std::string> groups = master->FindMatchingGroups(source->outputAudioMixerGroup);
+        if (!groups.empty()) {
+            source->outputAudioMixer = master;
+            source->outputAudioMixerGroup = groups.front();
+        }
+    }
 }
 
 void OrvResourceManager::ApplyFastUIShaderForFPS(Engine::GameObject* asset) {

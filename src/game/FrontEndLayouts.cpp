@@ -7,6 +7,7 @@
 #include "city/CityUpsellPopup.h"
 #include "city/views/CityBuildMenuPopup.h"
 #include "city/InventoryController.h"
+#include "city/InventoryModalsScript.h"
 #include "city/crafting/CraftingLayouts.h"
 #include "city/views/CityBuildingPanels.h"
 #include "city/views/CityCollectPopup.h"
@@ -28,6 +29,7 @@
 #include "events/rewards/DailyRewardController.h"
 #include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBEEventDetailsController.h"
+#include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaLayouts.h"
 #include "loot/reveal/GachaRevealLayout.h"
 #include "loot/grabbags/screens/GrabBagLayout.h"
@@ -161,6 +163,9 @@ namespace FrontEndLayouts {
 void RegisterTemplates() {
     // The carousel tiles' prize icons come from the item tiles' loader.
     LiveEventAdvertisementTileScript::LoadItemSprite = &ItemManager::LoadItemSpriteToImage;
+    GachaDetailController::showCurrencyLoot = [](const CurrencyData* currency, int amount) {
+        InventoryModalsScript::ShowLoot(currency, amount, true, false, "");
+    };
     if (!Engine::Resources::HasTemplate(kStackBubblePath)) {
         Engine::Resources::RegisterTemplate(kStackBubblePath, BuildStackBubble);
     }

@@ -13,6 +13,8 @@
 #include "engine/util/Log.h"
 #include "campaign/rewards/ClientQuestReward.h"
 #include "events/pvp/PVPHubController.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "server/bus/KQMultiplayer.h"
 #include "events/rewards/DailyRewardController.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
@@ -74,6 +76,10 @@ void SessionHooks::Install() {
             return FormationDataManager::UnlockBuilding{row->Name(), row->Level()};
         },
     });
+    PlayerInfoScript::lastTournamentLeague = []() -> std::optional<std::string> {
+        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        return record ? std::optional<std::string>(record->leagueID) : std::nullopt;
+    };
     QFResourceData::isGrabBagCurrency = [](std::string_view id) {
         return GrabBagDataManager::HasInstance() && GrabBagDataManager::Instance().GetGrabBagDataByCurrency(id);
     };

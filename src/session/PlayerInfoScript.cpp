@@ -29,6 +29,7 @@
 #include "server/HXServer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
+#include "session/SessionHooks.h"
 #include "session/SessionManager.h"
 #include "session/SessionServices.h"
 #include "session/player/PVPTeamMode.h"
@@ -219,9 +220,27 @@ std::optional<std::string> PlayerInfoScript::LoadPlayerName() {
 
 std::string PlayerInfoScript::GenerateNewPlayerName() {
     std::string name = Engine::Uuid::NewText();
+    SavePlayerName(name);
+    return name;
+}
+
+void PlayerInfoScript::SavePlayerName(const std::string& name) {
     Engine::SettingsStore::SetString(LAST_USER_FILE, name);
     Engine::SettingsStore::Save();
-    return name;
+}
+
+void PlayerInfoScript::ResetPlayerName() {
+    Engine::SettingsStore::DeleteKey(LAST_USER_FILE);
+    Engine::SettingsStore::Save();
+    const std::string legacy = Engine::Application::persistentDataPath() + "/" + LAST_USER_FILE;
+    if (Engine::Files::Exists(legacy)) {
+        Engine::Files::Delete(legacy);
+    }
+}
+
+const Engine::Json::Object* PlayerInfoScript::GetAllianceDataFromDict(const Engine::Json::Object& reply) {
+    const Engine::Json::Value* data = reply.if_contains("syndicate_data");
+    return data && data->is_object() ? &data->as_object() : nullptr;
 }
 
 void PlayerInfoScript::DoLogin() {
@@ -391,6 +410,12 @@ void PlayerInfoScript::SendSave() {
         Engine::Debug::LogWarning("the saved state is not written back: the session has ended");
         return;
     }
+    // The league follows the latest PVP record, and the teams the characters owned now.
+    SessionHooks::EnsureInstalled();
+    if (const auto league = lastTournamentLeague ? lastTournamentLeague() : std::nullopt) {
+        SaveData.TournamentData["CurrentLeague"] = *league;
+    }
+    SaveData.MultiplayerData.UpdateTeams(SaveData.ResourceData.Characters, true);
     const std::string text = Serialize();
     Engine::Journey::Log("save client_data " + std::to_string(text.size()));
     saveInFlight_ = true;

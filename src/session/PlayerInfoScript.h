@@ -123,6 +123,17 @@ public:
 
     static std::optional<std::string> LoadPlayerName();
     static std::string GenerateNewPlayerName();
+    static void SavePlayerName(const std::string& name);
+    // Forgets the device's login identity (the setting and the legacy file): the next start logs
+    // in as a new player.
+    static void ResetPlayerName();
+    void DeleteSaveData() { ResetPlayerName(); }
+    // The reply's "syndicate_data" object, or none.
+    static const Engine::Json::Object* GetAllianceDataFromDict(const Engine::Json::Object& reply);
+
+    // The league of the player's last PVP record on the bus, or none before one arrived. The
+    // PVP records belong to their feature; the game fills this.
+    static inline std::function<std::optional<std::string>()> lastTournamentLeague;
 
     // The countdown text of a number of seconds with the localised unit abbreviations: days and
     // hours from one day up, else hours and minutes, else minutes and seconds ("2d 05h"). The

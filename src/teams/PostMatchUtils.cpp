@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "battle/model/GameStateData.h"
-#include "characters/visuals/costume/CostumeODBManager.h"
 #include "campaign/progress/PVEProgressMessages.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "characters/visuals/costume/CostumeODBManager.h"
+#include "content/bundles/BattleBGODBManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/GotoFrontEnd.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -214,9 +215,13 @@ void PostMatchUtils::HandleAnalytics(bool win) {
 
 void PostMatchUtils::Exit(ReturnLocation returnLocation) {
     QFPVEProgressionData::RefreshPVEProgress(nullptr);
-    // The match's uniforms are not needed on the way back.
-    if (CostumeODBManager* uniforms = CostumeODBManager::GetInstance(false, false)) {
+    // The match's uniforms and its track and props packages are done with; the shared track
+    // objects stay for the next race.
+    if (auto* uniforms = CostumeODBManager::GetInstance(false, false)) {
         uniforms->UnloadUniformAssetBundle();
+    }
+    if (auto* tracks = OrvCore::BattleBGODBManager::GetInstance(false, false)) {
+        tracks->UnloadBattleBGAssetBundle();
     }
     auto* flow = OrvCore::SceneFlowManager::Instance();
     // A link that opened the app during the match leads on from the front end instead.

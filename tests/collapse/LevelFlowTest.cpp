@@ -297,3 +297,28 @@ TEST(LevelFlow, LevelElevenPlacesItsBlocksAndIsWonInTwoTaps) {
 }
 
 } // namespace
+
+#include "battle/ui/BattleIconPreloader.h"
+#include "engine/ui/Graphic.h"
+
+namespace {
+
+// A level's load clears the battle icon preloader: images still loading an earlier match's icons
+// go before the level starts.
+TEST(LevelFlow, ALevelsLoadClearsTheBattleIconPreloader) {
+    Engine::Testing::World world;
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    BattleIconPreloader* icons = BattleIconPreloader::Instance();
+    ASSERT_NE(icons, nullptr);
+    Engine::Ref<Engine::Image> busy(icons->AllocateImage());
+    ASSERT_TRUE(icons->IsLoading());
+    GXGame::BuildBoardScene(11, false);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 11;
+    ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::Turn; }, 2000));
+    Engine::TextAssets::SetFolder("");
+    EXPECT_FALSE(icons->IsLoading());
+    EXPECT_FALSE(busy);
+}
+
+} // namespace

@@ -8,6 +8,11 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Resources.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
+#include "engine/components/AudioMixer.h"
+#include "engine/components/AudioSource.h"
+#include "engine/objects/ComponentFactory.h"
+#include "engine/util/Json.h"
 
 using OrvCore::AssetBundleType;
 using OrvCore::OrvAssetBundleManager;
@@ -256,6 +261,43 @@ TEST_F(ResourceManager, TempCacheFilesRoundTrip) {
     OrvResourceManager::PurgeAllTempCacheData();
     EXPECT_FALSE(OrvResourceManager::DoesTempCacheDataExist("top.bin"));
     EXPECT_TRUE(OrvResourceManager::DoesTempCacheDataExist("dir/file.bin")) << "sub-folders are left";
+}
+
+} // namespace
+
+namespace {
+
+// Loaded content's audio sources go back to the master mixer's group of their group's name while
+// art comes from bundles; a name the master lacks, or art from the packed resources, leaves a
+// source as it is.
+TEST_F(ResourceManager, LoadedAudioSourcesAreRoutedToTheMasterMixersGroupOfTheirName) {
+    auto* downloader = OrvCore::QFAssetBundleDownloader::Instance();
+    downloader->masterMixer = &Engine::AudioMixer::Master();
+    const auto build = [] {
+        return Engine::ComponentFactory::Build(Engine::Json::Parse(R"({"name": "Jukebox", "children": [
+            {"name": "Sfx", "components": [{"type": "Engine.AudioSource", "fields": {"outputAudioMixerGroup": "SFX"}}]},
+            {"name": "Odd", "active": false,
+             "components": [{"type": "Engine.AudioSource", "fields": {"outputAudioMixerGroup": "Crowd"}}]},
+            {"name": "Plain", "components": [{"type": "Engine.AudioSource"}]}]})"),
+                                               "Jukebox");
+    };
+    const auto mixers = [](Engine::GameObject* root) {
+        std::vector<const Engine::AudioMixer*> found;
+        for (auto* source : root->GetComponentsInChildren<Engine::AudioSource>(true)) {
+            found.push_back(source->outputAudioMixer);
+        }
+        return found;
+    };
+    const Engine::AudioMixer* master = &Engine::AudioMixer::Master();
+    rm->SetUsingAssetBundles(false, true);
+    Engine::GameObject* packed = build();
+    OrvResourceManager::FixLoadedResource(packed);
+    EXPECT_EQ(mixers(packed), (std::vector<const Engine::AudioMixer*>{nullptr, nullptr, nullptr}));
+    rm->SetUsingAssetBundles(true, true);
+    Engine::GameObject* bundled = build();
+    OrvResourceManager::FixLoadedResource(bundled);
+    EXPECT_EQ(mixers(bundled), (std::vector<const Engine::AudioMixer*>{master, nullptr, nullptr}));
+    downloader->masterMixer = nullptr;
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "server/HXSettings.h"
 #include "roster/CharacterSelectController.h"
 #include "server/bus/KQMultiplayer.h"
+#include "characters/CharacterItem.h"
+#include "events/pvp/QFTournamentPlayerData.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
@@ -140,5 +142,33 @@ TEST_F(SessionJourney, PlayerSectionWrittenBackIsReadByTheNextRun) {
         EXPECT_EQ(player.Notices[0]->ID, "daily-1");
         EXPECT_TRUE(player.IsUserBlocked("udid-9"));
         EXPECT_TRUE(player.analyticsProperties.contains("first_play_time"));
+    }
+}
+
+// Each write-back takes the league of the latest PVP record and re-points the offence at the
+// characters owned now: a racer no longer owned leaves it.
+TEST_F(SessionJourney, TheWriteBackCarriesTheLeagueOfTheLatestPVPRecordAndTheOwnedTeam) {
+    {
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        PlayerInfoScript* holder = PlayerInfoScript::Instance();
+        EXPECT_EQ(holder->SaveData.TournamentData.at("CurrentLeague"), "Unranked");
+        auto record = std::make_shared<QFTournamentPlayerData>();
+        record->leagueID = "League_Gold";
+        OrvCore::KQMultiplayer::lastTournamentPlayerData = record;
+        auto gone = CharacterItem::Create();
+        gone->Populate(Engine::Json::Object{{"ID", "Character_NotOwned"}, {"SSGroupID", "SSGroup_None"}}, true, false);
+        holder->SaveData.MultiplayerData.SetOffensiveTeam(std::vector<CharacterItemPtr>{gone});
+        bool saved = false;
+        holder->SaveQF([&] { saved = true; });
+        ASSERT_TRUE(run.StepUntil([&] { return saved; }));
+        OrvCore::KQMultiplayer::lastTournamentPlayerData.reset();
+    }
+    {
+        ClientRun run(home, server.Url());
+        ASSERT_TRUE(run.StepUntilReady());
+        const PlayerSaveData& save = PlayerInfoScript::Instance()->SaveData;
+        EXPECT_EQ(save.TournamentData.at("CurrentLeague"), "League_Gold");
+        EXPECT_TRUE(save.MultiplayerData.GetOffensiveTeam().empty());
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "characters/tables/PosterDataManager.h"
+#include "city/InventoryModalsScript.h"
 #include "roster/posters/PosterManagementController.h"
 #include "core/RJUtils.h"
 #include "engine/ui/Canvas.h"
@@ -340,8 +341,8 @@ TEST_F(GachaScreens, TheBonusTilesAmountStandsUnderItsIcon) {
 }
 
 // A poster among the box's bonus items opens the poster's detail screen when tapped; a currency
-// keeps its tile's own tip.
-TEST_F(GachaScreens, APosterBonusTileOpensThePostersDetail) {
+// opens its item popup with the bonus amount and no buttons.
+TEST_F(GachaScreens, ABonusTileOpensThePostersDetailOrTheCurrencysItemPopup) {
     Reload(PosterDataManager::Instance(), R"([{"PosterID": "Poster_X"}])");
     MenusTest::RegisterScreen<ScreensTest::Probe<9>>(PosterManagementController::PREFAB_NAME);
     auto record = std::make_shared<GachaDetailInfo>();
@@ -352,16 +353,28 @@ TEST_F(GachaScreens, APosterBonusTileOpensThePostersDetail) {
     GachaDetailController* screen = OpenDetails("Box", record);
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->BonusItemList.size(), 2u);
+
+    InventoryModalsScript::ClearRecorded();
     auto* gems = screen->BonusItemList[1]->GetComponent<ItemTileScript>();
     ASSERT_TRUE(gems);
-    EXPECT_FALSE(gems->onClick) << "a currency shows its tip";
+    gems->OnClickItem();
+    ASSERT_EQ(InventoryModalsScript::Recorded().size(), 1u);
+    const InventoryModalsScript::Shown& shown = InventoryModalsScript::Recorded().front();
+    EXPECT_EQ(shown.kind, "loot");
+    EXPECT_EQ(shown.itemID, "HardCurrency");
+    EXPECT_EQ(shown.amount, 50);
+    EXPECT_TRUE(shown.noButtons);
+    EXPECT_FALSE(shown.bonus);
+    Settle();
+    InventoryModalsScript::ClearRecorded();
+
     auto* poster = screen->BonusItemList[0]->GetComponent<ItemTileScript>();
     ASSERT_TRUE(poster);
-    ASSERT_TRUE(poster->onClick);
     poster->OnClickItem();
     Settle();
     ASSERT_TRUE(manager->TopScreen());
     EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PosterManagementController::PREFAB_NAME);
+    EXPECT_TRUE(InventoryModalsScript::Recorded().empty());
     PosterDataManager::Instance().Unload();
 }
 

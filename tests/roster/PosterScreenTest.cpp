@@ -5,6 +5,9 @@
 // only until the art shows, for a bounded time at most, and never past the screen's close.
 #include <gtest/gtest.h>
 
+#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
 #include <optional>
 #include <string>
 
@@ -130,6 +133,11 @@ TEST_F(PosterScreen, ShowCurrentShowsTheOwnedRacerAsItIs) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->currPoster, PosterRow("Poster_1")) << "the first poster of the racer";
     EXPECT_EQ(screen->TextSSLevel->text(), "7 / " + std::to_string(one->MaxLevel()));
+    // The character info panel of the deep details shows the same racer.
+    ASSERT_TRUE(screen->abilityInfoBlock);
+    EXPECT_EQ(screen->abilityInfoBlock->levelLabel->text(), "7");
+    EXPECT_EQ(screen->abilityInfoBlock->powerLabel->text(), std::to_string(one->Talent));
+    EXPECT_FALSE(screen->abilityInfoBlock->nameLabel->text().empty());
     const int hp = one->GetStat(0);
     const int cur = one->CalculateCurrentHP();
     EXPECT_EQ(screen->val_Health->text(), std::to_string(cur) + " / " + std::to_string(hp));

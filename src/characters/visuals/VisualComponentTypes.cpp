@@ -3,6 +3,9 @@
 #include "characters/visuals/packages/RosterODBManager.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/CharacterClipEventReceiver.h"
+#include "characters/visuals/WrestlerModel.h"
+#include "characters/visuals/components/AnimOffsets.h"
+#include "characters/visuals/components/TreadUVAnimScript.h"
 #include "engine/objects/ComponentFactory.h"
 #include "engine/objects/LayerMask.h"
 
@@ -26,4 +29,7 @@ void RegisterCharacterVisualComponentTypes() {
         .Field("MenuIdles", &RosterSharedAnimPackage::MenuIdles)
         .Field("MenuIntros", &RosterSharedAnimPackage::MenuIntros)
         .Field("IntroTag", &RosterSharedAnimPackage::IntroTag);
+    ComponentFactory::Register<TreadUVAnimScript>("TreadUVAnimScript")
+        .Field("DebugStopDriver", &TreadUVAnimScript::DebugStopDriver)
+        .Field("Multiplier", &TreadUVAnimScript::Multiplier);
 }

@@ -5,6 +5,7 @@
 
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
+#include "battle/ui/BattleIconPreloader.h"
 #include "characters/CharacterItem.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
@@ -12,6 +13,7 @@
 #include "collapse/levelgame/GXBattleEffect.h"
 #include "collapse/levelgame/GXGame.h"
 #include "collapse/levelgame/MiscParams.h"
+#include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
 #include "core/data/LoadingManager.h"
@@ -235,6 +237,13 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::string levelpath
     // The whole seconds since the load started, not their seconds-of-the-minute part.
     while (OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()) - loadStart < MiscParams::MinLoadScreenSecs()) {
         co_await Engine::NextFrame{};
+    }
+    if (auto* downloader = OrvCore::QFAssetBundleDownloader::GetInstance(false, false)) {
+        downloader->StopSlideShow();
+    }
+    // Icons preloaded for an earlier match are not this level's.
+    if (BattleIconPreloader* icons = BattleIconPreloader::Instance()) {
+        icons->Clear();
     }
     // The board's background is pre-rendered once before the level starts.
     if (GXGameBoard* board = GXGameBoard::Instance()) {

@@ -68,6 +68,7 @@ void OrvSoundPlayer::Start() {
         return;
     }
     started_ = true;
+    OrvResourceManager::FixAudioMixers(gameObject());
     Engine::SceneManager::sceneLoaded().Subscribe(
         [self = Engine::Ref<OrvSoundPlayer>(this)](Engine::Scene* scene, Engine::LoadSceneMode) {
             if (self && scene) {

@@ -1,9 +1,40 @@
 #include "content/fx/ParticleCanvasController.h"
 
 #include "engine/components/Camera.h"
+#include "core/OrvUtils.h"
+#include "core/ScenicExtensions.h"
 #include "engine/objects/Resources.h"
 
 using namespace Engine;
+
+namespace {
+
+// Takes the default spawn point's depth and the canvas's layer, and wakes unless effects are off.
+void Place(const ParticleCanvasController& canvas, GameObject* spawned) {
+    if (!spawned) {
+        return;
+    }
+    if (const Transform* depth = canvas.VFXSpawnPoint.Get()) {
+        Vector3 at = spawned->transform()->position();
+        at.z = depth->position().z;
+        spawned->transform()->SetPosition(at);
+    }
+    ScenicExtensions::ChangeLayer(spawned, canvas.gameObject()->layer);
+    spawned->SetActive(!canvas.ForceDisableVFX);
+}
+
+Vector3 Project(Vector3 worldPos, const Camera* from, const Camera* to, float fallbackDepth) {
+    if (!from || from == to) {
+        return worldPos;
+    }
+    const Vector3 screen = from->WorldToScreenPoint(worldPos);
+    if (!to) {
+        return {screen.x, screen.y, fallbackDepth};
+    }
+    return to->ScreenToWorldPoint(screen);
+}
+
+} // namespace
 
 GameObject* ParticleCanvasController::SpawnVFX(const GameObject* effectTemplate, Transform* spawnPoint) {
     if (!effectTemplate) {
@@ -13,7 +44,9 @@ GameObject* ParticleCanvasController::SpawnVFX(const GameObject* effectTemplate,
     if (!parent) {
         parent = transform();
     }
-    return Instantiate(effectTemplate, parent, false);
+    GameObject* spawned = Instantiate(effectTemplate, parent, false);
+    Place(*this, spawned);
+    return spawned;
 }
 
 GameObject* ParticleCanvasController::SpawnEmptyVFX(Transform* spawnPoint) {
@@ -21,15 +54,22 @@ GameObject* ParticleCanvasController::SpawnEmptyVFX(Transform* spawnPoint) {
     if (!parent) {
         parent = transform();
     }
-    GameObject* empty = GameObject::Create("EmptyVFX", parent);
-    empty->layer = gameObject()->layer;
+    GameObject* empty = GameObject::Create("VFXObject", parent);
+    Place(*this, empty);
     return empty;
 }
 
+const Camera* ParticleCanvasController::CanvasCamera() const {
+    return OrvCore::OrvUtils::FindCameraForLayer(gameObject()->layer);
+}
+
 Vector3 ParticleCanvasController::GetProjectedGemUIPos(Vector3 worldPos, const Camera* boardCamera) const {
-    if (!boardCamera) {
-        return worldPos;
+    return Project(worldPos, boardCamera, CanvasCamera(), transform()->position().z);
+}
+
+Vector3 ParticleCanvasController::GetProjectedUIPosVRN(Vector3 worldPos, const Camera* cam1, const Camera* cam2) const {
+    if (!cam1 && courtFocusCamera) {
+        cam1 = courtFocusCamera();
     }
-    const Vector3 screen = boardCamera->WorldToScreenPoint(worldPos);
-    return {screen.x, screen.y, transform()->position().z};
+    return Project(worldPos, cam1, cam2 ? cam2 : CanvasCamera(), transform()->position().z);
 }

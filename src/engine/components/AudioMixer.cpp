@@ -33,6 +33,20 @@ void AudioMixer::Expose(std::string_view name, float value) {
     parameters_[std::string(name)] = value;
 }
 
+void AudioMixer::AddGroup(std::string_view name) {
+    groups_.emplace_back(name);
+}
+
+std::vector<std::string> AudioMixer::FindMatchingGroups(std::string_view name) const {
+    std::vector<std::string> found;
+    for (const std::string& group : groups_) {
+        if (group == name) {
+            found.push_back(group);
+        }
+    }
+    return found;
+}
+
 AudioMixer& AudioMixer::Master() {
     static AudioMixer master = [] {
         AudioMixer m;
@@ -40,6 +54,9 @@ AudioMixer& AudioMixer::Master() {
         m.Expose("sfxVol", 0.0f);
         m.Expose("musicLPF", 22000.0f);
         m.Expose("sfxLPF", 22000.0f);
+        for (const char* group : {"Master", "Music", "SFX"}) {
+            m.AddGroup(group);
+        }
         return m;
     }();
     return master;

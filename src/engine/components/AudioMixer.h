@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -21,12 +22,17 @@ public:
     // Exposes a parameter with its starting value.
     void Expose(std::string_view name, float value);
 
+    // The mixer's groups, by name; the groups of that exact name, in the order they were added.
+    void AddGroup(std::string_view name);
+    std::vector<std::string> FindMatchingGroups(std::string_view name) const;
+
     // The game's master mixer, exposing "musicVol" and "sfxVol" (0 dB) and the low-pass cut-offs
-    // "musicLPF" and "sfxLPF" (22000 Hz, open).
+    // "musicLPF" and "sfxLPF" (22000 Hz, open), with the groups "Master", "Music" and "SFX".
     static AudioMixer& Master();
 
 private:
     std::map<std::string, float, std::less<>> parameters_;
+    std::vector<std::string> groups_;
 };
 
 } // namespace Engine

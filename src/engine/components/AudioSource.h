@@ -9,6 +9,8 @@
 
 namespace Engine {
 
+class AudioMixer;
+
 struct AudioClip {
     std::string name;
     float length = 0.0f; // seconds
@@ -49,8 +51,10 @@ public:
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
-    // The mixer group's name; empty plays straight to the output.
+    // The mixer group's name; empty plays straight to the output. The group belongs to
+    // outputAudioMixer; none for a group of the mixer that came with the source's content.
     std::string outputAudioMixerGroup;
+    const AudioMixer* outputAudioMixer = nullptr;
     // Custom curves over distance: roll-off, spatial blend, spread and reverb-zone mix.
     AnimationCurve rolloffCustomCurve;
     AnimationCurve spatialBlendCurve;

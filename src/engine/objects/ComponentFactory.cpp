@@ -222,7 +222,8 @@ void ComponentFactory::EnsureBuiltIns() {
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
-        .Field("mute", &AudioSource::mute);
+        .Field("mute", &AudioSource::mute)
+        .Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
     Register<Animator>("Engine.Animator");
     Register<Rigidbody>("Engine.Rigidbody").Field("isKinematic", &Rigidbody::isKinematic);
     // Renderers as data: a built-in mesh by its primitive's name gives a renderer its bounds.

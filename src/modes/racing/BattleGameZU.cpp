@@ -712,6 +712,11 @@ void BattleGameZU::InitializeRacing() {
         columns.stt = currentQuestData->StatThreshold();
     }
     auto* manager = OrvCore::BattleBGODBManager::Instance();
+    // A match started while the home screen's race holds its track releases that race's packages.
+    if (!InFrontEnd && manager->bgPackage &&
+        manager->bgPackage->packageName == RacingGameSettingsData::Instance().Settings().HomeScreenBGTrack) {
+        manager->UnloadBattleBGAssetBundle();
+    }
     Engine::Ref<BattleGameZU> self(this);
     manager->StartRoutine(manager->LoadTrackAndPropsCo(
         trackName, columns.TrackPropPrefab, [self](const std::vector<Engine::GameObject*>& objects) {

@@ -1,4 +1,6 @@
 #include "roster/posters/PosterManagementController.h"
+#include "battle/model/PlayerState.h"
+#include "battle/ui/BattleHudCharacterInfoController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +226,9 @@ void PosterManagementController::ShowSuperstar() {
         ShowCurrent(wrestler);
     } else {
         ShowBest(wrestler);
+    }
+    if (abilityInfoBlock) {
+        abilityInfoBlock->Populate(currWrestler);
     }
     UpdateShardBanner();
     UpdateFloatingPanel();

@@ -28,6 +28,7 @@ class PosterData;
 class GachaEventData;
 class MultiViewScrollerController;
 class UITabManager;
+class BattleHudCharacterInfoController;
 
 // A move of the poster's move list: the move tile cell drawn by the "frontEnd_tile_postermove" tile.
 class PosterMoveTileCell : public MultiViewScrollerData, public MoveTileCell {
@@ -57,6 +58,8 @@ public:
         RarityStar, ShardBlockRoot, ShardProgBarTrack, ShardProgBarFill, ShardLootRoot, GoToLootBannerObject,
         GoToLootButton, mHealthBarFill, mRewardPanelRoot;
     Engine::Ref<Engine::Image> PosterImage, PosterImage2, img_ShardIcon;
+    // The character info panel in the deep details, filled with the shown racer.
+    Engine::Ref<BattleHudCharacterInfoController> abilityInfoBlock;
     Engine::Ref<Engine::TextLabel> val_Power, TextSSLevel, val_GearLevel, val_CharacterName, val_ClassName, val_Health,
         val_ShardCounter, val_ToActivatePromote, val_GachaState, GoToLootPrompt, GoToLootPromptTarget;
     std::array<Engine::Ref<Engine::TextLabel>, kStatCount> mTextStats;

@@ -26,6 +26,7 @@
 #include "characters/tables/PosterDataManager.h"
 #include "session/economy/RewardEntry.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/ClearCheck.h"
 
 namespace {
 void Show(const Engine::Ref<Engine::GameObject>& object, bool show) {
@@ -257,6 +258,37 @@ void ItemTileScript::OverrideCountPrefixAndSuffix(const std::string& prefix, con
 void ItemTileScript::OverrideCountDisplay(const std::string& text) {
     if (numAmountText) {
         numAmountText->SetText(text);
+    }
+}
+
+void ItemTileScript::SetClearCheck(bool animateFirst) {
+    if (!clearCheckPrefab) {
+        return;
+    }
+    Engine::GameObject* copy = Engine::Instantiate(clearCheckPrefab.Get(), transform());
+    if (!copy) {
+        return;
+    }
+    copy->SetActive(true);
+    copy->transform()->SetLocalPosition({0, 0, 0});
+    if (ClearCheck* check = copy->GetComponent<ClearCheck>()) {
+        check->SetCheckDisplay(true, true, animateFirst);
+    }
+}
+
+void ItemTileScript::OverrideImageColorAndMaterial(Engine::Color color, const std::string& material) {
+    if (!img_Item) {
+        return;
+    }
+    img_Item->SetColor(color);
+    if (!material.empty()) {
+        img_Item->material = material;
+    }
+}
+
+void ItemTileScript::OverrideTextColor(Engine::Color color) {
+    if (numAmountText) {
+        numAmountText->SetColor(color);
     }
 }
 

@@ -91,6 +91,10 @@ public:
     ItemNumberOrientation itemNumberOrientation = ItemNumberOrientation::None;
     ClickAction onClick;
     bool suppressInfoPopup = false;
+    // Set by screens that open the tile's item without leading elsewhere.
+    bool noRedirect = false;
+    // The cleared check mark's template (a ClearCheck on its root).
+    Engine::Ref<Engine::GameObject> clearCheckPrefab;
     // An icon load was started once; the item whose icon was loaded last.
     bool imageLoadRequested = false;
     std::string lastItemID;
@@ -127,6 +131,12 @@ public:
     // Replaces each of prefix and suffix that is non-empty, from the next fill on.
     void OverrideCountPrefixAndSuffix(const std::string& prefix, const std::string& suffix);
     void OverrideCountDisplay(const std::string& text);
+    // A copy of the clear check on the tile at its origin, shown with its background.
+    void SetClearCheck(bool animateFirst);
+    // The icon's colour, and its material when one is given.
+    void OverrideImageColorAndMaterial(Engine::Color color, const std::string& material = "");
+    void OverrideTextColor(Engine::Color color);
+    void SetNoRedirectFlag(bool flag) { noRedirect = flag; }
 
     // The digits of the text read as one number; -1 without digits.
     static int GetIntFromString(const std::string& text);

@@ -43,6 +43,7 @@
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
+#include "teams/PostMatchUtils.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "support/KartLooks.h"
 #include "support/RaceHarness.h"
@@ -596,3 +597,33 @@ TEST_F(RaceKartBundles, ARaceThatCannotBeLoadedStopsOnceAndTellsThePlayer) {
 }
 
 } // namespace
+
+// A match started while the home screen's race holds its track and props releases both before
+// it loads its own; leaving the match releases the match's two and keeps the shared one.
+TEST_F(RaceKartBundles, TrackAndPropsPackagesAreReleasedWhenAMatchFollowsTheHomeRaceAndWhenItIsLeft) {
+    auto* manager = OrvCore::BattleBGODBManager::Instance();
+    const auto home = std::make_shared<OrvCore::BattleBGBundle>("track_loop", false);
+    home->odbPackageBundle = RacingTesting::PackedBundle("odb/battlebg/golden_straight");
+    home->isDoneLoading = true;
+    const auto homeProps = std::make_shared<OrvCore::BattleBGBundle>("track_loop_props", false);
+    homeProps->odbPackageBundle = RacingTesting::PackedBundle("odb/battlebg/golden_straight");
+    manager->bgPackage = home;
+    manager->trackPropPackage = homeProps;
+    BattleGameZU::racers = {Racer(), Racer()};
+    race->SetGameState(BattleGameZU::GameState::Idle);
+    race->InitializeRacing();
+    for (const auto& released : {home, homeProps}) {
+        EXPECT_FALSE(released->odbPackageBundle) << released->packageName;
+        EXPECT_FALSE(released->isDoneLoading) << released->packageName;
+    }
+    ASSERT_TRUE(manager->bgPackage);
+    EXPECT_EQ(manager->bgPackage->packageName, "golden_straight");
+
+    const auto common = manager->commonPackage;
+    PostMatchUtils::Exit(OrvCore::SceneFlowManager::ReturnLocation::Roster);
+    EXPECT_FALSE(manager->bgPackage);
+    EXPECT_FALSE(manager->trackPropPackage);
+    EXPECT_EQ(manager->commonPackage, common);
+    ASSERT_TRUE(common);
+    EXPECT_TRUE(common->odbPackageBundle) << "the shared track objects stay for the next race";
+}

@@ -16,6 +16,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/tiles/RewardTiles.h"
+#include "ui/widgets/ClearCheck.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
 namespace {
@@ -316,6 +317,50 @@ TEST_F(LootCycle, AsManySlotsAsRewardsShowsThemAllWithoutCycling) {
     Make(2, 0);
     EXPECT_FALSE(cycler->StartCycle()) << "no rewards: nothing to show";
     cycler->CycleStep(5);
+}
+
+} // namespace
+
+namespace {
+
+// A cleared reward gets a copy of the tile's clear check at the tile's origin, shown with its
+// background, while the template stays hidden; the icon and amount colours and the icon's
+// material can be overridden.
+TEST_F(RewardTiles, TheClearCheckAndTheColourOverrides) {
+    ItemTileScript* tile = Tile();
+    ASSERT_NE(tile, nullptr);
+    tile->Populate(Entry("SoftCurrency", 50), ItemNumberOrientation::Below);
+    tile->SetClearCheck(false); // without a template: nothing
+    Engine::GameObject* cleared = Engine::GameObject::Create("Cleared", tile->transform());
+    cleared->SetActive(false);
+    auto* check = cleared->AddComponent<ClearCheck>();
+    check->RootHolder.Reset(Engine::GameObject::Create("Check", cleared->transform()));
+    check->BGFadeHolder.Reset(Engine::GameObject::Create("BG", cleared->transform()));
+    check->RootHolder->SetActive(false);
+    check->BGFadeHolder->SetActive(false);
+    cleared->transform()->SetLocalPosition({30, 40, 0});
+    tile->clearCheckPrefab.Reset(cleared);
+    const int before = tile->transform()->childCount();
+    tile->SetClearCheck(false);
+    ASSERT_EQ(tile->transform()->childCount(), before + 1);
+    Engine::GameObject* copy = tile->transform()->GetChild(before)->gameObject();
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_EQ(copy->transform()->localPosition(), (Engine::Vector3{0, 0, 0}));
+    auto* shown = copy->GetComponent<ClearCheck>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->RootHolder->activeSelf());
+    EXPECT_TRUE(shown->BGFadeHolder->activeSelf());
+    EXPECT_FALSE(cleared->activeSelf()) << "the template stays hidden";
+
+    tile->OverrideImageColorAndMaterial(Engine::Color(1, 0, 0, 1), "UI/Grey");
+    EXPECT_EQ(tile->img_Item->color(), Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(tile->img_Item->material, "UI/Grey");
+    tile->OverrideImageColorAndMaterial(Engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(tile->img_Item->material, "UI/Grey") << "no material given keeps it";
+    tile->OverrideTextColor(Engine::Color(0, 0, 1, 1));
+    EXPECT_EQ(tile->numAmountText->color(), Engine::Color(0, 0, 1, 1));
+    tile->SetNoRedirectFlag(true);
+    EXPECT_TRUE(tile->noRedirect);
 }
 
 } // namespace

@@ -125,11 +125,14 @@ void VFXManagerVRN::TriggerShootVFX(bool enable) {
     if (ShootLensFlareFX && hoop && canvas) {
         DestroyEffect(ShootLensFlareFXObj);
         if (Engine::GameObject* flare = canvas->SpawnVFX(ShootLensFlareFX.Get())) {
-            // Where the focus camera shows the hoop, on the canvas.
-            const Engine::Camera* focus = BattleWorldController::HasInstance()
-                                              ? BattleWorldController::Instance()->FocusCamera.Get()
-                                              : nullptr;
-            flare->transform()->SetPosition(canvas->GetProjectedGemUIPos(hoop->transform()->position(), focus));
+            // Where the court's focus camera shows the hoop, on the canvas.
+            if (!ParticleCanvasController::courtFocusCamera) {
+                ParticleCanvasController::courtFocusCamera = []() -> const Engine::Camera* {
+                    return BattleWorldController::HasInstance() ? BattleWorldController::Instance()->FocusCamera.Get()
+                                                                : nullptr;
+                };
+            }
+            flare->transform()->SetPosition(canvas->GetProjectedUIPosVRN(hoop->transform()->position()));
             ShootLensFlareFXObj = Engine::Ref<Engine::GameObject>(flare);
         }
     }

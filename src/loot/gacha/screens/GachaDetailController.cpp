@@ -627,7 +627,8 @@ void GachaDetailController::PopulateBonusItems() {
             }
             // The amount under the icon, clear of the name a stand-in icon writes across itself.
             tile->Populate(entry, ItemNumberOrientation::Below);
-            if (entry->ItemRewarded && entry->ItemRewarded->ItemType == InventoryItemType::Poster) {
+            if (entry->ItemRewarded && (entry->ItemRewarded->ItemType == InventoryItemType::Poster ||
+                                        entry->ItemRewarded->ItemType == InventoryItemType::Currency)) {
                 tile->onClick = [entry](Engine::GameObject*) { OnTapBonusItem(entry); };
             }
             Engine::GameObject* go = tile->gameObject();
@@ -1017,5 +1018,7 @@ void GachaDetailController::OnTapBonusItem(const std::shared_ptr<RewardEntry>& r
     const InventoryItem* item = reward ? reward->ItemRewarded.get() : nullptr;
     if (item && item->ItemType == InventoryItemType::Poster && item->Poster) {
         PosterManagementController::ShowPosterDetailsPopup(item->Poster);
+    } else if (item && item->ItemType == InventoryItemType::Currency && item->Currency && showCurrencyLoot) {
+        showCurrencyLoot(item->Currency, reward->Amount);
     }
 }

@@ -4,6 +4,7 @@
 // the loot table, the bonus items and the featured posters. A pull is sent through the gacha
 // manager; its rewards go to the reveal, and the buttons refresh once the screen is on top again.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class SSPreviewController;
 class Touchable;
 class UITweenController;
 class RewardEntry;
+class CurrencyData;
 
 class GachaDetailController : public UIScreen {
 public:
@@ -112,8 +114,11 @@ public:
     void OnClickMacGuffinButton();
     void OnClickBonusButton();
     void OnTapFeaturedSS();
-    // A bonus tile's tap: a poster opens its detail screen (a currency keeps its tile's own tip).
+    // A bonus tile's tap: a poster opens its detail screen, a currency its item popup.
     static void OnTapBonusItem(const std::shared_ptr<RewardEntry>& reward);
+    // Opens a currency's item popup with an amount and no buttons; the inventory screens own that
+    // popup, and the game fills this.
+    static inline std::function<void(const CurrencyData*, int)> showCurrencyLoot;
     // Bound to the pull buttons of the template.
     void OnClickButton0() { OnCurrencyGachaGetClicked(0); }
     void OnClickButton1() { OnCurrencyGachaGetClicked(1); }

@@ -1,4 +1,5 @@
 #include "modes/racing/screens/RaceScreenLayouts.h"
+#include "ui/widgets/ClearCheck.h"
 
 #include <string>
 
@@ -355,6 +356,18 @@ Engine::GameObject* BuildItemTile() {
     Engine::GameObject* stack = Box("StackBubble", main->transform(), {60, 60}, {50, 50});
     stack->SetActive(false);
     tile->stackSpawner.Reset(stack->AddComponent<StackBubbleSpawner>());
+    // The cleared mark a screen copies onto a cleared reward: a dimming background and the check.
+    Engine::GameObject* cleared = Box("ClearCheck", root->transform(), {0, 0}, {200, 200});
+    cleared->SetActive(false);
+    auto* check = cleared->AddComponent<ClearCheck>();
+    Engine::GameObject* dim = Box("BG", cleared->transform(), {0, 0}, {200, 200});
+    Paint(dim, Engine::Color(0, 0, 0, 0.5f))->raycastTarget = false;
+    check->BGFadeHolder.Reset(dim);
+    Engine::GameObject* mark = Box("Check", cleared->transform(), {0, 0}, {90, 90});
+    Paint(mark, Engine::Color(0.3f, 0.85f, 0.35f))->raycastTarget = false;
+    check->RootHolder.Reset(mark);
+    check->CheckTween.Reset(Fade(mark, cleared->transform(), "ShowCheck", true, 0.2f, false));
+    tile->clearCheckPrefab.Reset(cleared);
     return root;
 }
 

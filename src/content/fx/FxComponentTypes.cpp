@@ -1,0 +1,298 @@
+// The effect, visual and camera components that effect templates, track and prop templates and
+// scene templates may carry, with the settings an artist sets on them. References to objects of
+// the same template are paths; a template made elsewhere is named by its resource path.
+#include "content/fx/FxComponentTypes.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "content/fx/CameraComponents.h"
+#include "content/fx/EffectCleanup.h"
+#include "content/fx/EffectComponents.h"
+#include "content/fx/FXComponents.h"
+#include "content/fx/FXTimedComponents.h"
+#include "content/fx/FauxParticleSystem.h"
+#include "content/fx/LightmapComponents.h"
+#include "content/fx/PoolManager.h"
+#include "content/fx/VisualComponents.h"
+#include "engine/components/Animator.h"
+#include "engine/components/Camera.h"
+#include "engine/objects/ComponentFactory.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/Json.h"
+
+namespace OrvCore {
+
+namespace {
+
+using Engine::ComponentFactory;
+
+// A registered template by its resource path (none for null); a path no template has is an error
+// of the template that names it.
+Engine::GameObject* TemplateAt(const Engine::Json::Value& v) {
+    if (v.is_null()) {
+        return nullptr;
+    }
+    std::string path;
+    Engine::TemplateFields::Read(v, path);
+    if (path.empty()) {
+        return nullptr;
+    }
+    Engine::GameObject* found = Engine::Resources::Load(path);
+    if (!found) {
+        throw std::invalid_argument("no template \"" + path + "\"");
+    }
+    return found;
+}
+
+template <class T> std::function<void(T&, const Engine::Json::Value&)> Setter(std::function<void(T&, const Engine::Json::Value&)> f) {
+    return f;
+}
+
+void RegisterParticleAndMeshEffects() {
+    ComponentFactory::Register<VFXAutoDestructShuriken>("VFXAutoDestructShuriken")
+        .Field("OnlyDeactivate", &VFXAutoDestructShuriken::OnlyDeactivate);
+    ComponentFactory::Register<VFXRenderQueueSorter>("VFXRenderQueueSorter")
+        .Field("mQueue", &VFXRenderQueueSorter::mQueue)
+        .Field("mWidgetQueue", &VFXRenderQueueSorter::mWidgetQueue)
+        .Field("mType", &VFXRenderQueueSorter::mType)
+        .Field("ShouldScaleVFX", &VFXRenderQueueSorter::ShouldScaleVFX)
+        .Field("SetQueManually", &VFXRenderQueueSorter::SetQueManually)
+        .Field("mTransform", &VFXRenderQueueSorter::mTransform);
+    ComponentFactory::Register<VFXSelfDestructScript>("VFXSelfDestructScript")
+        .Field("DestroyTime", &VFXSelfDestructScript::DestroyTime);
+    ComponentFactory::Register<VFX_Fuse_Trail>("VFX_Fuse_Trail")
+        .Field("VFX_Prefab", Setter<VFX_Fuse_Trail>([](VFX_Fuse_Trail& c, const Engine::Json::Value& v) {
+                   c.VFX_Prefab.Reset(TemplateAt(v));
+               }))
+        .Field("TrailObjs", &VFX_Fuse_Trail::TrailObjs);
+    ComponentFactory::Register<VFX_MapParticleEffect>("VFX_MapParticleEffect")
+        .Field("ColorLerp", &VFX_MapParticleEffect::ColorLerp)
+        .Field("ColorScroll", &VFX_MapParticleEffect::ColorScroll)
+        .Field("TwinkleSwitch", &VFX_MapParticleEffect::TwinkleSwitch)
+        .Field("start_a", &VFX_MapParticleEffect::start_a)
+        .Field("startColor", &VFX_MapParticleEffect::startColor)
+        .Field("endColor", &VFX_MapParticleEffect::endColor)
+        .Field("lerpSpeed", &VFX_MapParticleEffect::lerpSpeed)
+        .Field("scrollSpeed", &VFX_MapParticleEffect::scrollSpeed)
+        .Field("waitTime", &VFX_MapParticleEffect::waitTime);
+    ComponentFactory::Register<VFX_MeshFadeOut>("VFX_MeshFadeOut")
+        .Field("FadeStartDelay", &VFX_MeshFadeOut::FadeStartDelay)
+        .Field("FadeSpeed", &VFX_MeshFadeOut::FadeSpeed);
+    ComponentFactory::Register<VFX_ParticleCleanup>("VFX_ParticleCleanup");
+    ComponentFactory::Register<VFX_ParticlePositionFollower>("VFX_ParticlePositionFollower")
+        .Field("BoneToFollow", &VFX_ParticlePositionFollower::BoneToFollow);
+}
+
+void RegisterEffectComponents() {
+    ComponentFactory::Register<FX_AbilityBannerController>("FX_AbilityBannerController")
+        .Field("bannerDirection", &FX_AbilityBannerController::bannerDirection)
+        .Field("bannerPosition", &FX_AbilityBannerController::bannerPosition)
+        .Field("bannerAngle", &FX_AbilityBannerController::bannerAngle);
+    ComponentFactory::Register<FX_BannerControl>("FX_BannerControl").Field("movieFX", &FX_BannerControl::movieFX);
+    ComponentFactory::Register<FX_ColorAnimation>("FX_ColorAnimation")
+        .Field("startColor", &FX_ColorAnimation::startColor)
+        .Field("endColor", &FX_ColorAnimation::endColor);
+    ComponentFactory::Register<FX_ColorContainer>("FX_ColorContainer")
+        .Field("overrideColor", &FX_ColorContainer::overrideColor);
+    ComponentFactory::Register<FX_ColorControl>("FX_ColorControl")
+        .Field("ColorH_Adjust", &FX_ColorControl::ColorH_Adjust);
+    ComponentFactory::Register<FX_DelayControl>("FX_DelayControl")
+        .Field("loopTimes", &FX_DelayControl::loopTimes)
+        .Field("fx1", &FX_DelayControl::fx1)
+        .Field("fx2", &FX_DelayControl::fx2)
+        .Field("fx3", &FX_DelayControl::fx3)
+        .Field("delayTime1", &FX_DelayControl::delayTime1)
+        .Field("delayTime2", &FX_DelayControl::delayTime2);
+    ComponentFactory::Register<FX_Destroy>("FX_Destroy").Field("obj", &FX_Destroy::obj).Field("timer", &FX_Destroy::timer);
+    ComponentFactory::Register<FX_FlipTextureDirection>("FX_FlipTextureDirection")
+        .Field("FlipP2", &FX_FlipTextureDirection::FlipP2);
+    ComponentFactory::Register<FX_GeoRoation>("FX_GeoRoation")
+        .Field("speed", &FX_GeoRoation::speed)
+        .Field("rotX", &FX_GeoRoation::rotX)
+        .Field("rotY", &FX_GeoRoation::rotY)
+        .Field("rotZ", &FX_GeoRoation::rotZ);
+    ComponentFactory::Register<FX_MovingInLoops>("FX_MovingInLoops")
+        .Field("currentPoint", Setter<FX_MovingInLoops>([](FX_MovingInLoops& c, const Engine::Json::Value& v) {
+                   std::vector<Engine::Vector3> points;
+                   Engine::TemplateFields::Read(v, points);
+                   if (points.size() != c.currentPoint.size()) {
+                       throw std::invalid_argument("expected four points");
+                   }
+                   std::copy(points.begin(), points.end(), c.currentPoint.begin());
+               }))
+        .Field("speed", &FX_MovingInLoops::speed);
+    ComponentFactory::Register<FX_ResetTransform>("FX_ResetTransform")
+        .Field("resetPosition", &FX_ResetTransform::resetPosition)
+        .Field("resetScale", &FX_ResetTransform::resetScale);
+    ComponentFactory::Register<FX_Rotation>("FX_Rotation").Field("speed", &FX_Rotation::speed);
+    ComponentFactory::Register<FX_LightCurves>("FX_LightCurves")
+        .Field("LightCurve", &FX_LightCurves::LightCurve)
+        .Field("GraphTimeMultiplier", &FX_LightCurves::GraphTimeMultiplier)
+        .Field("GraphIntensityMultiplier", &FX_LightCurves::GraphIntensityMultiplier)
+        .Field("IsLoop", &FX_LightCurves::IsLoop);
+    ComponentFactory::Register<FX_RandomTextureSwap>("FX_RandomTextureSwap")
+        .Field("screenLogo", &FX_RandomTextureSwap::screenLogo);
+    ComponentFactory::Register<FX_RandomControl>("FX_RandomControl")
+        .Field("obj1", &FX_RandomControl::obj1)
+        .Field("obj2", &FX_RandomControl::obj2)
+        .Field("maskHideTime", &FX_RandomControl::maskHideTime)
+        .Field("randomMin", &FX_RandomControl::randomMin)
+        .Field("randomMax", &FX_RandomControl::randomMax)
+        .Field("UseSeparateMaskImage", &FX_RandomControl::UseSeparateMaskImage)
+        .Field("ForceDisableGlimmer", &FX_RandomControl::ForceDisableGlimmer);
+    ComponentFactory::Register<FX_Bounded>("FX_Bounded").Field("obj", &FX_Bounded::obj);
+    ComponentFactory::Register<FX_MeleeWeaponTrail>("FX_MeleeWeaponTrail")
+        .Field("_emit", &FX_MeleeWeaponTrail::_emit)
+        .Field("_use", &FX_MeleeWeaponTrail::_use)
+        .Field("_emitTime", &FX_MeleeWeaponTrail::_emitTime)
+        .Field("_lifeTime", &FX_MeleeWeaponTrail::_lifeTime)
+        .Field("_sizes", &FX_MeleeWeaponTrail::_sizes)
+        .Field("_minVertexDistance", &FX_MeleeWeaponTrail::_minVertexDistance)
+        .Field("_maxVertexDistance", &FX_MeleeWeaponTrail::_maxVertexDistance)
+        .Field("_maxAngle", &FX_MeleeWeaponTrail::_maxAngle)
+        .Field("_autoDestruct", &FX_MeleeWeaponTrail::_autoDestruct)
+        .Field("subdivisions", &FX_MeleeWeaponTrail::subdivisions)
+        .Field("_base", &FX_MeleeWeaponTrail::_base)
+        .Field("_tip", &FX_MeleeWeaponTrail::_tip);
+}
+
+void RegisterVisualAndCameraComponents() {
+    ComponentFactory::Register<UVScrollScript>("UVScrollScript")
+        .Field("materialIndex", &UVScrollScript::materialIndex)
+        .Field("uvAnimationRate", &UVScrollScript::uvAnimationRate)
+        .Field("textureName", &UVScrollScript::textureName);
+    ComponentFactory::Register<MaterialTransparencyEffect>("MaterialTransparencyEffect")
+        .Field("ChildObj", &MaterialTransparencyEffect::ChildObj)
+        .Field("mCurrentTransparency", &MaterialTransparencyEffect::mCurrentTransparency)
+        .Field("mTargetTransparency", &MaterialTransparencyEffect::mTargetTransparency)
+        .Field("mFallOff", &MaterialTransparencyEffect::mFallOff);
+    ComponentFactory::Register<AutoReleaseMaterial>("AutoReleaseMaterial").Field("IsRoot", &AutoReleaseMaterial::IsRoot);
+    ComponentFactory::Register<AutoDestroy>("AutoDestroy");
+    ComponentFactory::Register<PlayPfx>("PlayPfx");
+    ComponentFactory::Register<RotateObject>("RotateObject")
+        .Field("xRotation", &RotateObject::xRotation)
+        .Field("yRotation", &RotateObject::yRotation)
+        .Field("zRotation", &RotateObject::zRotation)
+        .Field("objectToRotate", &RotateObject::objectToRotate);
+    ComponentFactory::Register<GameCameraController>("GameCameraController")
+        .Field("VirtualGameCamera", &GameCameraController::VirtualGameCamera);
+    ComponentFactory::Register<ShadowBlobScript>("ShadowBlobScript")
+        .Field("CharTr", &ShadowBlobScript::CharTr)
+        .Field("ShadowPlane", &ShadowBlobScript::ShadowPlane);
+    ComponentFactory::Register<CameraBlits>("CameraBlits")
+        .Field("everyNframe", &CameraBlits::everyNframe)
+        .Field("Mode", &CameraBlits::Mode);
+    ComponentFactory::Register<CameraFreezer>("CameraFreezer")
+        .Field("everyNframe", &CameraFreezer::everyNframe)
+        .Field("freeze", &CameraFreezer::freeze);
+    ComponentFactory::Register<LightmapPrefab>("LightmapPrefab");
+    ComponentFactory::Register<LightmapSwitcher>("LightmapSwitcher")
+        .Field("swapLight", &LightmapSwitcher::swapLight)
+        .Field("current", &LightmapSwitcher::current)
+        .Field("currentEnvObj", &LightmapSwitcher::currentEnvObj);
+}
+
+void RegisterPoolsAndUiParticles() {
+    ComponentFactory::Register<PoolManager>("PoolManager")
+        .Field("stackCount", &PoolManager::stackCount)
+        .Field("preload", Setter<PoolManager>([](PoolManager& c, const Engine::Json::Value& v) {
+                   if (!v.is_array()) {
+                       throw std::invalid_argument("expected a list of preload entries");
+                   }
+                   c.preload.clear();
+                   for (const Engine::Json::Value& row : v.as_array()) {
+                       if (!row.is_object()) {
+                           throw std::invalid_argument("expected a preload entry object");
+                       }
+                       const Engine::Json::Object& entry = row.as_object();
+                       PoolManager::PreloadEntry made;
+                       if (const auto* prefab = entry.if_contains("prefab")) {
+                           made = PoolManager::PreloadEntry(TemplateAt(*prefab));
+                       }
+                       if (const auto* count = entry.if_contains("count")) {
+                           Engine::TemplateFields::Read(*count, made.count);
+                       }
+                       c.preload.push_back(std::move(made));
+                   }
+               }));
+    using F = FauxParticleSystem;
+    ComponentFactory::Register<F>("FauxParticleSystem")
+        .Field("OneShotCount", &F::OneShotCount)
+        .Field("DieOutCount", &F::DieOutCount)
+        .Field("WarmUp", &F::WarmUp)
+        .Field("StartDelay", &F::StartDelay)
+        .Field("delayRange", &F::delayRange)
+        .Field("lifetimeRange", &F::lifetimeRange)
+        .Field("isTweenPos", &F::isTweenPos)
+        .Field("posXAmp", &F::posXAmp)
+        .Field("posYAmp", &F::posYAmp)
+        .Field("posXRandom", &F::posXRandom)
+        .Field("posYRandom", &F::posYRandom)
+        .Field("posXToRandom", &F::posXToRandom)
+        .Field("posYToRandom", &F::posYToRandom)
+        .Field("isToOrFromRandomEdge", &F::isToOrFromRandomEdge)
+        .Field("posXRandomOffset", &F::posXRandomOffset)
+        .Field("posYRandomOffset", &F::posYRandomOffset)
+        .Field("chanceOffsetTowardsCenter", &F::chanceOffsetTowardsCenter)
+        .Field("offsetThresholdX", &F::offsetThresholdX)
+        .Field("offsetThresholdY", &F::offsetThresholdY)
+        .Field("posCurve", &F::posCurve)
+        .Field("isTweenRotation", &F::isTweenRotation)
+        .Field("rotationAmp", &F::rotationAmp)
+        .Field("rotationRandom", &F::rotationRandom)
+        .Field("rotationToRandom", &F::rotationToRandom)
+        .Field("isRotEitherOrRandom", &F::isRotEitherOrRandom)
+        .Field("rotationRandomOffset", &F::rotationRandomOffset)
+        .Field("rotationCurve", &F::rotationCurve)
+        .Field("isTweenScale", &F::isTweenScale)
+        .Field("scaleXAmp", &F::scaleXAmp)
+        .Field("scaleYAmp", &F::scaleYAmp)
+        .Field("scaleXRandom", &F::scaleXRandom)
+        .Field("scaleYRandom", &F::scaleYRandom)
+        .Field("scaleXToRandom", &F::scaleXToRandom)
+        .Field("scaleYToRandom", &F::scaleYToRandom)
+        .Field("scaleXRandomOffset", &F::scaleXRandomOffset)
+        .Field("scaleYRandomOffset", &F::scaleYRandomOffset)
+        .Field("isRandomFlipX", &F::isRandomFlipX)
+        .Field("isRandomFlipY", &F::isRandomFlipY)
+        .Field("isLockAspect", &F::isLockAspect)
+        .Field("scaleCurve", &F::scaleCurve)
+        .Field("isTweenAlpha", &F::isTweenAlpha)
+        .Field("alphaAmp", &F::alphaAmp)
+        .Field("alphaRandom", &F::alphaRandom)
+        .Field("alphaToRandom", &F::alphaToRandom)
+        .Field("alphaCurve", &F::alphaCurve)
+        .Field("isTweenColor", &F::isTweenColor)
+        .Field("colors", Setter<F>([](F& c, const Engine::Json::Value& v) {
+                   if (!v.is_array()) {
+                       throw std::invalid_argument("expected a list of colours");
+                   }
+                   c.colors.clear();
+                   for (const Engine::Json::Value& colour : v.as_array()) {
+                       c.colors.emplace_back();
+                       Engine::TemplateFields::Read(colour, c.colors.back());
+                   }
+               }))
+        .Field("isFromColorRandom", &F::isFromColorRandom)
+        .Field("isToColorRandom", &F::isToColorRandom)
+        .Field("colorCurve", &F::colorCurve)
+        .Field("maxParticles", &F::maxParticles);
+}
+
+} // namespace
+
+void RegisterFxComponentTypes() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    RegisterParticleAndMeshEffects();
+    RegisterEffectComponents();
+    RegisterVisualAndCameraComponents();
+    RegisterPoolsAndUiParticles();
+}
+
+} // namespace OrvCore

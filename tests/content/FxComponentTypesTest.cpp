@@ -1,0 +1,98 @@
+// Templates from data carry the effect, visual, camera, pool and UI-particle components with the
+// settings an artist gives them; a reference names an object of the same template, or another
+// template by its resource path, and a path no template has refuses the template.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/ContentTesting.h"
+#include "content/OrvPrefabManager.h"
+#include "content/fx/CameraComponents.h"
+#include "content/fx/EffectCleanup.h"
+#include "content/fx/EffectComponents.h"
+#include "content/fx/FXComponents.h"
+#include "content/fx/FXTimedComponents.h"
+#include "content/fx/FauxParticleSystem.h"
+#include "content/fx/LightmapComponents.h"
+#include "content/fx/PoolManager.h"
+#include "content/fx/VisualComponents.h"
+#include "engine/objects/ComponentFactory.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/util/Json.h"
+
+namespace {
+
+class FxTemplates : public ContentTesting::ContentTest {
+protected:
+    FxTemplates() { OrvCore::RegisterContentComponentTypes(); }
+    static Engine::GameObject* Build(const std::string& components, const std::string& children = "[]") {
+        return Engine::ComponentFactory::Build(
+            Engine::Json::Parse(R"({"name": "Fx", "components": )" + components + R"(, "children": )" + children + "}"),
+            "Fx");
+    }
+};
+
+TEST_F(FxTemplates, EveryKindLoadsFromATemplate) {
+    for (const char* kind :
+         {"VFXAutoDestructShuriken", "VFXRenderQueueSorter", "VFXSelfDestructScript", "VFX_Fuse_Trail",
+          "VFX_MapParticleEffect", "VFX_MeshFadeOut", "VFX_ParticleCleanup", "VFX_ParticlePositionFollower",
+          "FX_AbilityBannerController", "FX_BannerControl", "FX_ColorAnimation", "FX_ColorContainer",
+          "FX_ColorControl", "FX_DelayControl", "FX_Destroy", "FX_FlipTextureDirection", "FX_GeoRoation",
+          "FX_MovingInLoops", "FX_ResetTransform", "FX_Rotation", "FX_LightCurves", "FX_RandomTextureSwap",
+          "FX_RandomControl", "FX_Bounded", "FX_MeleeWeaponTrail", "UVScrollScript", "MaterialTransparencyEffect",
+          "AutoReleaseMaterial", "AutoDestroy", "PlayPfx", "RotateObject", "GameCameraController",
+          "ShadowBlobScript", "CameraBlits", "CameraFreezer", "LightmapPrefab", "LightmapSwitcher", "PoolManager",
+          "FauxParticleSystem"}) {
+        EXPECT_NE(Engine::ComponentFactory::Find(kind), nullptr) << kind;
+    }
+}
+
+TEST_F(FxTemplates, SettingsAndReferencesAreRead) {
+    Engine::Resources::RegisterTemplate("Fx/Spark", [] { return Engine::GameObject::Create("Spark"); });
+    Engine::GameObject* root = Build(
+        R"([{"type": "VFXSelfDestructScript", "fields": {"DestroyTime": 0.4}},
+            {"type": "FX_ColorContainer", "fields": {"overrideColor": [1, 0, 0, 1]}},
+            {"type": "VFX_Fuse_Trail", "fields": {"VFX_Prefab": "Fx/Spark", "TrailObjs": ["Trail"]}},
+            {"type": "RotateObject", "fields": {"zRotation": 2, "objectToRotate": "Trail"}},
+            {"type": "FX_MovingInLoops", "fields": {"currentPoint": [[0,0,0],[1,0,0],[1,1,0],[0,1,0]], "speed": 3}},
+            {"type": "CameraBlits", "fields": {"everyNframe": 5, "Mode": 1}},
+            {"type": "PoolManager", "fields": {"stackCount": 2, "preload": [{"prefab": "Fx/Spark", "count": 4}]}},
+            {"type": "FauxParticleSystem", "fields": {"OneShotCount": 6, "lifetimeRange": [0.5, 1.5],
+                                                      "colors": [[1, 1, 1, 1], [0, 0, 1, 1]]}}])",
+        R"([{"name": "Trail"}])");
+    ASSERT_NE(root, nullptr);
+    Engine::GameObject* trail = root->transform()->Find("Trail")->gameObject();
+    EXPECT_FLOAT_EQ(root->GetComponent<VFXSelfDestructScript>()->DestroyTime, 0.4f);
+    EXPECT_EQ(root->GetComponent<FX_ColorContainer>()->overrideColor, (Engine::Color{1, 0, 0, 1}));
+    auto* fuse = root->GetComponent<VFX_Fuse_Trail>();
+    ASSERT_TRUE(fuse->VFX_Prefab);
+    EXPECT_EQ(fuse->VFX_Prefab->name, "Spark");
+    ASSERT_EQ(fuse->TrailObjs.size(), 1u);
+    EXPECT_EQ(fuse->TrailObjs[0].Get(), trail);
+    EXPECT_EQ(root->GetComponent<RotateObject>()->objectToRotate.Get(), trail->transform());
+    EXPECT_EQ(root->GetComponent<FX_MovingInLoops>()->currentPoint[2], (Engine::Vector3{1, 1, 0}));
+    EXPECT_EQ(root->GetComponent<CameraBlits>()->Mode, CameraBlitMode::Skip);
+    auto* pools = root->GetComponent<PoolManager>();
+    ASSERT_EQ(pools->preload.size(), 1u);
+    EXPECT_EQ(pools->preload[0].count, 4);
+    EXPECT_EQ(pools->preload[0].name, "Spark");
+    auto* faux = root->GetComponent<FauxParticleSystem>();
+    EXPECT_EQ(faux->OneShotCount, 6);
+    EXPECT_EQ(faux->lifetimeRange, (Engine::Vector2{0.5f, 1.5f}));
+    EXPECT_EQ(faux->colors.size(), 2u);
+}
+
+TEST_F(FxTemplates, ABrokenSettingRefusesTheTemplate) {
+    const char* broken[] = {
+        R"([{"type": "VFX_Fuse_Trail", "fields": {"VFX_Prefab": "Fx/NoSuchTemplate"}}])",
+        R"([{"type": "FX_MovingInLoops", "fields": {"currentPoint": [[0,0,0]]}}])",
+        R"([{"type": "PoolManager", "fields": {"preload": 3}}])",
+        R"([{"type": "FauxParticleSystem", "fields": {"colors": "red"}}])",
+    };
+    for (const char* components : broken) {
+        EXPECT_THROW(Build(components), Engine::TemplateError) << components;
+    }
+}
+
+} // namespace
