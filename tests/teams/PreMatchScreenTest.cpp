@@ -36,6 +36,7 @@
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
@@ -1380,6 +1381,38 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     EXPECT_TRUE(screen->pvpOppWeaponTiles[0]->isPvpOpp);
     EXPECT_FALSE(screen->pvpOppCharacterTiles[1]->gameObject()->activeSelf()) << "one racer, one tile";
     EXPECT_EQ(screen->opponentRankChangeText->text(), "+12 / -7");
+    // A tap on the racer's tile lists all its moves, its equipped ones first, then its passive one.
+    {
+        auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+        tips->body.Reset(dynamic_cast<Engine::RectTransform*>(
+            ScreenLayout::Box("Body", tips->transform(), {0, 0}, {400, 200})->transform()));
+        const auto& racer = screen->opponents.front();
+        racer->AbilitySet = {std::make_shared<AbilityItem>("Move_A", false), nullptr,
+                             std::make_shared<AbilityItem>("Move_B", false)};
+        racer->PassiveAbilitySet = {std::make_shared<AbilityItem>("Move_P", true)};
+        screen->pvpOppCharacterTiles[0]->OnClickCharacterTile();
+        ASSERT_TRUE(tips->screen);
+        auto* list = tips->screen->GetComponent<RosterSuperstarDetailsMovesTooltip>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->moveTileGrid->childCount(), 3);
+        const std::shared_ptr<AbilityItem> order[] = {racer->AbilitySet[0], racer->AbilitySet[2],
+                                                      racer->PassiveAbilitySet[0]};
+        for (int i = 0; i < 3; ++i) {
+            auto* tip = list->moveTileGrid->GetChild(i)->GetComponent<MoveTooltip>();
+            ASSERT_NE(tip, nullptr);
+            auto* alone = Engine::Instantiate(list->moveTilePrefab.Get())->GetComponent<MoveTooltip>();
+            auto info = std::make_shared<UIScreen::ScreenInfo>();
+            info->Add(MoveTooltip::infoCharacterItem, racer);
+            info->Add(MoveTooltip::infoAbilityItem, order[i]);
+            alone->Populate(info);
+            EXPECT_EQ(tip->val_Charge->text(), alone->val_Charge->text()) << i;
+            Engine::Object::Destroy(alone->gameObject());
+        }
+        // A second tap shows one list, not two.
+        screen->pvpOppCharacterTiles[0]->OnClickCharacterTile();
+        EXPECT_EQ(tips->body->childCount(), 1);
+        Engine::Object::Destroy(tips->gameObject());
+    }
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "with an opponent shown";
     manager->QueuePop();
     Settle();
