@@ -25,6 +25,7 @@
 #include "support/TableRows.h"
 #include "engine/testing/UiTesting.h"
 #include "menus/navigation/TopMenuController.h"
+#include "crew/boosts/BoostController.h"
 #include "roster/CharacterSelectController.h"
 #include "engine/ui/Layout.h"
 #include "teams/PreMatchUtils.h"
@@ -35,6 +36,7 @@
 #include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchController.h"
+#include "teams/LinkBonusController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
 #include "teams/prematch/PreMatchTeamTile.h"
@@ -204,6 +206,25 @@ TEST_F(PreMatchScreen, TheInfoBarShowsTheRarityAndATappedMovesTip) {
     bar->OnClickActiveMoveInfo();
     ASSERT_TRUE(tips->screen);
     EXPECT_TRUE(tips->screen->GetComponentInChildren<MoveTooltip>(true));
+}
+
+// The pre-race preview carries the player's active link, first in each placed racer's map.
+TEST_F(PreMatchScreen, ThePreviewCarriesThePlayersActiveLink) {
+    OwnRow("R1", 5);
+    auto* links = Engine::GameObject::Create("Links")->AddComponent<LinkBonusController>();
+    LinkBonusItem link;
+    link.link_ID = "Link_X";
+    links->p1_active_link = link;
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickAutoFill();
+    const BoostController& boosts = BoostController::Instance();
+    ASSERT_TRUE(boosts.preview_buffs && !boosts.preview_buffs->empty());
+    const BuffMap* racer = (*boosts.preview_buffs)[0].Find("G1");
+    ASSERT_NE(racer, nullptr) << "the placed racer has its map";
+    ASSERT_FALSE(racer->empty());
+    EXPECT_EQ(racer->begin()->first, "Link_X");
+    Engine::Object::DestroyImmediate(links->gameObject());
 }
 
 // A race that costs a currency that comes back by itself shows when its next step comes while
