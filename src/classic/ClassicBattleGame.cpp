@@ -19,6 +19,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "classic/ai/AILevelDataManager.h"
+#include "crew/boosts/BoostController.h"
 #include "classic/scripts/ClassicSelection.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/blocks/PZGameBlock.h"
@@ -30,6 +31,7 @@
 #include "engine/objects/Scene.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
+#include "teams/LinkBonusController.h"
 #include "tutorial/TutorialController.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -185,6 +187,7 @@ void ClassicBattleGame::Start() {
     if (!BuildFighters()) {
         return;
     }
+    InitializeBoosts();
     PZGameBoard* board = PZGameBoard::Instance();
     PZGame* driver = PZGame::HasInstance() ? PZGame::Instance() : nullptr;
     if (!board || !driver) {
@@ -255,6 +258,17 @@ void ClassicBattleGame::Start() {
         EndMatch(MatchEnd::Abandoned);
     };
     driver->StartGame();
+}
+
+void ClassicBattleGame::InitializeBoosts() {
+    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+    const MatchMode mode = info ? info->StateData.GetMatchMode() : MatchMode::PVE;
+    std::vector<BoostController::Team> teams;
+    for (const std::unique_ptr<PlayerState>& fighter : fighters) {
+        teams.push_back({fighter ? fighter->Character().get() : nullptr});
+    }
+    const auto [playerLink, opponentLink] = LinkBonusController::ActiveLinkBonuses();
+    BoostController::Instance().UpdateFightBoosts(mode, teams, playerLink, opponentLink);
 }
 
 bool ClassicBattleGame::BuildFighters() {

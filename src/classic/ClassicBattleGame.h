@@ -142,6 +142,8 @@ public:
 
 private:
     bool BuildFighters();
+    // The match's buff maps of both fighters (a classic match has no formations to add).
+    void InitializeBoosts();
     void QueueMapGems(PZGameBoard& board);
     void OpenMove(PZGame& driver);
     Engine::Routine ComputerMove(PZGame* driver, int move);

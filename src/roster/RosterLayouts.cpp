@@ -314,6 +314,14 @@ Engine::GameObject* BuildCard() {
     controller->canvasGroup->SetAlpha(0);
     spawner->stackBubble.Reset(controller);
     tile->stackCount.Reset(spawner);
+    // The engine part the racer drives, small in the portrait's corner; shown by the cards that
+    // list parts' racers.
+    Engine::GameObject* weapon = Box("WeaponGroup", root->transform(), {55, 5}, {50, 50});
+    Engine::GameObject* weaponAttach = Box("WeaponAttachPoint", weapon->transform(), {0, 0}, {150, 150});
+    weaponAttach->transform()->SetLocalScale({0.33f, 0.33f, 1.0f});
+    tile->WeaponAttachPoint.Reset(weaponAttach->transform());
+    weapon->SetActive(false);
+    tile->WeaponGroup.Reset(weapon);
     Engine::GameObject* health = Box("Health", root->transform(), {0, 0}, {150, 24});
     health->SetActive(false);
     tile->healthBarRoot.Reset(health);

@@ -531,6 +531,9 @@ void RegisterTemplates() {
     RegisterOne(CurrencyPurchaseScreenTVW::kShortName, kCurrencyPurchasePath, BuildCurrencyPurchase);
     RegisterOne(FindItemController::kShortName, kFindItemPath, BuildFindItem);
     RegisterOne(SalesOfferPopupController::kShortName, kSalesOfferPath, BuildSalesPopup);
+    if (!Engine::Resources::HasTemplate(kGrabBagTilePath)) {
+        Engine::Resources::RegisterTemplate(kGrabBagTilePath, [] { return BuildOfferTile(nullptr)->gameObject(); });
+    }
 }
 
 } // namespace StoreLayout

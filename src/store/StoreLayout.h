@@ -13,6 +13,8 @@ constexpr const char* kPackPopupPath = "UI/FrontEnd/Store/PackPopup";
 constexpr const char* kCurrencyPurchasePath = "UI/FrontEnd/Store/CurrencyPurchase";
 constexpr const char* kFindItemPath = "UI/FrontEnd/Store/FindItem";
 constexpr const char* kSalesOfferPath = "UI/FrontEnd/Store/SalesOffer";
+// A grab bag's sell tile, for the screens outside the store that offer one bag.
+constexpr const char* kGrabBagTilePath = "UI/FrontEnd/Store/GrabBagTile";
 
 // The store screen's template (registered by the bottom menu's sections).
 Engine::GameObject* BuildStore();

@@ -281,6 +281,22 @@ std::optional<Boost> LinkBonusController::GetLinkBoostWithWrestler(const Charact
     return ConvertLinkToBoost(link ? &*link : nullptr);
 }
 
+std::optional<BoostController::LinkBonus> LinkBonusController::ActiveLinkBonus(bool isOpponent) const {
+    const std::optional<LinkBonusItem>& link = isOpponent ? p2_active_link : p1_active_link;
+    if (!link) {
+        return std::nullopt;
+    }
+    return BoostController::LinkBonus{link->link_ID, BuffData::FromLink(FindStableData(link->link_ID))};
+}
+
+std::pair<std::optional<BoostController::LinkBonus>, std::optional<BoostController::LinkBonus>>
+LinkBonusController::ActiveLinkBonuses() {
+    if (!HasInstance()) {
+        return {};
+    }
+    return {Instance()->ActiveLinkBonus(false), Instance()->ActiveLinkBonus(true)};
+}
+
 void LinkBonusController::VerifyLinkBonusData() const {
     for (const WrestlerLinksData* row : WrestlerLinksDataManager::Instance().GetDatabase()) {
         if (!FindStableData(row->LinkID)) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/Singleton.h"
 #include "core/data/AbilityValue.h"
+#include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostItem.h"
 #include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
@@ -70,6 +72,12 @@ public:
     // The link as a boost entry; none for no link or a logo that resolves to no picture.
     std::optional<Boost> ConvertLinkToBoost(const LinkBonusItem* bonus_item) const;
     std::optional<Boost> GetLinkBoostWithWrestler(const CharacterItem* wrestler, bool isOpponent) const;
+    // The side's active link as the buff the boost maps carry; none without a link.
+    std::optional<BoostController::LinkBonus> ActiveLinkBonus(bool isOpponent) const;
+    // Both sides' active link buffs (player's, opponent's) for the boost maps; none without the
+    // controller.
+    static std::pair<std::optional<BoostController::LinkBonus>, std::optional<BoostController::LinkBonus>>
+    ActiveLinkBonuses();
     // Logs every links row whose link the category table lacks.
     void VerifyLinkBonusData() const;
 

@@ -10,7 +10,12 @@
 #include "characters/CharacterItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Text.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "gear/parts/WeaponType.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/RosterLayouts.h"
 #include "roster/inventory/RosterSortBar.h"
 #include "roster/skins/NewSkinsStackManager.h"
@@ -401,4 +406,31 @@ TEST_F(Card, ARacerWithoutAShardCostShowsNoCountAndAnEmptyBar) {
     card->Populate(Of("H_1"), false);
     EXPECT_EQ(card->ShardText->text(), "4 / 5");
     EXPECT_FLOAT_EQ(card->img_ShardBarFill->fillAmount(), 0.8f);
+}
+
+// The part list's card shows the racer's engine part under its part group, one tile however often
+// the card is filled; the other cards keep the group hidden.
+TEST_F(Card, ThePartListsCardShowsTheRacersEnginePart) {
+    RaceScreenLayouts::RegisterTemplates(); // the part tile
+    card->TileMode = M::RosterInventory;
+    card->Populate(Of("G_1"), false);
+    EXPECT_FALSE(card->WeaponGroup->activeSelf());
+    EXPECT_EQ(card->WeaponAttachPoint->childCount(), 0);
+
+    auto racer = Of("G_1");
+    racer->WeaponSet = CharacterItem::CreateBlankWeaponSet();
+    ASSERT_FALSE(racer->WeaponSet.empty());
+    racer->WeaponSet[std::size_t(WeaponType::Engine)] = std::make_shared<WeaponItem>();
+    card->TileMode = M::RosterInventoryWeapon;
+    for (int fill = 0; fill < 2; ++fill) {
+        card->Populate(racer, false);
+        EXPECT_TRUE(card->WeaponGroup->activeSelf()) << fill;
+        ASSERT_EQ(card->WeaponAttachPoint->childCount(), 1) << fill;
+        auto* tile = card->WeaponAttachPoint->GetChild(0)->GetComponent<WeaponTileScript>();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->weaponItem, racer->WeaponSet[std::size_t(WeaponType::Engine)]) << fill;
+    }
+    card->ShowAssignedWeapon(false);
+    EXPECT_FALSE(card->WeaponGroup->activeSelf());
+    EXPECT_EQ(card->WeaponAttachPoint->childCount(), 0);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
@@ -14,7 +15,13 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "core/data/OrvLocalization.h"
+#include "engine/objects/Transform.h"
 #include "menus/MenusFixture.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
+#include "roster/levelup/RosterSuperstarXPSpinner.h"
+#include "session/tiles/ItemTileScript.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "roster/moves/RosterMovesTileScript.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
 
@@ -142,6 +149,53 @@ TEST_F(MovesRows, ALockedRowShowsItsStarsOrTheUnlockCriteria) {
     const auto unlocked = MoveRowTexts::Of(*kick, *character, true, 0, true);
     EXPECT_TRUE(unlocked.unlockCriteria.empty());
     EXPECT_FLOAT_EQ(unlocked.height, RosterMovesTileScript::kUnlockedHeight);
+}
+
+// The next level's tokens each get an item tile with owned over needed and a mark when enough is
+// held; a tap on the token's item opens the find-item screen on it, offering every upgrade token.
+// A locked row shows one line naming the unlock rarity, with its stars.
+TEST_F(MovesRows, TokenTilesOpenTheFindItemScreenAndALockedRowNamesItsRarity) {
+    RaceScreenLayouts::RegisterTemplates(); // the item tile
+    std::vector<RosterSuperstarXPSpinner::FindItemRequest> asked;
+    const auto saved = RosterSuperstarXPSpinner::ShowUpsellAndFind;
+    RosterSuperstarXPSpinner::ShowUpsellAndFind = [&](const RosterSuperstarXPSpinner::FindItemRequest& request) {
+        asked.push_back(request);
+    };
+    auto* tab = MakeTab();
+    for (int owned : {0, 1}) {
+        SetBalance("AbilityUpgrade_Token_01", owned);
+        Show(tab);
+        RosterMovesTileScript* row = tab->rowViews[0].Get();
+        ASSERT_EQ(row->tokenTileList.size(), 1u) << "one tile per token, however often the row is filled";
+        EXPECT_EQ(row->UpgradeTokenGrid->childCount(), 1);
+        RosterMovesTokenTileScript* token = row->tokenTileList[0].Get();
+        EXPECT_EQ(token->ReqCheck->activeSelf(), owned >= 1) << owned;
+        EXPECT_EQ(token->val_AmtOwned->text(), UIButtonArt::FormatPriceText(1, owned, true, "", ""));
+        auto* item = token->ItemAttachPoint->GetComponentInChildren<ItemTileScript>();
+        ASSERT_NE(item, nullptr);
+        item->OnClickItem();
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].targetCurrency, "AbilityUpgrade_Token_01");
+    EXPECT_EQ(asked[0].targetCurrencyList, RosterMovesTileScript::TokenItems());
+    ASSERT_EQ(asked[0].targetCurrencyList.size(), 9u);
+    EXPECT_EQ(asked[0].targetCurrencyList.back(), "AbilityUpgrade_Token_09");
+
+    RosterMovesTileScript* row = tab->rowViews[0].Get();
+    row->Populate(*kick, *character, false, 3, MoveUpgradeBlock{});
+    EXPECT_TRUE(row->tokenTileList.empty());
+    ASSERT_EQ(row->requirementTileList.size(), 1u);
+    RosterMovesRequirementTileScript* line = row->requirementTileList[0].Get();
+    EXPECT_EQ(line->transform()->parent(), row->UnlockRequirementGrid.Get());
+    EXPECT_EQ(line->val_RequirementText->text(), OrvCore::OrvLocalization::Get("!!MOVES_REQ_GANTREK_RARITY"));
+    EXPECT_TRUE(line->XMark->activeSelf());
+    EXPECT_TRUE(line->RarityStarGroup->activeSelf());
+    int stars = 0;
+    for (int i = 0; i < line->RarityStarGrid->childCount(); ++i) {
+        stars += line->RarityStarGrid->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(stars, 3);
+    RosterSuperstarXPSpinner::ShowUpsellAndFind = saved;
 }
 
 } // namespace

@@ -30,6 +30,9 @@
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
 #include "session/CurrencyDataManager.h"
+#include "store/StoreOfferTile.h"
+#include "core/data/MiscParams.h"
+#include "engine/objects/Transform.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 
@@ -401,6 +404,63 @@ TEST_F(Moves, TheDetailsPanelShowsTheCellsMoveAndLeavesTheListsCellAlone) {
     panel->OnClickBack();
     Settle();
     EXPECT_NE(manager->TopScreen(), panel);
+}
+
+// The panel's bag slot: the default object while no bag is on offer (no server here), the sell
+// tile of the move colour's bag once it is, and a tap on that tile opens the bag's screen.
+TEST_F(Moves, TheDetailsPanelsBagSlotSellsTheMoveColoursBagWhileItIsOnOffer) {
+    using Panel = RosterSuperstarMoveUpgradeController;
+    Panel::RegisterTemplate();
+    Reload(MiscParams::Instance(), R"([{"Parameter": "GrabBagUpSell_TP_Red", "Value": "Bag_Tokens"},
+        {"Parameter": "BattlePrepHealthWarning", "Value": 0.25}, {"Parameter": "BattlePrepTalentWarning", "Value": "0.75"},
+        {"Parameter": "ChildDirectedAdsAge", "Value": 13}, {"Parameter": "HelpCount", "Value": 1}])");
+    auto kick = Move("Kick", 3);
+    ASSERT_EQ(kick->Form()->CostType(), GemType::Red);
+    character->AbilitySet = {kick};
+    MoveTileCell cell;
+    cell.wrestler = character;
+    cell.ability = kick;
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(Panel::infoMoveTile, cell);
+    manager->QueuePush(Panel::kShortName, info);
+    Settle();
+    auto* panel = dynamic_cast<Panel*>(manager->TopScreen());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->UpsellBagID(), "Bag_Tokens");
+    EXPECT_FALSE(panel->NOTP_Tile_Root->activeSelf()) << "the request failed: no bag";
+    EXPECT_TRUE(panel->NOTP_Default_Tile_Root->activeSelf());
+
+    GrabBagManager& bags = GrabBagManager::Instance();
+    const auto savedMaker = GrabBagManager::sellPanelMaker;
+    GrabBagManager::sellPanelMaker = &StoreOfferTile::MakeSellPanel;
+    auto bag = std::make_shared<GrabBag>(GrabBagDataManager::Instance().GetData("Bag_Tokens", true), false);
+    bag->ID = "Bag_Tokens";
+    bags.purchaseableGrabBags["Bag_Tokens"] = bag;
+    Engine::GameObject* prefab = Engine::GameObject::Create("BagTile", root->transform());
+    prefab->AddComponent<StoreOfferTile>();
+    prefab->SetActive(false);
+    panel->bagTilePrefab.Reset(prefab);
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        panel->RequestPurchasableBagsCallback(true);
+        EXPECT_TRUE(panel->NOTP_Tile_Root->activeSelf()) << refresh;
+        EXPECT_FALSE(panel->NOTP_Default_Tile_Root->activeSelf()) << refresh;
+        EXPECT_EQ(panel->NOTP_Tile_Root->transform()->childCount(), 1) << "the tile is refilled, not added";
+    }
+    auto* tile = panel->NOTP_Tile_Root->GetComponentInChildren<StoreOfferTile>(true);
+    ASSERT_NE(tile, nullptr);
+    RegisterScreen<BagScreenProbe>(GrabBagModalScript::kShortName);
+    BagScreenProbe::pushed.reset();
+    panel->OnProcessGrabBagTile(tile);
+    Settle();
+    EXPECT_EQ(OfferedBagOf(BagScreenProbe::pushed), "Bag_Tokens");
+    if (BagScreenProbe::pushed) {
+        manager->TopScreen()->CloseScreen();
+        Settle();
+    }
+
+    bags.purchaseableGrabBags.clear();
+    GrabBagManager::sellPanelMaker = savedMaker;
+    MiscParams::Instance().Unload();
 }
 
 class MovesTab : public Moves {

@@ -15,9 +15,13 @@
 #include "content/OrvLODManager.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "engine/util/Unicode.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/details/RosterSuperstarClassStyleInfoScript.h"
 #include "roster/levelup/CharacterLevelUpFlyout.h"
 #include "roster/inventory/RosterSortBar.h"
 #include "teams/LinkBonusController.h"
@@ -576,6 +580,35 @@ TEST_F(SuperstarHub, TheClassBadgeShowsTheClassIconOrNothing) {
     if (art) {
         Engine::Object::DestroyImmediate(art->gameObject());
     }
+    CharacterCategoryDataManager::Instance().Unload();
+}
+
+// A tap on the class badge opens the class-and-style popup: the racer's class and description,
+// and the classes it is strong and weak against by the class table.
+TEST_F(SuperstarHub, TheClassBadgeOpensTheClassAndStylePopup) {
+    Reload(CharacterCategoryDataManager::Instance(), R"([{"ID": "Color_Red", "LinkCategory": "Color"},
+        {"ID": "Color_Green", "LinkCategory": "Color"}, {"ID": "Color_Blue", "LinkCategory": "Color"}])");
+    Reload(CharacterDataManager::Instance(), R"([{"ID": "Character_1", "a0": "1", "e8": "SSGroup_1", "cat": ["Color_Red"]}])");
+    Reload(RPSDataManager::Instance(), R"([{"ID": "Color_Red", "vs": "Color_Blue", "pct": -10},
+        {"ID": "Color_Red", "vs": "Color_Green", "pct": 20}])");
+    player->SaveData.ResourceData.Characters.clear();
+    auto red = Own("Character_1");
+    Hub* hub = Push(red, nullptr);
+    ASSERT_TRUE(hub && hub->ClassIcon);
+    auto* badge = hub->ClassIcon->GetComponent<Engine::Button>();
+    ASSERT_NE(badge, nullptr);
+    badge->onClick.Invoke();
+    Settle();
+    auto* popup = manager->GetScreen<RosterSuperstarClassStyleInfoScript>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->UserClassnameText->text(), Engine::Unicode::ToUpper(CharacterItem::GetClassName(GemType::Red)));
+    EXPECT_EQ(popup->ClassDescText->text(), CharacterItem::GetClassInfo(GemType::Red));
+    EXPECT_EQ(popup->StrongClassNameText->text(), CharacterItem::GetClassName(GemType::Green));
+    EXPECT_EQ(popup->WeakClassNameText->text(), CharacterItem::GetClassName(GemType::Blue));
+    popup->OnClickClose();
+    Settle();
+    EXPECT_EQ(manager->GetScreen<RosterSuperstarClassStyleInfoScript>(), nullptr);
+    RPSDataManager::Instance().Unload();
     CharacterCategoryDataManager::Instance().Unload();
 }
 

@@ -12,6 +12,7 @@
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
+#include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Graphic.h"
@@ -64,7 +65,8 @@ protected:
         TableRows::Reload(PosterDataManager::Instance(), "[]");
     }
     static std::string Categories() {
-        return std::string(R"([{"ID": "Shatter_X", "LinkCategory": "Allies", "Name": "Garage", "LogoTexture": ""},
+        return std::string(R"([{"ID": "Shatter_X", "LinkCategory": "Allies", "Name": "Garage", "LogoTexture": "",
+             "LinkResultValue1": "7", "BuffType": "Power_Abs"},
             {"ID": "Shatter_Y", "LinkCategory": "Feuds"},
             {"ID": "Era_1", "LinkCategory": "Era"},
             {"ID": "Shatter_Over", "LinkCategory": "TimedEvent",
@@ -293,4 +295,41 @@ TEST(LinkInfoTile, OnlyTheGivenPartsChange) {
 
     // A tile without its parts takes every argument without harm.
     Engine::GameObject::Create("Bare")->AddComponent<LinkInfoTileScript>()->Populate("a", "b", "c");
+}
+
+// The active link of each side reaches the boost maps: in the preview as the first buff of each
+// superstar, in the match as the last, replacing a buff of the same key; a side without a link
+// gets no link buff.
+TEST_F(LinkBonuses, TheActiveLinksEnterThePreviewAndTheMatchBuffMaps) {
+    const Team mine = Make("AB");
+    const Team theirs = Make("C");
+    controller->UpdateLinkBonuses(mine, theirs);
+    const auto [playerLink, opponentLink] = LinkBonusController::ActiveLinkBonuses();
+    ASSERT_TRUE(playerLink);
+    EXPECT_FALSE(opponentLink);
+    EXPECT_EQ(playerLink->link_ID, "Shatter_X");
+    EXPECT_FLOAT_EQ(playerLink->buff.Value, 7.0f);
+    EXPECT_EQ(playerLink->buff.Source, BuffData::BuffSource::Link);
+
+    BoostController& boosts = BoostController::Instance();
+    const BoostController::Team player{mine[0].get(), mine[1].get()};
+    const BoostController::Team opponent{theirs[0].get()};
+    boosts.UpdatePreviewBoosts(player, &opponent, MatchMode::PVP, playerLink, opponentLink);
+    ASSERT_EQ(boosts.preview_buffs->size(), 2u);
+    const BuffMap* a = (*boosts.preview_buffs)[0].Find("A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->begin()->first, "Shatter_X");
+    ASSERT_TRUE((*boosts.preview_buffs)[1].Find("C"));
+    EXPECT_FALSE((*boosts.preview_buffs)[1].Find("C")->Contains("Shatter_X"));
+
+    boosts.UpdateFightBoosts(MatchMode::PVP, {player, opponent}, playerLink, opponentLink);
+    const BuffMap* fought = boosts.buffs[0].Find("B");
+    ASSERT_TRUE(fought);
+    std::string last;
+    for (const auto& [key, buff] : *fought) {
+        last = key;
+    }
+    EXPECT_EQ(last, "Shatter_X");
+    EXPECT_FLOAT_EQ(fought->Find("Shatter_X")->get()->Value, 7.0f);
+    boosts.Reset();
 }

@@ -25,6 +25,7 @@
 #include "support/TableRows.h"
 #include "engine/testing/UiTesting.h"
 #include "menus/navigation/TopMenuController.h"
+#include "crew/boosts/BoostController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/RosterLayouts.h"
 #include "roster/tiles/WrestlerTileScript.h"
@@ -39,7 +40,9 @@
 #include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchController.h"
+#include "teams/LinkBonusController.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
@@ -207,6 +210,25 @@ TEST_F(PreMatchScreen, TheInfoBarShowsTheRarityAndATappedMovesTip) {
     bar->OnClickActiveMoveInfo();
     ASSERT_TRUE(tips->screen);
     EXPECT_TRUE(tips->screen->GetComponentInChildren<MoveTooltip>(true));
+}
+
+// The pre-race preview carries the player's active link, first in each placed racer's map.
+TEST_F(PreMatchScreen, ThePreviewCarriesThePlayersActiveLink) {
+    OwnRow("R1", 5);
+    auto* links = Engine::GameObject::Create("Links")->AddComponent<LinkBonusController>();
+    LinkBonusItem link;
+    link.link_ID = "Link_X";
+    links->p1_active_link = link;
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickAutoFill();
+    const BoostController& boosts = BoostController::Instance();
+    ASSERT_TRUE(boosts.preview_buffs && !boosts.preview_buffs->empty());
+    const BuffMap* racer = (*boosts.preview_buffs)[0].Find("G1");
+    ASSERT_NE(racer, nullptr) << "the placed racer has its map";
+    ASSERT_FALSE(racer->empty());
+    EXPECT_EQ(racer->begin()->first, "Link_X");
+    Engine::Object::DestroyImmediate(links->gameObject());
 }
 
 // A race that costs a currency that comes back by itself shows when its next step comes while
@@ -1436,6 +1458,38 @@ TEST_F(PreMatchPvp, TheRequestedOpponentsPageWithWrapAroundAndARevengeStaysOnIts
     EXPECT_TRUE(screen->pvpOppWeaponTiles[0]->isPvpOpp);
     EXPECT_FALSE(screen->pvpOppCharacterTiles[1]->gameObject()->activeSelf()) << "one racer, one tile";
     EXPECT_EQ(screen->opponentRankChangeText->text(), "+12 / -7");
+    // A tap on the racer's tile lists all its moves, its equipped ones first, then its passive one.
+    {
+        auto* tips = Engine::GameObject::Create("Tips")->AddComponent<UIToolTipController>();
+        tips->body.Reset(dynamic_cast<Engine::RectTransform*>(
+            ScreenLayout::Box("Body", tips->transform(), {0, 0}, {400, 200})->transform()));
+        const auto& racer = screen->opponents.front();
+        racer->AbilitySet = {std::make_shared<AbilityItem>("Move_A", false), nullptr,
+                             std::make_shared<AbilityItem>("Move_B", false)};
+        racer->PassiveAbilitySet = {std::make_shared<AbilityItem>("Move_P", true)};
+        screen->pvpOppCharacterTiles[0]->OnClickCharacterTile();
+        ASSERT_TRUE(tips->screen);
+        auto* list = tips->screen->GetComponent<RosterSuperstarDetailsMovesTooltip>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->moveTileGrid->childCount(), 3);
+        const std::shared_ptr<AbilityItem> order[] = {racer->AbilitySet[0], racer->AbilitySet[2],
+                                                      racer->PassiveAbilitySet[0]};
+        for (int i = 0; i < 3; ++i) {
+            auto* tip = list->moveTileGrid->GetChild(i)->GetComponent<MoveTooltip>();
+            ASSERT_NE(tip, nullptr);
+            auto* alone = Engine::Instantiate(list->moveTilePrefab.Get())->GetComponent<MoveTooltip>();
+            auto info = std::make_shared<UIScreen::ScreenInfo>();
+            info->Add(MoveTooltip::infoCharacterItem, racer);
+            info->Add(MoveTooltip::infoAbilityItem, order[i]);
+            alone->Populate(info);
+            EXPECT_EQ(tip->val_Charge->text(), alone->val_Charge->text()) << i;
+            Engine::Object::Destroy(alone->gameObject());
+        }
+        // A second tap shows one list, not two.
+        screen->pvpOppCharacterTiles[0]->OnClickCharacterTile();
+        EXPECT_EQ(tips->body->childCount(), 1);
+        Engine::Object::Destroy(tips->gameObject());
+    }
     EXPECT_EQ(Overlaps(VisibleLabels(screen->gameObject())), std::vector<std::string>{}) << "with an opponent shown";
     manager->QueuePop();
     Settle();

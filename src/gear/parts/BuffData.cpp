@@ -392,6 +392,21 @@ BuffData::BuffData(const BoostData& boost) : BuffID(boost.ID()), Source(BuffSour
     FillDescriptions(boost.Buff);
 }
 
+BuffData BuffData::FromLink(const CharacterCategoryData* row) {
+    BuffData buff;
+    buff.Source = BuffSource::Link;
+    if (row) {
+        buff.Value = NumberOr0(row->LinkResultValue1());
+        buff.LoadValue2(row->LinkResultValue2());
+        buff.IconName = row->LogoTexture();
+        if (!row->Buff().empty()) {
+            buff.RegisterBuffData(row->Buff());
+            buff.FillDescriptions(row->Buff());
+        }
+    }
+    return buff;
+}
+
 BuffData::BuffData(const ScaledBoostItem& scaledBoost) : BuffID(scaledBoost.ID()), Source(BuffSource::Boost) {
     if (const BoostData* row = scaledBoost.Data()) {
         Value = scaledBoost.ScaledBoostValue();

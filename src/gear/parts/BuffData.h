@@ -129,6 +129,9 @@ public:
     // A part effect's buff at the part's growth, from the variance the part's variant picks: the
     // effect's ID, the value as the row gives it (a percent effect already holds fractions).
     BuffData(const WeaponItem& part, const WeaponEffectData& weaponEffect, int variantNo);
+    // A link bonus's buff from its category row (none: the defaults): the row's link values, logo
+    // and buff name; the buff's id stays unset, its map key is the link's.
+    static BuffData FromLink(const CharacterCategoryData* row);
 
     // Sets the kind, direction and percent/absolute reading of a buff name; a name not known
     // leaves the kind as it was.

@@ -14,6 +14,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "teams/FormationDataManager.h"
+#include "teams/LinkBonusController.h"
 #include "teams/formations/FormationLoadoutItem.h"
 #include "teams/loadouts/LoadoutParamsDataManager.h"
 
@@ -137,7 +138,8 @@ void SportsCharacterTeam::PopulateBoosts(SportsCharacterTeam* playerTeam, Sports
     const MatchMode mode = boosts.CurrentMatchMode ? boosts.CurrentMatchMode() : MatchMode::PVE;
     const std::vector<const CharacterItem*> player = playerTeam ? playerTeam->BoostTeam() : std::vector<const CharacterItem*>{};
     const std::vector<const CharacterItem*> opponent = opponentTeam ? opponentTeam->BoostTeam() : std::vector<const CharacterItem*>{};
-    boosts.UpdatePreviewBoosts(player, opponentTeam ? &opponent : nullptr, mode);
+    const auto [playerLink, opponentLink] = LinkBonusController::ActiveLinkBonuses();
+    boosts.UpdatePreviewBoosts(player, opponentTeam ? &opponent : nullptr, mode, playerLink, opponentLink);
     if (FormationTeamBoosts) {
         boosts.AddExternalBoosts(FormationTeamBoosts(playerTeam, opponentTeam, mode), false);
     }

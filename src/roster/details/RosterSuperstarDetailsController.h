@@ -41,6 +41,8 @@ public:
     Engine::Ref<RosterSuperstarDetailStatTileController> StatTilePrefab;
     Engine::Ref<Engine::GameObject> BannerAttachPoint;
     UIToolTipController::ConfigPtr statToolTipConfig;
+    // The moves tool tip's template, which the pre-match screens open too.
+    Engine::Ref<Engine::GameObject> movesToolTipPrefab;
     LevelUpPanel panel;
     float levelUpDuration = 0.6f;
     float delayBetweenStatAnimation = 0.2f;

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "roster/details/RosterSuperstarDetailStatTileController.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -65,6 +66,7 @@ RosterSuperstarDetailsController* Build(Engine::Transform* parent) {
     column->SetChildForceExpandHeight(false);
     tab->statTileGroup.Reset(rows->transform());
     tab->StatTilePrefab.Reset(StatTileTemplate(p));
+    tab->movesToolTipPrefab.Reset(RosterSuperstarDetailsMovesTooltip::Template());
     tab->BannerAttachPoint.Reset(Box("BannerAttach", p, {0, 300}, {900, 160}));
 
     LevelUpPanel& panel = tab->panel;

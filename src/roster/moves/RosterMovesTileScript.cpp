@@ -8,11 +8,16 @@
 #include "crew/boosts/BoostController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
+#include "roster/levelup/RosterSuperstarXPSpinner.h"
+#include "session/economy/RewardEntry.h"
+#include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/UIButtonArt.h"
 
@@ -80,7 +85,9 @@ void RosterMovesTileScript::Populate(AbilityItem& move, CharacterItem& character
     }
     UIUtils::SetShown(unlockedGroup, unlocked);
     UIUtils::SetShown(lockedGroup, !unlocked);
+    ClearUpgradeTiles();
     if (!unlocked) {
+        FillUpgradeTiles(block, false, unlockRarity);
         UIUtils::SetShown(unlockRarityStarsGroup, texts.showUnlockStars);
         UIUtils::SetShown(val_UnlockCriteria, !texts.showUnlockStars);
         SetLabel(val_UnlockCriteria, texts.unlockCriteria);
@@ -93,23 +100,110 @@ void RosterMovesTileScript::Populate(AbilityItem& move, CharacterItem& character
     if (block.maxed) {
         return;
     }
-    std::string tokens;
-    for (const auto& token : block.tokens) {
-        tokens += (tokens.empty() ? "" : "  ") + (token.name.empty() ? "" : token.name + " ") +
-                  UIButtonArt::FormatPriceText(token.needed, token.owned, true, "", "");
-    }
-    SetLabel(val_Tokens, tokens);
-    std::string requirements;
-    for (const auto& requirement : block.requirements) {
-        requirements += (requirements.empty() ? "" : "\n") + std::string(requirement.met ? "+ " : "x ") + requirement.text;
-    }
-    SetLabel(val_Requirements, requirements);
+    FillUpgradeTiles(block, true, 0);
     SetLabel(val_Price, UIButtonArt::FormatPriceText(block.priceAmount, block.priceOwned, true, block.priceCurrency, ""));
     UIUtils::SetShown(GetMoreButtonRoot, block.getMoreShown);
     costRow_ = block.costRow;
     if (UpgradeButton) {
         UpgradeButton->SetInteractable(block.upgradeInteractive);
         UpgradeButton->gameObject()->SetActive(block.upgradeVisible);
+    }
+}
+
+void RosterMovesTileScript::ClearUpgradeTiles() {
+    for (const auto& tile : requirementTileList) {
+        if (tile) {
+            Engine::Object::DestroyImmediate(tile->gameObject());
+        }
+    }
+    for (const auto& tile : tokenTileList) {
+        if (tile) {
+            Engine::Object::DestroyImmediate(tile->gameObject());
+        }
+    }
+    requirementTileList.clear();
+    tokenTileList.clear();
+}
+
+void RosterMovesTileScript::FillUpgradeTiles(const MoveUpgradeBlock& block, bool unlocked, int unlockRarity) {
+    auto requirement = [this](Engine::Transform* grid) -> RosterMovesRequirementTileScript* {
+        if (!requirementTilePrefab || !grid) {
+            return nullptr;
+        }
+        auto* line = Engine::Instantiate(requirementTilePrefab.Get(), grid);
+        line->gameObject()->SetActive(true);
+        requirementTileList.emplace_back(line);
+        return line;
+    };
+    if (!unlocked) {
+        if (auto* line = requirement(UnlockRequirementGrid.Get())) {
+            line->Populate(OrvCore::OrvLocalization::Get("!!MOVES_REQ_GANTREK_RARITY"), false, false, false, false,
+                           unlockRarity);
+        }
+        return;
+    }
+    for (const MoveUpgradeToken& token : block.tokens) {
+        if (!tokenTilePrefab || !UpgradeTokenGrid) {
+            break;
+        }
+        auto* tile = Engine::Instantiate(tokenTilePrefab.Get(), UpgradeTokenGrid.Get());
+        tile->gameObject()->SetActive(true);
+        tokenTileList.emplace_back(tile);
+        if (tile->ItemAttachPoint) {
+            if (ItemTileScript* item = ItemTileScript::CreateItemTile(tile->ItemAttachPoint.Get())) {
+                item->gameObject()->SetActive(true);
+                item->Populate(token.currencyID, ItemNumberOrientation::None, 0, &RosterMovesTileScript::OnTapFindToken);
+            }
+        }
+        UIUtils::SetShown(tile->ReqCheck, token.met);
+        SetLabel(tile->val_AmtOwned, UIButtonArt::FormatPriceText(token.needed, token.owned, true, "", ""));
+    }
+    for (const MoveUpgradeRequirement& condition : block.requirements) {
+        if (auto* line = requirement(UpgradeRequirementGrid.Get())) {
+            line->Populate(condition.text, condition.met, condition.isGearLevel, condition.isRankLevel,
+                           condition.isCharacterLevel, 0);
+        }
+    }
+}
+
+const std::vector<std::string>& RosterMovesTileScript::TokenItems() {
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> ids;
+        for (int i = 1; i <= 9; ++i) {
+            ids.push_back("AbilityUpgrade_Token_0" + std::to_string(i));
+        }
+        return ids;
+    }();
+    return items;
+}
+
+void RosterMovesTileScript::OnTapFindToken(Engine::GameObject* tokenTile) {
+    auto* item = tokenTile ? tokenTile->GetComponent<ItemTileScript>() : nullptr;
+    if (!item || !item->rewardEntry || !RosterSuperstarXPSpinner::ShowUpsellAndFind) {
+        return;
+    }
+    RosterSuperstarXPSpinner::ShowUpsellAndFind({TokenItems(), item->rewardEntry->GetItemID(), item->rewardEntry->GetItemCount()});
+}
+
+void RosterMovesRequirementTileScript::Populate(const std::string& reqText, bool reqMet, bool isGearLevel,
+                                                bool isRankLevel, bool /*isCharacterLevel*/, int unlockRarity) {
+    SetLabel(val_RequirementText, reqText);
+    UIUtils::SetShown(val_RequirementText, !reqText.empty());
+    UIUtils::SetShown(CheckMark, reqMet);
+    UIUtils::SetShown(XMark, !reqMet);
+    UIUtils::SetShown(img_ReqGearIcon, isGearLevel);
+    UIUtils::SetShown(img_ReqRankIcon, isRankLevel);
+    UIUtils::SetShown(RarityStarGroup, unlockRarity > 0);
+    if (Engine::Transform* grid = RarityStarGrid.Get(); grid && RarityStar) {
+        for (int i = grid->childCount() - 1; i >= 0; --i) {
+            if (grid->GetChild(i)->gameObject() != RarityStar.Get()) {
+                Engine::Object::DestroyImmediate(grid->GetChild(i)->gameObject());
+            }
+        }
+        RarityStar->SetActive(false);
+        for (int i = 0; i < unlockRarity; ++i) {
+            Engine::Instantiate(RarityStar.Get(), grid)->SetActive(true);
+        }
     }
 }
 

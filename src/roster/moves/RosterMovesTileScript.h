@@ -17,6 +17,7 @@
 
 namespace Engine {
 class Button;
+class Transform;
 class GameObject;
 class LayoutElement;
 class TextLabel;
@@ -37,6 +38,28 @@ struct MoveRowTexts {
                            bool showUpgrade);
 };
 
+// One required token of a row's next level: its item tile, owned over needed and a mark when
+// enough is owned.
+class RosterMovesTokenTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Transform> ItemAttachPoint;
+    Engine::Ref<Engine::GameObject> ReqCheck;
+    Engine::Ref<Engine::TextLabel> val_AmtOwned;
+    Engine::Ref<UITweenController> UpgradeTween;
+};
+
+// One unlock condition of a row's next level (or a locked row's unlock rarity).
+class RosterMovesRequirementTileScript : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::GameObject> CheckMark, XMark, img_ReqGearIcon, img_ReqRankIcon, RarityStarGroup;
+    Engine::Ref<Engine::Transform> RarityStarGrid;
+    Engine::Ref<Engine::GameObject> RarityStar;
+    Engine::Ref<Engine::TextLabel> val_RequirementText;
+
+    void Populate(const std::string& reqText, bool reqMet, bool isGearLevel, bool isRankLevel, bool isCharacterLevel,
+                  int unlockRarity);
+};
+
 class AbilityUpgradeCostData;
 class RosterMovesTileScript : public Engine::Behaviour {
 public:
@@ -45,7 +68,13 @@ public:
 
     Engine::Ref<Engine::LayoutElement> innerLayoutElement;
     Engine::Ref<Engine::TextLabel> val_MoveName, val_MoveLevel, val_MoveDesc, val_GemFillCost, val_PassiveTurnCost,
-        val_UnlockCriteria, val_ActivePassive, val_Price, val_Requirements, val_Tokens;
+        val_UnlockCriteria, val_ActivePassive, val_Price;
+    // The templates copied per token and per condition, and the grids the copies go under.
+    Engine::Ref<RosterMovesTokenTileScript> tokenTilePrefab;
+    Engine::Ref<RosterMovesRequirementTileScript> requirementTilePrefab;
+    Engine::Ref<Engine::Transform> UpgradeTokenGrid, UpgradeRequirementGrid, UnlockRequirementGrid;
+    std::vector<Engine::Ref<RosterMovesTokenTileScript>> tokenTileList;
+    std::vector<Engine::Ref<RosterMovesRequirementTileScript>> requirementTileList;
     Engine::Ref<Engine::GameObject> lockedGroup, unlockedGroup, chargeGroup, passiveGroup, upgradeBlock, maxedBlock,
         unlockRarityStarsGroup, GetMoreButtonRoot;
     Engine::Ref<Engine::Button> UpgradeButton;
@@ -60,7 +89,13 @@ public:
     void OnClickUpgradeMove();
     // The get-more button: the upsell bag of the move's next level.
     void OnClickGetMore();
+    // A token's item tile: the find-item screen on that token, offering every upgrade token.
+    static void OnTapFindToken(Engine::GameObject* tokenTile);
+    static const std::vector<std::string>& TokenItems();
 
 private:
+    void ClearUpgradeTiles();
+    void FillUpgradeTiles(const MoveUpgradeBlock& block, bool unlocked, int unlockRarity);
+
     const AbilityUpgradeCostData* costRow_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 
+#include <any>
 #include <utility>
 
 #include "battle/abilities/AbilityDataManager.h"
@@ -12,12 +13,21 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
+#include "core/data/MiscParams.h"
+#include "loot/grabbags/GrabBagManager.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/moves/MoveEquipFlow.h"
 #include "session/PlayerInfoScript.h"
+#include "store/StoreLayout.h"
+#include "store/StoreOfferTile.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/popups/SimplePopupController.h"
+#include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
+#include "ui/screens/UIManager.h"
+#include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -74,6 +84,16 @@ Engine::Routine RosterSuperstarMoveUpgradeController::PushRoutine(InfoPtr info) 
         Engine::Debug::LogError(std::string(kShortName) + ": pushed without \"" + infoMoveTile + "\"");
     }
     Populate(false);
+    // The slot sells a bag only while the server has it on offer.
+    Engine::Ref<RosterSuperstarMoveUpgradeController> self(this);
+    GrabBagManager::Instance().RequestPurchasableBags(
+        GrabBagManager::Currency,
+        [self](bool success) {
+            if (self) {
+                self->RequestPurchasableBagsCallback(success);
+            }
+        },
+        false);
     co_await PopupContentScreen::PushRoutine(std::move(info));
 }
 
@@ -203,6 +223,51 @@ void RosterSuperstarMoveUpgradeController::ShowAlreadyMaxPopup() {
     OrvCore::OrvSoundPlayer::PlayErrorSound();
 }
 
+std::string RosterSuperstarMoveUpgradeController::UpsellBagID() const {
+    const MiscParams::OptTextList& bags = MiscParams::GrabBagID_TP_Upsell();
+    const int index = SharedSpritesHolder::GetGemTypeIndex(Ability && Ability->Form() ? Ability->Form()->CostType()
+                                                                                       : GemType::None);
+    if (index >= 0 && std::size_t(index) < bags.size() && bags[std::size_t(index)]) {
+        return *bags[std::size_t(index)];
+    }
+    return MiscParams::NoTP_SellItem_ID();
+}
+
+void RosterSuperstarMoveUpgradeController::RequestPurchasableBagsCallback(bool success) {
+    Engine::GameObject* tile = nullptr;
+    if (success && NOTP_Tile_Root) {
+        auto* shown = NOTP_Tile_Root->GetComponentInChildren<StoreOfferTile>(true);
+        Engine::Ref<RosterSuperstarMoveUpgradeController> self(this);
+        const StoreTile::OnProcess process = [self](StoreTile* tapped) {
+            if (self) {
+                self->OnProcessGrabBagTile(tapped);
+            }
+        };
+        if (!bagTilePrefab && Engine::Resources::HasTemplate(StoreLayout::kGrabBagTilePath)) {
+            bagTilePrefab.Reset(Engine::Resources::Load(StoreLayout::kGrabBagTilePath));
+        }
+        tile = GrabBagManager::Instance().AddGrabBagSellPanel(std::any(process), NOTP_Tile_Root.Get(),
+                                                              bagTilePrefab.Get(), UpsellBagID(), shown);
+    }
+    UIUtils::SetShown(NOTP_Tile_Root, tile != nullptr);
+    UIUtils::SetShown(NOTP_Default_Tile_Root, tile == nullptr);
+}
+
+void RosterSuperstarMoveUpgradeController::OnProcessGrabBagTile(StoreTile* tile) {
+    auto* offer = dynamic_cast<StoreOfferTile*>(tile);
+    if (!offer || !UIManager::HasInstance()) {
+        return;
+    }
+    UIManager* screens = UIManager::Instance();
+    if (screens->isScreenBusy() || screens->QueueCount() > 0 || screens->TryGetScreen<GrabBagModalScript>()) {
+        return;
+    }
+    hideOnFocusLost = false;
+    auto info = std::make_shared<ScreenInfo>();
+    info->Add(GrabBagModalScript::infoGrabBag, offer->grabBagInfo);
+    screens->QueuePush(GrabBagModalScript::kShortName, std::move(info));
+}
+
 namespace {
 
 Engine::GameObject* BuildPanel() {
@@ -224,6 +289,15 @@ Engine::GameObject* BuildPanel() {
     Engine::Button* tip = MakeButton("UpgradeTip", content->transform(), {180, -420}, {320, 100}, "?");
     tip->onClick.AddPersistentListener(panel, "OnClickUpgradeTip");
     panel->toolTipRoot_UpgradeButton.Reset(tip->gameObject());
+    // The grab-bag slot between the posters and the buttons.
+    Engine::GameObject* slot = Box("GrabBagSlot", content->transform(), {0, -320}, {800, 90});
+    Engine::GameObject* bagRoot = Box("NOTP_Tile_Root", slot->transform(), {0, 0}, {1000, 160});
+    bagRoot->transform()->SetLocalScale({0.56f, 0.56f, 1.0f});
+    bagRoot->SetActive(false);
+    panel->NOTP_Tile_Root.Reset(bagRoot);
+    Engine::GameObject* none = Box("NOTP_Default_Tile_Root", slot->transform(), {0, 0}, {800, 90});
+    none->SetActive(false);
+    panel->NOTP_Default_Tile_Root.Reset(none);
     panel->frameRoot.Reset(frameRoot);
     panel->contentRoot.Reset(content);
     return root;

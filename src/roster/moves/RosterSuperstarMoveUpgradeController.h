@@ -17,6 +17,7 @@ class TextLabel;
 } // namespace Engine
 class AbilityItem;
 class CharacterItem;
+class StoreTile;
 
 class RosterSuperstarMoveUpgradeController : public PopupContentScreen {
 public:
@@ -37,6 +38,8 @@ public:
     Engine::Ref<Engine::TextLabel> val_MoveName, val_MoveDesc, mEquipButtonText;
     Engine::Ref<Engine::Button> BtnEquip;
     Engine::Ref<Engine::GameObject> toolTipRoot_UpgradeButton, toolTipRoot_SSPoster, toolTipRoot_ColorPoster;
+    // The grab-bag slot: the bag tile's template, the slot, and what shows when no bag is on offer.
+    Engine::Ref<Engine::GameObject> bagTilePrefab, NOTP_Tile_Root, NOTP_Default_Tile_Root;
 
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
@@ -57,6 +60,13 @@ public:
     std::string OnClickInfo(int tipIndex);
     void OnClickUpgradeTip() { OnClickInfo(0); }
     void ShowAlreadyMaxPopup();
+    // The bags on offer came (or not): the slot shows the sell tile of the move colour's bag, else
+    // the default object.
+    void RequestPurchasableBagsCallback(bool success);
+    // The slot's tile: the bag's screen, unless the screens are busy or a bag screen is open.
+    void OnProcessGrabBagTile(StoreTile* tile);
+    // The bag the slot sells: the one for the move's cost colour, or the fallback item's.
+    std::string UpsellBagID() const;
     void UpdateLevelText(int, bool, const std::string&) {}
 
     // The move's name as the panel shows it: name, "!!LV" and level, then the maximum-level text.

@@ -10,6 +10,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
@@ -232,6 +233,9 @@ Engine::Routine RosterSuperstarMovesController::UpgradeMoveSequence(int index) {
     }
     for (std::size_t i = 0; i < tokens; ++i) {
         co_await Engine::WaitForSeconds{kTokenSeconds / float(tokens)};
+        if (view && i < view->tokenTileList.size() && view->tokenTileList[i] && view->tokenTileList[i]->UpgradeTween) {
+            view->tokenTileList[i]->UpgradeTween->Play();
+        }
     }
     co_await Engine::WaitForSeconds{kStepSeconds};
     if (view && view->UpgradeMoveTween) {
@@ -263,6 +267,54 @@ namespace {
 
 using namespace ScreenLayout;
 
+// A token: its item tile, owned over needed beside it, and a mark when enough is owned.
+RosterMovesTokenTileScript* BuildTokenTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("TokenTile", parent, {0, 0}, {160, 60});
+    auto* tile = root->AddComponent<RosterMovesTokenTileScript>();
+    Engine::GameObject* attach = Box("ItemAttach", root->transform(), {-50, 0}, {150, 150});
+    attach->transform()->SetLocalScale({0.36f, 0.36f, 1.0f});
+    tile->ItemAttachPoint.Reset(attach->transform());
+    tile->val_AmtOwned.Reset(Label(Box("Owned", root->transform(), {30, 0}, {100, 50}), "", 22));
+    Engine::GameObject* check = Box("ReqCheck", root->transform(), {-20, -20}, {20, 20});
+    Paint(check, Engine::Color(0.2f, 0.9f, 0.2f));
+    tile->ReqCheck.Reset(check);
+    tile->UpgradeTween.Reset(Fade(attach, root->transform(), "UpgradeTween", true, 0.2f, false));
+    root->SetActive(false);
+    return tile;
+}
+
+// A condition: its text, met or not, and the icon or the stars it names.
+RosterMovesRequirementTileScript* BuildRequirementTile(Engine::Transform* parent) {
+    Engine::GameObject* root = Box("RequirementTile", parent, {0, 0}, {480, 26});
+    auto* line = root->AddComponent<RosterMovesRequirementTileScript>();
+    Engine::Transform* t = root->transform();
+    Engine::GameObject* check = Box("Check", t, {-228, 0}, {20, 20});
+    Paint(check, Engine::Color(0.2f, 0.9f, 0.2f));
+    line->CheckMark.Reset(check);
+    Engine::GameObject* cross = Box("X", t, {-228, 0}, {20, 20});
+    Paint(cross, Engine::Color(0.9f, 0.2f, 0.2f));
+    line->XMark.Reset(cross);
+    Engine::GameObject* gear = Box("GearIcon", t, {-202, 0}, {22, 22});
+    Paint(gear, Engine::Color(0.7f, 0.7f, 0.75f));
+    line->img_ReqGearIcon.Reset(gear);
+    Engine::GameObject* rank = Box("RankIcon", t, {-202, 0}, {22, 22});
+    Paint(rank, Engine::Color(0.9f, 0.75f, 0.3f));
+    line->img_ReqRankIcon.Reset(rank);
+    line->val_RequirementText.Reset(Label(Box("Text", t, {0, 0}, {360, 26}), "", 20));
+    Engine::GameObject* stars = Box("Stars", t, {200, 0}, {120, 20});
+    line->RarityStarGroup.Reset(stars);
+    auto* starRow = stars->AddComponent<Engine::HorizontalLayoutGroup>();
+    starRow->SetChildControlWidth(false);
+    starRow->SetChildControlHeight(false);
+    starRow->SetChildForceExpandWidth(false);
+    line->RarityStarGrid.Reset(stars->transform());
+    Engine::GameObject* star = Box("Star", stars->transform(), {0, 0}, {18, 18});
+    Paint(star, Engine::Color(1, 0.85f, 0.2f));
+    line->RarityStar.Reset(star);
+    root->SetActive(false);
+    return line;
+}
+
 Engine::GameObject* BuildRow(Engine::Transform* parent) {
     Engine::GameObject* root = Box("MoveRow", parent, {0, 0}, {1000, RosterMovesTileScript::kUnlockedHeight});
     Paint(root, Engine::Color(0.1f, 0.12f, 0.2f, 0.85f));
@@ -283,8 +335,21 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
     row->unlockedGroup.Reset(unlocked);
     Engine::GameObject* block = Box("UpgradeBlock", unlocked->transform(), {0, 0}, {1000, 150});
     row->upgradeBlock.Reset(block);
-    row->val_Tokens.Reset(Label(Box("Tokens", block->transform(), {-250, 40}, {480, 50}), "", 24));
-    row->val_Requirements.Reset(Label(Box("Requirements", block->transform(), {-250, -30}, {480, 80}), "", 22));
+    // One token tile per required token in a row, and one line per condition below them.
+    Engine::GameObject* tokens = Box("Tokens", block->transform(), {-250, 40}, {480, 60});
+    auto* tokenRow = tokens->AddComponent<Engine::HorizontalLayoutGroup>();
+    tokenRow->SetChildControlWidth(false);
+    tokenRow->SetChildControlHeight(false);
+    tokenRow->SetChildForceExpandWidth(false);
+    row->UpgradeTokenGrid.Reset(tokens->transform());
+    Engine::GameObject* requirements = Box("Requirements", block->transform(), {-250, -30}, {480, 80});
+    auto* requirementColumn = requirements->AddComponent<Engine::VerticalLayoutGroup>();
+    requirementColumn->SetChildControlWidth(false);
+    requirementColumn->SetChildControlHeight(false);
+    requirementColumn->SetChildForceExpandHeight(false);
+    row->UpgradeRequirementGrid.Reset(requirements->transform());
+    row->tokenTilePrefab.Reset(BuildTokenTile(t));
+    row->requirementTilePrefab.Reset(BuildRequirementTile(t));
     Engine::TextLabel* price = nullptr;
     row->UpgradeButton.Reset(MakeButton("Upgrade", block->transform(), {320, 0}, {300, 100}, "", &price));
     row->UpgradeButton->onClick.AddPersistentListener(row, "OnClickUpgradeMove");
@@ -301,6 +366,7 @@ Engine::GameObject* BuildRow(Engine::Transform* parent) {
     row->lockedGroup.Reset(locked);
     row->unlockRarityStarsGroup.Reset(Box("UnlockStars", locked->transform(), {0, 0}, {400, 50}));
     row->val_UnlockCriteria.Reset(Label(Box("UnlockCriteria", locked->transform(), {0, 0}, {800, 50}), "", 26));
+    row->UnlockRequirementGrid.Reset(Box("UnlockRequirement", locked->transform(), {0, -10}, {800, 40})->transform());
     row->BannerAttachRoot.Reset(Box("BannerAttach", t, {0, 0}, {900, 160}));
     row->UpgradeTween.Reset(Fade(unlocked, t, "UpgradeTween", true, 0.2f, false));
     row->UpgradeMoveTween.Reset(Fade(row->val_MoveLevel->gameObject(), t, "UpgradeMoveTween", true, 0.2f, false));

@@ -36,6 +36,7 @@
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"
 #include "roster/CharacterDetailsPopup.h"
+#include "roster/details/RosterSuperstarClassStyleInfoScript.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/levelup/LevelUpRequest.h"
@@ -816,6 +817,10 @@ void RosterSuperstarHubController::OnRPSInfoPressed() {
     if (UIManager* screens = Screens()) {
         screens->QueuePush("all_rps_popup");
     }
+}
+
+void RosterSuperstarHubController::OnClickClassInfo() {
+    RosterSuperstarClassStyleInfoScript::Show(currentCharacter);
 }
 
 void RosterSuperstarHubController::SetFocusRootActive(bool active) {

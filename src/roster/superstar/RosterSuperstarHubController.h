@@ -184,6 +184,8 @@ public:
     void OnClickLooks();
     void OnClickCharacterInfo();
     void OnRPSInfoPressed();
+    // The class icon: the class-and-style popup of the shown superstar.
+    void OnClickClassInfo();
     void PressBackButton();
     void OnClickBack();
     void OnClickPartsTutorialButton();

@@ -52,6 +52,7 @@ namespace {
     Register<Hub>("OnClickLooks", &Hub::OnClickLooks);
     Register<Hub>("OnClickCharacterInfo", &Hub::OnClickCharacterInfo);
     Register<Hub>("OnRPSInfoPressed", &Hub::OnRPSInfoPressed);
+    Register<Hub>("OnClickClassInfo", &Hub::OnClickClassInfo);
     Register<Hub>("PressBackButton", &Hub::PressBackButton);
     Register<Hub>("OnClickBack", &Hub::OnClickBack);
     Register<Hub>("OnClickPartsTutorialButton", &Hub::OnClickPartsTutorialButton);
@@ -160,6 +161,7 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* classIcon = Box("ClassIcon", panel, {350, 100}, {80, 80});
     hub->ClassIcon.Reset(Paint(classIcon, Engine::Color::white()));
     hub->ClassIcon->SetEnabled(false); // until the racer's class gives it its icon
+    classIcon->AddComponent<Engine::Button>()->onClick.AddPersistentListener(hub, "OnClickClassInfo");
     for (int i = 0; i < kStars; ++i) {
         Engine::GameObject* star =
             Box("Star" + std::to_string(i + 1), panel, {-330.0f + 50.0f * float(i), 30}, {40, 40});

@@ -13,11 +13,15 @@
 #include "crew/boosts/BoostController.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/Time.h"
+#include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "gear/parts/WeaponItem.h"
+#include "gear/parts/WeaponTileScript.h"
+#include "gear/parts/WeaponType.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "session/CurrencyDataManager.h"
@@ -142,8 +146,23 @@ void WrestlerTileScript::SetActiveWrestlerStatus(bool active) {
     }
 }
 void WrestlerTileScript::ShowAssignedWeapon(bool isShown) {
-    // The part tile under the attach point comes with the part screens; the group follows the call.
     SetActive(WeaponGroup, isShown);
+    Engine::Transform* attach = WeaponAttachPoint.Get();
+    if (!attach) {
+        return;
+    }
+    // At once: the card may be filled again in the same frame, and must then hold one tile.
+    for (int i = attach->childCount() - 1; i >= 0; --i) {
+        Engine::Object::DestroyImmediate(attach->GetChild(i)->gameObject());
+    }
+    if (!isShown) {
+        return;
+    }
+    if (WeaponTileScript* tile = WeaponTileScript::CreateWeaponTile(attach)) {
+        tile->gameObject()->SetActive(true);
+        const auto part = Wrestler ? Wrestler->GetEquippedWeapon(int(WeaponType::Engine), true) : nullptr;
+        tile->Populate(std::make_shared<WeaponTileCell>(part, 0), false);
+    }
 }
 void WrestlerTileScript::UpdateGearUI() {
     SetActive(GearGroup, false);

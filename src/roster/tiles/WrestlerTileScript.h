@@ -125,6 +125,8 @@ public:
         RoleRoot, ShardGroup, nameShardGroup, PromoteReadyGroup, UnlockReadyGroup, GearGroup, WeaponGroup,
         LTBoostGroupObj, BuffDebuffRoot, BuffArrow, DebuffArrow, deltaUp, deltaDown, mHighlight, mSelectedGroup,
         mCheckedGroup, mCheckedGroup2, mSkinCount, newStack, SelectVFX, healthBarRoot, injuredNoticeObject;
+    // Where the card's engine part tile goes, inside WeaponGroup.
+    Engine::Ref<Engine::Transform> WeaponAttachPoint;
     std::vector<Engine::Ref<Engine::GameObject>> RarityStars;
     std::vector<Engine::Ref<Engine::GameObject>> mSortDisplayGroup;
     Engine::Ref<Engine::GameObject> defaultSortDisplayItem;

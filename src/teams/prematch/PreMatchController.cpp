@@ -30,6 +30,7 @@
 #include "modes/racing/screens/PreRaceController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
+#include "teams/LinkBonusController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -481,7 +482,9 @@ void PreMatchController::UpdatePreviewBoosts() {
             opponent.push_back(c.get());
         }
     }
-    BoostController::Instance().UpdatePreviewBoosts(player, versus ? &opponent : nullptr, currentMode);
+    const auto [playerLink, opponentLink] = LinkBonusController::ActiveLinkBonuses();
+    BoostController::Instance().UpdatePreviewBoosts(player, versus ? &opponent : nullptr, currentMode, playerLink,
+                                                    opponentLink);
 }
 
 int PreMatchController::GetHealthPackCountToFull() const {

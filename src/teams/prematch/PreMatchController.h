@@ -16,6 +16,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "ui/input/InputLock.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"
 
 namespace Engine {
@@ -100,6 +101,9 @@ public:
     // The shown PVP or feud opponent's racers, one tile each; a tap shows the racer's move.
     std::array<Engine::Ref<PreMatchCharacterTileScript>, kMaxSlots> pvpOppCharacterTiles;
     std::array<Engine::Ref<PreMatchWeaponTileScript>, kMaxSlots> pvpOppWeaponTiles;
+    // The moves tool tip an opponent racer's tap opens, and where it places it.
+    UIToolTipController::ConfigPtr toolTipConfig;
+    Engine::Ref<Engine::GameObject> movesToolTipPrefab;
     // The row of the opponent's racers, and its paging arrows; a row wider than the screen is
     // scaled down to fit while an arrow shows. The player's slots likewise on the feud's pages.
     Engine::Ref<Engine::RectTransform> opponentGrid, playerGrid;

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
 #include "roster/CharacterSelectController.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "roster/RosterLayouts.h"
@@ -459,6 +460,8 @@ Engine::GameObject* BuildPreMatch() {
         strip->SetActive(false);
         screen->pvpOppCharacterTiles[std::size_t(i)].Reset(tile);
     }
+    screen->toolTipConfig = std::make_shared<UIToolTipController::Config>();
+    screen->movesToolTipPrefab.Reset(RosterSuperstarDetailsMovesTooltip::Template());
     Engine::Button* prev = MakeButton("OpponentPrev", pvp, {-500, 500}, {80, 50}, "<");
     prev->onClick.AddPersistentListener(screen, "OnClickPVPPrev");
     Engine::Button* next = MakeButton("OpponentNext", pvp, {500, 500}, {80, 50}, ">");

@@ -63,7 +63,7 @@
 #include "teams/prematch/PreMatchCharacterTileScript.h"
 #include "battle/abilities/AbilityItem.h"
 #include "ui/popups/UIToolTipController.h"
-#include "roster/moves/MoveTooltip.h"
+#include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
 #include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -612,28 +612,15 @@ void PreMatchController::UpdatePVPOpponentCharacters(const QFOpponentData& oppon
 }
 
 void PreMatchController::OnActionClickPvpOppCharacterTile(const CharacterPtr& character, int slot) {
-    if (!character || !UIToolTipController::HasInstance()) {
+    if (!character) {
         return;
     }
-    std::shared_ptr<AbilityItem> move;
-    for (const auto& one : character->AbilitySet) {
-        if (one) {
-            move = one;
-            break;
-        }
-    }
-    if (!move) {
-        return;
-    }
-    MoveTooltip::RegisterTemplate();
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(MoveTooltip::infoCharacterItem, character);
-    info->Add(MoveTooltip::infoAbilityItem, move);
     Engine::GameObject* anchor = slot >= 0 && slot < kMaxSlots && pvpOppCharacterTiles[std::size_t(slot)]
                                      ? pvpOppCharacterTiles[std::size_t(slot)]->gameObject()
                                      : gameObject();
-    UIToolTipController::Instance()->Show(anchor, std::make_shared<UIToolTipController::Config>(),
-                                          Engine::Resources::Load(MoveTooltip::kTemplatePath), std::move(info), -1);
+    RosterSuperstarDetailsMovesTooltip::CreateMovesTooltip(
+        toolTipConfig, movesToolTipPrefab ? movesToolTipPrefab.Get() : RosterSuperstarDetailsMovesTooltip::Template(),
+        anchor, character);
 }
 
 void PreMatchController::OnClickPVPNext() {

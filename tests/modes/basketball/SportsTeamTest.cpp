@@ -26,6 +26,8 @@
 #include "modes/basketball/data/SportsBattleBackgroundDataExtensions.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "session/player/QFPVEProgressionData.h"
+#include "engine/objects/GameObject.h"
+#include "teams/LinkBonusController.h"
 #include "teams/LoadoutsFeature.h"
 #include "teams/XvYMatchType.h"
 #include "teams/loadouts/LoadoutParamsDataManager.h"
@@ -230,6 +232,29 @@ TEST_F(SportsRows, FormationBoostsReachThePhaseBoostsAndTheDifferences) {
     // Without an opponent the player's team is still boosted.
     SportsCharacterTeam::PopulateBoosts(&mine, nullptr);
     EXPECT_EQ(mine.OverallRating, 78);
+}
+
+// The set-up's preview carries the player's active link, first in its racer's map; the other side
+// has none.
+TEST_F(SportsRows, ThePreviewCarriesEachSidesActiveLink) {
+    SportsCharacterTeam mine = Team({"Guard"});
+    SportsCharacterTeam theirs = Team({"Center"});
+    theirs.PlayerType = &OrvCore::PlayerType::Opponent();
+    auto* links = Engine::GameObject::Create("Links")->AddComponent<LinkBonusController>();
+    LinkBonusItem link;
+    link.link_ID = "Team_1";
+    links->p1_active_link = link;
+    SportsCharacterTeam::PopulateBoosts(&mine, &theirs);
+    const BoostController& boosts = BoostController::Instance();
+    ASSERT_TRUE(boosts.preview_buffs && boosts.preview_buffs->size() == 2u);
+    const BuffMap* guard = (*boosts.preview_buffs)[0].Find("G");
+    ASSERT_NE(guard, nullptr);
+    ASSERT_FALSE(guard->empty());
+    EXPECT_EQ(guard->begin()->first, "Team_1");
+    for (const auto& [group, map] : (*boosts.preview_buffs)[1]) {
+        EXPECT_FALSE(map.Contains("Team_1")) << group;
+    }
+    Engine::Object::DestroyImmediate(links->gameObject());
 }
 
 TEST_F(SportsRows, TheFormationsJudgeCharactersByTheirBasketballRows) {

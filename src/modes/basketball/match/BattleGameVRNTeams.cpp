@@ -10,6 +10,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/visuals/costume/CostumeDataManager.h"
 #include "crew/boosts/BoostController.h"
+#include "teams/LinkBonusController.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
@@ -294,7 +295,8 @@ void BattleGameVRN::InitializeBoosts() {
         teams.push_back(list);
     }
     BoostController& boosts = BoostController::Instance();
-    boosts.UpdateFightBoosts(mode, teams);
+    const auto [playerLink, opponentLink] = LinkBonusController::ActiveLinkBonuses();
+    boosts.UpdateFightBoosts(mode, teams, playerLink, opponentLink);
     std::optional<FormationLoadoutItem> loadouts[2];
     std::vector<const FormationLoadoutItem*> list;
     for (std::size_t i = 0; i < 2; ++i) {
