@@ -9,6 +9,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/CalculatedNumberComposite.h"
+#include "battle/model/BattleTargetingController.h"
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
@@ -415,7 +416,7 @@ std::shared_ptr<GemMatch> ClassicBattleGame::ChooseComputerMoveNow(PZGameBoard& 
 void ClassicBattleGame::ChooseTarget(PlayerState& fighter, bool tell) {
     const OrvCore::PlayerType* type = fighter.Type();
     const int side = type ? type->Index() : 0;
-    const std::vector<PlayerState*> others = GetActivePlayers(1 - side);
+    const std::vector<PlayerState*> others = BattleTargetingController::GetTargetableCharacters(*this, 1 - side, nullptr);
     const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(side)
                                                                   : side != 0;
     PlayerState* target = computer ? AITargeting::SelectTarget(&fighter, others) : (others.empty() ? nullptr : others.front());
@@ -842,16 +843,19 @@ std::vector<PlayerState*> ClassicBattleGame::GetActivePlayers(int teamIndex) con
 }
 
 PlayerState* ClassicBattleGame::GetCurrentTarget(const PlayerState* attacker) const {
-    if (attacker && attacker->targetCharacter() && !attacker->targetCharacter()->Eliminated()) {
-        return attacker->targetCharacter();
+    // A held target stands while the other side's taunts and stealth still allow it.
+    PlayerState* held = attacker ? attacker->targetCharacter() : nullptr;
+    if (held && !held->Eliminated() &&
+        BattleTargetingController::CanTargetCharacter(*this, held) == BattleTargetingController::TargetAttemptResponse::allowed) {
+        return held;
     }
     const OrvCore::PlayerType* side = attacker ? attacker->Type() : nullptr;
     return side ? GetTeamTarget(side->Index()) : nullptr;
 }
 
 PlayerState* ClassicBattleGame::GetTeamTarget(int attackerTeam) const {
-    const std::vector<PlayerState*> active = GetActivePlayers(1 - attackerTeam);
-    return active.empty() ? nullptr : active.front();
+    const std::vector<PlayerState*> targetable = BattleTargetingController::GetTargetableCharacters(*this, 1 - attackerTeam, nullptr);
+    return targetable.empty() ? nullptr : targetable.front();
 }
 
 bool ClassicBattleGame::OKToAcceptInputForMoveSimple() const {
