@@ -5,6 +5,7 @@
 
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
+#include "battle/ui/BattleIconPreloader.h"
 #include "characters/CharacterItem.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
@@ -235,6 +236,10 @@ Engine::Routine GXGame::LoadLevelCoroutine(int levelindex, std::string levelpath
     // The whole seconds since the load started, not their seconds-of-the-minute part.
     while (OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()) - loadStart < MiscParams::MinLoadScreenSecs()) {
         co_await Engine::NextFrame{};
+    }
+    // Icons still loading for the last level are of no use to this one.
+    if (BattleIconPreloader* preloader = BattleIconPreloader::Instance()) {
+        preloader->Clear();
     }
     // The board's background is pre-rendered once before the level starts.
     if (GXGameBoard* board = GXGameBoard::Instance()) {
