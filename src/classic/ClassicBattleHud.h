@@ -56,7 +56,13 @@ public:
         std::vector<FormattedText> meterTexts;
         // The hit-point share the bar last showed (below 0 before the first).
         float shownShare = -1;
+        // The hit points last seen (below 0 before the first), whose changes float up as numbers.
+        int seenHP = -1;
     };
+    // A number rising over the side's panel: hit points lost (red) or, negative, gained (green).
+    // Successive numbers of a side take successive rises until they have finished.
+    void ShowDamageNumber(int side, int damage);
+    static constexpr int kDamageRises = 3;
     FighterPanel panels[2];
     Engine::Ref<Engine::TextLabel> turn;
     // The person's ability buttons ("AbilityButton_<ability id>"), made once the fighters exist,

@@ -2,6 +2,7 @@
 // right (level, gear tier, power, six stats, health, stars), the shard and loot banners below.
 #include <string>
 
+#include "battle/ui/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -85,6 +86,7 @@ Engine::GameObject* BuildScreen() {
     mask->raycastTarget = false;
     screen->DeepDetailsMaskFill.Reset(mask);
     screen->FlareRoot.Reset(Box("FlareRoot", deep->transform(), {0, -283.1f}, {560, 20}));
+    screen->abilityInfoBlock.Reset(BattleHudCharacterInfoController::Build(deep->transform(), {0, 0}));
     Engine::GameObject* portrait = Box("PortraitFrame", d, {-200, 420}, {130, 130});
     Engine::Image* portraitFrame = Paint(portrait, Engine::Color(1, 1, 1));
     portraitFrame->raycastTarget = false;

@@ -27,6 +27,7 @@ class TextLabel;
 class PosterData;
 class GachaEventData;
 class MultiViewScrollerController;
+class BattleHudCharacterInfoController;
 class UITabManager;
 
 // A move of the poster's move list: the move tile cell drawn by the "frontEnd_tile_postermove" tile.
@@ -71,6 +72,8 @@ public:
     // The deep details' mask and the flare it follows.
     Engine::Ref<Engine::Image> DeepDetailsMaskFill;
     Engine::Ref<Engine::GameObject> FlareRoot;
+    // The character info panel among the deep details.
+    Engine::Ref<BattleHudCharacterInfoController> abilityInfoBlock;
     // Where the biography tip points, and how it looks.
     Engine::Ref<Engine::GameObject> bioInfoTarget;
     UIToolTipController::Config bioInfoConfig;
