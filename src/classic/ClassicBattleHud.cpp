@@ -8,6 +8,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
+#include "battle/ui/BattleHudCharacterInfoController.h"
 #include "battle/ui/BattleHudWidgets.h"
 #include "battle/ui/BattleInputNotification.h"
 #include "characters/CharacterItem.h"
@@ -95,6 +96,15 @@ ClassicBattleHud* ClassicBattleHud::Build() {
     ClassicBattleHud* hud = root->AddComponent<ClassicBattleHud>();
     hud->panels[1] = MakePanel(root->transform(), "OpponentPanel", 780);
     hud->panels[0] = MakePanel(root->transform(), "UserPanel", -780);
+    // The opponent's panel opens its fighter's info; the person's stays out of the way of taps
+    // meant for the board's bottom rows, which the board's camera shows over that part.
+    Engine::GameObject* opponentBox = hud->panels[1].name->transform()->parent()->gameObject();
+    opponentBox->GetComponent<Engine::Image>()->raycastTarget = true;
+    opponentBox->AddComponent<Engine::Button>()->onClick.AddListener([hudRef = Engine::Ref<ClassicBattleHud>(hud)] {
+        if (ClassicBattleHud* shown = hudRef.Get()) {
+            shown->ShowFighterInfo(1);
+        }
+    });
     hud->turn = ScreenLayout::BlankText("Turn", root->transform(), {0, 560}, {600, 60}, 40);
     // The board's backdrop grows on tall screens, down under the user's panel.
     Engine::GameObject* backdrop =
@@ -115,6 +125,21 @@ ClassicBattleHud* ClassicBattleHud::Build() {
     tween->DisableInput = false;
     notification->NotificationTween.Reset(tween);
     return hud;
+}
+
+void ClassicBattleHud::ShowFighterInfo(int side) {
+    ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
+    PlayerState* fighter = game ? game->fighters[std::size_t(side)].get() : nullptr;
+    if (!fighter || !fighter->Character()) {
+        return;
+    }
+    if (!infoPanel) {
+        BattleHudCharacterInfoController* panel = BattleHudCharacterInfoController::Build(transform(), {0, 0});
+        ScreenLayout::KeyButton("Close", panel->transform(), {230, 330}, {60, 60}, "X", panel, "OnClose");
+        infoPanel.Reset(panel);
+    }
+    infoPanel->InitializeParameter(nullptr, side != 0);
+    infoPanel->Populate(fighter);
 }
 
 void ClassicBattleHud::ShowDamageNumber(int side, int damage) {

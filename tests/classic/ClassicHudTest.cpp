@@ -1,11 +1,15 @@
 // The classic battle screen's HUD as the scene builds it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/model/PlayerState.h"
+#include "battle/model/PlayerType.h"
+#include "battle/ui/BattleHudCharacterInfoController.h"
 #include "battle/ui/BattleHudWidgets.h"
+#include "characters/CharacterItem.h"
 #include "battle/ui/BattleInputNotification.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
@@ -14,6 +18,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -92,6 +97,49 @@ TEST(ClassicHud, HitPointChangesFloatUpAsNumbersThatGoWhenTheyHaveRisen) {
     EXPECT_TRUE(numbers(0).empty());
     EXPECT_TRUE(numbers(1).empty());
     EXPECT_TRUE(DamageIndicator::playingList[1].empty());
+}
+
+// A tap on the opponent's panel opens the character info panel on the opponent's fighter, a
+// second tap keeps the one panel, and its close button takes it away.
+TEST(ClassicHud, TheOpponentsPanelOpensItsFightersInfoUntilClosed) {
+    Engine::Testing::World world;
+    ClassicBattleHud* hud = ClassicBattleHud::Build();
+    auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+    world.Step();
+    for (int s = 0; s < 2; ++s) {
+        auto character = std::make_shared<CharacterItem>();
+        character->ID = "Racer_" + std::to_string(s);
+        character->Level = 3 + s;
+        game->fighters[std::size_t(s)] = PlayerState::Create(s);
+        game->fighters[std::size_t(s)]->Init(OrvCore::PlayerType::FromIndex(s), character);
+        game->fighters[std::size_t(s)]->SetMaxHP(100);
+        game->fighters[std::size_t(s)]->SetHP(60);
+    }
+    world.Step();
+    Engine::GameObject* box = hud->panels[1].name->transform()->parent()->gameObject();
+    box->GetComponent<Engine::Button>()->onClick.Invoke();
+    box->GetComponent<Engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(hud->infoPanel);
+    EXPECT_EQ(hud->infoPanel->mPlayer, game->fighters[1].get());
+    EXPECT_TRUE(hud->infoPanel->isOpponent);
+    EXPECT_EQ(hud->infoPanel->levelLabel->text(), "4");
+    EXPECT_EQ(hud->infoPanel->healthBar->Val_FillText->text(), "60");
+    int panels = 0;
+    for (Engine::Transform* child : hud->transform()->children()) {
+        panels += child->gameObject()->GetComponent<BattleHudCharacterInfoController>() ? 1 : 0;
+    }
+    EXPECT_EQ(panels, 1);
+    Engine::Button* close = nullptr;
+    for (Engine::Transform* child : hud->infoPanel->transform()->children()) {
+        if (child->gameObject()->name == "Close") {
+            close = child->gameObject()->GetComponent<Engine::Button>();
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    close->onClick.Invoke();
+    world.Step();
+    EXPECT_FALSE(hud->infoPanel);
+    EXPECT_EQ(hud->panels[0].name->transform()->parent()->gameObject()->GetComponent<Engine::Button>(), nullptr);
 }
 
 } // namespace

@@ -550,6 +550,7 @@ using Panel = BattleHudCharacterInfoController;
     using Engine::Methods::Register;
     Register<Panel>("OnTapBoostNext", &Panel::OnTapBoostNext);
     Register<Panel>("OnTapBoostPrev", &Panel::OnTapBoostPrev);
+    Register<Panel>("OnClose", &Panel::OnClose);
     return true;
 }();
 
