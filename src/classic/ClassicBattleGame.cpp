@@ -1,5 +1,4 @@
 #include "classic/ClassicBattleGame.h"
-#include "battle/model/BattleTargetingController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/CalculatedNumberComposite.h"
+#include "battle/model/BattleTargetingController.h"
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/AbilityTriggerScript.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
@@ -866,16 +866,19 @@ std::vector<PlayerState*> ClassicBattleGame::GetActivePlayers(int teamIndex) con
 }
 
 PlayerState* ClassicBattleGame::GetCurrentTarget(const PlayerState* attacker) const {
-    if (attacker && attacker->targetCharacter() && !attacker->targetCharacter()->Eliminated()) {
-        return attacker->targetCharacter();
+    // A held target stands while the other side's taunts and stealth still allow it.
+    PlayerState* held = attacker ? attacker->targetCharacter() : nullptr;
+    if (held && !held->Eliminated() &&
+        BattleTargetingController::CanTargetCharacter(*this, held) == BattleTargetingController::TargetAttemptResponse::allowed) {
+        return held;
     }
     const OrvCore::PlayerType* side = attacker ? attacker->Type() : nullptr;
     return side ? GetTeamTarget(side->Index()) : nullptr;
 }
 
 PlayerState* ClassicBattleGame::GetTeamTarget(int attackerTeam) const {
-    const std::vector<PlayerState*> active = GetActivePlayers(1 - attackerTeam);
-    return active.empty() ? nullptr : active.front();
+    const std::vector<PlayerState*> targetable = BattleTargetingController::GetTargetableCharacters(*this, 1 - attackerTeam, nullptr);
+    return targetable.empty() ? nullptr : targetable.front();
 }
 
 bool ClassicBattleGame::OKToAcceptInputForMoveSimple() const {

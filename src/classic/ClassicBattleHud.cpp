@@ -8,6 +8,9 @@
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
+#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "battle/ui/BattleHudWidgets.h"
+#include "battle/ui/BattleInputNotification.h"
 #include "characters/CharacterItem.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/board/blocks/PZGameBlock.h"
@@ -25,6 +28,9 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 constexpr float kBoardSize = 880;
@@ -90,6 +96,15 @@ ClassicBattleHud* ClassicBattleHud::Build() {
     ClassicBattleHud* hud = root->AddComponent<ClassicBattleHud>();
     hud->panels[1] = MakePanel(root->transform(), "OpponentPanel", 780);
     hud->panels[0] = MakePanel(root->transform(), "UserPanel", -780);
+    // The opponent's panel opens its fighter's info; the person's stays out of the way of taps
+    // meant for the board's bottom rows, which the board's camera shows over that part.
+    Engine::GameObject* opponentBox = hud->panels[1].name->transform()->parent()->gameObject();
+    opponentBox->GetComponent<Engine::Image>()->raycastTarget = true;
+    opponentBox->AddComponent<Engine::Button>()->onClick.AddListener([hudRef = Engine::Ref<ClassicBattleHud>(hud)] {
+        if (ClassicBattleHud* shown = hudRef.Get()) {
+            shown->ShowFighterInfo(1);
+        }
+    });
     hud->turn = ScreenLayout::BlankText("Turn", root->transform(), {0, 560}, {600, 60}, 40);
     // The board's backdrop grows on tall screens, down under the user's panel.
     Engine::GameObject* backdrop =
@@ -99,7 +114,61 @@ ClassicBattleHud* ClassicBattleHud::Build() {
     Engine::GameObject* board = ScreenLayout::Box("PuzzleBoardRect", root->transform(), {0, 0}, {kBoardSize, kBoardSize});
     ScreenLayout::Paint(board, {0.15f, 0.15f, 0.2f, 1})->raycastTarget = false;
     hud->boardRect = board->GetComponent<Engine::RectTransform>();
+    // The input notice banner, hidden until a notice shows; its component measures it on start.
+    Engine::GameObject* notice = Engine::GameObject::Create("BattleInputNotification", root->transform());
+    Engine::GameObject* banner = ScreenLayout::Box("InputNoticeBanner", notice->transform(), {0, 240}, {900, 140});
+    ScreenLayout::Paint(banner, {0.1f, 0.12f, 0.18f, 0.9f})->raycastTarget = false;
+    banner->SetActive(false);
+    auto* notification = notice->AddComponent<BattleInputNotification>();
+    notification->NotificationObject.Reset(banner);
+    auto* tween = banner->AddComponent<UITweenController>();
+    tween->DisableInput = false;
+    notification->NotificationTween.Reset(tween);
     return hud;
+}
+
+void ClassicBattleHud::ShowFighterInfo(int side) {
+    ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
+    PlayerState* fighter = game ? game->fighters[std::size_t(side)].get() : nullptr;
+    if (!fighter || !fighter->Character()) {
+        return;
+    }
+    if (!infoPanel) {
+        BattleHudCharacterInfoController* panel = BattleHudCharacterInfoController::Build(transform(), {0, 0});
+        ScreenLayout::KeyButton("Close", panel->transform(), {230, 330}, {60, 60}, "X", panel, "OnClose");
+        infoPanel.Reset(panel);
+    }
+    infoPanel->InitializeParameter(nullptr, side != 0);
+    infoPanel->Populate(fighter);
+}
+
+void ClassicBattleHud::ShowDamageNumber(int side, int damage) {
+    Engine::TextLabel* name = panels[side].name.Get();
+    Engine::Transform* box = name ? name->transform()->parent() : nullptr;
+    if (!box) {
+        return;
+    }
+    Engine::GameObject* go = ScreenLayout::Box("DamageIndicator", box, {380, 10}, {200, 60});
+    auto* indicator = go->AddComponent<DamageIndicator>();
+    RGlyph::OrvRichGlyphLabel* label = ScreenLayout::KeyLabel(go, "", 44);
+    indicator->damageLabel.Reset(label);
+    auto& rises = side == 0 ? indicator->tweenControllers_P1 : indicator->tweenControllers_P2;
+    auto* rect = go->GetComponent<Engine::RectTransform>();
+    for (int slot = 0; slot < kDamageRises; ++slot) {
+        // Each rise starts a little higher, so that numbers in flight do not cover each other.
+        Engine::GameObject* holder = Engine::GameObject::Create("Rise" + std::to_string(slot), go->transform());
+        holder->SetActive(false);
+        auto* group = holder->AddComponent<UITweenController>();
+        group->DisableInput = false;
+        auto* rise = holder->AddComponent<TweenPosition>();
+        rise->target.Reset(rect);
+        rise->duration = 0.8f;
+        rise->from = Engine::Vector3(380, 10.0f + 40.0f * float(slot), 0);
+        rise->to = Engine::Vector3(380, 90.0f + 40.0f * float(slot), 0);
+        holder->SetActive(true);
+        rises.emplace_back(group);
+    }
+    indicator->Setup(side, damage);
 }
 
 void ClassicBattleHud::LateUpdate() {
@@ -154,6 +223,10 @@ void ClassicBattleHud::LateUpdate() {
         if (Engine::TextLabel* name = panel.name.Get()) {
             name->SetText(f->Character() ? f->Character()->Name() : std::string());
         }
+        if (panel.seenHP >= 0 && panel.seenHP != f->HP()) {
+            ShowDamageNumber(s, panel.seenHP - f->HP());
+        }
+        panel.seenHP = f->HP();
         if (Engine::TextLabel* hp = panel.hp.Get()) {
             hp->SetText(panel.hpText.For(OrvCore::OrvLocalization::Get("!!CLASSIC_HUD_HP"), f->HP(), f->MaxHP()));
         }

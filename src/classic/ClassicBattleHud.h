@@ -11,6 +11,7 @@
 #include "engine/util/Math.h"
 
 class AbilityState;
+class BattleHudCharacterInfoController;
 
 namespace Engine {
 class Button;
@@ -56,7 +57,17 @@ public:
         std::vector<FormattedText> meterTexts;
         // The hit-point share the bar last showed (below 0 before the first).
         float shownShare = -1;
+        // The hit points last seen (below 0 before the first), whose changes float up as numbers.
+        int seenHP = -1;
     };
+    // A number rising over the side's panel: hit points lost (red) or, negative, gained (green).
+    // Successive numbers of a side take successive rises until they have finished.
+    void ShowDamageNumber(int side, int damage);
+    static constexpr int kDamageRises = 3;
+    // The character info panel on a side's fighter (one panel at a time); a tap on the
+    // opponent's panel opens it.
+    void ShowFighterInfo(int side);
+    Engine::Ref<BattleHudCharacterInfoController> infoPanel;
     FighterPanel panels[2];
     Engine::Ref<Engine::TextLabel> turn;
     // The person's ability buttons ("AbilityButton_<ability id>"), made once the fighters exist,

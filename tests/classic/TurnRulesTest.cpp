@@ -235,4 +235,31 @@ TEST_F(ClassicTurnRules, AWinsStarsGoByTheHealthLeftALossHasNoneAndTheFrontEndFo
     Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
+// A side's lone fighter stays the target whatever its own effects say: a stealthed side with no
+// one else to hide behind is targeted all the same, a taunt draws the attack to itself, and a
+// fallen fighter is no target.
+TEST_F(ClassicTurnRules, TheTargetFollowsTheOtherSidesTauntsAndStealth) {
+    auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+    game->fighters[0] = PlayerState::Create(0);
+    game->fighters[1] = PlayerState::Create(1);
+    for (int s = 0; s < 2; ++s) {
+        auto& f = game->fighters[std::size_t(s)];
+        f->Init(OrvCore::PlayerType::FromIndex(s), nullptr);
+        f->SetMaxHP(90);
+        f->SetHP(90);
+    }
+    PlayerState* user = game->fighters[0].get();
+    PlayerState* opponent = game->fighters[1].get();
+    user->SetTargetCharacter(opponent, false);
+    opponent->AddTargetingEffect(TargetingEffectInfo::Types::Stealth, 2, 0);
+    EXPECT_EQ(game->GetTeamTarget(0), opponent);
+    EXPECT_EQ(game->GetCurrentTarget(user), opponent);
+    opponent->AddTargetingEffect(TargetingEffectInfo::Types::Taunt, 2, 0);
+    EXPECT_EQ(game->GetCurrentTarget(user), opponent);
+    opponent->SetHP(0);
+    EXPECT_EQ(game->GetCurrentTarget(user), nullptr);
+    EXPECT_EQ(game->GetTeamTarget(0), nullptr);
+    Engine::Object::DestroyImmediate(game->gameObject());
+}
+
 } // namespace

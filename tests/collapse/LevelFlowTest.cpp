@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlayKit.h"
+#include "battle/ui/BattleIconPreloader.h"
 #include "collapse/CollapseGameFeature.h"
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/grid/GXGameBoard.h"
@@ -17,6 +18,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Json.h"
@@ -294,6 +296,23 @@ TEST(LevelFlow, LevelElevenPlacesItsBlocksAndIsWonInTwoTaps) {
     ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::Won; }, 2000));
     EXPECT_EQ(journey.Count("board level end win "), 1);
     EXPECT_EQ(journey.Count("level detail "), 1);
+}
+
+// Loading a level drops the icon loads a last level left in progress; icons already cached stay.
+TEST(LevelFlow, LoadingALevelClearsTheBattleIconLoadsInProgress) {
+    Engine::Testing::World world;
+    Engine::TextAssets::SetFolder(QUILLFEN_SOURCE_DIR "/data/resources");
+    BattleIconPreloader* preloader = BattleIconPreloader::Instance();
+    ASSERT_NE(preloader, nullptr);
+    Engine::Ref<Engine::Image> busy(preloader->AllocateImage());
+    ASSERT_TRUE(preloader->IsLoading());
+    GXGame::BuildBoardScene(11, false);
+    GXGame* game = Engine::GameObject::Create("GXGame")->AddComponent<GXGame>();
+    game->levelToLoad = 11;
+    ASSERT_TRUE(world.StepUntil([&] { return game->gameState == S::Turn; }, 2000));
+    Engine::TextAssets::SetFolder("");
+    EXPECT_FALSE(preloader->IsLoading());
+    EXPECT_FALSE(busy) << "the hidden image goes with the load";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // only until the art shows, for a bounded time at most, and never past the screen's close.
 #include <gtest/gtest.h>
 
+#include "battle/model/PlayerState.h"
 #include "battle/ui/BattleHudCharacterInfoController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
@@ -113,6 +114,11 @@ TEST_F(PosterScreen, APosterShowsItsRacerAtTheGroupsBestWithOnlyTheTopStatShown)
     EXPECT_EQ(screen->mHealthBarFill->transform()->localScale().x, 1.0f);
     EXPECT_EQ(screen->posterTexture, "UI/Posters/Poster_02");
     EXPECT_TRUE(screen->InfoButtonRoot->activeSelf()) << "the poster recruits a racer";
+    // The info panel among the deep details shows the racer at its best too.
+    ASSERT_TRUE(screen->abilityInfoBlock);
+    ASSERT_NE(screen->abilityInfoBlock->mPlayer, nullptr);
+    EXPECT_EQ(screen->abilityInfoBlock->levelLabel->text(), "40");
+    EXPECT_TRUE(screen->abilityInfoBlock->transform()->IsChildOf(screen->DeepDetailsRoot->transform()));
 }
 
 // Art the racer's rows do not name is not drawn (no blank squares): no country, no flag; a shard
@@ -147,6 +153,9 @@ TEST_F(PosterScreen, ShowCurrentShowsTheOwnedRacerAsItIs) {
     EXPECT_EQ(screen->val_ToActivatePromote->text(), OrvCore::OrvLocalization::Get("!!TO_PROMOTE"));
     EXPECT_FALSE(screen->isReadyToActivate);
     EXPECT_EQ(manager->TopScreen(), screen) << "an owned racer is never handed over";
+    ASSERT_NE(screen->abilityInfoBlock->mPlayer, nullptr);
+    EXPECT_EQ(screen->abilityInfoBlock->mPlayer->Character(), one) << "the panel shows the racer as held";
+    EXPECT_EQ(screen->abilityInfoBlock->levelLabel->text(), "7");
 }
 
 // The shard banner by balance; an affordable activation hands over at the next focus.

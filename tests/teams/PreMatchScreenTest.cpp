@@ -4,6 +4,10 @@
 // timer, the heal popup's layouts, and that no two visible labels of either overlap.
 #include <gtest/gtest.h>
 
+#include "battle/model/PlayerState.h"
+#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "ui/text/OrvRichGlyphLabel.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -198,7 +202,13 @@ TEST_F(PreMatchScreen, TheInfoBarShowsTheRarityAndATappedMovesTip) {
     PreMatchController* screen = Open("QS");
     ASSERT_NE(screen, nullptr);
     PreMatchCharacterInfoBar* bar = screen->infoBar.Get();
-    bar->Populate(racer, false);
+    screen->PopulateCharacterInfo(racer);
+    // The battle info panel follows the info bar's character.
+    ASSERT_TRUE(screen->battleInfoPanel);
+    ASSERT_NE(screen->battleInfoPanel->mPlayer, nullptr);
+    EXPECT_EQ(screen->battleInfoPanel->mPlayer->Character(), racer);
+    EXPECT_EQ(screen->battleInfoPanel->levelLabel->text(), std::to_string(racer->Level));
+    EXPECT_TRUE(screen->battleInfoPanel->transform()->IsChildOf(screen->transform())) << "the screen's own panel";
     ASSERT_EQ(bar->rarityStars.size(), 5u);
     int shown = 0;
     for (const auto& star : bar->rarityStars) {

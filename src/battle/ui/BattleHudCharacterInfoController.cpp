@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityBoosts.h"
@@ -21,9 +22,12 @@
 #include "crew/boosts/BoostController.h"
 #include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/util/Format.h"
 #include "engine/util/Text.h"
 #include "gear/parts/WeaponAbilityData.h"
@@ -31,6 +35,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponType.h"
 #include "ui/UIAssets.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
@@ -535,3 +540,103 @@ void BattleHudCharacterInfoController::OnClose() {
         }
     });
 }
+
+namespace {
+
+using Panel = BattleHudCharacterInfoController;
+
+// The panel's buttons reach it by method name, so that a copy of a template answers.
+[[maybe_unused]] const bool panelMethods = [] {
+    using Engine::Methods::Register;
+    Register<Panel>("OnTapBoostNext", &Panel::OnTapBoostNext);
+    Register<Panel>("OnTapBoostPrev", &Panel::OnTapBoostPrev);
+    Register<Panel>("OnClose", &Panel::OnClose);
+    return true;
+}();
+
+RGlyph::OrvRichGlyphLabel* PanelLabel(const std::string& name, Engine::Transform* parent, Engine::Vector2 at,
+                                      Engine::Vector2 size, float fontSize) {
+    return ScreenLayout::KeyLabel(ScreenLayout::Box(name, parent, at, size), "", fontSize);
+}
+
+void BuildAbilityTile(Panel::AbilityTile& tile, const std::string& name, Engine::Transform* parent, float y) {
+    Engine::GameObject* root = ScreenLayout::Box(name, parent, {0, y}, {520, 120});
+    tile.root.Reset(root);
+    tile.image.Reset(ScreenLayout::Paint(ScreenLayout::Box("Image", root->transform(), {-220, 10}, {70, 70}),
+                                         Engine::Color(1, 1, 1)));
+    tile.name.Reset(PanelLabel("Name", root->transform(), {40, 38}, {440, 36}, 26));
+    tile.description.Reset(PanelLabel("Description", root->transform(), {40, -4}, {440, 48}, 20));
+    tile.progress.Reset(PanelLabel("Progress", root->transform(), {40, -44}, {440, 28}, 20));
+    Engine::GameObject* fill = ScreenLayout::Box("FillBar", root->transform(), {-220, -44}, {70, 12});
+    tile.fillBar.Reset(ScreenLayout::Paint(fill, Engine::Color(1, 1, 1)));
+    tile.fillBar->type = Engine::Image::Type::Filled;
+    tile.fillBar->fillMethod = Engine::Image::FillMethod::Horizontal;
+}
+
+} // namespace
+
+BattleHudCharacterInfoController* BattleHudCharacterInfoController::Build(Engine::Transform* parent,
+                                                                          Engine::Vector2 center) {
+    Engine::GameObject* root = ScreenLayout::Box("BattleHudCharacterInfo", parent, center, {540, 740});
+    ScreenLayout::Paint(root, {0.1f, 0.12f, 0.18f, 0.95f})->raycastTarget = false;
+    Engine::Transform* t = root->transform();
+    auto* panel = root->AddComponent<BattleHudCharacterInfoController>();
+    Engine::GameObject* info = ScreenLayout::Box("InfoRoot", t, {0, 250}, {540, 240});
+    panel->infoRoot.Reset(info);
+    Engine::Transform* i = info->transform();
+    Engine::GameObject* portraitBox = ScreenLayout::Box("PortraitBG", i, {-190, 40}, {140, 140});
+    panel->portraitBG.Reset(ScreenLayout::Paint(portraitBox, Engine::Color(1, 1, 1)));
+    panel->portrait.Reset(ScreenLayout::ArtImage("Portrait", portraitBox->transform(), {0, 0}, {126, 126}));
+    panel->nameLabel.Reset(PanelLabel("Name", i, {80, 90}, {360, 44}, 32));
+    panel->taglineLabel.Reset(PanelLabel("Tagline", i, {80, 48}, {360, 34}, 24));
+    panel->levelLabel.Reset(PanelLabel("Level", i, {20, 8}, {120, 34}, 24));
+    panel->powerLabel.Reset(PanelLabel("Power", i, {150, 8}, {140, 34}, 24));
+    panel->gearLevelLabel.Reset(PanelLabel("GearLevel", i, {20, -30}, {120, 34}, 24));
+    panel->slotNameLabel.Reset(PanelLabel("SlotName", i, {150, -30}, {240, 34}, 20));
+    // The health bar: a track, its fill from the left and the value over it.
+    Engine::GameObject* health = ScreenLayout::Box("HealthBar", i, {0, -90}, {500, 30});
+    auto* bar = health->AddComponent<HealthBarScript>();
+    ScreenLayout::Paint(health, {0.25f, 0.05f, 0.05f, 1})->raycastTarget = false;
+    Engine::GameObject* fill = ScreenLayout::Box("Fill", health->transform(), {0, 0}, {500, 30});
+    auto* fillRect = fill->GetComponent<Engine::RectTransform>();
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({0, 1});
+    fillRect->SetPivot({0, 0.5f});
+    fillRect->SetAnchoredPosition({0, 0});
+    fillRect->SetSizeDelta({500, 0});
+    bar->FillBar.Reset(ScreenLayout::Paint(fill, {0.2f, 0.8f, 0.3f, 1}));
+    bar->FillBar->raycastTarget = false;
+    bar->healthBarTrackRect.Reset(health->GetComponent<Engine::RectTransform>());
+    bar->healthBarFillRect.Reset(fillRect);
+    bar->Val_FillText.Reset(PanelLabel("Value", health->transform(), {0, 0}, {500, 30}, 22));
+    panel->healthBar.Reset(bar);
+
+    BuildAbilityTile(panel->abilityTile, "AbilityTile", t, 60);
+    panel->abilityGroup.Reset(panel->abilityTile.root.Get());
+    BuildAbilityTile(panel->passiveTile, "PassiveTile", t, -70);
+    panel->passiveGroup.Reset(panel->passiveTile.root.Get());
+
+    // The boost and status pages.
+    Engine::GameObject* boostsBox = ScreenLayout::Box("Boosts", t, {0, -260}, {540, 220});
+    Engine::Transform* b = boostsBox->transform();
+    panel->boostHeader.Reset(PanelLabel("BoostHeader", b, {0, 92}, {400, 34}, 26));
+    panel->boostPageLabel.Reset(PanelLabel("BoostPage", b, {200, 92}, {100, 34}, 22));
+    panel->boostPrevButton.Reset(
+        ScreenLayout::KeyButton("BoostPrev", b, {-240, 0}, {50, 120}, "<", panel, "OnTapBoostPrev")->gameObject());
+    panel->boostNextButton.Reset(
+        ScreenLayout::KeyButton("BoostNext", b, {240, 0}, {50, 120}, ">", panel, "OnTapBoostNext")->gameObject());
+    Engine::GameObject* attach = ScreenLayout::Box("BoostTiles", b, {0, -20}, {420, 170});
+    panel->boostTileAttach.Reset(attach->transform());
+    Engine::GameObject* tile = ScreenLayout::Box("BoostTile", b, {0, 0}, {420, 52});
+    tile->SetActive(false);
+    auto* tileScript = tile->AddComponent<BattleHudCharacterInfoBoostTileScript>();
+    tileScript->icon.Reset(ScreenLayout::ArtImage("Icon", tile->transform(), {-185, 0}, {44, 44}));
+    tileScript->description.Reset(PanelLabel("Description", tile->transform(), {25, 0}, {360, 52}, 18));
+    panel->boostTileTemplate.Reset(tile);
+    panel->noBoostsPrompt.Reset(ScreenLayout::Box("NoBoosts", b, {0, -20}, {420, 52}));
+    panel->statusLayout.Reset(boostsBox);
+    return panel;
+}
+
+static_assert(std::is_copy_constructible_v<BattleHudCharacterInfoController>,
+              "the panel is copied with the templates that hold it");

@@ -10,6 +10,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
+#include "engine/util/Math.h"
 #include "gear/parts/BuffData.h"
 
 namespace Engine {
@@ -103,6 +104,10 @@ public:
     bool isCharNext = false;
     bool isCharPrev = false;
 
+    // A panel with its widgets laid out in a box of 540 x 740 under parent, centred at center;
+    // the screens that show a character in depth hold one.
+    static BattleHudCharacterInfoController* Build(Engine::Transform* parent, Engine::Vector2 center);
+
     void InitializeParameter(PreMatchInfoBar* infoBar, bool isOpponent_);
     // Shows a fresh user-side fighter made from the character (the panel keeps it).
     void Populate(const std::shared_ptr<CharacterItem>& character);
@@ -141,7 +146,8 @@ private:
     void ShowAbilities(PlayerState& player);
     void ShowAbilityTile(AbilityTile& tile, AbilityState* ability, const PlayerState& player);
 
-    std::unique_ptr<PlayerState> ownPlayer_;
+    // Shared, so that a panel on a template is copied with the screen made from it.
+    std::shared_ptr<PlayerState> ownPlayer_;
     PreMatchInfoBar* infoBar_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // right (level, gear tier, power, six stats, health, stars), the shard and loot banners below.
 #include <string>
 
+#include "battle/ui/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -88,16 +89,7 @@ Engine::GameObject* BuildScreen() {
     mask->raycastTarget = false;
     screen->DeepDetailsMaskFill.Reset(mask);
     screen->FlareRoot.Reset(Box("FlareRoot", deep->transform(), {0, -283.1f}, {560, 20}));
-    // The character info panel: the racer's group name, level and power.
-    Engine::GameObject* infoBlock = Box("AbilityInfoBlock", deep->transform(), {0, 200}, {540, 200});
-    auto* info = infoBlock->AddComponent<BattleHudCharacterInfoController>();
-    auto richLabel = [&](const char* name, Engine::Vector2 at) {
-        return KeyLabel(Box(name, infoBlock->transform(), at, {500, 50}), "", 32);
-    };
-    info->nameLabel.Reset(richLabel("InfoName", {0, 60}));
-    info->levelLabel.Reset(richLabel("InfoLevel", {-130, 0}));
-    info->powerLabel.Reset(richLabel("InfoPower", {130, 0}));
-    screen->abilityInfoBlock.Reset(info);
+    screen->abilityInfoBlock.Reset(BattleHudCharacterInfoController::Build(deep->transform(), {0, 0}));
     Engine::GameObject* portrait = Box("PortraitFrame", d, {-200, 420}, {130, 130});
     Engine::Image* portraitFrame = Paint(portrait, Engine::Color(1, 1, 1));
     portraitFrame->raycastTarget = false;

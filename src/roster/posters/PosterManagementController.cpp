@@ -9,6 +9,7 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/ui/BattleHudCharacterInfoController.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -306,6 +307,9 @@ void PosterManagementController::ShowBest(const CharacterItem& wrestler) {
     }
     UIUtils::SetText(val_Health, std::to_string(best.Form->MaxHP()));
     PopulateMoveList(best);
+    if (abilityInfoBlock) {
+        abilityInfoBlock->Populate(bestWrestler);
+    }
     SetStars(best.Form->Rarity());
 }
 
@@ -327,6 +331,9 @@ void PosterManagementController::ShowCurrent(CharacterItem& wrestler) {
     }
     UIUtils::SetText(val_Health, std::to_string(cur) + " / " + std::to_string(hp));
     PopulateMoveList(wrestler);
+    if (abilityInfoBlock) {
+        abilityInfoBlock->Populate(currWrestler);
+    }
     SetStars(wrestler.Form ? wrestler.Form->Rarity() : 0);
 }
 

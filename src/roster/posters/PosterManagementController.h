@@ -27,6 +27,7 @@ class TextLabel;
 class PosterData;
 class GachaEventData;
 class MultiViewScrollerController;
+class BattleHudCharacterInfoController;
 class UITabManager;
 class BattleHudCharacterInfoController;
 
@@ -74,6 +75,8 @@ public:
     // The deep details' mask and the flare it follows.
     Engine::Ref<Engine::Image> DeepDetailsMaskFill;
     Engine::Ref<Engine::GameObject> FlareRoot;
+    // The character info panel among the deep details.
+    Engine::Ref<BattleHudCharacterInfoController> abilityInfoBlock;
     // Where the biography tip points, and how it looks.
     Engine::Ref<Engine::GameObject> bioInfoTarget;
     UIToolTipController::Config bioInfoConfig;

@@ -32,6 +32,7 @@ class FightCard;
 class PreMatchConsumableFlyoutController;
 class HealthInfoGroup;
 class PreMatchCharacterInfoBar;
+class BattleHudCharacterInfoController;
 class PreMatchCharacterTileScript;
 class PreMatchOpponentTileScript;
 class PreMatchWeaponTileScript;
@@ -112,6 +113,8 @@ public:
     std::array<Engine::Ref<Engine::GameObject>, kBlockCount> blocks;
     std::array<float, kBlockCount> blockHeights{};
     Engine::Ref<PreMatchCharacterInfoBar> infoBar;
+    // The battle info panel, showing the info bar's character in depth.
+    Engine::Ref<BattleHudCharacterInfoController> battleInfoPanel;
     Engine::Ref<Engine::GameObject> infoHealRoot;
     Engine::Ref<Engine::GameObject> infoImproveRoot;
     Engine::Ref<Engine::GameObject> autoFillRoot;

@@ -4,6 +4,7 @@
 // place of its own, so no two that show together overlap.
 #include <string>
 
+#include "battle/ui/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
@@ -603,6 +604,10 @@ Engine::GameObject* BuildPreMatch() {
     infoBar->instructionGroup.Reset(instruction);
     filled->SetActive(false);
     screen->infoBar.Reset(infoBar);
+    // The battle info panel: the selected character in depth, kept filled with the info bar's.
+    BattleHudCharacterInfoController* panel = BattleHudCharacterInfoController::Build(info, {0, -110});
+    panel->gameObject()->SetActive(false);
+    screen->battleInfoPanel.Reset(panel);
 
     // The character select list, in its flyout.
     Engine::GameObject* roster = Box("RosterFlyout", MakeBlock(screen, B::RosterFlyout, "RosterFlyout_Block", 480),

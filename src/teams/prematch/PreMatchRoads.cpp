@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/ui/BattleHudCharacterInfoController.h"
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
@@ -719,6 +720,9 @@ void PreMatchController::ShowFeudPageAt(int index) {
 
 void PreMatchController::PopulateCharacterInfo(const CharacterPtr& character) {
     currentPlayerCharacter = character;
+    if (battleInfoPanel && character) {
+        battleInfoPanel->Populate(character);
+    }
     if (infoBar) {
         infoBar->Populate(character, false);
     }

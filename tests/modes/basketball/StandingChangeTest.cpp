@@ -4,13 +4,18 @@
 
 #include "ui/input/InputLock.h"
 
+#include <any>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "battle/ui/BattleIconPreloader.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "engine/components/Render.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/objects/Resources.h"
@@ -158,18 +163,60 @@ TEST_F(StandingChange, ThePlayersRowClimbsThroughTheRowsAndEveryRowIsReRanked) {
     }
 }
 
-// The rewards come as tiles: the XP tile first (alone when the match gives nothing else), each
-// shrunk and hidden until it is revealed; a defeat (a tie is one) shows none.
-TEST(GameEndView, TheXPTileComesFirstAndADefeatShowsNoRewardTiles) {
-    Engine::Testing::World world;
+void RegisterItemTile() {
     if (!Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
         Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
             auto* tile = Engine::GameObject::Create("ItemTile");
             auto* script = tile->AddComponent<ItemTileScript>();
             script->mainRoot = Engine::GameObject::Create("Main", tile->transform());
+            script->img_Item = Engine::GameObject::Create("Item", script->mainRoot->transform())->AddComponent<Engine::Image>();
             return tile;
         });
     }
+}
+
+// A reward's icon loaded ahead into the battle icon cache is what its tile shows; an entry whose
+// icon never arrived keeps the tile's own loading.
+TEST(GameEndView, ARewardTileShowsTheIconLoadedAhead) {
+    Engine::Testing::World world;
+    RegisterItemTile();
+    const BattleIconPreloader::TextureLoader saved = BattleIconPreloader::LoadTexture();
+    std::vector<std::pair<ItemTextureCallback, std::any>> pending;
+    BattleIconPreloader::LoadTexture() = [&pending](RewardEntry&, Engine::Image*, ItemTextureCallback callback,
+                                                    std::any param) {
+        pending.emplace_back(std::move(callback), std::move(param));
+    };
+    auto loaded = std::make_shared<RewardEntry>();
+    loaded->Amount = 3;
+    auto late = std::make_shared<RewardEntry>();
+    late->Amount = 4;
+    BattleHudGameEndView::PreloadRewardIcons({loaded, nullptr, late});
+    ASSERT_EQ(pending.size(), 2u);
+    auto texture = std::make_shared<Engine::Texture>();
+    texture->name = "icon_loaded";
+    texture->width = 64;
+    texture->height = 64;
+    pending[0].first(texture->name, texture, pending[0].second);
+    BattleIconPreloader::LoadTexture() = saved;
+
+    auto* go = Engine::GameObject::Create("End");
+    auto* view = go->AddComponent<BattleHudGameEndView>();
+    view->RewardGrid = Engine::GameObject::Create("Rewards", go->transform())->transform();
+    const auto tiles = view->BuildRewardTiles(10, {loaded, late});
+    ASSERT_EQ(tiles.size(), 3u);
+    const auto* first = tiles[1]->GetComponent<ItemTileScript>();
+    const auto* second = tiles[2]->GetComponent<ItemTileScript>();
+    ASSERT_TRUE(first->img_Item && second->img_Item);
+    EXPECT_EQ(first->img_Item->sprite(), BattleIconPreloader::Instance()->GetCachedRewardEntrySprite(loaded.get()));
+    EXPECT_NE(first->img_Item->sprite(), nullptr);
+    EXPECT_TRUE(!second->img_Item->sprite() || second->img_Item->sprite()->texture != "icon_loaded");
+}
+
+// The rewards come as tiles: the XP tile first (alone when the match gives nothing else), each
+// shrunk and hidden until it is revealed; a defeat (a tie is one) shows none.
+TEST(GameEndView, TheXPTileComesFirstAndADefeatShowsNoRewardTiles) {
+    Engine::Testing::World world;
+    RegisterItemTile();
     auto* go = Engine::GameObject::Create("End");
     auto* view = go->AddComponent<BattleHudGameEndView>();
     view->RewardGrid = Engine::GameObject::Create("Rewards", go->transform())->transform();

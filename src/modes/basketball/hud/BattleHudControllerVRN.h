@@ -116,7 +116,10 @@ public:
     void OnClickContinue() { OnContinue.Invoke(); }
     void OnPressContinue() { OnClickContinue(); }
     // The reward tiles of the match: the XP tile, then one per reward entry; the tiles made.
+    // An entry's icon comes from the battle icon cache when it has loaded there.
     std::vector<Engine::GameObject*> BuildRewardTiles(int xp, const std::vector<std::shared_ptr<RewardEntry>>& entries);
+    // Starts loading the icons of the rewards the view will show, while its tweens play.
+    static void PreloadRewardIcons(const std::vector<std::shared_ptr<RewardEntry>>& entries);
 
     static constexpr float kResultPatienceSeconds = 30.0f;
 

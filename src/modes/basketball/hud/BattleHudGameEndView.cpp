@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ui/BattleIconPreloader.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/OrvLocalization.h"
@@ -162,12 +163,25 @@ std::vector<Engine::GameObject*> BattleHudGameEndView::BuildRewardTiles(
         tiles.push_back(tile->gameObject());
     };
     add([xp](ItemTileScript& tile) { tile.Populate("PlayerRankXP", ItemNumberOrientation::RewardFrame, xp); });
+    BattleIconPreloader* preloader = BattleIconPreloader::Instance();
     for (const std::shared_ptr<RewardEntry>& entry : entries) {
         if (entry) {
-            add([&entry](ItemTileScript& tile) { tile.Populate(entry, ItemNumberOrientation::RewardFrame); });
+            add([&entry, preloader](ItemTileScript& tile) {
+                tile.Populate(entry, ItemNumberOrientation::RewardFrame, -1, nullptr, false, false, -1, false,
+                              preloader ? preloader->GetCachedRewardEntrySprite(entry.get()) : nullptr);
+            });
         }
     }
     return tiles;
+}
+
+void BattleHudGameEndView::PreloadRewardIcons(const std::vector<std::shared_ptr<RewardEntry>>& entries) {
+    BattleIconPreloader* preloader = BattleIconPreloader::Instance();
+    for (const std::shared_ptr<RewardEntry>& entry : entries) {
+        if (preloader && entry) {
+            preloader->CacheRewardEntrySprite(entry.get());
+        }
+    }
 }
 
 void BattleHudGameEndView::RememberStoreStandings() {
@@ -237,6 +251,13 @@ Engine::Routine BattleHudGameEndView::Sequence(int scoreDelta) {
             rewardsText->SetText("");
         }
     } else {
+        if (const auto& rewards = RewardManager::CurrentQuestRewards()) {
+            std::vector<std::shared_ptr<RewardEntry>> entries;
+            for (const std::shared_ptr<RewardEntry>& entry : rewards->GetAllRewards()) {
+                entries.push_back(entry);
+            }
+            PreloadRewardIcons(entries);
+        }
         Play(ShowRewardsTween, showRewardsSound);
         co_await Engine::WaitForSeconds{0.2f};
         if (isPVP && WinLoss_Root) {
