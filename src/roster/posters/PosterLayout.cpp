@@ -2,7 +2,6 @@
 // right (level, gear tier, power, six stats, health, stars), the shard and loot banners below.
 #include <string>
 
-#include "battle/ui/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
