@@ -228,9 +228,6 @@ void PosterManagementController::ShowSuperstar() {
     } else {
         ShowBest(wrestler);
     }
-    if (abilityInfoBlock) {
-        abilityInfoBlock->Populate(currWrestler);
-    }
     UpdateShardBanner();
     UpdateFloatingPanel();
 }

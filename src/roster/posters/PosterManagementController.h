@@ -59,8 +59,6 @@ public:
         RarityStar, ShardBlockRoot, ShardProgBarTrack, ShardProgBarFill, ShardLootRoot, GoToLootBannerObject,
         GoToLootButton, mHealthBarFill, mRewardPanelRoot;
     Engine::Ref<Engine::Image> PosterImage, PosterImage2, img_ShardIcon;
-    // The character info panel in the deep details, filled with the shown racer.
-    Engine::Ref<BattleHudCharacterInfoController> abilityInfoBlock;
     Engine::Ref<Engine::TextLabel> val_Power, TextSSLevel, val_GearLevel, val_CharacterName, val_ClassName, val_Health,
         val_ShardCounter, val_ToActivatePromote, val_GachaState, GoToLootPrompt, GoToLootPromptTarget;
     std::array<Engine::Ref<Engine::TextLabel>, kStatCount> mTextStats;
