@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "CampaignTesting.h"
+#include "battle/scripts/TriggerScriptDataManager.h"
 #include "campaign/screens/LootInfoController.h"
+#include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/DateTime.h"
+#include "core/data/TableInstance.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -143,6 +147,15 @@ TEST(LootInfoEvent, AFightCardQuestShowsItsCardsOneTimeRewardForItsPlace) {
             if (auto* f = GameFeatureManager::GetInstance(false, false)) {
                 Engine::Object::DestroyImmediate(f->gameObject());
             }
+            // Starting every feature switched the shared tables to the game modes' row types;
+            // later tests read plain rows.
+            QuestDataManager::Instance().SetTypeToInstantiate<QuestData>();
+            QuestDataManager_1::Instance().SetTypeToInstantiate<QuestData>();
+            QuestDataManager_2::Instance().SetTypeToInstantiate<QuestData>();
+            CharacterDataManager::Instance().SetTypeToInstantiate<CharacterData>();
+            AbilityDataManager::Instance().SetTypeToInstantiate<AbilityData>();
+            TriggerScriptDataManager::Instance().SetTypeToInstantiate<TriggerScriptData>();
+            CharacterItem::ResetTypeToInstantiate();
         }
     } teardown;
     Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, [] {
