@@ -87,6 +87,51 @@ TEST(LevelHost, PiecesWithoutAColourOfTheirOwnShowAPicture) {
     EXPECT_EQ(holder->GetPieceSprite(GemType::Obstacle), crate);
 }
 
+// Where the scene brings art for a gem, the block's set-up picks its icon of the block's icon style
+// and its blank picture and shows the icon; the holder's own plain pictures are never shown, so a
+// gem without art stays a plate of its colour and an obstacle keeps the stand-in picture.
+TEST(LevelHost, BlocksShowTheSceneArtOfTheirGemAndIconStyle) {
+    using Style = GXProto::PZGameBlock::IconGemSpriteType;
+    Engine::Testing::World world;
+    SharedSpritesHolderGX* holder =
+        Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    const auto art = [](const char* name) {
+        auto sprite = Engine::Sprite::Create(name, {64, 64});
+        sprite->colorGiven = true;
+        return sprite;
+    };
+    const int red = SharedSpritesHolderGX::GetGemTypeIndex(GemType::Red, true);
+    holder->GemSpritesIcon[std::size_t(red)] = art("RedIcon");
+    holder->GemSpritesIcon_AreaClear[std::size_t(red)] = art("RedAreaIcon");
+    holder->GemSpritesBlank[std::size_t(red)] = art("RedBlank");
+    Engine::GameObject* object = Engine::GameObject::Create("Block");
+    Engine::Image* image = object->AddComponent<Engine::Image>();
+    auto* block = object->AddComponent<GXProto::PZGameBlock>();
+    const auto setUp = [&](GemType type) {
+        block->gemType = type;
+        block->SetupBlock();
+        return image->sprite() ? image->sprite()->name : std::string("none");
+    };
+    EXPECT_EQ(setUp(GemType::Red), "RedIcon");
+    EXPECT_TRUE(block->spriteFitToWidth);
+    ASSERT_NE(block->blockSprite_Blank, nullptr);
+    EXPECT_EQ(block->blockSprite_Blank->name, "RedBlank");
+    block->ChangeIconGemSpriteType(Style::AreaClear);
+    EXPECT_EQ(image->sprite()->name, "RedAreaIcon");
+    block->ChangeIconGemSpriteType(Style::Normal);
+    EXPECT_EQ(image->sprite()->name, "RedIcon");
+    EXPECT_EQ(setUp(GemType::Blue), "none") << "the holder's plain picture is not shown";
+    EXPECT_TRUE(holder->IsStandInArt(block->blockSprite));
+    EXPECT_EQ(setUp(GemType::Obstacle), holder->obstaclePieceSprite->name);
+    EXPECT_EQ(setUp(GemType::Red), "RedIcon") << "art replaces the stand-in";
+    // The board has every listed block pick its pictures again.
+    auto* board = Engine::GameObject::Create("Board")->AddComponent<GXProto::PZGameBoard>();
+    board->AddBlock(block);
+    holder->GemSpritesIcon[std::size_t(red)] = art("RedIconNew");
+    board->SetupBlockSprites();
+    EXPECT_EQ(image->sprite()->name, "RedIconNew");
+}
+
 // Every colour-clear spin asks for its sound, but spins that start together sound it once.
 TEST(LevelHost, TheColourClearSoundIsNotStartedOverItself) {
     Engine::Testing::World world;

@@ -106,10 +106,11 @@ void SharedSpritesHolderGX::FillStandInArt() {
     constexpr int kGemRows = 22;
     constexpr int kPowerEffects = 10;
     const int obstacles = int(ObstacleType::Count);
-    auto sprites = [](const std::string& prefix, int rows) {
+    auto sprites = [this](const std::string& prefix, int rows) {
         std::vector<SpritePtr> table;
         for (int i = 0; i < rows; ++i) {
             table.push_back(Engine::Sprite::Create(prefix + std::to_string(i), {64, 64}));
+            standInArt_.insert(table.back());
         }
         return table;
     };

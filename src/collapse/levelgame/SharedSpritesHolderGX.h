@@ -93,6 +93,9 @@ public:
     bool IsPieceSprite(const SpritePtr& sprite) const {
         return sprite && (sprite == obstaclePieceSprite || sprite == powerPieceSprite);
     }
+    // Whether the picture is one of the plain ones the holder makes for itself when the scene
+    // brings no art: a block does not show those.
+    bool IsStandInArt(const SpritePtr& sprite) const { return sprite && standInArt_.count(sprite) > 0; }
     // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none; a type
     // without a row takes the white gem's unless returnNullIfInvalid.
     PZGameBlock* GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const;
@@ -157,6 +160,8 @@ private:
     }
     void ReportMissingRow(const char* tableName, int index) const;
     mutable std::set<std::string> reportedTables_;
+    // Held so that no later picture can take a stand-in's place in memory.
+    std::set<SpritePtr> standInArt_;
 };
 
 } // namespace GXProto
