@@ -145,6 +145,46 @@ TEST(LevelHost, TheColourClearSoundIsNotStartedOverItself) {
     OrvCore::OrvSoundPlayer::ResetCounts();
 }
 
+// A level that names no goals plays the level game's default goals themselves, from the board's
+// creation on: the board's reset numbers those very goals. A level with goals of its own and a new
+// board each get an array of their own and leave the default goals as they are.
+TEST(LevelHost, ALevelWithoutGoalsPlaysTheDefaultGoalsThemselves) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterBlockTemplates();
+    SharedSpritesHolderGX* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    GXProto::GXGameGoal::GoalInfo reds;
+    reds.gemType = GemType::Red;
+    reds.gemCount = 4;
+    *holder->defaultGoals = {reds, reds};
+    GXProto::GXGameBoard* board = Engine::GameObject::Create("GXGameBoard")->AddComponent<GXProto::GXGameBoard>();
+    EXPECT_TRUE(board->goals.Shares(holder->defaultGoals)) << "at creation";
+    board->gridCellSpacing = {1, 1};
+    const auto level = [](const std::string& goals) {
+        std::string text = R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0, "maxMoves": 3)" + goals;
+        for (int c = 0; c < 3; ++c) {
+            text += ", \"spawner" + std::to_string(c) + "_spawnList\": null";
+        }
+        return text + "}";
+    };
+    board->Setup(level(""));
+    ASSERT_TRUE(board->goals.Shares(holder->defaultGoals));
+    EXPECT_EQ(&board->goals[1], &(*holder->defaultGoals)[1]);
+    (*holder->defaultGoals)[1].SetGoalIndex(9);
+    board->Reset();
+    EXPECT_EQ((*holder->defaultGoals)[1].goalIndex, 1) << "the board's reset reaches the default goals";
+
+    board->Setup(level(R"(, "useGoals": true, "goalCount": 1, "goal0_gemType": "Blue", "goal0_gemCount": 6)"));
+    EXPECT_FALSE(board->goals.Shares(holder->defaultGoals));
+    ASSERT_EQ(board->goals.size(), 1u);
+    EXPECT_EQ(board->goals[0].gemType, GemType::Blue);
+    board->Setup(level(""));
+    ASSERT_TRUE(board->goals.Shares(holder->defaultGoals));
+    board->SetupNewBoard(false, nullptr, false);
+    EXPECT_TRUE(board->goals.empty());
+    ASSERT_EQ(holder->defaultGoals->size(), 2u) << "a new board leaves the default goals";
+    EXPECT_EQ((*holder->defaultGoals)[0].gemType, GemType::Red);
+}
+
 TEST(LevelHost, StarsItemDropsAndTheLevelBoardsKeys) {
     Engine::Testing::World world;
     CollapseTest::RegisterBlockTemplates();

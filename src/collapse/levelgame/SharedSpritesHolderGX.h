@@ -143,8 +143,9 @@ public:
     std::vector<Engine::Color> gemColors = {{0.2f, 0.2f, 0.2f}, {0.9f, 0.1f, 0.1f}, {0.1f, 0.4f, 0.95f},
                                             {0.1f, 0.8f, 0.2f}, {0.95f, 0.85f, 0.1f}, {0.6f, 0.2f, 0.8f}};
     Engine::Color lootColor{1.0f, 0.75f, 0.2f};
-    // The goals a level without goals plays: none are set in this scene.
-    std::vector<GXGameGoal::GoalInfo> defaultGoals;
+    // The goals a level without goals plays (none are set in this scene); the level board takes
+    // this array itself.
+    std::shared_ptr<std::vector<GXGameGoal::GoalInfo>> defaultGoals = std::make_shared<std::vector<GXGameGoal::GoalInfo>>();
     // The flight every collected piece's copy takes to its goal icon unless it brings its own.
     std::shared_ptr<TrailVFXSet> defaultTrailVFXSet;
 
