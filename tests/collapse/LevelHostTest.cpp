@@ -87,6 +87,51 @@ TEST(LevelHost, PiecesWithoutAColourOfTheirOwnShowAPicture) {
     EXPECT_EQ(holder->GetPieceSprite(GemType::Obstacle), crate);
 }
 
+// Where the scene brings art for a gem, the block's set-up picks its icon of the block's icon style
+// and its blank picture and shows the icon; the holder's own plain pictures are never shown, so a
+// gem without art stays a plate of its colour and an obstacle keeps the stand-in picture.
+TEST(LevelHost, BlocksShowTheSceneArtOfTheirGemAndIconStyle) {
+    using Style = GXProto::PZGameBlock::IconGemSpriteType;
+    Engine::Testing::World world;
+    SharedSpritesHolderGX* holder =
+        Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    const auto art = [](const char* name) {
+        auto sprite = Engine::Sprite::Create(name, {64, 64});
+        sprite->colorGiven = true;
+        return sprite;
+    };
+    const int red = SharedSpritesHolderGX::GetGemTypeIndex(GemType::Red, true);
+    holder->GemSpritesIcon[std::size_t(red)] = art("RedIcon");
+    holder->GemSpritesIcon_AreaClear[std::size_t(red)] = art("RedAreaIcon");
+    holder->GemSpritesBlank[std::size_t(red)] = art("RedBlank");
+    Engine::GameObject* object = Engine::GameObject::Create("Block");
+    Engine::Image* image = object->AddComponent<Engine::Image>();
+    auto* block = object->AddComponent<GXProto::PZGameBlock>();
+    const auto setUp = [&](GemType type) {
+        block->gemType = type;
+        block->SetupBlock();
+        return image->sprite() ? image->sprite()->name : std::string("none");
+    };
+    EXPECT_EQ(setUp(GemType::Red), "RedIcon");
+    EXPECT_TRUE(block->spriteFitToWidth);
+    ASSERT_NE(block->blockSprite_Blank, nullptr);
+    EXPECT_EQ(block->blockSprite_Blank->name, "RedBlank");
+    block->ChangeIconGemSpriteType(Style::AreaClear);
+    EXPECT_EQ(image->sprite()->name, "RedAreaIcon");
+    block->ChangeIconGemSpriteType(Style::Normal);
+    EXPECT_EQ(image->sprite()->name, "RedIcon");
+    EXPECT_EQ(setUp(GemType::Blue), "none") << "the holder's plain picture is not shown";
+    EXPECT_TRUE(holder->IsStandInArt(block->blockSprite));
+    EXPECT_EQ(setUp(GemType::Obstacle), holder->obstaclePieceSprite->name);
+    EXPECT_EQ(setUp(GemType::Red), "RedIcon") << "art replaces the stand-in";
+    // The board has every listed block pick its pictures again.
+    auto* board = Engine::GameObject::Create("Board")->AddComponent<GXProto::PZGameBoard>();
+    board->AddBlock(block);
+    holder->GemSpritesIcon[std::size_t(red)] = art("RedIconNew");
+    board->SetupBlockSprites();
+    EXPECT_EQ(image->sprite()->name, "RedIconNew");
+}
+
 // Every colour-clear spin asks for its sound, but spins that start together sound it once.
 TEST(LevelHost, TheColourClearSoundIsNotStartedOverItself) {
     Engine::Testing::World world;
@@ -98,6 +143,46 @@ TEST(LevelHost, TheColourClearSoundIsNotStartedOverItself) {
     EXPECT_EQ(OrvCore::OrvSoundPlayer::playCount(), 1);
     EXPECT_EQ(OrvCore::OrvSoundPlayer::InstancesOf("LevelHost/ColourClearSpin"), 1);
     OrvCore::OrvSoundPlayer::ResetCounts();
+}
+
+// A level that names no goals plays the level game's default goals themselves, from the board's
+// creation on: the board's reset numbers those very goals. A level with goals of its own and a new
+// board each get an array of their own and leave the default goals as they are.
+TEST(LevelHost, ALevelWithoutGoalsPlaysTheDefaultGoalsThemselves) {
+    Engine::Testing::World world;
+    CollapseTest::RegisterBlockTemplates();
+    SharedSpritesHolderGX* holder = Engine::GameObject::Create("Holder")->AddComponent<SharedSpritesHolderGX>();
+    GXProto::GXGameGoal::GoalInfo reds;
+    reds.gemType = GemType::Red;
+    reds.gemCount = 4;
+    *holder->defaultGoals = {reds, reds};
+    GXProto::GXGameBoard* board = Engine::GameObject::Create("GXGameBoard")->AddComponent<GXProto::GXGameBoard>();
+    EXPECT_TRUE(board->goals.Shares(holder->defaultGoals)) << "at creation";
+    board->gridCellSpacing = {1, 1};
+    const auto level = [](const std::string& goals) {
+        std::string text = R"({"gridWidth": 3, "gridHeight": 3, "hiddenRowCount": 0, "topRow": 0, "maxMoves": 3)" + goals;
+        for (int c = 0; c < 3; ++c) {
+            text += ", \"spawner" + std::to_string(c) + "_spawnList\": null";
+        }
+        return text + "}";
+    };
+    board->Setup(level(""));
+    ASSERT_TRUE(board->goals.Shares(holder->defaultGoals));
+    EXPECT_EQ(&board->goals[1], &(*holder->defaultGoals)[1]);
+    (*holder->defaultGoals)[1].SetGoalIndex(9);
+    board->Reset();
+    EXPECT_EQ((*holder->defaultGoals)[1].goalIndex, 1) << "the board's reset reaches the default goals";
+
+    board->Setup(level(R"(, "useGoals": true, "goalCount": 1, "goal0_gemType": "Blue", "goal0_gemCount": 6)"));
+    EXPECT_FALSE(board->goals.Shares(holder->defaultGoals));
+    ASSERT_EQ(board->goals.size(), 1u);
+    EXPECT_EQ(board->goals[0].gemType, GemType::Blue);
+    board->Setup(level(""));
+    ASSERT_TRUE(board->goals.Shares(holder->defaultGoals));
+    board->SetupNewBoard(false, nullptr, false);
+    EXPECT_TRUE(board->goals.empty());
+    ASSERT_EQ(holder->defaultGoals->size(), 2u) << "a new board leaves the default goals";
+    EXPECT_EQ((*holder->defaultGoals)[0].gemType, GemType::Red);
 }
 
 TEST(LevelHost, StarsItemDropsAndTheLevelBoardsKeys) {

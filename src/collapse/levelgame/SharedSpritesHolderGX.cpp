@@ -106,10 +106,14 @@ void SharedSpritesHolderGX::FillStandInArt() {
     constexpr int kGemRows = 22;
     constexpr int kPowerEffects = 10;
     const int obstacles = int(ObstacleType::Count);
-    auto sprites = [](const std::string& prefix, int rows) {
+    // Only the block pictures (icons and blanks) are noted: other art is put on pieces on purpose.
+    auto sprites = [this](const std::string& prefix, int rows) {
         std::vector<SpritePtr> table;
         for (int i = 0; i < rows; ++i) {
             table.push_back(Engine::Sprite::Create(prefix + std::to_string(i), {64, 64}));
+            if (prefix.rfind("GX_GemIcon", 0) == 0 || prefix == "GX_GemBlank_") {
+                standInArt_.insert(table.back());
+            }
         }
         return table;
     };

@@ -93,6 +93,9 @@ public:
     bool IsPieceSprite(const SpritePtr& sprite) const {
         return sprite && (sprite == obstaclePieceSprite || sprite == powerPieceSprite);
     }
+    // Whether the picture is one of the plain ones the holder makes for itself when the scene
+    // brings no art: a block does not show those.
+    bool IsStandInArt(const SpritePtr& sprite) const { return sprite && standInArt_.count(sprite) > 0; }
     // The block template "Prefabs_GX/Battle/Blocks/Block_<name>" of the type, or none; a type
     // without a row takes the white gem's unless returnNullIfInvalid.
     PZGameBlock* GetGemPrefab(GemType gemType, bool returnNullIfInvalid) const;
@@ -140,8 +143,9 @@ public:
     std::vector<Engine::Color> gemColors = {{0.2f, 0.2f, 0.2f}, {0.9f, 0.1f, 0.1f}, {0.1f, 0.4f, 0.95f},
                                             {0.1f, 0.8f, 0.2f}, {0.95f, 0.85f, 0.1f}, {0.6f, 0.2f, 0.8f}};
     Engine::Color lootColor{1.0f, 0.75f, 0.2f};
-    // The goals a level without goals plays: none are set in this scene.
-    std::vector<GXGameGoal::GoalInfo> defaultGoals;
+    // The goals a level without goals plays (none are set in this scene); the level board takes
+    // this array itself.
+    std::shared_ptr<std::vector<GXGameGoal::GoalInfo>> defaultGoals = std::make_shared<std::vector<GXGameGoal::GoalInfo>>();
     // The flight every collected piece's copy takes to its goal icon unless it brings its own.
     std::shared_ptr<TrailVFXSet> defaultTrailVFXSet;
 
@@ -157,6 +161,8 @@ private:
     }
     void ReportMissingRow(const char* tableName, int index) const;
     mutable std::set<std::string> reportedTables_;
+    // Held so that no later picture can take a stand-in's place in memory.
+    std::set<SpritePtr> standInArt_;
 };
 
 } // namespace GXProto

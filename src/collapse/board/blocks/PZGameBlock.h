@@ -195,10 +195,22 @@ public:
     // block's tint and its cell's fade.
     std::vector<Engine::Ref<Engine::Image>> imagesToColorize;
     std::vector<Engine::Color> origColorsOfImagesToColorize;
-    // The block's picture takes its gem colour (the level's shared sprites; white without).
+    // The block's picture takes its gem colour (the level's shared sprites; white without); it
+    // shows blockSprite when that is real art, not the holder's own plain stand-in.
     void SetupSprite() override;
     // Points, pictures, effects and sprite, in that order.
     virtual void SetupBlock();
+    // Picks the gem's icon of the block's icon style and its blank picture from the level's
+    // shared sprites (each kept when the holder has none), then repaints.
+    void SetupBlockSprites();
+    std::shared_ptr<Engine::Sprite> blockSprite;
+    std::shared_ptr<Engine::Sprite> blockSprite_Blank;
+    bool spriteFitToWidth = false;
+    // The gem art SetupSprite last put on the picture: not the block's own picture, it goes when
+    // the gem has no art.
+    std::shared_ptr<Engine::Sprite> shownBlockArt;
+    // A new icon style re-reads the icon (kept when the holder has none) and repaints.
+    void ChangeIconGemSpriteType(IconGemSpriteType type);
     // The effects the block plays when it is converted and when it is destroyed: its gem type's
     // pair from the level's shared art (none without the art).
     virtual void SetupBlockVfx();

@@ -32,7 +32,22 @@ namespace GXProto {
 
 void PZGameBlock::SetupBlock() {
     SetupPoints();
+    SetupBlockSprites();
     SetupBlockVfx();
+    SetupSprite();
+}
+
+void PZGameBlock::SetupBlockSprites() {
+    spriteFitToWidth = true;
+    if (SharedSpritesHolderGX::HasInstance()) {
+        const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::Instance();
+        if (auto icon = holder->GetIconGemSprite(gemType, iconGemSpriteType)) {
+            blockSprite = std::move(icon);
+        }
+        if (auto blank = holder->GetBlankGemSprite(gemType)) {
+            blockSprite_Blank = std::move(blank);
+        }
+    }
     SetupSprite();
 }
 
@@ -99,6 +114,19 @@ void PZGameBlock::Deserialize(const Engine::Json::Object& map, int gridcellIndex
     }
 }
 
+void PZGameBlock::ChangeIconGemSpriteType(IconGemSpriteType type) {
+    if (type == iconGemSpriteType) {
+        return;
+    }
+    iconGemSpriteType = type;
+    if (SharedSpritesHolderGX::HasInstance()) {
+        if (auto icon = SharedSpritesHolderGX::Instance()->GetIconGemSprite(gemType, type)) {
+            blockSprite = std::move(icon);
+        }
+    }
+    SetupSprite();
+}
+
 void PZGameBlock::SetupPoints() {
     if (!GemDataManager::HasInstance()) {
         return;
@@ -131,11 +159,19 @@ void PZGameBlock::SetupSprite() {
     if (SharedSpritesHolderGX::HasInstance()) {
         const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::Instance();
         c = holder->GetGemColor(gemType);
-        // A piece with no colour of its own and no picture of its own shows the stand-in one; a
-        // coloured gem shows as its colour (a piece turned into one leaves the stand-in).
-        const auto standIn = holder->GetPieceSprite(gemType);
-        if (image->sprite() ? holder->IsPieceSprite(image->sprite()) : standIn != nullptr) {
-            image->SetSprite(standIn);
+        if (blockSprite && !holder->IsStandInArt(blockSprite)) {
+            image->SetSprite(blockSprite);
+            shownBlockArt = blockSprite;
+        } else {
+            // Without art for the gem, a piece with no colour of its own and no picture of its
+            // own shows the stand-in one; a coloured gem shows as its colour (a piece turned into
+            // one leaves the stand-in).
+            const auto standIn = holder->GetPieceSprite(gemType);
+            const auto& shown = image->sprite();
+            if (shown ? holder->IsPieceSprite(shown) || holder->IsStandInArt(shown) || shown == shownBlockArt
+                      : standIn != nullptr) {
+                image->SetSprite(standIn);
+            }
         }
     }
     const PZGameBoard* board = PZGameBoard::Instance();

@@ -426,7 +426,7 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
         for (int member : *group) {
             PZGameGridCell* gc = scan->board.cells[std::size_t(member)].cell;
             if (PZGameBlock* b = gc && gc->block ? gc->block.Get() : nullptr) {
-                b->iconGemSpriteType = icon;
+                b->ChangeIconGemSpriteType(icon);
                 given.push_back(b);
             }
         }
@@ -474,7 +474,7 @@ void PZGame::UpdateMatchedGemIcons(bool queue) {
     for (const auto& ref : board->blocks) {
         PZGameBlock* block = ref.Get();
         if (block && !std::binary_search(given.begin(), given.end(), block)) {
-            block->iconGemSpriteType = PZGameBlock::IconGemSpriteType::Normal;
+            block->ChangeIconGemSpriteType(PZGameBlock::IconGemSpriteType::Normal);
         }
         GXGameBlock* level = block ? block->AsLevelBlock() : nullptr;
         if (level && std::find(previewed.begin(), previewed.end(), block) == previewed.end()) {

@@ -18,11 +18,11 @@ void GXGameBoard::ApplyLevelBoardKeys(const LevelFile& level) {
     if (level.goals) {
         goals = *level.goals;
     } else if (SharedSpritesHolderGX::HasInstance()) {
-        goals = SharedSpritesHolderGX::Instance()->defaultGoals;
+        goals.Share(SharedSpritesHolderGX::Instance()->defaultGoals);
     } else {
         goals.clear();
     }
-    // Each goal gets a state of its own (the read's copy keeps its own).
+    // Each goal's state starts again and belongs to it (the read's copy keeps its own).
     for (std::size_t i = 0; i < goals.size(); ++i) {
         goals[i].goalState.reset();
         goals[i].Reset();
@@ -86,8 +86,8 @@ std::vector<GXGameGoal::GoalInfo> GXGameBoard::LoadGoalsFromLevel(int) {
     if (const GXGameBoard* board = Instance()) {
         return board->goals;
     }
-    return SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance()->defaultGoals
-                                                : std::vector<GXGameGoal::GoalInfo>{};
+    const SharedSpritesHolderGX* holder = SharedSpritesHolderGX::HasInstance() ? SharedSpritesHolderGX::Instance() : nullptr;
+    return holder && holder->defaultGoals ? *holder->defaultGoals : std::vector<GXGameGoal::GoalInfo>{};
 }
 
 float GXGameBoard::ScoreMultiplier() {

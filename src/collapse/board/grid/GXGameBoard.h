@@ -22,13 +22,43 @@ class BattleCounterIcon;
 
 class GemMatch;
 
+// The level board's goal array: one of its own, or the level game's default array itself (not a
+// copy), so that resetting the board resets those very goal objects.
+class GoalList {
+public:
+    using Goals = std::vector<GXGameGoal::GoalInfo>;
+    GoalList() = default;
+    // A new array of the board's own.
+    GoalList& operator=(Goals goals) {
+        goals_ = std::make_shared<Goals>(std::move(goals));
+        return *this;
+    }
+    // Takes that array itself; none gives a new empty one.
+    void Share(std::shared_ptr<Goals> goals) { goals_ = goals ? std::move(goals) : std::make_shared<Goals>(); }
+    bool Shares(const std::shared_ptr<Goals>& goals) const { return goals && goals_ == goals; }
+    operator const Goals&() const { return *goals_; }
+    std::size_t size() const { return goals_->size(); }
+    bool empty() const { return goals_->empty(); }
+    // A new empty array: a shared one is left as it is.
+    void clear() { *this = Goals{}; }
+    GXGameGoal::GoalInfo& operator[](std::size_t i) { return (*goals_)[i]; }
+    const GXGameGoal::GoalInfo& operator[](std::size_t i) const { return (*goals_)[i]; }
+    Goals::iterator begin() { return goals_->begin(); }
+    Goals::iterator end() { return goals_->end(); }
+    Goals::const_iterator begin() const { return goals_->cbegin(); }
+    Goals::const_iterator end() const { return goals_->cend(); }
+
+private:
+    std::shared_ptr<Goals> goals_ = std::make_shared<Goals>();
+};
+
 class GXGameBoard : public PZGameBoard {
 public:
     // The scene's board when it is a level board, else none.
     static GXGameBoard* Instance();
 
     bool useGoals = false;
-    std::vector<GXGameGoal::GoalInfo> goals;
+    GoalList goals;
     int maxMoves = -1;
     bool useOverrideStarScores = false;
     std::vector<int> overrideStarScores = {1000, 2000, 3000};

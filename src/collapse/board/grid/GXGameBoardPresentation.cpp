@@ -8,6 +8,7 @@
 #include "collapse/board/driver/PZGame.h"
 #include "collapse/board/driver/PZGameCamera.h"
 #include "collapse/board/grid/GXGameBoard.h"
+#include "collapse/levelgame/SharedSpritesHolderGX.h"
 #include "core/OrvUtils.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/LayerMask.h"
@@ -18,6 +19,9 @@
 namespace GXProto {
 
 void GXGameBoard::Awake() {
+    if (SharedSpritesHolderGX::HasInstance()) {
+        goals.Share(SharedSpritesHolderGX::Instance()->defaultGoals);
+    }
     PZGameBoard::Awake();
     EnableBackgroundClickDetector(false, nullptr, 0.75f);
 }

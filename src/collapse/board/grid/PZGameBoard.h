@@ -308,11 +308,11 @@ public:
     // Every block leaves the board and is destroyed.
     void ClearBoard();
     void BlockReachedDestination(PZGameBlock* block);
-    // Every block runs its picture set-up again.
+    // Every block picks its pictures again.
     void SetupBlockSprites() {
         for (const auto& b : blocks) {
             if (b) {
-                b->SetupSprite();
+                b->SetupBlockSprites();
             }
         }
     }
