@@ -22,7 +22,7 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "loot/grabbags/GrabBagManager.h"
-#include "menus/dropdown/DropDownControllerScript.h"
+#include "navigation/dropdown/DropDownControllerScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/EconomyMessages.h"

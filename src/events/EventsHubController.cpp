@@ -8,7 +8,7 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "events/rbe/RBEManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UITabManager.h"

@@ -37,7 +37,7 @@
 #include "core/SceneFlowManager.h"
 #include "engine/objects/Routine.h"
 #include "factions/FactionHomeController.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "tutorial/TutorialController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/LoadingAnimPanelController.h"

@@ -28,7 +28,7 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"

@@ -24,7 +24,7 @@
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
 #include "factions/logos/AllianceLogoDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"

@@ -11,7 +11,7 @@
 #include "factions/FactionLayouts.h"
 #include "factions/FactionPerksController.h"
 #include "factions/perks/FactionPerksDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "factions/FactionPlayerProfileSlots.h"
 #include "factions/FactionSearchController.h"
 #include "factions/logos/AllianceLogoDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"

@@ -18,7 +18,7 @@
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"

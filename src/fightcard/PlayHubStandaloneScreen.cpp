@@ -17,7 +17,7 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardRace.h"
-#include "menus/redirects/Redirect.h"
+#include "navigation/redirects/Redirect.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "server/HXSettings.h"
 #include "session/PlayerInfoScript.h"

@@ -24,7 +24,7 @@
 #include "events/pvp/QFBattleReward.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "gear/parts/WeaponItem.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"

@@ -7,8 +7,8 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RequiredWrestlerDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
-#include "menus/MainMenuController.h"
-#include "menus/SlideShowController.h"
+#include "home/MainMenuController.h"
+#include "navigation/loading/SlideShowController.h"
 #include "session/SessionManager.h"
 #include "tutorial/TutorialController.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "menus/MoreMenuController.h"
+#include "home/MoreMenuController.h"
 #include "services/social/QFFacebookManager.h"
 
 namespace GamePlatform {

@@ -36,7 +36,7 @@
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
-#include "menus/rankup/PlayerRankupController.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/ActivatePromoteNoticeNode.h"

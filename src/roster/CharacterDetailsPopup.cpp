@@ -18,7 +18,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "loot/gacha/GachaManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/tiles/WrestlerTileScript.h"

@@ -4,7 +4,7 @@
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"

@@ -27,7 +27,7 @@
 #include "social/ChatChannelDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "social/PubNubManager.h"
 
 namespace {

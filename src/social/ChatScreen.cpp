@@ -23,7 +23,7 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPlayerProfileController.h"
 #include "core/features/MenuType.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "server/ServerSession.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"

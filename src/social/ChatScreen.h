@@ -16,7 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "social/ChatChannel.h"
 #include "social/ChatEntryInfo.h"
 #include "social/ChatScrollerController.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/finditem/RewardRedirectList.h"
+#include "home/finditem/RewardRedirectList.h"
 #include "store/CurrencyPrompts.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/FindItemController.h"

@@ -18,7 +18,7 @@
 #include "events/pvp/QFBattleReward.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/race/RacingGame.h"
 #include "session/PlayerInfoScript.h"

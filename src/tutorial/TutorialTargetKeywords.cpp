@@ -22,7 +22,7 @@
 #include "events/missions/MissionTileController.h"
 #include "factions/FactionRequestHelpController.h"
 #include "loot/gacha/screens/GachaMainController.h"
-#include "menus/MainMenuStackRoot.h"
+#include "navigation/MainMenuStackRoot.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/tiles/WrestlerTileScript.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "menus/navigation/FrontEndChrome.h"
+#include "navigation/FrontEndChrome.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "ui/input/IgnoreButtonInput.h"

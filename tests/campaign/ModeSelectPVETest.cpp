@@ -16,7 +16,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "menus/MainMenuController.h"
+#include "home/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "tutorial/TutorialController.h"

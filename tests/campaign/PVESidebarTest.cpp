@@ -30,8 +30,8 @@
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
-#include "menus/navigation/TopMenuController.h"
-#include "menus/sidebar/SidebarLinkButton.h"
+#include "navigation/TopMenuController.h"
+#include "home/sidebar/SidebarLinkButton.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 

@@ -15,7 +15,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
-#include "menus/dropdown/DropDownControllerScript.h"
+#include "navigation/dropdown/DropDownControllerScript.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"

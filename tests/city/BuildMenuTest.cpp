@@ -15,7 +15,7 @@
 #include "engine/testing/UiTesting.h"
 #include "engine/ui/Selectable.h"
 #include "ui/popups/PopupLayouts.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 
 namespace {
 

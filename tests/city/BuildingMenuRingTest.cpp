@@ -25,7 +25,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 
 namespace {
 

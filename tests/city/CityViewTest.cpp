@@ -41,7 +41,7 @@
 #include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
 #include "game/PartsCacheHooks.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/parts/WeaponCacheTabController.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"

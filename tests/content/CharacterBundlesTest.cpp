@@ -11,7 +11,7 @@
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
-#include "menus/SlideShowController.h"
+#include "navigation/loading/SlideShowController.h"
 #include "tutorial/TutorialController.h"
 
 namespace {

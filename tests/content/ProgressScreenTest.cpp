@@ -12,8 +12,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/testing/World.h"
-#include "menus/SlideShowController.h"
-#include "menus/widgets/TipsDataManager.h"
+#include "navigation/loading/SlideShowController.h"
+#include "navigation/loading/TipsDataManager.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "session/KQDisconnectIndicator.h"
 #include "session/SessionManager.h"
 #include "startup/ConnectScreenController.h"

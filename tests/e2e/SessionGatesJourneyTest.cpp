@@ -14,7 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
-#include "menus/widgets/TipsDataManager.h"
+#include "navigation/loading/TipsDataManager.h"
 #include "server/HXSettings.h"
 #include "services/OrvAdjustManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"

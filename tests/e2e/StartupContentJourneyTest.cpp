@@ -20,7 +20,7 @@
 #include "engine/platform/WebRequest.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "session/SessionManager.h"
 #include "startup/ConnectScreenController.h"
 #include "support/StubMatch.h"

@@ -20,7 +20,7 @@
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "events/rewards/DailyRewardController.h"
 #include "events/rewards/DailyRewardDataManager.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"

@@ -10,7 +10,7 @@
 #include "events/EventsHubController.h"
 #include "events/rbe/RBEEventListController.h"
 #include "events/rbe/RBEManager.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"

@@ -21,7 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "events/pvp/PVPHubController.h"
-#include "menus/navigation/TopMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPScreens.h"

@@ -21,7 +21,7 @@
 #include "events/rbe/RBEPointMethodDataManager.h"
 #include "events/rbe/RBEPointMethodGroupDataBonusManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
 #include "support/TableRows.h"

@@ -21,7 +21,7 @@
 #include "engine/util/Json.h"
 #include "engine/objects/GameObject.h"
 #include "ui/input/InputLock.h"
-#include "menus/SlideShowController.h"
+#include "navigation/loading/SlideShowController.h"
 #include "engine/util/Journey.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Canvas.h"

@@ -35,7 +35,7 @@
 #include "fightcard/FightClubRewardsTile.h"
 #include "fightcard/FightClubRulesScript.h"
 #include "core/features/FeatureGateDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/util/Json.h"
 #include "teams/LoadoutsFeature.h"

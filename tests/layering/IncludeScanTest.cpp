@@ -168,7 +168,7 @@ const std::map<std::string, Tier, std::less<>>& Tiers() {
         {"engine", kEngine},      {"core", kCore},         {"ui", kKits},         {"server", kKits},
         {"content", kContent},    {"session", kModel},     {"characters", kModel}, {"gear", kModel},
         {"crew", kModel},         {"battle", kModel},      {"services", kServices}, {"modes", kFeatures},
-        {"campaign", kFeatures},  {"teams", kFeatures},    {"menus", kFeatures},  {"tutorial", kFeatures},
+        {"campaign", kFeatures},  {"teams", kFeatures},    {"navigation", kFeatures}, {"home", kFeatures}, {"tutorial", kFeatures},
         {"events", kFeatures},    {"store", kFeatures},    {"loot", kFeatures},   {"roster", kFeatures},
         {"social", kFeatures},    {"factions", kFeatures}, {"city", kFeatures},   {"fightcard", kFeatures},
         {"collapse", kFeatures},  {"classic", kFeatures},  {"startup", kFeatures}, {"game", kRoot},
@@ -269,9 +269,9 @@ TEST(Layering, TheTablePointsOneWay) {
     const Case cases[] = {
         {"ui", "core", true},         {"ui", "server", false},      {"server", "ui", false},
         {"content", "ui", true},      {"content", "session", false}, {"session", "characters", true},
-        {"battle", "services", false}, {"services", "battle", true}, {"services", "menus", false},
-        {"menus", "tutorial", true},  {"tutorial", "menus", true},  {"newfeature", "campaign", true},
-        {"menus", "game", false},     {"game", "menus", true},      {"core", "ui", false},
+        {"battle", "services", false}, {"services", "battle", true}, {"services", "home", false},
+        {"home", "tutorial", true},  {"tutorial", "home", true},  {"newfeature", "campaign", true},
+        {"home", "game", false},      {"game", "home", true},      {"core", "ui", false},
         {"engine", "core", false},
     };
     for (const Case& c : cases) {

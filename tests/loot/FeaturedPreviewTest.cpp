@@ -24,7 +24,7 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "ui/input/InputLock.h"
 
 namespace {

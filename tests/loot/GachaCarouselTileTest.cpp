@@ -19,7 +19,7 @@
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
-#include "menus/HomeEventCarousel.h"
+#include "home/HomeEventCarousel.h"
 #include "session/CurrencyDataManager.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"

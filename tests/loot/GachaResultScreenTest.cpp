@@ -14,7 +14,7 @@
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/reveal/GachaResultController.h"
 #include "loot/reveal/GachaRevealLayout.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
 

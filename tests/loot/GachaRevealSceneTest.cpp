@@ -20,7 +20,7 @@
 #include "loot/reveal/GachaResultController.h"
 #include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GachaRevealLayout.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"

@@ -31,7 +31,7 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/economy/RewardEntry.h"

@@ -20,7 +20,7 @@
 #include "loot/grabbags/GrabBagReplies.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "session/economy/EconomyFixture.h"
 #include "session/economy/RewardEntry.h"
 

@@ -7,7 +7,7 @@
 
 #include "characters/CharacterItem.h"
 #include "engine/util/Journey.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "ui/screens/UITabManager.h"

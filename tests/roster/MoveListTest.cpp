@@ -12,7 +12,7 @@
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/moves/MoveListScreens.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"

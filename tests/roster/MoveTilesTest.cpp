@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/moves/MoveTileScript.h"
 #include "roster/moves/MoveTooltip.h"

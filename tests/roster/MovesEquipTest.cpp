@@ -12,7 +12,7 @@
 #include "characters/CharacterItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/moves/MoveEquipFlow.h"
 #include "roster/moves/MoveList.h"
 #include "roster/moves/MoveTileScript.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Transform.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "session/tiles/ItemTileScript.h"

@@ -22,7 +22,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/moves/RosterMovesTileScript.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/moves/MoveList.h"
 #include "roster/moves/MoveTileScript.h"
 #include "roster/moves/MoveUpgradeBlock.h"

@@ -12,7 +12,7 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/platform/SettingsStore.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "session/CurrencyDataManager.h"
 

@@ -20,7 +20,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "loot/gacha/GachaManager.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "session/economy/QFResourceData.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/skins/NewSkinsStackManager.h"

@@ -12,7 +12,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/RosterWorldController.h"
 #include "engine/components/Camera.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"

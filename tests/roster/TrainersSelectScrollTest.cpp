@@ -31,7 +31,7 @@
 #include "loot/gacha/GachaDetailInfo.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaManager.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"

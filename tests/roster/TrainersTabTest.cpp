@@ -22,7 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/RosterSuperstarTrainersController.h"
 #include "roster/trainers/RosterSuperstarTrainersSelectController.h"

@@ -21,7 +21,7 @@
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
 #include "support/TableRows.h"

@@ -9,7 +9,7 @@
 
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"

@@ -20,7 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/testing/World.h"
 #include "engine/util/Journey.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "ui/input/InputLock.h"

@@ -15,7 +15,7 @@
 #include "city/InventoryModalsScript.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "crew/boosts/BoostDataManager.h"
-#include "menus/MainMenuController.h"
+#include "home/MainMenuController.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Format.h"

@@ -13,7 +13,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "menus/redirects/Redirect.h"
+#include "navigation/redirects/Redirect.h"
 #include "session/economy/RewardEntry.h"
 #include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"

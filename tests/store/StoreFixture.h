@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/util/Journey.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"

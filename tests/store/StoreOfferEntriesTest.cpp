@@ -14,7 +14,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "menus/MainMenuController.h"
+#include "home/MainMenuController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/input/InputLock.h"

@@ -12,7 +12,7 @@
 #include "engine/util/Log.h"
 #include "StoreFixture.h"
 #include "support/FakeAnalyticsHost.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "core/SceneFlowManager.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 
 namespace Testing {
 

@@ -5,7 +5,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "engine/objects/GameObject.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/BattleServerController.h"
 #include "teams/postmatch/PostMatchScreens.h"

@@ -9,7 +9,7 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"

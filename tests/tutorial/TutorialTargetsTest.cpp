@@ -21,7 +21,7 @@
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rbe/RBELeaderboardDataManager.h"
 #include "events/rewards/DailyRewardDataManager.h"
-#include "menus/MenusFixture.h"
+#include "home/MenusFixture.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"

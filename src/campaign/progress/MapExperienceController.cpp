@@ -10,8 +10,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
-#include "menus/navigation/BottomMenuController.h"
-#include "menus/navigation/TopMenuController.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "ui/screens/ScreenLayout.h"
 
 const char* MapExperienceController::TypeName(RewardType type) {

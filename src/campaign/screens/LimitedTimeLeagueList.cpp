@@ -28,7 +28,7 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightCardSelectTile.h"
 #include "factions/feud/WarGamesTileScript.h"
-#include "menus/MainMenuController.h"
+#include "home/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"

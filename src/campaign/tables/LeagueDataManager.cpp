@@ -1,5 +1,5 @@
 #include "campaign/tables/LeagueDataManager.h"
-#include "menus/MainMenuController.h"
+#include "home/MainMenuController.h"
 #include "campaign/tiles/CircuitTileCell.h"
 
 #include <algorithm>

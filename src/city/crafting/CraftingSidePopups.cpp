@@ -21,7 +21,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/reveal/GameRevealFacts.h"
-#include "menus/navigation/TopMenuTitleBarController.h"
+#include "navigation/TopMenuTitleBarController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"

@@ -25,7 +25,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "menus/MainMenuStackRoot.h"
+#include "navigation/MainMenuStackRoot.h"
 #include "tutorial/TutorialController.h"
 #include "ui/screens/UIScreen.h"
 

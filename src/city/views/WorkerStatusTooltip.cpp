@@ -24,7 +24,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/PlayerEventCalendarFeature.h"
-#include "menus/MainMenuController.h"
+#include "home/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreMain.h"
 #include "store/offers/CashContractDataManager.h"

@@ -19,7 +19,7 @@
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBERewardsController.h"
 #include "events/rewards/MilestoneRewardTrack.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"

@@ -27,7 +27,7 @@
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
 #include "factions/feud/WarGamesTileScript.h"
-#include "menus/redirects/Redirect.h"
+#include "navigation/redirects/Redirect.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"

@@ -24,7 +24,7 @@
 #include "loot/gacha/screens/GachaMainController.h"
 #include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GameRevealFacts.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "session/economy/RewardEntry.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"

@@ -41,7 +41,7 @@
 #include "engine/util/Log.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/screens/GachaRewards.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "session/SessionManager.h"
 #include "session/economy/RewardEntry.h"
 #include "tutorial/TutorialController.h"

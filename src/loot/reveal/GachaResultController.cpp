@@ -21,7 +21,7 @@
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GameRevealFacts.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"

@@ -40,7 +40,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "loot/gacha/SSPreviewDataManager.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "modes/racing/MyExtensions.h"

@@ -5,7 +5,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/components/Camera.h"
 #include "engine/objects/GameObject.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"

@@ -17,7 +17,7 @@
 #include "engine/util/Log.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "content/audio/OrvSoundPlayer.h"
-#include "menus/navigation/TopMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "roster/details/RosterSuperstarDetailStatTileController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/levelup/LevelUpRequest.h"

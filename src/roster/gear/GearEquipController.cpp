@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/GearTiles.h"
 #include "roster/gear/RosterSuperstarGearController.h"

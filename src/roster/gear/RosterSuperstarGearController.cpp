@@ -17,7 +17,7 @@
 #include "engine/util/Log.h"
 #include "gear/gearslots/RecipeDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"

@@ -6,7 +6,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "core/ScenicUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"

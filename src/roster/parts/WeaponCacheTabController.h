@@ -13,7 +13,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
-#include "menus/dropdown/DropDownFilterControllerScript.h"
+#include "navigation/dropdown/DropDownFilterControllerScript.h"
 #include "roster/parts/WeaponCacheCompareTileScript.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"

@@ -31,7 +31,7 @@
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/reveal/GachaResultController.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/RosterHubController.h"
 #include "roster/moves/MoveInfoTiles.h"
 #include "roster/promote/ActivatePromoteController.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/PromotePopup.h"

@@ -27,7 +27,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
 #include "gear/parts/BuffData.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "loot/gacha/GachaManager.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/CharacterSelectController.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "menus/finditem/RewardRedirectList.h"
+#include "home/finditem/RewardRedirectList.h"
 #include "roster/skins/SkinModalController.h"
 #include "roster/skins/SkinTileScript.h"
 #include "roster/skins/SkinUnlockPresentationController.h"

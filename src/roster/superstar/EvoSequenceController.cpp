@@ -34,7 +34,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/tiles/WrestlerTileScript.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Unicode.h"
-#include "menus/navigation/TopMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "roster/levelup/CharacterLevelUpPopup.h"
 #include "roster/moves/MoveTooltip.h"
 #include "roster/superstar/EvoSequenceController.h"

@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
-#include "menus/deeplinks/DeepLinkManager.h"
-#include "menus/finditem/FindDialogueLinks.h"
+#include "home/deeplinks/DeepLinkManager.h"
+#include "home/finditem/FindDialogueLinks.h"
 
 namespace {
 

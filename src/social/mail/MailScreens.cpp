@@ -25,7 +25,7 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/rbe/RBEEventDataManager.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
 #include "server/bus/WireVocabulary.h"

@@ -18,7 +18,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "menus/navigation/TopMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "services/ads/OrvIronSourceManager.h"
 #include "services/ads/QFAdsPlacementInfo.h"
 #include "services/segmentation/GameSegmentationManager.h"

@@ -5,7 +5,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"

@@ -27,7 +27,7 @@
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
 #include "loot/gacha/screens/GachaProbabilityListController.h"
-#include "menus/rankup/PlayerRankupController.h"
+#include "social/rankup/PlayerRankupController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "content/audio/OrvSoundPlayer.h"

@@ -12,7 +12,7 @@
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "menus/navigation/TopMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "ui/screens/UIManager.h"
 

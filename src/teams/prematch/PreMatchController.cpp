@@ -26,7 +26,7 @@
 #include "engine/util/Log.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardRace.h"
-#include "menus/navigation/TopMenuController.h"
+#include "navigation/TopMenuController.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"

@@ -11,7 +11,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "roster/parts/RosterWeaponController.h"
 #include "ui/lists/UIUtils.h"

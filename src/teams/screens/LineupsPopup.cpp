@@ -9,7 +9,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "session/PlayerInfoScript.h"

@@ -17,7 +17,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "roster/inventory/RosterSortBar.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"

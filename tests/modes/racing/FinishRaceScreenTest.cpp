@@ -31,7 +31,7 @@
 #include "tutorial/TutorialController.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"

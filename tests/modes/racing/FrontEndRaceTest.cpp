@@ -26,7 +26,7 @@
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/FrontEndRaceController.h"
 #include "engine/components/Camera.h"
-#include "menus/navigation/BottomMenuController.h"
+#include "navigation/BottomMenuController.h"
 #include "engine/components/Timeline.h"
 #include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettingsData.h"

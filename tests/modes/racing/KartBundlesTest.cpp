@@ -34,7 +34,7 @@
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RacingComponentTypes.h"
 #include "modes/racing/data/RacingGameSettingsData.h"

@@ -20,7 +20,7 @@
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "session/ItemDataStrings.h"
 #include "session/pvp/QFOpponentData.h"
-#include "menus/navigation/MenuLayouts.h"
+#include "navigation/MenuLayouts.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/KartStand.h"

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "battle/BattleSceneRegistry.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "teams/BattlePauseController.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"

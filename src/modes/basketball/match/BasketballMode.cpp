@@ -32,7 +32,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "menus/MainMenuController.h"
+#include "home/MainMenuController.h"
 #include "modes/basketball/BasketballSubZone.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"

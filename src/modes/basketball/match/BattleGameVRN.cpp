@@ -19,7 +19,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
-#include "menus/loading/LoadingScreenController.h"
+#include "navigation/loading/LoadingScreenController.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "modes/basketball/court/CrowdController.h"

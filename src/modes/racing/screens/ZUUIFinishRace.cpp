@@ -29,7 +29,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
-#include "menus/deeplinks/DeepLinkManager.h"
+#include "home/deeplinks/DeepLinkManager.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
 #include "modes/racing/frontend/TurntableKart.h"
 #include "modes/racing/kart/CarODBManager.h"

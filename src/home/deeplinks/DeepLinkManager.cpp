@@ -1,0 +1,1239 @@
+#include "home/deeplinks/DeepLinkManager.h"
+
+#include <algorithm>
+#include <any>
+#include <cctype>
+#include <charconv>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "battle/model/MatchMode.h"
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/QuestDataManager.h"
+#include "engine/util/Text.h"
+#include "core/OrvPlatform.h"
+#include "core/SceneFlowManager.h"
+#include "core/features/MenuType.h"
+#include "engine/objects/Find.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/Time.h"
+#include "engine/util/Uri.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionDetailsController.h"
+#include "factions/FactionHomeController.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardHubScreen.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "fightcard/FightClubController.h"
+#include "fightcard/PlayHubStandaloneScreen.h"
+#include "events/playhub/PlayHubController.h"
+#include "home/MainMenuController.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "home/MoreMenuController.h"
+#include "social/mail/MailScreens.h"
+#include "store/StoreDataManager.h"
+#include "store/StoreMain.h"
+#include "store/ads/QFAdsManager.h"
+#include "store/offers/OffersDataManager.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
+#include "navigation/redirects/Redirect.h"
+#include "server/bus/KQMultiplayer.h"
+#include "ui/widgets/KQWaitIndicator.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/ToastController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+// A toast's tap opens its link through the deep links.
+[[maybe_unused]] const bool toastLinksInstalled = [] {
+    OrvCore::ToastController::RegisterOpenAction(
+        OrvCore::ToastController::kOpenDeepLink,
+        [](const std::string& link) { DeepLinkManager::HandleOnDeepLinkRequested(link, true); });
+    return true;
+}();
+
+using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+BottomMenuController* Bottom() {
+    return BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+}
+
+// The walk presses nothing while input is locked or the bottom menu animates.
+bool InputOrMenuBusy(const BottomMenuController* bottom) {
+    return InputLock::IsLocked() || (bottom && bottom->IsAnimationActiveForCurrentFocusedMenu());
+}
+
+// The scene flow when there is one; asking must not make one.
+OrvCore::SceneFlowManager* Flow() {
+    return OrvCore::SceneFlowManager::HasInstance() ? OrvCore::SceneFlowManager::Instance() : nullptr;
+}
+
+bool ScreensBusy() {
+    return UIManager::HasInstance() && UIManager::Instance()->isScreenBusy();
+}
+
+// The screen manager is busy or still has pushes and pops queued.
+bool ScreensUnsettled() {
+    return UIManager::HasInstance() && (UIManager::Instance()->isScreenBusy() || UIManager::Instance()->QueueCount() > 0);
+}
+
+void ShowDarkPanel(bool show) {
+    if (!KQWaitIndicator::HasInstance()) {
+        return;
+    }
+    if (show) {
+        KQWaitIndicator::Instance()->ShowDarkPanelWithoutInputlock();
+    } else {
+        KQWaitIndicator::Instance()->HideDarkPanelWithoutInputlock();
+    }
+}
+
+} // namespace
+
+// ---- preparations ------------------------------------------------------------------------------
+
+void DeepLinkManager::ClearParameters() {
+    mPVEParamQuest.clear();
+    mOpenPrepScreen = false;
+    mLeagueToOpen = nullptr;
+    mGachaParam.clear();
+    mPVEParamBook.clear();
+    mPackageID.clear();
+    mOfferParam.clear();
+    mRBEEvent.clear();
+    mRosterCharacterID.clear();
+    mPVPLeaderboardRewardID.clear();
+    mPVPFameRewardID = -1;
+    mFCTier = -1;
+    mFCQuestIndex = -1;
+    mAutoClickBuyButton = false;
+    mFactionData = nullptr;
+    mTargetMenu = 0;
+    mIsFactionFeud = false;
+    mOpenFactionFeudPrepScreen = false;
+    mCharacterItem = nullptr;
+    mOpenRosterFromPVE = false;
+    mOpenRosterFromPVP = false;
+    mTargetChatMenu = 0;
+}
+
+void DeepLinkManager::JumpToFightCardReward(LeagueData* league, int tier, int matchIndex) {
+    ClearParameters();
+    mLeagueToOpen = league;
+    if (league && league->IsFightCard) {
+        OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::FightCard);
+        mFCTier = tier;
+        mFCQuestIndex = matchIndex;
+    }
+}
+
+void DeepLinkManager::JumpToFactionDetails(std::shared_ptr<AllianceData> faction) {
+    ClearParameters();
+    mFactionData = std::move(faction);
+    const AllianceData* faction_ = mFactionData.get();
+    const std::shared_ptr<AllianceData>& own = AllianceManager::Instance().PlayerAlliance;
+    const bool mine = faction_ && own && !own->ID.empty() && own->ID == faction_->ID;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(mine ? ReturnLocation::MyFaction
+                                                                        : ReturnLocation::FactionDetails);
+}
+
+void DeepLinkManager::JumpToAllianceChat() {
+    ClearParameters();
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::AllianceHelp);
+}
+
+void DeepLinkManager::BackToAboveMenuFromMap(int menu, LeagueData* league) {
+    ClearParameters();
+    mLeagueToOpen = league;
+    mTargetMenu = menu;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::BackFromMap);
+}
+
+void DeepLinkManager::JumpToStoreProduct(const std::string& packageId) {
+    ClearParameters();
+    mPackageID = packageId;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::StoreProduct);
+}
+
+void DeepLinkManager::JumpToSpecialOfferProduct(const std::string& offerId) {
+    ClearParameters();
+    mOfferParam = offerId;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::Offer);
+}
+
+void DeepLinkManager::JumpToGacha(const std::string& gachaEventId) {
+    ClearParameters();
+    mGachaParam = gachaEventId;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::GachaMain);
+}
+
+void DeepLinkManager::JumpToRosterCharacter(const std::string& characterId) {
+    ClearParameters();
+    mRosterCharacterID = characterId;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::Roster);
+}
+
+void DeepLinkManager::JumpToRosterCharacterViaPVE(std::shared_ptr<CharacterItem> racer) {
+    ClearParameters();
+    mCharacterItem = std::move(racer);
+    mOpenRosterFromPVE = true;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::MainMenu);
+}
+
+void DeepLinkManager::JumpToRosterCharacterViaPVP(std::shared_ptr<CharacterItem> racer) {
+    ClearParameters();
+    mCharacterItem = std::move(racer);
+    mOpenRosterFromPVP = true;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::PVPMain);
+}
+
+void DeepLinkManager::JumpToMissions() {
+    ClearParameters();
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::Missions);
+}
+
+void DeepLinkManager::StartOpenTargetChat(int chatMenu) {
+    mTargetChatMenu = chatMenu;
+    StartNested(OpenTargetChat(), "OpenTargetChat");
+}
+
+// ---- links from outside the game ---------------------------------------------------------------
+
+const char* DeepLinkManager::LocationName(ReturnLocation location) {
+    static constexpr const char* kNames[] = {
+        "NotSet",        "MainMenu",       "Map",           "SpecialQuests",      "Pvp",
+        "Store",         "GachaMain",      "Inbox",         "PvPGacha",           "PremiumGacha",
+        "QuestGacha",    "EventGacha",     "AllianceHelp",  "BattleLog",          "StoreProduct",
+        "Alliance",      "PVPMain",        "PVPTournament", "PVPMilestoneReward", "PVPLeaderboardReward",
+        "PVPLeaderboard", "PvpPreMatch",   "PVEQuest",      "Connect",            "PVEMap",
+        "PVELeague",     "Roster",         "AppStore",      "Setting",            "Offer",
+        "PVEDaily",      "PVEMissions",    "PVEBook",       "Inventory",          "Missions",
+        "FightMenu",     "BackFromMap",    "FightCard",     "FightCardHub",       "FactionFeud",
+        "RBE",           "PVEPrep",        "FactionFeudPrep", "FactionDetails",   "MyFaction",
+        "RosterWeapons"};
+    const int i = static_cast<int>(location);
+    return i >= 0 && i < int(std::size(kNames)) ? kNames[i] : "NotSet";
+}
+
+void DeepLinkManager::Start() {
+    if (subscribed_) {
+        return;
+    }
+    subscribed_ = true;
+    Engine::Ref<DeepLinkManager> self(this);
+    if (Orv::OrvPlatform::HasInstance()) {
+        platformToken_ = Orv::OrvPlatform::Instance()->SubscribeDeepLinkRequested([self](const Engine::Uri& uri) {
+            if (DeepLinkManager* manager = self.Get()) {
+                manager->_HandleOnDeepLinkRequested(uri);
+            }
+        });
+        Orv::OrvPlatform::Instance()->SetReadyForDeepLinks();
+    }
+    sceneToken_ = Engine::SceneManager::sceneLoaded().Subscribe([self](Engine::Scene*, Engine::LoadSceneMode) {
+        if (DeepLinkManager* manager = self.Get()) {
+            manager->OnSceneLoaded();
+        }
+    });
+}
+
+void DeepLinkManager::OnDestroy() {
+    Singleton::OnDestroy();
+    if (!subscribed_) {
+        return;
+    }
+    subscribed_ = false;
+    if (Orv::OrvPlatform::HasInstance()) {
+        Orv::OrvPlatform::Instance()->UnsubscribeDeepLinkRequested(platformToken_);
+    }
+    Engine::SceneManager::sceneLoaded().Unsubscribe(sceneToken_);
+}
+
+void DeepLinkManager::_HandleOnDeepLinkRequested(const Engine::Uri& uri) {
+    IntakeOutsideLink(uri.OriginalString(), true);
+}
+
+void DeepLinkManager::IntakeOutsideLink(const std::string& link, bool shade) {
+    std::string host;
+    std::string path;
+    try {
+        const Engine::Uri uri(link);
+        host = uri.Host();
+        path = uri.Path();
+    } catch (const std::exception&) {
+    }
+    for (char& c : host) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // A link without a host names no place, here or in the front end later.
+    if (host.empty()) {
+        Engine::Journey::Log("deeplink dropped empty");
+        return;
+    }
+    OrvCore::SceneFlowManager* flow = Flow();
+    if (!flow || !flow->InFrontEnd()) {
+        // Kept for the front end: a link that opens the app during a match waits for its end.
+        CachedTargetURI = link;
+        Engine::Journey::Log("deeplink cached");
+        return;
+    }
+    hostToLoad = host;
+    mLocalPath = path;
+    mShowShade = shade;
+}
+
+void DeepLinkManager::OnSceneLoaded() {
+    OrvCore::SceneFlowManager* flow = Flow();
+    if (CachedTargetURI && flow && flow->InFrontEnd()) {
+        const std::string link = *std::exchange(CachedTargetURI, std::nullopt);
+        IntakeOutsideLink(link, true);
+    }
+}
+
+void DeepLinkManager::LeagueAndQuestFromPath(const std::string& path, std::string& league, std::string& quest,
+                                             std::string& difficulty) {
+    auto spaced = [](std::string text) {
+        for (std::size_t at = text.find("%20"); at != std::string::npos; at = text.find("%20", at + 1)) {
+            text.replace(at, 3, " ");
+        }
+        return text;
+    };
+    auto without = [](const std::string& text, const std::string& key) {
+        std::string out = text;
+        for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key)) {
+            out.erase(at, key.size());
+        }
+        return out;
+    };
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string segment = path.substr(start, slash - start);
+        start = slash + 1;
+        if (segment.empty()) {
+            continue;
+        }
+        if (segment.find("quest=") != std::string::npos) {
+            quest = spaced(without(segment, "quest="));
+        } else if (segment.find("league=") != std::string::npos) {
+            league = spaced(without(segment, "league="));
+        } else if (segment.find("difficulty=") != std::string::npos) {
+            difficulty = without(segment, "difficulty=");
+        } else if ((LeagueDataManager::HasInstance() &&
+                    LeagueDataManager::Instance().GetData(spaced(segment), true)) ||
+                   (FightCardDataManager::HasInstance() &&
+                    FightCardDataManager::Instance().GetData(spaced(segment), true))) {
+            league = spaced(segment);
+        }
+    }
+}
+
+ReturnLocation DeepLinkManager::ApplyTargetWord(const std::string& word, const std::string& path) {
+    std::vector<std::string> segments;
+    {
+        std::size_t start = path.starts_with("/") ? 1 : 0;
+        while (start < path.size()) {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            segments.push_back(path.substr(start, slash - start));
+            start = slash + 1;
+        }
+    }
+    auto segment = [&](std::size_t i) { return i < segments.size() ? segments[i] : std::string(); };
+    using L = ReturnLocation;
+    struct Row {
+        const char* word;
+        L location;
+    };
+    // The words that only lead somewhere.
+    static constexpr Row kPlain[] = {
+        {"rosterweapons", L::RosterWeapons}, {"alliance", L::Alliance},       {"alliancehelp", L::AllianceHelp},
+        {"factionwar", L::FactionFeud},      {"fight", L::FightMenu},         {"road", L::PVELeague},
+        {"worldmap", L::PVELeague},          {"pvedaily", L::PVEDaily},       {"mission", L::PVEMissions},
+        {"missions", L::Missions},           {"gachamain", L::GachaMain},     {"store", L::Store},
+        {"tournament", L::PVPMain},          {"rivalries", L::PVPMain},       {"leaderboard", L::PVPLeaderboard},
+        {"rankrewards", L::PVPLeaderboardReward}, {"milestonerewards", L::PVPMilestoneReward},
+        {"battle", L::BattleLog},            {"inbox", L::Inbox},             {"inventory", L::Inventory},
+        {"settings", L::Setting},            {"connect", L::Connect},         {"appstore", L::AppStore},
+        {"googleplay", L::AppStore}};
+    for (const Row& row : kPlain) {
+        if (word == row.word) {
+            return row.location;
+        }
+    }
+    // The gacha words that name their event.
+    static constexpr std::pair<const char*, const char*> kGachas[] = {
+        {"questgacha", "VictoryGacha"}, {"premgacha", "PremiumGacha"}, {"ltgacha", "DailyGacha"}};
+    for (const auto& [gachaWord, gacha] : kGachas) {
+        if (word == gachaWord) {
+            mGachaParam = gacha;
+            return L::GachaMain;
+        }
+    }
+    if (word == "roster") {
+        mRosterCharacterID = segment(0);
+        return L::Roster;
+    }
+    if (word == "book") {
+        mPVEParamBook = segment(0);
+        return L::PVEBook;
+    }
+    if (word == "rbe") {
+        mRBEEvent = segment(0);
+        return L::RBE;
+    }
+    if (word == "gacha" || word == "loot") {
+        mGachaParam = segment(0);
+        return L::GachaMain;
+    }
+    if (word == "purchase") {
+        if (segment(0).empty()) {
+            return L::NotSet;
+        }
+        mPackageID = segment(0);
+        return L::StoreProduct;
+    }
+    if (word == "offer" || word == "grabbag") {
+        mOfferParam = segment(0);
+        mAutoClickBuyButton = segment(1) == "buy";
+        mOfferIsGrabbag = word == "grabbag";
+        return L::Offer;
+    }
+    if (word == "quests" || word == "fightcard") {
+        std::string league;
+        std::string quest;
+        std::string difficulty;
+        LeagueAndQuestFromPath(path, league, quest, difficulty);
+        int level = 0;
+        const std::string_view digits = Engine::Trim(difficulty);
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), level).ptr != digits.data() + digits.size()) {
+            level = 0;
+        }
+        // A quest names its own league; the link focuses that league and opens no pre-race screen.
+        if (!quest.empty()) {
+            if (const QuestData* row = QuestDataManagerShared::GetDataWithDifficulty(quest, level)) {
+                league = row->LeagueID();
+            }
+        }
+        JumpToPvELeague(league, quest, level, false, nullptr);
+        mPVEParamQuest.clear();
+        return L::MainMenu;
+    }
+    if (word == "advert") {
+        if (QFAdsManager* ads = QFAdsManager::Instance()) {
+            ads->ShowRewardedVideoWithUI(QFAdsPlacementType::Carousel);
+        }
+        return L::NotSet;
+    }
+    return L::NotSet;
+}
+
+bool DeepLinkManager::LoadHost(const std::string& host, const std::string& path) {
+    if (!Engine::FindObjectOfType<TutorialController>()) {
+        return false;
+    }
+    if (!TutorialController::IsFTUEComplete()) {
+        Engine::Debug::Log("You must complete the Tutorial before Deep Links are enabled.");
+        Engine::Journey::Log("deeplink dropped tutorial");
+        return true;
+    }
+    if (TutorialController::IsAnyTutorialActive()) {
+        // The block on screen holds the player to its step: a link would take the step's screen
+        // away and then find its own place refused while the block runs.
+        Engine::Debug::Log("A link arrived while a tutorial block runs: the link is dropped.");
+        Engine::Journey::Log("deeplink dropped tutorial");
+        return true;
+    }
+    OrvCore::SceneFlowManager* flow = Flow();
+    if (!flow || !flow->InFrontEnd() || !flow->IsCurrentSceneLoaded() || !BottomMenuController::HasInstance()) {
+        return false;
+    }
+    StartHost(host, path);
+    return true;
+}
+
+void DeepLinkManager::StartHost(const std::string& host, const std::string& path) {
+    OrvCore::SceneFlowManager* flow = Flow();
+    ClearParameters();
+    std::vector<std::string> labels;
+    for (std::size_t start = 0; start <= host.size();) {
+        const std::size_t dot = std::min(host.find('.', start), host.size());
+        labels.push_back(host.substr(start, dot - start));
+        start = dot + 1;
+    }
+    ReturnLocation location = ReturnLocation::NotSet;
+    const bool advert = labels.size() >= 3 && labels[2] == "advert";
+    if (labels.size() >= 3 && labels[1] == "action") {
+        location = ApplyTargetWord(labels[2], path);
+    }
+    const bool shade = std::exchange(mShowShade, true);
+    if (location == ReturnLocation::NotSet) {
+        if (!advert) {
+            Engine::Debug::LogWarning("deep link: no place for " + host);
+            const bool noWord = labels.size() < 3 || labels[2].empty();
+            Engine::Journey::Log(noWord ? "deeplink dropped empty" : "deeplink dropped unknown");
+        }
+        // A place the game itself left pending still opens.
+        if (flow->GetDeepLinkJumpLocation() != ReturnLocation::NotSet) {
+            StartDeepLinkJump(shade);
+        }
+        return;
+    }
+    if (mMenuTransitionCoroutine.IsRunning()) {
+        Engine::Journey::Log("deeplink dropped busy");
+        return;
+    }
+    flow->SetDeepLinkJumpLocation(location);
+    StartDeepLinkJump(shade);
+}
+
+Engine::Routine DeepLinkManager::LocationRoute(ReturnLocation location) {
+    std::shared_ptr<Redirect> redirect;
+    Engine::RoutineHandle step;
+    bool ownStep = true;
+    if (OpensFromHome(location)) {
+        // The chat window first, then back to the home one screen at a time.
+        co_await StartNested(HideChatWindowAndWaitToFinish(), "HideChatWindowAndWaitToFinish");
+        co_await StartNested(MenuBackSequence(int(MenuType::Main)), "MenuBackSequence");
+        co_await StartNested(SelectHomeSequence(true), "SelectHomeSequence");
+    }
+    switch (location) {
+    case ReturnLocation::FightCard:
+    case ReturnLocation::FightCardHub:
+        step = StartNested(FightCardSequence(mLeagueToOpen, mFCTier, mFCQuestIndex), "FightCardSequence");
+        break;
+    case ReturnLocation::FactionDetails:
+    case ReturnLocation::MyFaction:
+        step = StartNested(FactionSequence(mFactionData, location == ReturnLocation::MyFaction), "FactionSequence");
+        break;
+    case ReturnLocation::Inbox:
+        step = StartNested(OpenScreenSequence(MailMainController::PREFAB_NAME, int(MenuType::Mailbox)),
+                           "OpenScreenSequence");
+        break;
+    case ReturnLocation::Setting:
+        step = StartNested(OpenScreenSequence(MoreMenuController::PREFAB_NAME, int(MenuType::More)),
+                           "OpenScreenSequence");
+        break;
+    // The places whose screens are reached by the game's own redirects.
+    case ReturnLocation::Store:
+        redirect = std::make_shared<RedirectToStore>(mStoreTab == 0 ? 1 : mStoreTab);
+        mStoreTab = 0;
+        break;
+    case ReturnLocation::StoreProduct:
+        step = StartNested(StoreProductSequence(mPackageID), "StoreProductSequence");
+        break;
+    case ReturnLocation::GachaMain:
+        // The hub; the event's tile is opened from it by the final targets.
+        redirect = std::make_shared<RedirectToGacha>("");
+        break;
+    case ReturnLocation::Offer:
+        redirect = mOfferIsGrabbag ? std::shared_ptr<Redirect>(std::make_shared<RedirectToGrabBag>(mOfferParam, false))
+                                   : std::make_shared<RedirectToOffer>(mOfferParam);
+        break;
+    case ReturnLocation::Roster:
+        redirect = mRosterCharacterID.empty()
+                       ? std::shared_ptr<Redirect>(std::make_shared<RedirectToRoster>(""))
+                       : std::make_shared<RedirectToCharacterHub>(mRosterCharacterID);
+        break;
+    case ReturnLocation::BackFromMap:
+        // The back sequence above was the whole walk.
+        break;
+    default:
+        ownStep = OpensFromHome(location);
+        if (ownStep) {
+            step = StartNested(PlaceSequence(location), "PlaceSequence");
+        }
+        break;
+    }
+    // A step that is over at once (nothing to show) still counts as the place's own.
+    if (redirect) {
+        step = StartNested(RedirectSequence(redirect), "RedirectSequence");
+    } else if (!ownStep) {
+        step = StartNested(MissingTargetSequence(location), "MissingTargetSequence");
+    }
+    co_await step;
+    co_await StartNested(FinalTargetsSequence(), "FinalTargetsSequence");
+}
+
+Engine::Routine DeepLinkManager::StoreProductSequence(std::string packageId) {
+    std::string offerId;
+    for (const auto& row : OffersDataManager::Instance().GetDatabase()) {
+        if (row && row->hardCurrencyPackageID == packageId) {
+            offerId = row->ID;
+            break;
+        }
+    }
+    if (offerId.empty()) {
+        // A store package the link names by its store product: the store on its tab, then the
+        // package's conversion as a tap on its tile.
+        bool known = false;
+        bool conversion = false;
+        for (const StoreData* row : StoreDataManager::Instance().GetDatabase()) {
+            if (row && row->ProductID_Google == packageId) {
+                known = true;
+                conversion = conversion || row->ConversionStoreItem;
+            }
+        }
+        if (!known) {
+            Engine::Journey::Log("deeplink product " + packageId + " unknown");
+            co_return;
+        }
+        co_await StoreMain::OpenTabSequence(conversion ? StoreMain::TabType::Gold : StoreMain::TabType::Cash);
+        if (StoreMain* store = StoreMain::GetStoreScreen()) {
+            co_await store->ConfirmPurchasePackageCoroutine(packageId);
+        }
+        co_return;
+    }
+    {
+        InputLock::Scope lock;
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // The offer rows may have been replaced meanwhile: the row is taken again by its id.
+    OffersData* offer = OffersDataManager::Instance().GetData(offerId);
+    Engine::Journey::Log("store open offer " + offerId + " via link");
+    if (!offer || !MainMenuController::HasInstance()) {
+        co_await StoreMain::ConfirmPurchaseOfferSequence(offerId);
+        co_return;
+    }
+    MainMenuController* home = MainMenuController::Instance();
+    const Engine::RoutineHandle opening = offer->OfferType == OfferTypeEnum::HardCurrency
+                                              ? home->StartOpenStoreHCPanelSequence(offer, mAutoClickBuyButton)
+                                              : home->StartOpenStoreOfferPanelSequence(offer, mAutoClickBuyButton);
+    co_await opening;
+}
+
+Engine::Routine DeepLinkManager::OpenScreenSequence(const char* screen, int menuType) {
+    InputLock::Scope lock;
+    while (ScreensBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!UIManager::HasInstance()) {
+        co_return;
+    }
+    if (menuType == int(MenuType::Mailbox)) {
+        if (MainMenuController* home = MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr) {
+            home->OnClickMail();
+        } else {
+            MailMainController::Open();
+        }
+    } else if (menuType == int(MenuType::More) && TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->OnClickSettings();
+    } else {
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add("MenuType", static_cast<MenuType>(menuType));
+        UIManager::Instance()->QueuePush(screen, std::move(info));
+    }
+    while (!UIManager::Instance()->TopScreen() || UIManager::Instance()->TopScreen()->m_PrefabShortName != screen) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::RedirectSequence(std::shared_ptr<Redirect> redirect) {
+    {
+        InputLock::Scope lock;
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+    }
+    // The redirect waits for free input itself, so the lock goes before it runs.
+    auto answered = std::make_shared<bool>(false);
+    redirect->Go([redirect, answered](bool success) {
+        *answered = true;
+        Engine::Journey::Log(success ? "redirect ok " + redirect->Target()
+                                     : "redirect refused " + redirect->Target() + " " + redirect->RefusalReason());
+    });
+    while (!*answered) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+bool DeepLinkManager::OpensFromHome(ReturnLocation location) {
+    using L = ReturnLocation;
+    switch (location) {
+    case L::Inbox: case L::Setting: case L::FightCard: case L::FactionDetails: case L::MyFaction:
+    case L::Store: case L::GachaMain: case L::Offer: case L::PVPMain: case L::Roster:
+    case L::RosterWeapons: case L::Alliance: case L::AllianceHelp: case L::FactionFeud:
+    case L::FactionFeudPrep: case L::FightMenu: case L::PVEDaily: case L::PVEMissions: case L::PVEBook:
+    case L::Missions: case L::PVPLeaderboard: case L::PVPLeaderboardReward: case L::PVPMilestoneReward:
+    case L::BattleLog: case L::PvpPreMatch: case L::Inventory: case L::Connect: case L::AppStore:
+    case L::RBE: case L::BackFromMap: case L::StoreProduct: case L::FightCardHub: return true;
+    default: return false;
+    }
+}
+
+Engine::Routine DeepLinkManager::WaitForTopScreen(std::string screen) {
+    Engine::WaitUntil onTop{[screen] {
+        return UIManager::HasInstance() && UIManager::Instance()->TopScreen() &&
+               UIManager::Instance()->TopScreen()->m_PrefabShortName == screen && !ScreensBusy();
+    }};
+    co_await std::move(onTop);
+}
+
+Engine::Routine DeepLinkManager::SelectHomeSequence(bool targetWalk) {
+    // Popups first, one after the other: a button under a popup is not the player's to press.
+    while (targetWalk && UIManager::HasInstance()) {
+        auto* popup = dynamic_cast<PopupContentScreen*>(UIManager::Instance()->TopScreen());
+        if (!popup) {
+            break;
+        }
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        if (popup != UIManager::Instance()->TopScreen()) {
+            continue;
+        }
+        popup->CloseScreen();
+        Engine::WaitUntil gone{[popup] {
+            return !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != popup;
+        }};
+        co_await std::move(gone);
+    }
+    BottomMenuController* bottom = Bottom();
+    while (InputOrMenuBusy(bottom) || ScreensUnsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    if (targetWalk && top && top->m_PrefabShortName == UIManager::kMainMenuRoot) {
+        co_return;
+    }
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->OnClickHome();
+    }
+    while ((bottom && bottom->IsMenuChanging()) || (targetWalk ? ScreensUnsettled() : ScreensBusy())) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::FightCardSequence(LeagueData* league, int tier, int questIndex) {
+    InputLock::Scope lock;
+    const bool rewards = tier >= 0;
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance()
+                        ? Orv::GameFeatures::FightCardFeature::Instance()
+                        : nullptr;
+    std::shared_ptr<FightCard> card;
+    if (feature && feature->Manager && league) {
+        for (const auto& current : feature->Manager->GetCurrentFightCards(false)) {
+            if (current && current->League == league) {
+                card = current;
+            }
+        }
+    }
+    if (!card) {
+        Engine::Debug::Log("deep link: no running fight card of " + (league ? league->ID() : std::string("-")));
+        co_return;
+    }
+    if (card->GetTimeRemaining() <= 0) {
+        Engine::Debug::Log("deep link: the fight card of " + league->ID() + " has ended");
+        co_return;
+    }
+    card->Init();
+    card->RefreshJoinState();
+    while (ScreensBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!rewards && UIManager::HasInstance()) {
+        // The campaign's list scrolls to the card's tile and taps it, as the player would.
+        UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName);
+        co_await WaitForTopScreen(ModeSelectPVEController::kShortName);
+        auto* modes = UIManager::Instance()->TryGetScreen<ModeSelectPVEController>();
+        if (modes) {
+            modes->SetFocusFightCard(card);
+        }
+        if (modes && modes->EnterFightCard(league->ID())) {
+            co_await WaitForScreenOrQuiet(card->Joined() ? PlayHubStandaloneScreen::PREFAB_NAME
+                                                         : FightCardHubScreen::PREFAB_NAME);
+            co_return;
+        }
+    }
+    if (card->Joined()) {
+        PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, card);
+        co_await WaitForTopScreen(PlayHubStandaloneScreen::PREFAB_NAME);
+    } else {
+        FightCardHubScreen::RaiseFightCardHub(card);
+        co_await WaitForTopScreen(FightCardHubScreen::PREFAB_NAME);
+    }
+    if (rewards) {
+        // The rewards open from the card's lineup, at the tier and match the link names.
+        FightClubController::PushFightClub(card);
+        co_await WaitForTopScreen(FightClubController::PREFAB_NAME);
+        while (ScreensBusy()) {
+            co_await Engine::NextFrame{};
+        }
+        FightClubController* lineup =
+            UIManager::HasInstance() ? UIManager::Instance()->TryGetScreen<FightClubController>() : nullptr;
+        if (!lineup) {
+            Engine::Debug::Log("deep link: the lineup of " + league->ID() + " did not open");
+            co_return;
+        }
+        lineup->OpenRewardsPopup(tier, questIndex);
+        co_await WaitForTopScreen(FightCardRewardsScreen::PREFAB_NAME);
+    }
+}
+
+Engine::Routine DeepLinkManager::FactionSequence(std::shared_ptr<AllianceData> faction, bool mine) {
+    InputLock::Scope lock;
+    if (!faction || !UIManager::HasInstance()) {
+        Engine::Debug::Log("deep link: no faction to show");
+        co_return;
+    }
+    while (ScreensBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    if (mine) {
+        UIManager::Instance()->QueuePush(FactionHomeController::PREFAB_NAME);
+        co_await WaitForTopScreen(FactionHomeController::PREFAB_NAME);
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(FactionDetailsController::kFactionKey, faction);
+    UIManager::Instance()->QueuePush(FactionDetailsController::PREFAB_NAME, std::move(info));
+    co_await WaitForTopScreen(FactionDetailsController::PREFAB_NAME);
+}
+
+Engine::Routine DeepLinkManager::MissingTargetSequence(ReturnLocation location) {
+    InputLock::Scope lock;
+    Engine::Debug::LogWarning(std::string("deep link: no walk for the location ") + LocationName(location));
+    co_await Engine::NextFrame{};
+}
+
+void DeepLinkManager::JumpToPvPTournament(const std::optional<std::string>& _tournament_id,
+                                          const std::string& _leaderboard_reward, int _fame_reward) {
+    ClearParameters();
+    // The tournament id is not kept: the hub shows the running one.
+    mPVPLeaderboardRewardID = _leaderboard_reward;
+    mPVPFameRewardID = _fame_reward;
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::PVPMain);
+    jumpLog.push_back("pvp tournament " + _tournament_id.value_or("none") + " " + _leaderboard_reward + " " +
+                      std::to_string(_fame_reward));
+}
+
+void DeepLinkManager::JumpToPvELeague(const std::string& leagueId, const std::string& questId, int difficulty,
+                                      bool openPrepScreen, const QuestData* quest) {
+    (void)difficulty;
+    (void)quest;
+    ClearParameters();
+    OrvCore::SceneFlowManager::Instance()->SetDeepLinkJumpLocation(ReturnLocation::MainMenu);
+    mLeagueToOpen =
+        LeagueDataManager::HasInstance() ? LeagueDataManager::Instance().GetData(leagueId, true) : nullptr;
+    mPVEParamQuest = questId;
+    mOpenPrepScreen = openPrepScreen;
+    jumpLog.push_back("league " + leagueId + " quest " + questId);
+}
+
+void DeepLinkManager::SetLeagueToOpen(const std::string& league) {
+    ClearParameters();
+    mLeagueToOpen =
+        LeagueDataManager::HasInstance() ? LeagueDataManager::Instance().GetData(league, true) : nullptr;
+    jumpLog.push_back("league " + league);
+}
+
+// ---- starting a jump ---------------------------------------------------------------------------
+
+std::optional<MenuType> DeepLinkManager::PrepareJump(ReturnLocation location) {
+    using L = ReturnLocation;
+    using M = MenuType;
+    const bool screens = UIManager::HasInstance();
+    switch (location) {
+    case L::MainMenu: return M::Main;
+    case L::Store: mStoreTab = 0; return M::Store;
+    case L::StoreProduct: mStoreTab = 3; return M::Store;
+    case L::GachaMain: return M::Gacha;
+    case L::Inbox: return M::Mailbox;
+    case L::Alliance: return M::Alliance;
+    case L::FactionFeudPrep:
+    case L::FactionFeud:
+        if (screens) {
+            mIsFactionFeud = true;
+            mOpenFactionFeudPrepScreen = location == L::FactionFeudPrep;
+            return M::Alliance;
+        }
+        [[fallthrough]];
+    case L::AllianceHelp:
+        if (screens) {
+            return M::Alliance;
+        }
+        mTargetChatMenu = int(M::Alliance_Chat_Alliance_InBottomMenu);
+        return M::Alliance_Chat_InBottomMenu;
+    case L::FactionDetails: return M::Alliance_Search;
+    case L::MyFaction: return M::Alliance_Roster;
+    case L::BattleLog: return M::PVPBattleLog;
+    case L::PVPMain: return M::PVPHub;
+    case L::PVPMilestoneReward: return M::PVPMilestoneReward;
+    case L::PVPLeaderboardReward: return M::PVPLeaderboardReward;
+    case L::PVPLeaderboard: return M::PVPLeaderboard;
+    case L::PvpPreMatch: return M::PVPVSScreen;
+    case L::PVEQuest:
+    case L::PVELeague: return M::PVECircuitSelect;
+    case L::PVEMissions:
+    case L::PVEBook: return M::PVECircuitSelect_Missions;
+    case L::PVEDaily:
+    case L::FightMenu: return M::FightModal;
+    case L::Connect: return M::Facebook_Connect;
+    case L::Roster: return M::Roster;
+    case L::RosterWeapons: return M::Roster_Weapons;
+    case L::Setting: return M::More;
+    case L::Inventory: return M::Inventory;
+    case L::Missions: return M::Missions;
+    case L::RBE: return M::RBEEvent;
+    case L::FightCard: return M::FightCard;
+    case L::FightCardHub: return M::FightCardHub;
+    case L::Offer: {
+        OffersData* offer = mOfferIsGrabbag ? nullptr : OffersDataManager::Instance().GetData(mOfferParam);
+        if (offer && offer->OfferType == OfferTypeEnum::CashContract) {
+            MainMenuController::OpenContractBuyScreen(*offer, &StoreMain::OfferConfirmModalCallback, std::any());
+            return std::nullopt;
+        }
+        mStoreTab = 1;
+        return M::Store;
+    }
+    // The app's store page opens at the end of a walk home; the way back from a map is a walk of
+    // its own.
+    case L::AppStore: return M::None;
+    default: return std::nullopt;
+    }
+}
+
+ReturnLocation DeepLinkManager::LocationOfMenu(MenuType menu) {
+    using L = ReturnLocation;
+    using M = MenuType;
+    switch (menu) {
+    case M::Store: return L::Store;
+    case M::Gacha: return L::GachaMain;
+    case M::Mailbox: return L::Inbox;
+    case M::Alliance: return L::Alliance;
+    case M::Alliance_Search: return L::FactionDetails;
+    case M::Alliance_Roster: return L::MyFaction;
+    case M::PVPBattleLog: return L::BattleLog;
+    case M::PVPHub: return L::PVPMain;
+    case M::PVPMilestoneReward: return L::PVPMilestoneReward;
+    case M::PVPLeaderboardReward: return L::PVPLeaderboardReward;
+    case M::PVPLeaderboard: return L::PVPLeaderboard;
+    case M::PVPVSScreen: return L::PvpPreMatch;
+    case M::PVECircuitSelect_Missions: return L::PVEMissions;
+    case M::FightModal: return L::FightMenu;
+    case M::Facebook_Connect: return L::Connect;
+    case M::Roster: return L::Roster;
+    case M::Roster_Weapons: return L::RosterWeapons;
+    case M::More: return L::Setting;
+    case M::Inventory: return L::Inventory;
+    case M::Missions: return L::Missions;
+    case M::RBEEvent: return L::RBE;
+    case M::FightCard: return L::FightCard;
+    case M::FightCardHub: return L::FightCardHub;
+    default: return L::NotSet;
+    }
+}
+
+void DeepLinkManager::StartDeepLinkJump(bool shade) {
+    OrvCore::SceneFlowManager* flow = OrvCore::SceneFlowManager::Instance();
+    const ReturnLocation location = flow->GetDeepLinkJumpLocation();
+    flow->ClearDeepLinkLocation();
+    if (location != ReturnLocation::NotSet && mMenuTransitionCoroutine.IsRunning()) {
+        jumpLog.push_back(std::string("busy ") + LocationName(location));
+        return;
+    }
+    if (location == ReturnLocation::BackFromMap) {
+        Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
+        jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + LocationName(location));
+        mWalkLocation = location;
+        mMenuTransitionCoroutine = StartRoutine(MenuOpenSequence(MenuType::None, shade), "MenuOpenSequence");
+        return;
+    }
+    if (location == ReturnLocation::Missions) {
+        ClearParameters();
+    }
+    const std::optional<MenuType> menu = PrepareJump(location);
+    if (!menu) {
+        // Nothing to walk to: the jump is noted and lasts one frame.
+        jumpLog.push_back(shade ? "jump shaded" : "jump");
+        JumpActive = true;
+        StartRoutine(RunJump(), "RunJump");
+        return;
+    }
+    Engine::Journey::Log(std::string("deeplink start ") + LocationName(location));
+    mWalkLocation = location;
+    // A jump's walk is noted by its place; the campaign's, the home's and the faction help's by
+    // the menu they open.
+    using L = ReturnLocation;
+    const bool byMenu = location == L::MainMenu || location == L::PVEQuest || location == L::PVELeague ||
+                        location == L::AllianceHelp;
+    StartWalk(*menu, shade, byMenu ? MenuTypes::Name(*menu) : std::string(LocationName(location)));
+    if (!mMenuTransitionCoroutine.IsRunning()) {
+        mWalkLocation = ReturnLocation::NotSet;
+    }
+}
+
+Engine::Routine DeepLinkManager::RunJump() {
+    co_await Engine::NextFrame{};
+    JumpActive = false;
+}
+
+void DeepLinkManager::StartMenuTransition(MenuType menu, bool shade) {
+    StartWalk(menu, shade, MenuTypes::Name(menu));
+}
+
+void DeepLinkManager::StartWalk(MenuType menu, bool shade, const std::string& label) {
+    if (mMenuTransitionCoroutine.IsRunning()) {
+        return;
+    }
+    jumpLog.push_back(std::string(shade ? "walk shaded " : "walk ") + label);
+    mMenuTransitionCoroutine = StartRoutine(MenuOpenSequence(menu, shade), "MenuOpenSequence");
+}
+
+Engine::RoutineHandle DeepLinkManager::StartNested(Engine::Routine routine, std::string name) {
+    std::erase_if(nested_, [](const Engine::RoutineHandle& handle) { return !handle.IsRunning(); });
+    Engine::RoutineHandle handle = StartRoutine(std::move(routine), std::move(name));
+    nested_.push_back(handle);
+    return handle;
+}
+
+void DeepLinkManager::ClearTransition() {
+    StopRoutine(mMenuTransitionCoroutine);
+    mMenuTransitionCoroutine = {};
+    // The steps the walk waits on go with it, and with them the input locks they hold.
+    for (const Engine::RoutineHandle& handle : nested_) {
+        StopRoutine(handle);
+    }
+    nested_.clear();
+}
+
+void DeepLinkManager::Update() {
+    // Also each frame: the front end may count as current only after its load was announced.
+    OnSceneLoaded();
+    if (hostToLoad && !hostToLoad->empty() && LoadHost(*hostToLoad, mLocalPath)) {
+        hostToLoad.reset();
+        mLocalPath.clear();
+    }
+    if (!mCheckTimerActive) {
+        return;
+    }
+    mCheckTimer += Engine::Time::deltaTime();
+    if (mCheckTimer <= DEEPLINK_TIMEOUT_TIME) {
+        return;
+    }
+    ClearTransition();
+    ShowDarkPanel(false);
+    // Whoever holds the input (a step waiting for a screen that never came, a request that never
+    // answered) gives it up: the player is not left with a frozen screen.
+    const int released = InputLock::ForceUnlock();
+    if (released > 0) {
+        Engine::Debug::LogWarning("deep link time-out released " + std::to_string(released) + " input locks");
+    }
+    JumpActive = false;
+    mCheckTimerActive = false;
+    Engine::Debug::LogWarning("--------------> DeepLinkManager Timeout      [" +
+                              std::to_string(GetInstanceID()) + "]");
+    Engine::Journey::Log("deeplink timeout");
+}
+
+// ---- the walk ------------------------------------------------------------------------------------
+
+Engine::Routine DeepLinkManager::MenuOpenSequence(MenuType menu, bool shade) {
+    const ReturnLocation walkLocation = std::exchange(mWalkLocation, ReturnLocation::NotSet);
+    if (menu != MenuType::None && TutorialController::IsFTUEComplete() && !BottomMenuController::IsMenuUnlocked(menu)) {
+        if (BottomMenuController* bottom = Bottom()) {
+            bottom->HandleOnClickLockedMenu(menu);
+        }
+        mMenuTransitionCoroutine = {};
+        Engine::Journey::Log("deeplink end");
+        co_return;
+    }
+    if (menu != MenuType::None) {
+        Engine::Journey::Log("deeplink walk " + MenuTypes::Name(menu));
+    }
+    // Every walk is bounded, also one the first-run tutorial starts: a stuck walk would hold
+    // JumpActive, which keeps the tutorial's own triggers back.
+    mCheckTimerActive = true;
+    mCheckTimer = 0;
+    Engine::Debug::LogWarning("--------------> MenuOpenSequence Start  [" + std::to_string(GetInstanceID()) +
+                              "]");
+    JumpActive = true;
+    if (shade) {
+        ShowDarkPanel(true);
+    }
+    mMenuList.clear();
+    BottomMenuController* bottom = Bottom();
+    // The place a jump named, else the place the menu stands for.
+    const ReturnLocation location = walkLocation != ReturnLocation::NotSet ? walkLocation : LocationOfMenu(menu);
+    if (bottom && menu != MenuType::None && bottom->GetMenuBase(menu)) {
+        // The store's tab first, when the store is on top already.
+        if (!mPackageID.empty() || !mOfferParam.empty()) {
+            if (StoreMain::IsStoreMenuActive()) {
+                StoreMain::OpenTab(!mPackageID.empty() ? "Cash" : "Offers");
+            }
+        }
+        mMenuList.push_back(menu);
+        while (!mMenuList.empty()) {
+            const Engine::RoutineHandle step =
+                StartNested(MenuTransitionSequence(), "MenuTransitionSequence");
+            co_await step;
+            if (!mMenuList.empty()) {
+                mMenuList.erase(mMenuList.begin());
+            }
+        }
+    } else if (menu == MenuType::PVECircuitSelect) {
+        co_await StartNested(CircuitSelectRoute(), "CircuitSelectRoute");
+    } else if (location != ReturnLocation::NotSet && location != ReturnLocation::MainMenu) {
+        // A place's route waits for its screen itself; its walk ends as soon as it is there.
+        co_await StartNested(LocationRoute(location), "LocationRoute");
+        ClearParameters();
+        EndWalk(shade);
+        co_return;
+    } else {
+        Engine::Debug::LogError("TVW: DeepLink MenuType: " + MenuTypes::Name(menu));
+    }
+    if (mLeagueToOpen && (menu == MenuType::Main || menu == MenuType::PVECircuitSelect)) {
+        const Engine::RoutineHandle step =
+            StartNested(OpenPvEQuestSequence(mLeagueToOpen), "OpenPvEQuestSequence");
+        co_await step;
+    }
+    ClearParameters();
+    co_await Engine::WaitForSeconds{0.2f};
+    EndWalk(shade);
+}
+
+Engine::Routine DeepLinkManager::CircuitSelectRoute() {
+    const UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;
+    if (!top || top->m_PrefabShortName != PlayHubController::PREFAB_NAME) {
+        // Home first, the play hub over it, then the circuit over the play hub.
+        co_await StartNested(SelectHomeSequence(false), "SelectHomeSequence");
+        co_await StartNested(StackMenuTransitionSequence(PlayHubController::PREFAB_NAME, nullptr),
+                             "StackMenuTransitionSequence");
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set("focusLeague", mLeagueToOpen);
+    co_await StartNested(StackMenuTransitionSequence(ModeSelectPVEController::kShortName, info),
+                         "StackMenuTransitionSequence");
+    // The league routine after the walk opens the circuit itself.
+}
+
+void DeepLinkManager::EndWalk(bool shade) {
+    if (shade) {
+        ShowDarkPanel(false);
+    }
+    mMenuTransitionCoroutine = {};
+    JumpActive = false;
+    Engine::Debug::LogWarning("--------------> MenuOpenSequence End  [" + std::to_string(GetInstanceID()) +
+                              "]");
+    mCheckTimerActive = false;
+    Engine::Journey::Log("deeplink end");
+}
+
+Engine::Routine DeepLinkManager::MenuTransitionSequence() {
+    if (mMenuList.empty()) {
+        co_return;
+    }
+    const MenuType menu = mMenuList.front();
+    BottomMenuController* bottom = Bottom();
+    while (InputOrMenuBusy(bottom)) {
+        co_await Engine::NextFrame{};
+    }
+    if (!BottomMenuController::IsMenuUnlocked(menu)) {
+        mMenuList.clear();
+        co_return;
+    }
+    if (!bottom || !bottom->IsTopLayerMenu(menu)) {
+        Engine::Debug::Log("MenuTransitionSequence: Deep Link -- " + MenuTypes::Name(menu));
+        if (menu == MenuType::More || menu == MenuType::Chat) {
+            co_return;
+        }
+        if (menu == MenuType::Alliance_Chat_InBottomMenu || menu == MenuType::Alliance_Chat_Alliance_InBottomMenu) {
+            if (bottom) {
+                bottom->ShowChatMenu(false, BottomMenuController::ChatTab::Alliance);
+            }
+            co_return;
+        }
+        Engine::Debug::LogError("TVW: MenuType " + MenuTypes::Name(menu) + " needs DeepLink Support!");
+        co_return;
+    }
+    while (true) {
+        if (bottom->GetCurrentMenu() == menu) {
+            if (!bottom->IsMenuChanging()) {
+                co_return;
+            }
+        } else if (menu == MenuType::More) {
+            if (TopMenuController::HasInstance()) {
+                TopMenuController::Instance()->OnClickSettings();
+            }
+        } else if (menu == MenuType::Store) {
+            {
+                InputLock::Scope lock;
+                for (int frame = 0; frame < 6; ++frame) {
+                    co_await Engine::NextFrame{};
+                }
+            }
+            bottom->OnClickButton(menu);
+        } else if (menu == MenuType::Mailbox) {
+            if (MainMenuController::HasInstance()) {
+                MainMenuController::Instance()->OnClickMail();
+            }
+        } else if (menu == MenuType::Main || menu == MenuType::PVPHub) {
+            if (!OrvCore::KQMultiplayer::HasInstance() || !OrvCore::KQMultiplayer::Instance()->IsBlocked()) {
+                bottom->OnClickButton(menu);
+            }
+        } else {
+            Engine::Debug::LogError("TVW: MenuType " + MenuTypes::Name(menu) +
+                                    " needs DeepLink Support! -- TopLayer");
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenPvEQuestSequence(LeagueData* league) {
+    Engine::Journey::Log("deeplink target OpenPvEQuestSequence " + (league ? league->ID() : std::string("-")));
+    InputLock::Scope lock;
+    while (ScreensBusy()) {
+        co_await Engine::NextFrame{};
+    }
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Set("focusLeague", league);
+    if (UIManager::HasInstance()) {
+        UIManager::Instance()->QueuePush(ModeSelectPVEController::kShortName, info);
+    }
+    while (!UIManager::HasInstance() || !UIManager::Instance()->TryGetScreen<ModeSelectPVEController>()) {
+        co_await Engine::NextFrame{};
+    }
+    co_await Engine::WaitForSeconds{1.0f};
+    QuestData* quest = nullptr;
+    if (!mPVEParamQuest.empty() && mOpenPrepScreen) {
+        quest = QuestDataManagerShared::GetDataWithDifficulty(mPVEParamQuest, 0);
+        if (!quest) {
+            Engine::Debug::LogWarning("deep link: no quest " + mPVEParamQuest +
+                                      "; the pre-race screen stays closed");
+        }
+    }
+    if (quest) {
+        ModeSelectPVEController::OpenPreRace(quest);
+    }
+}
+
+void DeepLinkManager::HandleOnDeepLinkRequested(const std::string& link, bool shade) {
+    if (!HasInstance()) {
+        return;
+    }
+    DeepLinkManager* self = Instance();
+    self->jumpLog.push_back("link " + link);
+    self->IntakeOutsideLink(link, shade);
+}
+
+void DeepLinkManager::RunRedirect(const std::shared_ptr<Redirect>& redirect) {
+    if (HasInstance()) {
+        Instance()->jumpLog.push_back("redirect " + redirect->Target());
+    }
+    // The callback holds the redirect: a report that waits for a reply finds it alive.
+    redirect->Go([redirect](bool success) {
+        Engine::Journey::Log(success ? "redirect ok " + redirect->Target()
+                                     : "redirect refused " + redirect->Target() + " " + redirect->RefusalReason());
+    });
+}

@@ -1,0 +1,478 @@
+// The places a deep link opens from the home, the back sequence that brings the home on top first,
+// and the final targets the walk opens inside the place's screen.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "campaign/tables/LeagueData.h"
+#include "campaign/tables/LeagueDataManager.h"
+#include "core/OrvPlatform.h"
+#include "core/SceneFlowManager.h"
+#include "core/features/MenuType.h"
+#include "engine/objects/Routine.h"
+#include "engine/util/Journey.h"
+#include "engine/util/Log.h"
+#include "events/missions/MissionMainController.h"
+#include "events/playhub/PlayEventsTabScreen.h"
+#include "events/playhub/PlayHubController.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPScreens.h"
+#include "events/rbe/RBEEventListController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+#include "factions/feud/FactionFeudController.h"
+#include "city/InventoryController.h"
+#include "loot/gacha/screens/GachaMainController.h"
+#include "home/MainMenuController.h"
+#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/TopMenuController.h"
+#include "navigation/redirects/Redirect.h"
+#include "roster/superstar/RosterSuperstarHubController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+UIManager* Screens() { return UIManager::HasInstance() ? UIManager::Instance() : nullptr; }
+
+bool Unsettled() {
+    const UIManager* ui = Screens();
+    return ui && (ui->isScreenBusy() || ui->QueueCount() > 0);
+}
+
+bool Blocked() {
+    return OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked();
+}
+
+std::string TopName() {
+    const UIManager* ui = Screens();
+    return ui && ui->TopScreen() ? ui->TopScreen()->m_PrefabShortName : std::string();
+}
+
+constexpr const char* kChatScreen = "frontEnd_chat";
+
+// A screen in the stack (the top one included) has that name.
+bool InStack(const std::string& name) {
+    const UIManager* ui = Screens();
+    return ui && ui->GetScreen(name);
+}
+
+} // namespace
+
+// ---- the back sequence ---------------------------------------------------------------------------
+
+Engine::Routine DeepLinkManager::HideChatWindowAndWaitToFinish() {
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    UIManager* ui = Screens();
+    if (!ui || TopName() != kChatScreen) {
+        co_return;
+    }
+    Engine::Journey::Log(std::string("deeplink back ") + kChatScreen);
+    ui->QueuePop();
+    while (Unsettled() || TopName() == kChatScreen) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::MenuBackSequence(int menu) {
+    (void)menu;
+    // One screen at a time from the top: a popup closes itself, a screen is popped by the manager.
+    for (int guard = 0; guard < 32; ++guard) {
+        while (Unsettled()) {
+            co_await Engine::NextFrame{};
+        }
+        UIManager* ui = Screens();
+        UIScreen* top = ui ? ui->TopScreen() : nullptr;
+        if (!top || top->m_PrefabShortName == UIManager::kMainMenuRoot || !InStack(UIManager::kMainMenuRoot)) {
+            break;
+        }
+        Engine::Journey::Log("deeplink back " + top->m_PrefabShortName);
+        if (auto* popup = dynamic_cast<PopupContentScreen*>(top)) {
+            popup->CloseScreen();
+        } else {
+            ui->QueuePop();
+        }
+        Engine::WaitUntil gone{[top] { return !UIManager::HasInstance() || UIManager::Instance()->TopScreen() != top; }};
+        co_await std::move(gone);
+    }
+    // The bottom menu follows: its current menu is the home again.
+    BottomMenuController* bottom = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+    if (bottom && bottom->GetCurrentMenu() != MenuType::Main && TopMenuController::HasInstance() &&
+        TopName() == UIManager::kMainMenuRoot) {
+        TopMenuController::Instance()->OnClickHome();
+    }
+    while ((bottom && bottom->IsMenuChanging()) || Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+void DeepLinkManager::StartMenuTransitionBackwardFromMap(int menu) {
+    if (mMenuTransitionCoroutine.IsRunning()) {
+        return;
+    }
+    auto walk = [](DeepLinkManager* manager, int target) -> Engine::Routine {
+        manager->JumpActive = true;
+        manager->mMenuList.clear();
+        co_await manager->StartNested(manager->MenuBackSequence(target), "MenuBackSequence");
+        manager->mMenuTransitionCoroutine = {};
+        manager->ClearParameters();
+        manager->JumpActive = false;
+        Engine::Journey::Log("deeplink end");
+    };
+    mMenuTransitionCoroutine = StartRoutine(walk(this, menu), "MenuBackSequence");
+}
+
+// ---- the places ----------------------------------------------------------------------------------
+
+Engine::Routine DeepLinkManager::WaitForScreenOrQuiet(std::string screen) {
+    int quiet = 0;
+    while (TopName() != screen) {
+        // A second of quiet without the screen: a refusal, a locked menu or a notice instead.
+        quiet = (Unsettled() || Blocked() || InputLock::IsLocked()) ? 0 : quiet + 1;
+        if (quiet > 60) {
+            Engine::Debug::LogWarning("deep link: " + screen + " did not open");
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::StackMenuTransitionSequence(std::string screen, std::shared_ptr<void> info) {
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    UIManager* ui = Screens();
+    if (!ui) {
+        co_return;
+    }
+    auto screenInfo = std::static_pointer_cast<UIScreen::ScreenInfo>(info);
+    ui->QueuePush(screen, screenInfo ? screenInfo : std::make_shared<UIScreen::ScreenInfo>());
+    co_await WaitForScreenOrQuiet(screen);
+}
+
+Engine::Routine DeepLinkManager::SelectPVEBaseSequence(bool eventsTab) {
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    if (eventsTab) {
+        info->Set("default_tab", 1);
+    }
+    co_await StackMenuTransitionSequence(PlayHubController::PREFAB_NAME, info);
+}
+
+Engine::Routine DeepLinkManager::DoPVPNavigate(MenuType menu, std::string screen) {
+    // Without the hub on screen its tournament is fetched anew.
+    if (!Screens() || !Screens()->TryGetScreen<PVPHubPanel>()) {
+        if (OrvCore::KQMultiplayer::HasInstance()) {
+            OrvCore::KQMultiplayer::Instance()->lastActiveTournamentEntry.reset();
+        }
+    }
+    PVPHubController::Instance().OnClickRivalries(menu);
+    co_await WaitForScreenOrQuiet(PVPHubPanel::PREFAB_NAME);
+    if (!screen.empty() && screen != PVPHubPanel::PREFAB_NAME && TopName() == PVPHubPanel::PREFAB_NAME) {
+        co_await WaitForScreenOrQuiet(screen);
+    }
+    while (Blocked()) {
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::PlaceSequence(ReturnLocation location) {
+    using L = ReturnLocation;
+    std::shared_ptr<Redirect> redirect;
+    switch (location) {
+    case L::Missions: {
+        InputLock::Scope lock;
+        co_await Engine::WaitForSeconds{0.2f};
+        if (MainMenuController::HasInstance()) {
+            MainMenuController::Instance()->OnClickMissions();
+        } else if (UIManager* ui = Screens()) {
+            ui->QueuePush(MissionMainController::PREFAB_NAME);
+        }
+        break;
+    }
+    case L::Inventory:
+        if (MainMenuController::HasInstance()) {
+            MainMenuController::Instance()->OnClickInventory();
+        } else if (UIManager* ui = Screens()) {
+            ui->QueuePush(InventoryController::kShortName);
+        }
+        co_await WaitForScreenOrQuiet(InventoryController::kShortName);
+        co_return;
+    case L::FightMenu:
+    case L::PVEDaily:
+        co_await SelectPVEBaseSequence(false);
+        if (location == L::PVEDaily && LeagueDataManager::HasInstance()) {
+            if (LeagueData* daily = LeagueDataManager::Instance().GetCurrentDailyPvEEvent()) {
+                mPVEParamBook = daily->ID();
+            }
+        }
+        co_return;
+    case L::PVEMissions:
+    case L::PVEBook:
+        co_await SelectPVEBaseSequence(true);
+        co_return;
+    case L::PVPMain:
+        co_await DoPVPNavigate(MenuType::PVPHub, PVPHubPanel::PREFAB_NAME);
+        co_return;
+    case L::PVPLeaderboard:
+        co_await DoPVPNavigate(MenuType::PVPLeaderboard, PVPLeaderboardController::PREFAB_NAME);
+        co_return;
+    case L::PVPLeaderboardReward:
+        co_await DoPVPNavigate(MenuType::PVPLeaderboardReward, PVPLeaderboardRewardController::PREFAB_NAME);
+        co_return;
+    case L::PVPMilestoneReward:
+        co_await DoPVPNavigate(MenuType::PVPMilestoneReward, PVPMilestoneRewardController::PREFAB_NAME);
+        co_return;
+    case L::BattleLog:
+        co_await DoPVPNavigate(MenuType::PVPBattleLog, "");
+        co_return;
+    case L::PvpPreMatch:
+        co_await DoPVPNavigate(MenuType::PVPOffensiveSS, "");
+        co_return;
+    case L::RBE:
+        co_await StackMenuTransitionSequence(RBEEventListController::kShortName, nullptr);
+        co_return;
+    case L::Connect:
+        // The social connect is a part of the settings.
+        if (TopMenuController::HasInstance()) {
+            TopMenuController::Instance()->OnClickSettings();
+        }
+        co_await WaitForScreenOrQuiet("frontEnd_more_menu");
+        co_return;
+    case L::AppStore:
+        Orv::OrvPlatform::OpenStorePage();
+        co_return;
+    case L::RosterWeapons:
+        redirect = std::make_shared<RedirectToRosterWeapons>();
+        break;
+    case L::Alliance:
+    case L::AllianceHelp:
+        redirect = std::make_shared<RedirectToAlliance>();
+        break;
+    case L::FactionFeud:
+    case L::FactionFeudPrep:
+        // The faction's home, then the feud over it.
+        redirect = std::make_shared<RedirectToAlliance>();
+        mIsFactionFeud = true;
+        mOpenFactionFeudPrepScreen = location == L::FactionFeudPrep;
+        break;
+    default:
+        co_return;
+    }
+    if (redirect) {
+        co_await StartNested(RedirectSequence(redirect), "RedirectSequence");
+        co_return;
+    }
+    if (location == L::Missions) {
+        co_await WaitForScreenOrQuiet(MissionMainController::PREFAB_NAME);
+    }
+}
+
+// ---- the final targets ---------------------------------------------------------------------------
+
+Engine::Routine DeepLinkManager::FinalTargetsSequence() {
+    if (!mGachaParam.empty()) {
+        co_await StartNested(OpenGachaTileSequence(mGachaParam), "OpenGachaTileSequence");
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+    if (!mRBEEvent.empty()) {
+        co_await StartNested(OpenRBEEventTileSequence(mRBEEvent), "OpenRBEEventTileSequence");
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+    if (!mPVEParamBook.empty()) {
+        co_await StartNested(OpenPvEBook(), "OpenPvEBook");
+    }
+    if (!mPVPLeaderboardRewardID.empty() || mPVPFameRewardID >= 0) {
+        co_await StartNested(OpenPVPRewardSequence(mPVPLeaderboardRewardID, mPVPFameRewardID),
+                             "OpenPVPRewardSequence");
+    }
+    if (mTargetChatMenu != 0) {
+        co_await StartNested(OpenTargetChat(), "OpenTargetChat");
+    }
+    if (mIsFactionFeud) {
+        co_await StartNested(OpenFactionFeudSequence(), "OpenFactionFeudSequence");
+    }
+    if (mCharacterItem) {
+        if (mOpenRosterFromPVE) {
+            co_await StartNested(OpenRosterCharacterFromPVE(), "OpenRosterCharacterFromPVE");
+        } else if (mOpenRosterFromPVP) {
+            co_await StartNested(OpenRosterCharacterFromPVP(), "OpenRosterCharacterFromPVP");
+        }
+        co_await Engine::WaitForSeconds{1.0f};
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenGachaTileSequence(std::string gachaEventId) {
+    Engine::Journey::Log("deeplink target OpenGachaTileSequence " + gachaEventId);
+    InputLock::Scope lock;
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    GachaMainController* hub = Screens() ? Screens()->TryGetScreen<GachaMainController>() : nullptr;
+    if (!hub) {
+        co_return;
+    }
+    Engine::Ref<GachaMainController> hubRef(hub);
+    Engine::WaitUntil populated{[hubRef] { return !hubRef || hubRef->IsPopulated(); }};
+    co_await std::move(populated);
+    for (int tries = 0; hubRef && tries < 120; ++tries) {
+        if (GachaTileScript* tile = hubRef->GetGachaTileScript(gachaEventId, false)) {
+            lock.Release();
+            tile->OnClick();
+            co_return;
+        }
+        // An event the hub does not list leaves the hub as it is.
+        if (!hubRef->CenteringCell(gachaEventId)) {
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenRBEEventTileSequence(std::string eventId) {
+    Engine::Journey::Log("deeplink target OpenRBEEventTileSequence " + eventId);
+    InputLock::Scope lock;
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    RBEEventListController* list = Screens() ? Screens()->TryGetScreen<RBEEventListController>() : nullptr;
+    if (!list) {
+        co_return;
+    }
+    Engine::Ref<RBEEventListController> listRef(list);
+    // The list fills from the server's reply; an event it never shows ends the routine.
+    for (int frames = 0; listRef && frames < 120; ++frames) {
+        if (RBEEventListTileScript* tile = listRef->GetEventTile(eventId)) {
+            lock.Release();
+            tile->OnClickEventTile();
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenPvEBook() {
+    Engine::Journey::Log("deeplink target OpenPvEBook " + mPVEParamBook);
+    InputLock::Scope lock;
+    co_await Engine::NextFrame{};
+    LeagueData* league = LeagueDataManager::HasInstance() && !mPVEParamBook.empty()
+                             ? LeagueDataManager::Instance().GetData(mPVEParamBook, true)
+                             : nullptr;
+    if (!league) {
+        co_return;
+    }
+    const std::string id = league->IsBook() ? league->BookID : league->ID();
+    LimitedTimeLeagueList* list = nullptr;
+    if (TopName() == ModeSelectPVEController::kShortName) {
+        list = Screens()->TryGetScreen<ModeSelectPVEController>();
+    } else if (TopName() == PlayHubController::PREFAB_NAME) {
+        // The events tab lives inside the hub.
+        for (int frames = 0; !list && frames < 120; ++frames) {
+            UIScreen* hub = Screens()->TopScreen();
+            list = hub ? hub->gameObject()->GetComponentInChildren<PlayEventsTabScreen>(true) : nullptr;
+            if (!list) {
+                co_await Engine::NextFrame{};
+            }
+        }
+    }
+    if (!list) {
+        co_return;
+    }
+    for (int tries = 0; tries < 120 && !list->CenteringPanel(id); ++tries) {
+        co_await Engine::NextFrame{};
+    }
+    co_await list->OpenPVE(league);
+}
+
+Engine::Routine DeepLinkManager::OpenPVPRewardSequence(std::string rewardId, int famePoints) {
+    Engine::Journey::Log("deeplink target OpenPVPRewardSequence " +
+                         (rewardId.empty() ? std::to_string(famePoints) : rewardId));
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!rewardId.empty()) {
+        if (TopName() != PVPLeaderboardRewardController::PREFAB_NAME) {
+            PVPHubController::Instance().OnClickLeaderboardReward(false);
+            co_await WaitForScreenOrQuiet(PVPLeaderboardRewardController::PREFAB_NAME);
+        }
+        auto* rewards = Screens() ? Screens()->TryGetScreen<PVPLeaderboardRewardController>() : nullptr;
+        const bool centred = rewards && rewards->StartCenteringCell(rewardId);
+        Engine::Journey::Log(std::string("deeplink target centred ") + (centred ? rewardId : "none"));
+    } else if (famePoints >= 0) {
+        if (TopName() != PVPMilestoneRewardController::PREFAB_NAME) {
+            PVPHubController::Instance().OnClickFameReward(true);
+            co_await WaitForScreenOrQuiet(PVPMilestoneRewardController::PREFAB_NAME);
+        }
+        auto* milestones = Screens() ? Screens()->TryGetScreen<PVPMilestoneRewardController>() : nullptr;
+        const bool centred = milestones && milestones->StartCenteringCell(famePoints);
+        Engine::Journey::Log(std::string("deeplink target centred ") +
+                             (centred ? std::to_string(famePoints) : "none"));
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenTargetChat() {
+    Engine::Journey::Log("deeplink target OpenTargetChat " + std::to_string(mTargetChatMenu));
+    {
+        InputLock::Scope lock;
+        co_await Engine::NextFrame{};
+    }
+    BottomMenuController* bottom = BottomMenuController::HasInstance() ? BottomMenuController::Instance() : nullptr;
+    if (!bottom || TopName() == kChatScreen) {
+        co_return;
+    }
+    const bool faction = mTargetChatMenu == int(MenuType::Alliance_Chat_Alliance_InBottomMenu) ||
+                         mTargetChatMenu == int(MenuType::Alliance_Chat_InBottomMenu);
+    bottom->ShowChatMenu(false, faction ? BottomMenuController::ChatTab::Alliance
+                                        : BottomMenuController::ChatTab::Global);
+    co_await WaitForScreenOrQuiet(kChatScreen);
+}
+
+Engine::Routine DeepLinkManager::OpenFactionFeudSequence() {
+    Engine::Journey::Log(std::string("deeplink target OpenFactionFeudSequence ") +
+                         (mOpenFactionFeudPrepScreen ? "prep" : "hub"));
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    FactionHomeController* home = Screens() ? Screens()->TryGetScreen<FactionHomeController>() : nullptr;
+    if (!home) {
+        // Without a faction there is no feud to show: the faction screen the walk reached stays.
+        co_return;
+    }
+    home->onClickGoToFeud("");
+    co_await WaitForScreenOrQuiet(FactionFeudController::kShortName);
+    auto* feud = Screens() ? Screens()->TryGetScreen<FactionFeudController>() : nullptr;
+    if (feud && mOpenFactionFeudPrepScreen && feud->BrawlTileScript) {
+        feud->BrawlTileScript->OnClickBattle();
+    }
+}
+
+Engine::Routine DeepLinkManager::OpenRosterCharacterFromPVE() {
+    Engine::Journey::Log("deeplink target OpenRosterCharacterFromPVE");
+    InputLock::Scope lock;
+    co_await StackMenuTransitionSequence(ModeSelectPVEController::kShortName, nullptr);
+    co_await Engine::WaitForSeconds{1.0f};
+    RosterSuperstarHubController::OpenCharacterHub(mCharacterItem, nullptr);
+}
+
+Engine::Routine DeepLinkManager::OpenRosterCharacterFromPVP() {
+    Engine::Journey::Log("deeplink target OpenRosterCharacterFromPVP");
+    InputLock::Scope lock;
+    while (Unsettled()) {
+        co_await Engine::NextFrame{};
+    }
+    if (!Screens() || !Screens()->TryGetScreen<PVPHubPanel>()) {
+        co_return;
+    }
+    co_await Engine::WaitForSeconds{1.0f};
+    RosterSuperstarHubController::OpenCharacterHub(mCharacterItem, nullptr);
+}

@@ -1,0 +1,190 @@
+#include "home/viewers/ViewerScenes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/visuals/RosterWorldController.h"
+#include "core/devtools/DeveloperMode.h"
+#include "engine/components/VirtualCamera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Scene.h"
+#include "engine/objects/Transform.h"
+#include "engine/components/Render.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "home/DeveloperMenu.h"
+#include "home/viewers/BGViewer.h"
+#include "home/viewers/ViewerTools.h"
+#include "ui/debug/DebugMenuDropdown.h"
+#include "ui/screens/ScreenLayout.h"
+
+namespace ViewerScenes {
+
+namespace {
+
+using namespace ScreenLayout;
+
+// The viewer's canvas over the front end, with its title and the "Back" button that closes it.
+Engine::GameObject* ViewerRoot(const std::string& scene, const std::string& title) {
+    Engine::GameObject* root = ScreenRoot(scene + "Root", 96);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.05f, 0.06f, 0.09f, 0.92f));
+    Label(Box("Title", root->transform(), {0, 860}, {900, 110}), title, 52);
+    MakeButton("CloseViewer", root->transform(), {-340, 860}, {300, 100}, "Close viewer")->onClick.AddListener([scene] {
+        CloseViewer(scene);
+    });
+    return root;
+}
+
+void BuildTrackViewer() {
+    Engine::GameObject* root = ViewerRoot(kTrackViewer, "Track viewer");
+    Engine::GameObject* worldObject = Engine::GameObject::Create("BGViewerWorld");
+    auto* world = worldObject->AddComponent<BGViewer::BGViewerWorld>();
+    world->trackParent.Reset(Engine::GameObject::Create("TrackParent", worldObject->transform())->transform());
+    world->carParent.Reset(Engine::GameObject::Create("CarParent", worldObject->transform())->transform());
+    world->targetGroup.Reset(
+        Engine::GameObject::Create("TargetGroup", worldObject->transform())->AddComponent<Engine::TargetGroup>());
+    worldObject->AddComponent<CharacterViewerCamera>();
+    for (int i = 0; i < 3; ++i) {
+        auto* camera = Engine::GameObject::Create("DebugCam" + std::to_string(i), worldObject->transform());
+        world->debugCameras.emplace_back(camera->AddComponent<Engine::VirtualCamera>());
+        camera->SetActive(false);
+    }
+
+    auto* ui = root->AddComponent<BGViewer::BGViewerUI>();
+    DebugMenuDropdown* tracks = DeveloperMenu::MakeDropdown("Tracks", root->transform(), {0, 200}, {800, 1000});
+    tracks->Open();
+    ui->BGDropdown.Reset(tracks);
+    Engine::Transform* r = root->transform();
+    ui->LoadBGButton.Reset(MakeButton("LoadTrack", r, {-300, -450}, {260, 100}, "Load"));
+    ui->UnloadBGButton.Reset(MakeButton("UnloadTrack", r, {0, -450}, {260, 100}, "Unload"));
+    ui->CombineMeshButton.Reset(MakeButton("CombineMeshes", r, {300, -450}, {260, 100}, "Combine"));
+    ui->ToggleCamButton.Reset(MakeButton("NextCamera", r, {-300, -570}, {260, 100}, "Camera"));
+    ui->ResultDisplay.Reset(BlankText("Result", r, {0, -760}, {900, 260}, 30));
+    Engine::GameObject* loading = Fill("LoadingPanel", r);
+    Paint(loading, Engine::Color(0, 0, 0, 0.8f));
+    Label(Box("LoadingText", loading->transform(), {0, 0}, {800, 120}), "Loading", 48);
+    ui->LoadingPanel.Reset(loading);
+    root->SetActive(true);
+}
+
+void BuildMipmapViewer() {
+    Engine::GameObject* root = ViewerRoot(kMipmapViewer, "Mipmap viewer");
+    auto* viewer = root->AddComponent<CharacterViewer::CharacterViewerMipmap>();
+    viewer->m_ColMipMaps = {Engine::Color(1, 0, 0), Engine::Color(1, 0.5f, 0), Engine::Color(1, 1, 0),
+                            Engine::Color(0, 1, 0), Engine::Color(0, 0.6f, 1), Engine::Color(0.5f, 0, 1)};
+    viewer->m_ExampleMaterial = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
+    viewer->m_WireframeMaterial = std::make_shared<Engine::Material>(Engine::Shader::Find("Transparent/VertexLit"));
+    Engine::GameObject* gauge = Box("MipGauge", root->transform(), {0, 500}, {900, 120});
+    Engine::GameObject* entry = Box("GaugeEntry", gauge->transform(), {0, 0}, {140, 100});
+    Paint(entry, Engine::Color::white());
+    Label(Box("Size", entry->transform(), {0, 0}, {140, 60}), "", 26);
+    viewer->m_MipGaugeBase.Reset(entry);
+    viewer->m_MipGaugeParent.Reset(gauge->transform());
+    Engine::Transform* r = root->transform();
+    auto toggle = [r](const char* name, float y, auto handler) {
+        Engine::GameObject* row = Box(name, r, {0, y}, {600, 110});
+        Paint(row, Engine::Color(0.2f, 0.22f, 0.3f));
+        auto* t = row->AddComponent<Engine::Toggle>();
+        Label(Box("Label", row->transform(), {0, 0}, {580, 100}), name, 40);
+        t->onValueChanged.AddListener(handler);
+    };
+    Engine::Ref<CharacterViewer::CharacterViewerMipmap> self(viewer);
+    toggle("Mipmaps", 200, [self](bool on) {
+        if (self) {
+            self->OnToggleMipmapPressed(on);
+        }
+    });
+    toggle("Wireframe", 60, [self](bool on) {
+        if (self) {
+            self->OnToggleWireframePressed(on);
+        }
+    });
+    toggle("Grey", -80, [self](bool on) {
+        if (self) {
+            self->OnToggleGreyPressed(on);
+        }
+    });
+    root->SetActive(true);
+}
+
+void BuildCompressionTester() {
+    Engine::GameObject* root = ViewerRoot(kCompressionTester, "Compression tester");
+    Engine::GameObject* panel = DebugCompressionTester::DropDebugPanel();
+    if (!panel) {
+        return;
+    }
+    panel->transform()->SetParent(root->transform(), false);
+    auto* tester = panel->GetComponent<DebugCompressionTester>();
+    float x = -300;
+    for (const char* name : {"32", "ASTC", "ETC2"}) {
+        MakeButton(name, root->transform(), {x, -600}, {260, 100}, name)->onClick.AddListener(
+            [tester = Engine::Ref<DebugCompressionTester>(tester), name] {
+                if (tester) {
+                    tester->ShowDebugTexture(name);
+                }
+            });
+        x += 300;
+    }
+    root->SetActive(true);
+}
+
+// The compression panel: the same picture three times, in the three compressions.
+Engine::GameObject* BuildCompressionPanel() {
+    Engine::GameObject* panel = Box("UI_DebugCompression", nullptr, {0, 100}, {800, 800});
+    auto* tester = panel->AddComponent<DebugCompressionTester>();
+    Engine::GameObject* pictures[3] = {};
+    const char* names[3] = {"BG_32", "BG_ASTC", "BG_ETC2"};
+    for (int i = 0; i < 3; ++i) {
+        pictures[i] = Box(names[i], panel->transform(), {0, 0}, {800, 800});
+        Paint(pictures[i], Engine::Color::white(), "UI_DebugCompression");
+        Label(Box("Name", pictures[i]->transform(), {0, -350}, {700, 80}), names[i], 36);
+        pictures[i]->SetActive(false);
+    }
+    tester->bg32.Reset(pictures[0]);
+    tester->bgAstc.Reset(pictures[1]);
+    tester->bgEtc2.Reset(pictures[2]);
+    return panel;
+}
+
+void BuildCameraViewer() {
+    Engine::GameObject* root = ViewerRoot(kCameraViewer, "Camera viewer");
+    auto* mover = root->AddComponent<CharacterViewerCamera>();
+    auto* camera = Engine::GameObject::Create("PreviewCamera", root->transform());
+    mover->SetCurrentVcam(camera->AddComponent<Engine::VirtualCamera>());
+    Label(Box("Keys", root->transform(), {0, 0}, {900, 200}), "Arrows move the camera, W and S zoom", 36);
+    root->SetActive(true);
+}
+
+} // namespace
+
+const std::vector<Entry>& Entries() {
+    static const std::vector<Entry> entries = {{"Track viewer", kTrackViewer},
+                                               {"Mipmap viewer", kMipmapViewer},
+                                               {"Compression tester", kCompressionTester},
+                                               {"Camera viewer", kCameraViewer}};
+    return entries;
+}
+
+void Register() {
+    using Engine::SceneManager::RegisterScene;
+    RegisterScene(kTrackViewer, [](Engine::Scene&) { BuildTrackViewer(); });
+    RegisterScene(kMipmapViewer, [](Engine::Scene&) { BuildMipmapViewer(); });
+    RegisterScene(kCompressionTester, [](Engine::Scene&) { BuildCompressionTester(); });
+    RegisterScene(kCameraViewer, [](Engine::Scene&) { BuildCameraViewer(); });
+    if (!Engine::Resources::HasTemplate(DebugCompressionTester::kPanelPath)) {
+        Engine::Resources::RegisterTemplate(DebugCompressionTester::kPanelPath, BuildCompressionPanel);
+    }
+}
+
+void OpenViewer(const std::string& scene) {
+    Engine::SceneManager::LoadSceneAsync(scene, Engine::LoadSceneMode::Additive);
+}
+
+void CloseViewer(const std::string& scene) {
+    Engine::SceneManager::UnloadSceneAsync(scene);
+}
+
+} // namespace ViewerScenes

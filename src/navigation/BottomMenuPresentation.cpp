@@ -1,0 +1,450 @@
+// The bottom menu's presentation: the bar that slides in on the home screen and the section hubs
+// and out elsewhere, the title strip that takes its place, the fly icons that carry collected
+// currency into the bar's counter, and the scrim over the city camera switch.
+#include <algorithm>
+#include <memory>
+
+#include "campaign/progress/MapExperienceController.h"
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "content/fx/ParticleCanvasController.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "city/views/CityCamController.h"
+#include "engine/objects/GameObject.h"
+#include "engine/ui/Text.h"
+#include "events/playhub/PlayHubController.h"
+#include "events/EventsHubController.h"
+#include "events/rbe/RBEEventDetailsController.h"
+#include "events/rbe/RBEEventListController.h"
+#include "factions/FactionHomeController.h"
+#include "factions/FactionSearchController.h"
+#include "core/StackCountManager.h"
+#include "session/PlayerInfoScript.h"
+#include "navigation/MainMenuStackRoot.h"
+#include "navigation/BottomMenuController.h"
+#include "navigation/ResourceCounterBar.h"
+#include "navigation/TopMenuController.h"
+#include "roster/RosterHubController.h"
+#include "roster/inventory/RosterInventoryController.h"
+#include "store/StoreMain.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
+#include "ui/input/InputLock.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "ui/screens/UIManager.h"
+#include "ui/tweens/UITweenController.h"
+
+namespace {
+UIManager* Screens() {
+    return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+}
+bool Playing(const Engine::Ref<UITweenController>& tween) {
+    return tween && tween->AnyTweenPlaying();
+}
+void Play(const Engine::Ref<UITweenController>& tween) {
+    if (tween) {
+        tween->Play(true);
+    }
+}
+void SetShown(const Engine::Ref<ResourceCounterBar>& bar, bool shown) {
+    if (bar) {
+        bar->gameObject()->SetActive(shown);
+    }
+}
+template <class T> bool Is(const UIScreen* screen) {
+    return dynamic_cast<const T*>(screen) != nullptr;
+}
+bool IsEventScreen(const UIScreen* screen) {
+    return Is<RBEEventListController>(screen) || Is<RBEEventDetailsController>(screen);
+}
+} // namespace
+
+void BottomMenuController::SetEnergyBars() {
+    const bool home = MainMenuStackRoot::isTop();
+    SetShown(PVEResourceBar, home);
+    SetShown(PVPResourceBar, home && IsMenuUnlocked(MenuType::PVPHub));
+}
+
+void BottomMenuController::UpdateCharactersActionable() {
+    const bool actionable = PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->AnyCharactersActionable();
+    StackCountManager::Instance().Set(StackCountType::Stack_Formations, actionable ? -1 : 0);
+}
+
+void BottomMenuController::OnEnable() {
+    UpdateCharactersActionable();
+    SetEnergyBars();
+    if (BattleButton) {
+        BattleButton->SetActive(MainMenuStackRoot::isTop());
+    }
+}
+
+void BottomMenuController::ShowBottomMenuButtons() {
+    SetEnergyBars();
+    if (isExpandLocked) {
+        return;
+    }
+    if (mStatus != BottomMenuStatus::Show) {
+        if (Playing(HideTween)) {
+            HideTween->StopAndReset();
+        }
+        Play(ShowTween);
+    }
+    mStatus = BottomMenuStatus::Show;
+}
+
+void BottomMenuController::HideBottomMenuButtons() {
+    SetEnergyBars();
+    if (Playing(ShowTween)) {
+        ShowTween->StopAndReset();
+    }
+    Play(HideTween);
+    mStatus = BottomMenuStatus::Hide;
+}
+
+void BottomMenuController::SetMenuStatus(BottomMenuStatus status, std::function<void()> callback,
+                                         bool playSound) {
+    UITweenController* tween = status == BottomMenuStatus::Hide   ? HideTween.Get()
+                               : status == BottomMenuStatus::Show ? ShowTween.Get()
+                                                                  : nullptr;
+    if (!tween) {
+        return;
+    }
+    if (callback) {
+        tween->PlayWithCallback(std::move(callback), playSound);
+    } else {
+        tween->Play(true);
+    }
+}
+
+bool BottomMenuController::IsShowingBottomMenu() const {
+    UIManager* screens = Screens();
+    if (!screens) {
+        return false;
+    }
+    UIScreen* under = screens->UnderFullScreen();
+    if (Is<FactionSearchController>(under) && std::ranges::any_of(screens->ScreenList(), [](UIScreen* s) {
+            return Is<FactionHomeController>(s);
+        })) {
+        return false;
+    }
+    const bool shown = Is<EventsHubController>(under) || Is<PlayHubController>(under) ||
+                       Is<RosterHubController>(under) || Is<FactionHomeController>(under) ||
+                       Is<FactionSearchController>(under) || Is<StoreMain>(under) ||
+                       Is<ModeSelectPVEController>(under) || MainMenuStackRoot::isTop();
+    // The roster's inventory page hides the bar while it picks a racer for something.
+    if (const auto* hub = dynamic_cast<const RosterHubController*>(under); shown && hub && hub->TabManager()) {
+        if (const auto* page = dynamic_cast<const RosterInventoryController*>(hub->TabManager()->activeTabScreen())) {
+            return page->ShouldShowBottomMenuByMode();
+        }
+    }
+    return shown;
+}
+
+void BottomMenuController::UpdateBottomButtonsState() {
+    UIManager* screens = Screens();
+    UIScreen* top = screens ? screens->TopScreen() : nullptr;
+    const bool eventOnTop = IsEventScreen(top);
+    if (top && !eventOnTop && (Is<PopupContentScreen>(top) || top->OverlayPopup)) {
+        return; // a popup over a screen leaves the bar as it was
+    }
+    // The energy counters belong to the home screen alone, also while the bar shows on a hub.
+    SetEnergyBars();
+    UIScreen* under = screens ? screens->UnderFullScreen() : nullptr;
+    if (!IsShowingBottomMenu()) {
+        if (mStatus != BottomMenuStatus::Hide) {
+            if (!Playing(HideTween)) {
+                Play(HideTween);
+            }
+            mStatus = BottomMenuStatus::Hide;
+        }
+        return;
+    }
+    const bool highlights[5] = {
+        Is<EventsHubController>(top) || (!eventOnTop && Is<PlayHubController>(under)),
+        !eventOnTop && Is<RosterHubController>(under),
+        MainMenuStackRoot::isTop(),
+        (!eventOnTop && Is<FactionHomeController>(under)) || Is<FactionSearchController>(under),
+        !eventOnTop && Is<StoreMain>(under),
+    };
+    for (std::size_t i = 0; i < ButtonSelectedRoots.size(); ++i) {
+        if (ButtonSelectedRoots[i]) {
+            ButtonSelectedRoots[i]->SetActive(highlights[i]);
+        }
+    }
+    if (mStatus != BottomMenuStatus::Show) {
+        // A hide of the bar or a show of the section title still running would land after the bar
+        // came back: the bar would switch off and the title of the screen left would stay.
+        if (Playing(HideTween)) {
+            HideTween->StopAndReset();
+        }
+        if (Playing(ShowTitleBarTween)) {
+            ShowTitleBarTween->End();
+        }
+        if (!Playing(ShowTween)) {
+            Play(ShowTween);
+            if (isShowingTitleBar) {
+                HideTitleBar();
+            }
+        }
+        if (TopMenuController::HasInstance()) {
+            TopMenuController::Instance()->HideTopBar(false);
+        }
+        mStatus = BottomMenuStatus::Show;
+    }
+}
+
+// --- the title strip --------------------------------------------------------------------------------
+
+void BottomMenuController::SetTitle(const std::string& title, bool showBackButton, bool showMissionsButton,
+                                    bool hideTopBar, bool semiHide) {
+    if (backButton) {
+        backButton->SetActive(showBackButton);
+    }
+    if (titleBarMissionButton) {
+        titleBarMissionButton->SetActive(showMissionsButton);
+    }
+    if (IsShowingBottomMenu()) {
+        return;
+    }
+    Engine::Ref<BottomMenuController> self(this);
+    if (!isShowingTitleBar) {
+        ShowTitleBar();
+        SetTitleAfterSwap(title, showBackButton, showMissionsButton);
+    } else if (title != lastKnownTitle && SwapOutTitleTween) {
+        SwapOutTitleTween->PlayWithCallback(
+            [self, title, showBackButton, showMissionsButton] {
+                if (self) {
+                    self->SetTitleAfterSwap(title, showBackButton, showMissionsButton);
+                }
+            },
+            true);
+    }
+    if (semiHide && !isSemiHidingTitleBar) {
+        Play(SemiHideTitleTween);
+        isSemiHidingTitleBar = true;
+    } else if (!semiHide && isSemiHidingTitleBar) {
+        Play(ShowSemiHidTitleTween);
+        isSemiHidingTitleBar = false;
+    }
+    if (TopMenuController::HasInstance()) {
+        TopMenuController::Instance()->HideTopBar(hideTopBar);
+    }
+}
+
+void BottomMenuController::SetTitleAfterSwap(const std::string& title, bool showBackButton,
+                                             bool showMissionsButton) {
+    (void)showBackButton;
+    lastKnownTitle = title;
+    if (val_Title) {
+        val_Title->SetText(title);
+    }
+    Play(SwapInTitleTween);
+    if (titleBarMissionButton) {
+        titleBarMissionButton->SetActive(showMissionsButton);
+    }
+}
+
+void BottomMenuController::PlayTitleStrip(const Engine::Ref<UITweenController>& tween, bool showing) {
+    if (!tween) {
+        isShowingTitleBar = showing;
+        return;
+    }
+    Engine::Ref<BottomMenuController> self(this);
+    tween->PlayWithCallback(
+        [self, showing] {
+            if (self) {
+                self->isShowingTitleBar = showing;
+            }
+        },
+        true);
+}
+
+void BottomMenuController::ShowTitleBar() {
+    PlayTitleStrip(ShowTitleBarTween, true);
+}
+
+void BottomMenuController::HideTitleBar() {
+    PlayTitleStrip(HideTitleBarTween, false);
+}
+
+void BottomMenuController::ShowBottomGradient() {
+    if (ShowBottomGradientTween) {
+        ShowBottomGradientTween->ResetToBeginning();
+        ShowBottomGradientTween->Play(true);
+    }
+}
+
+void BottomMenuController::HideBottomGradient() {
+    if (HideBottomGradientTween) {
+        HideBottomGradientTween->ResetToBeginning();
+        HideBottomGradientTween->Play(true);
+    }
+}
+
+void BottomMenuController::DelayBrightenGlobalBG() {
+    if (GlobalBGScreenFadeController::HasInstance()) {
+        GlobalBGScreenFadeController::Instance()->BrightenPanel(nullptr, 0.2f);
+    }
+}
+
+// --- fly icons -----------------------------------------------------------------------------------------
+
+void BottomMenuController::StartFlyIcon(MenuType type, const std::string& currencyID,
+                                        Engine::GameObject* source, int startingCount,
+                                        const std::string& sourceText, int iconCount,
+                                        std::function<void()> onComplete) {
+    if (flyIconCo) {
+        // The stopped flight's frame goes, and with it its hold of the input lock.
+        StopRoutine(flyIconCo);
+    }
+    flyIconCo = StartRoutine(FlyIconSeq(type, currencyID, Engine::Ref<Engine::GameObject>(source),
+                                        startingCount, sourceText, iconCount, std::move(onComplete)),
+                             "FlyIconSeq");
+}
+
+Engine::Routine BottomMenuController::FlyIconSeq(MenuType type, std::string currencyID,
+                                                 Engine::Ref<Engine::GameObject> source, int startingCount,
+                                                 std::string sourceText, int iconCount,
+                                                 std::function<void()> onComplete) {
+    InputLock::Scope hold;
+    ResourceCounterBar* bar = FlyIconTargetBar.Get();
+    if (!bar) {
+        if (onComplete) {
+            onComplete();
+        }
+        co_return;
+    }
+    Engine::Ref<ResourceCounterBar> target(bar);
+    bar->gameObject()->SetActive(true);
+    if (type == MenuType::Inventory && InventoryButton) {
+        bar->transform()->SetPosition(InventoryButton->transform()->position());
+    }
+    bar->PopulateResourceCounterBar(currencyID, false);
+    co_await Engine::NextFrame{};
+    const bool home = MainMenuStackRoot::isTop();
+    if (!home) {
+        Play(ShowTween);
+        co_await Engine::WaitForSeconds{0.2f};
+    }
+    for (int frame = 0; frame < 100 && target && !target->isFlyIconImageReady(); ++frame) {
+        co_await Engine::NextFrame{};
+    }
+    if (target) {
+        target->TriggerFlyIcons(source.Get(), startingCount, sourceText, iconCount, std::move(onComplete));
+    }
+    while (target && (target->isAnimatingCurrency || target->IsFlying())) {
+        co_await Engine::NextFrame{};
+    }
+    if (target) {
+        target->gameObject()->SetActive(false);
+    }
+    if (!MainMenuStackRoot::isTop()) {
+        Play(HideTween);
+        co_await Engine::WaitForSeconds{0.2f};
+    }
+    hold.Release();
+}
+
+// --- the city camera reveal -------------------------------------------------------------------------
+
+void BottomMenuController::OnScreenPostUpdateProcess(UIScreen* screen) {
+    (void)screen;
+    UIManager* screens = Screens();
+    if (!screens) {
+        return;
+    }
+    if (screens->QueueCount() > 0) {
+        notActuallyHome = true;
+    }
+    UIScreen* shown = screens->GetNonOverlayPopupTopScreen();
+    if (!shown) {
+        return;
+    }
+    if (CityCamController::HasInstance()) {
+        RevealCityCam(shown->m_PrefabShortName == MainMenuStackRoot::kShortName && !notActuallyHome);
+    }
+    notActuallyHome = false;
+}
+
+void BottomMenuController::RevealCityCam(bool show) {
+    if (RevealCityCamCo) {
+        StopRoutine(RevealCityCamCo);
+    }
+    RevealCityCamCo = StartRoutine(RevealCityCamSeq(show), "RevealCityCamSeq");
+}
+
+Engine::Routine BottomMenuController::RevealCityCamSeq(bool show) {
+    if (!CityCamController::HasInstance() || CityCamController::Instance()->CameraEnabled() == show) {
+        co_return;
+    }
+    isScrimAnimating = true;
+    if (ShowScrimTween) {
+        ShowScrimTween->Play(true);
+        Engine::Ref<UITweenController> scrim = ShowScrimTween;
+        Engine::WaitWhile shown{[scrim] { return scrim && scrim->AnyTweenPlaying(); }};
+        co_await std::move(shown);
+    }
+    if (CityCamController::HasInstance()) {
+        CityCamController::Instance()->SetCameraEnabled(show);
+    }
+    if (HideScrimTween) {
+        HideScrimTween->Play(true);
+        Engine::Ref<UITweenController> scrim = HideScrimTween;
+        Engine::WaitWhile hidden{[scrim] { return scrim && scrim->AnyTweenPlaying(); }};
+        co_await std::move(hidden);
+    }
+    isScrimAnimating = false;
+}
+
+// ---- the campaign's reward fly-ins ----------------------------------------------------------------
+
+void BottomMenuController::CreateMapExpPresentation(int amount) {
+    Engine::Transform* parent = FactionXP_RootNode ? FactionXP_RootNode->transform() : transform();
+    MapExperienceController* fly = nullptr;
+    if (FactionXP_prefab) {
+        if (auto* controller = FactionXP_prefab->GetComponent<MapExperienceController>()) {
+            fly = Engine::Instantiate(controller, parent);
+        }
+    } else {
+        fly = MapExperienceController::Create(parent);
+    }
+    if (fly) {
+        fly->gameObject()->SetActive(true);
+        fly->Populate(1.0f, amount, MapExperienceController::RewardType::None, Engine::Vector3());
+    }
+}
+
+Engine::Vector3 BottomMenuController::GetMapExpMenuItemPosition(MapExperienceType type) const {
+    const auto index = std::size_t(type);
+    if (index < nodeMapExperienceTargetRoot.size() && nodeMapExperienceTargetRoot[index]) {
+        return nodeMapExperienceTargetRoot[index]->transform()->position();
+    }
+    return Engine::Vector3();
+}
+
+void BottomMenuController::OpenMapExpMenuItem(MapExperienceType type) {
+    const auto index = std::size_t(type);
+    if (mStatus != BottomMenuStatus::Show && index < showMapExperienceTweens.size()) {
+        Play(showMapExperienceTweens[index]);
+    }
+}
+
+void BottomMenuController::CloseMapExpMenuItem(MapExperienceType type) {
+    const auto index = std::size_t(type);
+    if (mStatus != BottomMenuStatus::Show && index < hideMapExperienceTweens.size()) {
+        Play(hideMapExperienceTweens[index]);
+    }
+}
+
+void BottomMenuController::ButtonStackVFX(Engine::GameObject* button) {
+    if (!button || !ButtonStackVfxPrefab) {
+        return;
+    }
+    Engine::GameObject* effect = Engine::Instantiate(ButtonStackVfxPrefab.Get(), button->transform());
+    effect->SetActive(true);
+    if (ParticleCanvasController::HasInstance()) {
+        ParticleCanvasController* canvas = ParticleCanvasController::Instance();
+        // Drawn on the particle canvas, where it stays over the button it was made on.
+        effect->transform()->SetParent(canvas->transform(), true);
+        effect->layer = canvas->gameObject()->layer;
+    }
+}

@@ -1,0 +1,518 @@
+#include "navigation/MenuLayouts.h"
+#include "engine/ui/Canvas.h"
+#include "social/mail/MailScreens.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/LocalizedAssets.h"
+#include "content/fx/FXComponents.h"
+#include "engine/components/ParticleEffect.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
+#include "engine/objects/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "home/DeveloperMenu.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "home/HomeEventCarousel.h"
+#include "home/MainMenuCharacterRotateScript.h"
+#include "home/MainMenuController.h"
+#include "navigation/BottomMenuController.h"
+#include "social/ChatScreen.h"
+#include "navigation/MenuBaseScript.h"
+#include "navigation/ResourceCounterBar.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "navigation/TopMenuController.h"
+#include "navigation/TopMenuTitleBarController.h"
+#include "home/sidebar/SidebarButton.h"
+#include "home/sidebar/SidebarLinksColumn.h"
+#include "roster/RosterHubController.h"
+#include "roster/RosterLayouts.h"
+#include "roster/boosts/BoostsStackCountManager.h"
+#include "store/StoreLayout.h"
+#include "store/StoreMain.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
+#include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/screens/ScreenLayout.h"
+#include "ui/screens/ScreenRegistration.h"
+
+using namespace ScreenLayout;
+
+namespace {
+
+// The badge on the home's missions button, made with the home and filled by the bottom menu.
+Engine::GameObject*& HomeMissionsBadge() {
+    static Engine::GameObject* badge = nullptr;
+    return badge;
+}
+[[maybe_unused]] const bool registered = [] {
+    using Engine::Methods::Register;
+    Register<MenuButtonObject>("OnClick", &MenuButtonObject::OnClick);
+    Register<TopMenuController>("OnClickHome", &TopMenuController::OnClickHome);
+    Register<TopMenuController>("OnClickXPBar", &TopMenuController::OnClickXPBar);
+    Register<TopMenuController>("OnClickSettings", &TopMenuController::OnClickSettings);
+    Register<TopMenuController>("OnClickPlayMain", &TopMenuController::OnClickPlayMain);
+    Register<TopMenuController>("OnClickPlayPVP", &TopMenuController::OnClickPlayPVP);
+    Register<TopMenuController>("OnClickBuild", &TopMenuController::OnClickBuild);
+    Register<TopMenuController>("OnClickTotalSC", &TopMenuController::OnClickTotalSC);
+    Register<TopMenuController>("OnClickTotalHC", &TopMenuController::OnClickTotalHC);
+    Register<TopMenuTitleBarController>("OnClickBack", &TopMenuTitleBarController::OnClickBack);
+    Register<TopMenuTitleBarController>("OnClickWorkerButton", &TopMenuTitleBarController::OnClickWorkerButton);
+    Register<TopMenuTitleBarController>("OnClickHome", &TopMenuTitleBarController::OnClickHome);
+    Register<ResourceCounterBar>("OnClickButton", &ResourceCounterBar::OnClickButton);
+    Register<MainMenuController>("OnClickRBE", &MainMenuController::OnClickRBE);
+    Register<MainMenuController>("OnClickMissions", &MainMenuController::OnClickMissions);
+    Register<MainMenuController>("OnClickMail", &MainMenuController::OnClickMail);
+    Register<MainMenuController>("OnClickAllianceHelp", &MainMenuController::OnClickAllianceHelp);
+    Engine::Methods::Register<BottomMenuController>("ShowChatMenu",
+                                                    static_cast<void (BottomMenuController::*)()>(
+                                                        &BottomMenuController::ShowChatMenu));
+    Register<MainMenuController>("OnClickDailyReward", &MainMenuController::OnClickDailyReward);
+    Register<MainMenuController>("OnClickReward", &MainMenuController::OnClickReward);
+    Register<MainMenuController>("OnClickSidebarLink", &MainMenuController::OnClickSidebarLink);
+    Register<MainMenuController>("OnClickAlliance", &MainMenuController::OnClickAlliance);
+    Register<MainMenuController>("OnClickContractBag", &MainMenuController::OnClickContractBag);
+    Register<MainMenuController>("OnClickBoosted", &MainMenuController::OnClickBoosted);
+    Register<MainMenuController>("OnClickInventory", &MainMenuController::OnClickInventory);
+    return true;
+}();
+
+constexpr float kTweenSeconds = 0.25f;
+constexpr float kTapSplatSeconds = 0.6f;
+const Engine::Color kBarColor(0.1f, 0.12f, 0.2f);
+
+// The screens the bottom menu pushes by menu type.
+const std::pair<MenuType, const char*> kSectionScreens[] = {
+    {MenuType::FightModal, "frontEnd_playHub"},
+    {MenuType::Roster, RosterHubController::kShortName},
+    {MenuType::Store, StoreMain::kShortName},
+    {MenuType::Gacha, "frontEnd_gacha_main"},
+    {MenuType::Alliance, "frontEnd_allianceMain"},
+    {MenuType::Mailbox, "frontEnd_mail_main"},
+    {MenuType::Inventory, "frontEnd_inventory_grid"},
+    {MenuType::Missions, "frontEnd_mission_main"},
+    {MenuType::PVECircuitSelect_Missions, "UI_FrontEnd_Events_Hub"},
+    {MenuType::RBEEvent, "frontEnd_rbe_event_list"},
+    {MenuType::PVPHub, "frontEnd_pvp_hub"},
+};
+
+// A fade that plays from its start every time, as the frame's parts come and go again and again.
+UITweenController* Fading(Engine::GameObject* part, Engine::Transform* holder, const std::string& name,
+                          bool show, float seconds, bool switchOff) {
+    UITweenController* fade = Fade(part, holder, name, show, seconds, switchOff);
+    fade->ResetOnPlay = true;
+    return fade;
+}
+
+// A root of the frame: an overlay canvas over the screens, built switched off so that its
+// components wake once wired.
+Engine::GameObject* FrameRoot(const std::string& name, int sortingOrder) {
+    Engine::GameObject* root = ScreenRoot(name, sortingOrder);
+    root->SetActive(false);
+    return root;
+}
+
+ResourceCounterBar* Counter(const std::string& name, Engine::Transform* parent, Engine::Vector2 center) {
+    Engine::GameObject* go = Box(name, parent, center, {200, 80});
+    Paint(go, Engine::Color(0.2f, 0.22f, 0.3f));
+    auto* bar = go->AddComponent<ResourceCounterBar>();
+    bar->useProgBar = false;
+    Engine::GameObject* icon = Box("Icon", go->transform(), {-70, 0}, {56, 56});
+    bar->img_Icon.Reset(Paint(icon, Engine::Color::white()));
+    // Drawn once its currency's picture has come.
+    bar->img_Icon->SetEnabled(false);
+    bar->iconRoot.Reset(icon);
+    bar->val_Value.Reset(Label(Box("Value", go->transform(), {30, 0}, {130, 70}), "", 34));
+    return bar;
+}
+
+// A bottom-bar button that asks for its menu.
+void SectionButton(Engine::Transform* parent, float x, MenuType type, const std::string& key,
+                   Engine::Ref<Engine::GameObject>* highlight) {
+    Engine::GameObject* go = Box(MenuTypes::Name(type) + "Button", parent, {x, 0}, {170, 130});
+    Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+    auto* button = go->AddComponent<Engine::Button>();
+    KeyLabel(Fill("Label", go->transform()), key, 38);
+    auto* tag = go->AddComponent<MenuButtonObject>();
+    tag->Type = type;
+    tag->ButtonObject.Reset(button);
+    button->onClick.AddPersistentListener(tag, "OnClick");
+    if (highlight) {
+        Engine::GameObject* mark = Box("Selected", go->transform(), {0, -58}, {150, 10});
+        Paint(mark, Engine::Color(1.0f, 0.8f, 0.2f))->raycastTarget = false;
+        highlight->Reset(mark);
+    }
+}
+
+void BuildHomeMenu() {
+    Engine::GameObject* home = Engine::GameObject::Create("MainMenu");
+    home->SetActive(false);
+    Engine::GameObject::Create("Home_Root", home->transform());
+    auto* controller = home->AddComponent<MainMenuController>();
+    home->AddComponent<MenuBaseScript>()->Type = MenuType::Main;
+    // The side buttons, over the home and below the bars; shown while the home is on top.
+    Engine::GameObject* side = ScreenRoot("HomeSideButtons", 30);
+    side->SetActive(false);
+    // The drag area over the racer's stand, under every button: a drag across it turns the kart.
+    Engine::GameObject* standArea = Box("StandDragArea", side->transform(), {0, 170}, {560, 560});
+    Paint(standArea, Engine::Color(0, 0, 0, 0));
+    standArea->AddComponent<MainMenuCharacterRotateScript>();
+    controller->characterRotateArea.Reset(standArea);
+    // The title art, drawn per language.
+    Engine::GameObject* title = Box("TitleLogo", side->transform(), {0, -470}, {400, 100});
+    auto* titleArt = title->AddComponent<Engine::RawImage>();
+    titleArt->texture = "home_title";
+    titleArt->raycastTarget = false;
+    title->AddComponent<LocalizedAsset>()->localizeTarget.Reset(titleArt);
+    Engine::GameObject* events =
+        KeyButton("Events", side->transform(), {-420, 420}, {220, 100}, "!!BUTTON_EVENTS", controller, "OnClickRBE")
+            ->gameObject();
+    Engine::GameObject* badge = Box("Badge", events->transform(), {95, 40}, {40, 40});
+    controller->rbeButtonStack.Reset(badge->AddComponent<StackBubbleSpawner>());
+    controller->rbeButtonStackSpawnerHolder.Reset(badge);
+    auto* rbe = events->AddComponent<SidebarRBEEventButton>();
+    rbe->button.Reset(events->GetComponent<Engine::Button>());
+    rbe->stackSpawner.Reset(controller->rbeButtonStack.Get());
+    rbe->Icon.Reset(ArtImage("Icon", events->transform(), {-80, 0}, {56, 56}));
+    controller->rbeButton.Reset(rbe);
+    controller->sideButtonsRoot.Reset(side);
+    // The missions, with the open missions on its badge (the bottom menu counts them), and the
+    // login calendar.
+    Engine::GameObject* missions = KeyButton("Missions", side->transform(), {-420, 180}, {220, 100},
+                                             "!!BUTTON_MISSIONS", controller, "OnClickMissions")
+                                       ->gameObject();
+    HomeMissionsBadge() = Box("Badge", missions->transform(), {95, 40}, {40, 40});
+    KeyButton("DailyReward", side->transform(), {-420, 60}, {220, 100}, "!!BUTTON_DAILY_REWARD", controller,
+              "OnClickDailyReward");
+    // The day's free loot token: offered once the home has seen a day's calendar.
+    Engine::Button* freeLoot = KeyButton("FreeLoot", side->transform(), {-420, -220}, {220, 100}, "!!BUTTON_FREE_LOOT",
+                                         controller, "OnClickReward");
+    freeLoot->SetInteractable(false);
+    controller->rewardsButton.Reset(freeLoot->gameObject()->AddComponent<SidebarButton>());
+    controller->rewardsButton->button.Reset(freeLoot);
+    // The fixed side-bar link, beside the columns; it shows once a link is bound to it.
+    Engine::Button* fixedLink =
+        KeyButton("SidebarLink", side->transform(), {420, -220}, {220, 100}, "", controller, "OnClickSidebarLink");
+    fixedLink->gameObject()->SetActive(false);
+    controller->sidebarLinkButton.Reset(fixedLink->gameObject()->AddComponent<SidebarLinkButton>());
+    controller->sidebarLinkButton->button.Reset(fixedLink);
+    // The mail, with the unread messages and rewards on its badge.
+    Engine::GameObject* mail =
+        KeyButton("Mail", side->transform(), {420, 420}, {220, 100}, "!!BUTTON_MAIL", controller, "OnClickMail")
+            ->gameObject();
+    Engine::GameObject* mailBadge = Box("Badge", mail->transform(), {95, 40}, {40, 40});
+    mailBadge->AddComponent<MailButtonBadge>()->bubble.Reset(mailBadge->AddComponent<StackBubbleSpawner>());
+    controller->mailButton.Reset(mail->AddComponent<SidebarButton>());
+    // The inventory, and the racers a running boost raises (their portraits in turn).
+    Engine::GameObject* inventory = KeyButton("Inventory", side->transform(), {420, 180}, {220, 100}, "!!BUTTON_INVENTORY",
+                                              controller, "OnClickInventory")
+                                        ->gameObject();
+    controller->inventoryButton.Reset(inventory->AddComponent<SidebarButton>());
+    Engine::GameObject* boosted = KeyButton("Boosted", side->transform(), {420, 60}, {220, 100}, "!!BUTTON_BOOSTED",
+                                            controller, "OnClickBoosted")
+                                      ->gameObject();
+    auto* boostedButton = boosted->AddComponent<SidebarBoostedButton>();
+    boostedButton->Icon.Reset(ArtImage("Portrait", boosted->transform(), {-80, 0}, {64, 64}));
+    Engine::GameObject* boostedBadge = Box("Badge", boosted->transform(), {95, 40}, {40, 40});
+    boostedButton->stackSpawner.Reset(boostedBadge->AddComponent<StackBubbleSpawner>());
+    boosted->SetActive(false);
+    controller->boostedButton.Reset(boostedButton);
+    // The way to the faction's chat and its help requests.
+    KeyButton("FactionHelp", side->transform(), {-420, 300}, {220, 100}, "!!BUTTON_FACTION_HELP", controller,
+              "OnClickAllianceHelp");
+    // The cash contract's two buttons in one place: the bag while a contract runs, the sale while
+    // a proposal stands; each with its picture and a label of its time.
+    auto contractButton = [&](const char* name, Engine::Ref<Engine::Image>& image, Engine::Ref<Engine::TextLabel>& label) {
+        Engine::Button* button = MakeButton(name, side->transform(), {-420, -80}, {220, 140}, "");
+        button->onClick.AddPersistentListener(controller, "OnClickContractBag");
+        Engine::Transform* t = button->gameObject()->transform();
+        image.Reset(ArtImage("Picture", t, {0, 20}, {90, 90}));
+        label.Reset(BlankText("Time", t, {0, -45}, {210, 44}, 26));
+        button->gameObject()->SetActive(false);
+        return button->gameObject();
+    };
+    controller->contractBagButton.Reset(
+        contractButton("ContractBag", controller->contractBagImage, controller->contractBagLabel));
+    Engine::GameObject* readyFX = Box("ReadyFX", controller->contractBagButton->transform(), {0, 0}, {240, 160});
+    Paint(readyFX, Engine::Color(1.0f, 0.85f, 0.3f, 0.35f), "FX_ContractReady")->raycastTarget = false;
+    readyFX->SetActive(false);
+    controller->contractBagReadyFX.Reset(readyFX);
+    controller->contractBag.Reset(controller->contractBagButton->AddComponent<SidebarContractButton>());
+    controller->contractBag->spriteImage.Reset(controller->contractBagImage.Get());
+    controller->contractSaleButton.Reset(
+        contractButton("ContractSale", controller->contractSaleImage, controller->contractSaleLabel));
+    controller->contractSale.Reset(controller->contractSaleButton->AddComponent<SidebarButton>());
+    controller->contractSale->spriteImage.Reset(controller->contractSaleImage.Get());
+    // The developer tools' entry, in a developer run only.
+    DeveloperMenu::BuildDevButton(side->transform());
+    // The scheduled links under the mail, and the offers' column below them.
+    auto* links = Box("SidebarLinks", side->transform(), {420, 300}, {220, 100})->AddComponent<SidebarLinksColumn>();
+    links->location = SidebarLinkLocation::Home;
+    links->type = SidebarLinkType::NonOffer;
+    // The home shows one link at a time, and only while the contract bag is away; the next link
+    // waits for the one before it to end.
+    links->maxVisible = 1;
+    links->rotates = false;
+    links->sharedPlace = controller->contractBagButton;
+    auto* offers = Box("SidebarOffers", side->transform(), {420, -80}, {220, 100})->AddComponent<SidebarLinksColumn>();
+    offers->location = SidebarLinkLocation::Home2;
+    offers->type = SidebarLinkType::Offer;
+    offers->maxVisible = 1;
+    controller->sidebarLinkColumns = {Engine::Ref<SidebarLinksColumn>(links), Engine::Ref<SidebarLinksColumn>(offers)};
+    // The event carousel across the home, over the racer's stand.
+    Engine::GameObject* viewport = Box("EventCarousel", side->transform(), {0, 600}, {600, 240});
+    // Only the tile in view takes taps.
+    viewport->AddComponent<Engine::RectMask2D>();
+    auto* carousel = viewport->AddComponent<HomeEventCarousel>();
+    Engine::GameObject* strip = Box("Content", viewport->transform(), {-300, 0}, {0, 240});
+    carousel->mScrollRectTransform.Reset(dynamic_cast<Engine::RectTransform*>(strip->transform()));
+    // Dragged sideways only; the carousel itself keeps the strip on its tiles.
+    auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
+    scroll->SetContent(carousel->mScrollRectTransform.Get());
+    scroll->vertical = false;
+    scroll->movementType = Engine::ScrollRect::MovementType::Unrestricted;
+    carousel->mScrollRect.Reset(scroll);
+    carousel->mAdvertisementNodeRoot.Reset(strip);
+    home->SetActive(true);
+}
+
+void BuildBottomMenu() {
+    Engine::GameObject* root = FrameRoot("BottomMenu", 40);
+    auto* menu = root->AddComponent<BottomMenuController>();
+    Engine::GameObject* bar = Box("Bar", root->transform(), {0, -880}, {1080, 160});
+    Paint(bar, kBarColor);
+    SectionButton(bar->transform(), -450, MenuType::Main, "!!BUTTON_HOME", &menu->ButtonSelectedRoots[2]);
+    SectionButton(bar->transform(), -270, MenuType::FightModal, "!!BUTTON_FIGHT", &menu->ButtonSelectedRoots[0]);
+    SectionButton(bar->transform(), -90, MenuType::Roster, "!!BUTTON_ROSTER", &menu->ButtonSelectedRoots[1]);
+    SectionButton(bar->transform(), 90, MenuType::Store, "!!BUTTON_STORE", &menu->ButtonSelectedRoots[4]);
+    SectionButton(bar->transform(), 270, MenuType::Gacha, "!!BUTTON_GACHA", nullptr);
+    SectionButton(bar->transform(), 450, MenuType::Alliance, "!!BUTTON_ALLIANCE",
+                  &menu->ButtonSelectedRoots[3]);
+    // A badge over each section button, and the two missions badges (the title strip's missions
+    // button and the home's).
+    const std::pair<MenuType, float> badged[] = {{MenuType::FightModal, -270}, {MenuType::Roster, -90},
+                                                 {MenuType::Store, 90},         {MenuType::Gacha, 270},
+                                                 {MenuType::Alliance, 450}};
+    for (const auto& [type, x] : badged) {
+        Engine::GameObject* badge = Box(MenuTypes::Name(type) + "Badge", bar->transform(), {x + 60, 50}, {40, 40});
+        menu->stackSpawners.emplace_back(type, Engine::Ref<StackBubbleSpawner>(badge->AddComponent<StackBubbleSpawner>()));
+    }
+    // The faction's open help requests, left of the faction button's own badge.
+    Engine::GameObject* help = Box("AllianceHelpBadge", bar->transform(), {390, 50}, {40, 40});
+    Paint(help, Engine::Color(0.2f, 0.55f, 0.95f))->raycastTarget = false;
+    menu->helpNotificationCountBadgeLabel.Reset(Label(help, "", 24));
+    help->SetActive(false);
+    menu->helpNotificationCountBadge.Reset(help);
+    if (Engine::GameObject* homeBadge = std::exchange(HomeMissionsBadge(), nullptr)) {
+        menu->missionStackSpawner_1.Reset(homeBadge->AddComponent<StackBubbleSpawner>());
+    }
+    // The chat entry: the chat button and the one-line mini chat in a strip of their own, the
+    // screen's width, directly above the bar and its counters; hidden until a chat channel runs.
+    Engine::GameObject* chatStrip = Box("ChatStrip", root->transform(), {0, -665}, {1080, 90});
+    Engine::Button* chat = KeyButton("Chat", chatStrip->transform(), {-430, 0}, {180, 80}, "!!BUTTON_CHAT", menu,
+                                     "ShowChatMenu");
+    chat->gameObject()->SetActive(false);
+    menu->ChatButton.Reset(chat->gameObject());
+    Engine::GameObject* miniChat = Box("MiniChat", chatStrip->transform(), {100, 0}, {640, 70});
+    menu->MiniChatText.Reset(Label(miniChat, "", 26));
+    miniChat->SetActive(false);
+    menu->MiniChatRoot.Reset(miniChat);
+    menu->PVEResourceBar.Reset(Counter("PVEEnergy", bar->transform(), {-300, 130}));
+    menu->PVPResourceBar.Reset(Counter("PVPEnergy", bar->transform(), {300, 130}));
+    menu->PVEResourceBar->startingCurrencyID = "EnergyCurrency_PVE";
+    menu->PVPResourceBar->startingCurrencyID = "EnergyCurrency_PVP";
+    ResourceCounterBar* flyTarget = Counter("FlyIconTarget", root->transform(), {0, -750});
+    flyTarget->flyIconTargetOnly = true;
+    flyTarget->gameObject()->SetActive(false);
+    menu->FlyIconTargetBar.Reset(flyTarget);
+    // The faction-XP item a campaign reward flies into: it slides in for the flight while the bar
+    // is hidden.
+    Engine::GameObject* factionXP = Box("FactionXPItem", root->transform(), {-300, -820}, {200, 80});
+    Paint(factionXP, kBarColor);
+    KeyLabel(factionXP, "!!FACTION_XP", 26);
+    factionXP->SetActive(false);
+    menu->nodeMapExperienceTargetRoot[0].Reset(factionXP);
+    menu->showMapExperienceTweens[0].Reset(Fading(factionXP, root->transform(), "ShowFactionXP", true, kTweenSeconds, false));
+    menu->hideMapExperienceTweens[0].Reset(Fading(factionXP, root->transform(), "HideFactionXP", false, kTweenSeconds, true));
+    menu->FactionXP_RootNode.Reset(Box("MapExperience", root->transform(), {0, 0}, {1080, 1920}));
+    menu->ShowTween.Reset(Fading(bar, root->transform(), "ShowBar", true, kTweenSeconds, false));
+    menu->HideTween.Reset(Fading(bar, root->transform(), "HideBar", false, kTweenSeconds, true));
+    // The section title strip that stands in for the bar on section screens that set a title.
+    Engine::GameObject* strip = Box("SectionTitle", root->transform(), {0, -880}, {1080, 160});
+    Paint(strip, kBarColor);
+    menu->val_Title.Reset(Label(Box("Title", strip->transform(), {0, 0}, {800, 120}), "", 44));
+    strip->SetActive(false);
+    menu->ShowTitleBarTween.Reset(
+        Fading(strip, root->transform(), "ShowSectionTitle", true, kTweenSeconds, false));
+    menu->HideTitleBarTween.Reset(
+        Fading(strip, root->transform(), "HideSectionTitle", false, kTweenSeconds, true));
+    for (const auto& [type, screen] : kSectionScreens) {
+        menu->DynamicPrefabs.push_back({type, screen});
+    }
+    // Wakes after the panels exist, to collect them.
+    root->SetActive(true);
+}
+
+void BuildTopMenu() {
+    Engine::GameObject* root = FrameRoot("TopMenu", 40);
+    auto* top = root->AddComponent<TopMenuController>();
+    Engine::GameObject* bar = Box("Bar", root->transform(), {0, 840}, {1080, 240});
+    Paint(bar, kBarColor);
+    Engine::GameObject* row = Box("Bars", bar->transform(), {60, 60}, {940, 90});
+    auto* layout = row->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->SetChildControlWidth(false);
+    layout->SetChildControlHeight(false);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetSpacing(10);
+    for (int i = 0; i < TopMenuController::kBarCount; ++i) {
+        top->ResourceBars[std::size_t(i)].Reset(Counter("Bar" + std::to_string(i), row->transform(), {0, 0}));
+    }
+    // The soft and hard counters tell their exact totals when tapped.
+    const std::pair<TopMenuController::Bar, const char*> totals[] = {
+        {TopMenuController::SC, "OnClickTotalSC"}, {TopMenuController::HC, "OnClickTotalHC"}};
+    for (const auto& [bar, method] : totals) {
+        Engine::GameObject* counter = top->ResourceBars[bar]->gameObject();
+        counter->AddComponent<Engine::Button>()->onClick.AddPersistentListener(top, method);
+        (bar == TopMenuController::SC ? top->TotalSCTipTarget : top->TotalHCTipTarget).Reset(counter);
+    }
+    top->HardCurrencyTarget.Reset(top->ResourceBars[TopMenuController::HC]->gameObject());
+    top->MapExperience_RootNode.Reset(Box("MapExperience", root->transform(), {0, 0}, {1080, 1920}));
+    Engine::GameObject* flyCanvas = Box("FlyIconCanvas", root->transform(), {0, 0}, {1080, 1920});
+    auto* flyOver = flyCanvas->AddComponent<Engine::Canvas>();
+    flyOver->overrideSorting = true;
+    flyOver->sortingOrder = 100;
+    top->FlyIconCanvasRef.Reset(flyCanvas);
+    top->TotalSCTipConfig = std::make_shared<UIToolTipController::Config>();
+    top->TotalHCTipConfig = std::make_shared<UIToolTipController::Config>();
+    for (int i = 0; i < 4; ++i) {
+        top->noCurrencySpacers.emplace_back(
+            Box("Spacer" + std::to_string(i), row->transform(), {0, 0}, {200, 80}));
+    }
+    Engine::GameObject* ring = Box("PlayerXP", bar->transform(), {-470, 60}, {100, 90});
+    Paint(ring, Engine::Color(0.3f, 0.25f, 0.1f));
+    top->PlayerLevel.Reset(Label(Fill("Level", ring->transform()), "", 40));
+    top->PlayerXP_Root.Reset(ring);
+    ring->AddComponent<Engine::Button>()->onClick.AddPersistentListener(top, "OnClickXPBar");
+    Engine::GameObject* hidden = Box("PlayerXPHidden", bar->transform(), {-470, 60}, {100, 90});
+    hidden->SetActive(false);
+    top->PlayerXPHiddenSpacer.Reset(hidden);
+    KeyButton("Race", bar->transform(), {-120, -60}, {260, 100}, "!!BUTTON_RACE", top, "OnClickPlayMain");
+    top->pvpButton.Reset(
+        KeyButton("PVP", bar->transform(), {160, -60}, {260, 100}, "!!BUTTON_PVP", top, "OnClickPlayPVP")
+            ->gameObject());
+    KeyButton("Settings", bar->transform(), {410, -60}, {220, 100}, "!!BUTTON_SETTINGS", top,
+              "OnClickSettings");
+    top->buildButton.Reset(
+        KeyButton("Build", bar->transform(), {-390, -60}, {180, 100}, "!!BUTTON_BUILD", top, "OnClickBuild")
+            ->gameObject());
+    top->buildButton->SetActive(false);
+    // The bottom-menu entries' icons.
+    const std::pair<std::shared_ptr<Engine::Sprite>*, const char*> icons[] = {
+        {&top->HomeSprite, "Icon_Home"},       {&top->RosterSprite, "Icon_Roster"}, {&top->GachaSprite, "Icon_Gacha"},
+        {&top->StoreSprite, "Icon_Store"},     {&top->AllianceSprite, "Icon_Alliance"},
+        {&top->MoreSprite, "Icon_More"},       {&top->InventorySprite, "Icon_Inventory"}};
+    for (const auto& [icon, name] : icons) {
+        *icon = Engine::Sprite::Create(name, {64, 64});
+    }
+    // The tap effect's template: a short burst that removes itself.
+    Engine::GameObject* splat = Box("TapSplat", root->transform(), {0, 0}, {80, 80});
+    splat->AddComponent<Engine::ParticleEffect>()->loop = false;
+    splat->AddComponent<FX_Destroy>()->timer = kTapSplatSeconds;
+    splat->SetActive(false);
+    top->tapSplatVfxPrefab.Reset(splat);
+    root->SetActive(true);
+}
+
+void BuildTitleStrip() {
+    Engine::GameObject* root = FrameRoot("TitleBar", 41);
+    auto* title = root->AddComponent<TopMenuTitleBarController>();
+    // The city's builders, drawn under the strip: a fill per worker; a tap lists what they build.
+    Engine::GameObject* workers = Box("WorkerButton", root->transform(), {-390, 650}, {180, 70});
+    Paint(workers, Engine::Color(0.2f, 0.2f, 0.3f));
+    workers->AddComponent<Engine::Button>()->onClick.AddPersistentListener(title, "OnClickWorkerButton");
+    for (int i = 0; i < 2; ++i) {
+        Engine::GameObject* group = Box("Worker" + std::to_string(i + 1), workers->transform(), {float(i) * 80 - 40, 0}, {70, 50});
+        Paint(group, Engine::Color(0.1f, 0.1f, 0.1f))->raycastTarget = false;
+        Engine::Image* fill = Paint(Box("Fill", group->transform(), {0, 0}, {70, 50}), Engine::Color(0.3f, 0.8f, 0.3f));
+        fill->raycastTarget = false;
+        fill->SetFillAmount(0);
+        title->workerFillBars.emplace_back(fill);
+        if (i == 1) {
+            title->secondWorkerBarGroup.Reset(group);
+        }
+    }
+    workers->SetActive(false);
+    title->workerButton.Reset(workers);
+    title->workerToolTipRoot.Reset(workers);
+    Engine::GameObject* strip = Box("Strip", root->transform(), {0, 660}, {1080, 120});
+    Paint(strip, Engine::Color(0.15f, 0.15f, 0.25f));
+    title->BackButton.Reset(
+        KeyButton("Back", strip->transform(), {-440, 0}, {180, 100}, "!!BUTTON_BACK", title, "OnClickBack")
+            ->gameObject());
+    title->TitleBar.Reset(Label(Box("Title", strip->transform(), {0, 0}, {620, 100}), "", 48));
+    title->HomeButton.Reset(
+        KeyButton("Home", strip->transform(), {440, 0}, {180, 100}, "!!BUTTON_HOME", title, "OnClickHome"));
+    strip->SetActive(false);
+    title->ShowTween.Reset(Fading(strip, root->transform(), "ShowStrip", true, kTweenSeconds, false));
+    title->HideTween.Reset(Fading(strip, root->transform(), "HideStrip", false, kTweenSeconds, true));
+    root->SetActive(true);
+}
+
+// The frame of a section screen: a background, a note that its contents come later, and the
+// transitions the bottom menu plays around a menu change.
+template <class Screen> Engine::GameObject* BuildSection(const std::string& name) {
+    Engine::GameObject* root = ScreenRoot(name);
+    Paint(Fill("Background", root->transform()), Engine::Color(0.08f, 0.1f, 0.16f));
+    Engine::GameObject* content = Box("Content", root->transform(), {0, 0}, {900, 400});
+    KeyLabel(content, "!!ROSTER_SEC_COMING_SOON", 48);
+    auto* screen = root->AddComponent<Screen>();
+    screen->IntroTween.Reset(Fading(content, root->transform(), "Intro", true, 0.2f, false));
+    screen->LostFocusTween.Reset(Fading(content, root->transform(), "LostFocus", false, 0.3f, false));
+    return root;
+}
+
+using ScreenRegistration::Register;
+} // namespace
+
+namespace MenuLayouts {
+
+void RegisterTemplates() {
+    RosterLayouts::RegisterTemplates();
+    PopupContentScreen::MakeResourceBar = [](Engine::Transform* grid, const std::string& currencyID) {
+        ResourceCounterBar* bar = Counter("ResourceBar_" + currencyID, grid, {0, 0});
+        bar->PopulateResourceCounterBar(currencyID, false);
+        return bar->gameObject();
+    };
+    PopupContentScreen::TopBarCurrencyCounter = [](bool hardCurrency) -> Engine::GameObject* {
+        if (!TopMenuController::HasInstance()) {
+            return nullptr;
+        }
+        const Engine::TextLabel* label = (hardCurrency ? TopMenuController::Instance()->HardCurrency
+                                                       : TopMenuController::Instance()->SoftCurrency)
+                                             .Get();
+        Engine::Transform* holder = label ? label->transform()->parent() : nullptr;
+        return holder ? holder->gameObject() : nullptr;
+    };
+    Register(RosterHubController::kShortName, kRosterHubPath, "NAV_TITLE_ROSTER", &RosterLayouts::BuildHub);
+    Register(StoreMain::kShortName, kStorePath, "!!BUTTON_STORE", &StoreLayout::BuildStore);
+}
+
+void BuildMenus() {
+    BuildHomeMenu();
+    BuildTopMenu();
+    BuildTitleStrip();
+    BuildBottomMenu();
+    // The one tool tip the home's buttons and panels show their tips in.
+    PopupLayouts::BuildToolTip();
+    // The marks of boosts already seen stand in the front end from the start, so that the
+    // sidebar tells a new boost before the racer selection has ever been opened.
+    BoostsStackCountManager::Present();
+}
+
+} // namespace MenuLayouts

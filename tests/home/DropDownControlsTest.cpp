@@ -1,0 +1,173 @@
+// The drop-down controls: which items a report selects, what the button shows, the drawer's items
+// (hidden ones left out), the filter form's drawer that stays open, and the back key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/objects/GameObject.h"
+#include "engine/testing/World.h"
+#include "engine/ui/Text.h"
+#include "navigation/dropdown/DropDownControllerScript.h"
+#include "navigation/dropdown/DropDownFilterControllerScript.h"
+#include "ui/screens/BackButtonManager.h"
+
+namespace {
+
+class DropDownControls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DropDownControllerScript::RegisterTemplates();
+        Engine::GameObject::Create("Back")->AddComponent<BackButtonManager>();
+    }
+    template <class Control> Control* Make(int items, bool checkboxes = false) {
+        auto* control = Engine::GameObject::Create("drop")->AddComponent<Control>();
+        control->InitDropDown();
+        control->onClickReturnsIndex = true;
+        for (int i = 0; i < items; ++i) {
+            control->DefineDropDownDataItem(10 + i, i == 2 ? "k" : (i == 1 ? "k" : "x" + std::to_string(i)),
+                                            "A" + std::to_string(i), "B" + std::to_string(i), false, i, checkboxes,
+                                            false);
+        }
+        return control;
+    }
+    static std::string Selected(const DropDownControllerScript& control) {
+        std::string out;
+        for (std::size_t i = 0; i < control.DropDownDataList.size(); ++i) {
+            out += control.GetSelectedFlag(static_cast<int>(i)) ? "1" : "0";
+        }
+        return out;
+    }
+    static std::string ButtonText(const DropDownControllerScript& control) {
+        return control.dropDownDisplay->val_TextA->text();
+    }
+    static bool BackKeyCloses(const DropDownControllerScript& control) {
+        for (const auto& call : BackButtonManager::Instance()->backCalls()) {
+            if (call.target == &control) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Engine::Testing::World world;
+};
+
+TEST_F(DropDownControls, AnIndexSelectsThatPositionAndAKeyEveryItemWithIt) {
+    auto* control = Make<DropDownControllerScript>(4);
+    ASSERT_TRUE(control->dropDownDisplay);
+    // The item's own number is the owner's; a position is what selects.
+    control->UpdateDropDownSelectionData(1, {});
+    EXPECT_EQ(Selected(*control), "0100");
+    EXPECT_EQ(ButtonText(*control), "A1") << "the first refresh still ends on the chosen item";
+    control->UpdateDropDownSelectionData(-1, "k");
+    EXPECT_EQ(Selected(*control), "0110");
+    EXPECT_EQ(ButtonText(*control), "A2") << "of several selected, the last one shows";
+    control->UpdateDropDownSelectionData(0, {});
+    EXPECT_EQ(Selected(*control), "1000");
+    EXPECT_EQ(ButtonText(*control), "A0");
+
+    // Positions past the end change nothing and read as unselected.
+    control->SetSelectedFlag(9, true);
+    control->SetHideState(9, true);
+    control->SetSelectedFlag(-1, true);
+    EXPECT_EQ(Selected(*control), "1000");
+    EXPECT_FALSE(control->GetSelectedFlag(9));
+}
+
+TEST_F(DropDownControls, TheArrowShowsOnlyWhenThereIsAChoice) {
+    const struct {
+        int items;
+        bool arrow;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {5, true}};
+    for (const auto& c : cases) {
+        auto* control = Make<DropDownControllerScript>(c.items);
+        control->UpdateButtonDisplay(true);
+        EXPECT_EQ(control->dropDownDisplay->arrow->activeSelf(), c.arrow) << c.items << " items";
+    }
+}
+
+TEST_F(DropDownControls, ATapReportsItsPositionAndClosesTheDrawer) {
+    auto* control = Make<DropDownControllerScript>(3);
+    std::vector<int> reported;
+    control->onSelectIndex = [&](int index) { reported.push_back(index); };
+    control->SetHideState(1, true);
+    control->dropDownDisplay->OnClickButton();
+    ASSERT_TRUE(control->isOpen);
+    ASSERT_EQ(control->dropDownItemScripts.size(), 3u) << "a hidden item is made but not shown";
+    EXPECT_FALSE(control->dropDownItemScripts[1]->gameObject()->activeSelf());
+    EXPECT_TRUE(control->dropDownItemScripts[2]->gameObject()->activeSelf());
+    EXPECT_TRUE(control->dropDownDisplay->itemGrid->activeSelf());
+    EXPECT_TRUE(BackKeyCloses(*control));
+
+    control->dropDownItemScripts[2]->OnClickItemButton();
+    EXPECT_EQ(reported, std::vector<int>{2});
+    EXPECT_EQ(Selected(*control), "001");
+    EXPECT_FALSE(control->isOpen);
+    EXPECT_TRUE(control->dropDownItemScripts.empty());
+    EXPECT_FALSE(control->dropDownDisplay->itemGrid->activeSelf());
+    EXPECT_FALSE(BackKeyCloses(*control));
+
+    // The back key closes an open drawer; the button toggles it.
+    control->OnClickButton();
+    ASSERT_TRUE(control->isOpen);
+    EXPECT_TRUE(BackButtonManager::Instance()->ProcessBack());
+    EXPECT_FALSE(control->isOpen);
+    control->OnClickButton();
+    control->OnClickButton();
+    EXPECT_FALSE(control->isOpen);
+}
+
+TEST_F(DropDownControls, AKeyReportSelectsByKey) {
+    auto* control = Make<DropDownControllerScript>(3);
+    control->onClickReturnsIndex = false;
+    control->onClickReturnsKey = true;
+    std::vector<std::string> reported;
+    control->onSelectKey = [&](const std::string& key) { reported.push_back(key); };
+    control->OpenDrawer();
+    control->dropDownItemScripts[1]->OnClickItemButton();
+    EXPECT_EQ(reported, std::vector<std::string>{"k"});
+    EXPECT_EQ(Selected(*control), "011");
+    EXPECT_FALSE(control->isOpen);
+}
+
+TEST_F(DropDownControls, TheFilterFormTicksItemsWithTheDrawerOpen) {
+    auto* control = Make<DropDownFilterControllerScript>(3, true);
+    control->onSelectIndex = [&](int index) { control->SetSelectedFlag(index, !control->GetSelectedFlag(index)); };
+    control->SetHideState(0, true);
+    control->UpdateFilterText();
+    EXPECT_EQ(ButtonText(*control), "!!WEAPON_FILTER");
+    EXPECT_FALSE(control->dropDownDisplay->selectedMarker->activeSelf());
+
+    control->OpenDrawer();
+    control->dropDownItemScripts[2]->OnClickItemButton();
+    EXPECT_TRUE(control->isOpen) << "the drawer stays open";
+    EXPECT_TRUE(control->dropDownItemScripts[2]->checkMarkRoot->activeSelf());
+    EXPECT_FALSE(control->dropDownItemScripts[2]->selectedLook->activeSelf()) << "a check box, not the look";
+    EXPECT_TRUE(control->dropDownDisplay->selectedMarker->activeSelf());
+    EXPECT_EQ(ButtonText(*control), "!!WEAPON_FILTER");
+
+    control->SetSelectedFlag(0, true);
+    EXPECT_EQ(control->GetFilters(), (std::vector<bool>{true, false, true})) << "a hidden item still counts";
+
+    control->OverrideFilterText("Red");
+    EXPECT_EQ(ButtonText(*control), "Red");
+    control->dropDownItemScripts[2]->OnClickItemButton();
+    EXPECT_EQ(ButtonText(*control), "Red");
+    EXPECT_FALSE(control->dropDownItemScripts[2]->checkMarkRoot->activeSelf());
+    EXPECT_EQ(control->GetFilters(), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(DropDownControls, AMissingTemplateIsLoggedAndLeavesNoButton) {
+    auto* control = Engine::GameObject::Create("drop")->AddComponent<DropDownControllerScript>();
+    control->DropDownDisplayPrefabName = "UI_NoSuchDropDown";
+    control->InitDropDown();
+    EXPECT_FALSE(control->dropDownDisplay);
+    control->DefineDropDownDataItem(0, {}, "A", {}, false, 0, false, false);
+    control->OpenDrawer();
+    control->UpdateDropDownSelectionData(0, {});
+    EXPECT_FALSE(control->isOpen);
+    EXPECT_TRUE(control->GetSelectedFlag(0));
+}
+
+} // namespace

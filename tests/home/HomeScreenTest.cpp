@@ -1,0 +1,451 @@
+// The home screen: the return after a match by its location, the notice pass that tells the home
+// is ready, the quest jump that finds no quest, and the campaign league jump through the bottom
+// menu to the mode select and the pre-race screen, bounded by its time-out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MenusFixture.h"
+#include "campaign/CampaignTesting.h"
+#include "campaign/screens/ModeSelectPVEController.h"
+#include "characters/CharacterItem.h"
+#include "core/SceneFlowManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/FactionDetailsController.h"
+#include "home/HomeEventCarousel.h"
+#include "home/MoreMenuController.h"
+#include "home/sidebar/SidebarLinkDataManager.h"
+#include "support/TableRows.h"
+#include "home/deeplinks/DeepLinkManager.h"
+#include "ui/popups/PopupContentScreen.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "session/player/GameNoticeNode.h"
+#include "social/GameNoticeManager.h"
+#include "ui/input/InputLock.h"
+#include "core/StackCountManager.h"
+#include "navigation/MainMenuStackRoot.h"
+#include "session/PlayerRankRewardsDataManager.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "roster/CharacterDetailsPopup.h"
+
+namespace MenusTest {
+namespace {
+
+using ReturnLocation = OrvCore::SceneFlowManager::ReturnLocation;
+
+CampaignTesting::TableTexts OneLeague() {
+    CampaignTesting::TableTexts t;
+    t.leagues = R"([{"ID": "A", "QuestLine": "Main"}])";
+    t.quests[0] = R"([{"QuestID": "A1", "a0": "A", "o": 1}, {"QuestID": "A2", "a0": "A", "o": 2}])";
+    return t;
+}
+
+class HomeScreen : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        tables =
+            std::make_unique<CampaignTesting::Tables>(OneLeague(), Engine::DateTime(2026, 1, 10, 12, 0, 0));
+        player->SaveData.PlayerData = std::make_unique<QFPlayerData>();
+        links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
+        notices = Engine::GameObject::Create("Notices", root->transform())->AddComponent<GameNoticeManager>();
+        RegisterScreen<Probe<7>>(PreRaceController::kShortName);
+        Flow().ClearReturnLocation();
+        Flow().ClearDeepLinkLocation();
+        MainMenuController::IsMainInitDone = false;
+        TutorialController::sFTUEComplete = true;
+        BuildFrontEnd();
+        home = MainMenuController::Instance();
+    }
+    void TearDown() override {
+        tables.reset();
+        MenusFixture::TearDown();
+    }
+    static OrvCore::SceneFlowManager& Flow() { return *OrvCore::SceneFlowManager::Instance(); }
+    bool Told(const std::string& line) const {
+        return std::find(journey.begin(), journey.end(), line) != journey.end();
+    }
+    std::size_t At(const std::string& line) const {
+        return std::size_t(std::find(journey.begin(), journey.end(), line) - journey.begin());
+    }
+
+    std::unique_ptr<CampaignTesting::Tables> tables;
+    DeepLinkManager* links = nullptr;
+    GameNoticeManager* notices = nullptr;
+    MainMenuController* home = nullptr;
+};
+
+TEST_F(HomeScreen, TheNoticePassTellsTheHomeIsReadyAndLeavesNoInputLock) {
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(home->isPopulated()) << "the home waits for the notice chain";
+    ASSERT_EQ(notices->que.size(), 2u) << "the live events and their progress";
+    notices->que.clear(); // no server here: the fetches are taken as done
+    notices->active = false;
+    Frames(2);
+    EXPECT_TRUE(home->isPopulated());
+    ASSERT_TRUE(world.StepUntil([&] { return Told("home ready"); }, 120));
+    EXPECT_TRUE(MainMenuController::IsMainInitDone);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(std::count(journey.begin(), journey.end(), "screen push frontEnd_main_menu_root"), 1)
+        << "the home pushes its root once";
+}
+
+// A pass that ends while another screen covers the home (a jump after a race) says nothing; the
+// pass the home starts when it is back on top tells it once.
+TEST_F(HomeScreen, OnlyANoticePassThatEndsOnTheHomeTellsItIsReady) {
+    notices->que.clear();
+    notices->active = false;
+    ASSERT_TRUE(world.StepUntil([&] { return Told("home ready"); }, 120));
+    manager->QueuePush(PreRaceController::kShortName);
+    Settle();
+    ASSERT_FALSE(MainMenuStackRoot::isTop());
+    journey.clear();
+    home->StartNoticeSequence();
+    Frames(30);
+    EXPECT_FALSE(Told("home ready")) << "the pass ended under the other screen";
+    EXPECT_TRUE(MainMenuController::IsMainInitDone);
+
+    manager->QueuePop();
+    Settle();
+    ASSERT_TRUE(MainMenuStackRoot::isTop());
+    Frames(30);
+    EXPECT_EQ(std::count(journey.begin(), journey.end(), "home ready"), 1);
+}
+
+TEST_F(HomeScreen, TheReturnAfterAMatchFollowsItsLocation) {
+    struct Case {
+        const char* name;
+        ReturnLocation location;
+        std::vector<std::string> jumps;
+        bool jumpWaits;
+    } cases[] = {
+        {"Map: only an error", ReturnLocation::Map, {}, false},
+        {"MainMenu: whatever location is pending", ReturnLocation::MainMenu, {"jump shaded"}, false},
+        {"Roster: that location", ReturnLocation::Roster, {"walk shaded Roster"}, false},
+        {"Pvp: the stack up to the hub", ReturnLocation::Pvp, {}, true},
+        {"PVEQuest: the campaign walk", ReturnLocation::PVEQuest, {"walk shaded PVECircuitSelect"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case from the home: the roster's walk leaves its hub on top.
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(60);
+        links->jumpLog.clear();
+        Flow().SetReturnLocation(c.location);
+        home->ProcessMenuJump();
+        EXPECT_EQ(links->jumpLog, c.jumps);
+        EXPECT_EQ(home->QuestMapDirectJumpInProcess, c.jumpWaits);
+        world.StepUntil([&] { return !links->JumpActive && !manager->MenuRecoveryInProgress(); }, 1200);
+        Frames(2);
+        EXPECT_FALSE(home->QuestMapDirectJumpInProcess) << "the recovered stack lets the home's waits go on";
+        Flow().ClearReturnLocation();
+    }
+    EXPECT_TRUE(Told("deeplink start PVEQuest"));
+}
+
+TEST_F(HomeScreen, AQuestJumpWithoutAQuestEndsAndLeavesOtherHoldersLocksAlone) {
+    Settle();
+    InputLock::Lock(); // someone else's
+    home->StartRoutine(home->GoToMapDirectlyAfterBattle(nullptr, "", false));
+    Frames(2);
+    EXPECT_FALSE(home->QuestMapDirectJumpInProcess) << "the notice pass does not wait for a jump that ended";
+    EXPECT_EQ(InputLock::lockInputCount(), 1);
+    InputLock::Unlock();
+}
+
+TEST_F(HomeScreen, TheStandShowsTheSelectedRacerAlsoWhenItIsNotOwned) {
+    player->SaveData.PlayerData->SelectedCharacterID = "Char_NotOwned";
+    home->LoadCharacterModel();
+    ASSERT_TRUE(home->mStandCharacter);
+    EXPECT_EQ(home->mStandCharacter->ID, "Char_NotOwned");
+}
+
+TEST_F(HomeScreen, AScreenOverTheHomeLetsTheStandsKartGoButTheUnlockPopupKeepsIt) {
+    Settle();
+    int exits = 0;
+    const auto token = CarODBManager::Instance()->onExitMainMenu.Subscribe([&] { ++exits; });
+    const struct {
+        bool unlockShowing;
+        int exits;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        exits = 0;
+        CharacterDetailsPopup::isShowingUnlock = c.unlockShowing;
+        Push(PreRaceController::kShortName);
+        EXPECT_EQ(exits, c.exits) << "unlock popup showing " << c.unlockShowing;
+        Close();
+    }
+    CharacterDetailsPopup::isShowingUnlock = false;
+    CarODBManager::Instance()->onExitMainMenu.Unsubscribe(token);
+}
+
+TEST_F(HomeScreen, TheSideButtonsFollowTheirFeaturesAndTheirBadgesFollowTheCounts) {
+    Reload(PlayerRankRewardsDataManager::Instance(),
+           R"([{"Level": "1", "Unlocks": "Mailbox, FreeDailyGacha"}, {"Level": "2", "Unlocks": "Inventory"}])");
+    Settle();
+    int& rank = player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel;
+    const struct {
+        int rank;
+        const char* line;
+        bool inventory;
+    } cases[] = {{1, "home buttons mail 1 inventory 0 rewards 1", false},
+                 {2, "home buttons mail 1 inventory 1 rewards 1", true}};
+    for (const auto& c : cases) {
+        rank = c.rank;
+        journey.clear();
+        home->MenuShowFunc();
+        EXPECT_EQ(std::count(journey.begin(), journey.end(), std::string(c.line)), 1) << c.rank;
+        EXPECT_EQ(home->inventoryButton->Root()->activeSelf(), c.inventory);
+        EXPECT_TRUE(home->rewardsButton->Root()->activeSelf());
+        journey.clear();
+        home->UpdateFeatureLocking();
+        EXPECT_TRUE(journey.empty()) << "told only when the shown set changes";
+    }
+    StackCountManager::Instance().Set(StackCountType::Stack_MailRewards, 2);
+    StackCountManager::Instance().Set(StackCountType::Stack_MailMessages, 1);
+    StackCountManager::Instance().Set(StackCountType::Stack_Inventory, 4);
+    EXPECT_TRUE(Told("home badge Mail 2"));
+    EXPECT_TRUE(Told("home badge Mail 3")) << "rewards and messages together";
+    EXPECT_TRUE(Told("home badge Inventory 4"));
+    for (const auto type : {StackCountType::Stack_MailRewards, StackCountType::Stack_MailMessages,
+                            StackCountType::Stack_Inventory}) {
+        StackCountManager::Instance().Set(type, 0);
+    }
+    PlayerRankRewardsDataManager::Instance().Unload();
+}
+
+TEST_F(HomeScreen, TheFreeLootIsOfferedOnceADaysCalendarWasShown) {
+    ASSERT_TRUE(home->rewardsButton);
+    EXPECT_FALSE(home->rewardsButton->button->interactable()) << "built not interactable";
+    player->SaveData.PlayerData->DailyRewardNotificationProgress = 0;
+    notices->que.clear();
+    notices->active = false;
+    Frames(2);
+    ASSERT_TRUE(home->isPopulated());
+    EXPECT_TRUE(home->rewardsButton->button->interactable());
+}
+
+TEST_F(HomeScreen, TheUnlockSequenceWaitsWhileADailyRewardIsQueuedAndGivesItsLockBack) {
+    Settle();
+    QFPlayerData& profile = *player->SaveData.PlayerData;
+    auto daily = std::shared_ptr<GameNoticeNode>(GameNoticeNode::Create("DailyRewardNoticeNode"));
+    profile.Notices.push_back(daily);
+    home->CheckForUnlocks();
+    Frames(5);
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "waiting for the daily reward, before the lock";
+    profile.Notices.clear();
+    Frames(3);
+    EXPECT_EQ(InputLock::lockInputCount(), 0) << "no character to unlock: the lock is given back at once";
+}
+
+TEST_F(HomeScreen, AJumpToALeagueWithoutARowOpensTheHomeOnly) {
+    Settle();
+    Frames(60);
+    links->JumpToPvELeague("NoSuchLeague", "A1", 0, true, nullptr);
+    EXPECT_EQ(links->mLeagueToOpen, nullptr);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    EXPECT_FALSE(Told("screen push frontEnd_battle_pve"));
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, MainMenuStackRoot::kShortName);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(HomeScreen, ALeagueJumpOpensTheModeSelectOnTheLeagueAndThePreRaceScreen) {
+    Settle();
+    Frames(60);
+    links->JumpToPvELeague("A", "A2", 0, true, nullptr);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    ASSERT_TRUE(Told("deeplink start MainMenu"));
+    EXPECT_LT(At("deeplink start MainMenu"), At("screen push frontEnd_battle_pve"));
+    EXPECT_LT(At("campaign league A"), At("screen push frontEnd_battle_pve"));
+    EXPECT_LT(At("screen push frontEnd_battle_pve"), At("screen push frontEnd_preRace"));
+    Settle();
+    EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, PreRaceController::kShortName);
+    // The pre-race screen starts the quest of the jump.
+    ASSERT_NE(player->StateData.CurrentActiveQuest(), nullptr);
+    EXPECT_EQ(player->StateData.CurrentActiveQuest()->ID(), "A2");
+    EXPECT_FALSE(links->JumpActive);
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+    EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), ReturnLocation::NotSet);
+
+    // A quest missing at that difficulty opens the league only.
+    journey.clear();
+    manager->QueuePopToClearStack();
+    Settle();
+    links->JumpToPvELeague("A", "Nope", 0, true, nullptr);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+    EXPECT_TRUE(Told("screen push frontEnd_battle_pve"));
+    EXPECT_FALSE(Told("screen push frontEnd_preRace"));
+    EXPECT_EQ(InputLock::lockInputCount(), 0);
+}
+
+TEST_F(HomeScreen, AStuckWalkTimesOutAlsoBeforeTheTutorialEndsAndReleasesEveryLock) {
+    struct Case {
+        const char* name;
+        bool ftueComplete;
+        bool othersLock;   // holds the walk at its first wait
+        bool noModeSelect; // holds the walk inside its league step, which locks input
+    } cases[] = {
+        {"another holder's lock", true, true, false},
+        {"another holder's lock, tutorial running", false, true, false},
+        {"the league step's own lock", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settle();
+        Frames(60);
+        journey.clear();
+        TutorialController::sFTUEComplete = c.ftueComplete;
+        if (c.noModeSelect) {
+            UIPrefabs::Paths.erase(ModeSelectPVEController::kShortName);
+        }
+        if (c.othersLock) {
+            InputLock::Lock();
+        }
+        links->JumpToPvELeague("A", "", 0, false, nullptr);
+        links->StartDeepLinkJump(false);
+        Frames(60);
+        EXPECT_TRUE(links->JumpActive);
+        world.StepSeconds(DeepLinkManager::DEEPLINK_TIMEOUT_TIME + 0.5f);
+        EXPECT_TRUE(Told("deeplink timeout"));
+        EXPECT_FALSE(Told("deeplink end"));
+        EXPECT_FALSE(links->JumpActive);
+        EXPECT_FALSE(links->IsWalkRunning());
+        EXPECT_EQ(InputLock::lockInputCount(), 0) << "a holder that never let go is no longer waited for";
+        InputLock::ForceUnlock();
+        FrontEndLayouts::RegisterTemplates();
+    }
+}
+
+class PopupProbe : public PopupContentScreen {};
+
+// The places opened from the home: a popup on top is closed before the place opens; a place with
+// nothing to show ends with its log. Each frees the input it held.
+TEST_F(HomeScreen, ThePlacesOpenedFromTheHomeCloseThePopupFirst) {
+    RegisterScreen<PopupProbe>("test_popup");
+    auto& factions = AllianceManager::Instance();
+    factions.PlayerAlliance = std::make_shared<AllianceData>("Mine", "MN", 3);
+    factions.PlayerAlliance->ID = "F1";
+    const auto other = std::make_shared<AllianceData>("Others", "OT", 5);
+    other->ID = "F2";
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* start;
+        const char* top; // the screen on top at the end
+    } cases[] = {
+        {"settings", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::Setting); }, "deeplink start Setting",
+         MoreMenuController::PREFAB_NAME},
+        {"another faction", [&] { links->JumpToFactionDetails(other); }, "deeplink start FactionDetails",
+         FactionDetailsController::PREFAB_NAME},
+        {"no fight card", [&] { Flow().SetDeepLinkJumpLocation(ReturnLocation::FightCard); },
+         "deeplink start FightCard", MainMenuStackRoot::kShortName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(60);
+        ASSERT_TRUE(manager->TopScreen());
+        ASSERT_EQ(manager->TopScreen()->m_PrefabShortName, MainMenuStackRoot::kShortName);
+        Push("test_popup");
+        journey.clear();
+        c.prepare();
+        links->StartDeepLinkJump(false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 1200));
+        Settle();
+        EXPECT_TRUE(Told(c.start));
+        ASSERT_TRUE(manager->TopScreen());
+        EXPECT_EQ(manager->TopScreen()->m_PrefabShortName, c.top);
+        EXPECT_EQ(manager->TryGetScreen<PopupProbe>(), nullptr);
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_FALSE(links->JumpActive);
+        if (auto* details = dynamic_cast<FactionDetailsController*>(manager->TopScreen())) {
+            EXPECT_EQ(details->Data, other) << "the details show the faction of the jump";
+        }
+    }
+    factions.PlayerAlliance = std::make_shared<AllianceData>();
+}
+
+TEST_F(HomeScreen, TheFactionHelpButtonTakesAMemberToTheFactionMenuAndTellsOthersWhyNot) {
+    auto& factions = AllianceManager::Instance();
+    auto named = std::make_shared<AllianceData>("Mine", "MN", 3);
+    named->ID = "F1";
+    int& rank = player->SaveData.PlayerData->RankXpLevelData.mCurrentLevel;
+    const struct {
+        const char* name;
+        int rank; // the faction menu opens at rank 2
+        bool member, tutorial;
+        int notices;      // locked notices shown
+        const char* line; // the journey line the tap leaves; "" for none of popups and jumps
+        bool walks;       // the walk to the faction menu starts
+    } cases[] = {
+        {"locked", 1, true, false, 1, "", false},
+        {"during a tutorial", 2, true, true, 0, "", false},
+        {"a member", 2, true, false, 0, "deeplink start AllianceHelp", true},
+        {"without a faction", 2, false, false, 0, "popup \"Join a faction\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rank = c.rank;
+        factions.PlayerAlliance = c.member ? named : std::make_shared<AllianceData>();
+        TutorialController::sAnyTutorialActive = c.tutorial;
+        const int noticesBefore = bottom->lockedNoticeCount();
+        links->jumpLog.clear();
+        journey.clear();
+        home->OnClickAllianceHelp();
+        TutorialController::sAnyTutorialActive = false;
+        Frames(2);
+        EXPECT_EQ(bottom->lockedNoticeCount() - noticesBefore, c.notices);
+        const auto told = std::count_if(journey.begin(), journey.end(), [](const std::string& line) {
+            return line.starts_with("popup ") || line.starts_with("deeplink start");
+        });
+        if (*c.line) {
+            EXPECT_TRUE(Told(c.line));
+            EXPECT_EQ(told, 1);
+        } else {
+            EXPECT_EQ(told, 0);
+        }
+        EXPECT_EQ(std::count(links->jumpLog.begin(), links->jumpLog.end(), "walk Alliance"), c.walks ? 1 : 0)
+            << "no shade on the way";
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(60);
+    }
+    factions.PlayerAlliance = std::make_shared<AllianceData>();
+}
+
+
+// An offers refresh (or changed contract proposals) makes the home's link columns again from the
+// table, makes the fixed link read its row again and has the carousel built anew.
+TEST_F(HomeScreen, AnOffersRefreshRemakesTheSideLinksAndTheCarousel) {
+    ASSERT_EQ(home->sidebarLinkColumns.size(), 2u);
+    SidebarLinksColumn& links = *home->sidebarLinkColumns[0];
+    const std::size_t before = links.buttons.size();
+    TableRows::Reload(SidebarLinkDataManager::Instance(), R"([
+        {"ID": "Road", "Type": "NonOffer", "LinkUri": "dat.action.road", "Schedules": [["01/01/2026 00:00:00", "02/01/2026 00:00:00"]]},
+        {"ID": "Later", "Type": "NonOffer", "LinkUri": "dat.action.road", "Schedules": [["03/01/2026 00:00:00", "04/01/2026 00:00:00"]]}])");
+    auto* carousel = HomeEventCarousel::Instance();
+    ASSERT_TRUE(carousel);
+    carousel->mAdvertisementPopulated = true;
+    carousel->mEventCarouselGrabBagState = HomeEventCarousel::EventCarouselLoadState::Loaded;
+    home->sidebarLinkButton->isDataSet = true;
+
+    home->UpdateOffers(false);
+    ASSERT_EQ(links.buttons.size(), before + 1) << "only the link whose window is open";
+    EXPECT_EQ(links.buttons.back()->data->ID(), "Road");
+    EXPECT_FALSE(home->sidebarLinkButton->isDataSet);
+    EXPECT_FALSE(carousel->mAdvertisementPopulated);
+    EXPECT_EQ(carousel->mEventCarouselGrabBagState, HomeEventCarousel::EventCarouselLoadState::Uninitialized);
+    SidebarLinkDataManager::Instance().Unload();
+}
+
+} // namespace
+} // namespace MenusTest

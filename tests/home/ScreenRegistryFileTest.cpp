@@ -1,0 +1,63 @@
+// The screen registry packed with the sample data set: every short name it lists reaches a
+// template of the kind its users expect, so loading the file keeps the front end and the popup
+// frames working.
+#include <string>
+
+#include "ui/screens/ScreensFixture.h"
+#include "factions/FactionFeudChatController.h"
+#include "factions/feud/FactionFeudBrawlTileScript.h"
+#include "game/FrontEndLayouts.h"
+#include "navigation/MainMenuStackRoot.h"
+#include "ui/popups/BannerController.h"
+#include "ui/popups/PopupFrameController.h"
+#include "ui/lists/ScrollerController.h"
+#include "ui/screens/UITabScreen.h"
+
+using namespace ScreensTest;
+
+namespace {
+
+class ScreenRegistryFile : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        // The file alone, without the names the layouts add when the registry lacks them.
+        UIPrefabs::Initialize({"Prefabs/prefabs_ui.json"});
+        FrontEndLayouts::RegisterTemplates();
+        PopupLayouts::RegisterTemplates();
+    }
+};
+
+TEST_F(ScreenRegistryFile, EveryListedNameReachesItsTemplate) {
+    ASSERT_FALSE(UIPrefabs::Paths.empty());
+    for (const auto& [name, path] : UIPrefabs::Paths) {
+        Engine::GameObject* prefab = UIPrefabs::GetPrefab(name);
+        ASSERT_NE(prefab, nullptr) << name << " -> " << path;
+        const bool frame = name.starts_with("frontEnd_popupFrame");
+        const bool banner = name == BannerController::PREFAB_NAME;
+        // Tab pages, list cells and the feud's panels made inside its screens are named in the
+        // registry too, and are no screens.
+        const bool part = prefab->GetComponent<UITabScreen>() != nullptr ||
+                          prefab->GetComponent<ScrollerTileCellView>() != nullptr ||
+                          prefab->GetComponent<FactionFeudChatController>() != nullptr ||
+                          prefab->GetComponent<FactionFeudBrawlTileScript>() != nullptr;
+        EXPECT_EQ(prefab->GetComponent<PopupFrameController>() != nullptr, frame) << name;
+        EXPECT_EQ(prefab->GetComponent<BannerController>() != nullptr, banner) << name;
+        EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame && !banner && !part) << name;
+    }
+    for (auto theme : {PopupFrameController::Theme::Gantrek, PopupFrameController::Theme::Neon,
+                       PopupFrameController::Theme::Activate, PopupFrameController::Theme::Feuds}) {
+        EXPECT_TRUE(UIPrefabs::Paths.contains(PopupFrameController::GetThemePrefabName(theme)));
+    }
+}
+
+TEST_F(ScreenRegistryFile, TheFrontEndOpensThroughTheFile) {
+    manager->QueuePush(MainMenuStackRoot::kShortName);
+    Settle();
+    manager->QueuePush(FrontEndLayouts::kLanguageScreenName);
+    Settle();
+    // Top first.
+    EXPECT_EQ(Stack(), (std::vector<std::string>{FrontEndLayouts::kLanguageScreenName, MainMenuStackRoot::kShortName}));
+}
+
+} // namespace

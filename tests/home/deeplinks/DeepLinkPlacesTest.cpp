@@ -1,0 +1,449 @@
+// The places a link opens over the code-built front end: each walks back to the home one screen
+// at a time ("deeplink back <screen>"), opens its place's screen and ends, with no input lock, no
+// running jump and no dark panel left; the target routines run when their parameters ask; and the
+// chat's player menu opens the profile or the faction, or tells the faction menu is locked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "home/MenusFixture.h"
+#include "core/MainThread.h"
+#include "core/SceneFlowManager.h"
+#include "core/features/MenuType.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "navigation/redirects/Redirect.h"
+#include "events/calendar/LimitedTimeEventItem.h"
+#include "loot/gacha/GachaEventDataManager.h"
+#include "store/offers/OffersDataManager.h"
+#include "engine/platform/Application.h"
+#include "engine/util/Log.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "factions/AllianceUserData.h"
+#include "navigation/MainMenuStackRoot.h"
+#include "home/deeplinks/DeepLinkManager.h"
+#include "social/ChatEntryInfo.h"
+#include "social/ChatScreen.h"
+#include "tutorial/TutorialController.h"
+#include "ui/input/InputLock.h"
+
+namespace MenusTest {
+namespace {
+
+using L = OrvCore::SceneFlowManager::ReturnLocation;
+
+class DeepLinkPlaces : public MenusFixture {
+protected:
+    void SetUp() override {
+        MenusFixture::SetUp();
+        links = Engine::GameObject::Create("DeepLinks", root->transform())->AddComponent<DeepLinkManager>();
+        for (const char* name : {"frontEnd_mission_main", "frontEnd_inventory_grid", "frontEnd_playHub",
+                                 "frontEnd_rbe_event_list"}) {
+            RegisterScreen<Probe<3>>(name);
+        }
+        // Two screens of their own classes to walk back over.
+        RegisterScreen<Probe<4>>("test_a");
+        RegisterScreen<Probe<5>>("test_b");
+        Flow().ClearDeepLinkLocation();
+        TutorialController::sFTUEComplete = true;
+        BuildFrontEnd();
+    }
+    void TearDown() override {
+        TutorialController::sFTUEComplete.reset();
+        MenusFixture::TearDown();
+    }
+    static OrvCore::SceneFlowManager& Flow() { return *OrvCore::SceneFlowManager::Instance(); }
+    std::size_t Count(const std::string& prefix) const {
+        return std::size_t(std::count_if(journey.begin(), journey.end(),
+                                         [&](const std::string& line) { return line.starts_with(prefix); }));
+    }
+    bool Told(const std::string& line) const { return std::find(journey.begin(), journey.end(), line) != journey.end(); }
+    std::string Top() const { return manager->TopScreen() ? manager->TopScreen()->m_PrefabShortName : ""; }
+    void Home() {
+        manager->QueuePopToScreen<MainMenuStackRoot>();
+        Settle();
+        Frames(60);
+    }
+    // Starts the jump to the location and steps until its walk has ended.
+    void Jump(L location, const std::function<void()>& parameters = {}) {
+        journey.clear();
+        Flow().SetDeepLinkJumpLocation(location);
+        if (parameters) {
+            parameters();
+        }
+        links->StartDeepLinkJump(false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000)) << DeepLinkManager::LocationName(location);
+        Settle();
+        Frames(10);
+    }
+    void ExpectNothingHeld() {
+        EXPECT_EQ(InputLock::lockInputCount(), 0);
+        EXPECT_FALSE(links->JumpActive);
+        EXPECT_FALSE(links->IsWalkRunning());
+        EXPECT_EQ(Count("deeplink timeout"), 0u);
+    }
+
+    DeepLinkManager* links = nullptr;
+};
+
+// Every place with a screen of its own ends on that screen, from the home and from two screens
+// above it; each screen above the home is walked back over first, the top one first.
+TEST_F(DeepLinkPlaces, EachPlaceWalksBackHomeThenOpensItsScreen) {
+    const struct {
+        L location;
+        const char* top; // the screen on top at the end
+    } cases[] = {
+        {L::Missions, "frontEnd_mission_main"},
+        {L::Inventory, "frontEnd_inventory_grid"},
+        {L::FightMenu, "frontEnd_playHub"},
+        {L::PVEMissions, "frontEnd_playHub"},
+        {L::RBE, "frontEnd_rbe_event_list"},
+        {L::Setting, "frontEnd_more_menu"},
+        {L::Connect, "frontEnd_more_menu"},
+        {L::AppStore, UIManager::kMainMenuRoot},
+        {L::BackFromMap, UIManager::kMainMenuRoot},
+    };
+    for (const auto& c : cases) {
+        for (int depth = 0; depth <= 2; ++depth) {
+            SCOPED_TRACE(std::string(DeepLinkManager::LocationName(c.location)) + " from depth " +
+                         std::to_string(depth));
+            Home();
+            ASSERT_EQ(Top(), UIManager::kMainMenuRoot);
+            if (depth >= 1) {
+                Push("test_a");
+            }
+            if (depth >= 2) {
+                Push("test_b");
+            }
+            Jump(c.location);
+            EXPECT_EQ(Count("deeplink back "), std::size_t(depth));
+            if (depth == 2) {
+                const auto b = std::find(journey.begin(), journey.end(), "deeplink back test_b");
+                const auto a = std::find(journey.begin(), journey.end(), "deeplink back test_a");
+                EXPECT_LT(b, a) << "the top screen goes first";
+            }
+            EXPECT_EQ(Top(), c.top);
+            EXPECT_EQ(Count("deeplink end"), 1u);
+            ExpectNothingHeld();
+        }
+    }
+}
+
+// The words of a link, with and without their parameters, to the screen their walk ends on and
+// the target routine their parameter runs.
+TEST_F(DeepLinkPlaces, EachWordEndsOnItsScreenAndRunsItsRoutine) {
+    const struct {
+        const char* word;
+        const char* path;
+        const char* top;
+        const char* routine; // the "deeplink target" line; empty for none
+    } cases[] = {
+        {"missions", "", "frontEnd_mission_main", ""},
+        {"inventory", "", "frontEnd_inventory_grid", ""},
+        {"fight", "", "frontEnd_playHub", ""},
+        {"pvedaily", "", "frontEnd_playHub", ""},
+        {"mission", "", "frontEnd_playHub", ""},
+        {"book", "", "frontEnd_playHub", ""},
+        {"book", "/NoBook", "frontEnd_playHub", "deeplink target OpenPvEBook NoBook"},
+        {"rbe", "", "frontEnd_rbe_event_list", ""},
+        {"rbe", "/RBE_X", "frontEnd_rbe_event_list", "deeplink target OpenRBEEventTileSequence RBE_X"},
+        {"settings", "", "frontEnd_more_menu", ""},
+        {"connect", "", "frontEnd_more_menu", ""},
+        {"appstore", "", UIManager::kMainMenuRoot, ""},
+        {"googleplay", "", UIManager::kMainMenuRoot, ""},
+        {"inbox", "", "frontEnd_mail_main", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + c.path);
+        Home();
+        links->ClearParameters();
+        const L location = links->ApplyTargetWord(c.word, c.path);
+        ASSERT_NE(location, L::NotSet);
+        journey.clear();
+        Flow().SetDeepLinkJumpLocation(location);
+        links->StartDeepLinkJump(false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+        Settle();
+        Frames(10);
+        EXPECT_EQ(Top(), c.top);
+        EXPECT_EQ(Count("deeplink target "), std::string(c.routine).empty() ? 0u : 1u);
+        if (*c.routine) {
+            EXPECT_TRUE(Told(c.routine));
+        }
+        ExpectNothingHeld();
+    }
+}
+
+// A link the game builds itself is taken in as an outside link: read on the next frame and walked;
+// a link with a word nobody knows, or without a word, is dropped with its line.
+TEST_F(DeepLinkPlaces, AGameBuiltLinkWalksAsAnOutsideLinkDoes) {
+    Engine::GameObject::Create("Tutorial", root->transform())->AddComponent<TutorialController>();
+    const auto scene = std::exchange(Flow().mCurrentScene, OrvCore::SceneFlowManager::Scene::FrontEnd);
+    Home();
+    links->hostToLoad.reset();
+    journey.clear();
+    DeepLinkManager::HandleOnDeepLinkRequested("quillfen://dat.action.inbox", false);
+    EXPECT_EQ(Count("deeplink start"), 0u) << "read on the next frame";
+    // Kept as an outside link is, then read as the front end reads it.
+    ASSERT_EQ(links->hostToLoad, std::optional<std::string>("dat.action.inbox"));
+    links->StartHost(*std::exchange(links->hostToLoad, std::nullopt), links->mLocalPath);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+    Settle();
+    Frames(10);
+    EXPECT_TRUE(Told("deeplink start Inbox"));
+    EXPECT_TRUE(Told("deeplink walk Mailbox"));
+    EXPECT_EQ(Top(), "frontEnd_mail_main");
+    EXPECT_EQ(Count("redirect "), 0u);
+    ExpectNothingHeld();
+
+    const struct {
+        const char* link;
+        const char* line;
+    } dropped[] = {{"quillfen://dat.action.nowhere", "deeplink dropped unknown"},
+                   {"quillfen://dat.action", "deeplink dropped empty"},
+                   {"quillfen://", "deeplink dropped empty"}};
+    for (const auto& d : dropped) {
+        SCOPED_TRACE(d.link);
+        Home();
+        journey.clear();
+        DeepLinkManager::HandleOnDeepLinkRequested(d.link, true);
+        if (links->hostToLoad) {
+            links->StartHost(*std::exchange(links->hostToLoad, std::nullopt), links->mLocalPath);
+        }
+        Frames(30);
+        EXPECT_EQ(Count(d.line), 1u);
+        EXPECT_EQ(Count("deeplink start"), 0u);
+        ExpectNothingHeld();
+    }
+    Flow().mCurrentScene = scene;
+}
+
+// Every location of a jump opens its menu through the walk, which names the menu it walks to; the
+// part cache's menu, reached from a building too, is the roster hub on its parts tab.
+TEST_F(DeepLinkPlaces, AJumpWalksToTheMenuOfItsLocation) {
+    RegisterScreen<Probe<7>>("frontEnd_roster_hub");
+    const struct {
+        L location;
+        const char* walk;
+    } cases[] = {{L::Inventory, "deeplink walk Inventory"}, {L::Missions, "deeplink walk Missions"},
+                 {L::Setting, "deeplink walk More"},       {L::Inbox, "deeplink walk Mailbox"},
+                 {L::RosterWeapons, "deeplink walk Roster_Weapons"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(DeepLinkManager::LocationName(c.location));
+        Home();
+        Jump(c.location);
+        EXPECT_TRUE(Told(c.walk));
+        EXPECT_EQ(Count("deeplink start "), 1u);
+        ExpectNothingHeld();
+    }
+    Home();
+    journey.clear();
+    {
+        Engine::LogCapture log;
+        links->StartMenuTransition(MenuType::Roster_Weapons, false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+        EXPECT_FALSE(log.Contains("TVW")) << "the menu has its route";
+    }
+    Settle();
+    Frames(10);
+    EXPECT_EQ(Top(), "frontEnd_roster_hub");
+    ExpectNothingHeld();
+
+    // A menu no route reaches says so, and the walk still ends with the input free.
+    Home();
+    journey.clear();
+    {
+        Engine::LogCapture log;
+        links->StartMenuTransition(MenuType::Chat, false);
+        ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+        EXPECT_TRUE(log.Contains("TVW: DeepLink MenuType: Chat"));
+    }
+    ExpectNothingHeld();
+}
+
+// A link that names no place still opens the place the game left pending.
+TEST_F(DeepLinkPlaces, ALinkNamingNoPlaceStillOpensThePendingOne) {
+    Home();
+    journey.clear();
+    Flow().SetDeepLinkJumpLocation(L::Missions);
+    links->StartHost("dat.action", "");
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+    Settle();
+    Frames(10);
+    EXPECT_EQ(Top(), "frontEnd_mission_main");
+    EXPECT_EQ(Flow().GetDeepLinkJumpLocation(), L::NotSet);
+    ExpectNothingHeld();
+
+    // With nothing pending the link opens nothing.
+    Home();
+    journey.clear();
+    links->StartHost("dat.action.nowhere", "");
+    Frames(30);
+    EXPECT_EQ(Top(), UIManager::kMainMenuRoot);
+    EXPECT_EQ(Count("deeplink start"), 0u);
+}
+
+// The store-page words open the platform's page once; the book and event ids a place carries run
+// their routines, and ids nobody knows end them without effect.
+TEST_F(DeepLinkPlaces, TheTargetRoutinesRunWhenTheirParametersAsk) {
+    Engine::Application::openedURLs().clear();
+    Home();
+    Jump(L::AppStore);
+    EXPECT_EQ(Count("deeplink open store google"), 1u);
+    ASSERT_EQ(Engine::Application::openedURLs().size(), 1u);
+    EXPECT_TRUE(Engine::Application::openedURLs()[0].starts_with("https://"));
+
+    Home();
+    Jump(L::RBE, [&] { links->mRBEEvent = "RBE_Missing"; });
+    EXPECT_TRUE(Told("deeplink target OpenRBEEventTileSequence RBE_Missing"));
+    EXPECT_EQ(Top(), "frontEnd_rbe_event_list");
+    ExpectNothingHeld();
+
+    Home();
+    Jump(L::PVEBook, [&] { links->mPVEParamBook = "NoSuchBook"; });
+    EXPECT_TRUE(Told("deeplink target OpenPvEBook NoSuchBook"));
+    EXPECT_EQ(Top(), "frontEnd_playHub");
+    ExpectNothingHeld();
+
+    // The parameters go with the walk.
+    EXPECT_TRUE(links->mRBEEvent.empty());
+    EXPECT_TRUE(links->mPVEParamBook.empty());
+}
+
+// A link while the chat window is open closes the chat first, then walks on to its place.
+TEST_F(DeepLinkPlaces, TheChatWindowClosesBeforeTheWalk) {
+    RegisterScreen<Probe<6>>("frontEnd_chat");
+    Home();
+    Push("frontEnd_chat");
+    ASSERT_EQ(Top(), "frontEnd_chat");
+    Jump(L::Inventory);
+    EXPECT_EQ(Count("deeplink back frontEnd_chat"), 1u);
+    EXPECT_EQ(Top(), "frontEnd_inventory_grid");
+    ExpectNothingHeld();
+}
+
+// A link while a walk runs is dropped; the walk under way still ends where it was going.
+TEST_F(DeepLinkPlaces, ASecondJumpWhileAWalkRunsIsIgnored) {
+    Home();
+    journey.clear();
+    Flow().SetDeepLinkJumpLocation(L::Missions);
+    links->StartDeepLinkJump(false);
+    Flow().SetDeepLinkJumpLocation(L::Inventory);
+    links->StartDeepLinkJump(false);
+    ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+    Settle();
+    Frames(10);
+    EXPECT_EQ(Count("deeplink start"), 1u);
+    EXPECT_EQ(Top(), "frontEnd_mission_main");
+    ExpectNothingHeld();
+}
+
+// The player menu of a chat line: View opens the member's profile; Faction tells the faction menu
+// is locked at rank 1 and opens the faction's details at rank 2.
+TEST_F(DeepLinkPlaces, ThePlayerMenuOpensTheProfileOrTheFactionOrTellsItIsLocked) {
+    ChatEntryInfo::localPlayerId = [] { return std::string("me"); };
+    auto faction = std::make_shared<AllianceData>("Others", "OT", 5);
+    faction->ID = "F2";
+    AllianceManager::Instance().OtherAlliances.push_back(faction);
+    auto member = std::make_shared<AllianceUserData>("Birch", "U7", 1, 0, 0, 0, 0);
+    member->AllianceID = "F2";
+    AllianceManager::Instance().AddAllianceUserData(member);
+    std::vector<OrvCore::NewButtonContext> shown;
+    PlayerContextualMenu::showContext = [&](const std::vector<OrvCore::NewButtonContext>& buttons) { shown = buttons; };
+
+    const struct {
+        int rank;
+        const char* line;
+        bool jumps;
+    } cases[] = {{1, "chat menu faction locked", false}, {2, "chat menu faction F2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Home();
+        Rank() = c.rank;
+        shown.clear();
+        PlayerContextualMenu::Show("U7", "F2", {});
+        ASSERT_EQ(shown.size(), 2u);
+        for (const auto& button : shown) {
+            EXPECT_FALSE(button.Title.starts_with("!!")) << button.Title;
+        }
+        journey.clear();
+        shown[0].OnClickCallback();
+        EXPECT_TRUE(Told("chat menu view U7"));
+        Settle();
+        Frames(30);
+        Home();
+        journey.clear();
+        shown[1].OnClickCallback();
+        EXPECT_TRUE(Told(c.line));
+        if (c.jumps) {
+            ASSERT_TRUE(world.StepUntil([&] { return Told("deeplink end"); }, 3000));
+            EXPECT_TRUE(Told("deeplink start FactionDetails"));
+        } else {
+            Frames(30);
+            EXPECT_EQ(Count("deeplink start"), 0u);
+        }
+        Settle();
+        Frames(10);
+        ExpectNothingHeld();
+    }
+    PlayerContextualMenu::showContext = nullptr;
+    ChatEntryInfo::localPlayerId = nullptr;
+    AllianceManager::Instance().OtherAlliances.clear();
+}
+
+// A link to the feud goes through the campaign's limited-time list: the mode select opens on top;
+// with no feud tile to tap (no feud known) the feud hub is asked for with the feud's state.
+TEST_F(DeepLinkPlaces, TheFeudLinkOpensTheLimitedTimeListFirst) {
+    Engine::GameObject::Create("Main", root->transform())->AddComponent<OrvCore::MainThread>();
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    feud.Clear();
+    FactionFeudManager::Hooks().send = [](int, const std::string&) { return true; };
+    Home();
+    std::vector<bool> reports;
+    Redirect::CreateFromUri("quillfen://dat.action.factionwar")->Go([&](bool ok) { reports.push_back(ok); });
+    EXPECT_TRUE(reports.empty()) << "the report waits for the list";
+    ASSERT_TRUE(world.StepUntil([&] { return !reports.empty(); }, 1200));
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_EQ(Top(), "frontEnd_battle_pve");
+    using Flag = FactionFeudManager::Flag;
+    EXPECT_NE(std::find(feud.unifiedUpdateCallbacks.begin(), feud.unifiedUpdateCallbacks.end(), Flag::Routing_FeudHub),
+              feud.unifiedUpdateCallbacks.end());
+    FactionFeudManager::Hooks().send = nullptr;
+    feud.Clear();
+}
+
+// A carousel entry without a link of its own jumps by its kind: an offer to its product, a gacha
+// only while it is a running limited-time one.
+TEST_F(DeepLinkPlaces, ACarouselEntryWithoutALinkJumpsByItsKind) {
+    Home();
+    OffersData offer;
+    offer.ID = "Offer_A";
+    GachaEventStatus ended;
+    ended.LimitedTimeGacha = true;
+    const struct {
+        const char* name;
+        LimitedTimeEventItem item;
+        std::vector<std::string> jumps;
+    } cases[] = {
+        {"offer", LimitedTimeEventItem(&offer), {"walk shaded Offer"}},
+        {"gacha that is not running", LimitedTimeEventItem(ended), {}},
+    };
+    for (const auto& c : cases) {
+        Flow().ClearDeepLinkLocation();
+        links->jumpLog.clear();
+        Engine::LogCapture log;
+        LimitedTimeEventItem item = c.item;
+        item.JumpToEvent();
+        EXPECT_EQ(links->jumpLog, c.jumps) << c.name;
+        EXPECT_FALSE(log.Contains("has no place")) << c.name;
+    }
+}
+
+} // namespace
+} // namespace MenusTest
