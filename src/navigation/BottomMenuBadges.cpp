@@ -1,28 +1,27 @@
 // The bottom menu's badges and chat entry: the badge counts it listens to, mapped onto its
 // buttons' badge spawners, the battle mark from the PVP and limited-time counts, the loot badge
 // refreshed every minute, the faction help count, and the chat entry in its least form.
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/StackCountManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "events/rbe/RBEManager.h"
-#include "factions/feud/FactionFeudDataManager.h"
-#include "factions/feud/FactionFeudManager.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/BottomMenuProviders.h"
+#include "navigation/NavigationHooks.h"
 #include "session/PlayerInfoScript.h"
-#include "roster/skins/NewSkinsStackManager.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
-#include "social/ChatChannel.h"
-#include "tutorial/TutorialController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
 
 using S = StackCountType;
+using Providers = BottomMenuProviders;
 // The badges the faction button counts.
 constexpr int kFactionBadges = int(S::Stack_AllianceHelp) | int(S::Stack_AllianceChat);
 
@@ -30,10 +29,6 @@ QFPlayerData* SavedPlayer() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
 }
 
-ChatChannel* GlobalChannel() {
-    return ChatChannelManager::HasInstance() ? ChatChannelManager::Instance()->GetChannel(ChatChannelType::GLOBAL)
-                                             : nullptr;
-}
 
 } // namespace
 
@@ -114,11 +109,8 @@ void BottomMenuController::OnAllianceStackCountChanged(int count) {
         Engine::Journey::Log("faction badge chat " + std::to_string(chat) + " help " + std::to_string(help));
     }
     // A feud whose start the player has not been told of marks the faction button.
-    FactionFeudManager& feud = FactionFeudManager::Instance();
-    const bool startPending = feud.curFactionFeud && !feud.HasSeenStartNotification(feud.curFactionFeud->ID());
-    if (startPending) {
-        feud.ShowFeudStartNotification(feud.curFactionFeud->ID());
-    }
+    Providers::EnsureInstalled();
+    const bool startPending = Providers::tellFeudStart && Providers::tellFeudStart();
     UpdateStackCount(MenuType::Alliance, count == 0 && startPending ? -1 : count);
 }
 
@@ -136,7 +128,8 @@ void BottomMenuController::OnGlobalChatStackCountChanged(int count) {
 void BottomMenuController::OnMissionStackCountChanged(int count) {
     int sum = 0;
     if (IsMenuUnlocked(MenuType::Missions)) {
-        sum = count + RBEManager::Instance().GetCurrentRBEStackCount();
+        Providers::EnsureInstalled();
+        sum = count + (Providers::limitedEventBadgeCount ? Providers::limitedEventBadgeCount() : 0);
         if (missionStackSpawner_1) {
             missionStackSpawner_1->SetCount(sum, false);
         }
@@ -168,11 +161,16 @@ void BottomMenuController::UpdateLootStackCount(float deltaSeconds) {
 
 void BottomMenuController::UpdateAllianceHelpRemaining(float deltaSeconds) {
     timeTillUpdateAllianceHelp -= deltaSeconds;
-    if (timeTillUpdateAllianceHelp > 0 || !ChatChannelManager::HasInstance()) {
+    if (timeTillUpdateAllianceHelp > 0) {
+        return;
+    }
+    Providers::EnsureInstalled();
+    const std::optional<int> help = Providers::factionHelpCount ? Providers::factionHelpCount() : std::nullopt;
+    if (!help) {
         return;
     }
     timeTillUpdateAllianceHelp = 1.0f;
-    const int count = ChatChannelManager::Instance()->FactionChannel()->GetActiveHelpEntryCount();
+    const int count = *help;
     StackCountManager::Instance().Set(S::Stack_AllianceHelp, count);
     UIUtils::SetShown(helpNotificationCountBadge, count > 0);
     if (count > 0) {
@@ -201,11 +199,14 @@ void BottomMenuController::ShowChatMenu() {
     }
     const QFPlayerData* player = SavedPlayer();
     if (!player || player->MultiplayerPlayerName.empty()) {
-        TutorialController::Func_ShowNameEntry(true, "", [] {
-            if (BottomMenuController::HasInstance()) {
-                BottomMenuController::Instance()->ShowChatMenu();
-            }
-        });
+        NavigationHooks::EnsureInstalled();
+        if (NavigationHooks::askPlayerName) {
+            NavigationHooks::askPlayerName([] {
+                if (BottomMenuController::HasInstance()) {
+                    BottomMenuController::Instance()->ShowChatMenu();
+                }
+            });
+        }
         return;
     }
     ShowChatMenu(false, ChatTab::Global);
@@ -239,26 +240,30 @@ void BottomMenuController::SubscribeBadges() {
            &BottomMenuController::OnEventsStackCountChanged);
     listen(int(S::Stack_Formations), &BottomMenuController::OnFormationStackChanged);
     listen(int(S::Stack_Missions), &BottomMenuController::OnMissionStackCountChanged);
-    if (NewSkinsStackManager::HasInstance()) {
-        newSkinToken_ = NewSkinsStackManager::Instance()->SubscribeToNewSkinCountChanged([self](int count) {
+    Providers::EnsureInstalled();
+    if (Providers::subscribeNewSkins) {
+        newSkinToken_ = Providers::subscribeNewSkins([self](int count) {
             if (self) {
                 self->OnRosterStackCountChanged(count);
             }
         });
     }
-    if (ChatChannel* global = GlobalChannel()) {
-        chatClearToken_ = global->OnMessagesClear.Subscribe([self] {
-            if (self) {
-                self->OnGlobalChatClear();
-            }
-        });
-        chatAddToken_ = global->OnMessageAdd.Subscribe([self](ChatChannel::Entry entry, int direction) {
-            if (self) {
-                self->OnGlobalChatAdd(std::move(entry), direction);
-            }
-        });
-        if (!global->chatEntries.empty()) {
-            SetMiniChat(global->chatEntries.back());
+    Providers::ChatTokens chat;
+    const auto onClear = [self] {
+        if (self) {
+            self->OnGlobalChatClear();
+        }
+    };
+    const auto onAdd = [self](Providers::ChatEntry entry, int direction) {
+        if (self) {
+            self->OnGlobalChatAdd(std::move(entry), direction);
+        }
+    };
+    if (Providers::subscribeGlobalChat && Providers::subscribeGlobalChat(onClear, onAdd, chat)) {
+        chatClearToken_ = chat.clear;
+        chatAddToken_ = chat.add;
+        if (Providers::ChatEntry newest; Providers::newestGlobalChat && Providers::newestGlobalChat(newest)) {
+            SetMiniChat(std::move(newest));
         }
     }
     if (QFPlayerData* player = SavedPlayer()) {
@@ -272,11 +277,13 @@ void BottomMenuController::SubscribeBadges() {
         unblockToken_ = player->onUnblockUser.Subscribe(onBlockChange);
     }
     if (FeatureGateManager::IsFeatureActive(FeatureGate::gate_faction_wars)) {
-        feudUpdateToken_ = FactionFeudManager::Instance().OnFactionFeudUnifiedUpdate.Subscribe([self] {
-            if (self) {
-                self->OnFactionFeudUpdate();
-            }
-        });
+        if (Providers::subscribeFeudUpdates) {
+            feudUpdateToken_ = Providers::subscribeFeudUpdates([self] {
+                if (self) {
+                    self->OnFactionFeudUpdate();
+                }
+            });
+        }
         OnFactionFeudUpdate();
     }
     SetChatEntryShown(chatEntryShown_ || (chatRoomOpen && chatRoomOpen()));
@@ -288,20 +295,20 @@ void BottomMenuController::UnsubscribeBadges() {
         badges.UnsubscribeFromChanged(types, token);
     }
     badgeTokens_.clear();
-    if (newSkinToken_ && NewSkinsStackManager::HasInstance()) {
-        NewSkinsStackManager::Instance()->UnsubscribeFromNewSkinCountChanged(newSkinToken_);
+    Providers::EnsureInstalled();
+    if (newSkinToken_ && Providers::unsubscribeNewSkins) {
+        Providers::unsubscribeNewSkins(newSkinToken_);
     }
-    if (ChatChannel* global = GlobalChannel()) {
-        global->OnMessagesClear.Unsubscribe(chatClearToken_);
-        global->OnMessageAdd.Unsubscribe(chatAddToken_);
+    if (Providers::unsubscribeGlobalChat) {
+        Providers::unsubscribeGlobalChat({chatClearToken_, chatAddToken_});
     }
     // Only the block list listened to, while it is still the player's.
     if (QFPlayerData* player = SavedPlayer(); player && player == blockSource_) {
         player->onBlockUser.Unsubscribe(blockToken_);
         player->onUnblockUser.Unsubscribe(unblockToken_);
     }
-    if (feudUpdateToken_) {
-        FactionFeudManager::Instance().OnFactionFeudUnifiedUpdate.Unsubscribe(feudUpdateToken_);
+    if (feudUpdateToken_ && Providers::unsubscribeFeudUpdates) {
+        Providers::unsubscribeFeudUpdates(feudUpdateToken_);
     }
     newSkinToken_ = chatClearToken_ = chatAddToken_ = blockToken_ = unblockToken_ = feudUpdateToken_ = 0;
     blockSource_ = nullptr;

@@ -4,15 +4,13 @@
 #include <utility>
 
 #include "navigation/BottomMenuController.h"
+#include "navigation/BottomMenuProviders.h"
 #include "navigation/MainMenuStackRoot.h"
-#include "social/ChatScreen.h"
-#include "social/ChatChannel.h"
-#include "social/ChatEntryInfo.h"
-#include "social/ChatScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
+using Providers = BottomMenuProviders;
 constexpr const char* kChatScreen = "frontEnd_chat";
 }
 
@@ -30,29 +28,30 @@ void BottomMenuController::ShowChatMenu(bool hideBottomOnClose, ChatTab tab) {
 }
 
 void BottomMenuController::HideChatWindow() {
-    if (UIManager::HasInstance()) {
-        if (ChatStackController* chat = UIManager::Instance()->TryGetScreen<ChatStackController>()) {
-            chat->CloseScreen();
-        }
+    Providers::EnsureInstalled();
+    if (UIManager::HasInstance() && Providers::closeChatScreen) {
+        Providers::closeChatScreen();
     }
 }
 
 bool BottomMenuController::IsChatMenuActive() const {
-    return UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<ChatStackController>() != nullptr;
+    Providers::EnsureInstalled();
+    return UIManager::HasInstance() && Providers::chatScreenOpen && Providers::chatScreenOpen();
 }
 
-void BottomMenuController::SetChatScroller(ChatScrollerController* scroller, Engine::GameObject* spinner) {
-    if (chatScrollerController) {
-        chatScrollerController->OnLoadStatusChanged.Unsubscribe(chatLoadToken_);
+void BottomMenuController::SetChatScroller(Engine::Component* scroller, Engine::GameObject* spinner) {
+    Providers::EnsureInstalled();
+    if (chatScrollerController && Providers::unsubscribeChatListLoading) {
+        Providers::unsubscribeChatListLoading(chatScrollerController.Get(), chatLoadToken_);
     }
     chatScrollerController.Reset(scroller);
     Spinner_Root.Reset(spinner);
-    SetLoadingSpinnerActive(scroller && scroller->loadingMore());
-    if (!scroller) {
+    SetLoadingSpinnerActive(scroller && Providers::chatListLoading && Providers::chatListLoading(scroller));
+    if (!scroller || !Providers::subscribeChatListLoading) {
         return;
     }
     Engine::Ref<BottomMenuController> self(this);
-    chatLoadToken_ = scroller->OnLoadStatusChanged.Subscribe([self](bool loading) {
+    chatLoadToken_ = Providers::subscribeChatListLoading(scroller, [self](bool loading) {
         if (self) {
             self->SetLoadingSpinnerActive(loading);
         }
@@ -68,7 +67,10 @@ void BottomMenuController::SetMiniChat(std::shared_ptr<ChatEntryInfo> entry) {
     if (!miniChatEntry) {
         return;
     }
-    UIUtils::SetText(MiniChatText, miniChatEntry->UserName + ": " + miniChatEntry->GetMessageWithPlayerBlocking());
+    Providers::EnsureInstalled();
+    if (Providers::miniChatLine) {
+        UIUtils::SetText(MiniChatText, Providers::miniChatLine(*miniChatEntry));
+    }
 }
 
 void BottomMenuController::OnGlobalChatClear() {
@@ -77,14 +79,16 @@ void BottomMenuController::OnGlobalChatClear() {
 
 void BottomMenuController::OnGlobalChatAdd(std::shared_ptr<ChatEntryInfo> entry, int direction) {
     // Older history paged in at the top is not the newest line.
-    if (direction < 1 || !entry || ChatEntryInfo::IsUserBlocked(entry->UDID)) {
+    Providers::EnsureInstalled();
+    if (direction < 1 || !entry || (Providers::isFromBlockedSender && Providers::isFromBlockedSender(*entry))) {
         return;
     }
     SetMiniChat(std::move(entry));
 }
 
 void BottomMenuController::UpdateMiniChatOnBlockChange(const std::string& userId) {
-    if (miniChatEntry && miniChatEntry->UDID == userId) {
+    Providers::EnsureInstalled();
+    if (miniChatEntry && Providers::isFromSender && Providers::isFromSender(*miniChatEntry, userId)) {
         SetMiniChat(miniChatEntry);
     }
 }

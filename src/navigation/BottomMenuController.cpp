@@ -16,25 +16,14 @@
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "events/rbe/RBEEventListController.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
-#include "factions/FactionHomeController.h"
-#include "factions/FactionSearchController.h"
-#include "fightcard/FightClubController.h"
-#include "loot/gacha/SSPreviewController.h"
-#include "loot/gacha/screens/GachaDetailController.h"
+#include "navigation/BottomMenuProviders.h"
 #include "navigation/MainMenuStackRoot.h"
-#include "home/deeplinks/DeepLinkManager.h"
 #include "navigation/FrontEndChrome.h"
 #include "navigation/MenuBaseScript.h"
+#include "navigation/NavigationHooks.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
-#include "roster/RosterHubController.h"
-#include "roster/inventory/RosterInventoryController.h"
 #include "session/PlayerInfoScript.h"
-#include "store/StoreMain.h"
-#include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
@@ -54,6 +43,16 @@ UIManager* Screens() {
 UIScreen* TopScreen() {
     UIManager* screens = Screens();
     return screens ? screens->TopScreen() : nullptr;
+}
+using Sections = BottomMenuProviders;
+// Whether the screen is the menu's own section screen.
+bool IsSection(const UIScreen* screen, MenuType menu) {
+    Sections::EnsureInstalled();
+    return screen && Sections::isSectionScreen && Sections::isSectionScreen(screen, menu);
+}
+bool AwaitsServer(MenuType menu) {
+    Sections::EnsureInstalled();
+    return Sections::awaitsServer && Sections::awaitsServer(menu);
 }
 bool ValidSlot(MenuType type) {
     return int(type) >= 0 && int(type) < BottomMenuController::kMenuSlots;
@@ -295,29 +294,32 @@ bool BottomMenuController::OnClickButtonScreenInfo(const std::string& name, UISc
         return false;
     }
     const MenuType target = GetMenuTypeFromString(name);
-    FightClubController* lineup = IsMenuUnlocked(target) && Screens() ? Screens()->GetScreen<FightClubController>() : nullptr;
-    if (lineup && !lineup->isLeaveAlreadyConfirmed && lineup->CheckAndShowWarning(target == MenuType::Main)) {
-        // The lineup asks the player before leaving: the change follows the confirmed leave.
+    Sections::EnsureInstalled();
+    if (IsMenuUnlocked(target) && Screens() && Sections::holdMenuChange) {
+        // A screen that asks the player before leaving: the change follows the confirmed leave.
         Engine::Ref<BottomMenuController> self(this);
-        FightClubController::onPostLeaveActionWithType() = [self](MenuType type, const UIScreen::InfoPtr& info) {
+        const auto change = [self](MenuType type, const UIScreen::InfoPtr& info) {
             if (self) {
                 self->DoChangeMenuRout(type, info, {});
             }
         };
-        FightClubController::postLeaveActionType() = target;
-        FightClubController::postLeaveActionScreenInfo() = std::move(inf);
-        return false;
+        if (Sections::holdMenuChange(target, inf, change)) {
+            return false;
+        }
     }
     if (IsMenuUnlocked(target) && target == MenuType::PVPHub && PlayerInfoScript::HasInstance() &&
         PlayerInfoScript::Instance()->SaveData.PlayerData &&
         PlayerInfoScript::Instance()->SaveData.PlayerData->MultiplayerPlayerName.empty()) {
         // A PVP hub needs a multiplayer name first; a chosen name repeats the request.
         Engine::Ref<BottomMenuController> self(this);
-        TutorialController::Func_ShowNameEntry(true, "", [self] {
-            if (self) {
-                self->OnClickButton(std::string("PVPHub"));
-            }
-        });
+        NavigationHooks::EnsureInstalled();
+        if (NavigationHooks::askPlayerName) {
+            NavigationHooks::askPlayerName([self] {
+                if (self) {
+                    self->OnClickButton(std::string("PVPHub"));
+                }
+            });
+        }
         return false;
     }
     DoChangeMenuRout(target, std::move(inf), waitName);
@@ -325,15 +327,9 @@ bool BottomMenuController::OnClickButtonScreenInfo(const std::string& name, UISc
 }
 
 void BottomMenuController::DisableGachaActorCam(bool closeIfGachaOnTop) {
-    UIManager* screens = Screens();
-    GachaDetailController* detail = screens ? screens->GetScreen<GachaDetailController>() : nullptr;
-    if (!detail || (!closeIfGachaOnTop && screens->TopScreen() != detail)) {
-        return;
-    }
-    if (Engine::GameObject* stand = detail->SSPreviewController ? detail->SSPreviewController->gameObject() : nullptr) {
-        if (Engine::Transform* parent = stand->transform()->parent()) {
-            parent->gameObject()->SetActive(false);
-        }
+    Sections::EnsureInstalled();
+    if (Sections::hideLootStand) {
+        Sections::hideLootStand(closeIfGachaOnTop);
     }
 }
 
@@ -349,16 +345,13 @@ bool BottomMenuController::CheckTopLevelButtonReClick(MenuType type) const {
     UIScreen* top = TopScreen();
     switch (type) {
     case MenuType::Roster:
-        return dynamic_cast<RosterHubController*>(top) != nullptr;
-    case MenuType::Alliance:
-        return dynamic_cast<FactionHomeController*>(top) != nullptr ||
-               dynamic_cast<FactionSearchController*>(top) != nullptr;
     case MenuType::Store:
-        return dynamic_cast<StoreMain*>(top) != nullptr;
     case MenuType::No_Alliance:
-        return dynamic_cast<FactionSearchController*>(top) != nullptr;
     case MenuType::RBEEvent:
-        return dynamic_cast<RBEEventListController*>(top) != nullptr;
+        return IsSection(top, type);
+    case MenuType::Alliance:
+        // The faction button stands for the faction home and, without a faction, the search.
+        return IsSection(top, MenuType::Alliance) || IsSection(top, MenuType::No_Alliance);
     default:
         return false;
     }
@@ -381,14 +374,14 @@ Engine::Routine BottomMenuController::DoMenuChange(MenuType type, UIScreen::Info
     if (CheckTopLevelButtonReClick(type)) {
         co_return;
     }
-    if (type == MenuType::Alliance && AllianceManager::Instance().IsPlayerAllianceAwaited()) {
+    if (type == MenuType::Alliance && AwaitsServer(type)) {
         // Until the server has said which faction the player is in, the empty record would send a
         // member to the search screen: the change waits for the answer with input held, as long
         // as the faction manager still awaits it, then goes on with what it knows.
         InputLock::Scope held;
         RealTimeHold waiting(&held);
-        co_await Engine::WaitUntil{[] { return !AllianceManager::Instance().IsPlayerAllianceAwaited(); }};
-        if (AllianceManager::Instance().PlayerAllianceAnswerLost()) {
+        co_await Engine::WaitUntil{[type] { return !AwaitsServer(type); }};
+        if (Sections::serverAnswerLost && Sections::serverAnswerLost(type)) {
             Engine::Debug::LogWarning("The faction menu went on without the player's faction: no answer came", this);
         }
     }
@@ -472,9 +465,10 @@ void BottomMenuController::HandleButtonNavigation(UIScreen::InfoPtr inf) {
             screenName = entry.prefabID;
         }
     }
-    if (target == MenuType::Alliance && !AllianceManager::Instance().PlayerAlliance->hasRealAllianceName()) {
+    Sections::EnsureInstalled();
+    if (Sections::sectionScreenName) {
         // A player without a faction lands on the search screen instead of a faction home.
-        screenName = FactionSearchController::PREFAB_NAME;
+        screenName = Sections::sectionScreenName(target, screenName);
     }
     if (screenName.empty()) {
         return;
@@ -482,17 +476,9 @@ void BottomMenuController::HandleButtonNavigation(UIScreen::InfoPtr inf) {
     if (!inf) {
         inf = std::make_shared<UIScreen::ScreenInfo>();
     }
-    if (target == MenuType::Store && !inf->KeyExists(StoreMain::kTabKey)) {
-        inf->Add(StoreMain::kTabKey, StoreMain::TabType::Offers);
-    }
-    if (target == MenuType::Roster) {
-        // The roster opens on the whole roster: a selection's requirements left on its inventory
-        // page from an earlier visit go.
-        if (auto* page = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>()) {
-            page->mRequiredSSGroupIDs.reset();
-            page->mSSStableRequirements.reset();
-            page->FlagForFullRefresh();
-        }
+    // The store opens on its offers, the roster on the whole roster.
+    if (Sections::prepareSectionPush) {
+        Sections::prepareSectionPush(target, *inf);
     }
     if (UIManager* screens = Screens()) {
         screens->QueuePush(screenName, std::move(inf));
@@ -755,11 +741,10 @@ void BottomMenuController::OnClickAllianceMenu() {
 }
 
 void BottomMenuController::DeepLinkToPVPHub() {
-    if (!DeepLinkManager::HasInstance()) {
-        return;
+    NavigationHooks::EnsureInstalled();
+    if (NavigationHooks::jumpToPVPTournament) {
+        NavigationHooks::jumpToPVPTournament();
     }
-    DeepLinkManager::Instance()->JumpToPvPTournament(std::nullopt, "", -1);
-    DeepLinkManager::Instance()->StartDeepLinkJump(true);
 }
 
 void BottomMenuController::AddMenuToActiveMenuList(MenuBaseScript* menu) {

@@ -28,7 +28,6 @@
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "core/features/MenuType.h"
 #include "navigation/ResourceCounterBar.h"
-#include "social/ChatScrollerController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/screens/UIScreen.h"
 
@@ -255,9 +254,9 @@ public:
     static inline std::function<bool()> chatRoomOpen;
     // The chat list whose paging shows the loading spinner; the chat window hands over its list
     // and spinner when it starts, and a later window's replace them.
-    Engine::Ref<ChatScrollerController> chatScrollerController;
+    Engine::Ref<Engine::Component> chatScrollerController;
     Engine::Ref<Engine::GameObject> Spinner_Root;
-    void SetChatScroller(ChatScrollerController* scroller, Engine::GameObject* spinner);
+    void SetChatScroller(Engine::Component* scroller, Engine::GameObject* spinner);
     void SetLoadingSpinnerActive(bool active);
     // Shows the mini chat and the chat button (the chat feature calls it once its channel runs).
     void SetChatEntryShown(bool shown);

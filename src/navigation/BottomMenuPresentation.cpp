@@ -3,30 +3,21 @@
 // currency into the bar's counter, and the scrim over the city camera switch.
 #include <algorithm>
 #include <memory>
+#include <optional>
 
-#include "campaign/progress/MapExperienceController.h"
-#include "campaign/screens/ModeSelectPVEController.h"
 #include "content/fx/ParticleCanvasController.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
-#include "city/views/CityCamController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
-#include "events/playhub/PlayHubController.h"
-#include "events/EventsHubController.h"
-#include "events/rbe/RBEEventDetailsController.h"
-#include "events/rbe/RBEEventListController.h"
-#include "factions/FactionHomeController.h"
-#include "factions/FactionSearchController.h"
 #include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/BottomMenuProviders.h"
+#include "navigation/NavigationHooks.h"
 #include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
-#include "roster/RosterHubController.h"
-#include "roster/inventory/RosterInventoryController.h"
-#include "store/StoreMain.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupContentScreen.h"
@@ -53,8 +44,17 @@ void SetShown(const Engine::Ref<ResourceCounterBar>& bar, bool shown) {
 template <class T> bool Is(const UIScreen* screen) {
     return dynamic_cast<const T*>(screen) != nullptr;
 }
+// Whether the screen is the menu's own section screen.
+bool Is(const UIScreen* screen, MenuType menu) {
+    BottomMenuProviders::EnsureInstalled();
+    return screen && BottomMenuProviders::isSectionScreen && BottomMenuProviders::isSectionScreen(screen, menu);
+}
 bool IsEventScreen(const UIScreen* screen) {
-    return Is<RBEEventListController>(screen) || Is<RBEEventDetailsController>(screen);
+    return Is(screen, MenuType::RBEEvent) || Is(screen, MenuType::RBEEvent_Detail);
+}
+bool CityCameraPresent() {
+    NavigationHooks::EnsureInstalled();
+    return NavigationHooks::cityCameraPresent && NavigationHooks::cityCameraPresent();
 }
 } // namespace
 
@@ -121,19 +121,21 @@ bool BottomMenuController::IsShowingBottomMenu() const {
         return false;
     }
     UIScreen* under = screens->UnderFullScreen();
-    if (Is<FactionSearchController>(under) && std::ranges::any_of(screens->ScreenList(), [](UIScreen* s) {
-            return Is<FactionHomeController>(s);
+    if (Is(under, MenuType::No_Alliance) && std::ranges::any_of(screens->ScreenList(), [](UIScreen* s) {
+            return Is(s, MenuType::Alliance);
         })) {
         return false;
     }
-    const bool shown = Is<EventsHubController>(under) || Is<PlayHubController>(under) ||
-                       Is<RosterHubController>(under) || Is<FactionHomeController>(under) ||
-                       Is<FactionSearchController>(under) || Is<StoreMain>(under) ||
-                       Is<ModeSelectPVEController>(under) || MainMenuStackRoot::isTop();
+    // The events hub, the play hub, the roster, the faction home and search, the store and the
+    // campaign's mode select.
+    const bool shown = Is(under, MenuType::PVECircuitSelect_Missions) || Is(under, MenuType::FightModal) ||
+                       Is(under, MenuType::Roster) || Is(under, MenuType::Alliance) ||
+                       Is(under, MenuType::No_Alliance) || Is(under, MenuType::Store) ||
+                       Is(under, MenuType::PVECircuitSelect) || MainMenuStackRoot::isTop();
     // The roster's inventory page hides the bar while it picks a racer for something.
-    if (const auto* hub = dynamic_cast<const RosterHubController*>(under); shown && hub && hub->TabManager()) {
-        if (const auto* page = dynamic_cast<const RosterInventoryController*>(hub->TabManager()->activeTabScreen())) {
-            return page->ShouldShowBottomMenuByMode();
+    if (shown && under && BottomMenuProviders::barShownOver) {
+        if (const std::optional<bool> own = BottomMenuProviders::barShownOver(under)) {
+            return *own;
         }
     }
     return shown;
@@ -159,11 +161,11 @@ void BottomMenuController::UpdateBottomButtonsState() {
         return;
     }
     const bool highlights[5] = {
-        Is<EventsHubController>(top) || (!eventOnTop && Is<PlayHubController>(under)),
-        !eventOnTop && Is<RosterHubController>(under),
+        Is(top, MenuType::PVECircuitSelect_Missions) || (!eventOnTop && Is(under, MenuType::FightModal)),
+        !eventOnTop && Is(under, MenuType::Roster),
         MainMenuStackRoot::isTop(),
-        (!eventOnTop && Is<FactionHomeController>(under)) || Is<FactionSearchController>(under),
-        !eventOnTop && Is<StoreMain>(under),
+        (!eventOnTop && Is(under, MenuType::Alliance)) || Is(under, MenuType::No_Alliance),
+        !eventOnTop && Is(under, MenuType::Store),
     };
     for (std::size_t i = 0; i < ButtonSelectedRoots.size(); ++i) {
         if (ButtonSelectedRoots[i]) {
@@ -359,7 +361,7 @@ void BottomMenuController::OnScreenPostUpdateProcess(UIScreen* screen) {
     if (!shown) {
         return;
     }
-    if (CityCamController::HasInstance()) {
+    if (CityCameraPresent()) {
         RevealCityCam(shown->m_PrefabShortName == MainMenuStackRoot::kShortName && !notActuallyHome);
     }
     notActuallyHome = false;
@@ -373,7 +375,8 @@ void BottomMenuController::RevealCityCam(bool show) {
 }
 
 Engine::Routine BottomMenuController::RevealCityCamSeq(bool show) {
-    if (!CityCamController::HasInstance() || CityCamController::Instance()->CameraEnabled() == show) {
+    if (!CityCameraPresent() ||
+        (NavigationHooks::cityCameraEnabled && NavigationHooks::cityCameraEnabled()) == show) {
         co_return;
     }
     isScrimAnimating = true;
@@ -383,8 +386,8 @@ Engine::Routine BottomMenuController::RevealCityCamSeq(bool show) {
         Engine::WaitWhile shown{[scrim] { return scrim && scrim->AnyTweenPlaying(); }};
         co_await std::move(shown);
     }
-    if (CityCamController::HasInstance()) {
-        CityCamController::Instance()->SetCameraEnabled(show);
+    if (CityCameraPresent() && NavigationHooks::setCityCameraEnabled) {
+        NavigationHooks::setCityCameraEnabled(show);
     }
     if (HideScrimTween) {
         HideScrimTween->Play(true);
@@ -399,17 +402,9 @@ Engine::Routine BottomMenuController::RevealCityCamSeq(bool show) {
 
 void BottomMenuController::CreateMapExpPresentation(int amount) {
     Engine::Transform* parent = FactionXP_RootNode ? FactionXP_RootNode->transform() : transform();
-    MapExperienceController* fly = nullptr;
-    if (FactionXP_prefab) {
-        if (auto* controller = FactionXP_prefab->GetComponent<MapExperienceController>()) {
-            fly = Engine::Instantiate(controller, parent);
-        }
-    } else {
-        fly = MapExperienceController::Create(parent);
-    }
-    if (fly) {
-        fly->gameObject()->SetActive(true);
-        fly->Populate(1.0f, amount, MapExperienceController::RewardType::None, Engine::Vector3());
+    BottomMenuProviders::EnsureInstalled();
+    if (BottomMenuProviders::makeMapExperienceFly) {
+        BottomMenuProviders::makeMapExperienceFly(FactionXP_prefab.Get(), parent, amount);
     }
 }
 

@@ -1,17 +1,17 @@
 #include "navigation/FrontEndChrome.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "core/data/OrvLocalization.h"
-#include "home/deeplinks/DeepLinkManager.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/NavigationHooks.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/GameNoticeNode.h"
-#include "tutorial/TutorialController.h"
 #include "ui/screens/ScreenChrome.h"
 
 namespace {
@@ -62,7 +62,7 @@ public:
                BottomMenuController::Instance()->IsAnimationActiveForCurrentFocusedMenu();
     }
     bool IsDeepLinkJumpActive() override {
-        return DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive;
+        return Ask(NavigationHooks::deepLinkJumpActive, false);
     }
     bool HoldsDailyRewardNotice() override {
         if (!PlayerInfoScript::HasInstance() || !PlayerInfoScript::Instance()->SaveData.PlayerData) {
@@ -110,13 +110,20 @@ public:
         }
     }
 
-    bool HasTutorial() override { return TutorialController::HasInstance(); }
-    bool IsFirstRunTutorialComplete() override { return TutorialController::IsFTUEComplete(); }
-    bool IsAnyTutorialActive() override { return TutorialController::IsAnyTutorialActive(); }
+    bool HasTutorial() override { return Ask(NavigationHooks::tutorialPresent, false); }
+    bool IsFirstRunTutorialComplete() override { return Ask(NavigationHooks::firstRunTutorialComplete, true); }
+    bool IsAnyTutorialActive() override { return Ask(NavigationHooks::anyTutorialActive, false); }
     void KeepTouchableDuringTutorial(Engine::GameObject* object) override {
-        if (object && TutorialController::HasInstance()) {
-            TutorialController::ColliderRestrictionList.emplace_back(object);
+        NavigationHooks::EnsureInstalled();
+        if (object && NavigationHooks::keepTouchableDuringTutorial) {
+            NavigationHooks::keepTouchableDuringTutorial(object);
         }
+    }
+
+private:
+    static bool Ask(const std::function<bool()>& hook, bool otherwise) {
+        NavigationHooks::EnsureInstalled();
+        return hook ? hook() : otherwise;
     }
 };
 

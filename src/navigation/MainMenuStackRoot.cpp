@@ -1,29 +1,40 @@
 #include "navigation/MainMenuStackRoot.h"
 
-#include "city/views/CityView.h"
+#include <functional>
+#include <string>
+
 #include "core/OrvSceneManager.h"
 #include "core/StackCountManager.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Transform.h"
-#include "home/MainMenuController.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/MenuBaseScript.h"
+#include "navigation/NavigationHooks.h"
 #include "navigation/TopMenuController.h"
-#include "social/GameNoticeManager.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/StackBaseController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
-MainMenuController* HomeScreen() {
-    return MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
-}
+using Hooks = NavigationHooks;
 MenuBaseScript* HomePanel() {
-    MainMenuController* home = HomeScreen();
-    return home ? home->GetComponent<MenuBaseScript>() : nullptr;
+    Hooks::EnsureInstalled();
+    return Hooks::homePanel ? Hooks::homePanel() : nullptr;
+}
+void Run(const std::function<void()>& hook) {
+    Hooks::EnsureInstalled();
+    if (hook) {
+        hook();
+    }
+}
+void ShowCityCanvas(bool show) {
+    Hooks::EnsureInstalled();
+    if (Hooks::showCityCanvas) {
+        Hooks::showCityCanvas(show);
+    }
 }
 } // namespace
 
@@ -44,14 +55,13 @@ void MainMenuStackRoot::Setup() {
         }
         Engine::GameObject* root = panel->Root();
         hideFocusRoot.Reset(root);
-        hideFocusRootArray = {Engine::Ref<Engine::GameObject>(root), HomeScreen()->bgGroupRoot};
+        hideFocusRootArray = {Engine::Ref<Engine::GameObject>(root),
+                              Engine::Ref<Engine::GameObject>(Hooks::homeBackground ? Hooks::homeBackground() : nullptr)};
     }
     if (!city) {
         return;
     }
-    if (MainMenuController* home = HomeScreen()) {
-        home->HideOldMainMenu();
-    }
+    Run(Hooks::hideOldHomeMenu);
     // The city stands where the home's own body was; taps on it reach the city.
     for (const auto& hidden : cityHiddenObjects) {
         if (hidden) {
@@ -59,9 +69,10 @@ void MainMenuStackRoot::Setup() {
         }
     }
     // Once per front end: a second copy would stand a second plot under every name.
-    const Engine::Scene* loaded = Engine::SceneManager::GetSceneByName(CityView::kSceneName);
-    if (!loaded || !loaded->isLoaded()) {
-        OrvSceneManager::Instance()->LoadLevelAdditiveAsync(CityView::kSceneName);
+    const std::string cityScene = Hooks::citySceneName ? Hooks::citySceneName() : std::string();
+    const Engine::Scene* loaded = cityScene.empty() ? nullptr : Engine::SceneManager::GetSceneByName(cityScene);
+    if (!cityScene.empty() && (!loaded || !loaded->isLoaded())) {
+        OrvSceneManager::Instance()->LoadLevelAdditiveAsync(cityScene);
     }
 }
 
@@ -102,27 +113,18 @@ void MainMenuStackRoot::OnScreenPopped(UIScreen* screen) {
 
 void MainMenuStackRoot::PostPush() {
     UIScreen::PostPush();
-    if (MainMenuController* home = HomeScreen()) {
-        home->UpdateBoosted();
-        home->LoadCharacterModel();
-    }
+    Run(Hooks::homePushed);
     // A first push shows the home without a focus call; the home's notices are fetched all the same.
-    if (GameNoticeManager::HasInstance()) {
-        GameNoticeManager::Instance()->RefreshQue();
-    }
+    Run(Hooks::refreshHomeNotices);
 }
 
 void MainMenuStackRoot::OnShowByOtherScreen() {
-    if (CityView::HasInstance()) {
-        CityView::Instance()->ToggleCanvas(true);
-    }
+    ShowCityCanvas(true);
     UIScreen::OnShowByOtherScreen();
 }
 
 void MainMenuStackRoot::OnHideByOtherScreen() {
-    if (CityView::HasInstance()) {
-        CityView::Instance()->ToggleCanvas(false);
-    }
+    ShowCityCanvas(false);
     UIScreen::OnHideByOtherScreen();
 }
 
@@ -136,15 +138,7 @@ void MainMenuStackRoot::OnBackCancel() {
 
 void MainMenuStackRoot::OnFocus() {
     UIScreen::OnFocus();
-    MainMenuController* home = HomeScreen();
-    if (home) {
-        home->MenuShowFunc();
-        home->OnEndDragAndRefresh();
-        if (GameNoticeManager::HasInstance()) {
-            GameNoticeManager::Instance()->RefreshQue();
-        }
-        home->UpdateBoosted();
-    }
+    Run(Hooks::homeFocused);
     if (BottomMenuController::HasInstance()) {
         BottomMenuController* bottom = BottomMenuController::Instance();
         bottom->ShowBottomMenuButtons();
@@ -158,19 +152,14 @@ void MainMenuStackRoot::OnFocus() {
         TopMenuController::Instance()->UpdateTopIconSprite(MenuType::Main);
     }
     if (FeatureGateManager::IsFeatureActive(FeatureGate::city)) {
-        if (home) {
-            home->HideOldMainMenu();
-        }
+        Run(Hooks::hideOldHomeMenu);
         StackCountManager::Instance().Set(StackCountType::Stack_JobHouseBuild, 0);
     }
     ShowChildren(true);
 }
 
 void MainMenuStackRoot::OnLostFocus() {
-    if (MainMenuController* home = HomeScreen()) {
-        home->FocusLost();
-        home->StopScrollCoroutine();
-    }
+    Run(Hooks::homeFocusLost);
     UIScreen::OnLostFocus();
     ShowChildren(false);
 }

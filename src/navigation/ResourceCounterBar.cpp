@@ -5,7 +5,6 @@
 #include <memory>
 #include <utility>
 
-#include "city/views/CityCamController.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/ScenicUtils.h"
 #include "core/data/MiscParams.h"
@@ -19,11 +18,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "navigation/NavigationHooks.h"
 #include "navigation/TopMenuController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/CurrencyManager.h"
-#include "store/StoreMain.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -341,8 +340,8 @@ void ResourceCounterBar::CreateCurrencyFlyIcons(int count) {
 void ResourceCounterBar::UpdateSourceRectPosition(Engine::GameObject* source) {
     if (sourceRect && source) {
         Engine::Vector3 at = source->transform()->position();
-        Engine::Camera* world =
-            CityCamController::HasInstance() ? CityCamController::Instance()->CityCamWorld.Get() : nullptr;
+        NavigationHooks::EnsureInstalled();
+        Engine::Camera* world = NavigationHooks::cityWorldCamera ? NavigationHooks::cityWorldCamera() : nullptr;
         Engine::Camera* ui = FrontEndCameraController::HasInstance()
                                  ? FrontEndCameraController::Instance()->FrontEndUICam.Get()
                                  : nullptr;
@@ -529,13 +528,9 @@ void ResourceCounterTooltip::OnClickGetMore() {
     }
     OrvCore::OrvSoundPlayer::PlayClickSound1();
     const std::string tab = currency && currency->ID() == "HardCurrency" ? "Cash" : "Gold";
-    if (StoreMain::IsStoreMenuActive()) {
-        if (auto* store = dynamic_cast<StoreMain*>(UIManager::Instance()->TopScreen())) {
-            store->OpenTab(tab);
-        }
-    } else {
-        StoreMain::Show(tab == "Cash" ? StoreMain::TabType::Cash : StoreMain::TabType::Gold,
-                        StoreMain::OfferSortType::Default);
+    NavigationHooks::EnsureInstalled();
+    if (NavigationHooks::openStoreTab) {
+        NavigationHooks::openStoreTab(tab);
     }
     if (UIToolTipController::HasInstance()) {
         UIToolTipController::Instance()->CloseIfOpen();

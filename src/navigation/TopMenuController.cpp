@@ -4,9 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "campaign/tables/LeagueData.h"
-#include "city/CityFeature.h"
-#include "city/views/CityBuildMenuPopup.h"
 #include "core/ScenicUtils.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
@@ -25,24 +22,17 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
-#include "events/pvp/PVPHubController.h"
-#include "fightcard/FightCard.h"
-#include "fightcard/FightCardFeature.h"
-#include "fightcard/FightCardManager.h"
 #include "ui/input/InputLock.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/FrontEndChrome.h"
+#include "navigation/NavigationHooks.h"
 #include "navigation/ResourceCounterBar.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "store/StoreMain.h"
-#include "tutorial/TutorialController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/UIManager.h"
-#include "factions/AllianceManager.h"
-#include "factions/FactionPlayerProfileController.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIWidthFillBar.h"
@@ -70,6 +60,10 @@ void SetActive(const Engine::Ref<Engine::GameObject>& go, bool active) {
     if (go) {
         go->SetActive(active);
     }
+}
+bool CityPresent() {
+    NavigationHooks::EnsureInstalled();
+    return NavigationHooks::cityPresent && NavigationHooks::cityPresent();
 }
 // -1 shows the attention mark, 0 hides the badge.
 void SetBadge(const Engine::Ref<StackBubbleSpawner>& badge, int count) {
@@ -141,10 +135,9 @@ void TopMenuController::SetCurrencyBars(bool isShowingSC1Bar, bool isShowingSC2B
     }
 }
 
-void TopMenuController::SetCurrencyBars(const LeagueData& league, bool showSimTickets) {
-    SetCurrencyBars(false, league.QuestLine == QuestLineEnum::Main, false,
-                    league.QuestLine == QuestLineEnum::Event, false, showSimTickets, false, false, false, "",
-                    true);
+void TopMenuController::SetCurrencyBars(QuestLineEnum questLine, bool showSimTickets) {
+    SetCurrencyBars(false, questLine == QuestLineEnum::Main, false, questLine == QuestLineEnum::Event, false,
+                    showSimTickets, false, false, false, "", true);
 }
 
 void TopMenuController::SetDefaultCurrencyBars() {
@@ -266,25 +259,15 @@ void TopMenuController::UpdatePlayBadges() {
     SetBadge(mainPlayButtonStack, pvp > 0 ? -1 : 0);
     SetBadge(playButtonStack, 0);
     // The build button marks a job house whose upgrade the player can start and pay for now.
-    if (Orv::GameFeatures::CityFeature::HasInstance()) {
-        bool upgrade = false;
-        for (const auto& [id, availability] :
-             Orv::GameFeatures::CityFeature::Instance()->city.jobHouses.GetUpgradeAvailabilities(false)) {
-            if (availability.isAvailable() && availability.CanAfford()) {
-                upgrade = true;
-                break;
-            }
-        }
+    if (CityPresent()) {
+        const bool upgrade = NavigationHooks::cityUpgradeReady && NavigationHooks::cityUpgradeReady();
         SetBadge(buildButtonStack, upgrade ? -1 : 0);
     }
     // The limited-time badge counts the current fight cards that are new and not yet joined, as
     // their tiles badge them, while the events list they sit in is open to the player.
     int newCards = 0;
-    auto* fightCards = Orv::GameFeatures::FightCardFeature::Instance();
-    if (fightCards && fightCards->Manager && BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
-        for (const auto& card : fightCards->Manager->GetCurrentFightCards(false)) {
-            newCards += card && card->IsNew() && !card->Joined() ? 1 : 0;
-        }
+    if (NavigationHooks::newFightCardCount && BottomMenuController::IsMenuUnlocked(MenuType::PVECircuitSelect_Missions)) {
+        newCards = NavigationHooks::newFightCardCount();
     }
     SetBadge(lteButtonStack, newCards);
 }
@@ -293,8 +276,8 @@ void TopMenuController::Update() {
     if (!SessionManager::HasInstance() || !SessionManager::Instance()->IsReady()) {
         return;
     }
-    if (buildButton && buildButton->activeSelf() != Orv::GameFeatures::CityFeature::HasInstance()) {
-        buildButton->SetActive(Orv::GameFeatures::CityFeature::HasInstance());
+    if (buildButton && buildButton->activeSelf() != CityPresent()) {
+        buildButton->SetActive(CityPresent());
     }
     if (!mPopulated) {
         mPopulated = true;
@@ -460,7 +443,8 @@ void TopMenuController::OnClickHome() {
 void TopMenuController::OnClickSettings() {
     CloseToolTip();
     BottomMenuController* bottom = Bottom();
-    if (TutorialController::IsAnyTutorialActive() || ScreensChanging() ||
+    NavigationHooks::EnsureInstalled();
+    if ((NavigationHooks::anyTutorialActive && NavigationHooks::anyTutorialActive()) || ScreensChanging() ||
         (bottom && bottom->IsMenuChanging())) {
         return;
     }
@@ -482,12 +466,15 @@ void TopMenuController::OnClickPlayPVP() {
     if (InputLock::IsLocked() || (Bottom() && Bottom()->IsMenuChanging())) {
         return;
     }
-    PVPHubController::Instance().OnClickRivalries(MenuType::PVPHub);
+    NavigationHooks::EnsureInstalled();
+    if (NavigationHooks::openPVPHub) {
+        NavigationHooks::openPVPHub();
+    }
 }
 
 void TopMenuController::OnClickBuild() {
-    if (Orv::GameFeatures::CityFeature::HasInstance()) {
-        CityBuildMenuPopup::RaiseBuildMenuPopup();
+    if (CityPresent() && NavigationHooks::openCityBuildMenu) {
+        NavigationHooks::openCityBuildMenu();
     }
 }
 
@@ -522,12 +509,9 @@ void TopMenuController::OnClickTotalSC() {
 }
 
 void TopMenuController::OnClickXPBar() {
-    AllianceManager& factions = AllianceManager::Instance();
-    const std::string self = AllianceManager::LocalPlayerId();
-    if (factions.GetAllianceUserData(self)) {
-        FactionPlayerProfileController::OpenPlayerProfile(self, factions.PlayerAlliance, false);
-    } else {
-        FactionPlayerProfileController::OpenMyPlayerProfile();
+    NavigationHooks::EnsureInstalled();
+    if (NavigationHooks::openPlayerProfile) {
+        NavigationHooks::openPlayerProfile();
     }
 }
 
@@ -539,17 +523,9 @@ void TopMenuController::ShowStore(const std::string& storeTab) {
     if (ScreensChanging()) {
         return;
     }
-    if (StoreMain::IsStoreMenuActive()) {
-        if (auto* store = dynamic_cast<StoreMain*>(Screens()->TopScreen())) {
-            store->OpenTab(storeTab);
-        }
+    NavigationHooks::EnsureInstalled();
+    if (NavigationHooks::openStoreTab && NavigationHooks::openStoreTab(storeTab)) {
         return;
-    }
-    for (const auto& member : Engine::EnumTraits<StoreMain::TabType>::members) {
-        if (Engine::EqualsIgnoreCase(member.name, storeTab)) {
-            StoreMain::Show(member.value, StoreMain::OfferSortType::Default);
-            return;
-        }
     }
     Engine::Debug::LogError("TopMenuController.ShowStore: no store tab is named " + storeTab, this);
 }

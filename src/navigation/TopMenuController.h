@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/data/QuestLineEnum.h"
 #include "core/features/MenuType.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
@@ -24,8 +25,6 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/widgets/UIWidthFillBar.h"
-
-class LeagueData;
 
 class TopMenuController : public OrvCore::Singleton<TopMenuController> {
 public:
@@ -94,9 +93,14 @@ public:
                          bool isShowingPVEBar, bool isShowingPVPBar, bool isShowingLTEBar,
                          bool isShowingFCTBar, bool isShowingSIMBar, bool isShowingXPBar,
                          const std::string& gachaCurrencyID, bool isShowingSCBar);
-    // The set of a campaign league's quest line: Main shows S and SC2, Event S and PVE;
-    // showSimTickets shows the limited-time energy bar. Only the league's quest line is read.
-    void SetCurrencyBars(const LeagueData& league, bool showSimTickets);
+    // The set of a campaign quest line: Main shows S and SC2, Event S and PVE; showSimTickets
+    // shows the limited-time energy bar.
+    void SetCurrencyBars(QuestLineEnum questLine, bool showSimTickets);
+    // The set of a league's quest line (only the league's quest line is read).
+    template <class League>
+    void SetCurrencyBars(const League& league, bool showSimTickets) {
+        SetCurrencyBars(league.QuestLine, showSimTickets);
+    }
     // The title bar's default: S, HC and PVE.
     void SetDefaultCurrencyBars();
     void HideTopBar(bool isHiding);

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
-#include "city/CityFeature.h"
-#include "city/InventoryController.h"
-#include "city/InventoryTileScript.h"
-#include "city/views/WorkerStatusTooltip.h"
 #include "core/RJUtilsClock.h"
 #include "core/StackCountManager.h"
 #include "core/features/FeatureGateManager.h"
@@ -18,27 +15,12 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
-#include "events/pvp/PVPHubController.h"
-#include "events/pvp/PVPTournamentEntry.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
-#include "factions/feud/FactionFeudDataManager.h"
-#include "fightcard/FightCard.h"
-#include "loot/gacha/GachaEventDataManager.h"
-#include "loot/gacha/screens/GachaDetailController.h"
-#include "fightcard/FightClubController.h"
-#include "campaign/screens/ModeSelectPVEController.h"
-#include "campaign/tables/LeagueData.h"
-#include "factions/feud/FactionFeudManager.h"
-#include "campaign/tables/QuestDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/FrontEndChrome.h"
+#include "navigation/TitleBarProviders.h"
 #include "navigation/TopMenuController.h"
-#include "roster/RosterHubController.h"
-#include "roster/inventory/RosterInventoryController.h"
-#include "ui/screens/UITabManager.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
@@ -204,43 +186,6 @@ void TopMenuTitleBarController::HideDifficultyAndFightCard() {
 
 // --- the title --------------------------------------------------------------------------------------
 
-namespace {
-
-// The PVP season's title: the tournament the server clock stands in; only between tournaments
-// does it say that none runs.
-std::string SeasonTitle() {
-    const std::shared_ptr<PVPTournamentEntry> tournament = PVPHubController::CurrentTournament();
-    const bool running = tournament && tournament->GetSecondsUntilTournamentStart() <= 0 &&
-                         tournament->GetSecondsUntilTournamentEnd() > 0;
-    return running && !tournament->TournamentName.empty() ? tournament->TournamentName
-                                                          : std::string("!!NO_ACTIVE_TOURN_TITLE");
-}
-
-// The pre-match screen is titled by the match it sets up.
-std::string PreMatchTitle() {
-    if (!PlayerInfoScript::HasInstance()) {
-        return "!!PREMATCH_FIGHT";
-    }
-    const GameStateData& match = PlayerInfoScript::Instance()->StateData;
-    if (match.IsPVP()) {
-        return SeasonTitle();
-    }
-    if (match.IsPVERetry) {
-        return "!!BUTTON_GET_REVENGE";
-    }
-    if (match.IsFactionFeud()) {
-        const auto& rival = FactionFeudManager::Instance().curOpponentMatchup;
-        return rival ? rival->factionName : std::string("!!FF_FEUDS");
-    }
-    if (const QuestData* quest = match.CurrentActiveQuest()) {
-        return quest->LevelNo() + " - " +
-               OrvCore::OrvLocalization::Get(Engine::Unicode::ToUpper(quest->LevelName()));
-    }
-    return "!!PREMATCH_FIGHT";
-}
-
-} // namespace
-
 std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     const std::string& name = top->m_PrefabShortName;
     if (IsPopupScreen(name)) {
@@ -251,54 +196,11 @@ std::string TopMenuTitleBarController::TitleFor(UIScreen* top) const {
     if (name == "frontEnd_cylinder") {
         return {};
     }
-    // The faction screens are titled by whether the player has a faction of their own.
-    const bool member = AllianceManager::Instance().PlayerAlliance &&
-                        AllianceManager::Instance().PlayerAlliance->hasRealAllianceName();
-    if (name == "frontEnd_allianceMain") {
-        return member ? "!!ALLIANCE_YOURFACTION" : "!!ALLIANCE_JOINTHISFACTION";
-    }
-    if (name == GachaDetailController::PREFAB_NAME) {
-        // The details of a loot event are titled by the event; a nameless one by the loot section.
-        const auto* details = dynamic_cast<const GachaDetailController*>(top);
-        const GachaEventStatus* status = details ? details->GetSelectedGacha() : nullptr;
-        const std::string event = status && status->Event ? status->Event->Name() : std::string();
-        return event.empty() || event == "!!BLANK" || event == " " ? OrvCore::OrvLocalization::Get("!!BUTTON_GACHA")
-                                                                  : event;
-    }
-    if (name == "frontEnd_preMatch") {
-        return PreMatchTitle();
-    }
-    if (name == "frontEnd_pvp_hub") {
-        return SeasonTitle();
-    }
-    if (name == FightClubController::PREFAB_NAME) {
-        // The lineup of a card is titled by the card's league.
-        const auto* lineup = dynamic_cast<const FightClubController*>(top);
-        const FightCard* card = lineup ? lineup->currentFightCard.get() : nullptr;
-        if (card && card->League) {
-            return card->League->Name();
-        }
-    }
-    if (name == "frontEnd_factionFeud") {
-        const FactionFeudManager& feud = FactionFeudManager::Instance();
-        if (feud.curFactionFeud && !feud.curFactionFeud->Name().empty()) {
-            return feud.curState == FactionFeudManager::State::Brawling ? "!!FF_BRAWL2" : feud.curFactionFeud->Name();
-        }
-    }
-    if (name == "frontEnd_allianceCreate") {
-        return OrvCore::OrvLocalization::Get(member ? "!!NAV_TITLE_ALLIANCE_EDIT" : "!!NAV_TITLE_ALLIANCE_CREATE");
-    }
-    if (name == InventoryController::kShortName) {
-        const auto* inventory = dynamic_cast<const InventoryController*>(top);
-        return inventory ? inventory->InventoryTitle : std::string();
-    }
-    if (name == RosterHubController::kShortName) {
-        // Picking a racer for a match: the roster's inventory tab in its select mode.
-        const auto* hub = dynamic_cast<const RosterHubController*>(top);
-        const UITabManager* tabs = hub ? hub->TabManager() : nullptr;
-        const auto* page = tabs ? dynamic_cast<const RosterInventoryController*>(tabs->activeTabScreen()) : nullptr;
-        if (page && page->GetCurrentInventoryMode() == RosterInventoryController::MenuMode::WrestlerSelect) {
-            return "!!PVP_SELECT_SUPERSTAR";
+    TitleBarProviders::EnsureInstalled();
+    if (const auto provider = TitleBarProviders::titles.find(name);
+        provider != TitleBarProviders::titles.end() && provider->second) {
+        if (std::optional<std::string> own = provider->second(top)) {
+            return *own;
         }
     }
     return UIPrefabs::GetTitle(name);
@@ -651,19 +553,14 @@ void TopMenuTitleBarController::OnClickDifficultyHard() {
     Engine::Debug::LogWarning(kMapRemoved, this);
 }
 
-LeagueData* TopMenuTitleBarController::MapLeague() {
-    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
-    ModeSelectPVEController* modes = screens ? screens->TryGetScreen<ModeSelectPVEController>() : nullptr;
-    return modes ? modes->CurrentLeague() : nullptr;
-}
-
 void TopMenuTitleBarController::OnClickDifficultyToggle() {
     if (difficultyToggleAnimating) {
         return;
     }
-    const LeagueData* league = MapLeague();
-    QFPlayerData* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
-    const bool notNormal = league && player && player->GetBookDifficulty(league->BookID) != 0;
+    TitleBarProviders::EnsureInstalled();
+    const std::optional<bool> mapNotNormal =
+        TitleBarProviders::mapLeagueNotNormal ? TitleBarProviders::mapLeagueNotNormal() : std::nullopt;
+    const bool notNormal = mapNotNormal.value_or(false);
     UITweenController* tween = (notNormal ? DifficultyToggleNormalTween : DifficultyToggleHardTween).Get();
     if (!tween) {
         return;
@@ -680,20 +577,13 @@ void TopMenuTitleBarController::OnClickDifficultyToggle() {
 }
 
 void TopMenuTitleBarController::ResetMapDifficulty(int difficulty) {
-    const LeagueData* league = MapLeague();
-    if (!league || !PlayerInfoScript::HasInstance()) {
+    TitleBarProviders::EnsureInstalled();
+    const std::optional<TitleBarProviders::StarTally> tally =
+        TitleBarProviders::mapLeagueStars ? TitleBarProviders::mapLeagueStars(difficulty) : std::nullopt;
+    if (!tally) {
         return;
     }
-    QFPVEProgressionData& progression = PlayerInfoScript::Instance()->SaveData.PVEProgressionData;
-    int stars = 0;
-    for (const QuestData* quest : league->Quests) {
-        int star = 0;
-        if (quest && progression.GetQuestStarCount(difficulty, quest, star)) {
-            stars += std::max(star, 0);
-        }
-    }
-    UIUtils::SetText(StarTallyText,
-                     std::to_string(stars) + "/" + std::to_string(3 * int(league->Quests.size())));
+    UIUtils::SetText(StarTallyText, std::to_string(tally->stars) + "/" + std::to_string(tally->maximum));
 }
 
 void TopMenuTitleBarController::StartTitleBarFlex(bool showHomeButton) {
@@ -732,23 +622,20 @@ void TopMenuTitleBarController::StartWorkerProgress() {
 }
 
 void TopMenuTitleBarController::UpdateWorkerProgress() {
-    using Orv::GameFeatures::CityFeature;
     // The gates arrive with the session: asked on every step, not once at start.
-    CityFeature* city = FeatureGateManager::IsFeatureActive("city") && CityFeature::HasInstance()
-                            ? CityFeature::Instance()
-                            : nullptr;
-    jobList = city ? city->city.jobHouses.GetBuildJobs() : std::vector<Orv::Jobs::BuildJob*>{};
-    const Orv::Jobs::Time now = OrvCore::RJClockUtils::ServerTimeUtc();
-    std::stable_sort(jobList.begin(), jobList.end(), [&now](const Orv::Jobs::BuildJob* a, const Orv::Jobs::BuildJob* b) {
-        return a->GetRemainingSeconds(now) < b->GetRemainingSeconds(now);
-    });
+    TitleBarProviders::EnsureInstalled();
+    std::optional<TitleBarProviders::Workers> city;
+    if (FeatureGateManager::IsFeatureActive("city") && TitleBarProviders::cityWorkers) {
+        city = TitleBarProviders::cityWorkers();
+    }
+    jobList = city ? city->jobs : std::vector<Orv::Jobs::BuildJob*>{};
     for (std::size_t i = 0; i < workerFillBars.size(); ++i) {
         if (workerFillBars[i]) {
-            workerFillBars[i]->SetFillAmount(i < jobList.size() ? jobList[i]->GetProgress(now) : 0.0f);
+            workerFillBars[i]->SetFillAmount(city && i < city->progress.size() ? city->progress[i] : 0.0f);
         }
     }
-    UIUtils::SetShown(secondWorkerBarGroup, city && city->GetBuildJobConcurrencyLimit() > 1);
-    UIUtils::SetShown(workerButton, city != nullptr);
+    UIUtils::SetShown(secondWorkerBarGroup, city && city->concurrencyLimit > 1);
+    UIUtils::SetShown(workerButton, city.has_value());
 }
 
 Engine::Routine TopMenuTitleBarController::WorkerProgressRoutine() {
@@ -765,8 +652,12 @@ void TopMenuTitleBarController::OnClickWorkerButton() {
     }
     UpdateWorkerProgress();
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Set(WorkerStatusTooltip::infoJobList, jobList);
-    const Engine::GameObject* body = workerStatusTooltipPrefab ? workerStatusTooltipPrefab : WorkerStatusTooltip::Template();
+    if (TitleBarProviders::setWorkerTooltipJobs) {
+        TitleBarProviders::setWorkerTooltipJobs(*info, jobList);
+    }
+    const Engine::GameObject* body = workerStatusTooltipPrefab ? workerStatusTooltipPrefab
+                                     : TitleBarProviders::workerTooltipTemplate ? TitleBarProviders::workerTooltipTemplate()
+                                                                                 : nullptr;
     Engine::GameObject* anchor = workerToolTipRoot ? workerToolTipRoot.Get() : workerButton.Get();
     UIToolTipController::Instance()->Show(anchor, workerToolTipConfig, body, info);
 }

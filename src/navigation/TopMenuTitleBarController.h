@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "city/jobs/JobTypes.h"
 #include "core/Singleton.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Routine.h"
@@ -29,7 +28,9 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
-class LeagueData;
+namespace Orv::Jobs {
+class BuildJob;
+}
 
 class TopMenuTitleBarController : public OrvCore::Singleton<TopMenuTitleBarController> {
 public:
@@ -153,8 +154,6 @@ private:
     Engine::Routine EnableHomeButtonLater();
     Engine::Routine TitleBarFlex(float from, float to);
     Engine::RoutineHandle titleBarFlexCo;
-    // The league the campaign map would show: the mode select's focused one.
-    static LeagueData* MapLeague();
 
     // A show refused while a hide waited: run once the strip is home.
     struct PendingShow {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "battle/model/GameStateData.h"
-#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/visuals/packages/CharacterPackages.h"
 #include "content/OrvMemoryManager.h"
@@ -24,14 +23,12 @@
 #include "engine/util/Format.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
+#include "navigation/loading/LoadingScreenProviders.h"
 #include "navigation/loading/SlideShowController.h"
-#include "modes/racing/kart/CarODBManager.h"
+#include "core/analytics/QFAdsPlacementType.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "store/ads/QFAdsManager.h"
-#include "teams/QuestTeamMatchupFeature.h"
-#include "teams/matchups/QuestTeamMatchupDataManager.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -264,12 +261,10 @@ void LoadingScreenController::PreloadAssetBundles(Scene target) {
     PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     if (target == Scene::Battle && resources && resources->LoadSSFromODB() && player) {
         const GameStateData& context = player->StateData;
+        LoadingScreenProviders::EnsureInstalled();
         // A season race without its matchup still preloads; the table is told of the gap.
-        if (const QuestData* quest = context.CurrentActiveQuest();
-            quest && Orv::GameFeatures::QuestTeamMatchupFeature::HasInstance() &&
-            context.GetMatchMode() == MatchMode::PVE &&
-            !QuestTeamMatchupDataManager::Instance().GetPlayerMatchup(*quest, "")) {
-            Engine::Debug::LogError("DATA ERROR: quest matchups team not found for quest '" + quest->ID() + "'");
+        if (LoadingScreenProviders::checkBattle) {
+            LoadingScreenProviders::checkBattle(context);
         }
         // Each completion lands here only while this screen is still up.
         Engine::Ref<LoadingScreenController> self(this);
@@ -286,11 +281,15 @@ void LoadingScreenController::PreloadAssetBundles(Scene target) {
                 if (!character) {
                     continue;
                 }
-                if (const std::string name = CharacterBundle::PackageNameOf(*character); request(name)) {
-                    CarODBManager::Instance()->PreLoadCharacterPackage(character, done, name);
+                if (const std::string name = CharacterBundle::PackageNameOf(*character);
+                    LoadingScreenProviders::preloadCharacterPackage && request(name)) {
+                    LoadingScreenProviders::preloadCharacterPackage(character, done, name);
                 }
-                if (const std::string name = CarBundle::PackageNameOf(*character); request(name)) {
-                    CarODBManager::Instance()->PreLoadCarPackage(character, done, name);
+                if (const std::string name = LoadingScreenProviders::carPackageNameOf
+                                                 ? LoadingScreenProviders::carPackageNameOf(*character)
+                                                 : std::string();
+                    LoadingScreenProviders::preloadCarPackage && request(name)) {
+                    LoadingScreenProviders::preloadCarPackage(character, done, name);
                 }
                 for (const WeaponType slot : {WeaponType::Engine, WeaponType::Exhaust, WeaponType::Wheels}) {
                     const std::shared_ptr<WeaponItem> part = character->GetEquippedWeapon(int(slot), true);
@@ -344,8 +343,9 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
 
     if (leaving == Scene::Battle && target == Scene::FrontEnd &&
         FeatureGateManager::IsFeatureActive(FeatureGate::gate_interstitial_ads) &&
-        GameSegmentationManager::Instance().IsAdvertPlacementActive(int(QFAdsPlacementType::Interstitial))) {
-        QFAdsManager::RequestInterstitial(QFAdsPlacementType::Interstitial);
+        GameSegmentationManager::Instance().IsAdvertPlacementActive(int(QFAdsPlacementType::Interstitial)) &&
+        LoadingScreenProviders::requestInterstitial) {
+        LoadingScreenProviders::requestInterstitial();
     }
 
     const std::string targetName = flow->GetNameFromScene(target).value_or("");
