@@ -255,13 +255,13 @@ Engine::Routine LoadingScreenController::LoadLevelCo() {
 }
 
 void LoadingScreenController::PreloadAssetBundles(Scene target) {
+    LoadingScreenProviders::EnsureInstalled();
     QFAnalyticsManager::ReportStartupTime("ODB_PRELOAD_START", false, LoadTimerReportType::Initial);
     preloadStartTime = Now();
     OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance();
     PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     if (target == Scene::Battle && resources && resources->LoadSSFromODB() && player) {
         const GameStateData& context = player->StateData;
-        LoadingScreenProviders::EnsureInstalled();
         // A season race without its matchup still preloads; the table is told of the gap.
         if (LoadingScreenProviders::checkBattle) {
             LoadingScreenProviders::checkBattle(context);
@@ -341,6 +341,7 @@ Engine::Routine LoadingScreenController::DisplayLoadingScreen() {
     }
     PreloadAssetBundles(target);
 
+    LoadingScreenProviders::EnsureInstalled();
     if (leaving == Scene::Battle && target == Scene::FrontEnd &&
         FeatureGateManager::IsFeatureActive(FeatureGate::gate_interstitial_ads) &&
         GameSegmentationManager::Instance().IsAdvertPlacementActive(int(QFAdsPlacementType::Interstitial)) &&

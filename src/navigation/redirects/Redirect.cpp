@@ -124,6 +124,7 @@ void Redirect::ParseLeagueQuestDifficulty(std::string_view localPath, LeagueData
     quest = nullptr;
     league = nullptr;
     if (!questId.empty()) {
+        Registry::EnsureInstalled();
         quest = Registry::quest ? Registry::quest(questId, difficulty) : nullptr;
         if (quest) {
             league = LeagueOf(quest);
