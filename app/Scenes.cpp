@@ -46,7 +46,7 @@
 #include "tutorial/TutorialController.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "tutorial/narrative/NarrativeController.h"
-#include "tutorial/PopupTipsController.h"
+#include "modes/tips/PopupTipsController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "roster/skins/NewSkinsStackManager.h"

@@ -26,8 +26,8 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
-#include "home/MainMenuController.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "store/offers/CashContractDetailsController.h"
+#include "navigation/DeepLinkHooks.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -616,8 +616,8 @@ void CityUpsellPopup::SetupOverLimit() {
         capacity = resources ? resources->WeaponInventorySpace : 0;
         routeCallback = [this] {
             Close();
-            if (DeepLinkManager::HasInstance()) {
-                DeepLinkManager::Instance()->StartMenuTransition(MenuType::Roster_Weapons, true);
+            if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
+                links->StartMenuTransition(MenuType::Roster_Weapons, true);
             }
         };
     } else {
@@ -918,7 +918,7 @@ void CityUpsellPopup::OnClickCashContract() {
     const QFCashContractOffers::ContractOffer* contract =
         cashContractOfferID.empty() ? nullptr : QFCashContractOffers::ForPlayer().GetOffer(cashContractOfferID);
     if (contract) {
-        MainMenuController::OpenContractBuyScreen(*contract, &StoreMain::OfferConfirmModalCallback, std::any{});
+        CashContractDetailsController::OpenContractBuyScreen(*contract, &StoreMain::OfferConfirmModalCallback, std::any{});
     }
 }
 

@@ -23,7 +23,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "loot/reveal/GachaResultController.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "session/CurrencyDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
@@ -736,7 +736,7 @@ bool ScreensBusy() {
 void OpenSection(MenuType menu) {
     if (BottomMenuController::HasInstance()) {
         BottomMenuController::Instance()->OnClickButton(menu);
-    } else if (DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr) {
+    } else if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
         links->StartMenuTransition(menu, true);
     }
 }
@@ -766,7 +766,7 @@ void InventoryModalsScript::OnClickGetMore() {
         return;
     }
     if (getMoreBag) {
-        DeepLinkManager::HandleOnDeepLinkRequested("quillfen://dat.Action.grabbag/" + MiscParams::GrabBagUpSell_Consumable(),
+        DeepLinkHooks::HandleOnDeepLinkRequested("quillfen://dat.Action.grabbag/" + MiscParams::GrabBagUpSell_Consumable(),
                                                    true);
     }
 }

@@ -32,7 +32,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "teams/LinkBonusController.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "session/PlayerInfoScript.h"
@@ -787,11 +787,11 @@ void ClassicBattleGame::StartMapTutorial() {
     }
     tutorialStarted_ = true;
     // Another lesson already running keeps the input: the map's own lesson is left out.
-    if (TutorialController::IsAnyTutorialActive()) {
+    if (TutorialHooks::IsAnyTutorialActive()) {
         Engine::Journey::Log("classic tutorial busy " + map->tutorial);
         return;
     }
-    TutorialController::StartTutorialBlock(map->tutorial, false);
+    TutorialHooks::StartTutorialBlock(map->tutorial, false);
 }
 
 std::string ClassicBattleGame::ModifierList(const PZGameBoard& board) {

@@ -38,7 +38,7 @@
 #include "engine/objects/Routine.h"
 #include "factions/FactionHomeController.h"
 #include "navigation/BottomMenuController.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/LoadingAnimPanelController.h"
 #include "ui/screens/UIManager.h"
@@ -858,7 +858,7 @@ void AllianceManager::ProcessKickedOutMenuTransition(bool kicked) {
     }
     popups->ShowMessage(OrvCore::OrvLocalization::Get("!!ALLIANCE_KICK_TITLE"),
                         OrvCore::OrvLocalization::Get("!!ALLIANCE_KICK_MESSAGE"), [this] { GoBackToAllianceScreen(); });
-    if (TutorialController::IsAnyTutorialActive()) {
-        TutorialController::StopTutorial();
+    if (TutorialHooks::IsAnyTutorialActive()) {
+        TutorialHooks::StopTutorial();
     }
 }

@@ -47,8 +47,7 @@
 #include "session/economy/RewardEntry.h"
 #include "teams/CharacterLoadoutItem.h"
 #include "teams/healing/HealingManager.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/table/TutorialDataManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "engine/util/Format.h"
 #include "engine/util/HSVColorUtility.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -1322,20 +1321,10 @@ void FightClubController::ShowBucketEdgeArt(const std::string& art) {
 }
 
 bool FightClubController::StartFightCardTutorial() {
-    if (!TutorialDataManager::HasInstance() || TutorialController::IsBlockComplete(kTutorialBlock)) {
-        return false;
-    }
-    TutorialDataManager& table = TutorialDataManager::Instance();
-    TutorialBlock* block = table.GetBlockForCurrentPlayerLocation(kTutorialBlock);
-    TutorialState* start = block ? table.GetData(block->StartState, true) : nullptr;
-    if (!start) {
-        return false;
-    }
     // The rules are the whole tutorial: it is played from its start and done at once.
-    TutorialController::ResetTutorialBlockProgress(kTutorialBlock);
-    TutorialController::sActiveTutorialState = start->ID();
-    TutorialController::sActiveBlock = kTutorialBlock;
-    TutorialController::CompleteSimpleIndicatorBlock(start);
+    if (!TutorialHooks::CompleteBlockAtOnce(kTutorialBlock)) {
+        return false;
+    }
     FightClubRulesScript::Show();
     return true;
 }

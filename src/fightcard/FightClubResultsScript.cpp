@@ -28,7 +28,7 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubRewardsTile.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/lists/UIUtils.h"
@@ -62,8 +62,8 @@ Engine::Routine WaitAndShowRoutine(std::shared_ptr<FightCard> card, bool isQuit)
                            "display instead.");
         UIManager::Instance()->StopRecoverPreviousScreens();
     }
-    if (MainMenuController::HasInstance()) {
-        MainMenuController::Instance()->QuestMapDirectJumpInProcess = false;
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->QuestMapDirectJumpInProcess = false;
     }
     if (card && card->League && PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveData.PVEProgressionData.RemoveUnlockFeature("clear_daily_league",

@@ -39,7 +39,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "teams/MatchMessages.h"
 #include "tutorial/TutorialController.h"
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/PopupTipsDataManager.h"
 #include "ui/input/OrvTouchInputModule.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIManager.h"

@@ -2,7 +2,7 @@
 #include "game/FrontEndLayouts.h"
 
 #include "campaign/screens/ModeSelectPVELayout.h"
-#include "campaign/screens/PVESidebarController.h"
+#include "home/sidebar/PVESidebarController.h"
 #include "campaign/screens/SurvivorStoriesController.h"
 #include "city/CityUpsellPopup.h"
 #include "city/views/CityBuildMenuPopup.h"

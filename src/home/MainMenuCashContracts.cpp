@@ -45,8 +45,6 @@ const CashContracts::Contract* RunningContract() {
     return contract && *contract ? &**contract : nullptr;
 }
 
-std::string Describe(const OffersData& offer) { return offer.ID; }
-
 constexpr const char* kContractHelpImage = "UI/Misc/CashContract_Help";
 
 } // namespace
@@ -153,22 +151,12 @@ void MainMenuController::RefreshCashContractInfo() {
 
 void MainMenuController::OpenContractBuyScreen(const QFCashContractOffers::ContractOffer& contractOffer,
                                                std::function<void(const std::any&)> callback, std::any callbackParam) {
-    OffersData* offer = contractOffer.findActiveOfferData();
-    if (!offer) {
-        Engine::Debug::LogError("cash contract offer is missing or inactive: " + contractOffer.contractId + ", ");
-        return;
-    }
-    OpenContractBuyScreen(offer, contractOffer.contractData, std::move(callback), std::move(callbackParam));
+    CashContractDetailsController::OpenContractBuyScreen(contractOffer, std::move(callback), std::move(callbackParam));
 }
 
 void MainMenuController::OpenContractBuyScreen(OffersData& offer, std::function<void(const std::any&)> callback,
                                                std::any callbackParam) {
-    const QFCashContractOffers::ContractOffer* proposal = QFCashContractOffers::ForPlayer().GetOffer(offer);
-    if (!proposal) {
-        Engine::Debug::LogError("cannot find player cash contract offer for offer data: " + Describe(offer));
-        return;
-    }
-    OpenContractBuyScreen(*proposal, std::move(callback), std::move(callbackParam));
+    CashContractDetailsController::OpenContractBuyScreen(offer, std::move(callback), std::move(callbackParam));
 }
 
 void MainMenuController::OpenContractBuyScreen(OffersData* offerData, const CashContractData* contractData,

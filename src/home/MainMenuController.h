@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "server/ServerCallbacks.h"
+#include "navigation/HomeHooks.h"
 #include "home/sidebar/SidebarButton.h"
 #include "home/sidebar/SidebarLinkButton.h"
 #include "home/sidebar/SidebarLinksColumn.h"
@@ -35,7 +36,7 @@ class QuestData;
 class UITweenController;
 enum class MenuType : int;
 
-class MainMenuController : public OrvCore::Singleton<MainMenuController> {
+class MainMenuController : public OrvCore::Singleton<MainMenuController>, public HomeHooks::Home {
 public:
     // The bound of the quest jump's wait for a top screen, in real seconds.
     static constexpr float GoToMapDirectlyAfterBattleForceEndDelay = 15.0f;
@@ -45,8 +46,8 @@ public:
     // Seconds after each unlock popup before the next.
     static constexpr float kUnlockPauseSeconds = 0.5f;
 
-    // Set at the end of the first notice pass, for the rest of the run.
-    static inline bool IsMainInitDone = false;
+    // IsMainInitDone, QuestMapDirectJumpInProcess and mMenuJumpProcessed are the features' view's
+    // (HomeHooks::Home).
 
     bool mPopulated = false;
     bool oldMainMenuHidden = false;
@@ -55,9 +56,6 @@ public:
     // Played in turn while the home is on top.
     std::vector<Engine::Ref<UITweenController>> BGColorTweens;
     bool BGColorIsAnimating = false;
-    // A quest jump or a screen-stack recovery runs: the rank-up notice and the notice pass wait.
-    bool QuestMapDirectJumpInProcess = false;
-    bool mMenuJumpProcessed = false;
     // The root is on top and the home object is active.
     bool mFocused = false;
     // The racer shown on the stand (the owned one, or one made from the selected id).
@@ -67,10 +65,10 @@ public:
 
     // The event carousel is the home's HomeEventCarousel; these pass on to it.
     // Takes the first entry of that event off the carousel; nothing when none matches.
-    void RemoveEventAdvertisement(const std::string& eventID);
+    void RemoveEventAdvertisement(const std::string& eventID) override;
     void RefreshEventAdvertisement();
     // Reloads the side-bar links and builds the carousel again on the next focused frame.
-    void UpdateOffers(bool refreshCashContractInfo);
+    void UpdateOffers(bool refreshCashContractInfo) override;
     void ResetStatusAfterSleepMode() { UpdateOffers(false); }
 
     void Start() override;
@@ -105,13 +103,13 @@ public:
     // Once per visit, when the notices have come.
     void PopulateIfReady();
     // Restarts the notice pass.
-    void StartNoticeSequence();
+    void StartNoticeSequence() override;
     void CheckForUnlocks();
     // Jumps to the quest's league in the campaign (the given quest, else the quest of quickNav,
     // else the player's last active quest).
     Engine::Routine GoToMapDirectlyAfterBattle(const QuestData* quest, std::string quickNav,
                                                bool openPrepScreen);
-    void OpenMapWithCoRoutine(const QuestData* quickNavQuest);
+    void OpenMapWithCoRoutine(const QuestData* quickNavQuest) override;
     void StartUnlockSequenceFromMap(MenuType menu);
     // Saves, fades to black and loads the battle scene.
     void LoadBattleScene();
@@ -121,8 +119,8 @@ public:
     static void GetStarProgress(CircuitTileCell& cell, bool lifetime);
 
     // The live-event fetches, built and not executed, for the notice chain and the event screens.
-    std::shared_ptr<OrvCore::RJServerOp> GetRBEEvents(OrvCore::MessageCallback callback);
-    std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback callback);
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEvents(OrvCore::MessageCallback callback) override;
+    std::shared_ptr<OrvCore::RJServerOp> GetRBEEventProgress(OrvCore::MessageCallback callback) override;
     static void OnGetRBEEventProgress(bool success, const Engine::Json::Object* data);
 
     // The events button: its badge shows while the events section is open and an event runs; its
@@ -142,7 +140,7 @@ public:
     Engine::Ref<StackBubbleSpawner> rbeButtonStack;
     // The home's side buttons, shown while the home is on top.
     Engine::Ref<Engine::GameObject> sideButtonsRoot;
-    void UpdateRBE();
+    void UpdateRBE() override;
     void OnClickRBE();
     // The missions screen, unless its menu is locked or it is open already.
     void OnClickMissions();
@@ -180,7 +178,7 @@ public:
     // The contract check: the request for the player's contracts, built and not executed; on
     // success a held token starts its contract; the callback runs once when all of it is done. The
     // callbacks of checks that overlap are all kept and all run.
-    std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()> callback);
+    std::shared_ptr<OrvCore::RJServerOp> CashContractCheck(std::function<void()> callback) override;
     void CashContractCheckMessageCallback(bool success);
     void CashContractTryAutoConsumeToken();
     void ConsumeCashContractToken(const std::string& contractCurrencyId);

@@ -22,7 +22,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/ScrollerController.h"
 
 namespace {
@@ -670,7 +670,7 @@ WrestlerTileScript* CharacterSelectController::GetWrestlerCell(const std::string
 }
 
 void CharacterSelectController::Update() {
-    if (TutorialController::IsAnyTutorialActive() && mMultiScroller) {
+    if (TutorialHooks::IsAnyTutorialActive() && mMultiScroller) {
         mMultiScroller->SetScrollerPos(0);
     }
 }

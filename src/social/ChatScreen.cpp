@@ -23,7 +23,7 @@
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPlayerProfileController.h"
 #include "core/features/MenuType.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "server/ServerSession.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -790,9 +790,9 @@ void OnPlayerAllianceClicked(const std::shared_ptr<AllianceData>& faction) {
         return;
     }
     Engine::Journey::Log("chat menu faction " + faction->ID);
-    if (DeepLinkManager::HasInstance()) {
-        DeepLinkManager::Instance()->JumpToFactionDetails(faction);
-        DeepLinkManager::Instance()->StartDeepLinkJump(true);
+    if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
+        links->JumpToFactionDetails(faction);
+        links->StartDeepLinkJump(true);
     }
 }
 

@@ -17,13 +17,13 @@
 #include "events/missions/GameAchievementDataDataManager.h"
 #include "engine/util/Journey.h"
 #include "loot/gacha/GachaSequenceController.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
 #include "server/requests/Multiplayer.h"
 #include "social/mail/MailManager.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "social/rankup/PlayerRankupController.h"
 #include "server/requests/RJServerOp.h"
@@ -32,7 +32,7 @@
 #include "session/economy/CurrencyManager.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -47,7 +47,7 @@ QFPlayerData* ProfileData() {
 }
 
 bool JumpRunning() {
-    return DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive;
+    return DeepLinkHooks::JumpActive();
 }
 
 } // namespace
@@ -78,7 +78,7 @@ void GameNoticeManager::RefreshQue() {
     if (OrvCore::SceneFlowManager::Instance()->InBattleScene()) {
         return;
     }
-    if (!MainMenuController::HasInstance()) {
+    if (!HomeHooks::Current()) {
         return;
     }
     Engine::Ref<GameNoticeManager> self(this);
@@ -87,7 +87,7 @@ void GameNoticeManager::RefreshQue() {
             self->ServerOpDone(success);
         }
     };
-    const bool ftueDone = TutorialController::IsFTUEComplete();
+    const bool ftueDone = TutorialHooks::IsFTUEComplete();
     if (ftueDone && BottomMenuController::HasInstance() && BottomMenuController::IsMenuUnlocked(MenuType::PVPHub)) {
         Enqueue(GetPVPNotifications([self, generation](bool success, const Engine::Json::Object*) {
             if (self && self->generation_ == generation) {
@@ -95,7 +95,7 @@ void GameNoticeManager::RefreshQue() {
             }
         }));
     }
-    if (ftueDone && !TutorialController::IsAnyTutorialActive() && CurrencyManager::HasInstance()) {
+    if (ftueDone && !TutorialHooks::IsAnyTutorialActive() && CurrencyManager::HasInstance()) {
         RestoreBroadcastTimestamp();
         // The calendar's reply saves the day's notice; the home then shows it.
         Enqueue(CurrencyManager::Instance()->GetDailyRewards([self, generation](bool, const Engine::Json::Object*) {
@@ -104,8 +104,8 @@ void GameNoticeManager::RefreshQue() {
             }
         }));
     }
-    MainMenuController* home = MainMenuController::Instance();
-    if (TutorialController::IsFTUEComplete()) {
+    HomeHooks::Home* home = HomeHooks::Current();
+    if (TutorialHooks::IsFTUEComplete()) {
         ForceRefreshCashContract();
     }
     Enqueue(home->GetRBEEvents(done));
@@ -165,13 +165,13 @@ void GameNoticeManager::GetPVPNotificationsCallback(bool success) {
 }
 
 void GameNoticeManager::ForceRefreshCashContract() {
-    if (!FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract) || !MainMenuController::HasInstance()) {
+    if (!FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract) || !HomeHooks::Current()) {
         return;
     }
     Engine::Ref<GameNoticeManager> self(this);
     const unsigned generation = generation_;
     // The check reports success whatever its requests answered: its own completion has dealt with them.
-    Enqueue(MainMenuController::Instance()->CashContractCheck([self, generation] {
+    Enqueue(HomeHooks::Current()->CashContractCheck([self, generation] {
         if (self && self->generation_ == generation) {
             self->ServerOpDone(true);
         }
@@ -233,8 +233,8 @@ void GameNoticeManager::DailyRewardMessageCallback() {
         player && std::any_of(player->Notices.begin(), player->Notices.end(), [](const auto& notice) {
             return dynamic_cast<DailyRewardNoticeNode*>(notice.get()) != nullptr;
         });
-    if (dailyWaiting && MainMenuController::HasInstance()) {
-        MainMenuController::Instance()->StartNoticeSequence();
+    if (HomeHooks::Home* home = dailyWaiting ? HomeHooks::Current() : nullptr) {
+        home->StartNoticeSequence();
     }
     // A failed calendar fetch is not tried again: the next home visit asks anew.
     ServerOpDone(true);
@@ -266,7 +266,7 @@ void GameNoticeManager::ProcessNotices() {
     // A running tutorial holds the notices back for this call only: latched, one tutorial seen at
     // home would keep every notice off the home for the rest of the run.
     QFPlayerData* player = ProfileData();
-    if (TutorialController::IsAnyTutorialActive() || isPauseActivatePromoteNotices || !player) {
+    if (TutorialHooks::IsAnyTutorialActive() || isPauseActivatePromoteNotices || !player) {
         return;
     }
     const std::vector<std::shared_ptr<GameNoticeNode>> notices = player->Notices;
@@ -309,7 +309,7 @@ std::shared_ptr<GameNoticeNode> GameNoticeManager::ShowNoticeIfSameType(std::str
         return nullptr;
     }
     if (OrvCore::SceneFlowManager::Instance()->InFrontEnd() &&
-        (!TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive())) {
+        (!TutorialHooks::IsFTUEComplete() || TutorialHooks::IsAnyTutorialActive())) {
         return nullptr;
     }
     for (const auto& node : player->Notices) {
@@ -340,7 +340,7 @@ bool GameNoticeManager::ShowPlayerRankUpPopup(int rank) {
     QFPlayerData* player = ProfileData();
     // Not over a race, the first run or a loot reveal: the notice then waits for the home.
     if (!player || !SessionReady() || !OrvCore::SceneFlowManager::Instance()->InFrontEnd() ||
-        !TutorialController::IsFTUEComplete() || TutorialController::IsAnyTutorialActive() ||
+        !TutorialHooks::IsFTUEComplete() || TutorialHooks::IsAnyTutorialActive() ||
         GachaSequenceController::GachaSequenceActive()) {
         return false;
     }

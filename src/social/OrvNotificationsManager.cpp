@@ -10,7 +10,7 @@
 #include "session/PlayerInfoScript.h"
 #include "social/NotificationsDataManager.h"
 #include "social/QFLocalNotificationManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void OrvNotificationsManager::ScheduleLocalNotifications() {
     }
     DeviceNotifications::CancelAll();
     const QFPlayerData* player = PlayerInfoScript::Instance()->SaveData.PlayerData.get();
-    if (!TutorialController::IsFTUEComplete() || !player || !player->LocalNotificationsEnabled || !moduleReminderIds) {
+    if (!TutorialHooks::IsFTUEComplete() || !player || !player->LocalNotificationsEnabled || !moduleReminderIds) {
         return;
     }
     const Engine::DateTime now = Engine::DateTime::Now();

@@ -24,7 +24,7 @@
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "store/offers/CashContracts.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ void QFLocalNotificationManager::ScheduleLocalNotifications() {
     // Every reminder scheduled before goes: the new set replaces it.
     DeviceNotifications::CancelAll();
     const QFPlayerData* player = ProfilePlayer();
-    if (!TutorialController::IsFTUEComplete() || !player || !player->LocalNotificationsEnabled) {
+    if (!TutorialHooks::IsFTUEComplete() || !player || !player->LocalNotificationsEnabled) {
         return;
     }
     const Engine::DateTime now = OrvCore::RJClockUtils::ServerTimeUtc();

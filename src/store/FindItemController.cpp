@@ -15,8 +15,6 @@
 #include "engine/util/Journey.h"
 #include "gear/parts/WeaponItem.h"
 #include "engine/util/Log.h"
-#include "home/finditem/FindDialogueLinks.h"
-#include "home/finditem/RewardRedirectList.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "navigation/redirects/Redirect.h"
@@ -266,9 +264,8 @@ Engine::Routine FindItemController::PostPushWhenListed() {
         Engine::Journey::Log("finditem open " + targetItem->GetItemID() + " owned " +
                              std::to_string(OwnCount(*targetItem)) + " links " + std::to_string(links));
         if (redirectList) {
-            for (const auto& link : redirectList->Entries()) {
-                Engine::Journey::Log(std::string("finditem link ") + FindDialogueLinkData::KindName(link->LinkType) + " " +
-                                     (link->redirect ? link->redirect->Target() : std::string("-")));
+            for (const std::string& link : redirectList->LinkNames()) {
+                Engine::Journey::Log("finditem link " + link);
             }
         }
     }

@@ -15,13 +15,13 @@
 #include "engine/objects/Routine.h"
 #include "engine/ui/Text.h"
 #include "session/tiles/ItemTileScript.h"
+#include "navigation/HomeHooks.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
 class Transform;
 }
 class RewardEntry;
-class RewardRedirectList;
 class StoreData;
 
 // One tab of the dialogue's row of items: the item's tile and the frame that marks the tab chosen.
@@ -99,7 +99,7 @@ public:
     Engine::Ref<Engine::GameObject> convertItemTileRoot;
     std::vector<Engine::Ref<FindItemItemTile>> itemTileHolders;
     std::vector<Engine::Ref<ItemTileScript>> itemTiles;
-    Engine::Ref<RewardRedirectList> redirectList;
+    Engine::Ref<HomeHooks::RedirectList> redirectList;
     // The where-to-get section stays hidden.
     bool noRedirect = false;
     bool isWaitingOnRedirectLink = false;

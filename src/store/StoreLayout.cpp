@@ -10,7 +10,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "home/finditem/RewardRedirectList.h"
+#include "navigation/HomeHooks.h"
 #include "store/CurrencyPrompts.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/FindItemController.h"
@@ -361,9 +361,10 @@ Engine::GameObject* BuildFindItem() {
     screen->redirectRoot.Reset(where);
     KeyLabel(Box("WhereTitle", where->transform(), {0, 150}, {800, 50}), "!!FIND_WHERE_TO_GET", 30);
     Engine::GameObject* links = Box("Links", where->transform(), {0, 60}, {820, 120});
-    auto* list = where->AddComponent<RewardRedirectList>();
-    list->container.Reset(links->transform());
-    screen->redirectList.Reset(list);
+    if (HomeHooks::RedirectList* list = HomeHooks::AddRedirectList(where)) {
+        list->container.Reset(links->transform());
+        screen->redirectList.Reset(list);
+    }
     Engine::GameObject* none = Box("ItemNotAvail", c, {0, -200}, {800, 60});
     KeyLabel(none, "!!FIND_ITEM_NOT_AVAILABLE", 28);
     none->SetActive(false);

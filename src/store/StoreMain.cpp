@@ -20,7 +20,8 @@
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
+#include "store/offers/CashContractDetailsController.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
@@ -35,7 +36,7 @@
 #include "store/StoreTiles.h"
 #include "store/ads/QFAdsManager.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -265,9 +266,9 @@ void StoreMain::FinishSetup(bool) {
     if (screenShown) {
         setupTabType = currentTabType;
     }
-    if (TutorialController::IsBlockComplete(kTutorialAfter) && !TutorialController::IsBlockComplete(kTutorialStore) &&
-        !TutorialController::IsBlockActive(kTutorialStore)) {
-        TutorialController::StartTutorialBlock(kTutorialStore, false);
+    if (TutorialHooks::IsBlockComplete(kTutorialAfter) && !TutorialHooks::IsBlockComplete(kTutorialStore) &&
+        !TutorialHooks::IsBlockActive(kTutorialStore)) {
+        TutorialHooks::StartTutorialBlock(kTutorialStore, false);
     }
 }
 
@@ -282,7 +283,7 @@ Engine::Routine StoreMain::InputLockRoutine(bool locked, float delay) {
     } else {
         co_await Engine::NextFrame{};
     }
-    if (TutorialController::IsFTUEComplete() && locked != mInputLocked) {
+    if (TutorialHooks::IsFTUEComplete() && locked != mInputLocked) {
         mInputLocked = locked;
         if (locked) {
             InputLock::Lock();
@@ -488,8 +489,9 @@ void StoreMain::RefreshGrabBagTiles(bool foreceRepopulate, bool removeOnly) {
     if (!mGrabBagRemoves.empty()) {
         for (const auto& tile : mGrabBagRemoves) {
             const GrabBagData* row = tile && tile->grabBagInfo ? tile->grabBagInfo->data() : nullptr;
-            if (row && !row->EventCarouselID.empty() && MainMenuController::HasInstance()) {
-                MainMenuController::Instance()->RemoveEventAdvertisement(row->EventCarouselID);
+            HomeHooks::Home* home = HomeHooks::Current();
+            if (row && !row->EventCarouselID.empty() && home) {
+                home->RemoveEventAdvertisement(row->EventCarouselID);
             }
         }
         StopRoutine(mGrabBagRemoveRout);
@@ -615,7 +617,7 @@ void StoreMain::OnProcessOfferTile(StoreTile* tile) {
     if (offerTile->offersData->OfferType == OfferTypeEnum::CashContract) {
         Engine::Ref<StoreMain> self(this);
         Engine::Ref<StoreOfferTile> offered(offerTile);
-        MainMenuController::OpenContractBuyScreen(
+        CashContractDetailsController::OpenContractBuyScreen(
             *offerTile->offersData,
             [self, offered](const std::any&) {
                 if (self && offered) {
@@ -840,7 +842,7 @@ Engine::Routine StoreMain::PushRoutine(InfoPtr info) {
     InfoParam = info;
     co_await Engine::WaitWhile{[] {
         const bool menuLocked = BottomMenuController::HasInstance() && BottomMenuController::Instance()->MenuLocked();
-        return menuLocked || (InputLock::IsLocked() && !TutorialController::IsAnyTutorialActive());
+        return menuLocked || (InputLock::IsLocked() && !TutorialHooks::IsAnyTutorialActive());
     }};
     TabType tab = TabType::None;
     if (info && info->KeyExists(kTabKey)) {

@@ -14,7 +14,7 @@
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "home/MainMenuController.h"
+#include "store/offers/CashContractDetailsController.h"
 #include "navigation/BottomMenuController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreDataManager.h"
@@ -134,7 +134,7 @@ Engine::Routine StoreMain::ConfirmPurchaseOfferSequence(std::string offerId) {
     }
     if (offer->OfferType == OfferTypeEnum::CashContract) {
         // A contract is bought from its own screen, whose start leads to the confirmation.
-        MainMenuController::OpenContractBuyScreen(
+        CashContractDetailsController::OpenContractBuyScreen(
             *offer,
             [offerId](const std::any&) {
                 if (OffersData* row = OffersDataManager::Instance().GetData(offerId)) {

@@ -18,7 +18,7 @@
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
 #include "store/offers/OffersDataManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "engine/objects/Resources.h"
@@ -168,11 +168,11 @@ void StoreOfferTile::UpdateNewOfferStack() {
 }
 
 void StoreOfferTile::AttachIgnoreButtonInputToMainButton() {
-    if (!MainButton || !TutorialController::IsAnyTutorialActive()) {
+    if (!MainButton || !TutorialHooks::IsAnyTutorialActive()) {
         return;
     }
     std::vector<Engine::GameObject*> excludes;
-    for (const auto& ref : TutorialController::ColliderRestrictionList) {
+    for (const auto& ref : TutorialHooks::ColliderRestrictionList) {
         if (Engine::GameObject* go = ref.Get()) {
             excludes.push_back(go);
         }

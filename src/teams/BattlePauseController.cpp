@@ -16,7 +16,7 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/ResurrectionPopup.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/BackButtonManager.h"
@@ -162,8 +162,8 @@ void BattlePauseController::ShowPauseMenu() {
     auto shown = [self] {
         if (self && self->quitButton) {
             // No giving up before the first-run tutorial is complete.
-            self->quitButton->SetInteractable(!TutorialController::HasInstance() ||
-                                              TutorialController::IsFTUEComplete());
+            self->quitButton->SetInteractable(!TutorialHooks::ControllerPlaced() ||
+                                              TutorialHooks::IsFTUEComplete());
         }
     };
     if (popupFrame && popupFrame->showPopupTween) {
@@ -208,7 +208,7 @@ void BattlePauseController::StartPauseTimer() {
 void BattlePauseController::StopPauseTimer() {
     open_ = false;
     // A tutorial step that stopped time keeps it stopped: the pause gives back only its own stop.
-    if (!TutorialController::TimePausedByTutorial()) {
+    if (!TutorialHooks::TimePausedByTutorial()) {
         Engine::Time::SetTimeScale(1);
     }
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
@@ -307,7 +307,7 @@ void BattlePauseController::OnDestroy() {
     }
     if (open_) {
         open_ = false;
-        if (!TutorialController::TimePausedByTutorial()) {
+        if (!TutorialHooks::TimePausedByTutorial()) {
             Engine::Time::SetTimeScale(1);
         }
     }

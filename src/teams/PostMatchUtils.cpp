@@ -18,14 +18,14 @@
 #include "events/pvp/QFBattleReward.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/race/RacingGame.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -184,7 +184,7 @@ void PostMatchUtils::HandleAnalytics(bool win) {
     GameStateData& state = PlayerInfoScript::Instance()->StateData;
     const std::string questId = matchQuest_ ? matchQuest_->ID() : std::string();
     if (win) {
-        if (!TutorialController::IsFTUEComplete()) {
+        if (!TutorialHooks::IsFTUEComplete()) {
             return;
         }
         state.FailedQuestCount = 0;
@@ -225,7 +225,7 @@ void PostMatchUtils::Exit(ReturnLocation returnLocation) {
     }
     auto* flow = OrvCore::SceneFlowManager::Instance();
     // A link that opened the app during the match leads on from the front end instead.
-    const bool linkPending = DeepLinkManager::CachedTargetURI.has_value();
+    const bool linkPending = DeepLinkHooks::Links::CachedTargetURI.has_value();
     auto goDirectly = [flow](ReturnLocation location) {
         if (flow) {
             flow->ClearReturnLocation();
@@ -267,7 +267,7 @@ void PostMatchUtils::Exit(ReturnLocation returnLocation) {
 }
 
 void PostMatchUtils::LoadFrontEndSceneAfterFade() {
-    if (!TutorialController::IsFTUEComplete()) {
+    if (!TutorialHooks::IsFTUEComplete()) {
         if (auto* downloader = OrvCore::QFAssetBundleDownloader::GetInstance(false, false)) {
             downloader->RequestAfterFTUEDownload();
         }

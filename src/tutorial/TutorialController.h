@@ -16,6 +16,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 #include "ui/input/TutorialOverlayMarker.h"
@@ -205,7 +206,8 @@ public:
     // The localised text of a key with the player's name put in for "<user_name>".
     static std::string GetOrvLocalizationAndReplaceUserName(const std::string& key);
     // The objects whose taps advance the displayed step.
-    static inline std::vector<Engine::Ref<Engine::GameObject>> ColliderRestrictionList;
+    static inline std::vector<Engine::Ref<Engine::GameObject>>& ColliderRestrictionList =
+        TutorialHooks::ColliderRestrictionList;
     // The board tutorial's second fight: its ability's name and gem colour, for the texts' substitutions.
     static inline std::string Fight2AbilityName;
     static inline GemType Fight2GemType = GemType::None;
@@ -274,8 +276,9 @@ public:
 
     // ---- the match ----
     // While set, the match's per-frame state update and its move input stop.
-    static inline bool IsBattlePaused = false;
-    static inline bool IsBattleUserInputDisabled = false;
+    // Kept with the hooks so that the match can read them (see TutorialHooks).
+    static inline bool& IsBattlePaused = TutorialHooks::IsBattlePaused;
+    static inline bool& IsBattleUserInputDisabled = TutorialHooks::IsBattleUserInputDisabled;
     // Operations on the registered match that no row names (they have no step prefix).
     // "teamIndex, abilityId": whether the team's first active player can use that ability now;
     // false, with a warning, when it lacks it, and false without an active player.
@@ -301,7 +304,7 @@ public:
     // The steering control saw the steer a step waits for: the step advances, unless its panel
     // has closed since, which drops the wait.
     static void OnTutorialSteer(int direction);
-    static inline int sSteerWaitDirection = 0;
+    static inline int& sSteerWaitDirection = TutorialHooks::sSteerWaitDirection;
 
     static inline bool sCanSkipByClickingNonTargetObject = false;
     static inline int sLockedClicks = 0;

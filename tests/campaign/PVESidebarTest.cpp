@@ -9,7 +9,7 @@
 
 #include "CampaignTesting.h"
 #include "campaign/progress/MapNodeTemplateDataManager.h"
-#include "campaign/screens/PVESidebarController.h"
+#include "home/sidebar/PVESidebarController.h"
 #include "campaign/tiles/PVEBackgroundScript.h"
 #include "characters/visuals/VisualsTesting.h"
 #include "content/ContentServer.h"

@@ -24,7 +24,7 @@
 #include "roster/trainers/TrainerShare.h"
 #include "roster/trainers/TrainerSkillTile.h"
 #include "roster/trainers/TrainerSlot.h"
-#include "roster/trainers/TrainersTokenTileController.h"
+#include "home/finditem/TrainersTokenTileController.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "engine/ui/Graphic.h"

@@ -7,7 +7,7 @@
 #include "engine/testing/World.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"
-#include "tutorial/steps/ITutorialMatch.h"
+#include "session/tutorial/ITutorialMatch.h"
 #include "tutorial/table/TutorialDataManager.h"
 #include "ui/input/InputLock.h"
 

@@ -5,9 +5,9 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
-#include "tutorial/PopupTipsController.h"
-#include "tutorial/UIGeneralPopupTipScreen.h"
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/PopupTipsController.h"
+#include "modes/tips/UIGeneralPopupTipScreen.h"
+#include "modes/tips/PopupTipsDataManager.h"
 #include "ui/screens/ScreensFixture.h"
 
 using namespace ScreensTest;

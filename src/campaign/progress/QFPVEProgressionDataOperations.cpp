@@ -16,7 +16,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
 #include "session/player/QFPVEProgressionData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ QuestData* BossOf(const LeagueData* league) {
 }
 
 QuestData* StartQuest() {
-    const std::string& id = TutorialController::IsFTUEComplete() ? MiscParams::FirstPostFTUEQuest()
+    const std::string& id = TutorialHooks::IsFTUEComplete() ? MiscParams::FirstPostFTUEQuest()
                                                                  : MiscParams::FirstFTUEQuest();
     return QuestDataManager::GetDataWithDifficulty(id, 0);
 }

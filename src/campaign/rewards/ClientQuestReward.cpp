@@ -12,7 +12,8 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
-#include "tutorial/table/TutorialDataManager.h"
+#include "session/tutorial/TutorialBlock.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace ClientQuestReward {
 
@@ -48,13 +49,11 @@ void Fill(RewardManager::QuestRewards& rewards, const QuestData* quest, bool won
 
 std::optional<RewardManager::FTUEQuest> FindFTUEQuest(const std::string& questId) {
     const QuestData* quest = QuestDataManager::GetDataWithDifficulty(questId, 0);
-    if (!quest || !MiscParams::HasInstance() || !TutorialDataManager::HasInstance()) {
+    if (!quest || !MiscParams::HasInstance()) {
         return std::nullopt;
     }
     for (const std::string& blockId : MiscParams::FtueBlocks()) {
-        const TutorialBlock* block = TutorialDataManager::Instance().HasBlock(blockId)
-                                         ? TutorialDataManager::Instance().GetDefaultBlock(blockId)
-                                         : nullptr;
+        const TutorialBlock* block = TutorialHooks::DefaultBlock(blockId);
         if (block && block->QuestID == questId) {
             RewardManager::FTUEQuest found{block->ID, quest->XPReward(), {}};
             if (const auto* drops = quest->GuaranteedDrops()) {

@@ -28,7 +28,6 @@
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightCardSelectTile.h"
 #include "factions/feud/WarGamesTileScript.h"
-#include "home/MainMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
@@ -88,7 +87,7 @@ int LimitedTimeLeagueList::PopulateLeagues() {
             }
             auto cell = std::make_shared<CircuitTileCell>();
             cell->League = league;
-            MainMenuController::GetStarProgress(*cell, false);
+            CircuitTileCell::GetStarProgress(*cell, false);
             if (PlayerInfoScript::HasInstance()) {
                 cell->Complete =
                     PlayerInfoScript::Instance()->SaveData.PVEProgressionData.IsLeagueCompleteAllDifficulties(

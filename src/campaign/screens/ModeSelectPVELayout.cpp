@@ -14,7 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "home/sidebar/SidebarLinksColumn.h"
+#include "navigation/HomeHooks.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
@@ -138,12 +138,7 @@ Engine::GameObject* Build() {
     drag->movementType = Engine::ScrollRect::MovementType::Unrestricted;
 
     // The campaign's side bar: the links scheduled for the map, three places rotating.
-    auto* sidebar = Box("Sidebar", root->transform(), {420, -390}, {220, 100})->AddComponent<SidebarLinksColumn>();
-    sidebar->location = SidebarLinkLocation::Map;
-    sidebar->type = SidebarLinkType::All;
-    sidebar->maxVisible = 3;
-    sidebar->spacing = 110;
-    sidebar->sidebarSparkleDelay = 0.5f;
+    HomeHooks::AddMapSidebar(Box("Sidebar", root->transform(), {420, -390}, {220, 100}));
 
     screen->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     screen->IntroTween->ResetOnPlay = true;

@@ -25,7 +25,6 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "home/MainMenuController.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "roster/parts/WeaponRewardPreviewTooltip.h"
 #include "session/economy/RewardEntry.h"
@@ -493,7 +492,7 @@ void SurvivorStoriesController::Refresh() {
             continue;
         }
         // The stars may have moved since the list was made (a story played in between).
-        MainMenuController::GetStarProgress(*tile->cell, false);
+        CircuitTileCell::GetStarProgress(*tile->cell, false);
         if (mFilterCompleted) {
             if (const StarProgress* stars = tile->cell->GetLeagueProgress(0, tile->league->ID())) {
                 tile->gameObject()->SetActive(!stars->BossDefeated);
@@ -664,7 +663,7 @@ void SurvivorStoryProgressController::Populate() {
     if (leagueData) {
         CircuitTileCell cell;
         cell.League = leagueData;
-        MainMenuController::GetStarProgress(cell, false);
+        CircuitTileCell::GetStarProgress(cell, false);
         currentStars = cell.Progress.CurrentStars;
         totalStars = cell.Progress.TotalStars;
     }

@@ -1,5 +1,4 @@
 #include "campaign/tables/LeagueDataManager.h"
-#include "home/MainMenuController.h"
 #include "campaign/tiles/CircuitTileCell.h"
 
 #include <algorithm>
@@ -15,7 +14,7 @@
 #include "core/StackCountManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 template class OrvCore::DataManagerCore<LeagueDataManager, LeagueData>;
 template class OrvCore::DataManager<LeagueDataManager, LeagueData>;
@@ -163,7 +162,7 @@ bool LeagueDataManager::IsLeagueActive(LeagueData* league) {
     if (!league) {
         return false;
     }
-    if (league->ID() == "League_FTUE" && TutorialController::IsFTUEComplete()) {
+    if (league->ID() == "League_FTUE" && TutorialHooks::IsFTUEComplete()) {
         return false;
     }
     return league->Active();
@@ -200,7 +199,7 @@ std::vector<std::shared_ptr<CircuitTileCell>> LeagueDataManager::GetSurvivorStor
         }
         auto cell = std::make_shared<CircuitTileCell>();
         cell->League = first;
-        MainMenuController::GetStarProgress(*cell, false);
+        CircuitTileCell::GetStarProgress(*cell, false);
         cells.push_back(std::move(cell));
     }
     return cells;

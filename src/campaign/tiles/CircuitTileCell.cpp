@@ -4,7 +4,12 @@
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
+#include "campaign/tables/LeagueManager.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "core/data/MiscParams.h"
+#include "engine/util/Log.h"
+#include "session/PlayerInfoScript.h"
+#include "session/player/QFPVEProgressionData.h"
 
 CircuitTileInfo::CircuitTileInfo(const LeagueData* league) {
     if (!league) {
@@ -84,4 +89,88 @@ const StarProgress* CircuitTileCell::GetLeagueProgress(int difficulty, const std
     }
     const auto league = entry->second.Progress.find(leagueID);
     return league == entry->second.Progress.end() ? nullptr : &league->second;
+}
+
+void CircuitTileCell::GetStarProgress(CircuitTileCell& cell, bool lifetime) {
+    cell.ProgressInfo.clear();
+    cell.Unlocked = false;
+    std::vector<LeagueData*> leagues;
+    if (cell.League && cell.League->IsBook()) {
+        if (const std::vector<LeagueData*>* book =
+                LeagueDataManager::GetLeagueListByBookID(cell.League->BookID)) {
+            leagues = *book;
+        }
+    } else if (cell.League) {
+        leagues.push_back(cell.League);
+        cell.Unlocked = true;
+    }
+    if (leagues.empty()) {
+        Engine::Debug::LogWarning("League information is not right. Please check the data for League[" +
+                                  (cell.League ? cell.League->ID() : std::string()) + "]");
+        return;
+    }
+    cell.Progress = StarProgress{};
+    cell.TotalNewQuestStackCount = 0;
+    LeagueData* first = leagues.front();
+    QFPVEProgressionData* progress = PlayerInfoScript::HasInstance()
+                                         ? &PlayerInfoScript::Instance()->SaveData.PVEProgressionData
+                                         : nullptr;
+    for (int d = 0; d < MiscParams::DifficultyTypeCount(); ++d) {
+        const std::string templateId = LeagueManager::HasInstance()
+                                           ? LeagueManager::Instance()->GetLeagueMapTemplateID(first->ID(), d)
+                                           : std::string();
+        if (templateId.empty()) {
+            continue;
+        }
+        const MiscParams::FlagList& available =
+            first->QuestLine == QuestLineEnum::Main    ? MiscParams::DifficultyAvailabilityPVEMain()
+            : first->QuestLine == QuestLineEnum::Daily ? MiscParams::DifficultyAvailabilityPVEDaily()
+                                                       : MiscParams::DifficultyAvailabilityPVEMission();
+        if (d >= int(available.size()) || !available[std::size_t(d)]) {
+            continue;
+        }
+        CircuitProgressInfo info;
+        for (LeagueData* league : leagues) {
+            if (!league->Active()) {
+                continue;
+            }
+            StarProgress stars;
+            if (progress) {
+                progress->GetLeagueQuestStarsEarnedRate(d, league, stars.TotalStars, stars.CurrentStars,
+                                                        stars.NeverPlayed, stars.BossDefeated, lifetime);
+            }
+            if (stars.NeverPlayed) {
+                cell.Progress.NeverPlayed = true;
+            }
+            // The first-run league's total counts 3 fewer.
+            if (league->ID() == "League_FTUE") {
+                stars.TotalStars -= 3;
+            }
+            info.Progress[league->ID()] = stars;
+            info.BookTotalStars += stars.TotalStars;
+            info.BookCurrentStars += stars.CurrentStars;
+            if (!info.League) {
+                info.League = league;
+            }
+            if (info.Unlocked) {
+                cell.Unlocked = true;
+            } else {
+                info.Unlocked = progress && progress->IsLeagueUnlocked(d, league);
+                if (info.Unlocked) {
+                    cell.Unlocked = true;
+                }
+            }
+            info.NewQuestStackCount = progress ? progress->CountNeverPlayedQuestInLeague(d, league) : 0;
+            cell.TotalNewQuestStackCount += info.NewQuestStackCount;
+            if (!cell.Unlocked && QuestDataManager::HasInstance()) {
+                cell.LeagueNameForUnlock =
+                    QuestDataManager::Instance().GetLeagueNameDictForCircuitToUnlock(cell.League->ID());
+            }
+        }
+        if (info.BookTotalStars != 0) {
+            cell.Progress.TotalStars += info.BookTotalStars;
+            cell.Progress.CurrentStars += info.BookCurrentStars;
+            cell.ProgressInfo[std::to_string(d)] = std::move(info);
+        }
+    }
 }

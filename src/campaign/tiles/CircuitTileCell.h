@@ -60,6 +60,9 @@ public:
     CircuitTileInfo* info();
     // The league's stars at that difficulty; null when either is missing.
     const StarProgress* GetLeagueProgress(int difficulty, const std::string& leagueID) const;
+    // Fills the cell's stars per difficulty and league, its unlock state, new-quest count and the
+    // league that unlocks it.
+    static void GetStarProgress(CircuitTileCell& cell, bool lifetime);
 
 private:
     std::unique_ptr<CircuitTileInfo> mInfo;

@@ -23,7 +23,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -457,8 +457,8 @@ void BuildingMenuItemView::OnClick() {
         }
         break;
     case BuildingMenuView::BUILDINGMENUITEM_UPGRADECREW:
-        if (DeepLinkManager::HasInstance()) {
-            DeepLinkManager::Instance()->StartMenuTransition(MenuType::Roster_Weapons, true);
+        if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
+            links->StartMenuTransition(MenuType::Roster_Weapons, true);
         }
         break;
     default:

@@ -30,7 +30,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/popups/ToastController.h"
 #include "ui/lists/UIUtils.h"
 
@@ -162,7 +162,7 @@ void Play(const Engine::Ref<UITweenController>& tween, std::function<void()> the
 }
 
 bool HideTipForFirstRun() {
-    if (TutorialController::IsFTUEComplete()) {
+    if (TutorialHooks::IsFTUEComplete()) {
         return false;
     }
     const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;

@@ -26,7 +26,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "navigation/MainMenuStackRoot.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/screens/UIScreen.h"
 
 using Orv::GameFeatures::CityFeature;
@@ -436,7 +436,7 @@ void BuildingView::OnBuildingRemoved(const std::string& uniqueId) {
 }
 
 void BuildingView::OnPointerClick(Engine::PointerEventData& eventData) {
-    if (TutorialController::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
+    if (TutorialHooks::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
         return;
     }
     // In move mode a plot chooses where the moving building goes.

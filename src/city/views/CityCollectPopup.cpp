@@ -43,7 +43,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/CurrencyDataManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -566,7 +566,7 @@ void CustomBuildingViewVRN::Update() {
 }
 
 void CustomBuildingViewVRN::OnPointerClick(Engine::PointerEventData& eventData) {
-    if (TutorialController::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
+    if (TutorialHooks::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
         return;
     }
     OrvCore::OrvSoundPlayer::PlayClickSound1();

@@ -25,10 +25,10 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "navigation/MainMenuStackRoot.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "navigation/TopMenuController.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -437,7 +437,7 @@ Engine::Routine CityView::TriggerViewsSequence() {
             break;
         }
         Engine::Ref<BuildingView> view(next);
-        if (TutorialController::IsFTUEComplete() && !TutorialController::IsAnyTutorialActive()) {
+        if (TutorialHooks::IsFTUEComplete() && !TutorialHooks::IsAnyTutorialActive()) {
             auto done = std::make_shared<bool>(false);
             AutoPanToBuildingMenu(next->SlotID().value_or(""), nullptr, [done] { *done = true; }, false);
             while (!*done) {
@@ -463,7 +463,7 @@ bool CityView::IsCityInViewForInteraction() {
     if (LoadingScreenController::HasInstance()) {
         return false;
     }
-    if (DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive) {
+    if (DeepLinkHooks::JumpActive()) {
         return false;
     }
     if (UIManager::HasInstance() && UIManager::Instance()->isScreenBusy()) {

@@ -16,7 +16,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Journey.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 
@@ -210,7 +210,7 @@ void CityZoneEventTrigger::LateUpdate() {
 }
 
 void CityZoneEventTrigger::OnPointerClick(Engine::PointerEventData& eventData) {
-    if (TutorialController::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
+    if (TutorialHooks::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
         return;
     }
     if (UIManager::HasInstance()) {

@@ -30,7 +30,7 @@
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/FrontEndCameraController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -353,7 +353,7 @@ void NewBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& args)
     }
     OrvCore::OrvSoundPlayer::PlayOneShot(createBldgSound);
     PopToThisAndCloseOnFocus();
-    if (TutorialController::IsFTUEComplete()) {
+    if (TutorialHooks::IsFTUEComplete()) {
         Orv::OrvPlatform::EnableLocalPushNotification();
     }
 }

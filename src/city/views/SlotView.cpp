@@ -6,7 +6,7 @@
 #include "city/views/CityView.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/objects/GameObject.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/screens/UIScreen.h"
 
 using Orv::GameFeatures::CityFeature;
@@ -32,7 +32,7 @@ void SlotView::OnSlotUpdated(const OrvCore::SlotUpdateEventArgs& e) {
 }
 
 void SlotView::OnPointerClick(Engine::PointerEventData& eventData) {
-    if (TutorialController::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
+    if (TutorialHooks::IsRestrictingOnPointerClick(eventData.dragging, gameObject())) {
         return;
     }
     // In move mode a plot chooses where the moving building goes.

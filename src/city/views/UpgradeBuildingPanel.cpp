@@ -29,7 +29,7 @@
 #include "engine/util/Log.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -458,7 +458,7 @@ void UpgradeBuildingPanel::OnJobHouseUpdated(const OrvCore::JobHouseEventArgs& a
     }
     if (args.CurrentState == eJobHouseState::JOBHOUSESTATE_UPGRADING && args.NewState == eJobHouseState::JOBHOUSESTATE_IDLE) {
         OrvCore::OrvSoundPlayer::PlayGUISound(bldgUpgradeSound, true, false, 1.0f, OrvCore::OrvSoundPlayer::default_maxPlayingCount);
-        if (TutorialController::IsFTUEComplete()) {
+        if (TutorialHooks::IsFTUEComplete()) {
             if (UIManager::HasInstance()) {
                 UIManager::Instance()->QueuePopToScreen<UpgradeBuildingPanel>();
             }

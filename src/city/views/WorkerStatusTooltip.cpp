@@ -24,7 +24,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/PlayerEventCalendarFeature.h"
-#include "home/MainMenuController.h"
+#include "store/offers/CashContractDetailsController.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreMain.h"
 #include "store/offers/CashContractDataManager.h"
@@ -181,7 +181,7 @@ void WorkerStatusTooltip::Populate(UIScreen::InfoPtr info) {
 void WorkerStatusTooltip::OnClickUpsell() {
     const QFCashContractOffers::ContractOffer* offer = QFCashContractOffers::ForPlayer().FindAnyValidOffer();
     if (FeatureGateManager::IsFeatureActive("gate_hc_contract") && offer) {
-        MainMenuController::OpenContractBuyScreen(*offer, &StoreMain::OfferConfirmModalCallback, std::any{});
+        CashContractDetailsController::OpenContractBuyScreen(*offer, &StoreMain::OfferConfirmModalCallback, std::any{});
     }
     Close();
 }

@@ -29,7 +29,7 @@
 #include "fightcard/FightCardTables.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/redirects/Redirect.h"
 #include "server/bus/KQMultiplayer.h"
@@ -38,7 +38,7 @@
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 using Orv::GameFeatures::FightCardFeature;
 
@@ -371,13 +371,13 @@ void LimitedTimeEventItem::JumpToEvent() {
             }
             return;
         }
-        DeepLinkManager::HandleOnDeepLinkRequested(link, true);
+        DeepLinkHooks::HandleOnDeepLinkRequested(link, true);
         return;
     }
-    if (!DeepLinkManager::HasInstance()) {
+    DeepLinkHooks::Links* links = DeepLinkHooks::Current();
+    if (!links) {
         return;
     }
-    DeepLinkManager* links = DeepLinkManager::Instance();
     if (Gacha) {
         if (Gacha->LimitedTimeGacha && Gacha->Active && Gacha->Event) {
             links->JumpToGacha(Gacha->Event->ID());
@@ -485,7 +485,7 @@ std::vector<ItemPtr> GetLimitedTimeEventList() {
             AddIfCarouselActive(list, std::move(item));
         }
     }
-    if (!TutorialController::IsFTUEComplete()) {
+    if (!TutorialHooks::IsFTUEComplete()) {
         return list;
     }
     if (GameSegmentationManager::HasInstance()) {

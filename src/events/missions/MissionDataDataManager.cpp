@@ -16,7 +16,7 @@
 #include "events/rbe/RBEManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/economy/RewardEntry.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;
 template class OrvCore::DataManager<MissionDataDataManager, MissionData>;
@@ -238,17 +238,17 @@ void MissionManager::SetCurrentMissionInfo(std::shared_ptr<MissionRewardInfo> in
 }
 
 bool MissionManager::StartFTUMissionTutorial() {
-    if (TutorialController::IsBlockComplete("MissionStart")) {
+    if (TutorialHooks::IsBlockComplete("MissionStart")) {
         return false;
     }
-    TutorialController::StartTutorialBlock("MissionStart", false);
+    TutorialHooks::StartTutorialBlock("MissionStart", false);
     return true;
 }
 
 bool MissionManager::StartFTUMissionEndTutorial() {
-    if (TutorialController::IsBlockComplete("FTUEMissionEnd")) {
+    if (TutorialHooks::IsBlockComplete("FTUEMissionEnd")) {
         return false;
     }
-    TutorialController::StartTutorialBlock("FTUEMissionEnd", false);
+    TutorialHooks::StartTutorialBlock("FTUEMissionEnd", false);
     return true;
 }

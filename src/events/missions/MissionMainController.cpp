@@ -20,7 +20,7 @@
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEUser.h"
 #include "loot/grabbags/GrabBagDataManager.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -28,9 +28,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"
-#include "tutorial/modules/TutorialModuleController.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/table/TutorialDataManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/UIToolTipController.h"
@@ -53,11 +51,7 @@ bool FeatureOpen(MenuType type) {
 }
 
 bool FtueUnlocked(const RBEEventData& event) {
-    TutorialDataManager* table = &TutorialDataManager::Instance();
-    if (!table->IsLoaded()) {
-        return event.EventTutorialBlockID.empty() || TutorialController::IsBlockComplete(event.EventTutorialBlockID);
-    }
-    return table->IsFTUEAchievementUnlocked(event.ID());
+    return TutorialHooks::IsFTUEAchievementUnlocked(event.ID(), event.EventTutorialBlockID);
 }
 
 bool GateOpen(const MissionTileCell& cell) {
@@ -79,7 +73,8 @@ bool GateOpen(const MissionTileCell& cell) {
 // The events and progress requests through the home, each blocking until its message.
 void SendEventList(OrvCore::MessageCallback done) {
     auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-    auto op = MainMenuController::HasInstance() ? MainMenuController::Instance()->GetRBEEvents(std::move(done)) : nullptr;
+    HomeHooks::Home* home = HomeHooks::Current();
+    auto op = home ? home->GetRBEEvents(std::move(done)) : nullptr;
     if (!op || !bus) {
         return;
     }
@@ -89,8 +84,8 @@ void SendEventList(OrvCore::MessageCallback done) {
 
 void SendProgress(OrvCore::MessageCallback done) {
     auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-    auto op = MainMenuController::HasInstance() ? MainMenuController::Instance()->GetRBEEventProgress(std::move(done))
-                                                : nullptr;
+    HomeHooks::Home* home = HomeHooks::Current();
+    auto op = home ? home->GetRBEEventProgress(std::move(done)) : nullptr;
     if (!op || !bus) {
         return;
     }
@@ -205,7 +200,7 @@ Engine::GameObject* MissionMainController::GetTrainingMissionShowMeObject(const 
 }
 
 void MissionMainController::OnClickTab_Ftue_Missions() {
-    if (IsFTUEComplete || TutorialController::IsFTUEComplete()) {
+    if (IsFTUEComplete || TutorialHooks::IsFTUEComplete()) {
         Engine::Ref<MissionMainController> self(this);
         SendEventList([self](bool, const Engine::Json::Object*) {
             if (self) {
@@ -303,8 +298,8 @@ std::string MissionMainController::AchievementsCounterText(const MissionCellList
 // ---- the screen -----------------------------------------------------------------------------------
 
 Engine::Routine MissionMainController::PushRoutine(InfoPtr info) {
-    TutorialModuleController::ClearBattleCountForMissionTutorialTrigger();
-    IsFTUEComplete = TutorialController::IsFTUEComplete();
+    TutorialHooks::ClearBattleCountForMissionTutorialTrigger();
+    IsFTUEComplete = TutorialHooks::IsFTUEComplete();
     UpdateMissionProgress_V2();
     std::optional<MissionTab> start;
     if (info && info->KeyExists(infoStartTab)) {
@@ -331,7 +326,7 @@ void MissionMainController::ManagedUpdate() {
     // A claim's presentation, a request the screen waits on and a tutorial pointing at a tile each
     // end in a refresh of their own or must keep their tiles; the lists are looked at after them.
     const auto* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-    if (claimCo || InputLock::IsLocked() || (bus && bus->IsBlocked()) || TutorialController::IsAnyTutorialActive()) {
+    if (claimCo || InputLock::IsLocked() || (bus && bus->IsBlocked()) || TutorialHooks::IsAnyTutorialActive()) {
         return;
     }
     listsChanged_ = false;
@@ -379,7 +374,7 @@ std::string MissionMainController::ShownState() {
 
 void MissionMainController::OnFocus() {
     UIScreen::OnFocus();
-    if (!IsFTUEComplete && TutorialController::IsFTUEComplete()) {
+    if (!IsFTUEComplete && TutorialHooks::IsFTUEComplete()) {
         IsFTUEComplete = true;
         Engine::Ref<MissionMainController> self(this);
         SendEventList([self](bool, const Engine::Json::Object*) {

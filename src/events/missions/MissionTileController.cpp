@@ -24,7 +24,7 @@
 #include "events/rbe/RBEManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEUser.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
@@ -32,7 +32,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/StorePackOfferPopup.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -391,20 +391,20 @@ void MissionTileController::OnClickShowMe() {
     if (TopMenuTitleBarController::HasInstance()) {
         TopMenuTitleBarController::Instance()->OnClickHome();
     }
-    if (!hasCell || !Cell.Event || TutorialController::IsAnyTutorialActive()) {
+    if (!hasCell || !Cell.Event || TutorialHooks::IsAnyTutorialActive()) {
         return;
     }
     const std::string block = Cell.Event->EventTutorialBlockID;
     if (!block.empty()) {
-        TutorialController::toolTipRoot.Reset(ShowMeButtonHolder.Get());
-        TutorialController::ResetTutorialBlockProgress(block);
-        TutorialController::StartTutorialBlock(block, true);
+        TutorialHooks::SetToolTipRoot(ShowMeButtonHolder.Get());
+        TutorialHooks::ResetTutorialBlockProgress(block);
+        TutorialHooks::StartTutorialBlock(block, true);
     }
 }
 
 void MissionTileController::OnClickGo() {
-    DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr;
-    if (!TutorialController::IsFTUEComplete()) {
+    DeepLinkHooks::Links* links = DeepLinkHooks::Current();
+    if (!TutorialHooks::IsFTUEComplete()) {
         // Until the first-run tutorial is done every objective leads to its first quest.
         const QuestData* quest = QuestDataManager::GetDataWithDifficulty(MiscParams::FirstFTUEQuest(), 0);
         const LeagueData* league = quest ? quest->League() : nullptr;
@@ -425,7 +425,7 @@ void MissionTileController::OnClickGo() {
         }
     } else if (const std::string link = GoLink(method.CompletionCondition, method.CompletionType1, method.PointType);
                !link.empty()) {
-        DeepLinkManager::HandleOnDeepLinkRequested(link, true);
+        DeepLinkHooks::HandleOnDeepLinkRequested(link, true);
     }
     OrvCore::OrvSoundPlayer::PlayOneShot(clickSound);
 }

@@ -21,12 +21,12 @@
 #include "events/pvp/PVPRequests.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -218,12 +218,12 @@ void PlayWorldTabScreen::Update() {
         PvPTournamentTimer->SetText(seconds < 1 ? OrvLocalization::Get("!!ENDED")
                                                 : PlayerInfoScript::BuildSeasonDaysString(seconds));
     }
-    const bool shown = TutorialController::IsFTUEComplete() && active;
+    const bool shown = TutorialHooks::IsFTUEComplete() && active;
     if (TimerBlade) {
         TimerBlade->SetActive(shown);
     }
     if (NotorietyDisplayObject) {
-        NotorietyDisplayObject->SetActive(TimerBlade ? shown : TutorialController::IsFTUEComplete());
+        NotorietyDisplayObject->SetActive(TimerBlade ? shown : TutorialHooks::IsFTUEComplete());
     }
     RefreshPVPLock();
 }
@@ -247,8 +247,8 @@ void PlayWorldTabScreen::OnClickQuickNav() {
     if (QFPVEProgressionData* progress = ModeSelectPVEController::PlayerProgress()) {
         progress->ClearAllUnlockFeatures();
     }
-    if (MainMenuController::HasInstance()) {
-        MainMenuController::Instance()->OpenMapWithCoRoutine(mQuickNavQuest);
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->OpenMapWithCoRoutine(mQuickNavQuest);
     }
 }
 

@@ -29,7 +29,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFMultiplayerData.h"
 #include "social/mail/MailManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 
@@ -176,7 +176,7 @@ void PVPHubController::OnClickPVPEnter() {
         holder->StateData.SetActiveQuest(ActiveTournament->Quest, ActiveTournament->Quest->League());
     }
     if (holder && holder->SaveData.PlayerData && holder->SaveData.PlayerData->MultiplayerPlayerName.empty()) {
-        TutorialController::Func_ShowNameEntry(true, "",
+        TutorialHooks::ShowNameEntry(true, "",
                                                [] { PVPHubController::Instance().OnClickPVPEnter(); });
         return;
     }

@@ -27,7 +27,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
@@ -487,7 +487,7 @@ void RBEEventDetailsController::OnClickJoinFaction() {
         return;
     }
     Engine::Ref<RBEEventDetailsController> self(this);
-    TutorialController::Func_ShowNameEntry(true, "", [self] {
+    TutorialHooks::ShowNameEntry(true, "", [self] {
         if (self) {
             self->OnClickJoinFaction();
         }

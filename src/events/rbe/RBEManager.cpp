@@ -16,7 +16,7 @@
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBEPointMethodDataManager.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "session/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
@@ -25,7 +25,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/popups/ToastController.h"
 
 namespace {
@@ -78,7 +78,7 @@ bool FtueBlockPending(const RBEUser& record) {
     const RBEEventData* event = record.Event();
     return event && event->EventType == RBEEventType::FTUE_Achievement &&
            !event->EventTutorialBlockID.empty() &&
-           !TutorialController::IsBlockComplete(event->EventTutorialBlockID);
+           !TutorialHooks::IsBlockComplete(event->EventTutorialBlockID);
 }
 
 } // namespace
@@ -166,7 +166,7 @@ void RBEManager::ParseRBEEvents(const Engine::Json::Array& list) {
         bool marked = false;
         for (const auto& event : lastFTUE_Achievements) {
             if (!event->EventTutorialBlockID.empty() &&
-                TutorialController::IsBlockComplete(event->EventTutorialBlockID)) {
+                TutorialHooks::IsBlockComplete(event->EventTutorialBlockID)) {
                 marked = profile->SetNewFtueMission(event->ID()) || marked;
             }
         }
@@ -174,8 +174,8 @@ void RBEManager::ParseRBEEvents(const Engine::Json::Array& list) {
             PlayerInfoScript::Instance()->SaveQF();
         }
     }
-    if (MainMenuController::HasInstance()) {
-        MainMenuController::Instance()->UpdateRBE();
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->UpdateRBE();
     }
     SetNextResetTime();
     listsChanged.Invoke();
@@ -240,8 +240,8 @@ void RBEManager::ParseRBELeaderboards(const Engine::Json::Object& data) {
 }
 
 void RBEManager::AfterProgressChange() {
-    if (MainMenuController::HasInstance()) {
-        MainMenuController::Instance()->UpdateRBE();
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->UpdateRBE();
     }
     UpdateMissionStack();
     SetNextResetTime();

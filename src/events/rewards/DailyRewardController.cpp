@@ -18,7 +18,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/rewards/DailyRewardDataManager.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
@@ -63,7 +63,7 @@ bool OpenForNotice(DailyRewardNoticeNode& node) {
     }
     // A start-up or a jump would cover the popup: the notice stays for the next home visit.
     if (LoadingScreenController::HasInstance() ||
-        (DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive)) {
+        (DeepLinkHooks::JumpActive())) {
         return false;
     }
     std::shared_ptr<GameNoticeNode> owned;

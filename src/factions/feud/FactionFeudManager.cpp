@@ -29,7 +29,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/popups/ToastController.h"
 
 namespace {
@@ -521,10 +521,10 @@ void FactionFeudManager::ParseUnifiedUpdate(const JObject& state) {
 }
 
 bool FactionFeudManager::StartFactionFeudTutorial(const std::string& block) {
-    if (TutorialController::IsBlockComplete(block)) {
+    if (TutorialHooks::IsBlockComplete(block)) {
         return false;
     }
-    TutorialController::StartTutorialBlock(block, false);
+    TutorialHooks::StartTutorialBlock(block, false);
     return true;
 }
 

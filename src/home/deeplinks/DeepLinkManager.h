@@ -16,6 +16,7 @@
 
 #include "core/SceneFlowManager.h"
 #include "core/Singleton.h"
+#include "navigation/DeepLinkHooks.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Routine.h"
 
@@ -29,12 +30,11 @@ class Redirect;
 class CharacterItem;
 enum class MenuType : int;
 
-class DeepLinkManager : public OrvCore::Singleton<DeepLinkManager> {
+class DeepLinkManager : public OrvCore::Singleton<DeepLinkManager>, public DeepLinkHooks::Links {
 public:
     static constexpr float DEEPLINK_TIMEOUT_TIME = 15.0f;
 
-    // True while a jump is in progress; other screens hold their own automatic behaviour back.
-    bool JumpActive = false;
+    // JumpActive (true while a jump is in progress) is the features' view's (DeepLinkHooks::Links).
     // The jumps prepared and started, in order, for the developer tools and tests.
     std::vector<std::string> jumpLog;
 
@@ -49,9 +49,7 @@ public:
     float mCheckTimer = 0;
 
     // ---- links from outside the game --------------------------------------------------------
-    // A link that arrived outside the front end, started after the next front-end load; a later
-    // one replaces it.
-    static inline std::optional<std::string> CachedTargetURI;
+    // CachedTargetURI, the link that arrived outside the front end, is DeepLinkHooks::Links's.
     // The link waiting to be read on the next frame (host in lower case, and path); a link that
     // arrives before it was read replaces it.
     std::optional<std::string> hostToLoad;
@@ -101,18 +99,18 @@ public:
                                        std::string& difficulty);
     static const char* LocationName(OrvCore::SceneFlowManager::ReturnLocation location);
 
-    void JumpToFightCardReward(LeagueData* league, int tier, int matchIndex);
-    void JumpToFactionDetails(std::shared_ptr<AllianceData> faction);
+    void JumpToFightCardReward(LeagueData* league, int tier, int matchIndex) override;
+    void JumpToFactionDetails(std::shared_ptr<AllianceData> faction) override;
     // Location AllianceHelp: the faction menu, where the faction's chat and help requests are.
     void JumpToAllianceChat();
     void BackToAboveMenuFromMap(int menu, LeagueData* league);
     void JumpToStoreProduct(const std::string& packageId);
-    void JumpToSpecialOfferProduct(const std::string& offerId);
-    void JumpToGacha(const std::string& gachaEventId);
+    void JumpToSpecialOfferProduct(const std::string& offerId) override;
+    void JumpToGacha(const std::string& gachaEventId) override;
     void JumpToRosterCharacter(const std::string& characterId);
-    void JumpToRosterCharacterViaPVE(std::shared_ptr<CharacterItem> racer);
-    void JumpToRosterCharacterViaPVP(std::shared_ptr<CharacterItem> racer);
-    void JumpToMissions();
+    void JumpToRosterCharacterViaPVE(std::shared_ptr<CharacterItem> racer) override;
+    void JumpToRosterCharacterViaPVP(std::shared_ptr<CharacterItem> racer) override;
+    void JumpToMissions() override;
     // Opens that chat (a MenuType value) at once, without a walk.
     void StartOpenTargetChat(int chatMenu);
     // Starts the back sequence to the menu unless a walk runs.
@@ -122,17 +120,17 @@ public:
     void OnDestroy() override;
 
     void JumpToPvPTournament(const std::optional<std::string>& _tournament_id,
-                             const std::string& _leaderboard_reward, int _fame_reward);
+                             const std::string& _leaderboard_reward, int _fame_reward) override;
     // Location MainMenu; the league of that id (none without a row), the quest id and whether its
     // pre-race screen opens. The difficulty and the quest are not kept.
     void JumpToPvELeague(const std::string& leagueId, const std::string& questId, int difficulty,
-                         bool openPrepScreen, const QuestData* quest);
+                         bool openPrepScreen, const QuestData* quest) override;
     void SetLeagueToOpen(const std::string& league);
     void ClearParameters();
     // Starts the jump to the pending location, then clears the location.
-    void StartDeepLinkJump(bool shade);
+    void StartDeepLinkJump(bool shade) override;
     // Starts the open sequence for the menu unless a walk runs.
-    void StartMenuTransition(MenuType menu, bool shade);
+    void StartMenuTransition(MenuType menu, bool shade) override;
     // Stops the running walk and the routines it started.
     void ClearTransition();
     bool IsWalkRunning() const { return mMenuTransitionCoroutine.IsRunning(); }

@@ -25,6 +25,7 @@
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "fightcard/FightCard.h"
 #include "navigation/BottomMenuController.h"
+#include "navigation/redirects/Redirect.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -580,4 +581,13 @@ Engine::Routine RewardRedirectList::LinkTileLabels() {
     auto* linked = gameObject()->AddComponent<LinkedFontSize>();
     linked->linkedLabels = std::move(labels);
     linked->Init();
+}
+
+std::vector<std::string> RewardRedirectList::LinkNames() const {
+    std::vector<std::string> names;
+    for (const auto& link : mItemList) {
+        names.push_back(std::string(FindDialogueLinkData::KindName(link->LinkType)) + " " +
+                        (link->redirect ? link->redirect->Target() : std::string("-")));
+    }
+    return names;
 }

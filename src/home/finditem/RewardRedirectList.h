@@ -18,6 +18,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "home/finditem/FindDialogueLinks.h"
+#include "navigation/HomeHooks.h"
 
 namespace Engine {
 class Transform;
@@ -32,7 +33,7 @@ class RBEEventData;
 class RewardEntry;
 class RBEUser;
 
-class RewardRedirectList : public Engine::Behaviour {
+class RewardRedirectList : public HomeHooks::RedirectList {
 public:
     // A quest that can give the item: its difficulty and whether it already has a star.
     struct RedirectQuest {
@@ -44,14 +45,13 @@ public:
     };
     using Links = std::vector<std::shared_ptr<FindDialogueLinkData>>;
 
-    // Where the link tiles go.
-    Engine::Ref<Engine::Transform> container;
-    std::string itemID;
+    // container (where the link tiles go) and itemID are HomeHooks::RedirectList's.
 
     // Starts the search; the number of links found by the time it returns.
-    int Populate(const std::string& item, bool keepPosition);
-    bool IsPopulating() const { return populating_; }
-    int LINK_COUNT() const { return int(mItemList.size()); }
+    int Populate(const std::string& item, bool keepPosition) override;
+    bool IsPopulating() const override { return populating_; }
+    int LINK_COUNT() const override { return int(mItemList.size()); }
+    std::vector<std::string> LinkNames() const override;
     const Links& Entries() const { return mItemList; }
     const std::vector<Engine::Ref<FindDialogueLinkTileScript>>& Tiles() const { return tiles_; }
 

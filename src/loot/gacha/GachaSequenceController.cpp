@@ -26,8 +26,7 @@
 #include "loot/reveal/GameRevealFacts.h"
 #include "navigation/BottomMenuController.h"
 #include "session/economy/RewardEntry.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/presentation/TutorialPanel.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/FullscreenBlocker.h"
 #include "ui/lists/UIUtils.h"
@@ -281,8 +280,7 @@ void GachaSequenceController::CanvasFadeOut() {
         Engine::GameObject* go = canvas->gameObject();
         if (go == gameObject() || OnSelfOrParent<OrvCore::PersistentObject>(go) ||
             OnSelfOrParent<ParticleCanvasController>(go) || OnSelfOrParent<GachaSequenceController>(go) ||
-            OnSelfOrParent<OrvCore::SimplePopupController>(go) || OnSelfOrParent<TutorialPanel>(go) ||
-            go->GetComponent<TutorialController>()) {
+            OnSelfOrParent<OrvCore::SimplePopupController>(go) || TutorialHooks::IsTutorialObject(go)) {
             continue;
         }
         auto* fader = go->GetComponent<CanvasFader>();

@@ -41,10 +41,10 @@
 #include "engine/util/Log.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/screens/GachaRewards.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "session/SessionManager.h"
 #include "session/economy/RewardEntry.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -218,7 +218,7 @@ const CharacterData* SSPreviewController::GetDataFromWreslterID(const std::strin
 void SSPreviewController::Start() {
     BuildTutorialList();
     registered_sets.clear();
-    TutorialMode = !TutorialController::IsFTUEComplete();
+    TutorialMode = !TutorialHooks::IsFTUEComplete();
     started_ = true;
 }
 
@@ -238,7 +238,7 @@ void SSPreviewController::Update() {
 
 void SSPreviewController::OnEnable() {
     mStartTimer = mPreviewModelInProcess ? 0.0f : Engine::Time::time();
-    if (TutorialMode && TutorialController::IsFTUEComplete()) {
+    if (TutorialMode && TutorialHooks::IsFTUEComplete()) {
         TutorialMode = false;
         ResetPreview();
         Init();
@@ -772,11 +772,11 @@ void SSFavoritePreview::DisplayStars(int start, int end, const std::shared_ptr<E
 
 void SSPreviewController::OnClickJump() {
     const SSPreviewData* row = preview_list.Get(current_index);
-    if (TutorialController::IsAnyTutorialActive() || !row) {
+    if (TutorialHooks::IsAnyTutorialActive() || !row) {
         return;
     }
     UIUtils::SetText(ButtonLabel, Localized(row->ButtonText));
-    DeepLinkManager::HandleOnDeepLinkRequested(kScheme + row->DeeplinkUri, true);
+    DeepLinkHooks::HandleOnDeepLinkRequested(kScheme + row->DeeplinkUri, true);
 }
 
 void SSPreviewController::OnClickPoster() {

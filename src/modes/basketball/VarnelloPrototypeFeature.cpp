@@ -14,7 +14,7 @@
 #include "server/HXSettings.h"
 #include "teams/formations/CourtCharacterRules.h"
 #include "teams/formations/FormationLoadoutItem.h"
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/PopupTipsDataManager.h"
 
 namespace Orv::GameFeatures {
 

@@ -85,7 +85,7 @@
 #include "teams/BattlePauseController.h"
 #include "teams/BattleServerController.h"
 #include "teams/PostMatchUtils.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/FullscreenBlocker.h"
 #include "ui/input/InputLock.h"
@@ -1478,7 +1478,7 @@ void BattleGameZU::FinishLineCameraRule() {
     if (FinishLineCameraDue(karts, race->Track()->trackLength())) {
         rig->EnableFinishLineCam();
         // Time a tutorial step stopped stays stopped.
-        if (!TutorialController::TimePausedByTutorial()) {
+        if (!TutorialHooks::TimePausedByTutorial()) {
             Engine::Time::SetTimeScale(1);
         }
     }

@@ -12,7 +12,7 @@
 #include "modes/racing/data/RacingQuestData.h"
 #include "modes/racing/racers/RacingCharacterData.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/PopupTipsDataManager.h"
 
 namespace Orv::GameFeatures {
 

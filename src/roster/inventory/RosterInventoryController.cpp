@@ -32,7 +32,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/screens/ScreenChrome.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/ScrollerController.h"
@@ -699,7 +699,7 @@ void RosterInventoryController::OnClickTeams() {
 }
 
 void RosterInventoryController::Update() {
-    if (!TutorialController::IsFTUEComplete() && selector && selector->mMultiScroller) {
+    if (!TutorialHooks::IsFTUEComplete() && selector && selector->mMultiScroller) {
         selector->mMultiScroller->SetScrollerPos(0);
     }
 }

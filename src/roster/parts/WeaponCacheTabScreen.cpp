@@ -19,7 +19,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "navigation/dropdown/DropDownFilterControllerScript.h"
 #include "roster/RosterHubController.h"
@@ -368,9 +368,9 @@ void WeaponCacheTabController::RedirectToGetMore() {
         return;
     }
     if (const std::string& gacha = MiscParams::GetWeaponsUpsellGachaID(); !gacha.empty()) {
-        if (DeepLinkManager::HasInstance()) {
-            DeepLinkManager::Instance()->JumpToGacha(gacha);
-            DeepLinkManager::Instance()->StartDeepLinkJump(true);
+        if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
+            links->JumpToGacha(gacha);
+            links->StartDeepLinkJump(true);
         }
         return;
     }

@@ -27,7 +27,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
 #include "gear/parts/BuffData.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "loot/gacha/GachaManager.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/CharacterSelectController.h"
@@ -439,9 +439,9 @@ void RosterSkinSelectTileScript::OnGetGachaDetails(bool success) {
     }
     Engine::Journey::Log("skin loot " + (skin ? skin->ID() : std::string()) + " " + getInLootEvent);
     // The skin's loot event opens through the link walk, from the home down to its screen.
-    if (DeepLinkManager::HasInstance()) {
-        DeepLinkManager::Instance()->JumpToGacha(details->ID);
-        DeepLinkManager::Instance()->StartDeepLinkJump(true);
+    if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
+        links->JumpToGacha(details->ID);
+        links->StartDeepLinkJump(true);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "home/finditem/RewardRedirectList.h"
+#include "navigation/HomeHooks.h"
 #include "roster/skins/SkinModalController.h"
 #include "roster/skins/SkinTileScript.h"
 #include "roster/skins/SkinUnlockPresentationController.h"
@@ -114,9 +114,12 @@ Engine::GameObject* BuildUpsell() {
     screen->costAmount.Reset(Label(Box("CostAmount", c, {80, 130}, {400, 60}), "", 40));
     screen->descriptionText.Reset(Label(Box("Description", c, {0, -60}, {760, 200}), "", 28));
     Engine::GameObject* where = Box("WhereToGet", c, {0, -260}, {760, 140});
-    auto* list = where->AddComponent<RewardRedirectList>();
-    list->container.Reset(Box("Links", where->transform(), {0, 0}, {740, 120})->transform());
-    screen->redirectList.Reset(list);
+    HomeHooks::RedirectList* list = HomeHooks::AddRedirectList(where);
+    Engine::GameObject* links = Box("Links", where->transform(), {0, 0}, {740, 120});
+    if (list) {
+        list->container.Reset(links->transform());
+        screen->redirectList.Reset(list);
+    }
     return root;
 }
 

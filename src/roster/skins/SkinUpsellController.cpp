@@ -7,7 +7,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
-#include "home/finditem/RewardRedirectList.h"
 #include "roster/skins/SkinSelectRules.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"

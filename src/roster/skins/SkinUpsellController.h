@@ -5,6 +5,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "navigation/HomeHooks.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
@@ -12,7 +13,6 @@ class Image;
 class TextLabel;
 } // namespace Engine
 
-class RewardRedirectList;
 class SkinUpsellController : public PopupContentScreen {
 public:
     static constexpr const char* kShortName = "frontEnd_skin_upsell";
@@ -25,7 +25,7 @@ public:
     bool isPremium = false;
     // Where the premium skin shard is found, whichever shard the skin costs: the premium shard is
     // the one every skin takes.
-    Engine::Ref<RewardRedirectList> redirectList;
+    Engine::Ref<HomeHooks::RedirectList> redirectList;
     static constexpr const char* kRedirectCurrency = "SkinShardPremium";
     std::string redirectCurrency;
 

@@ -20,8 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/presentation/TutorialPanel.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -357,8 +356,7 @@ Engine::Routine EvoSequenceController::CanvasFadeOut() {
         Engine::GameObject* go = canvas->gameObject();
         // A canvas holding the presentation would fade it too.
         if (transform()->IsChildOf(go->transform()) || OnSelfOrParent<EvoSequenceController>(go) || OnSelfOrParent<OrvCore::PersistentObject>(go) ||
-            OnSelfOrParent<ParticleCanvasController>(go) || OnSelfOrParent<TutorialPanel>(go) ||
-            go->GetComponent<TutorialController>() || OnSelfOrParent<OrvCore::SimplePopupController>(go)) {
+            OnSelfOrParent<ParticleCanvasController>(go) || TutorialHooks::IsTutorialObject(go) || OnSelfOrParent<OrvCore::SimplePopupController>(go)) {
             continue;
         }
         auto* fader = go->GetComponent<CanvasFader>();
@@ -674,7 +672,7 @@ void EvoSequenceController::OnClickAdvance() {
     tapToContinueShown = false;
     StopEvoEnhanceSequence();
     QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent();
-    if (TutorialController::IsFTUEComplete() && mCurrentEvoMode == EvoSequenceMode::Activate && analytics) {
+    if (TutorialHooks::IsFTUEComplete() && mCurrentEvoMode == EvoSequenceMode::Activate && analytics) {
         analytics->TrackLeanPlumMarketingEvent(
             "trigger.interstitial_recruit", RosterSuperstarHubController::InterstitialParameters(mNewWrestler.get()));
         Engine::Journey::Log("presentation marketing trigger.interstitial_recruit");

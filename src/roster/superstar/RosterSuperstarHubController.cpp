@@ -48,7 +48,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/BannerController.h"
@@ -309,7 +309,7 @@ void RosterSuperstarHubController::PostPush() {
     }
     SetTitleBar();
     ClearScrims();
-    if (TutorialController::IsBlockActive("PartsEquip")) {
+    if (TutorialHooks::IsBlockActive("PartsEquip")) {
         SetShown(partsTutorialButton, true);
     }
     if (showUnlockedPopUp) {

@@ -25,7 +25,7 @@
 #include "roster/trainers/TrainerTileController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -109,7 +109,7 @@ TrainerCandidates::Sources RosterSuperstarTrainersSelectController::GatherSource
             sources.lootOffers.push_back(std::move(offer));
         }
     }
-    if (TutorialController::IsBlockActive(ON_BOARDING_BLOCK_ID)) {
+    if (TutorialHooks::IsBlockActive(ON_BOARDING_BLOCK_ID)) {
         sources.tutorialGroups = TutorialGroups;
     }
     return sources;
@@ -203,7 +203,7 @@ int RosterSuperstarTrainersSelectController::FirstShownIndex() const {
 
 void RosterSuperstarTrainersSelectController::Update() {
     PopupContentScreen::Update();
-    if (TutorialController::IsAnyTutorialActive() && trainerScrollerController && trainerScrollerController->myScroller) {
+    if (TutorialHooks::IsAnyTutorialActive() && trainerScrollerController && trainerScrollerController->myScroller) {
         if (Engine::ScrollRect* scroll = trainerScrollerController->myScroller->scrollRect()) {
             scroll->SetEnabled(false);
         }

@@ -427,3 +427,22 @@ void CashContractDetailsController::OnClickClaim() {
     CloseScreen();
     CashContracts::OpenDropBag();
 }
+
+void CashContractDetailsController::OpenContractBuyScreen(const QFCashContractOffers::ContractOffer& contractOffer,
+                                                          OnClick callback, std::any callbackParam) {
+    OffersData* offer = contractOffer.findActiveOfferData();
+    if (!offer) {
+        Engine::Debug::LogError("cash contract offer is missing or inactive: " + contractOffer.contractId + ", ");
+        return;
+    }
+    ShowBuy(offer, contractOffer.contractData, std::move(callback), std::move(callbackParam));
+}
+
+void CashContractDetailsController::OpenContractBuyScreen(OffersData& offer, OnClick callback, std::any callbackParam) {
+    const QFCashContractOffers::ContractOffer* proposal = QFCashContractOffers::ForPlayer().GetOffer(offer);
+    if (!proposal) {
+        Engine::Debug::LogError("cannot find player cash contract offer for offer data: " + offer.ID);
+        return;
+    }
+    OpenContractBuyScreen(*proposal, std::move(callback), std::move(callbackParam));
+}

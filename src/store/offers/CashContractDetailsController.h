@@ -14,6 +14,7 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "store/offers/CashContracts.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {
@@ -76,6 +77,11 @@ public:
 
     // Pushes the screen for a proposal's offer and contract row (Buy mode).
     static void ShowBuy(OffersData* offer, const CashContractData* contract, OnClick onClick, std::any onClickParam);
+    // The screen in Buy mode for a proposal's active offer (or an offer's proposal); an error is
+    // logged when there is none.
+    static void OpenContractBuyScreen(const QFCashContractOffers::ContractOffer& contractOffer, OnClick callback,
+                                      std::any callbackParam);
+    static void OpenContractBuyScreen(OffersData& offer, OnClick callback, std::any callbackParam);
     // Pushes the screen on the player's running contract.
     static void ShowActive(bool fromGrabBagPopup);
 

@@ -4,7 +4,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Journey.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -92,8 +92,8 @@ void OffersManager::RefreshOfferDisplays() {
         return;
     }
     // The home's side-bar links and event carousel reload their state.
-    if (MainMenuController::HasInstance()) {
-        MainMenuController::Instance()->UpdateOffers(false);
+    if (HomeHooks::Home* home = HomeHooks::Current()) {
+        home->UpdateOffers(false);
         Engine::Journey::Log("home carousel offers reloaded");
     }
     UIScreen* top = UIManager::HasInstance() ? UIManager::Instance()->TopScreen() : nullptr;

@@ -21,7 +21,7 @@
 #include "teams/postmatch/PostMatchScreens.h"
 #include "teams/postmatch/PostMatchTryAgain.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
-#include "tutorial/modules/TutorialModuleController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -151,7 +151,7 @@ Engine::Routine PostMatchDefeatController::DefeatSequence() {
             Play(ShowStatLossTween);
             co_await Engine::WaitForSeconds{0.25f};
         }
-        TutorialModuleController::CheckTrigger(PREFAB_NAME);
+        TutorialHooks::CheckTrigger(PREFAB_NAME);
     }
     if (buttons_Root) {
         buttons_Root->SetActive(true);

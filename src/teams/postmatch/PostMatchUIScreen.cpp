@@ -5,7 +5,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
@@ -13,7 +13,7 @@
 #include "ui/tweens/UITweenController.h"
 
 void PostMatchUIScreen::Update() {
-    if (mExitTriggeredByDeepLink || !DeepLinkManager::CachedTargetURI || !OrvCore::SimplePopupController::HasInstance()) {
+    if (mExitTriggeredByDeepLink || !DeepLinkHooks::Links::CachedTargetURI || !OrvCore::SimplePopupController::HasInstance()) {
         return;
     }
     const bool pvp =

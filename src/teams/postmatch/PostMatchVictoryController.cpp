@@ -43,7 +43,7 @@
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
-#include "tutorial/modules/TutorialModuleController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -526,7 +526,7 @@ Engine::Routine PostMatchVictoryController::VictorySequence() {
         co_await StartRoutine(RankUpRoutine());
         lock = InputLock::Scope();
     }
-    TutorialModuleController::CheckTrigger(PREFAB_NAME);
+    TutorialHooks::CheckTrigger(PREFAB_NAME);
     ShowButtons();
 }
 

@@ -56,7 +56,7 @@
 #include "teams/prematch/PreMatchConsumableFlyoutController.h"
 #include "teams/prematch/PreMatchShared.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
-#include "tutorial/modules/TutorialModuleController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -1006,7 +1006,7 @@ void PreMatchController::ContinueStart() {
     }
     mMatchStart = true;
     Engine::Journey::Log("prematch start");
-    TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger();
+    TutorialHooks::IncrementBattleCountForMissionTutorialTrigger();
     LoadBattleScene();
 }
 

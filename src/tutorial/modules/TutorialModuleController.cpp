@@ -8,8 +8,8 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Journey.h"
-#include "home/MainMenuController.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/HomeHooks.h"
+#include "navigation/DeepLinkHooks.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "session/PlayerInfoScript.h"
@@ -210,7 +210,7 @@ namespace {
 // the first quest after the tutorial, the quest of the first incomplete block or the active one)
 // and starts it once the home screen has made its own jump; false with no walker or no quest.
 bool GuideToFirstRunLeague(TutorialDataManager& table, bool openPrepScreen) {
-    DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr;
+    DeepLinkHooks::Links* links = DeepLinkHooks::Current();
     if (!links) {
         return false;
     }
@@ -226,7 +226,7 @@ bool GuideToFirstRunLeague(TutorialDataManager& table, bool openPrepScreen) {
         return false;
     }
     links->JumpToPvELeague(quest->LeagueID(), quest->ID(), -1, openPrepScreen, nullptr);
-    const MainMenuController* home = MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
+    const HomeHooks::Home* home = HomeHooks::Current();
     if (home && home->mMenuJumpProcessed) {
         links->StartDeepLinkJump(true);
     }
@@ -236,7 +236,7 @@ bool GuideToFirstRunLeague(TutorialDataManager& table, bool openPrepScreen) {
 // Prepares the walk to the missions screen and starts it once the home has made its own jump;
 // false with no walker.
 bool GuideToMissions() {
-    DeepLinkManager* links = DeepLinkManager::HasInstance() ? DeepLinkManager::Instance() : nullptr;
+    DeepLinkHooks::Links* links = DeepLinkHooks::Current();
     if (!links) {
         return false;
     }
@@ -244,7 +244,7 @@ bool GuideToMissions() {
         return true;
     }
     links->JumpToMissions();
-    const MainMenuController* home = MainMenuController::HasInstance() ? MainMenuController::Instance() : nullptr;
+    const HomeHooks::Home* home = HomeHooks::Current();
     if (home && home->mMenuJumpProcessed) {
         links->StartDeepLinkJump(true);
     }
@@ -257,7 +257,7 @@ bool TutorialModuleController::CheckTrigger(const std::string& location) {
     recheckFrames = -1;
     // A deep-link walk is moving through screens on the player's behalf: nothing starts under it.
     if (TutorialController::IsAnyTutorialActive() ||
-        (DeepLinkManager::HasInstance() && DeepLinkManager::Instance()->JumpActive)) {
+        (DeepLinkHooks::JumpActive())) {
         return false;
     }
     TutorialDataManager* table = Table();

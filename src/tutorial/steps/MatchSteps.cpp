@@ -12,7 +12,7 @@
 #include "engine/util/Text.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
-#include "tutorial/steps/ITutorialMatch.h"
+#include "session/tutorial/ITutorialMatch.h"
 
 namespace {
 

@@ -34,11 +34,11 @@
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "session/PlayerInfoScript.h"
-#include "startup/AgeGateController.h"
 #include "teams/prematch/PreMatchController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleData.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "tutorial/steps/StartupTutorialHooks.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIScreen.h"
@@ -357,10 +357,10 @@ void TutorialController::RegisterScreenSteps() {
         }
     };
     sActions["PlayTermsAndPrivacy"] = [](const Param&) {
-        LegalPopupViewController::OpenLegalPopup(true, [] { isLegalPopupDone = true; });
+        StartupTutorialHooks::OpenLegalPopup([] { isLegalPopupDone = true; });
     };
     sConditions["IsLegalPopupComplete"] = [](const Param&) {
-        return isLegalPopupDone && !OpenScreen<LegalPopupViewController>();
+        return isLegalPopupDone && !StartupTutorialHooks::LegalPopupOpen();
     };
     sActions["OpenRankupPopup"] = [](const Param& param) { PlayerRankupController::Show(WholeNumberOr(param.value_or(""), 1), ""); };
     sActions["CloseRankupPopup"] = [](const Param&) { PlayerRankupController::Close(); };

@@ -108,7 +108,7 @@
 #include "store/offers/CashContractDataManager.h"
 #include "tutorial/narrative/NarrativeDataManager.h"
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/PopupTipsDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"
 
 namespace TableTest {

@@ -29,7 +29,7 @@
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "store/StoreDataManager.h"
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/PopupTipsDataManager.h"
 
 using TableTest::RepoBlueprints;
 using TableTest::TableWorld;

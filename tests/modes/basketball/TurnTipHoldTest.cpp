@@ -7,7 +7,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "modes/basketball/match/BattleGameVRN.h"
-#include "tutorial/UIGeneralPopupTipScreen.h"
+#include "modes/tips/UIGeneralPopupTipScreen.h"
 #include "ui/screens/ScreensFixture.h"
 
 using namespace ScreensTest;

@@ -7,7 +7,7 @@
 #include "classic/board/presentation/GemIndicators.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
-#include "tutorial/presentation/TutorialPanel.h"
+#include "session/tutorial/TutorialHooks.h"
 
 void PZGameGridCell::Awake() {
     if (PZGame::HasInstance()) {
@@ -41,9 +41,9 @@ void PZGameGridCell::OnPointerClick(Engine::PointerEventData& eventData) {
         driver->OnGridCellClick(this, eventData.pointerId);
     }
     // A tutorial's marks on the cell or its gem hear the tap the cell's collider takes.
-    TutorialObject::OnObjectTapped(gameObject(), eventData.dragging);
+    TutorialHooks::ObjectTapped(gameObject(), eventData.dragging);
     if (PZGameBlock* gem = block.Get()) {
-        TutorialObject::OnObjectTapped(gem->gameObject(), eventData.dragging);
+        TutorialHooks::ObjectTapped(gem->gameObject(), eventData.dragging);
     }
 }
 void PZGameGridCell::OnBeginDrag(Engine::PointerEventData& eventData) {

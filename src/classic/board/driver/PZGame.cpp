@@ -33,8 +33,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/util/Log.h"
 #include "engine/util/Wildcard.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/modules/TutorialModuleController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 PZGame::PZGame() = default;
 PZGame::~PZGame() = default;
@@ -90,7 +89,7 @@ void PZGame::Update() {
     PZGameBoard* b = Board();
     const bool replay = (!game || game->OKToAcceptInputForMoveSimple()) && puzzleState == PuzzleState::Play &&
                         inputMode == InputMode::SwapBlocks && queuedTouchedGridCell && queuedTouchID != INVALID_TOUCH_ID &&
-                        b && !b->IsForcingMove() && !InputLock::IsLocked() && !TutorialController::GetActiveState() &&
+                        b && !b->IsForcingMove() && !InputLock::IsLocked() && !TutorialHooks::HasActiveState() &&
                         !b->IsFlippingGems();
     if (replay) {
         PZGameGridCell* cell = queuedTouchedGridCell.Get();
@@ -181,7 +180,7 @@ void PZGame::UpdatePuzzleState() {
             camera->SetEnabled(true);
             camera->Setup();
         }
-        TutorialModuleController::CheckTrigger("battle");
+        TutorialHooks::CheckTrigger("battle");
         // FillBoard has no entry action.
         puzzleState = PuzzleState::FillBoard;
         break;

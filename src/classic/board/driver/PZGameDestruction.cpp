@@ -38,8 +38,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Wildcard.h"
 #include "modes/basketball/hud/BattleHudVFXController.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/modules/TutorialModuleController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 // ---- destruction -----------------------------------------------------------------------------------
 
@@ -75,7 +74,7 @@ Engine::Routine PZGame::DestroyExistingMatchesCoroutine(bool silent, bool runAsC
         if (!silent) {
             OnDestroyMatch(match, matches, group);
         }
-        TutorialModuleController::CheckTrigger("battle");
+        TutorialHooks::CheckTrigger("battle");
         for (std::size_t k = 1; k <= match->matches.size(); ++k) {
             const PZGameGridCell* cell = match->matches[k - 1].Get();
             const GemType type = match->GetGemType(int(k - 1));
@@ -826,7 +825,7 @@ bool PZGame::TutorialRuns() const {
         return *tutorialRunsForTests;
     }
     // "All tutorials complete" is answered by the first-run tutorial's end.
-    return TutorialController::HasInstance() && !TutorialController::IsFTUEComplete();
+    return TutorialHooks::ControllerPlaced() && !TutorialHooks::IsFTUEComplete();
 }
 
 std::vector<GemType> PZGame::GetAllColorsForAbilityCharge(int teamIndex) const {

@@ -32,8 +32,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Wildcard.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/modules/TutorialModuleController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 // ---- input -----------------------------------------------------------------------------------------
 
@@ -275,10 +274,10 @@ void PZGame::OnGridCellDragOver(PZGameGridCell* dragged, PZGameGridCell* target,
         if (forcing) {
             b->CancelForcedMove();
             // The lesson's board steps see the move taken before its state gives way.
-            TutorialController::TickBoardSteps();
-            TutorialController::AdvanceTutorialState();
+            TutorialHooks::TickBoardSteps();
+            TutorialHooks::AdvanceTutorialState();
         }
-        TutorialController::SetHandVisible(false);
+        TutorialHooks::SetHandVisible(false);
         if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
             analytics->TrackBattleAction("make match");
         }
@@ -427,7 +426,7 @@ void PZGame::PauseGame(bool paused) { Engine::Time::SetTimeScale(paused ? 0.0f :
 void PZGame::OnApplicationFocus(bool hasFocus) {
     Engine::Debug::LogWarning(hasFocus ? "BACK BUTTON : GAIN FOCUS" : "BACK BUTTON : LOST FOCUS");
     const IBattleGame* game = Game();
-    if (!TutorialController::IsFTUEComplete() || LoadingScreenController::HasInstance() || !game || !game->OKToPause()) {
+    if (!TutorialHooks::IsFTUEComplete() || LoadingScreenController::HasInstance() || !game || !game->OKToPause()) {
         return;
     }
     Engine::Time::SetTimeScale(hasFocus ? 1.0f : 0.0f);

@@ -14,7 +14,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
 #include "engine/util/Log.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -37,7 +37,7 @@ GemData* PZGameBoard::ChooseRandomGemData(bool colorOnly, bool easyPin, bool ign
         return nullptr;
     }
     std::vector<GemType> excluded = gemtypestoexclude;
-    if (!TutorialController::IsFTUEComplete()) {
+    if (!TutorialHooks::IsFTUEComplete()) {
         excluded.push_back(GemType::Loot);
     }
     const PZGameBoard* board = Instance();

@@ -20,7 +20,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Random.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace {
 bool Yield(bool sliced) { return sliced && OrvCore::OrvCoroutineManager::Instance()->ShouldYield(); }
@@ -1355,7 +1355,7 @@ bool PZGameBoard::AreThereAnyPotentialMatches(bool findAllMatches, bool findPoss
 
 void PZGameBoard::ResetHintDelay() {
     // A first-run tutorial hurries the hint only where a tutorial is running the scene.
-    const bool early = showLongestChain || (TutorialController::HasInstance() && !TutorialController::IsFTUEComplete());
+    const bool early = showLongestChain || (TutorialHooks::ControllerPlaced() && !TutorialHooks::IsFTUEComplete());
     hintStartTime = Engine::Time::time() - (early ? HINT_INTERVAL - 0.2f : 0.0f);
 }
 

@@ -8,7 +8,7 @@
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/grid/PZGameBoard.h"
 #include "engine/objects/GameObject.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 bool PZGameBoard::ForcePlayMove(int col1, int row1, int col2, int row2, bool onlyallowTappingOnFirstGridCell) {
     onlyAllowTappingOnFirstGridCell = onlyallowTappingOnFirstGridCell;
@@ -17,18 +17,18 @@ bool PZGameBoard::ForcePlayMove(int col1, int row1, int col2, int row2, bool onl
     if (!first || !second) {
         return false;
     }
-    TutorialController::ColliderRestrictionList.emplace_back(first->gameObject());
-    TutorialController::ColliderRestrictionList.emplace_back(second->gameObject());
+    TutorialHooks::ColliderRestrictionList.emplace_back(first->gameObject());
+    TutorialHooks::ColliderRestrictionList.emplace_back(second->gameObject());
     forcedPlayGridCell1 = first;
     forcedPlayGridCell2 = second;
-    TutorialController::ShowChevronOnGridCells({first, second}, onlyallowTappingOnFirstGridCell);
+    TutorialHooks::ShowForcedMove(first->gameObject(), second->gameObject(), onlyallowTappingOnFirstGridCell);
     return true;
 }
 
 void PZGameBoard::CancelForcedMove() {
     forcedPlayGridCell1 = nullptr;
     forcedPlayGridCell2 = nullptr;
-    TutorialController::ShowChevronOnGridCells({}, true);
+    TutorialHooks::ShowForcedMove(nullptr, nullptr, true);
 }
 
 void PZGameBoard::ForcePin() { forcePinGemType = PZGame::GetRandomGemType({}); }

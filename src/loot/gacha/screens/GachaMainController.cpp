@@ -25,8 +25,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "store/StoreMain.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/table/TutorialDataManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"
@@ -320,7 +319,7 @@ void GachaMainController::Populate() {
         scrollerController->Reset(false);
     }
     Engine::Journey::Log("gacha hub tiles " + std::to_string(tiles.size()));
-    if (TutorialController::GetActiveState()) {
+    if (TutorialHooks::HasActiveState()) {
         StopRoutine("TutorialCentringRoutine");
         StartRoutine(TutorialCentringRoutine(), "TutorialCentringRoutine");
     }
@@ -328,12 +327,11 @@ void GachaMainController::Populate() {
 
 Engine::Routine GachaMainController::TutorialCentringRoutine() {
     while (true) {
-        const TutorialState* state = TutorialController::GetActiveState();
         std::string eventId;
-        if (state) {
-            eventId = TutorialController::GetTargetNameByKeyworkd(*state, "Gacha");
-            if (eventId.empty() && state->TargetObjects && !state->TargetObjects->empty()) {
-                for (Engine::GameObject* object : TutorialController::FindTargetObj(state->TargetObjects->front())) {
+        if (TutorialHooks::HasActiveState()) {
+            eventId = TutorialHooks::ActiveTargetByKeyword("Gacha");
+            if (eventId.empty()) {
+                for (Engine::GameObject* object : TutorialHooks::ActiveFirstTargetObjects()) {
                     if (auto* tile = object ? object->GetComponent<GachaTileScript>() : nullptr) {
                         eventId = tile->GetGachaID();
                         break;
@@ -350,7 +348,7 @@ Engine::Routine GachaMainController::TutorialCentringRoutine() {
             co_return;
         }
         co_await Engine::NextFrame{};
-        if (!TutorialController::GetActiveState()) {
+        if (!TutorialHooks::HasActiveState()) {
             co_return;
         }
     }

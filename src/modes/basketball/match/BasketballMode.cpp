@@ -32,7 +32,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "home/MainMenuController.h"
+#include "navigation/HomeHooks.h"
 #include "modes/basketball/BasketballSubZone.h"
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
@@ -102,7 +102,7 @@ bool ReadyToStart() {
     // the bus: the match starts from the home once it is up and nothing waits on the server.
     auto* flow = OrvCore::SceneFlowManager::Instance();
     const auto* bus = OrvCore::KQMultiplayer::Instance();
-    return flow && flow->InFrontEnd() && flow->IsCurrentSceneLoaded() && MainMenuController::IsMainInitDone &&
+    return flow && flow->InFrontEnd() && flow->IsCurrentSceneLoaded() && HomeHooks::Home::IsMainInitDone &&
            bus && !bus->IsBlocked();
 }
 

@@ -31,7 +31,7 @@
 #include "session/SessionManager.h"
 #include "teams/BattlePauseController.h"
 #include "teams/QuestTeamMatchupFeature.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -140,7 +140,7 @@ void BattleGameVRN::SetGameState(GameState state, bool updateNow) {
 
 void BattleGameVRN::UpdateGameState() {
     // A tutorial step that pauses the battle holds the match where it stands.
-    if (TutorialController::HasInstance() && TutorialController::IsBattlePaused) {
+    if (TutorialHooks::ControllerPlaced() && TutorialHooks::IsBattlePaused) {
         return;
     }
     switch (gameState) {

@@ -37,9 +37,9 @@
 #include "modes/basketball/match/RandomizedAbilityState.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/formations/FormationLayoutDataManager.h"
-#include "tutorial/PopupTipsController.h"
-#include "tutorial/TutorialController.h"
-#include "tutorial/UIGeneralPopupTipScreen.h"
+#include "modes/tips/PopupTipsController.h"
+#include "session/tutorial/TutorialHooks.h"
+#include "modes/tips/UIGeneralPopupTipScreen.h"
 #include "ui/screens/UIManager.h"
 
 namespace {
@@ -107,8 +107,8 @@ bool BattleGameVRN::OKToAcceptInputForMoveSimple() const {
 
 bool BattleGameVRN::OKToAcceptInputForMove() const {
     // A tutorial that pauses the battle or holds its input keeps the board's moves back.
-    if (TutorialController::HasInstance() &&
-        (TutorialController::IsBattlePaused || TutorialController::IsBattleUserInputDisabled)) {
+    if (TutorialHooks::ControllerPlaced() &&
+        (TutorialHooks::IsBattlePaused || TutorialHooks::IsBattleUserInputDisabled)) {
         return false;
     }
     return OKToAcceptInputForMoveSimple();

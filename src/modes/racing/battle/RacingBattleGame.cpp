@@ -7,7 +7,7 @@
 #include "characters/CharacterItem.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "session/PlayerInfoScript.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace {
 std::shared_ptr<CharacterItem> FirstRacer(const std::shared_ptr<CharacterItem>* begin,
@@ -64,6 +64,6 @@ RacingPlayerState* RacingBattleGame::RacerOf(int teamIndex) const {
 }
 
 bool RacingBattleGame::OKToAcceptInputForMove() const {
-    return OKToAcceptInputForMoveSimple() && !TutorialController::IsBattlePaused &&
-           !TutorialController::IsBattleUserInputDisabled;
+    return OKToAcceptInputForMoveSimple() && !TutorialHooks::IsBattlePaused &&
+           !TutorialHooks::IsBattleUserInputDisabled;
 }

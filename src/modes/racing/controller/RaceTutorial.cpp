@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "tutorial/TutorialController.h"
-#include "tutorial/table/TutorialDataManager.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace {
 std::unique_ptr<RaceTutorial>& Slot() {
@@ -22,42 +21,37 @@ void RaceTutorial::Install(std::unique_ptr<RaceTutorial> tutorial) {
 
 bool RaceTutorialController::IsBlockActive(const std::string& blockId) const {
     // The first-run block's first row stays active across the load into the race.
-    return TutorialController::IsBlockActive(blockId);
+    return TutorialHooks::IsBlockActive(blockId);
 }
 
 bool RaceTutorialController::IsBlockComplete(const std::string& blockId) const {
-    return TutorialController::IsBlockComplete(blockId);
+    return TutorialHooks::IsBlockComplete(blockId);
 }
 
 bool RaceTutorialController::IsTutorialComplete(const std::string& tutorialId) const {
-    return TutorialController::IsTutorialComplete(tutorialId);
+    return TutorialHooks::IsTutorialComplete(tutorialId);
 }
 
 bool RaceTutorialController::IsFirstRunComplete() const {
-    return TutorialController::IsFTUEComplete();
+    return TutorialHooks::IsFTUEComplete();
 }
 
 void RaceTutorialController::StartTutorial(const std::string& tutorialId) {
-    TutorialController::StartTutorial(tutorialId);
+    TutorialHooks::StartTutorial(tutorialId);
 }
 
 void RaceTutorialController::StartTutorialBlock(const std::string& blockId) {
-    TutorialController::StartTutorialBlock(blockId, false);
+    TutorialHooks::StartTutorialBlock(blockId, false);
 }
 
 void RaceTutorialController::ResetBlock(const std::string& blockId) {
-    TutorialController::ResetTutorialBlockProgress(blockId);
-    if (TutorialDataManager::HasInstance()) {
-        if (TutorialState* row = TutorialDataManager::Instance().GetData(blockId, true)) {
-            row->Completed = false;
-        }
-    }
+    TutorialHooks::ResetBlockAndStartRow(blockId);
 }
 
 void RaceTutorialController::AdvanceToState(const std::string& stateId) {
-    TutorialController::AdvanceToState(stateId);
+    TutorialHooks::AdvanceToState(stateId);
 }
 
 bool RaceTutorialController::PausesRace() const {
-    return TutorialController::IsBattlePaused;
+    return TutorialHooks::IsBattlePaused;
 }

@@ -9,26 +9,26 @@
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/qte/ZUUIQTEJudge.h"
 #include "modes/racing/race/RacingGame.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 RaceTutorialMatch::~RaceTutorialMatch() {
     Leave();
 }
 
 void RaceTutorialMatch::Join() {
-    TutorialController::SetMatch(this);
+    TutorialHooks::SetMatch(this);
 }
 
 void RaceTutorialMatch::Leave() {
     steerWait_ = 0;
     tapScreenDisplay_ = false;
     if (Joined()) {
-        TutorialController::SetMatch(nullptr);
+        TutorialHooks::SetMatch(nullptr);
     }
 }
 
 bool RaceTutorialMatch::Joined() const {
-    return TutorialController::GetMatch() == this;
+    return TutorialHooks::GetMatch() == this;
 }
 
 void RaceTutorialMatch::Update() {
@@ -36,7 +36,7 @@ void RaceTutorialMatch::Update() {
         return;
     }
     // The tutorial dropped the wait (its step ended or its flags were restored).
-    if (TutorialController::sSteerWaitDirection != steerWait_) {
+    if (TutorialHooks::sSteerWaitDirection != steerWait_) {
         steerWait_ = 0;
         return;
     }
@@ -44,7 +44,7 @@ void RaceTutorialMatch::Update() {
     if (player && player->SteeringPosition * float(steerWait_) >= kTutorialSteerThreshold) {
         const int direction = steerWait_;
         steerWait_ = 0;
-        TutorialController::OnTutorialSteer(direction);
+        TutorialHooks::OnTutorialSteer(direction);
     }
 }
 

@@ -1,7 +1,7 @@
 // The race as the tutorial's running match: the race controller owns one, sets it with the
 // tutorial controller while its race runs and clears it when the race ends.
 #pragma once
-#include "tutorial/steps/ITutorialMatch.h"
+#include "session/tutorial/ITutorialMatch.h"
 
 class BattleGameZU;
 

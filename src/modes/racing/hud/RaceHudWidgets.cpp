@@ -19,7 +19,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/util/Journey.h"
 #include "core/features/FeatureGateManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -505,7 +505,7 @@ void SteeringUI::Step(float dt) {
 
 void SteeringUI::Update() {
     // The hint goes once the tutorial's wait is over, met or dropped.
-    if (mWaitingForTutorialSteer != 0 && TutorialController::sSteerWaitDirection != mWaitingForTutorialSteer) {
+    if (mWaitingForTutorialSteer != 0 && TutorialHooks::sSteerWaitDirection != mWaitingForTutorialSteer) {
         mWaitingForTutorialSteer = 0;
         ScreenParts::SetShown(TiltTutorialParent, false);
     }

@@ -30,7 +30,7 @@
 #include "engine/util/Random.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/pvp/QFOpponentData.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "navigation/BottomMenuController.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/RaceEntry.h"
@@ -50,8 +50,7 @@
 #include "session/SessionManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/ResurrectionPopup.h"
-#include "tutorial/modules/TutorialModuleController.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -401,8 +400,8 @@ void PreRaceController::UpdateOpponentTile(bool forceUpdate) {
     SetShown(RPSAdvantageObj, strong && !weak);
     SetShown(RPSDisadvantageObj, weak && !strong);
     if (currentMode == MatchMode::PVE && weak && !strong &&
-        !TutorialController::IsBlockComplete("ConditionalRPS")) {
-        TutorialController::StartTutorialBlock("ConditionalRPS", false);
+        !TutorialHooks::IsBlockComplete("ConditionalRPS")) {
+        TutorialHooks::StartTutorialBlock("ConditionalRPS", false);
     }
 }
 
@@ -641,8 +640,8 @@ void PreRaceController::OpenStore(UIScreen::InfoPtr info) {
         return;
     }
     if (!BottomMenuController::HasInstance()) {
-        if (DeepLinkManager::HasInstance()) {
-            DeepLinkManager::Instance()->StartMenuTransition(MenuType::Store, true);
+        if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
+            links->StartMenuTransition(MenuType::Store, true);
         }
         return;
     }
@@ -714,7 +713,7 @@ void PreRaceController::OnTapStart() {
     if (okToRace) {
         starting_ = true;
         Engine::Journey::Log("prerace start");
-        TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger();
+        TutorialHooks::IncrementBattleCountForMissionTutorialTrigger();
         KartStandParticleController::Instance()->PlayRaceStartParticles();
         StartRoutine(DelayBeforeRaceStart(QFAdsPlacementType::Invalid));
         return;

@@ -11,7 +11,7 @@
 #include "session/player/QFPlayerData.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
 #include "store/ads/QFAdsManager.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 
 namespace RaceAdverts {
 
@@ -55,7 +55,7 @@ bool IsAdReady(QFAdsPlacementType placement) {
 }
 
 bool IsFTUEComplete() {
-    return TutorialController::IsFTUEComplete();
+    return TutorialHooks::IsFTUEComplete();
 }
 
 void TrackSurfaced(QFAdsPlacementType placement) {

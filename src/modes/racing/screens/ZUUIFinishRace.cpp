@@ -29,7 +29,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
-#include "home/deeplinks/DeepLinkManager.h"
+#include "navigation/DeepLinkHooks.h"
 #include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
 #include "modes/racing/frontend/TurntableKart.h"
 #include "modes/racing/kart/CarODBManager.h"
@@ -47,7 +47,7 @@
 #include "teams/PostMatchUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "teams/postmatch/PostMatchWarScoreRewardsScript.h"
-#include "tutorial/TutorialController.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/input/InputLock.h"
 
 namespace {
@@ -444,12 +444,12 @@ Engine::Routine ZUUIFinishRace::ShowRewards() {
     std::string label = "!!CONTINUE";
     if (matchMode_ != MatchMode::PVP && activeQuest_) {
         if (activeQuest_->ID() == "Q_B1_CH1_N3") {
-            TutorialController::StartTutorialBlock("Race3Finish", false);
+            TutorialHooks::StartTutorialBlock("Race3Finish", false);
         } else if (activeQuest_->ID() != "Q_B1_CH1_N2") {
             if (!replayingLevel || ForceToMainMenu(activeQuest_) != 0) {
                 if (ZUUIRaceSelectTile::FindFrontierQuest() == activeQuest_ &&
-                    !TutorialController::IsBlockComplete("CompletePVE")) {
-                    TutorialController::StartTutorialBlock("CompletePVE", false);
+                    !TutorialHooks::IsBlockComplete("CompletePVE")) {
+                    TutorialHooks::StartTutorialBlock("CompletePVE", false);
                 }
             } else {
                 label = "!!REPLAY";
@@ -633,8 +633,8 @@ void ZUUIFinishRace::ShowButtons() {
         SetShown(homeButtObjwin, true);
     }
     // After the fourth race the tutorial shows the racer the win unlocked.
-    if (activeQuest_ && activeQuest_->ID() == "Q_B1_CH1_N4" && !TutorialController::IsBlockComplete("KartUnlockPostRace")) {
-        TutorialController::StartTutorialBlock("KartUnlockPostRace", false);
+    if (activeQuest_ && activeQuest_->ID() == "Q_B1_CH1_N4" && !TutorialHooks::IsBlockComplete("KartUnlockPostRace")) {
+        TutorialHooks::StartTutorialBlock("KartUnlockPostRace", false);
     }
 }
 
@@ -727,17 +727,17 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
                    : ReturnLocation::NotSet;
     };
     const auto prepareLeagueJump = [](const QuestData* quest, bool openPreRace) {
-        if (quest && DeepLinkManager::HasInstance()) {
-            DeepLinkManager::Instance()->JumpToPvELeague(quest->LeagueID(), quest->ID(), -1, openPreRace,
-                                                         nullptr);
+        DeepLinkHooks::Links* links = DeepLinkHooks::Current();
+        if (quest && links) {
+            links->JumpToPvELeague(quest->LeagueID(), quest->ID(), -1, openPreRace, nullptr);
         }
     };
     switch (action) {
     case FinishAction::Continue:
         if (pvp) {
             // Home first: the prepared jump opens the tournament through its own entry there.
-            if (DeepLinkManager::HasInstance()) {
-                DeepLinkManager::Instance()->JumpToPvPTournament(std::string(), "", -1);
+            if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
+                links->JumpToPvPTournament(std::string(), "", -1);
             }
             Leave(ReturnLocation::MainMenu);
         } else if (matchMode_ == MatchMode::FC) {
@@ -764,11 +764,11 @@ void ZUUIFinishRace::RunAction(FinishAction action) {
             }
         }
         if (racer) {
-            if (DeepLinkManager::HasInstance()) {
+            if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
                 if (pvp) {
-                    DeepLinkManager::Instance()->JumpToRosterCharacterViaPVP(racer);
+                    links->JumpToRosterCharacterViaPVP(racer);
                 } else {
-                    DeepLinkManager::Instance()->JumpToRosterCharacterViaPVE(racer);
+                    links->JumpToRosterCharacterViaPVE(racer);
                 }
             }
             Engine::Journey::Log("finish karts " + racer->ID + " via " + (pvp ? "PVP" : "PVE"));

@@ -1,4 +1,4 @@
-#include "roster/trainers/TrainersTokenTileController.h"
+#include "home/finditem/TrainersTokenTileController.h"
 
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"

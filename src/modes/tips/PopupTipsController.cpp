@@ -1,12 +1,12 @@
-#include "tutorial/PopupTipsController.h"
+#include "modes/tips/PopupTipsController.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
-#include "tutorial/UIGeneralPopupTipScreen.h"
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/UIGeneralPopupTipScreen.h"
+#include "modes/tips/PopupTipsDataManager.h"
 #include "ui/screens/UIManager.h"
 
 namespace {

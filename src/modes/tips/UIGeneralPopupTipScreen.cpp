@@ -1,4 +1,4 @@
-#include "tutorial/UIGeneralPopupTipScreen.h"
+#include "modes/tips/UIGeneralPopupTipScreen.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/PopupTipsDataManager.h"
 
 namespace {
 void TrackTip(const std::string& tipId, long long elapsedMs, bool dismissed, bool opening) {

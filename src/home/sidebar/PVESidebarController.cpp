@@ -1,4 +1,4 @@
-#include "campaign/screens/PVESidebarController.h"
+#include "home/sidebar/PVESidebarController.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"

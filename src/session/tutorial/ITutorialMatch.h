@@ -1,5 +1,5 @@
 // What the tutorial's match steps ask of the running match. The match that runs sets itself with
-// TutorialController::SetMatch and clears itself when it ends; without one the steps do nothing.
+// TutorialHooks::SetMatch and clears itself when it ends; without one the steps do nothing.
 #pragma once
 
 class ITutorialMatch {
@@ -14,7 +14,7 @@ public:
     virtual void ShowTapScreenDisplay(bool show) = 0;
     virtual void SetPlayerVehicleAudio(bool on) = 0;
     // The steering control waits for a steer that way (-1 left, 1 right) and then calls
-    // TutorialController::OnTutorialSteer.
+    // TutorialHooks::OnTutorialSteer.
     virtual void WaitForTutorialSteer(int direction) = 0;
     // The number of players on a side.
     virtual int TeamSize(bool userSide) const = 0;

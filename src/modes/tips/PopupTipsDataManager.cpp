@@ -1,4 +1,4 @@
-#include "tutorial/table/PopupTipsDataManager.h"
+#include "modes/tips/PopupTipsDataManager.h"
 
 #include "core/data/TableInstance.h"
 
