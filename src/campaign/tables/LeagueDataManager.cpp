@@ -1,3 +1,4 @@
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "home/MainMenuController.h"
 #include "campaign/tiles/CircuitTileCell.h"
@@ -5,7 +6,6 @@
 #include <algorithm>
 
 #include "campaign/tables/LeagueManager.h"
-#include "fightcard/FightCardTables.h"
 #include "campaign/tables/LimitedTimeLeagueManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -283,7 +283,8 @@ void LeagueDataManager::UpdateLTPVEStackCount() {
             break;
         case QuestLineEnum::FightCard:
             // Only a league that the fight-card table names has a card to show.
-            if (FightCardDataManager::HasInstance() && FightCardDataManager::Instance().FindByLeagueID(league->ID())) {
+            CampaignFeatureHooks::EnsureInstalled();
+            if (CampaignFeatureHooks::fightCardOfLeague && CampaignFeatureHooks::fightCardOfLeague(league->ID())) {
                 ++fightCards;
             }
             break;
