@@ -19,7 +19,6 @@
 #include "social/PubNubManager.h"
 #include "social/SocialFeatureHooks.h"
 #include "ui/popups/ToastController.h"
-#include "ui/screens/UIManager.h"
 
 namespace {
 

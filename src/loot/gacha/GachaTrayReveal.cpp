@@ -30,7 +30,6 @@
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
-#include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/tweens/UITweenController.h"
