@@ -41,7 +41,7 @@
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicKit.h"
 #include "classic/ClassicBattleGame.h"
-#include "classic/ai/AILevelDataManager.h"
+#include "campaign/tables/AILevelDataManager.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/effects/StatusEffectDataManager.h"
 #include "battle/scripts/TriggerScriptDataManager.h"

@@ -19,14 +19,13 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Unicode.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
+#include "social/SocialFeatureHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -225,8 +224,8 @@ InventoryController::Sources InventoryController::Sources::Live() {
         const QFResourceData* resources = Economy::Resources();
         return resources ? resources->GetCurrencyAmount(id) : 0;
     };
-    const auto& alliance = AllianceManager::Instance().PlayerAlliance;
-    sources.inFaction = alliance && alliance->hasRealAllianceName();
+    SocialFeatureHooks::EnsureInstalled();
+    sources.inFaction = SocialFeatureHooks::playerFactionId && SocialFeatureHooks::playerFactionId().has_value();
     sources.tokenBag = [](const std::string& id) -> std::shared_ptr<GrabBag> {
         const auto& bags = GrabBagManager::Instance().tokenGrabBags;
         const auto found = bags.find(id);

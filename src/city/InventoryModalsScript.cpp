@@ -1,6 +1,7 @@
 #include "city/InventoryModalsScript.h"
 
 #include "city/CityFeature.h"
+#include "city/CityFeatureHooks.h"
 #include "city/InventoryController.h"
 #include "city/InventoryTileScript.h"
 #include "city/crafting/CraftingHubScreen.h"
@@ -37,14 +38,12 @@
 #include "engine/util/Text.h"
 #include "battle/scripts/ConsumableDataManager.h"
 #include "content/OrvResourceManager.h"
-#include "roster/RosterHubController.h"
-#include "roster/posters/PosterManagementController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "store/FindItemController.h"
-#include "teams/prematch/PreMatchController.h"
+#include "store/StoreFeatureHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -307,7 +306,10 @@ void InventoryModalsScript::ShowReward(const std::shared_ptr<RewardEntry>& entry
         ShowLoot(item.Currency, entry->GetItemCount(), no_buttons, false, "");
         Calls().back().kind = "reward";
     } else if (item.Poster) {
-        PosterManagementController::ShowPosterDetailsPopup(item.Poster);
+        StoreFeatureHooks::EnsureInstalled();
+        if (StoreFeatureHooks::showPosterDetails) {
+            StoreFeatureHooks::showPosterDetails(item.Poster);
+        }
     } else if (item.Skin) {
         const SkinVisualData* visual = item.Skin->SkinVisual();
         ShowGeneric(nullptr, visual ? visual->SkinName() : std::string(), OrvCore::OrvLocalization::Get("!!SKINS_INFO"), false, "",
@@ -608,7 +610,8 @@ Engine::Routine InventoryModalsScript::PushRoutine(InfoPtr info) {
             UIUtils::SetText(ConsumableAmount, amount <= 1 ? std::string() : kAmountPrefix + std::to_string(amount));
             UIUtils::SetText(val_Title, currency->CurrencyName());
             UIUtils::SetText(ItemDescription, ConsumableDescription(itemID));
-            const bool prematch = ScreenExists<PreMatchController>();
+            CityFeatureHooks::EnsureInstalled();
+            const bool prematch = CityFeatureHooks::preMatchShown && CityFeatureHooks::preMatchShown();
             getMoreLab = hasWeaponLab() && !prematch;
             getMoreBag = (prematch && hasWeaponBag()) || (!hasWeaponLab() && hasWeaponBag());
             UIUtils::SetShown(ButtonGetMore, getMoreLab || getMoreBag);
@@ -752,7 +755,10 @@ void InventoryModalsScript::OnClickRoster() {
 }
 
 void InventoryModalsScript::OnClickWeaponChache() {
-    RosterHubController::OpenWeaponCachePopup(nullptr, nullptr, WeaponCacheTabController::WeaponMenuMode::MAIN);
+    StoreFeatureHooks::EnsureInstalled();
+    if (StoreFeatureHooks::openWeaponCache) {
+        StoreFeatureHooks::openWeaponCache();
+    }
 }
 
 void InventoryModalsScript::OnClickGetMore() {

@@ -18,7 +18,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "classic/ai/AILevelDataManager.h"
+#include "campaign/tables/AILevelDataManager.h"
 #include "crew/boosts/BoostController.h"
 #include "classic/scripts/ClassicSelection.h"
 #include "classic/board/GemDataManager.h"

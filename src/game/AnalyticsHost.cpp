@@ -21,7 +21,7 @@
 #include "engine/util/Json.h"
 #include "content/OrvLODConfigManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "events/pvp/QFBattleReward.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "gear/parts/WeaponItem.h"
 #include "navigation/BottomMenuController.h"

@@ -31,6 +31,7 @@
 #include "events/rbe/RBEEventDetailsController.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaLayouts.h"
+#include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "loot/reveal/GachaRevealLayout.h"
 #include "loot/grabbags/screens/GrabBagLayout.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
@@ -62,6 +63,7 @@
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/skins/SkinScreensLayout.h"
 #include "store/StoreLayout.h"
+#include "store/ads/QFAdsManager.h"
 #include "store/offers/CashContractLayout.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "teams/postmatch/PostMatchScreens.h"
@@ -226,6 +228,8 @@ void RegisterTemplates() {
     MissionMainController::RegisterTemplate();
     NewMissionBannerController::RegisterTemplate();
     GrabBagLayout::RegisterTemplates();
+    // An advert whose reward is a bag token opens the bag in the grab bag popup.
+    QFAdsManager::OpenAdvertBag = &GrabBagModalScript::OpenAdvertBag;
     AdsPermissionsSoftController::RegisterTemplate();
     AgeGateController::RegisterTemplate();
     PlayerRankupController::RegisterTemplate();

@@ -40,7 +40,7 @@
 #include "characters/tables/XPTableDataManager.h"
 #include "characters/visuals/packages/CharacterPropDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "classic/ai/AILevelDataManager.h"
+#include "campaign/tables/AILevelDataManager.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "collapse/levelgame/MiscParams.h"

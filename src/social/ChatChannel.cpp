@@ -25,10 +25,9 @@
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannelDataManager.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
 #include "navigation/BottomMenuController.h"
 #include "social/PubNubManager.h"
+#include "social/SocialFeatureHooks.h"
 
 namespace {
 
@@ -431,11 +430,11 @@ void ChatChannelManager::SubscribeToGlobalChat(int channelIndex) {
 
 void ChatChannelManager::Update() {
     // The faction's room follows the player's faction once the realtime client is up.
-    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    SocialFeatureHooks::EnsureInstalled();
+    const auto faction = SocialFeatureHooks::playerFactionId ? SocialFeatureHooks::playerFactionId() : std::nullopt;
     PubNubManager* realtime = Client();
-    if (faction && faction->hasRealAllianceName() && !IsSubscribedToFaction() && realtime && realtime->Initialized() &&
-        !GlobalChatChannel::ChatV2()) {
-        SubscribeToFactionChannels(faction->ID);
+    if (faction && !IsSubscribedToFaction() && realtime && realtime->Initialized() && !GlobalChatChannel::ChatV2()) {
+        SubscribeToFactionChannels(*faction);
     }
     ChatChannel* global = GetChannel(ChatChannelType::GLOBAL);
     if (!global->channelName.empty() || subscribing_ ||

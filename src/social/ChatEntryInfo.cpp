@@ -9,10 +9,10 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "factions/FactionPermissionsDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "social/SocialFeatureHooks.h"
 
 namespace {
 
@@ -234,11 +234,9 @@ void ChatEntryInfo::MakeSystemMessage(const Engine::Json::Object* customData) {
         text = OrvCore::OrvLocalization::Get(key);
         std::string role = custom("new_rank", "Recruit");
         // A role with a row in the permission table shows by its localised name.
-        if (FactionPermissionsDataManager::HasInstance()) {
-            const FactionPermissionData* row = FactionPermissionsDataManager::Instance().GetData(role, true);
-            if (row && !row->Name.empty()) {
-                role = OrvCore::OrvLocalization::Get(row->Name);
-            }
+        SocialFeatureHooks::EnsureInstalled();
+        if (const auto name = SocialFeatureHooks::roleName ? SocialFeatureHooks::roleName(role) : std::nullopt) {
+            role = *name;
         }
         ReplaceAll(text, "<member_name>", UserName);
         ReplaceAll(text, "<role>", role);

@@ -18,10 +18,6 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
-#include "factions/AllianceUserData.h"
-#include "factions/FactionPlayerProfileController.h"
 #include "core/features/MenuType.h"
 #include "navigation/DeepLinkHooks.h"
 #include "server/ServerSession.h"
@@ -35,6 +31,7 @@
 #include "session/player/QFPlayerData.h"
 #include "social/BlockedUsers.h"
 #include "social/ProfanityFilterDataManager.h"
+#include "social/SocialFeatureHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -708,7 +705,18 @@ void Open(const std::vector<OrvCore::NewButtonContext>& buttons) {
 }
 
 std::string CachedFaction(const std::shared_ptr<AllianceUserData>& user) {
-    return user && user->AllianceID ? *user->AllianceID : std::string();
+    SocialFeatureHooks::EnsureInstalled();
+    return user && SocialFeatureHooks::memberFactionId ? SocialFeatureHooks::memberFactionId(*user) : std::string();
+}
+
+std::shared_ptr<AllianceUserData> CachedMember(const std::string& userId) {
+    SocialFeatureHooks::EnsureInstalled();
+    return SocialFeatureHooks::cachedMember ? SocialFeatureHooks::cachedMember(userId) : nullptr;
+}
+
+std::shared_ptr<AllianceData> CachedFactionData(const std::string& factionId) {
+    SocialFeatureHooks::EnsureInstalled();
+    return SocialFeatureHooks::cachedFaction ? SocialFeatureHooks::cachedFaction(factionId) : nullptr;
 }
 
 // A blocking request of the bus: the spinner and the input lock until its message comes back.
@@ -766,14 +774,16 @@ void OnPlayerProfileClicked(const std::shared_ptr<AllianceUserData>& user) {
     if (!user) {
         return;
     }
-    Engine::Journey::Log("chat menu view " + user->Id);
-    // The member profile popup, with the member's faction when it is cached.
-    FactionPlayerProfileController::OpenPlayerProfile(
-        user->Id, AllianceManager::Instance().GetAllianceData(CachedFaction(user)), false);
+    SocialFeatureHooks::EnsureInstalled();
+    Engine::Journey::Log("chat menu view " +
+                         (SocialFeatureHooks::memberId ? SocialFeatureHooks::memberId(*user) : std::string()));
+    if (SocialFeatureHooks::openMemberProfile) {
+        SocialFeatureHooks::openMemberProfile(*user);
+    }
 }
 
 void ShowPlayerProfile(const std::string& userId) {
-    if (const auto user = AllianceManager::Instance().GetAllianceUserData(userId)) {
+    if (const auto user = CachedMember(userId)) {
         OnPlayerProfileClicked(user);
     }
 }
@@ -789,7 +799,9 @@ void OnPlayerAllianceClicked(const std::shared_ptr<AllianceData>& faction) {
         }
         return;
     }
-    Engine::Journey::Log("chat menu faction " + faction->ID);
+    SocialFeatureHooks::EnsureInstalled();
+    Engine::Journey::Log("chat menu faction " +
+                         (SocialFeatureHooks::factionId ? SocialFeatureHooks::factionId(*faction) : std::string()));
     if (DeepLinkHooks::Links* links = DeepLinkHooks::Current()) {
         links->JumpToFactionDetails(faction);
         links->StartDeepLinkJump(true);
@@ -797,12 +809,11 @@ void OnPlayerAllianceClicked(const std::shared_ptr<AllianceData>& faction) {
 }
 
 void ShowFromCache(const std::string& userId, const std::vector<OrvCore::NewButtonContext>& extra) {
-    AllianceManager& factions = AllianceManager::Instance();
     std::vector<OrvCore::NewButtonContext> buttons;
-    if (const auto user = factions.GetAllianceUserData(userId)) {
+    if (const auto user = CachedMember(userId)) {
         buttons.push_back({Localized("!!BUTTON_VIEW"), [user] { OnPlayerProfileClicked(user); },
                            OrvCore::ButtonColor::Green});
-        if (const auto faction = factions.GetAllianceData(CachedFaction(user))) {
+        if (const auto faction = CachedFactionData(CachedFaction(user))) {
             buttons.push_back({Localized("!!BUTTON_ALLIANCE"), [faction] { OnPlayerAllianceClicked(faction); },
                                OrvCore::ButtonColor::Green});
         }
@@ -826,10 +837,8 @@ void Show(const std::string& userId, const std::string& allianceId,
         ShowFromCache(userId, extra);
         return;
     }
-    AllianceManager& factions = AllianceManager::Instance();
-    const auto user = factions.GetAllianceUserData(userId);
-    const bool fetch =
-        !user || CachedFaction(user) != faction || (!faction.empty() && !factions.GetAllianceData(faction));
+    const auto user = CachedMember(userId);
+    const bool fetch = !user || CachedFaction(user) != faction || (!faction.empty() && !CachedFactionData(faction));
     if (!fetch) {
         ShowFromCache(userId, extra);
         return;
@@ -840,8 +849,7 @@ void Show(const std::string& userId, const std::string& allianceId,
         return;
     }
     GetAlliance(faction, [userId, faction, then] {
-        if (CachedFaction(AllianceManager::Instance().GetAllianceUserData(userId)) == faction &&
-            AllianceManager::Instance().GetAllianceUserData(userId)) {
+        if (CachedFaction(CachedMember(userId)) == faction && CachedMember(userId)) {
             then();
         } else {
             GetPlayerData(userId, then);

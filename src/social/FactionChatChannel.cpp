@@ -11,20 +11,14 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
-#include "factions/AllianceUserData.h"
-#include "factions/FactionHomeController.h"
-#include "factions/FactionPermissionsDataManager.h"
-#include "factions/feud/FactionFeudManager.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/PubNubManager.h"
+#include "social/SocialFeatureHooks.h"
 #include "ui/popups/ToastController.h"
-#include "ui/screens/UIManager.h"
 
 namespace {
 
@@ -67,9 +61,8 @@ void LoadFirstPage(ChatChannel& room) {
 }
 
 bool FactionHomeOnTop() {
-    const UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
-    const UIScreen* top = screens ? screens->TopScreen() : nullptr;
-    return top && dynamic_cast<const FactionHomeController*>(top);
+    SocialFeatureHooks::EnsureInstalled();
+    return SocialFeatureHooks::factionHomeOnTop && SocialFeatureHooks::factionHomeOnTop();
 }
 
 } // namespace
@@ -139,7 +132,10 @@ ChatChannel::Entry FactionChatChannel::ProcessDeserializedMessage(const Engine::
     Entry entry = ChatEntryInfo::FromRecord(record);
     // A notice may change the faction (members, roles, level): read it again soon.
     if (entry && entry->Type != EType::Chat) {
-        AllianceManager::Instance().ForceNextUpdate();
+        SocialFeatureHooks::EnsureInstalled();
+        if (SocialFeatureHooks::refreshFaction) {
+            SocialFeatureHooks::refreshFaction();
+        }
     }
     return entry;
 }
@@ -327,13 +323,13 @@ bool FactionChatChannel::AddAllianceHelpRemove(const AllianceHelpRemove& removal
 }
 
 int FactionChatChannel::GetActiveHelpEntryCount() const {
-    const AllianceManager& factions = AllianceManager::Instance();
-    const auto me = factions.GetAllianceUserData(ChatEntryInfo::LocalPlayerId());
-    if (!factions.PlayerAlliance || !factions.PlayerAlliance->hasRealAllianceName() || !me) {
+    SocialFeatureHooks::EnsureInstalled();
+    const auto accepts =
+        SocialFeatureHooks::localMemberMayAccept ? SocialFeatureHooks::localMemberMayAccept() : std::nullopt;
+    if (!accepts) {
         return 0;
     }
-    const FactionPermissionData* role = FactionPermissionsDataManager::GetMemberPermissions(me.get());
-    const bool mayAccept = role && role->MemberAccept;
+    const bool mayAccept = *accepts;
     const std::int64_t now = HelpClockNow();
     int sum = 0;
     std::vector<std::pair<std::string, int>> waiting;
@@ -433,8 +429,9 @@ void FactionFeudChatChannel::Clear() {
     std::string team;
     if (previousTeamId) {
         team = previousTeamId();
-    } else if (FactionFeudManager* feud = FactionFeudManager::IfPresent(); feud && feud->prevAllianceMatchup) {
-        team = feud->prevAllianceMatchup->teamID;
+    } else {
+        SocialFeatureHooks::EnsureInstalled();
+        team = SocialFeatureHooks::previousFeudTeam ? SocialFeatureHooks::previousFeudTeam() : std::string();
     }
     if (!team.empty()) {
         chatEntries.remove_if([&team](const Entry& e) { return e->TeamID == team; });

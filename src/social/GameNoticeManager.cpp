@@ -14,7 +14,6 @@
 #include "core/features/FeatureGateManager.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
-#include "events/missions/GameAchievementDataDataManager.h"
 #include "engine/util/Journey.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "navigation/HomeHooks.h"
@@ -22,6 +21,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
 #include "server/requests/Multiplayer.h"
+#include "social/SocialFeatureHooks.h"
 #include "social/mail/MailManager.h"
 #include "navigation/DeepLinkHooks.h"
 #include "navigation/loading/LoadingScreenController.h"
@@ -248,9 +248,10 @@ void GameNoticeManager::StartNewDay(int day) {
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveData.PVEProgressionData.ClearLimitedTimeLeagueProgress();
     }
-    GameAchievementDataDataManager& achievements = GameAchievementDataDataManager::Instance();
-    achievements.ClearDailyAchievements();
-    achievements.SetAchievement(AchievementConditionType::Login, 1);
+    SocialFeatureHooks::EnsureInstalled();
+    if (SocialFeatureHooks::newDayAchievements) {
+        SocialFeatureHooks::newDayAchievements();
+    }
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveQF();
     }

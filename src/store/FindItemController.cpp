@@ -4,7 +4,6 @@
 #include <any>
 #include <utility>
 
-#include "city/CityUpsellPopup.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/OrvLogger.h"
 #include "core/data/OrvLocalization.h"
@@ -18,8 +17,6 @@
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "navigation/redirects/Redirect.h"
-#include "roster/RosterHubController.h"
-#include "roster/parts/WeaponCacheTabController.h"
 #include "engine/util/Text.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
@@ -28,6 +25,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "store/CurrencyPrompts.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/UpsellUtils.h"
 #include "ui/lists/UIUtils.h"
@@ -175,13 +173,16 @@ void FindItemController::ShowUpsellAndFind(const std::string& currencyID, int am
         UIManager::Instance()->QueuePush(kShortName, info);
         return;
     }
-    CityUpsellPopup::AttemptPurchase(
-        [finished = std::move(finished)] {
-            if (finished) {
-                finished(true);
-            }
-        },
-        {{currencyID, amount}});
+    StoreFeatureHooks::EnsureInstalled();
+    if (StoreFeatureHooks::attemptCityPurchase) {
+        StoreFeatureHooks::attemptCityPurchase(
+            [finished = std::move(finished)] {
+                if (finished) {
+                    finished(true);
+                }
+            },
+            currencyID, amount);
+    }
 }
 
 void FindItemController::ShowConversions(FindRequest request) {
@@ -417,7 +418,10 @@ void FindItemController::SelectTab(int index) {
 }
 
 void FindItemController::OnClickWeaponChache() {
-    RosterHubController::OpenWeaponCachePopup(nullptr, nullptr, WeaponCacheTabController::WeaponMenuMode::MAIN);
+    StoreFeatureHooks::EnsureInstalled();
+    if (StoreFeatureHooks::openWeaponCache) {
+        StoreFeatureHooks::openWeaponCache();
+    }
 }
 
 void FindItemController::Describe(bool keepPosition) {
@@ -433,7 +437,8 @@ void FindItemController::Describe(bool keepPosition) {
     if (IsCarPart(*targetItem)) {
         // A part is described by what it does at level 1, and the cache holds the player's parts.
         SetTitle(targetItem->GetItemName(), false, -1, false);
-        UIUtils::SetShown(ButtonWeaponCache, !ScreenOpen(RosterHubController::kShortName));
+        StoreFeatureHooks::EnsureInstalled();
+        UIUtils::SetShown(ButtonWeaponCache, !ScreenOpen(StoreFeatureHooks::rosterHubScreen.c_str()));
         UIUtils::SetShown(weaponDescRoot, true);
         UIUtils::SetText(val_EffectList, WeaponItem(targetItem->GetItemID(), 1.0f, -1, false).GetAllEffectDescriptions());
         UIUtils::SetShown(val_ItemDesc, false);

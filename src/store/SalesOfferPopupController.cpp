@@ -7,9 +7,9 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "roster/tiles/ItemManager.h"
 #include "session/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/StoreLayout.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/offers/OffersDataManager.h"
@@ -30,9 +30,10 @@ void SalesOfferTileScript::Populate(const std::shared_ptr<RewardEntry>& entry) {
     if (!entry) {
         return;
     }
-    if (RewardTileSpawnPoint && ItemManager::HasInstance()) {
-        ItemManager::Instance()->PopulateItemPanel(RewardTileSpawnPoint.Get(), entry, PosterTileMode::DisplayOnly,
-                                                   CurrencyTileScript::TileMode::WithAmount, false, false);
+    StoreFeatureHooks::EnsureInstalled();
+    if (RewardTileSpawnPoint && StoreFeatureHooks::populateItemPanel) {
+        StoreFeatureHooks::populateItemPanel(RewardTileSpawnPoint.Get(), entry, PosterTileMode::DisplayOnly,
+                                             CurrencyTileScript::TileMode::WithAmount, false, false);
     }
     UIUtils::SetText(ItemNameNoDesc, NameShown(*entry, isSingle));
 }

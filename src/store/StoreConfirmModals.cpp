@@ -4,6 +4,7 @@
 
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
+#include "store/StoreFeatureHooks.h"
 #include "ui/popups/SimplePopupController.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -14,7 +15,6 @@
 #include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/offers/OffersDataManager.h"
-#include "city/InventoryModalsScript.h"
 #include "content/OrvResourceManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Journey.h"
@@ -335,7 +335,10 @@ void StoreConfirmModals::UpdateOfferTimerText() {
 
 void StoreConfirmModals::OnTap(int slotIndex) {
     if (slotIndex >= 0 && slotIndex < 2 && RewardsForFeaturedSlots[std::size_t(slotIndex)]) {
-        InventoryModalsScript::ShowReward(RewardsForFeaturedSlots[std::size_t(slotIndex)], true);
+        StoreFeatureHooks::EnsureInstalled();
+        if (StoreFeatureHooks::showReward) {
+            StoreFeatureHooks::showReward(RewardsForFeaturedSlots[std::size_t(slotIndex)], true);
+        }
     }
 }
 

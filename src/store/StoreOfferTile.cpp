@@ -6,16 +6,15 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
-#include "city/InventoryModalsScript.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "roster/posters/PosterManagementController.h"
 #include "session/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "store/StoreConfirmModals.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/StoreMain.h"
 #include "store/offers/OffersDataManager.h"
 #include "session/tutorial/TutorialHooks.h"
@@ -267,7 +266,10 @@ void StoreOfferBonusTile::OnClick() {
     }
     const std::string description = OrvLocalization::Get("!!OFFER_FACTION_BONUS_DESC");
     if (item->ItemType == InventoryItemType::Poster && item->Poster) {
-        PosterManagementController::ShowPosterDetailsPopup(item->Poster);
+        StoreFeatureHooks::EnsureInstalled();
+        if (StoreFeatureHooks::showPosterDetails) {
+            StoreFeatureHooks::showPosterDetails(item->Poster);
+        }
         return;
     }
     if (item->ItemType != InventoryItemType::Currency || !item->Currency) {
@@ -277,7 +279,10 @@ void StoreOfferBonusTile::OnClick() {
                            ? GrabBagManager::Instance().GetFirstGrabBagInfoByTokenID(item->Currency->ID(), std::nullopt)
                            : nullptr;
     if (!row) {
-        InventoryModalsScript::ShowLoot(item->Currency, mEntry->Amount, false, bFactionBonus, description);
+        StoreFeatureHooks::EnsureInstalled();
+        if (StoreFeatureHooks::showLoot) {
+            StoreFeatureHooks::showLoot(item->Currency, mEntry->Amount, false, bFactionBonus, description);
+        }
         return;
     }
     auto bag = std::make_shared<GrabBag>(nullptr, false);

@@ -8,7 +8,7 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
-#include "teams/XvYMatchType.h"
+#include "campaign/tables/XvYMatchType.h"
 
 namespace Engine {
 class GameObject;

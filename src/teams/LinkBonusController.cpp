@@ -16,7 +16,7 @@
 #include "engine/util/Text.h"
 #include "roster/boosts/BoostsController.h"
 #include "session/PlayerInfoScript.h"
-#include "teams/XvYMatchType.h"
+#include "campaign/tables/XvYMatchType.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {

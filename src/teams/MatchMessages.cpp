@@ -24,7 +24,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
-#include "events/pvp/QFBattleReward.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"

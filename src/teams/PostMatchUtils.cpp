@@ -15,7 +15,7 @@
 #include "core/data/MiscParams.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "events/pvp/QFBattleReward.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "navigation/DeepLinkHooks.h"

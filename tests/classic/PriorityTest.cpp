@@ -12,7 +12,7 @@
 #include "battle/model/PlayerState.h"
 #include "characters/CharacterItem.h"
 #include "classic/ClassicBattleGame.h"
-#include "classic/ai/AILevelDataManager.h"
+#include "campaign/tables/AILevelDataManager.h"
 #include "classic/board/driver/GemMatch.h"
 
 namespace {

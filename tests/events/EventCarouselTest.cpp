@@ -27,7 +27,7 @@
 #include "events/pvp/PVPLeaderboardDataManager.h"
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
+#include "events/calendar/GachaEventAdvertisementTileScript.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "events/calendar/LimitedTimeEventItem.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaWeightDataManager.h"
-#include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
+#include "events/calendar/GachaEventAdvertisementTileScript.h"
 #include "home/HomeEventCarousel.h"
 #include "session/CurrencyDataManager.h"
 #include "support/TableRows.h"

@@ -19,7 +19,7 @@
 #include "social/GameNoticeManager.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
-#include "store/StorePurchaseObserver.h"
+#include "roster/promote/StorePurchaseObserver.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/modules/TutorialModuleData.h"
 

@@ -18,7 +18,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "events/pvp/QFBattleReward.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"

@@ -7,12 +7,12 @@
 #include <climits>
 #include <set>
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
-#include "events/missions/GameAchievementDataDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyValues.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -63,7 +63,10 @@ QuestData* StartQuest() {
 }
 
 void CheckLeagueProgressAchievements(const LeagueData*) {
-    GameAchievementDataDataManager::Instance().CheckLeagueProgressAchievement();
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::leagueProgressAchievements) {
+        CampaignFeatureHooks::leagueProgressAchievements();
+    }
 }
 
 } // namespace

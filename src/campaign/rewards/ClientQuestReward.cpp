@@ -8,7 +8,7 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Log.h"
-#include "events/pvp/QFBattleReward.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"

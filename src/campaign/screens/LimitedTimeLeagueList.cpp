@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/screens/LimitedTimeLeagueList.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
@@ -20,14 +21,6 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "factions/feud/FactionFeudManager.h"
-#include "factions/feud/FactionFeudDataManager.h"
-#include "fightcard/FightCard.h"
-#include "fightcard/FightCardFeature.h"
-#include "fightcard/FightCardManager.h"
-#include "fightcard/FightCardTables.h"
-#include "fightcard/FightCardSelectTile.h"
-#include "factions/feud/WarGamesTileScript.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/player/QFPlayerData.h"
@@ -113,64 +106,15 @@ int LimitedTimeLeagueList::PopulateLeagues() {
 }
 
 LimitedTimeLeagueList::~LimitedTimeLeagueList() {
-    if (feudToken_) {
-        FactionFeudManager::Instance().OnFactionFeudUnifiedUpdate.Unsubscribe(feudToken_);
+    if (feudToken_ && CampaignFeatureHooks::dropFeudListener) {
+        CampaignFeatureHooks::dropFeudListener(feudToken_);
     }
 }
 
 void LimitedTimeLeagueList::PopulateWarGamesTile() {
-    FactionFeudManager& feud = FactionFeudManager::Instance();
-    if (!feudToken_) {
-        Engine::Ref<Engine::Behaviour> owner(&ListOwner());
-        feudToken_ = feud.OnFactionFeudUnifiedUpdate.Subscribe([owner, this] {
-            if (owner) {
-                PopulateWarGamesTile();
-                SortLTE();
-            }
-        });
-    }
-    const auto record = feud.curFactionFeud ? feud.curFactionFeud : feud.prevFactionFeud;
-    if (!record) {
-        if (warGamesTile) {
-            warGamesTile->gameObject()->SetActive(false);
-        }
-        return;
-    }
-    if (!warGamesTile && scrollContent) {
-        using namespace ScreenLayout;
-        Engine::TextLabel* title = nullptr;
-        Engine::Button* button = MakeButton("WarGamesTile", scrollContent.Get(), {0, 0}, {900, 260}, "Faction Feud", &title);
-        auto* tile = button->gameObject()->AddComponent<WarGamesTileScript>();
-        Engine::Ref<WarGamesTileScript> ref(tile);
-        button->onClick.AddListener([ref] {
-            if (ref) {
-                ref->OnClickTile();
-            }
-        });
-        Engine::Transform* top = button->transform();
-        tile->TimeTilText.Reset(BlankText("TimeTil", top, {-250, 90}, {360, 40}, 24));
-        tile->timerText.Reset(BlankText("Timer", top, {150, 90}, {400, 40}, 24));
-        tile->topFactionsTitle.Reset(BlankText("TopFactionsTitle", top, {0, 40}, {860, 40}, 24));
-        for (int i = 0; i < 3; ++i) {
-            Engine::GameObject* row = Box("TopFaction" + std::to_string(i + 1), top, {0, -10.0f - 40.0f * float(i)}, {860, 40});
-            tile->topFactionEntries.push_back({Engine::Ref<Engine::GameObject>(row),
-                                               Engine::Ref<Engine::TextLabel>(BlankText("Name", row->transform(), {-150, 0}, {500, 40}, 22)),
-                                               Engine::Ref<Engine::TextLabel>(BlankText("Score", row->transform(), {300, 0}, {200, 40}, 22))});
-        }
-        Engine::GameObject* prompt = Box("TeamSetupPrompt", top, {0, -120}, {860, 30});
-        Label(prompt, "Set up your feud lineup", 20);
-        tile->teamSetupPrompt.Reset(prompt);
-        Engine::Ref<Engine::Behaviour> owner(&ListOwner());
-        tile->OnClickEvent.Subscribe([owner, this](ModeSelectPVETile* tapped) {
-            if (owner) {
-                OnClickTile(tapped);
-            }
-        });
-        warGamesTile.Reset(tile);
-    }
-    if (auto* tile = static_cast<WarGamesTileScript*>(warGamesTile.Get())) {
-        tile->gameObject()->SetActive(true);
-        tile->Populate(record, feud.hasFactionLeaderBoard ? &feud.curFactionFeudLeaderBoard : nullptr);
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::listFeudTile) {
+        CampaignFeatureHooks::listFeudTile(*this);
     }
 }
 
@@ -187,87 +131,40 @@ Engine::Routine LimitedTimeLeagueList::PopulationRoutine() {
 // ---- fight cards ---------------------------------------------------------------------------------
 
 void LimitedTimeLeagueList::LogFightCardTile(const FightCard& card) {
-    Engine::Journey::Log("campaign fightcard tile " + (card.League ? card.League->ID() : std::string("-")));
+    CampaignFeatureHooks::EnsureInstalled();
+    Engine::Journey::Log("campaign fightcard tile " +
+                         (CampaignFeatureHooks::fightCardLeagueId ? CampaignFeatureHooks::fightCardLeagueId(card)
+                                                                  : std::string("-")));
 }
 
 void LimitedTimeLeagueList::PopulateFightCards() {
-    auto* feature = Orv::GameFeatures::FightCardFeature::Instance();
-    if (!feature || !feature->Manager) {
-        for (const auto& tile : fcTiles) {
-            if (tile) {
-                tile->gameObject()->SetActive(false);
-            }
-        }
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::listFightCards) {
+        CampaignFeatureHooks::listFightCards(*this);
         return;
     }
-    const auto cards = feature->Manager->GetCurrentFightCards(false);
-    LogFightCards(cards.size());
-    std::size_t used = 0;
-    for (const auto& card : cards) {
-        if (!card) {
-            continue;
-        }
-        if (card->Tiers.empty()) {
-            // A card without reward tiers cannot be joined: it gets no tile.
-            Engine::Debug::LogError("DATA ERROR: fight card " + (card->Data ? card->Data->ID() : std::string("?")) +
-                                    " has no tier rows; no tile");
-            continue;
-        }
-        card->Init();
-        card->RefreshJoinState();
-        card->RefreshWrestlerList();
-        if (used == fcTiles.size() && scrollContent) {
-            FightCardSelectTile* made = FightCardSelectTile::Create(scrollContent.Get());
-            Engine::Ref<Engine::Behaviour> owner(&ListOwner());
-            made->OnClickEvent.Subscribe([owner, this](ModeSelectPVETile* tapped) {
-                if (owner) {
-                    OnClickTile(tapped);
-                }
-            });
-            fcTiles.emplace_back(made);
-        }
-        if (used < fcTiles.size() && fcTiles[used]) {
-            FightCardSelectTile* tile = fcTiles[used].Get();
-            tile->gameObject()->SetActive(true);
-            tile->Populate(card);
-            Engine::Ref<Engine::Behaviour> owner(&ListOwner());
-            tile->endCallback = [owner, this](FightCardSelectTile& ended) {
-                if (owner) {
-                    OnFightCardEnd(ended);
-                }
-            };
-            ++used;
-            LogFightCardTile(*card);
-        }
-    }
-    for (std::size_t i = used; i < fcTiles.size(); ++i) {
-        if (fcTiles[i]) {
-            fcTiles[i]->gameObject()->SetActive(false);
+    for (const auto& tile : fcTiles) {
+        if (tile) {
+            tile->gameObject()->SetActive(false);
         }
     }
 }
 
-void LimitedTimeLeagueList::OnFightCardEnd(FightCardSelectTile& tile) {
+void LimitedTimeLeagueList::OnFightCardEnd(ModeSelectPVETile& tile) {
     tile.gameObject()->SetActive(false);
-    if (auto* feature = Orv::GameFeatures::FightCardFeature::Instance(); feature && feature->Manager) {
-        // The ended card leaves the current list before the tiles are filled again.
-        feature->Manager->GetCurrentFightCards(true);
+    // The ended card leaves the current list before the tiles are filled again.
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::fightCardLeaguesChanged) {
+        CampaignFeatureHooks::fightCardLeaguesChanged();
     }
     PopulateFightCards();
     SortLTE();
 }
 
 bool LimitedTimeLeagueList::EnterFightCard(const std::string& leagueID) {
-    for (const auto& tile : fcTiles) {
-        if (!tile || !tile->currentFightCard || !tile->currentFightCard->League || tile->mIsEnded ||
-            !tile->gameObject()->activeSelf()) {
-            continue;
-        }
-        if (tile->currentFightCard->League->ID() == leagueID) {
-            SetFocusFightCard(tile->currentFightCard);
-            tile->OnClick();
-            return true;
-        }
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::enterFightCard && CampaignFeatureHooks::enterFightCard(*this, leagueID)) {
+        return true;
     }
     Engine::Debug::LogError("deeplink to FightCard failed to find active cell for league " + leagueID);
     return false;
@@ -285,9 +182,11 @@ void LimitedTimeLeagueList::SetFocusFightCard(std::shared_ptr<FightCard> card) {
     FocusLeague = nullptr;
     FocusFactionFeud.reset();
     FocusFightCard = std::move(card);
+    CampaignFeatureHooks::EnsureInstalled();
     if (FocusFightCard) {
         Engine::Journey::Log("campaign focus fightcard " +
-                             (FocusFightCard->League ? FocusFightCard->League->ID() : std::string("-")));
+                             (CampaignFeatureHooks::fightCardLeagueId ? CampaignFeatureHooks::fightCardLeagueId(*FocusFightCard)
+                                                                      : std::string("-")));
     }
 }
 
@@ -295,8 +194,11 @@ void LimitedTimeLeagueList::SetFocusFactionFeud(std::shared_ptr<FactionFeudData>
     FocusLeague = nullptr;
     FocusFightCard.reset();
     FocusFactionFeud = std::move(feud);
+    CampaignFeatureHooks::EnsureInstalled();
     if (FocusFactionFeud) {
-        Engine::Journey::Log("campaign focus feud " + FocusFactionFeud->ID());
+        Engine::Journey::Log("campaign focus feud " + (CampaignFeatureHooks::feudId
+                                                           ? CampaignFeatureHooks::feudId(*FocusFactionFeud)
+                                                           : std::string()));
     }
 }
 
@@ -305,13 +207,10 @@ void LimitedTimeLeagueList::SetFocusTile(ModeSelectPVETile* tile) {
         if (league->TileLeague()) {
             SetFocusLeague(league->TileLeague());
         }
-    } else if (auto* card = dynamic_cast<FightCardSelectTile*>(tile)) {
-        if (card->currentFightCard && card->currentFightCard != FocusFightCard) {
-            SetFocusFightCard(card->currentFightCard);
-        }
-    } else if (auto* feud = dynamic_cast<WarGamesTileScript*>(tile)) {
-        if (feud->factionFeudData && feud->factionFeudData != FocusFactionFeud) {
-            SetFocusFactionFeud(feud->factionFeudData);
+    } else {
+        CampaignFeatureHooks::EnsureInstalled();
+        if (CampaignFeatureHooks::focusCardOrFeudTile) {
+            CampaignFeatureHooks::focusCardOrFeudTile(*this, tile);
         }
     }
 }
@@ -431,8 +330,10 @@ Engine::Routine LimitedTimeLeagueList::WaitForUI() {
 // ---- order and focus -----------------------------------------------------------------------------
 
 bool LimitedTimeLeagueList::SortsBefore(const ModeSelectPVETile* a, const ModeSelectPVETile* b) {
-    const bool feudA = dynamic_cast<const WarGamesTileScript*>(a) != nullptr;
-    const bool feudB = dynamic_cast<const WarGamesTileScript*>(b) != nullptr;
+    CampaignFeatureHooks::EnsureInstalled();
+    const auto& isFeud = CampaignFeatureHooks::isFeudTile;
+    const bool feudA = isFeud && isFeud(a);
+    const bool feudB = isFeud && isFeud(b);
     if (feudA || feudB) {
         return feudA && !feudB;
     }
@@ -497,18 +398,9 @@ PVEEventTileScript* LimitedTimeLeagueList::FindLeagueTile(const std::string& id)
 }
 
 ModeSelectPVETile* LimitedTimeLeagueList::FocusTile() const {
-    if (FocusFightCard) {
-        for (const auto& tile : fcTiles) {
-            if (tile && tile->gameObject()->activeInHierarchy() && tile->currentFightCard == FocusFightCard) {
-                return tile.Get();
-            }
-        }
-        return nullptr;
-    }
-    if (FocusFactionFeud) {
-        auto* feud = static_cast<WarGamesTileScript*>(warGamesTile.Get());
-        return feud && feud->gameObject()->activeInHierarchy() && feud->factionFeudData == FocusFactionFeud ? feud
-                                                                                                           : nullptr;
+    if (FocusFightCard || FocusFactionFeud) {
+        CampaignFeatureHooks::EnsureInstalled();
+        return CampaignFeatureHooks::focusedCardOrFeudTile ? CampaignFeatureHooks::focusedCardOrFeudTile(*this) : nullptr;
     }
     if (!FocusLeague) {
         return nullptr;

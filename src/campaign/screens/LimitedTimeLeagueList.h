@@ -10,7 +10,6 @@
 
 #include "campaign/tiles/ModeSelectPVETile.h"
 #include "campaign/tiles/PVEEventTileScript.h"
-#include "fightcard/FightCardSelectTile.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 
@@ -21,7 +20,6 @@ class Transform;
 } // namespace Engine
 class FactionFeudData;
 class FightCard;
-class FightCardSelectTile;
 class LeagueData;
 
 class LimitedTimeLeagueList {
@@ -55,9 +53,9 @@ public:
     void PopulateWarGamesTile();
     // One tile per current fight card, reused by index; a card whose time runs out while shown
     // leaves the list and the others are filled again.
-    std::vector<Engine::Ref<FightCardSelectTile>> fcTiles;
+    std::vector<Engine::Ref<ModeSelectPVETile>> fcTiles;
     void PopulateFightCards();
-    void OnFightCardEnd(FightCardSelectTile& tile);
+    void OnFightCardEnd(ModeSelectPVETile& tile);
     // Taps the tile of the fight card of that league; false (and the error logged) without one.
     bool EnterFightCard(const std::string& leagueID);
     // Shown tiles ordered: the feud first, a tile with a league before one without, lower priority
@@ -98,6 +96,9 @@ public:
     bool CheckUnlockSequence();
 
 protected:
+    // The fight cards' and the feud's tiles are filled by the composition root's hooks.
+    friend class CampaignFeatureHooks;
+
     // Runs one routine at a time; starting another stops the one held.
     class CoroutineTracker {
     public:

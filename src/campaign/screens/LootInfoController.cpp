@@ -4,6 +4,7 @@
 #include <any>
 #include <utility>
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "core/RJUtils.h"
@@ -23,16 +24,10 @@
 #include "engine/ui/Canvas.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/util/Uuid.h"
-#include "fightcard/FightCard.h"
-#include "fightcard/FightCardFeature.h"
-#include "fightcard/FightCardManager.h"
-#include "fightcard/FightCardTables.h"
-#include "fightcard/FightClubController.h"
 #include "characters/CharacterItem.h"
 #include "engine/objects/Find.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
-#include "teams/healing/HealingManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
@@ -43,7 +38,6 @@
 #include "session/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
-#include "store/FindItemController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -96,6 +90,46 @@ std::vector<QFAnalyticsManager::LootReward> AnalyticsLoot(const LootInfoControll
     return loot;
 }
 
+using Hooks = CampaignFeatureHooks;
+
+// The card's league; null without the fight cards.
+LeagueData* CardLeague(const FightCard& card) {
+    Hooks::EnsureInstalled();
+    return Hooks::cardLeague ? Hooks::cardLeague(card) : nullptr;
+}
+
+LeagueData* CardLeague(const std::shared_ptr<FightCard>& card) { return card ? CardLeague(*card) : nullptr; }
+
+std::optional<Hooks::Ticket> CardTicket(const FightCard& card) {
+    Hooks::EnsureInstalled();
+    return Hooks::cardTicket ? Hooks::cardTicket(card) : std::nullopt;
+}
+
+std::vector<std::shared_ptr<CharacterItem>> CardCharacters(const FightCard& card) {
+    Hooks::EnsureInstalled();
+    return Hooks::cardCharacters ? Hooks::cardCharacters(card) : std::vector<std::shared_ptr<CharacterItem>>{};
+}
+
+bool FightCardsRun() {
+    Hooks::EnsureInstalled();
+    return Hooks::fightCardsRun && Hooks::fightCardsRun();
+}
+
+void SetSimRewardsListener(std::function<void(const std::vector<std::shared_ptr<RewardEntry>>&)> listener) {
+    Hooks::EnsureInstalled();
+    if (Hooks::setSimRewardsListener) {
+        Hooks::setSimRewardsListener(std::move(listener));
+    }
+}
+
+// The find-item flow's cover of a currency (confirmed, whole packages); nothing without the store.
+void UpsellAndFind(const std::string& currency, int amount, std::function<void(bool)> finished) {
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::upsellAndFind) {
+        CampaignFeatureHooks::upsellAndFind(currency, amount, std::move(finished));
+    }
+}
+
 // Each cost in turn through the upsell; done(true) once every one is covered.
 void CoverCosts(std::vector<std::pair<std::string, int>> costs, std::size_t at, std::function<void(bool)> done) {
     if (at >= costs.size()) {
@@ -103,14 +137,13 @@ void CoverCosts(std::vector<std::pair<std::string, int>> costs, std::size_t at, 
         return;
     }
     const auto [currency, amount] = costs[at];
-    FindItemController::ShowUpsellAndFind(currency, amount, false, true,
-                                          [costs = std::move(costs), at, done = std::move(done)](bool ok) mutable {
-                                              if (!ok) {
-                                                  done(false);
-                                                  return;
-                                              }
-                                              CoverCosts(std::move(costs), at + 1, std::move(done));
-                                          });
+    UpsellAndFind(currency, amount, [costs = std::move(costs), at, done = std::move(done)](bool ok) mutable {
+        if (!ok) {
+            done(false);
+            return;
+        }
+        CoverCosts(std::move(costs), at + 1, std::move(done));
+    });
 }
 
 Engine::GameObject* BuildScreen() {
@@ -236,21 +269,25 @@ void LootInfoController::CreateLootInfoPopup(std::shared_ptr<FightCard> card, st
 
 std::map<std::string, int> LootInfoController::EventSimCosts(const FightCard& card, int runs, bool healthOn) {
     std::map<std::string, int> costs;
-    const auto& quests = card.League ? card.League->QuestsWithDifficulty : std::vector<std::vector<QuestData*>>{};
-    const int questCount =
-        std::size_t(FightCard::difficulty) < quests.size() ? int(quests[std::size_t(FightCard::difficulty)].size()) : 0;
+    const LeagueData* league = CardLeague(card);
+    const auto& quests = league ? league->QuestsWithDifficulty : std::vector<std::vector<QuestData*>>{};
+    const std::size_t difficulty = std::size_t(Hooks::eventDifficulty);
+    const int questCount = difficulty < quests.size() ? int(quests[difficulty].size()) : 0;
     costs[kSimTicket] = runs * questCount;
-    if (const FightCardTierData* tier = card.TierData(); tier && !tier->TicketCurrency().empty()) {
-        const int freeLeft = std::max((card.Data ? card.Data->FreePlays : 0) - card.UsedFreePlayCount(), 0);
-        const int paid = tier->TicketCost * std::max(runs - freeLeft, 0);
+    if (const auto ticket = CardTicket(card); ticket && !ticket->currency.empty()) {
+        const int freeLeft = Hooks::cardFreePlaysLeft ? Hooks::cardFreePlaysLeft(card) : 0;
+        const int paid = ticket->cost * std::max(runs - freeLeft, 0);
         if (paid > 0) {
-            costs[tier->TicketCurrency()] += paid;
+            costs[ticket->currency] += paid;
         }
     }
     if (healthOn) {
+        CampaignFeatureHooks::EnsureInstalled();
         int packs = 0;
-        for (const auto& character : card.Characters()) {
-            packs += character ? HealingManager::GetTotalNumHealthPacksRequiredForFullHP(*character) : 0;
+        for (const auto& character : CardCharacters(card)) {
+            packs += character && CampaignFeatureHooks::healthPacksForFullHP
+                         ? CampaignFeatureHooks::healthPacksForFullHP(*character)
+                         : 0;
         }
         if (packs > 0) {
             costs[kHealthPack] = packs;
@@ -323,7 +360,7 @@ Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
     if (info && info->KeyExists(infoFightCard)) {
         fightCard = info->TryGet<std::shared_ptr<FightCard>>(infoFightCard);
         // The event's rewards come through the fight card's own reply, so it needs the feature.
-        if (!fightCard || !fightCard->League || !Orv::GameFeatures::FightCardFeature::HasInstance()) {
+        if (!fightCard || !CardLeague(fightCard) || !FightCardsRun()) {
             Engine::Debug::LogWarning("loot info: a whole fight-card event without its card or feature; refused");
             Engine::Journey::Log("loot info refused fightcard");
             fightCard.reset();
@@ -339,14 +376,12 @@ Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
         if (!bSimEvent) {
             Quest = info->TryGet<QuestData*>(infoQuest);
             // A quest of a fight-card league shows and simulates by its card.
-            if (Quest && Orv::GameFeatures::FightCardFeature::HasInstance()) {
-                if (FightCardManager* cards = Orv::GameFeatures::FightCardFeature::Instance()->Manager.get()) {
-                    fightCard = cards->GetSharedFightCardOfLeagueID(Quest->LeagueID());
-                }
+            if (Quest && FightCardsRun() && Hooks::cardOfLeague) {
+                fightCard = Hooks::cardOfLeague(Quest->LeagueID());
             }
             Difficulty = info->KeyExists(infoDiff) ? info->TryGet<int>(infoDiff) : 0;
         } else {
-            Difficulty = FightCard::difficulty;
+            Difficulty = Hooks::eventDifficulty;
         }
         Mode = info->KeyExists(infoMode) ? info->TryGet<LootInfoMode>(infoMode) : LootInfoMode::LOOT;
         if (info->KeyExists(infoItemHighlight)) {
@@ -358,7 +393,7 @@ Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
         title = OrvLocalization::Get("!!LOOT_INFO");
     } else if (bSimEvent) {
         title = OrvLocalization::Get("!!SIM_EVENT_POPUP_TITLE");
-        Engine::ReplaceAll(title, "<Event>", fightCard->League->Name());
+        Engine::ReplaceAll(title, "<Event>", CardLeague(fightCard)->Name());
     } else {
         title = OrvLocalization::Get("!!SIM_POPUP_TITLE");
     }
@@ -370,7 +405,7 @@ Engine::Routine LootInfoController::PushRoutine(InfoPtr info) {
                 Engine::Unicode::ToUpper(OrvLocalization::Get(Quest->LevelName()));
     }
     SetTitle(title, false, -1, true);
-    const std::string shown = Quest ? Quest->ID() : bSimEvent ? fightCard->League->ID() : std::string("-");
+    const std::string shown = Quest ? Quest->ID() : bSimEvent ? CardLeague(fightCard)->ID() : std::string("-");
     Engine::Journey::Log("loot info " + shown + " mode " + ModeName(Mode));
     if (slider) {
         Engine::Ref<LootInfoController> self(this);
@@ -393,10 +428,8 @@ void LootInfoController::OnFocus() {
 
 void LootInfoController::OnDestroy() {
     StopListening();
-    if (bSimEvent && Orv::GameFeatures::FightCardFeature::HasInstance()) {
-        if (auto& server = Orv::GameFeatures::FightCardFeature::Instance()->Server) {
-            server->onProcessSimBattleUpdate = nullptr;
-        }
+    if (bSimEvent) {
+        SetSimRewardsListener(nullptr);
     }
     PopupContentScreen::OnDestroy();
 }
@@ -437,25 +470,21 @@ void LootInfoController::ShowOneTimeRewards() {
 void LootInfoController::ShowLoot() {
     rewardsLoot.clear();
     Ranges base;
-    auto* cards = Orv::GameFeatures::FightCardFeature::HasInstance()
-                      ? Orv::GameFeatures::FightCardFeature::Instance()->Manager.get()
-                      : nullptr;
-    if (fightCard && fightCard->League && cards) {
+    Hooks::EnsureInstalled();
+    const bool cards = Hooks::fightCardsManaged && Hooks::fightCardsManaged();
+    if (fightCard && CardLeague(fightCard) && cards) {
         // The card's tables: for the quest (each quest of the event), the loot band of its
         // opponents' power.
-        const auto& quests = fightCard->League->QuestsWithDifficulty;
+        const auto& quests = CardLeague(fightCard)->QuestsWithDifficulty;
         const std::vector<QuestData*> shown =
             Quest ? std::vector<QuestData*>{Quest}
                   : std::size_t(Difficulty) < quests.size() ? quests[std::size_t(Difficulty)] : std::vector<QuestData*>{};
         for (QuestData* quest : shown) {
-            FightCard* card = nullptr;
-            const FightCardLootData* row = quest ? cards->GetFightCardLootData(quest, card) : nullptr;
-            const FightCardLootEntry* band =
-                row && card ? row->GetEntryForPower(card->GetOpponentTalent(quest->ID(), false)) : nullptr;
+            const auto band = quest && Hooks::cardLootBand ? Hooks::cardLootBand(quest) : std::nullopt;
             if (!band || !GachaWeightDataManager::HasInstance()) {
                 continue;
             }
-            for (const auto& [ids, into] : {std::pair{&band->LootBox, &rewardsLoot}, std::pair{&band->BasicPull, &base}}) {
+            for (const auto& [ids, into] : {std::pair{&band->lootBox, &rewardsLoot}, std::pair{&band->basicPull, &base}}) {
                 for (const std::string& id : *ids) {
                     if (const GachaWeightTable* table = GachaWeightDataManager::Instance().GetData(id, true)) {
                         for (const auto& reward : table->AllPossibleRewards()) {
@@ -532,8 +561,8 @@ void LootInfoController::UpdateSimState() {
         }
     }
     if (bSimEvent) {
-        sliderMax = FightCardParamsDataManager::HasInstance() ? FightCardParamsDataManager::Instance().MaxSimFightCardCap
-                                                              : 0;
+        Hooks::EnsureInstalled();
+        sliderMax = Hooks::maxEventRuns ? Hooks::maxEventRuns() : 0;
     } else {
         sliderMax = Quest ? SliderMaxFor(bOneTime, limited, remaining, tickets) : 0;
     }
@@ -599,8 +628,8 @@ void LootInfoController::UpdatePrice() {
     if (bSimEvent && fightCard) {
         // The frame shows the balances the event's runs are paid from.
         CreateResourceBar(kSimTicket);
-        if (const FightCardTierData* tier = fightCard->TierData(); tier && !tier->TicketCurrency().empty()) {
-            CreateResourceBar(tier->TicketCurrency());
+        if (const auto ticket = CardTicket(*fightCard); ticket && !ticket->currency.empty()) {
+            CreateResourceBar(ticket->currency);
         }
     }
     std::string text = OrvLocalization::Get("!!SIM");
@@ -679,7 +708,7 @@ void LootInfoController::SendSimulation(int runs) {
     Engine::Ref<LootInfoController> self(this);
     auto op = Multiplayer::Multiplayer::SimulateMatch(
         *manager->session, league->IsBook() ? std::optional(league->BookID) : std::nullopt, league->ID(), Quest->ID(),
-        Difficulty, runs, fightCard ? std::max(1, fightCard->GetOpponentTalent(Quest->ID(), true)) : 1,
+        Difficulty, runs, fightCard && Hooks::opponentTalent ? std::max(1, Hooks::opponentTalent(*fightCard, Quest->ID(), true)) : 1,
         [self, runs](bool success, const Engine::Json::Object*) {
             if (self) {
                 self->OnSimulationReplied(success, runs);
@@ -750,7 +779,8 @@ void LootInfoController::SimMatchWithReplayLimit_CompleteCallback(const Rewards&
 void LootInfoController::SimMatch_CompleteCallback(const Rewards& rewards) {
     StopListening();
     if (Quest || bSimEvent) {
-        const std::string id = Quest ? Quest->ID() : fightCard && fightCard->League ? fightCard->League->ID() : "-";
+        const LeagueData* cardLeague = fightCard ? CardLeague(fightCard) : nullptr;
+        const std::string id = Quest ? Quest->ID() : cardLeague ? cardLeague->ID() : "-";
         Engine::Journey::Log("sim run " + id + " runs " + std::to_string(selectedLevel) + " ok");
     }
     std::string title = OrvLocalization::Get("!!SIM_REWARDS_TITLE");
@@ -796,7 +826,7 @@ Engine::Routine LootInfoController::PresentRewards(Rewards rewards) {
 
 void LootInfoController::OnPressGetMore() {
     Engine::Ref<LootInfoController> self(this);
-    FindItemController::ShowUpsellAndFind(kSimTicket, 1, false, true, [self](bool success) {
+    UpsellAndFind(kSimTicket, 1, [self](bool success) {
         if (self && success) {
             self->Mode = LootInfoMode::SIM_AVAILABLE;
             self->UpdateSimState();
@@ -827,7 +857,7 @@ void LootInfoController::OnPressUnlock() {
         return;
     }
     if (Balance("HardCurrency") < Quest->RefreshCost()) {
-        FindItemController::ShowUpsellAndFind("HardCurrency", Quest->RefreshCost(), false, true, nullptr);
+        UpsellAndFind("HardCurrency", Quest->RefreshCost(), nullptr);
         return;
     }
     Engine::Ref<LootInfoController> self(this);
@@ -872,11 +902,11 @@ std::map<std::string, int> LootInfoController::CurrentCosts() const {
 void LootInfoController::ShowEventRewards() {
     UIUtils::DestroyChildren(oneTimeNode);
     UIUtils::SetShown(oneTimeCheck, false);
-    const FightCardTierData* tier = fightCard ? fightCard->TierData() : nullptr;
-    if (!tier || !fightCard->League) {
+    const bool tier = fightCard && CardTicket(*fightCard);
+    if (!tier || !CardLeague(fightCard)) {
         return;
     }
-    const auto& quests = fightCard->League->QuestsWithDifficulty;
+    const auto& quests = CardLeague(fightCard)->QuestsWithDifficulty;
     const std::vector<QuestData*> none;
     const std::vector<QuestData*>& matches =
         std::size_t(Difficulty) < quests.size() ? quests[std::size_t(Difficulty)] : none;
@@ -892,24 +922,16 @@ void LootInfoController::ShowEventRewards() {
 }
 
 LootInfoController::Rewards LootInfoController::CardOneTimeRewards(const QuestData* quest) const {
-    const FightCardTierData* tier = fightCard ? fightCard->TierData() : nullptr;
-    if (!tier || !fightCard->League) {
+    const bool tier = fightCard && CardTicket(*fightCard);
+    if (!tier || !CardLeague(fightCard)) {
         return {};
     }
     // The reward row of the quest's place in its league (its last place; the first when absent).
-    const std::vector<QuestData*>& order = fightCard->League->Quests;
+    const std::vector<QuestData*>& order = CardLeague(fightCard)->Quests;
     const auto at = quest ? std::find(order.rbegin(), order.rend(), quest) : order.rend();
     const std::size_t index = at == order.rend() ? 0 : std::size_t(std::distance(at, order.rend()) - 1);
-    if (index >= tier->Items.size()) {
-        return {};
-    }
-    Rewards rewards;
-    for (const auto& item : tier->Items[index]) {
-        if (item.reward) {
-            rewards.push_back(std::make_shared<RewardEntry>(*item.reward));
-        }
-    }
-    return rewards;
+    auto rewards = Hooks::cardOneTimeRewards ? Hooks::cardOneTimeRewards(*fightCard, index) : std::nullopt;
+    return rewards ? std::move(*rewards) : Rewards{};
 }
 
 void LootInfoController::SimulateEvent() {
@@ -943,13 +965,17 @@ void LootInfoController::SimulateEvent() {
             return;
         }
         // The lineup is healed with the packs first; then the costs are counted again without them.
-        HealingManager::CharacterList hurt;
-        for (const auto& character : screen->fightCard->Characters()) {
+        std::vector<std::shared_ptr<CharacterItem>> hurt;
+        for (const auto& character : CardCharacters(*screen->fightCard)) {
             if (character && character->CalculateCurrentHP() < character->GetStat(0)) {
                 hurt.push_back(character);
             }
         }
-        HealingManager::HealWrestlerListWithHealthPacks(hurt, [self](bool healed, const Engine::Json::Object*) {
+        CampaignFeatureHooks::EnsureInstalled();
+        if (!CampaignFeatureHooks::healWithHealthPacks) {
+            return;
+        }
+        CampaignFeatureHooks::healWithHealthPacks(hurt, [self](bool healed) {
             if (!self) {
                 return;
             }
@@ -965,25 +991,25 @@ void LootInfoController::SimulateEvent() {
 }
 
 void LootInfoController::SendEventSimulation(int runs) {
-    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
-                                                                       : nullptr;
-    if (!feature || !feature->Server || !fightCard || !fightCard->League) {
+    Hooks::EnsureInstalled();
+    const bool server = Hooks::simServerUp && Hooks::simServerUp();
+    if (!server || !fightCard || !CardLeague(fightCard)) {
         Engine::Debug::LogWarning("loot info: no fight card server to simulate on");
         eventBusy_ = false;
         return;
     }
     eventHealed_ = false;
     Engine::Ref<LootInfoController> self(this);
-    feature->Server->onProcessSimBattleUpdate = [self](const Rewards& rewards) {
+    SetSimRewardsListener([self](const Rewards& rewards) {
         if (self) {
             self->SimMatch_CompleteCallback(rewards);
         }
-    };
+    });
     preSimPlayerLevel = PlayerRank();
     UIUtils::SetShown(simGroup, false);
     if (auto* analytics = QFAnalyticsManager::IfPresent()) {
         OrvCore::AnalyticsQuest quest;
-        quest.id = fightCard->League->ID();
+        quest.id = CardLeague(fightCard)->ID();
         quest.difficulty = Difficulty;
         quest.fightCardLeague = true;
         const auto costs = CurrentCosts();
@@ -991,7 +1017,7 @@ void LootInfoController::SendEventSimulation(int runs) {
         analytics->StartSimBattle(tickets == costs.end() ? 0 : tickets->second, quest, Difficulty,
                                   AnalyticsLoot(rewardsLoot));
     }
-    const bool sent = feature->Simulate(*fightCard, runs, [self, runs](bool success, const Engine::Json::Object*) {
+    const bool sent = Hooks::simulateEvent && Hooks::simulateEvent(*fightCard, runs, [self, runs](bool success) {
         if (self) {
             self->OnEventSimulated(success, runs);
         }
@@ -1003,16 +1029,11 @@ void LootInfoController::SendEventSimulation(int runs) {
 
 void LootInfoController::OnEventSimulated(bool success, int runs) {
     eventBusy_ = false;
-    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
-                                                                       : nullptr;
-    const int code = feature && feature->Server
-                         ? feature->Server->MessageErrorCode(
-                               feature->PrefixString(Orv::GameFeatures::FightCardServerController::SIMULATE_FIGHT_CARD))
-                         : 0;
-    if (feature && feature->Server) {
-        feature->Server->onProcessSimBattleUpdate = nullptr;
-    }
-    const std::string id = fightCard && fightCard->League ? fightCard->League->ID() : std::string("-");
+    Hooks::EnsureInstalled();
+    const int code = Hooks::simErrorCode ? Hooks::simErrorCode() : 0;
+    SetSimRewardsListener(nullptr);
+    const LeagueData* cardLeague = fightCard ? CardLeague(fightCard) : nullptr;
+    const std::string id = cardLeague ? cardLeague->ID() : std::string("-");
     if (!success || code < 0) {
         Engine::Journey::Log("sim run " + id + " runs " + std::to_string(runs) + " failed " +
                              std::to_string(code < 0 ? code : -1));
@@ -1026,17 +1047,17 @@ void LootInfoController::OnEventSimulated(bool success, int runs) {
         // Runs that earned nothing raise no rewards: the panel comes back instead of staying hidden.
         UpdateSimState();
     }
-    if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && fightCard && fightCard->Data) {
-        const FightClubController* lineup = Engine::FindObjectOfType<FightClubController>();
+    const auto cardId = fightCard && Hooks::cardId ? Hooks::cardId(*fightCard) : std::nullopt;
+    if (auto* analytics = QFAnalyticsManager::IfPresent(); analytics && cardId) {
+        const auto lineup = Hooks::fightClubLineup ? Hooks::fightClubLineup() : Hooks::LineupFacts();
         int filled = 0;
-        for (const auto& character : fightCard->Characters()) {
+        for (const auto& character : CardCharacters(*fightCard)) {
             filled += character ? 1 : 0;
         }
         std::string transaction = Engine::Uuid::NewText();
         transaction.erase(std::remove(transaction.begin(), transaction.end(), '-'), transaction.end());
-        const FightCardTierData* tier = fightCard->TierData();
-        analytics->TrackFightCard(QFAnalyticsManager::FightCardProgress::sim, transaction, fightCard->Data->ID(),
-                                  lineup ? lineup->CurrentRewardTier() : 0, filled, lineup ? lineup->lastKnownTalent : 0,
-                                  lineup ? lineup->isAutofill : false, tier ? tier->TicketCost : 0);
+        const auto ticket = CardTicket(*fightCard);
+        analytics->TrackFightCard(QFAnalyticsManager::FightCardProgress::sim, transaction, *cardId, lineup.rewardTier,
+                                  filled, lineup.talent, lineup.autofill, ticket ? ticket->cost : 0);
     }
 }

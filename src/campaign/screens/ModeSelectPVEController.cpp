@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "battle/model/MatchMode.h"
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/LeagueRewardDataManager.h"
@@ -28,8 +29,6 @@
 #include "core/features/MenuType.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
-#include "modes/racing/screens/PreRaceController.h"
-#include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -418,24 +417,8 @@ void ModeSelectPVEController::PopulateLeagueUI() {
 
 Engine::GameObject* ModeSelectPVEController::DefaultRaceTile(Engine::Transform* slot, QuestData* quest,
                                                              bool locked) {
-    Engine::GameObject* go = ScreenLayout::Box("RaceTile_" + quest->ID(), slot, {0, 0}, {300, 160});
-    ScreenLayout::Paint(go, Engine::Color(0.2f, 0.3f, 0.45f));
-    auto* tile = go->AddComponent<ZUUIRaceSelectTile>();
-    auto* button = go->AddComponent<Engine::Button>();
-    button->onClick.AddPersistentListener(tile, "OnClick");
-    tile->questButton.Reset(button);
-    tile->raceName.Reset(
-        ScreenLayout::Label(ScreenLayout::Box("RaceName", go->transform(), {0, 5}, {290, 56}), "", 34));
-    // A completed race shows its best time under the name.
-    Engine::GameObject* bestTime = ScreenLayout::Box("BestTime", go->transform(), {0, -50}, {290, 44});
-    tile->bestTimeText.Reset(ScreenLayout::Label(bestTime, "", 26));
-    bestTime->SetActive(false);
-    // Localised now: a tile built in the frame a picture is taken has not run its label yet. At
-    // the top right corner, over the name's line.
-    ScreenLayout::KeyButton("RaceLoot_" + quest->ID(), go->transform(), {110, 55}, {90, 44},
-                            OrvCore::OrvLocalization::Get("!!BUTTON_LOOT"), tile, "OnClickLoot");
-    tile->Populate(quest, locked);
-    return go;
+    CampaignFeatureHooks::EnsureInstalled();
+    return CampaignFeatureHooks::defaultRaceTile ? CampaignFeatureHooks::defaultRaceTile(slot, quest, locked) : nullptr;
 }
 
 void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
@@ -446,10 +429,10 @@ void ModeSelectPVEController::OpenPreRace(QuestData* quest) {
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->StateData.SetActiveQuest(quest, quest->League());
     }
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Set(PreRaceController::kGameModeKey, MatchMode::PVE);
-    info->Set(PreRaceController::kQuestDataKey, quest);
-    UIManager::Instance()->QueuePush(PreRaceController::kShortName, info);
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::openPreRace) {
+        CampaignFeatureHooks::openPreRace(quest);
+    }
 }
 
 void ModeSelectPVEController::ProceedToCylinderMap(LeagueData* league, MenuType, int, bool) {

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Text.h"
-#include "events/playhub/PlayHubController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "ui/tweens/UITweenController.h"
@@ -51,9 +51,9 @@ void ModeSelectPVEController::TakeRecordedUnlocks() {
 
 void ModeSelectPVEController::SetDifficultyUnlockSequence(const std::string& leagueId, int difficulty) {
     LimitedTimeLeagueList::SetDifficultyUnlockSequence(leagueId, difficulty);
-    if (PlayHubController* hub = PlayHubController::OpenHub()) {
-        hub->unlockDifficultyLeagueId.clear();
-        hub->unlockDifficulty = -1;
+    CampaignFeatureHooks::EnsureInstalled();
+    if (CampaignFeatureHooks::clearHubDifficultyUnlock) {
+        CampaignFeatureHooks::clearHubDifficultyUnlock();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
@@ -26,7 +27,6 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
-#include "roster/parts/WeaponRewardPreviewTooltip.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -37,7 +37,6 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/popups/UIToolTipController.h"
-#include "teams/screens/LineupsPopup.h"
 
 namespace {
 
@@ -198,14 +197,10 @@ void SurvivorStoryReward::ShowPreviewTooltip(Engine::GameObject* anchor, const L
                                   ": its reward is no part, nothing to preview");
         return;
     }
-    WeaponRewardPreviewTooltip::RegisterTemplate();
-    const Engine::GameObject* body = Engine::Resources::Load(WeaponRewardPreviewTooltip::kTemplatePath);
-    if (!UIToolTipController::HasInstance() || !body) {
+    CampaignFeatureHooks::EnsureInstalled();
+    if (!CampaignFeatureHooks::showPartPreview || !CampaignFeatureHooks::showPartPreview(anchor, part)) {
         return;
     }
-    auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add(WeaponRewardPreviewTooltip::kInfoWeaponData, part);
-    UIToolTipController::Instance()->Show(anchor, std::make_shared<UIToolTipController::Config>(), body, info);
     Engine::Journey::Log("stories reward preview " + league->ID());
 }
 
@@ -358,8 +353,10 @@ void SurvivorStoriesTileScript::OnClickWarning() {
     info->Add("currName", JoinNames(characterNames));
     info->Add("currPower", ownedPower);
     info->Add("recommendedPower", difficulty);
-    UIToolTipController::Instance()->Show(warningButton.Get(), std::make_shared<UIToolTipController::Config>(),
-                                          WeakWarningTooltip::Template(), info);
+    CampaignFeatureHooks::EnsureInstalled();
+    UIToolTipController::Instance()->Show(
+        warningButton.Get(), std::make_shared<UIToolTipController::Config>(),
+        CampaignFeatureHooks::weakWarningTemplate ? CampaignFeatureHooks::weakWarningTemplate() : nullptr, info);
 }
 
 // ---- the list -------------------------------------------------------------------------------------

@@ -1,10 +1,10 @@
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tiles/CircuitTileCell.h"
 
 #include <algorithm>
 
 #include "campaign/tables/LeagueManager.h"
-#include "fightcard/FightCardTables.h"
 #include "campaign/tables/LimitedTimeLeagueManager.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
@@ -282,7 +282,8 @@ void LeagueDataManager::UpdateLTPVEStackCount() {
             break;
         case QuestLineEnum::FightCard:
             // Only a league that the fight-card table names has a card to show.
-            if (FightCardDataManager::HasInstance() && FightCardDataManager::Instance().FindByLeagueID(league->ID())) {
+            CampaignFeatureHooks::EnsureInstalled();
+            if (CampaignFeatureHooks::fightCardOfLeague && CampaignFeatureHooks::fightCardOfLeague(league->ID())) {
                 ++fightCards;
             }
             break;

@@ -1,9 +1,8 @@
 #include "campaign/tables/LimitedTimeLeagueManager.h"
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "core/RJUtils.h"
-#include "fightcard/FightCardFeature.h"
-#include "fightcard/FightCardManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPVEProgressionData.h"
@@ -44,9 +43,8 @@ void LimitedTimeLeagueManager::Step(Engine::DateTime now) {
         LeagueDataManager::UpdateLTPVEStackCount();
     }
     // A fight-card league opened or closed: the current cards are built again.
-    if (fightCardsChanged && Orv::GameFeatures::FightCardFeature::HasInstance()) {
-        if (FightCardManager* cards = Orv::GameFeatures::FightCardFeature::Instance()->Manager.get()) {
-            cards->GetCurrentFightCards(true);
-        }
+    CampaignFeatureHooks::EnsureInstalled();
+    if (fightCardsChanged && CampaignFeatureHooks::fightCardLeaguesChanged) {
+        CampaignFeatureHooks::fightCardLeaguesChanged();
     }
 }

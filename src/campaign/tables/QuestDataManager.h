@@ -22,7 +22,7 @@
 #include "core/data/DataManagerV2.h"
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "session/ItemDataStrings.h"
-#include "teams/XvYMatchType.h"
+#include "campaign/tables/XvYMatchType.h"
 
 class CharacterItem;
 class RewardEntry;

@@ -13,7 +13,7 @@
 
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "classic/ai/AILevelDataManager.h"
+#include "campaign/tables/AILevelDataManager.h"
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
 #include "crew/trainers/Trainer.h"

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "content/OrvResourceManager.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/HSVColorUtility.h"
-#include "factions/feud/FactionFeudDataManager.h"
-#include "factions/feud/FactionFeudManager.h"
-#include "fightcard/FightCard.h"
-#include "fightcard/FightCardTables.h"
 
 namespace {
 
@@ -78,23 +75,26 @@ void PVEBackgroundScript::Recolour(Engine::Color primary1, Engine::Color primary
 void PVEBackgroundScript::PopulateBitzBackground(Engine::Transform* topRoot, Engine::Transform*,
                                                  const FightCard* fightCard, const MapNodeTemplateData*) {
     MoveTopSection(topRoot);
-    const FightCardData* row = fightCard ? fightCard->Data : nullptr;
-    if (!row) {
+    CampaignFeatureHooks::EnsureInstalled();
+    const auto art = fightCard && CampaignFeatureHooks::fightCardArt ? CampaignFeatureHooks::fightCardArt(*fightCard)
+                                                                     : std::nullopt;
+    if (!art) {
         return;
     }
-    Recolour(row->PrimaryColor_1, row->PrimaryColor_2, row->SecondaryColor_1, row->SecondaryColor_2);
-    ShowArt(OTALogoImage, row->BattleHubImageOTA);
-    ShowArt(OTAEdge1, row->CardHubImageOTA());
-    ShowArt(OTAEdge2, row->CardHubImageOTA());
+    Recolour(art->primary1, art->primary2, art->secondary1, art->secondary2);
+    ShowArt(OTALogoImage, art->logo);
+    ShowArt(OTAEdge1, art->edge);
+    ShowArt(OTAEdge2, art->edge);
 }
 
 void PVEBackgroundScript::PopulateFeudBackground(Engine::Transform* topRoot, Engine::Transform*) {
     MoveTopSection(topRoot);
-    const auto& feud = FactionFeudManager::Instance().curFactionFeud;
+    CampaignFeatureHooks::EnsureInstalled();
+    const auto feud = CampaignFeatureHooks::feudArt ? CampaignFeatureHooks::feudArt() : std::nullopt;
     if (!feud) {
         return;
     }
-    Recolour(feud->primaryColor1, feud->primaryColor2, feud->secondaryColor1, feud->secondaryColor2);
+    Recolour(feud->primary1, feud->primary2, feud->secondary1, feud->secondary2);
     // Each image loads its art only when it differs from what it shows already.
     const auto load = [](const Engine::Ref<Engine::Image>& image, const std::string& path) {
         if (!image || path.empty() || !OrvCore::OrvResourceManager::HasInstance()) {
@@ -113,7 +113,7 @@ void PVEBackgroundScript::PopulateFeudBackground(Engine::Transform* topRoot, Eng
                 }
             });
     };
-    load(OTALogoImage, feud->battleHubOTAArt);
-    load(OTAEdge1, feud->backgroundOTAArt);
-    load(OTAEdge2, feud->backgroundOTAArt);
+    load(OTALogoImage, feud->logo.value_or(std::string()));
+    load(OTAEdge1, feud->edge.value_or(std::string()));
+    load(OTAEdge2, feud->edge.value_or(std::string()));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "campaign/screens/LootInfoController.h"
 #include "campaign/screens/ModeSelectPVEController.h"
 #include "campaign/tables/LeagueData.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "modes/racing/scoring/RacingBattleStats.h"
 #include "session/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/tiles/ItemTileScript.h"
@@ -154,11 +154,10 @@ void PVEChapterTileScript::ShowRace(QuestData* race, bool unlocked) {
         showScore = unlocked;
     }
     if (showScore) {
-        const auto [playerScore, opponentScore, bestTime] =
-            RacingBattle::RacingBattleStatsExtensions::GetQuestScore(race);
-        (void)opponentScore;
-        const bool timed = bestTime > 1 && bestTime < RacingBattle::RacingBattleStatsExtensions::NO_TIME;
-        shownBestTime_ = timed ? TwoDecimals(bestTime) : "---";
+        CampaignFeatureHooks::EnsureInstalled();
+        const auto [playerScore, bestTime] = CampaignFeatureHooks::raceRecord ? CampaignFeatureHooks::raceRecord(race)
+                                                                              : CampaignFeatureHooks::RaceRecord();
+        shownBestTime_ = bestTime ? TwoDecimals(*bestTime) : "---";
         if (bestTimeText) {
             std::string text = OrvCore::OrvLocalization::Get("!!BEST", "Best: {0}");
             const std::string value = "<color=#fba31e>" + shownBestTime_;

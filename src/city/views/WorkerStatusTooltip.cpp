@@ -23,7 +23,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "events/PlayerEventCalendarFeature.h"
 #include "store/offers/CashContractDetailsController.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreMain.h"

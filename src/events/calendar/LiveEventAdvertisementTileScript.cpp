@@ -25,7 +25,7 @@
 #include "engine/objects/Time.h"
 #include "engine/objects/Transform.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
+#include "events/calendar/GachaEventAdvertisementTileScript.h"
 #include "ui/screens/ScreenLayout.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "events/pvp/QFBattleReward.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
 #include "session/PlayerInfoScript.h"

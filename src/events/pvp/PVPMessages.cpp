@@ -14,7 +14,7 @@
 #include "events/pvp/PVPBoards.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPRecords.h"
-#include "events/pvp/QFBattleReward.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"

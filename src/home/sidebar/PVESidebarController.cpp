@@ -1,10 +1,10 @@
 #include "home/sidebar/PVESidebarController.h"
 
+#include "campaign/CampaignFeatureHooks.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
-#include "fightcard/FightClubController.h"
 #include "home/sidebar/SidebarLinkButton.h"
 #include "home/sidebar/SidebarLinksColumn.h"
 #include "ui/lists/UIUtils.h"
@@ -82,7 +82,8 @@ void PVESidebarController::UpdateOffset() {
     if (!SidebarOffset) {
         return;
     }
-    const bool lineupUp = UIManager::HasInstance() && UIManager::Instance()->TryGetScreen<FightClubController>();
+    CampaignFeatureHooks::EnsureInstalled();
+    const bool lineupUp = CampaignFeatureHooks::fightClubLineupShown && CampaignFeatureHooks::fightClubLineupShown();
     SidebarOffset->transform()->SetLocalPosition({0, lineupUp ? kFightClubOffset : 0, 0});
 }
 

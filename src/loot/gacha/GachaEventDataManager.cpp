@@ -4,7 +4,6 @@
 #include <charconv>
 #include <climits>
 
-#include "campaign/tables/LeagueData.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
@@ -14,12 +13,14 @@
 #include "core/data/CellText.h"
 #include "core/data/TableInstance.h"
 #include "crew/boosts/BoostDataManager.h"
+#include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "server/bus/ConversionPrice.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
-#include "store/StoreMain.h"
 
 template class OrvCore::DataManagerCore<GachaEventDataManager, GachaEventData>;
 template class OrvCore::DataManager<GachaEventDataManager, GachaEventData>;
@@ -268,10 +269,18 @@ float GachaEventDataManager::MinutesUntil(Engine::DateTime now, Engine::DateTime
 
 namespace {
 
+// The player's balance of a currency; 0 before the saved state exists.
+int PlayerBalance(const std::string& currencyId) {
+    const QFResourceData* resources = Economy::Resources();
+    return resources ? resources->GetCurrencyAmount(currencyId) : 0;
+}
+
 // Whole minutes for the countdown text: the fraction dropped, kept inside the int range with room
 // for the text's own rounding up (a window ending at the largest date is millennia away).
+// Written as the league countdowns are ("h:mm", the minute under way counted).
 std::string MinutesText(float minutes) {
-    return LeagueData::FormatTimeString(std::min(OrvCore::ConversionPrice::Truncate(minutes), INT_MAX - 1));
+    const int total = std::min(OrvCore::ConversionPrice::Truncate(minutes), INT_MAX - 1) + 1;
+    return Engine::Format("{0}:{1:D2}", total / 60, total % 60);
 }
 
 } // namespace
@@ -335,5 +344,5 @@ int GachaEventDataManager::GetFreeLootCount(const GachaEventStatus* e) {
     if (!e || !e->Event || !e->Event->Currency() || e->Event->Cost() < 1) {
         return 0;
     }
-    return StoreMain::PlayerBalance(e->Event->Currency()->ID()) / e->Event->Cost();
+    return PlayerBalance(e->Event->Currency()->ID()) / e->Event->Cost();
 }

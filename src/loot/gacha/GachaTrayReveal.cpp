@@ -19,19 +19,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "loot/LootFeatureHooks.h"
+#include "loot/gacha/CharacterTierLabels.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GameRevealFacts.h"
-#include "roster/RosterHubController.h"
-#include "roster/inventory/RosterInventoryController.h"
-#include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
-#include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "ui/tweens/UITweenController.h"
@@ -104,10 +102,9 @@ void GachaSequenceController::PrepGachaRevealSequence() {
     IsShardOnlyGacha = GachaReveal::IsShardOnlyGacha(rewards);
     // A bar that fills up changes what the roster's inventory offers: rebuild it when it shows.
     const bool fillsUp = std::any_of(mRevealItems.begin(), mRevealItems.end(), [](const auto& item) { return item.fillsUp; });
-    if (fillsUp) {
-        if (auto* inventory = UITabManager::GetActiveTab<RosterHubController, RosterInventoryController>()) {
-            inventory->FlagForFullRefresh();
-        }
+    LootFeatureHooks::EnsureInstalled();
+    if (fillsUp && LootFeatureHooks::refreshRosterInventory) {
+        LootFeatureHooks::refreshRosterInventory();
     }
 }
 
@@ -476,7 +473,7 @@ Engine::Routine GachaSequenceController::FillShardDisplay(const GachaReveal::Gac
                               ? SharedSpritesHolder::Instance()->GetClassIcon(row->GetCharacterClass(), false)
                               : nullptr);
         const CharacterCategoryData* tier = row->GetCategory(Link_Category::Tier);
-        UIUtils::ShowIcon(img_TierIcon, tier ? WrestlerTileScript::GetTierSprite(tier->ID()) : nullptr);
+        UIUtils::ShowIcon(img_TierIcon, tier ? CharacterTierLabels::GetTierSprite(tier->ID()) : nullptr);
     }
     UIUtils::SetText(val_ShardFillCounter, FillText(item.startingCounterValue, item.totalCounterValue));
     SetScaleX(StartingShardProgressBar, item.startingFillPercent);

@@ -20,7 +20,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponType.h"
-#include "roster/tiles/WrestlerTileScript.h"
+#include "loot/gacha/CharacterTierLabels.h"
 #include "ui/UIAssets.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 #include "characters/tables/CharacterDataManager.h"
@@ -615,10 +615,10 @@ void SSPreviewController::FillCharacterPanel(const CharacterData& character, boo
         }
         ClassIcon->standInName = item->GetClassName();
     }
-    const std::string tierName = WrestlerTileScript::GetLocalizedTierName(item.get(), true);
+    const std::string tierName = CharacterTierLabels::GetLocalizedTierName(item.get(), true);
     if (img_TierIcon) {
         img_TierIcon->SetSprite(nullptr);
-        if (auto tier = WrestlerTileScript::GetTierSprite(item.get())) {
+        if (auto tier = CharacterTierLabels::GetTierSprite(item.get())) {
             img_TierIcon->SetSprite(tier);
         }
         // A racer of no tier shows no tier mark.
@@ -630,7 +630,7 @@ void SSPreviewController::FillCharacterPanel(const CharacterData& character, boo
     }
     UIUtils::SetText(val_TierName, tierName);
     const CharacterCategoryData* country = character.GetCategory(Link_Category::Country);
-    const std::string countryName = WrestlerTileScript::GetLocalizedCountryName(item.get(), true);
+    const std::string countryName = CharacterTierLabels::GetLocalizedCountryName(item.get(), true);
     if (img_CountryFlag) {
         img_CountryFlag->SetSprite(nullptr);
         img_CountryFlag->SetColor(kFlagStandIn);
@@ -647,7 +647,7 @@ void SSPreviewController::FillCharacterPanel(const CharacterData& character, boo
     UIUtils::SetText(current_panel.ss_talent, empty ? std::string() : std::to_string(talent));
     if (current_panel.RarityStarsGrid || current_panel.RarityStar) {
         UIUtils::SetShown(current_panel.RarityStarsGrid, true);
-        WrestlerTileScript::SetRarityStars(item.get(), current_panel.ss_stars);
+        CharacterTierLabels::SetRarityStars(item.get(), current_panel.ss_stars);
     }
     if (val_MoveName && val_SignatureMoveDesc) {
         std::shared_ptr<AbilityItem> move;

@@ -11,6 +11,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponDataManager.h"
+#include "loot/LootFeatureHooks.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
@@ -22,7 +23,6 @@
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
-#include "store/offers/OffersDataManager.h"
 
 GrabBag::GrabBag(GrabBagData* data, bool token) {
     if (!data) {
@@ -193,7 +193,10 @@ void GrabBagManager::OnRequestBagsComplete(const std::vector<std::shared_ptr<Gra
             tokenGrabBags[bag.Data->Curency->ID()].push_back(it->second);
         }
     }
-    OffersDataManager::Instance().UpdateStoreBadgeCount();
+    LootFeatureHooks::EnsureInstalled();
+    if (LootFeatureHooks::updateStoreBadgeCount) {
+        LootFeatureHooks::updateStoreBadgeCount();
+    }
 }
 
 void GrabBagManager::OnRequestBagOpenComplete(const std::vector<std::shared_ptr<GrabBagOpenData>>& bagItems) {

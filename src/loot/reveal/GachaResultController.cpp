@@ -18,11 +18,11 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "loot/LootFeatureHooks.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GameRevealFacts.h"
 #include "navigation/BottomMenuController.h"
-#include "roster/promote/ActivatePromoteController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -297,7 +297,10 @@ void GachaResultTileScript::OnClickView() {
 
 void GachaResultTileScript::OnClickActivate() {
     if (data.Mode == GachaReveal::TileMode::Activate || data.Mode == GachaReveal::TileMode::PosterActivate) {
-        ActivatePromoteController::Show(*data.Mode, data.WrestlerId);
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::showActivatePromote) {
+            LootFeatureHooks::showActivatePromote(*data.Mode, data.WrestlerId);
+        }
     }
 }
 
@@ -466,6 +469,9 @@ void GachaResultController::CloseAndPromote(GachaReveal::TileMode mode, const st
         }
         self->TweenAutomatically = false;
         self->CloseScreen();
-        ActivatePromoteController::Show(mode, wrestlerID);
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::showActivatePromote) {
+            LootFeatureHooks::showActivatePromote(mode, wrestlerID);
+        }
     });
 }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "loot/reveal/ActivatePromoteMode.h"
 #include "loot/reveal/GachaRevealPlan.h"
-#include "roster/promote/ActivatePromoteController.h"
 
 namespace GachaReveal {
 
-using TileMode = ActivatePromoteController::Mode;
+using TileMode = ActivatePromoteMode;
 
 // What the results ask beyond the reveal's facts.
 class ResultFacts : public RevealFacts {

@@ -13,10 +13,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/Log.h"
+#include "loot/LootFeatureHooks.h"
 #include "loot/gacha/GachaSequenceController.h"
 #include "loot/gacha/screens/GachaDetailController.h"
-#include "roster/skins/SkinTileScript.h"
-#include "roster/tiles/ItemManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
@@ -138,10 +137,9 @@ void GachaTrayBigContainerScript::PopulateGachaRevealTile(const std::shared_ptr<
     Engine::GameObject* tile = nullptr;
     const bool poster = IsPosterEntry(entry.get());
     if (poster) {
-        if (ItemManager::HasInstance() || Engine::FindObjectOfType<ItemManager>()) {
-            tile = ItemManager::Instance()->PopulateItemPanel(transform(), entry, PosterTileMode::DisplayOnly,
-                                                              CurrencyTileScript::TileMode::WithoutAmount, true,
-                                                              false);
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::populatePosterPanel) {
+            tile = LootFeatureHooks::populatePosterPanel(transform(), entry, PosterTileMode::DisplayOnly);
         }
         if (tile) {
             OrvCore::OrvUtils::SetLayerRecursive(tile, gameObject()->layer);
@@ -261,35 +259,32 @@ Engine::Routine GachaTrayBigContainerScript::ShowStarSequence() {
     }
 }
 
-void GachaTrayBigContainerScript::PlaySkinDuplicateTween() {
-    if (mTileObj) {
-        if (auto* skin = mTileObj->GetComponent<SkinTileScript>()) {
-            skin->PlayDuplicateTweens();
-        }
+namespace {
+void PlayTileEffect(Engine::GameObject* tile, LootFeatureHooks::TileEffect effect) {
+    LootFeatureHooks::EnsureInstalled();
+    if (tile && LootFeatureHooks::playTileEffect) {
+        LootFeatureHooks::playTileEffect(tile, effect);
     }
+}
+} // namespace
+
+void GachaTrayBigContainerScript::PlaySkinDuplicateTween() {
+    PlayTileEffect(mTileObj.Get(), LootFeatureHooks::TileEffect::SkinDuplicate);
 }
 
 void GachaTrayBigContainerScript::PlaySkinFlipOverTween() {
-    if (mTileObj) {
-        if (auto* skin = mTileObj->GetComponent<SkinTileScript>()) {
-            skin->PlayDuplicateFlipOverTweens();
-        }
-    }
+    PlayTileEffect(mTileObj.Get(), LootFeatureHooks::TileEffect::SkinFlipOver);
 }
 
 void GachaTrayBigContainerScript::PrepPosterHexShowEffect() {
-    if (IsPoster() && mTileObj) {
-        if (auto* poster = mTileObj->GetComponentInChildren<PosterTileScript>(true)) {
-            poster->PrepNewReveal();
-        }
+    if (IsPoster()) {
+        PlayTileEffect(mTileObj.Get(), LootFeatureHooks::TileEffect::PosterPrepReveal);
     }
 }
 
 void GachaTrayBigContainerScript::PlayPosterRevealEffect() {
-    if (IsPoster() && mTileObj) {
-        if (auto* poster = mTileObj->GetComponentInChildren<PosterTileScript>(true)) {
-            poster->ShowNewReveal();
-        }
+    if (IsPoster()) {
+        PlayTileEffect(mTileObj.Get(), LootFeatureHooks::TileEffect::PosterShowReveal);
     }
 }
 
@@ -361,10 +356,9 @@ void GachaContainerTileScript::PrepareToRevealContent(bool onGrid) {
 }
 
 void GachaContainerTileScript::SetPosterTileOnClickCallback(std::function<void(PosterTileScript*)> callback) {
-    if (mTileObj) {
-        if (auto* poster = mTileObj->GetComponentInChildren<PosterTileScript>(true)) {
-            poster->OnClickCallback = std::move(callback);
-        }
+    LootFeatureHooks::EnsureInstalled();
+    if (mTileObj && LootFeatureHooks::setPosterTileClick) {
+        LootFeatureHooks::setPosterTileClick(mTileObj.Get(), std::move(callback));
     }
 }
 
@@ -373,7 +367,8 @@ void GachaContainerTileScript::OnClickPoster(PosterTileScript* p) {
         return;
     }
     auto info = std::make_shared<UIScreen::ScreenInfo>();
-    info->Add("poster", p->GetPosterData());
+    LootFeatureHooks::EnsureInstalled();
+    info->Add("poster", LootFeatureHooks::posterOfTile ? LootFeatureHooks::posterOfTile(p) : nullptr);
     info->Add("showCurrent", true);
     const GachaDetailController* details = GachaDetailController::GetOpenScreen();
     if (const GachaEventStatus* shown = details ? details->GetSelectedGacha() : nullptr; shown && shown->Event) {
@@ -383,11 +378,7 @@ void GachaContainerTileScript::OnClickPoster(PosterTileScript* p) {
 }
 
 void GachaContainerTileScript::ShowSkinConvertedToCurrency() {
-    if (mTileObj) {
-        if (auto* skin = mTileObj->GetComponent<SkinTileScript>()) {
-            skin->ShowConvertedToCurrency();
-        }
-    }
+    PlayTileEffect(mTileObj.Get(), LootFeatureHooks::TileEffect::SkinConvertedToCurrency);
 }
 
 // --- the box ----------------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/ui/EventSystem.h"
-#include "roster/posters/PosterTiles.h"
+#include "loot/reveal/PosterTileMode.h"
 
 namespace Engine {
 struct AudioClip;
@@ -21,6 +21,7 @@ class GameObject;
 class Image;
 class Transform;
 } // namespace Engine
+class PosterTileScript;
 class RewardEntry;
 class UITweenController;
 

@@ -11,6 +11,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "loot/reveal/PosterTileMode.h"
 #include "session/economy/RewardEntry.h"
 
 namespace Engine {
@@ -24,10 +25,6 @@ class SkinBoostsData;
 class SkinVisualData;
 class UITweenController;
 enum class SkinStackType;
-
-// The context a poster tile is shown in; it decides what a tap does.
-enum class PosterTileMode { Recruit = 0, DisplayOnly = 1, Swap = 2, PostMatch = 3, MoveUpgrade = 4,
-                            RecruitFromGachaList = 5, PosterReveal = 6 };
 
 // What a tap does in a mode: run the click callback, then refresh the overlays.
 struct PosterTapRule {

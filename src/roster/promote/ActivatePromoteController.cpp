@@ -31,7 +31,7 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/player/QFPlayerData.h"
 #include "social/GameNoticeManager.h"
-#include "store/StorePurchaseObserver.h"
+#include "roster/promote/StorePurchaseObserver.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"

@@ -14,6 +14,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "loot/reveal/ActivatePromoteMode.h"
 #include "session/ItemDataStrings.h"
 #include "ui/popups/PopupContentScreen.h"
 
@@ -45,7 +46,7 @@ public:
     // Seconds the notice waits once a store visit has made a short cost payable.
     static constexpr float kStoreWatchWait = 0.5f;
 
-    enum class Mode { Activate = 0, Promote = 1, PosterActivate = 2, View = 3 };
+    using Mode = ActivatePromoteMode;
 
     // Raises the screen for the mode; true when a screen was queued, so whoever waits for it to
     // close knows whether it ever comes.

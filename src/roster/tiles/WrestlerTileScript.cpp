@@ -22,6 +22,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "gear/parts/WeaponType.h"
+#include "loot/gacha/CharacterTierLabels.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/skins/NewSkinsStackManager.h"
 #include "session/CurrencyDataManager.h"
@@ -194,20 +195,16 @@ void WrestlerTileScript::ClearBubble(bool immediate) {
 // --- statics ------------------------------------------------------------------------------------
 
 int WrestlerTileScript::StarCount(const CharacterItem* character) {
-    return character && character->Form ? character->Form->Rarity() : 0;
+    return CharacterTierLabels::StarCount(character);
 }
 
 void WrestlerTileScript::SetRarityStars(int count, const std::vector<Engine::Ref<Engine::GameObject>>& stars) {
-    for (std::size_t i = 0; i < stars.size(); ++i) {
-        if (stars[i]) {
-            stars[i]->SetActive(int(i) < count);
-        }
-    }
+    CharacterTierLabels::SetRarityStars(count, stars);
 }
 
 void WrestlerTileScript::SetRarityStars(const CharacterItem* character,
                                         const std::vector<Engine::Ref<Engine::GameObject>>& stars) {
-    SetRarityStars(StarCount(character), stars);
+    CharacterTierLabels::SetRarityStars(character, stars);
 }
 
 void WrestlerTileScript::PopulateRarityIcon(Engine::Image* image, int rarity) {
@@ -224,90 +221,43 @@ void WrestlerTileScript::PopulateRarityIcon(Engine::Image* image, int rarity) {
 }
 
 std::string WrestlerTileScript::GetTierID(const CharacterItem* character) {
-    const CharacterCategoryData* tier =
-        character && character->Form ? character->Form->GetCategory(Link_Category::Tier) : nullptr;
-    return tier ? tier->ID() : std::string();
+    return CharacterTierLabels::GetTierID(character);
 }
 
 int WrestlerTileScript::GetTierSpriteNumber(const std::string& tierID) {
-    for (int n = 1; n <= 10; ++n) {
-        if (tierID == "Tier_" + std::to_string(n)) {
-            return n;
-        }
-    }
-    return 1;
+    return CharacterTierLabels::GetTierSpriteNumber(tierID);
 }
 
 std::shared_ptr<Engine::Sprite> WrestlerTileScript::GetTierSprite(const std::string& tierID) {
-    if (!SharedSpritesHolder::HasInstance()) {
-        return nullptr;
-    }
-    const auto& icons = SharedSpritesHolder::Instance()->TierIcons;
-    const std::size_t index = std::size_t(GetTierSpriteNumber(tierID) - 1);
-    return index < icons.size() ? icons[index] : nullptr;
+    return CharacterTierLabels::GetTierSprite(tierID);
 }
 
 std::shared_ptr<Engine::Sprite> WrestlerTileScript::GetTierSprite(const CharacterItem* character) {
-    return GetTierSprite(GetTierID(character));
+    return CharacterTierLabels::GetTierSprite(character);
 }
 
 int WrestlerTileScript::GetTierIndex(const std::string& tierID) {
-    for (int n = 1; n <= 5; ++n) {
-        if (tierID == "Tier_" + std::to_string(n)) {
-            return n - 1;
-        }
-    }
-    return 0;
+    return CharacterTierLabels::GetTierIndex(tierID);
 }
 
 int WrestlerTileScript::GetTierIndex(const CharacterItem* character) {
-    return GetTierIndex(GetTierID(character));
+    return CharacterTierLabels::GetTierIndex(character);
 }
 
 std::string WrestlerTileScript::GetLocalizedTierName(const std::string& tierID, bool isVerbose) {
-    static constexpr const char* kNames[] = {"!!GROUP_TIER_1", "!!GROUP_TIER_2", "!!GROUP_TIER_3", "!!GROUP_TIER_4",
-                                             "!!GROUP_TIER_5"};
-    static constexpr const char* kVerbose[] = {"!!GROUP_TIER_VERBOSE_1", "!!GROUP_TIER_VERBOSE_2",
-                                               "!!GROUP_TIER_VERBOSE_3", "!!GROUP_TIER_VERBOSE_4",
-                                               "!!GROUP_TIER_VERBOSE_5"};
-    for (int n = 1; n <= 5; ++n) {
-        if (tierID == "Tier_" + std::to_string(n)) {
-            return OrvCore::OrvLocalization::Get(isVerbose ? kVerbose[n - 1] : kNames[n - 1]);
-        }
-    }
-    return {};
+    return CharacterTierLabels::GetLocalizedTierName(tierID, isVerbose);
 }
 
 std::string WrestlerTileScript::GetLocalizedTierName(const CharacterItem* character, bool isVerbose) {
-    return GetLocalizedTierName(GetTierID(character), isVerbose);
+    return CharacterTierLabels::GetLocalizedTierName(character, isVerbose);
 }
 
 std::string WrestlerTileScript::CountryKey(const std::string& logoPath, bool isAbbreviated) {
-    struct Country {
-        const char* path;
-        const char* key;
-        const char* abbreviated;
-    };
-    static constexpr std::array<Country, 5> kCountries = {{
-        {"UI/ErasAndStables/Country_France", "!!GROUP_COUNTRY_FRANCE", "!!GROUP_COUNTRY_FRANCE_ABBR"},
-        {"UI/ErasAndStables/Country_Germany", "!!GROUP_COUNTRY_GERMANY", "!!GROUP_COUNTRY_GERMANY_ABBR"},
-        {"UI/ErasAndStables/Country_UK", "!!GROUP_COUNTRY_UK", "!!GROUP_COUNTRY_UK"},
-        {"UI/ErasAndStables/Country_USA", "!!GROUP_COUNTRY_USA", "!!GROUP_COUNTRY_USA"},
-        {"UI/ErasAndStables/Country_USSR", "!!GROUP_COUNTRY_USSR", "!!GROUP_COUNTRY_USSR"},
-    }};
-    for (const Country& c : kCountries) {
-        if (logoPath == c.path) {
-            return isAbbreviated ? c.abbreviated : c.key;
-        }
-    }
-    return {};
+    return CharacterTierLabels::CountryKey(logoPath, isAbbreviated);
 }
 
 std::string WrestlerTileScript::GetLocalizedCountryName(const CharacterItem* character, bool isAbbreviated) {
-    const CharacterCategoryData* country =
-        character && character->Form ? character->Form->GetCategory(Link_Category::Country) : nullptr;
-    const std::string key = country ? CountryKey(country->LogoTexture(), isAbbreviated) : std::string();
-    return key.empty() ? std::string() : OrvCore::OrvLocalization::Get(key);
+    return CharacterTierLabels::GetLocalizedCountryName(character, isAbbreviated);
 }
 
 int WrestlerTileScript::TalentOf(const CharacterItem* character) {

@@ -11,8 +11,6 @@
 #include "core/features/MenuType.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "events/pvp/PVPScreens.h"
-#include "events/pvp/PVPTournamentEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
 #include "server/bus/WireVocabulary.h"
@@ -21,6 +19,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
+#include "social/SocialFeatureHooks.h"
 #include "ui/popups/ToastController.h"
 
 namespace {
@@ -417,20 +416,23 @@ void MailManager::FetchComplete(const std::string& category) {
     OnFetchComplete.Invoke(box);
 }
 
-std::string MailManager::CurrentTournamentId() {
+std::optional<SocialFeatureHooks::Tournament> MailManager::AnnouncedTournament() {
     KQMultiplayer* bus = Bus();
-    if (!bus || !bus->lastActiveTournamentEntry) {
-        return "";
+    SocialFeatureHooks::EnsureInstalled();
+    if (!bus || !bus->lastActiveTournamentEntry || !SocialFeatureHooks::tournament) {
+        return std::nullopt;
     }
-    return bus->lastActiveTournamentEntry->TournamentID;
+    return SocialFeatureHooks::tournament(*bus->lastActiveTournamentEntry);
+}
+
+std::string MailManager::CurrentTournamentId() {
+    const auto tournament = AnnouncedTournament();
+    return tournament ? tournament->id : std::string();
 }
 
 std::string MailManager::RunningTournamentId() {
-    KQMultiplayer* bus = Bus();
-    if (!bus || !bus->lastActiveTournamentEntry || !(bus->lastActiveTournamentEntry->GetSecondsUntilTournamentEnd() > 0)) {
-        return "";
-    }
-    return bus->lastActiveTournamentEntry->TournamentID;
+    const auto tournament = AnnouncedTournament();
+    return tournament && tournament->secondsToEnd > 0 ? tournament->id : std::string();
 }
 
 int MailManager::GetUnreadMailCount() {
@@ -496,10 +498,11 @@ void MailManager::UpdateBadges() {
         StackCountManager::Instance().Set(StackCountType::Stack_MailRewards, GetUnreadRewardCount());
     }
     // The PVP hub's badge counts the milestone mails still to claim: it follows every mail change.
-    KQMultiplayer* bus = Bus();
-    PVPHubPanel::UpdateNewTournamentBubble(bus && bus->lastActiveTournamentEntry
-                                               ? std::optional<std::string>(bus->lastActiveTournamentEntry->SeasonID)
-                                               : std::nullopt);
+    const auto tournament = AnnouncedTournament();
+    if (SocialFeatureHooks::updateTournamentBubble) {
+        SocialFeatureHooks::updateTournamentBubble(tournament ? std::optional<std::string>(tournament->seasonId)
+                                                              : std::nullopt);
+    }
 }
 
 void MailManager::LogBox(const Mailbox& box) {

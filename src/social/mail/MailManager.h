@@ -18,6 +18,7 @@
 #include "engine/util/Json.h"
 #include "server/ServerCallbacks.h"
 #include "server/bus/MessageCursor.h"
+#include "social/SocialFeatureHooks.h"
 
 class Mailbox;
 class QFNotification;
@@ -168,6 +169,8 @@ public:
     // The current tournament's id while it has time to run, "" otherwise: its reward mails are
     // the PVP hub's until it ends.
     static std::string RunningTournamentId();
+    // The PVP tournament the server announced; none without one.
+    static std::optional<SocialFeatureHooks::Tournament> AnnouncedTournament();
     // The rewards of a CLAIM_MAIL_REWARDS payload as "<item>:<amount>" texts, pairs read in order;
     // a lone last entry or a pair that is no item and whole amount is skipped.
     static std::vector<std::string> RewardPairs(const Engine::Json::Object& rewardsDict);

@@ -20,11 +20,6 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "events/calendar/EventCarouselDataManager.h"
-#include "events/calendar/LimitedTimeEventItem.h"
-#include "events/pvp/PVPLeaderboardDataManager.h"
-#include "events/pvp/PVPTournamentEntry.h"
-#include "events/rbe/RBEEventDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
@@ -36,6 +31,7 @@
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/player/QFPlayerData.h"
+#include "social/SocialFeatureHooks.h"
 #include "social/mail/MailManager.h"
 #include "store/offers/CashContracts.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -155,18 +151,17 @@ std::string CountText(int value) {
 
 // A PVP league's shown name; none when the table lacks the league.
 std::optional<std::string> LeagueName(const std::string& id) {
-    const PVPLeaderboardData* row = PVPLeaderboardDataManager::Find(id);
-    return row ? std::optional<std::string>(OrvCore::OrvLocalization::Get(row->LeagueName)) : std::nullopt;
+    SocialFeatureHooks::EnsureInstalled();
+    return SocialFeatureHooks::pvpLeagueName ? SocialFeatureHooks::pvpLeagueName(id) : std::nullopt;
 }
 
 // The announced current tournament when the notification is of it.
-const PVPTournamentEntry* CurrentTournament(const std::string& tournamentId) {
-    OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::HasInstance() ? OrvCore::KQMultiplayer::Instance() : nullptr;
-    if (!bus || !bus->lastActiveTournamentEntry || tournamentId.empty() ||
-        MailManager::CurrentTournamentId() != tournamentId) {
-        return nullptr;
+std::optional<SocialFeatureHooks::Tournament> CurrentTournament(const std::string& tournamentId) {
+    auto tournament = MailManager::AnnouncedTournament();
+    if (!tournament || tournamentId.empty() || tournament->id != tournamentId) {
+        return std::nullopt;
     }
-    return bus->lastActiveTournamentEntry.get();
+    return tournament;
 }
 
 const char* TileState(const MailData& mail, bool rewardTile) {
@@ -357,9 +352,12 @@ void MailEventTileScript::ShowTexture(const std::string& name) {
 
 void MailEventTileScript::Populate(std::shared_ptr<LimitedTimeEventItem> event) {
     EventItem = std::move(event);
+    SocialFeatureHooks::EnsureInstalled();
     if (EventItem) {
-        UIUtils::SetText(TitleText, EventItem->GetName());
-        UIUtils::SetText(DescText, EventItem->GetDescription());
+        const auto [title, description] =
+            SocialFeatureHooks::eventText ? SocialFeatureHooks::eventText(*EventItem) : std::pair<std::string, std::string>();
+        UIUtils::SetText(TitleText, title);
+        UIUtils::SetText(DescText, description);
         UIUtils::SetText(TimeLimitText, "");
         UIUtils::SetShown(mInfoBlade, false);
     }
@@ -373,17 +371,19 @@ void MailEventTileScript::Populate(std::shared_ptr<LimitedTimeEventItem> event) 
     if (!EventItem || TileImages.empty() || !TileImages.front()) {
         return;
     }
-    if (const EventCarouselData* row = EventItem->GetEventCarouselData()) {
-        if (row->TexturesForInbox && !row->TexturesForInbox->empty()) {
-            ShowTexture("UI" + row->TexturesForInbox->front());
-        }
-    } else if (EventItem->PvPTournament) {
+    const auto picture =
+        SocialFeatureHooks::eventPicture ? SocialFeatureHooks::eventPicture(*EventItem) : SocialFeatureHooks::EventPicture();
+    if (picture.texture) {
+        ShowTexture("UI" + *picture.texture);
+    } else if (picture.pvp) {
         ShowTexture(kPvPTexture);
     }
 }
 
 void MailEventTileScript::Update() {
-    const std::string left = EventItem ? EventItem->GetCountDownTime() : std::string();
+    SocialFeatureHooks::EnsureInstalled();
+    const std::string left = EventItem && SocialFeatureHooks::eventCountdown ? SocialFeatureHooks::eventCountdown(*EventItem)
+                                                                              : std::string();
     UIUtils::SetText(TimeLimitText, left);
     UIUtils::SetShown(mInfoBlade, !left.empty());
 }
@@ -395,7 +395,10 @@ void MailEventTileScript::OnClick() {
     if (MailMainController* screen = MailMainController::Current()) {
         screen->Redirect(false);
     }
-    EventItem->JumpToEvent();
+    SocialFeatureHooks::EnsureInstalled();
+    if (SocialFeatureHooks::jumpToEvent) {
+        SocialFeatureHooks::jumpToEvent(*EventItem);
+    }
 }
 
 void MailEventTileScript::OnDestroy() {
@@ -518,12 +521,10 @@ void MailMainController::BuildMessages() {
 
 void MailMainController::BuildEvents() {
     eventCells.clear();
-    std::vector<std::shared_ptr<LimitedTimeEventItem>> events = EventCarousel::GetLimitedTimeEventList();
-    EventCarousel::SortLimitedTimeEvent(events);
-    for (const auto& event : events) {
-        EventCarouselData* row = event ? event->GetEventCarouselData() : nullptr;
-        if (row && row->IsActive()) {
-            eventCells.push_back({event});
+    SocialFeatureHooks::EnsureInstalled();
+    if (SocialFeatureHooks::inboxEvents) {
+        for (auto& event : SocialFeatureHooks::inboxEvents()) {
+            eventCells.push_back({std::move(event)});
         }
     }
     UIUtils::DestroyChildren(eventListRoot);
@@ -790,14 +791,14 @@ bool MailMainController::SetRewardData(MailData& mail) {
         if (!board) {
             return mismatch("notification type mismatch (not a LeaderboardReward): ");
         }
-        const PVPTournamentEntry* current = CurrentTournament(board->tournamentId);
+        const auto current = CurrentTournament(board->tournamentId);
         const auto league = LeagueName(board->leagueId);
         if (!current || !league) {
             Engine::Debug::LogError("mail " + mail.Id + ": a leaderboard reward of another tournament or league keeps its body");
             break;
         }
-        mail.Body = Filled("!!MAIL_REWARD_BODY_RANK_R6", {{"<Tournament>", name(current->TournamentName)},
-                                                          {"<Season>", name(current->SeasonName)},
+        mail.Body = Filled("!!MAIL_REWARD_BODY_RANK_R6", {{"<Tournament>", name(current->name)},
+                                                          {"<Season>", name(current->seasonName)},
                                                           {"<League>", *league},
                                                           {"<Rank>", CountText(board->myRank)}});
         break;
@@ -807,12 +808,12 @@ bool MailMainController::SetRewardData(MailData& mail) {
         if (!milestone) {
             return mismatch("notification type mismatch (not a MilestoneReward): ");
         }
-        const PVPTournamentEntry* current = CurrentTournament(milestone->tournamentId);
+        const auto current = CurrentTournament(milestone->tournamentId);
         if (!current) {
             Engine::Debug::LogError("mail " + mail.Id + ": a milestone reward of another tournament keeps its body");
             break;
         }
-        mail.Body = Filled("!!MAIL_REWARD_BODY_MILESTONE", {{"<Tournament>", name(current->TournamentName)},
+        mail.Body = Filled("!!MAIL_REWARD_BODY_MILESTONE", {{"<Tournament>", name(current->name)},
                                                              {"<Fame>", std::to_string(milestone->fameRequired)}});
         break;
     }
@@ -840,7 +841,7 @@ bool MailMainController::SetRewardData(MailData& mail) {
         }
         // Nothing to claim.
         mail.IsClaimed = true;
-        const PVPTournamentEntry* current = CurrentTournament(change->tournamentId);
+        const auto current = CurrentTournament(change->tournamentId);
         if (!current) {
             Engine::Debug::LogError("mail " + mail.Id + ": a league change of another tournament keeps its body");
             break;
@@ -850,7 +851,7 @@ bool MailMainController::SetRewardData(MailData& mail) {
         if (league && previous) {
             mail.Body = Filled(change->isPromoted ? "!!MAIL_REWARD_BODY_LEAGUECHANGE_PROMOTE"
                                                   : "!!MAIL_REWARD_BODY_LEAGUECHANGE_DEMOTE",
-                               {{"<Tournament>", name(current->TournamentName)},
+                               {{"<Tournament>", name(current->name)},
                                 {"<League>", *league},
                                 {"<League_Pre>", *previous}});
         }
@@ -863,12 +864,8 @@ bool MailMainController::SetRewardData(MailData& mail) {
 }
 
 std::string MailMainController::RewardBody(const char* key, const std::string& eventId, const char* marker, int value) {
-    std::string name;
-    if (RBEEventDataManager::HasInstance()) {
-        if (const RBEEventData* row = RBEEventDataManager::Instance().GetData(eventId, true)) {
-            name = OrvCore::OrvLocalization::Get(row->EventName);
-        }
-    }
+    SocialFeatureHooks::EnsureInstalled();
+    const std::string name = SocialFeatureHooks::eventBookName ? SocialFeatureHooks::eventBookName(eventId) : std::string();
     return Filled(key, {{"<Event>", name}, {marker, CountText(value)}});
 }
 

@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "campaign/tables/QuestDataManager.h"
-#include "city/InventoryModalsScript.h"
 #include "content/OrvResourceManager.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/CountdownText.h"
@@ -22,6 +21,7 @@
 #include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "session/economy/RewardEntry.h"
+#include "store/StoreFeatureHooks.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"
@@ -381,7 +381,10 @@ void CashContractDetailsController::OnTapRewardItem(int n) {
     if (n >= 0 && n < static_cast<int>(listRewardEntry.size()) && listRewardEntry[static_cast<std::size_t>(n)]) {
         const auto& entry = listRewardEntry[static_cast<std::size_t>(n)];
         Engine::Journey::Log("contract reward " + entry->GetItemID());
-        InventoryModalsScript::ShowReward(entry, true);
+        StoreFeatureHooks::EnsureInstalled();
+        if (StoreFeatureHooks::showReward) {
+            StoreFeatureHooks::showReward(entry, true);
+        }
     }
     OrvCore::OrvSoundPlayer::PlayClickSound1();
 }
@@ -410,7 +413,10 @@ void CashContractDetailsController::OnClickLastReward() {
     }
     if (!listRewardEntry.empty() && listRewardEntry.back()) {
         Engine::Journey::Log("contract reward " + listRewardEntry.back()->GetItemID());
-        InventoryModalsScript::ShowReward(listRewardEntry.back(), true);
+        StoreFeatureHooks::EnsureInstalled();
+        if (StoreFeatureHooks::showReward) {
+            StoreFeatureHooks::showReward(listRewardEntry.back(), true);
+        }
     }
 }
 

@@ -41,7 +41,7 @@
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "characters/visuals/packages/CharacterPropDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "classic/ai/AILevelDataManager.h"
+#include "campaign/tables/AILevelDataManager.h"
 #include "classic/board/GemDataManager.h"
 #include "classic/board/GemModifierDataManager.h"
 #include "collapse/board/tables/GemDataManager.h"

@@ -29,7 +29,7 @@
 #include "engine/objects/GameObject.h"
 #include "teams/LinkBonusController.h"
 #include "teams/LoadoutsFeature.h"
-#include "teams/XvYMatchType.h"
+#include "campaign/tables/XvYMatchType.h"
 #include "teams/loadouts/LoadoutParamsDataManager.h"
 #include "teams/FormationDataManager.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"

@@ -21,6 +21,8 @@
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "engine/objects/Time.h"
+#include "loot/LootFeatureHooks.h"
+#include "loot/gacha/CharacterTierLabels.h"
 #include "loot/gacha/GachaManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "loot/gacha/GachaSequenceController.h"
@@ -30,14 +32,12 @@
 #include "loot/gacha/screens/GachaProbabilityListController.h"
 #include "loot/gacha/screens/GachaRewards.h"
 #include "navigation/TopMenuController.h"
-#include "roster/posters/PosterManagementController.h"
-#include "roster/tiles/WrestlerTileScript.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
 #include "session/tiles/ItemTileScript.h"
-#include "store/StoreMain.h"
-#include "store/StorePackOfferPopup.h"
 #include "server/bus/GachaPullPrice.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/Touchable.h"
@@ -55,6 +55,12 @@ using OrvCore::OrvLocalization;
 namespace Price = OrvCore::GachaPullPrice;
 
 namespace {
+// The player's balance of a currency; 0 before the saved state exists.
+int PlayerBalance(const std::string& currencyId) {
+    const QFResourceData* resources = Economy::Resources();
+    return resources ? resources->GetCurrencyAmount(currencyId) : 0;
+}
+
 constexpr const char* kBackground = "UI/Backgrounds/BG_GachaRoom";
 constexpr float kTileFadeSeconds = 0.2f;
 constexpr float kBonusShowSeconds = 3.0f;
@@ -291,9 +297,9 @@ void GachaDetailController::PopulateRanges() {
     minTier = ranges.minTier;
     maxTier = ranges.maxTier;
     UIUtils::SetShown(RarityRangeRoot, !(minStar < 1 || maxStar > 6));
-    WrestlerTileScript::SetRarityStars(minStar, RarityRangeMinStars);
+    CharacterTierLabels::SetRarityStars(minStar, RarityRangeMinStars);
     if (minStar < maxStar) {
-        WrestlerTileScript::SetRarityStars(maxStar, RarityRangeMaxStars);
+        CharacterTierLabels::SetRarityStars(maxStar, RarityRangeMaxStars);
     } else if (minStar == maxStar) {
         UIUtils::SetShown(RarityRangeDash, false);
         UIUtils::SetShown(RarityRangeMaxRoot, false);
@@ -317,7 +323,7 @@ void GachaDetailController::PopulateMacGuffin() {
     }
     UIUtils::SetShown(MacGaffin, true);
     CurrencyData* currency = event.Currency();
-    UIUtils::SetText(MacStockText, std::to_string(StoreMain::PlayerBalance(CurrencyId(currency))));
+    UIUtils::SetText(MacStockText, std::to_string(PlayerBalance(CurrencyId(currency))));
     UIUtils::SetShown(MacGaffin, false);
     std::string detail = OrvLocalization::Get("!!EVENT_MACGAFFIN_DETAIL");
     Engine::ReplaceAll(detail, "<currency>", currency ? currency->CurrencyName() : std::string());
@@ -381,7 +387,7 @@ void GachaDetailController::PopulateGachaPackButtons() {
         UIUtils::SetShown(set.ButtonParent, true);
         SetButtonActive(set, true);
         SetButtonName(set, Engine::Unicode::ToUpper(OrvLocalization::Get("!!BUY")) + " x" + std::to_string(count));
-        SetButtonPrice(set, UIButtonArt::FormatPriceText(set.Cost, StoreMain::PlayerBalance(CurrencyId(alternate)),
+        SetButtonPrice(set, UIButtonArt::FormatPriceText(set.Cost, PlayerBalance(CurrencyId(alternate)),
                                                          true, CurrencyId(alternate), "", false));
         if (i == 0) {
             GachaTokenButton = 0;
@@ -403,7 +409,7 @@ void GachaDetailController::PopulateGachaPackButtons() {
 bool GachaDetailController::PopulateGachaTokenButtons() {
     const GachaEventData& event = *mGachaEventStatus->Event;
     ButtonSet& set = GachaCurrencyButtons[std::size_t(GachaTokenButton)];
-    const int owned = StoreMain::PlayerBalance(CurrencyId(event.Currency()));
+    const int owned = PlayerBalance(CurrencyId(event.Currency()));
     const int boxCount = Price::ClaimCount(owned, event.Cost());
     set.UseToken = false;
     if (boxCount > 0) {
@@ -465,7 +471,7 @@ void GachaDetailController::OnGachaGetClicked(int num) {
     ButtonSet& set = GachaCurrencyButtons[std::size_t(num)];
     mCurrentButtonSet = num;
     const bool useToken = set.UseToken;
-    const int owned = StoreMain::PlayerBalance(CurrencyId(set.Currency));
+    const int owned = PlayerBalance(CurrencyId(set.Currency));
     if (set.Cost <= owned && set.Cost != 0) {
         const int amount = set.GachaPackCount == -1 ? set.Cost : set.GachaPackCount;
         if (TopMenuController::HasInstance()) {
@@ -488,14 +494,17 @@ void GachaDetailController::OnGachaGetClicked(int num) {
         // A claim with the event's own tokens offers nothing to buy.
     } else if (bAlternateCurrency) {
         Engine::Journey::Log("gacha short " + CurrencyId(set.Currency) + " " + std::to_string(set.Cost - owned));
-        StorePackOfferPopup::ShowCashPackOffer(
-            set.Cost - owned, OrvLocalization::Get("!!CURRENCY_CASH_ACCESS_LOOT"),
-            [self = Engine::Ref<GachaDetailController>(this), num] {
-                if (self) {
-                    self->OnGachaGetClicked(num);
-                }
-            },
-            StorePackOfferPopup::ProposalContext{"loot", "loot"}, nullptr);
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::showCashPackOffer) {
+            LootFeatureHooks::showCashPackOffer(
+                set.Cost - owned, OrvLocalization::Get("!!CURRENCY_CASH_ACCESS_LOOT"),
+                [self = Engine::Ref<GachaDetailController>(this), num] {
+                    if (self) {
+                        self->OnGachaGetClicked(num);
+                    }
+                },
+                "loot");
+        }
     } else {
         std::string text = OrvLocalization::Get("!!GACHA_NOT_ENOUGH_CURRENCY");
         Engine::ReplaceAll(text, "<currency>", set.Currency ? set.Currency->CurrencyName() : std::string());
@@ -1010,14 +1019,20 @@ void GachaDetailController::OnTapFeaturedSS() {
         auto info = std::make_shared<UIScreen::ScreenInfo>();
         info->Add("poster", current->item->Poster);
         info->Add("showDetails", true);
-        UIManager::Instance()->QueuePush(PosterManagementController::PREFAB_NAME, std::move(info));
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::pushPosterScreen) {
+            LootFeatureHooks::pushPosterScreen(std::move(info), {});
+        }
     }
 }
 
 void GachaDetailController::OnTapBonusItem(const std::shared_ptr<RewardEntry>& reward) {
     const InventoryItem* item = reward ? reward->ItemRewarded.get() : nullptr;
     if (item && item->ItemType == InventoryItemType::Poster && item->Poster) {
-        PosterManagementController::ShowPosterDetailsPopup(item->Poster);
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::showPosterDetails) {
+            LootFeatureHooks::showPosterDetails(item->Poster);
+        }
     } else if (item && item->ItemType == InventoryItemType::Currency && item->Currency && showCurrencyLoot) {
         showCurrencyLoot(item->Currency, reward->Amount);
     }

@@ -19,9 +19,9 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "loot/LootFeatureHooks.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaRewards.h"
-#include "roster/posters/PosterManagementController.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
@@ -379,10 +379,10 @@ void GachaRewardTileScript::OnClickGachaPoster() {
     // The loot of the detail screen the table was opened from.
     const auto* details = UIManager::Instance()->TryGetScreen<GachaDetailController>();
     const GachaEventStatus* shown = details ? details->GetSelectedGacha() : nullptr;
-    if (shown && shown->Event) {
-        info->Add(PosterManagementController::KEY_LOOT_ID, shown->Event->ID());
+    LootFeatureHooks::EnsureInstalled();
+    if (LootFeatureHooks::pushPosterScreen) {
+        LootFeatureHooks::pushPosterScreen(std::move(info), shown && shown->Event ? shown->Event->ID() : std::string());
     }
-    UIManager::Instance()->QueuePush(PosterManagementController::PREFAB_NAME, std::move(info));
 }
 
 // --- the popup -----------------------------------------------------------------------------------------

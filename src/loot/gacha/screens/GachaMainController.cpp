@@ -23,8 +23,9 @@
 #include "loot/gacha/screens/GachaRewards.h"
 #include "navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
+#include "session/economy/EconomyMessages.h"
+#include "session/economy/QFResourceData.h"
 #include "session/economy/RewardEntry.h"
-#include "store/StoreMain.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/UIUtils.h"
@@ -38,6 +39,12 @@
 using OrvCore::OrvLocalization;
 
 namespace {
+
+// The player's balance of a currency; 0 before the saved state exists.
+int PlayerBalance(const std::string& currencyId) {
+    const QFResourceData* resources = Economy::Resources();
+    return resources ? resources->GetCurrencyAmount(currencyId) : 0;
+}
 
 void ClearBackground() {
     if (GlobalBGScreenFadeController::HasInstance()) {
@@ -126,7 +133,7 @@ void GachaTileScript::Populate(GachaTileData* tile) {
     }
     UIUtils::SetShown(currencyGroup, event.Currency() != nullptr);
     UIUtils::SetText(val_currencyAmount,
-                     std::to_string(event.Currency() ? StoreMain::PlayerBalance(event.Currency()->ID()) : 0));
+                     std::to_string(event.Currency() ? PlayerBalance(event.Currency()->ID()) : 0));
     if (event.Currency() && currencyIcon) {
         event.Currency()->LoadTextureToImage(currencyIcon.Get(), 0.25f, nullptr);
     }

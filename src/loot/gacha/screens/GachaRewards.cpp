@@ -11,9 +11,9 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "loot/gacha/CharacterTierLabels.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
-#include "roster/tiles/WrestlerTileScript.h"
 #include "session/CurrencyDataManager.h"
 #include "session/economy/RewardEntry.h"
 
@@ -22,7 +22,7 @@ namespace GachaRewards {
 namespace {
 int TierIndexOf(const CharacterData* character) {
     const CharacterCategoryData* tier = character ? character->GetCategory(Link_Category::Tier) : nullptr;
-    return WrestlerTileScript::GetTierIndex(tier ? tier->ID() : std::string());
+    return CharacterTierLabels::GetTierIndex(tier ? tier->ID() : std::string());
 }
 } // namespace
 

@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
-#include "store/ads/QFAdsManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -193,8 +192,6 @@ void RegisterTemplates() {
         Engine::Resources::RegisterTemplate(kPopupPath, BuildPopup);
     }
     UIPrefabs::Paths.try_emplace(GrabBagModalScript::kShortName, kPopupPath);
-    // An advert whose reward is a bag token opens the bag here.
-    QFAdsManager::OpenAdvertBag = &GrabBagModalScript::OpenAdvertBag;
 }
 
 } // namespace GrabBagLayout

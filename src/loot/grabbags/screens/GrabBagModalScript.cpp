@@ -18,6 +18,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "loot/LootFeatureHooks.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/grabbags/GrabBagManager.h"
@@ -27,13 +28,6 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
-#include "store/FindItemController.h"
-#include "store/StoreMain.h"
-#include "store/StorePackOfferPopup.h"
-#include "store/ads/QFAdsManager.h"
-#include "store/offers/CashContractDetailsController.h"
-#include "store/offers/CashContractDataManager.h"
-#include "store/offers/CashContracts.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
@@ -79,8 +73,20 @@ void Name(const Engine::Ref<UIButtonArt>& button, const std::string& text) {
     }
 }
 
+// A push parameter; a value of the wrong type is logged and read as none.
 template <class T> T Read(const UIScreen::ScreenInfo& info, const char* key) {
-    return StorePackOfferPopup::ReadParameter<T>(info, key);
+    try {
+        return info.TryGet<T>(key);
+    } catch (const std::bad_any_cast&) {
+        Engine::Debug::LogWarning(std::string("store popup: the parameter \"") + key + "\" has the wrong type");
+        return T{};
+    }
+}
+
+// The seconds until the next rewarded video is offered; 0 without the adverts.
+long long AdvertWait() {
+    LootFeatureHooks::EnsureInstalled();
+    return LootFeatureHooks::advertRewardWait ? LootFeatureHooks::advertRewardWait() : 0;
 }
 
 QFResourceData* Resources() {
@@ -262,13 +268,18 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
     }
     if (mMode == Mode::RewardedVideoBag) {
         mAdsPlacementType = info ? Read<QFAdsPlacementType>(*info, infoAdPlacementType) : QFAdsPlacementType::Invalid;
-        if (QFAdsManager* ads = QFAdsManager::Instance(); ads && !mAdvertSubscribed) {
-            mAdvertSubscription = ads->OnRewardsEarned.Subscribe([self = Engine::Ref<GrabBagModalScript>(this)] {
-                if (self) {
-                    self->OnAdvertVideoRewardsEarned();
-                }
-            });
-            mAdvertSubscribed = true;
+        LootFeatureHooks::EnsureInstalled();
+        if (!mAdvertSubscribed && LootFeatureHooks::subscribeAdvertRewards) {
+            const auto token =
+                LootFeatureHooks::subscribeAdvertRewards([self = Engine::Ref<GrabBagModalScript>(this)] {
+                    if (self) {
+                        self->OnAdvertVideoRewardsEarned();
+                    }
+                });
+            if (token) {
+                mAdvertSubscription = *token;
+                mAdvertSubscribed = true;
+            }
         }
     }
     if (mMode == Mode::MissionReward && OrvCore::KQMultiplayer::HasInstance() && !mMissionSubscribed) {
@@ -306,12 +317,12 @@ Engine::Routine GrabBagModalScript::PushRoutine(InfoPtr info) {
         UIUtils::SetText(Tagline, TagLine(OrvLocalization::Get("!!GRAB_BAG_TAG_LINE"), row->PullCountMin, row->PullCountMax));
         // A contract's drop says which of its drops it is.
         if (mMode == Mode::CashContractBag && FeatureGateManager::IsFeatureActive(FeatureGate::gate_hc_contract)) {
-            const std::optional<CashContracts::Contract>* contract = CashContracts::PlayerContract();
-            if (contract && *contract) {
-                const CashContracts::Contract& running = **contract;
-                const int drops = running.data ? int(running.data->RewardsSchedule().size()) : 0;
+            LootFeatureHooks::EnsureInstalled();
+            const auto running =
+                LootFeatureHooks::runningContractDrops ? LootFeatureHooks::runningContractDrops() : std::nullopt;
+            if (running) {
                 UIUtils::SetText(Tagline, Engine::Format(OrvLocalization::Get("!!CASHCONTRACT_BAG_OPEN_COUNT"),
-                                                         running.BagCountAlreadyClaimed + 1, drops));
+                                                         running->claimed + 1, running->drops));
             }
         }
         if (TileRoot && TilePrefab && !row->BagPoolIDs.empty()) {
@@ -496,7 +507,7 @@ void GrabBagModalScript::RefreshDisplay() {
         Show(offerButtonArt, false);
         Show(offerAllButtonArt, false);
         const int tokens = row ? held : 0;
-        const bool cooling = tokens < 1 && QFAdsManager::GetAdvertAvailableRewardTime() > 0;
+        const bool cooling = tokens < 1 && AdvertWait() > 0;
         Show(openButtonArt, !cooling);
         if (!cooling) {
             Name(openButtonArt, tokens > 0 ? std::string("!!OPEN") : std::string("!!WATCH_VIDEO_AD"));
@@ -529,7 +540,7 @@ void GrabBagModalScript::RefreshDisplay() {
 
 Engine::Routine GrabBagModalScript::CountdownRoutine() {
     while (mMode == Mode::RewardedVideoBag) {
-        const long long wait = QFAdsManager::GetAdvertAvailableRewardTime();
+        const long long wait = AdvertWait();
         if (wait < 1) {
             RefreshDisplay();
             co_return;
@@ -622,8 +633,9 @@ void GrabBagModalScript::OnClickOpen() {
     fire_analytics = false;
     if (mMode == Mode::RewardedVideoBag && !mIsOpening && mGrabBag && mGrabBag->data() && Held() < 1) {
         // No token yet: the video earns one, and its reward opens the bag.
-        if (QFAdsManager* ads = QFAdsManager::Instance()) {
-            ads->ShowRewardedVideo(mAdsPlacementType);
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::showRewardedVideo) {
+            LootFeatureHooks::showRewardedVideo(mAdsPlacementType);
         }
         return;
     }
@@ -668,17 +680,23 @@ void GrabBagModalScript::GetAndOpenFunction(bool isBuy, int amountToBuy) {
             }
         } else if (currency == "HardCurrency") {
             Engine::Ref<GrabBagModalScript> self(this);
-            StorePackOfferPopup::ShowCashPackOffer(
-                missing, OrvLocalization::Get("!!CURRENCY_CASH_ACCESS_LOOT"),
-                [self, isBuy, amountToBuy] {
-                    if (self) {
-                        self->GetAndOpenFunction(isBuy, amountToBuy);
-                    }
-                },
-                StorePackOfferPopup::StoreContext(), nullptr);
+            LootFeatureHooks::EnsureInstalled();
+            if (LootFeatureHooks::showCashPackOffer) {
+                LootFeatureHooks::showCashPackOffer(
+                    missing, OrvLocalization::Get("!!CURRENCY_CASH_ACCESS_LOOT"),
+                    [self, isBuy, amountToBuy] {
+                        if (self) {
+                            self->GetAndOpenFunction(isBuy, amountToBuy);
+                        }
+                    },
+                    "store");
+            }
         } else {
             PreventTweens = true;
-            FindItemController::ShowUpsellAndFind(currency, static_cast<int>(cost), true, true, nullptr);
+            LootFeatureHooks::EnsureInstalled();
+            if (LootFeatureHooks::upsellAndFind) {
+                LootFeatureHooks::upsellAndFind(currency, static_cast<int>(cost));
+            }
         }
         OrvCore::OrvSoundPlayer::PlayErrorSound();
         return;
@@ -799,11 +817,14 @@ void GrabBagModalScript::ClaimContractBag() {
     // The claim's reply carries the drop's bag (the bag-open message), which this popup reveals as
     // it reveals any open; nothing changes here before the server answers.
     Engine::Ref<GrabBagModalScript> self(this);
-    CashContracts::ClaimDrop([self](const CashContracts::ClaimedDrop& drop) {
-        if (self && drop.succeeded) {
-            self->mContractRevealed = true;
-        }
-    });
+    LootFeatureHooks::EnsureInstalled();
+    if (LootFeatureHooks::claimContractDrop) {
+        LootFeatureHooks::claimContractDrop([self](bool succeeded) {
+            if (self && succeeded) {
+                self->mContractRevealed = true;
+            }
+        });
+    }
 }
 
 void GrabBagModalScript::OnClickResultsBack() {
@@ -817,8 +838,9 @@ void GrabBagModalScript::OnClickResultsBack() {
         return;
     }
     mGrabBag->Refresh();
-    if (StoreMain* store = StoreMain::GetStoreScreen()) {
-        store->RefreshGrabBagTiles(true, true);
+    LootFeatureHooks::EnsureInstalled();
+    if (LootFeatureHooks::refreshStoreGrabBagTiles) {
+        LootFeatureHooks::refreshStoreGrabBagTiles();
     }
     const GrabBag* available = mGrabBag->AvailableGrabBag();
     if (!available) {
@@ -865,8 +887,9 @@ void GrabBagModalScript::Unsubscribe() {
     }
     mSubscribed = false;
     if (mAdvertSubscribed) {
-        if (QFAdsManager* ads = QFAdsManager::GetInstance(false, false)) {
-            ads->OnRewardsEarned.Unsubscribe(mAdvertSubscription);
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::unsubscribeAdvertRewards) {
+            LootFeatureHooks::unsubscribeAdvertRewards(mAdvertSubscription);
         }
     }
     mAdvertSubscribed = false;
@@ -924,7 +947,10 @@ bool GrabBagModalScript::ShowUpsellBag(const std::string& bagId) {
 Engine::Routine GrabBagModalScript::PopRoutine() {
     Unsubscribe();
     if (mMode == Mode::CashContractBag && std::exchange(mContractRevealed, false)) {
-        CashContractDetailsController::ShowActive(true);
+        LootFeatureHooks::EnsureInstalled();
+        if (LootFeatureHooks::showActiveContract) {
+            LootFeatureHooks::showActiveContract();
+        }
     }
     if (mIsToastLocked && OrvCore::ToastController::HasInstance()) {
         OrvCore::ToastController::Instance()->block = false;

@@ -1,4 +1,4 @@
-#include "classic/ai/AILevelDataManager.h"
+#include "campaign/tables/AILevelDataManager.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "loot/gacha/screens/GachaEventAdvertisementTileScript.h"
+#include "events/calendar/GachaEventAdvertisementTileScript.h"
 
 #include <algorithm>
 

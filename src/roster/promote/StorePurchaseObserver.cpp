@@ -1,4 +1,4 @@
-#include "store/StorePurchaseObserver.h"
+#include "roster/promote/StorePurchaseObserver.h"
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
