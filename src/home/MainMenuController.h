@@ -46,8 +46,8 @@ public:
     // Seconds after each unlock popup before the next.
     static constexpr float kUnlockPauseSeconds = 0.5f;
 
-    // IsMainInitDone, QuestMapDirectJumpInProcess and mMenuJumpProcessed are the features' view's
-    // (HomeHooks::Home).
+    // IsMainInitDone, QuestMapDirectJumpInProcess and mMenuJumpProcessed are declared with the side
+    // of the home the features see (HomeHooks::Home).
 
     bool mPopulated = false;
     bool oldMainMenuHidden = false;

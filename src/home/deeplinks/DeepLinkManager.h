@@ -34,7 +34,8 @@ class DeepLinkManager : public OrvCore::Singleton<DeepLinkManager>, public DeepL
 public:
     static constexpr float DEEPLINK_TIMEOUT_TIME = 15.0f;
 
-    // JumpActive (true while a jump is in progress) is the features' view's (DeepLinkHooks::Links).
+    // JumpActive, true while a jump is in progress, is declared with the jumps the features see
+    // (DeepLinkHooks::Links).
     // The jumps prepared and started, in order, for the developer tools and tests.
     std::vector<std::string> jumpLog;
 
@@ -49,7 +50,8 @@ public:
     float mCheckTimer = 0;
 
     // ---- links from outside the game --------------------------------------------------------
-    // CachedTargetURI, the link that arrived outside the front end, is DeepLinkHooks::Links's.
+    // CachedTargetURI, a link that arrived outside the front end, is declared with the jumps the
+    // features see (DeepLinkHooks::Links).
     // The link waiting to be read on the next frame (host in lower case, and path); a link that
     // arrives before it was read replaces it.
     std::optional<std::string> hostToLoad;

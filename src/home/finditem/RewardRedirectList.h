@@ -45,7 +45,8 @@ public:
     };
     using Links = std::vector<std::shared_ptr<FindDialogueLinkData>>;
 
-    // container (where the link tiles go) and itemID are HomeHooks::RedirectList's.
+    // container (where the link tiles go) and itemID are declared with the list the find-item
+    // screens see (HomeHooks::RedirectList).
 
     // Starts the search; the number of links found by the time it returns.
     int Populate(const std::string& item, bool keepPosition) override;
