@@ -23,7 +23,7 @@
 #include "factions/AllianceManager.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"

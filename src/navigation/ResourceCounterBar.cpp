@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "navigation/TopMenuController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/CurrencyManager.h"
 #include "store/StoreMain.h"

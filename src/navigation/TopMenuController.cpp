@@ -33,7 +33,7 @@
 #include "navigation/BottomMenuController.h"
 #include "navigation/FrontEndChrome.h"
 #include "navigation/ResourceCounterBar.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "store/StoreMain.h"

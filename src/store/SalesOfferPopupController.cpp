@@ -8,7 +8,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "roster/tiles/ItemManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreLayout.h"
 #include "store/StorePackOfferPopup.h"

@@ -12,7 +12,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/posters/PosterManagementController.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "store/StoreConfirmModals.h"

@@ -11,7 +11,7 @@
 #include "events/pvp/QFBattleReward.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "tutorial/table/TutorialDataManager.h"
 
 namespace ClientQuestReward {

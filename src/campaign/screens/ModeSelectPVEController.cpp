@@ -31,7 +31,7 @@
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"

@@ -28,7 +28,7 @@
 #include "home/MainMenuController.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
 #include "roster/parts/WeaponRewardPreviewTooltip.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/ScrollRectHelpers.h"

@@ -21,7 +21,7 @@
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
 #include "loot/gacha/GachaWeightDataManager.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "teams/XvYMatchType.h"
 
 class CharacterItem;

@@ -24,7 +24,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/lists/UIUtils.h"

@@ -15,7 +15,7 @@
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "server/bus/KQMultiplayer.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "tutorial/TutorialController.h"
 
 template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;

@@ -18,7 +18,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "server/bus/ConversionPrice.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/StoreMain.h"
 
 template class OrvCore::DataManagerCore<GachaEventDataManager, GachaEventData>;

@@ -25,7 +25,7 @@
 #include "loot/reveal/GachaRevealContainers.h"
 #include "loot/reveal/GameRevealFacts.h"
 #include "navigation/BottomMenuController.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/presentation/TutorialPanel.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"

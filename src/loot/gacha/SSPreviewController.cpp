@@ -43,7 +43,7 @@
 #include "loot/gacha/screens/GachaRewards.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "session/SessionManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "tutorial/TutorialController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"

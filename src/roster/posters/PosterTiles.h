@@ -11,7 +11,7 @@
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace Engine {
 class GameObject;

@@ -9,7 +9,7 @@
 #include "engine/util/Log.h"
 #include "home/finditem/RewardRedirectList.h"
 #include "roster/skins/SkinSelectRules.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/lists/UIUtils.h"

@@ -24,7 +24,7 @@
 #include "gear/parts/WeaponType.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/skins/NewSkinsStackManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"

@@ -21,7 +21,7 @@
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/GrabBagMysteryDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"

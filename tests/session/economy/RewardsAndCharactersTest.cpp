@@ -9,7 +9,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 

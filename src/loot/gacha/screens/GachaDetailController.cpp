@@ -33,7 +33,7 @@
 #include "roster/posters/PosterManagementController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "navigation/TopMenuTitleBarController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/StoreMain.h"

@@ -23,7 +23,7 @@
 #include "loot/gacha/screens/GachaRewards.h"
 #include "navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/StoreMain.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"

@@ -29,7 +29,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "session/economy/EconomyMessages.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "navigation/BottomMenuController.h"
 #include "modes/basketball/data/SportsQuestData.h"
