@@ -13,7 +13,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/QFResourceData.h"
 #include "teams/FormationDataManager.h"
 #include "teams/formations/FormationBoostConditionDataManager.h"

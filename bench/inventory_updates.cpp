@@ -8,7 +8,7 @@
 #include "engine/util/Log.h"
 #include "engine/testing/World.h"
 #include "server/bus/KQMultiplayer.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/tables/RPSDataManager.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
@@ -29,6 +30,7 @@
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
+#include "core/features/MenuType.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
@@ -39,17 +41,15 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
+#include "gear/GearPlayerHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponEffectItem.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/CurrencyDataManager.h"
-#include "session/ItemDataStrings.h"
-#include "session/PlayerInfoScript.h"
-#include "session/player/QFPlayerData.h"
-#include "session/pvp/QFOpponentData.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {
@@ -767,15 +767,15 @@ void CharacterItem::UpdateTrainerInfo(const std::vector<Trainer>* trainers, bool
 }
 
 std::shared_ptr<CharacterItem> CharacterItem::GetTrainee() const {
-    if (traineeID_.empty() || !isPlayerOwned || !PlayerInfoScript::HasInstance() ||
-        !CharacterDataManager::HasInstance()) {
+    const GearPlayerHooks::OwnedCharacters* characters = GearPlayerHooks::Characters();
+    if (traineeID_.empty() || !isPlayerOwned || !characters || !CharacterDataManager::HasInstance()) {
         return nullptr;
     }
     const CharacterData* row = CharacterDataManager::Instance().GetData(traineeID_, true);
     if (!row) {
         return nullptr;
     }
-    for (const auto& owned : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
+    for (const auto& owned : *characters) {
         if (owned && owned->Form && owned->Form->GroupID() == row->GroupID()) {
             return owned;
         }
@@ -1043,8 +1043,7 @@ void CharacterItem::SetLevel(int level) {
 
 namespace {
 int OwnedAmount(const std::string& currency) {
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    return player ? player->SaveData.ResourceData.GetCurrencyAmount(currency) : 0;
+    return GearPlayerHooks::CurrencyAmount(currency);
 }
 } // namespace
 
@@ -1432,8 +1431,8 @@ std::shared_ptr<WeaponItem> CharacterItem::GetEquippedWeapon(int weaponType, boo
 }
 
 bool CharacterItem::CanEquipAnyBetterParts() const {
-    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    if (!info) {
+    const GearPlayerHooks::OwnedWeapons* held = GearPlayerHooks::Weapons();
+    if (!held) {
         return false;
     }
     const auto equipped = WeaponItem::GetAllEquippedWeapons();
@@ -1446,7 +1445,7 @@ bool CharacterItem::CanEquipAnyBetterParts() const {
         if (!current) {
             continue;
         }
-        for (const auto& [uid, owned] : info->SaveData.ResourceData.Weapons) {
+        for (const auto& [uid, owned] : *held) {
             if (owned && !isEquipped(owned) && current->IsBetterThanAndInSameFamily(*owned)) {
                 return true;
             }
@@ -1537,9 +1536,7 @@ int CharacterItem::CanUpgradeAbilityNow() const {
 }
 
 int CharacterItem::GetAvailableMoveUpgrades() const {
-    const QFPlayerData* player =
-        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
-    if (!player || !player->IsFeatureUnlocked(MenuType::Moves)) {
+    if (!GearPlayerHooks::FeatureUnlocked(MenuType::Moves)) {
         return 0;
     }
     return int(std::count_if(InnateCards.begin(), InnateCards.end(),
@@ -1956,8 +1953,8 @@ int CharacterItem::GetMaxHealHealthPackCount(bool& isFullHeal) {
         isFullHeal = true;
         return 0;
     }
-    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    isFullHeal = info && info->SaveData.ResourceData.HealthPack() >= count;
+    // Without a player there is nothing to heal with.
+    isFullHeal = GearPlayerHooks::Characters() && GearPlayerHooks::CurrencyAmount("HealthPack") >= count;
     return count;
 }
 

@@ -13,7 +13,7 @@
 #include "core/features/GameFeatureManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 

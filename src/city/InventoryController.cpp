@@ -21,7 +21,7 @@
 #include "engine/util/Unicode.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/CurrencyManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"

@@ -6,7 +6,7 @@
 
 #include "core/features/GameFeature.h"
 #include "server/ServerCallbacks.h"
-#include "session/events/EventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 
 namespace Orv::GameFeatures {
 

@@ -19,7 +19,7 @@
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "store/StorePackOfferPopup.h"

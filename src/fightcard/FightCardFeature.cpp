@@ -15,7 +15,7 @@
 #include "fightcard/FightCardTables.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "teams/MatchMessages.h"

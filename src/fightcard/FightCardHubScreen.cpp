@@ -30,7 +30,7 @@
 #include "fightcard/FightClubController.h"
 #include "fightcard/PlayHubStandaloneScreen.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "teams/LoadoutsFeature.h"
 #include "teams/formations/FormationLoadoutItem.h"

@@ -12,8 +12,8 @@
 #include "fightcard/BotConstructionDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<FightCardDataManager, FightCardData>;
 template class OrvCore::DataManager<FightCardDataManager, FightCardData>;

@@ -29,7 +29,7 @@
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "roster/parts/WeaponRewardPreviewTooltip.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "teams/healing/HealingManager.h"
 #include "teams/screens/LineupsPopup.h"

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "session/CurrencyDataManager.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"

@@ -45,7 +45,7 @@
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/SessionServices.h"
 #include "session/economy/EconomyMessages.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "store/StoreMain.h"
 #include "session/player/QFPlayerData.h"

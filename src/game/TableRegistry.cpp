@@ -107,7 +107,7 @@
 #include "modes/racing/data/RacingScoringDataManager.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
 #include "session/AgeFeaturesDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "social/ChatChannelDataManager.h"
 #include "social/ProfanityFilterDataManager.h"

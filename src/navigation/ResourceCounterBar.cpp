@@ -20,7 +20,7 @@
 #include "engine/ui/Text.h"
 #include "navigation/NavigationHooks.h"
 #include "navigation/TopMenuController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/CurrencyManager.h"
 #include "ui/screens/FrontEndCameraController.h"

@@ -27,7 +27,7 @@
 #include "navigation/FrontEndChrome.h"
 #include "navigation/NavigationHooks.h"
 #include "navigation/ResourceCounterBar.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "ui/popups/UIToolTipController.h"

@@ -22,7 +22,7 @@
 #include "modes/racing/frontend/RosterWorldViewZU.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/PreMatchUtils.h"
 #include "ui/popups/BannerController.h"

@@ -17,7 +17,7 @@
 #include "engine/util/Unicode.h"
 #include "roster/boosts/BoostsStackCountManager.h"
 #include "roster/inventory/RosterSortBar.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"

@@ -1,11 +1,10 @@
-// What the screens read of the session and of the player's currencies, as the UI kit's views
-// ask for it.
+// What the screens read of the session, as the UI kit's view asks for it (the currencies' view
+// is the currency table's).
 #pragma once
 
 namespace SessionScreenViews {
 
-// Each installs its view; the session manager and the currency table call them during start-up.
+// Installs the view; the session manager calls it during start-up.
 bool InstallSessionView();
-bool InstallCurrencyView();
 
 } // namespace SessionScreenViews

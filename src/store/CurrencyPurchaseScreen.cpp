@@ -17,7 +17,7 @@
 #include "engine/util/Text.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/MenuBaseScript.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreTiles.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreFeatureHooks.h"
 #include "store/StoreLayout.h"

@@ -10,7 +10,7 @@
 #include "server/bus/ConversionPrice.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<StoreDataManager, StoreData>;
 template class OrvCore::DataManager<StoreDataManager, StoreData>;

@@ -13,7 +13,7 @@
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/util/DateTime.h"
 #include "gear/parts/WeaponDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class RewardEntry;
 

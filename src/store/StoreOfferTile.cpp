@@ -10,7 +10,7 @@
 #include "loot/grabbags/GrabBagInfo.h"
 #include "loot/grabbags/GrabBagManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "store/StoreConfirmModals.h"

@@ -10,7 +10,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Time.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"
 #include "store/StoreMain.h"

@@ -7,7 +7,7 @@
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "teams/formations/FormationBoostDataManager.h"
 #include "teams/formations/FormationLayoutDataManager.h"
 

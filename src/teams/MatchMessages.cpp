@@ -32,7 +32,7 @@
 #include "session/SessionHooks.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/PubNubManager.h"

@@ -22,7 +22,7 @@
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/race/RacingGame.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/tutorial/TutorialHooks.h"

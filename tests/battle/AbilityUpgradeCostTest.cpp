@@ -16,7 +16,7 @@
 #include "characters/CharacterItem.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace {
 

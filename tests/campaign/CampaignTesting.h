@@ -22,7 +22,7 @@
 #include "campaign/tables/QuestStatDifficultyDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/DateTime.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace CampaignTesting {
 

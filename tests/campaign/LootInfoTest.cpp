@@ -22,7 +22,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/economy/EconomyFixture.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace {
 

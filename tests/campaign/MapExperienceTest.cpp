@@ -20,7 +20,7 @@
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
 #include "home/sidebar/SidebarLinksColumn.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 

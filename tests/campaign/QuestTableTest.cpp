@@ -16,7 +16,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "tutorial/table/TutorialDataManager.h"

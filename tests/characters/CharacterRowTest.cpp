@@ -8,7 +8,7 @@
 #include "CharacterTablesFixture.h"
 #include "characters/model/CharacterStat.h"
 #include "engine/util/Json.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Log.h"
 #include "engine/testing/World.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 
 namespace CharacterTest {

@@ -12,7 +12,7 @@
 #include "city/jobs/JobHouseList.h"
 #include "city/jobs/Slotter.h"
 #include "engine/util/Log.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 using namespace CityTesting;
 using OrvCore::JobHouseAvailability;

@@ -37,7 +37,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "engine/objects/Find.h"
 #include "engine/util/Journey.h"
 #include "game/PartsCacheHooks.h"

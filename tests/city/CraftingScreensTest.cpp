@@ -31,7 +31,7 @@
 #include "engine/ui/Text.h"
 #include "home/MenusFixture.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/UIPrefabs.h"
 

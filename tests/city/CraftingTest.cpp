@@ -12,7 +12,7 @@
 #include "city/crafting/CraftingSidePopups.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobHouseList.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 using namespace CityTesting;
 using Look = CraftingRecipeTile::Look;

@@ -6,7 +6,7 @@
 #include "city/InventoryController.h"
 #include "city/InventoryModalsScript.h"
 #include "loot/grabbags/GrabBagManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyFixture.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "collapse/board/tables/SpawnGemsDataManager.h"
 #include "collapse/board/tables/SpawnItemsDataManager.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "collapse/levelgame/MiscParams.h"
 #include "core/RJUtils.h"
 #include "engine/testing/World.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "support/TableRows.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "content/fx/ParticleCanvasController.h"
 #include "collapse/levelgame/BattlePanels.h"
 #include "collapse/levelgame/BattlePowerupButton.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "collapse/board/tables/GemDataManager.h"
 #include "support/TableRows.h"

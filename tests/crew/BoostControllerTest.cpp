@@ -28,7 +28,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/events/EventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "support/TableRows.h"

@@ -10,7 +10,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Log.h"
-#include "session/events/EventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 #include "support/TableRows.h"
 
 namespace {

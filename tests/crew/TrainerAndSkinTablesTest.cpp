@@ -17,7 +17,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/testing/World.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 #include "session/PlayerInfoScript.h"
 #include "session/economy/CurrencyManager.h"

@@ -21,7 +21,7 @@
 #include "events/rewards/DailyRewardController.h"
 #include "events/rewards/DailyRewardDataManager.h"
 #include "home/MenusFixture.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/GameNoticeNode.h"
 #include "social/GameNoticeManager.h"
 #include "store/ads/OrvAdRewardsDataManager.h"

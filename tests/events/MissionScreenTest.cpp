@@ -37,7 +37,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "characters/tables/PosterDataManager.h"
 #include "roster/posters/PosterManagementController.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "city/InventoryModalsScript.h"
 #include "engine/ui/Canvas.h"
 #include "support/FakeAnalyticsHost.h"

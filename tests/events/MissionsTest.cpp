@@ -26,8 +26,8 @@
 #include "events/rbe/RBEPointMethodGroupDataBonusManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rbe/RBEUser.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "support/TableRows.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "server/bus/KQMultiplayer.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/player/QFPlayerData.h"

@@ -17,7 +17,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/pvp/QFBattleLog.h"
 #include "session/pvp/QFLeaderboard.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "events/pvp/PVPScheduleDataManager.h"
 #include "events/pvp/PVPScheduleZone.h"
 #include "events/pvp/PVPTournamentEntry.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "support/TableRows.h"
 
 namespace {

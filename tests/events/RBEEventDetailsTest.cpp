@@ -22,7 +22,7 @@
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rewards/MilestoneRewardTrack.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"

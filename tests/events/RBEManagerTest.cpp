@@ -22,8 +22,8 @@
 #include "events/rbe/RBEPointMethodGroupDataBonusManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "navigation/BottomMenuController.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "support/TableRows.h"
 
 namespace {

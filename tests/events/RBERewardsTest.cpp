@@ -18,7 +18,7 @@
 #include "ui/lists/ScrollerController.h"
 #include "events/rbe/RBELeaderboardDataManager.h"
 #include "events/rbe/RBERewardsController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"

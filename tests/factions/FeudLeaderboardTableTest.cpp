@@ -8,8 +8,8 @@
 
 #include "factions/feud/FactionFeudDataManager.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace {
 

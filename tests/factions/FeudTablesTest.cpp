@@ -11,7 +11,7 @@
 #include "factions/feud/FactionFeudScoringDataManager.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightClubController.h"
 #include "server/bus/WireVocabulary.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 
 namespace {

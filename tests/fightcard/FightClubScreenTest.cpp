@@ -45,7 +45,7 @@
 #include "support/FakeAnalyticsHost.h"
 #include "teams/simulation/SimulationPopupScreen.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/table/TutorialDataManager.h"

@@ -31,7 +31,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "modes/racing/data/RacingSkillsDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreDataManager.h"
 #include "support/TableRows.h"

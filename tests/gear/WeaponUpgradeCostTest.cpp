@@ -13,7 +13,7 @@
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreDataManager.h"
 #include "support/TableRows.h"
 #include "tutorial/table/TutorialDataManager.h"

@@ -6,7 +6,7 @@
 #include "engine/objects/GameObject.h"
 #include "navigation/ResourceCounterBar.h"
 #include "navigation/TopMenuController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "ui/widgets/ButtonArtTesting.h"
 #include "ui/widgets/UIButtonArt.h"
 

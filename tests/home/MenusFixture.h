@@ -25,7 +25,7 @@
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
 #include "roster/RosterHubController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/SessionManager.h"

@@ -20,7 +20,7 @@
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "events/calendar/GachaEventAdvertisementTileScript.h"
 #include "home/HomeEventCarousel.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"
 

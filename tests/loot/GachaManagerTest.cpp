@@ -12,7 +12,7 @@
 #include "loot/gacha/GachaManager.h"
 #include "session/SessionHooks.h"
 #include "session/economy/EconomyFixture.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {

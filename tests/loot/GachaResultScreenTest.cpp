@@ -15,8 +15,8 @@
 #include "loot/reveal/GachaResultController.h"
 #include "loot/reveal/GachaRevealLayout.h"
 #include "home/MenusFixture.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "home/MenusFixture.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "session/PlayerRankRewardsDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/input/InputLock.h"
 #include "ui/text/OrvRichGlyphLabel.h"

@@ -20,7 +20,7 @@
 #include "loot/gacha/GachaWeightDataManager.h"
 #include "loot/gacha/screens/GachaLootTables.h"
 #include "session/economy/EconomyFixture.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace {
 

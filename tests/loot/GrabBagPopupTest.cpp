@@ -22,7 +22,7 @@
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
 #include "navigation/BottomMenuController.h"
 #include "session/economy/EconomyFixture.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "roster/promote/ActivatePromoteController.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/EvoSequenceController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "social/GameNoticeManager.h"
 #include "store/StoreDataManager.h"
 #include "store/StoreMain.h"

@@ -18,7 +18,7 @@
 #include "roster/parts/PartsTileScript.h"
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "roster/promote/PromotePopup.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "support/TableRows.h"
 #include "ui/widgets/UIWidthFillBar.h"

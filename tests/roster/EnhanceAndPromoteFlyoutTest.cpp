@@ -13,7 +13,7 @@
 #include "roster/promote/CharacterPromoteFlyout.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreDataManager.h"
 
 namespace RosterTest {

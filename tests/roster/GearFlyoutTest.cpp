@@ -20,7 +20,7 @@
 #include "roster/gear/GearLevelUpController.h"
 #include "roster/gear/GearRead.h"
 #include "roster/gear/RosterSuperstarGearController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 
 namespace RosterTest {

@@ -29,7 +29,7 @@
 #include "roster/moves/MoveUpgradeFlow.h"
 #include "roster/moves/RosterSuperstarMoveUpgradeController.h"
 #include "roster/moves/RosterSuperstarMovesController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "store/StoreOfferTile.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/Transform.h"

@@ -30,7 +30,7 @@
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIPrefabs.h"
 #include "roster/promote/ActivatePromoteController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "ui/input/InputLock.h"
 
 namespace RosterTest {

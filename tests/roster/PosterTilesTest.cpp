@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "roster/posters/PosterManagementController.h"
 #include "roster/posters/PosterTiles.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace RosterTest {
 namespace {

@@ -10,7 +10,7 @@
 #include "city/CityUpsellPopup.h"
 #include "roster/promote/CurrencyShortfall.h"
 #include "roster/promote/RosterSuperstarEnhancePopupController.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 
 namespace RosterTest {
 namespace {

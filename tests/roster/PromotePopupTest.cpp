@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/RosterSuperstarCharacterController_TabSceen.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "roster/superstar/EvoSequenceController.h"

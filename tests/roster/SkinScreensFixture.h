@@ -14,7 +14,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "home/MenusFixture.h"
 #include "roster/skins/NewSkinsStackManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace RosterTest {
 

@@ -12,7 +12,7 @@
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "roster/skins/SkinSelectRules.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "support/TableRows.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "events/pvp/PVPLeaderboardRewardDataManager.h"
 #include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "engine/ui/Graphic.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "support/TableRows.h"
 

@@ -24,7 +24,7 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/parts/WeaponUpgradeModalController.h"
 #include "services/segmentation/GameSegmentationManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreDataManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/util/Json.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace {
 

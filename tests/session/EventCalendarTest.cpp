@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/util/Json.h"
-#include "session/events/EventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 
 namespace {
 

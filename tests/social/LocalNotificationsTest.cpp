@@ -25,7 +25,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/GameFeatureManager.h"
 #include "core/data/MiscParams.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "social/NotificationsDataManager.h"

@@ -13,7 +13,7 @@
 #include "social/mail/MailManager.h"
 #include "social/mail/MailScreens.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

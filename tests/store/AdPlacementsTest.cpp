@@ -13,7 +13,7 @@
 #include "services/ads/QFAdsPlacementInfo.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/AgeFeaturesDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyFixture.h"
 #include "store/ads/OrvAdRewardsDataManager.h"
 

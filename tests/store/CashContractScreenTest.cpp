@@ -32,7 +32,7 @@
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "loot/grabbags/GrabBagPoolDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContractDetailsController.h"
 #include "store/offers/CashContracts.h"

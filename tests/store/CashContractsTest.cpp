@@ -12,7 +12,7 @@
 #include "engine/util/Log.h"
 #include "loot/grabbags/GrabBagDataManager.h"
 #include "session/economy/EconomyFixture.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/offers/CashContractDataManager.h"
 #include "store/offers/CashContracts.h"
 #include "store/offers/OffersDataManager.h"

@@ -10,7 +10,7 @@
 
 #include "StoreFixture.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/StoreDataManager.h"
 #include "store/UpsellUtils.h"

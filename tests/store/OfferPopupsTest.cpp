@@ -14,7 +14,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "navigation/redirects/Redirect.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"

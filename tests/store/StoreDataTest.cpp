@@ -13,7 +13,7 @@
 
 #include "engine/util/Log.h"
 #include "session/economy/EconomyFixture.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
 
 namespace {

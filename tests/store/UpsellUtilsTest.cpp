@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "session/economy/EconomyFixture.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
 #include "store/UpsellUtils.h"

@@ -26,7 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "loot/gacha/GachaWeightDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "support/TableRows.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/postmatch/PostMatchScreens.h"

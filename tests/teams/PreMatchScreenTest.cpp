@@ -67,7 +67,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 #include "support/TestDevserver.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"

@@ -10,7 +10,7 @@
 #include "core/data/MiscParams.h"
 #include "engine/testing/World.h"
 #include "home/deeplinks/DeepLinkManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/TableRows.h"
 #include "tutorial/TutorialController.h"

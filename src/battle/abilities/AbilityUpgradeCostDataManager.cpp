@@ -11,7 +11,7 @@ template class OrvCore::DataManager<AbilityUpgradeCostDataManager, AbilityUpgrad
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "session/PlayerInfoScript.h"
+#include "gear/GearPlayerHooks.h"
 
 namespace {
 
@@ -57,8 +57,7 @@ bool KeyParses(std::string_view id) {
 
 std::function<int(std::string_view)>& AbilityUpgradeCostData::CurrencyBalance() {
     static std::function<int(std::string_view)> balance = [](std::string_view id) {
-        return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.ResourceData.GetCurrencyAmount(id)
-                                               : 0;
+        return GearPlayerHooks::CurrencyAmount(id);
     };
     return balance;
 }

@@ -10,8 +10,8 @@
 
 #include "core/data/DataManager.h"
 #include "gear/parts/UnlockCondition.h"
-#include "session/CurrencyDataManager.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
 
 class CharacterItem;
 

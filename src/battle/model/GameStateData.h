@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/model/MatchMode.h"
-#include "session/tutorial/TutorialBlock.h"
+#include "battle/model/TutorialBlock.h"
 
 class CharacterCategoryData;
 class CharacterItem;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "battle/BattlePlayerHooks.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
@@ -20,7 +21,6 @@
 #include "crew/boosts/BoostController.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/PlayerInfoScript.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr GemType kAllGemTypes[] = {GemType::None,   GemType::Black, GemType::Re
                                     GemType::Purple, GemType::Loot,  GemType::Rainbow};
 
 const GameStateData* MatchContext() {
-    return PlayerInfoScript::HasInstance() ? &PlayerInfoScript::Instance()->StateData : nullptr;
+    return BattlePlayerHooks::MatchState();
 }
 
 // The product in single precision, rounded up to a whole number.

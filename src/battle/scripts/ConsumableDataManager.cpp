@@ -12,6 +12,7 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/BattlePlayerHooks.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/GameStateData.h"
@@ -24,7 +25,6 @@
 #include "core/data/GemType.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
-#include "session/PlayerInfoScript.h"
 
 template class OrvCore::DataManagerCore<ConsumableDataManager, ConsumableData>;
 template class OrvCore::DataManager<ConsumableDataManager, ConsumableData>;
@@ -168,10 +168,11 @@ void ConsumableData::Populate(const Engine::Json::Object* row) {
 
 bool ConsumableData::IsUseful() const {
     Reason reason = Reason::MAX_USEFUL_REASONS;
-    if (!PlayerInfoScript::HasInstance()) {
+    const GameStateData* context = BattlePlayerHooks::MatchState();
+    if (!context) {
         return IsUseful(GameStateData{}, reason);
     }
-    return IsUseful(PlayerInfoScript::Instance()->StateData, reason);
+    return IsUseful(*context, reason);
 }
 
 bool ConsumableData::IsUseful(const GameStateData& currentGameState, UsefulReason& reason) const {

@@ -9,7 +9,7 @@
 #include "core/data/DataManager.h"
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class GameStateData;
 

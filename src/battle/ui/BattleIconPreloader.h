@@ -8,7 +8,7 @@
 
 #include "core/Singleton.h"
 #include "engine/objects/Object.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace Engine {
 class Image;

@@ -11,9 +11,9 @@
 #include "campaign/rewards/QFBattleReward.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
-#include "session/tutorial/TutorialBlock.h"
+#include "battle/model/TutorialBlock.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace ClientQuestReward {
 

@@ -35,7 +35,7 @@
 #include "session/SessionManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"

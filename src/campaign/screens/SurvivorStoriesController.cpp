@@ -27,7 +27,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/ScrollRectHelpers.h"

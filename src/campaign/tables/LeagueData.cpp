@@ -20,7 +20,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 using Engine::DateTime;
 using Engine::DateTimeKind;

@@ -4,7 +4,7 @@
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<LeagueRewardDataManager, LeagueRewardData>;
 template class OrvCore::DataManagerV2<LeagueRewardDataManager, LeagueRewardData>;

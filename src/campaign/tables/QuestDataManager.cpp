@@ -13,7 +13,7 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
 
 template class OrvCore::DataManagerCore<QuestDataManager, QuestData>;

@@ -21,8 +21,8 @@
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
 #include "loot/gacha/GachaWeightDataManager.h"
-#include "session/ItemDataStrings.h"
 #include "campaign/tables/XvYMatchType.h"
+#include "gear/economy/ItemDataStrings.h"
 
 class CharacterItem;
 class RewardEntry;

@@ -7,8 +7,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Journey.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 void AwardTokenTile::Populate(const std::shared_ptr<RewardEntry>& reward) {

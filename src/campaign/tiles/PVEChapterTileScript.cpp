@@ -26,7 +26,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "characters/CharacterItem.h"
+#include "gear/GearPlayerHooks.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/PlayerInfoScript.h"
 
 namespace CharacterItemExtensions {
 
@@ -52,9 +52,8 @@ Filtered Unequipped(const Characters& characters, std::set<GemType> colours) {
 
 Filtered GetWeaponEquippable(const Characters& characters) {
     std::set<GemType> colours;
-    if (const PlayerInfoScript* player =
-            PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr) {
-        for (const auto& [uid, part] : player->SaveData.ResourceData.Weapons) {
+    if (const GearPlayerHooks::OwnedWeapons* held = GearPlayerHooks::Weapons()) {
+        for (const auto& [uid, part] : *held) {
             if (part && part->Weapon) {
                 colours.insert(part->Weapon->Color);
             }

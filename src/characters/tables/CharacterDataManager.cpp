@@ -18,8 +18,8 @@ template class OrvCore::DataManager<CharacterDataManager, CharacterData>;
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "session/CurrencyDataManager.h"
-#include "session/PlayerInfoScript.h"
+#include "gear/GearPlayerHooks.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
 using OrvCore::DataTables::ValueText;
@@ -553,9 +553,8 @@ Engine::Color CharacterData::GetCharacterClassColor() const {
 // ---- costs ---------------------------------------------------------------------------------------
 
 bool CharacterData::HasEnough(const std::vector<ItemDataStrings>& costs) {
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     for (const ItemDataStrings& cost : costs) {
-        const int balance = player ? player->SaveData.ResourceData.GetCurrencyAmount(cost.CurrencyID()) : 0;
+        const int balance = GearPlayerHooks::CurrencyAmount(cost.CurrencyID());
         if (balance < cost.CurrencyAmount()) {
             return false;
         }
@@ -564,13 +563,12 @@ bool CharacterData::HasEnough(const std::vector<ItemDataStrings>& costs) {
 }
 
 bool CharacterData::isActivatableOrPromotable(const std::vector<ItemDataStrings>& costs) {
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     for (const ItemDataStrings& cost : costs) {
         if (!cost.GetCurrencyData()) {
             Engine::Debug::LogWarning("Can NOT find Currency data -> [" + cost.CurrencyID() + "]");
             continue;
         }
-        const int balance = player ? player->SaveData.ResourceData.GetCurrencyAmount(cost.CurrencyID()) : 0;
+        const int balance = GearPlayerHooks::CurrencyAmount(cost.CurrencyID());
         if (balance < cost.CurrencyAmount()) {
             return false;
         }
@@ -583,9 +581,7 @@ bool CharacterData::isUnlockable(const CharacterData* characterData, std::string
     if (!characterData || !characterData->ShardType) {
         return false;
     }
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    const int balance =
-        player ? player->SaveData.ResourceData.GetCurrencyAmount(characterData->ShardType->ID()) : 0;
+    const int balance = GearPlayerHooks::CurrencyAmount(characterData->ShardType->ID());
     return balance >= characterData->UnlockShardCost;
 }
 

@@ -21,7 +21,7 @@
 #include "core/data/DataManager.h"
 #include "core/data/GemType.h"
 #include "engine/util/Math.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 
 class CurrencyData;
 

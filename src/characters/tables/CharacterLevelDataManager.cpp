@@ -13,8 +13,8 @@ template class OrvCore::DataManagerV2<CharacterLevelDataManager, CharacterLevelD
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/LevelDataManagerBase.h"
 #include "engine/util/Log.h"
+#include "gear/GearPlayerHooks.h"
 #include "gear/parts/UnlockCondition.h"
-#include "session/PlayerInfoScript.h"
 
 float CharacterLevelData::Cost::currencyToXpRatio() const {
     if (!_CurrencyToXpRatio) {
@@ -241,8 +241,7 @@ int CharacterLevelDataManager::GetMaxLevelWithCurrentInventory(const CharacterIt
     if (cap < level + 1) {
         return cap;
     }
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    const long long value = player ? player->SaveData.ResourceData.GetXPValueOfAllXPCurrencies() : 0;
+    const long long value = GearPlayerHooks::XPValueOfAllXPCurrencies();
     const std::string curve = character->Form ? character->Form->CostCurve : std::string();
     for (;;) {
         if (value < static_cast<long long>(GetXPToReachLevel(level + 1, curve)) - character->Xp) {

@@ -7,7 +7,7 @@ template class OrvCore::DataManager<GantrekXPCurrencyValuesDataManager, GantrekX
 
 #include "core/RJUtils.h"
 #include "core/ReaderErrors.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 void GantrekXPCurrencyValues::Populate(const Engine::Json::Object* row) {
     using OrvCore::RJUtils;

@@ -6,7 +6,7 @@
 
 #include "characters/tables/XPTableDataManager.h"
 #include "core/data/MiscParams.h"
-#include "session/PlayerInfoScript.h"
+#include "gear/GearPlayerHooks.h"
 
 namespace LevelCaps {
 
@@ -16,10 +16,8 @@ int TableMaximum() {
 
 int Base(bool isBot) {
     if (!isBot) {
-        const PlayerInfoScript* player =
-            PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-        if (player && player->SaveData.PlayerData) {
-            return player->GetRankLevel();
+        if (const std::optional<int> rank = GearPlayerHooks::RankLevel()) {
+            return *rank;
         }
     }
     return TableMaximum();

@@ -6,7 +6,7 @@ template class OrvCore::DataManagerCore<PosterDataManager, PosterData>;
 template class OrvCore::DataManager<PosterDataManager, PosterData>;
 
 #include "core/RJUtils.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 void PosterData::Populate(const Engine::Json::Object* row) {
     using OrvCore::RJUtils;

@@ -11,8 +11,8 @@
 #include "crew/boosts/BoostDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 
 namespace Orv::Jobs {

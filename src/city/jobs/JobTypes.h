@@ -11,7 +11,7 @@
 
 #include "city/jobs/LatentJob.h"
 #include "crew/boosts/BoostEventCalendar.h"
-#include "session/events/EventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 
 class RewardEntry;
 class BoostData;

@@ -24,7 +24,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "navigation/DeepLinkHooks.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/lists/UIUtils.h"

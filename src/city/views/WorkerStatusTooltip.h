@@ -12,7 +12,7 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "session/events/EventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"
 

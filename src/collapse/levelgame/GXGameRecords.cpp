@@ -14,8 +14,8 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace GXProto {
 

@@ -9,7 +9,7 @@
 
 #include "engine/util/Enum.h"
 #include "engine/util/JsonFwd.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace GXProto {
 

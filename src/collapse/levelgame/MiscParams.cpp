@@ -16,8 +16,8 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "engine/util/Text.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
 
 template class OrvCore::DataManagerCore<GXProto::MiscParams, GXProto::DummyData>;

@@ -7,7 +7,7 @@
 #include "campaign/tables/LeagueManager.h"
 #include "collapse/levelgame/MiscParams.h"
 #include "core/data/MiscParamsHost.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
 
 namespace GXProto {

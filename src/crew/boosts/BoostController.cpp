@@ -7,13 +7,16 @@
 #include <memory>
 #include <utility>
 
+#include "battle/BattlePlayerHooks.h"
 #include "battle/model/CalculatedNumberComposite.h"
+#include "battle/model/GameStateData.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
 #include "core/RJUtils.h"
 #include "core/SceneFlowManager.h"
+#include "crew/CrewPlayerHooks.h"
 #include "crew/boosts/TrophyBoosts.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
@@ -23,8 +26,6 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/PlayerInfoScript.h"
-#include "session/SessionHooks.h"
 
 namespace {
 using Effect = BuffData::BuffEffectType;
@@ -37,8 +38,8 @@ bool DefaultInBattleScene() {
 }
 
 MatchMode DefaultMatchMode() {
-    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    return info ? info->StateData.matchMode : MatchMode::PVE;
+    const GameStateData* context = BattlePlayerHooks::MatchState();
+    return context ? context->matchMode : MatchMode::PVE;
 }
 
 const EventCalendar* DefaultCalendar() {
@@ -111,9 +112,9 @@ std::string BoostController::GroupKey(const CharacterItem& character) {
 // ---- legal boosts -------------------------------------------------------------------------------
 
 void BoostController::InitLegalBoosts() {
-    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
     static const std::vector<BoostItem> none;
-    InitLegalBoosts(info && info->SaveData.PlayerData ? info->SaveData.PlayerData->ActiveBoosts : none);
+    const std::vector<BoostItem>* held = CrewPlayerHooks::ActiveBoosts();
+    InitLegalBoosts(held ? *held : none);
 }
 
 void BoostController::InitLegalBoosts(const std::vector<BoostItem>& activeBoosts) {
@@ -181,9 +182,8 @@ void BoostController::AddOneTimeBoost(const BoostData& row) {
     legal_boosts.push_back(boost);
     // The legal list is rebuilt from the held boosts before every preview: hold the grant there
     // too, or a rebuild before the next save would lose it.
-    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    if (info && info->SaveData.PlayerData) {
-        info->SaveData.PlayerData->ActiveBoosts.push_back(std::move(boost));
+    if (std::vector<BoostItem>* held = CrewPlayerHooks::ActiveBoosts()) {
+        held->push_back(std::move(boost));
     }
 }
 
@@ -211,7 +211,7 @@ std::vector<const BoostData*> BoostController::GetEventCalendarBoosts() const {
 
 std::vector<const BoostData*> BoostController::GetTrophyBoosts() const {
     std::vector<const BoostData*> rows;
-    SessionHooks::EnsureInstalled();
+    CrewPlayerHooks::EnsureBoostSources();
     BoostDataManager* table = Boosts();
     if (!table || !TrophyBoosts::playerTrophyBoostIds) {
         return rows;
@@ -324,7 +324,7 @@ std::vector<std::string> FilledSlotBonusIds(const std::optional<Lineup>& lineup,
 std::vector<BoostItem> BoostController::GetFightCardSlotBonusBoosts(const CharacterItem& character,
                                                                     bool isOpponent) const {
     std::vector<BoostItem> boosts;
-    SessionHooks::EnsureInstalled();
+    CrewPlayerHooks::EnsureBoostSources();
     if (!isOpponent && LineupBoosts::currentFightCard) {
         PopulateConditionalBoosts(FilledSlotBonusIds(LineupBoosts::currentFightCard(), character), &boosts);
     }
@@ -334,7 +334,7 @@ std::vector<BoostItem> BoostController::GetFightCardSlotBonusBoosts(const Charac
 std::vector<BoostItem> BoostController::GetFactionFeudSlotBonusBoosts(const CharacterItem& character,
                                                                       bool isOpponent) const {
     std::vector<BoostItem> boosts;
-    SessionHooks::EnsureInstalled();
+    CrewPlayerHooks::EnsureBoostSources();
     if (!isOpponent && LineupBoosts::currentFeudRoster) {
         PopulateConditionalBoosts(FilledSlotBonusIds(LineupBoosts::currentFeudRoster(), character), &boosts);
     }
@@ -344,7 +344,7 @@ std::vector<BoostItem> BoostController::GetFactionFeudSlotBonusBoosts(const Char
 std::vector<BoostItem> BoostController::GetFactionFeudTokenBoosts(const CharacterItem&,
                                                                   bool isOpponent) const {
     std::vector<BoostItem> boosts;
-    SessionHooks::EnsureInstalled();
+    CrewPlayerHooks::EnsureBoostSources();
     if (LineupBoosts::feudTokens) {
         PopulateConditionalBoosts(TokenIds(LineupBoosts::feudTokens(isOpponent)), &boosts);
     }
@@ -352,7 +352,7 @@ std::vector<BoostItem> BoostController::GetFactionFeudTokenBoosts(const Characte
 }
 
 std::vector<std::string> BoostController::GetPVPOpponentFightCardBoosts() const {
-    SessionHooks::EnsureInstalled();
+    CrewPlayerHooks::EnsureBoostSources();
     if (!CurrentMatchMode || CurrentMatchMode() != MatchMode::FF || !LineupBoosts::feudTokens) {
         return {};
     }

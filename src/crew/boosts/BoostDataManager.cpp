@@ -24,8 +24,8 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include "core/features/MenuType.h"
 #include "crew/boosts/BoostController.h"
 #include "crew/boosts/BoostItem.h"
+#include "gear/GearPlayerHooks.h"
 #include "gear/parts/BuffData.h"
-#include "session/PlayerInfoScript.h"
 
 using OrvCore::RJUtils;
 
@@ -69,9 +69,7 @@ bool EventFitsMode(Boost_Event_Type event, MatchMode mode) {
 
 // The limited-time character boosts are a menu feature; perpetual rows do not wait for it.
 bool LimitedTimeBoostsUnlocked() {
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    return player && player->SaveData.PlayerData &&
-           player->SaveData.PlayerData->IsFeatureUnlocked(MenuType::LTECharacterBoosts);
+    return GearPlayerHooks::FeatureUnlocked(MenuType::LTECharacterBoosts);
 }
 
 void AppendDistinct(std::vector<std::string>& list, std::string value) {

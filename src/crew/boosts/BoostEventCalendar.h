@@ -14,7 +14,7 @@
 
 #include "engine/util/DateTime.h"
 #include "gear/parts/BuffData.h"
-#include "session/events/EventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 
 class BoostData;
 

@@ -11,7 +11,7 @@
 
 #include "core/data/DataManager.h"
 #include "core/data/DataManagerBase.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class SkinVisualData;
 

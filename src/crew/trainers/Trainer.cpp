@@ -4,7 +4,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "session/PlayerInfoScript.h"
+#include "gear/GearPlayerHooks.h"
 
 const std::string& Trainer::groupID() const {
     if (!m_GroupID || m_GroupID->empty()) {
@@ -30,10 +30,11 @@ const std::string& Trainer::groupID() const {
 std::shared_ptr<CharacterItem> Trainer::character() const {
     const std::string& group = groupID();
     if (isPlayerOwned) {
-        if (group.empty() || !PlayerInfoScript::HasInstance()) {
+        const GearPlayerHooks::OwnedCharacters* characters = GearPlayerHooks::Characters();
+        if (group.empty() || !characters) {
             return nullptr;
         }
-        for (const auto& owned : PlayerInfoScript::Instance()->SaveData.ResourceData.Characters) {
+        for (const auto& owned : *characters) {
             if (owned && owned->Form && owned->Form->GroupID() == group) {
                 return owned;
             }

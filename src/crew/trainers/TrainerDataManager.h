@@ -14,7 +14,7 @@
 #include "crew/trainers/TrainerBuffDescDataManager.h"
 #include "crew/trainers/TrainerData.h"
 #include "gear/parts/BuffData.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class CharacterItem;
 

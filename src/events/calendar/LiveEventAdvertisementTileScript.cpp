@@ -18,7 +18,7 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/StoreDataManager.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/OffersDataManager.h"

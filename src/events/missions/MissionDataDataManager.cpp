@@ -15,8 +15,8 @@
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"
 #include "server/bus/KQMultiplayer.h"
-#include "session/economy/RewardEntry.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<MissionDataDataManager, MissionData>;
 template class OrvCore::DataManager<MissionDataDataManager, MissionData>;

@@ -29,7 +29,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/StorePackOfferPopup.h"
 #include "session/tutorial/TutorialHooks.h"

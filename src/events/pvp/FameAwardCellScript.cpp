@@ -24,7 +24,7 @@
 #include "events/rbe/RBEUser.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "social/mail/MailManager.h"
 #include "ui/lists/UIUtils.h"

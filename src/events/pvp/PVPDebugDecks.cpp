@@ -22,11 +22,11 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/QFNotification.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/pvp/MPDebug.h"
 #include "session/pvp/QFLeaderboard.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 
 namespace {
 

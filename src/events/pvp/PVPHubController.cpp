@@ -26,7 +26,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFMultiplayerData.h"
 #include "social/mail/MailManager.h"
 #include "session/tutorial/TutorialHooks.h"

@@ -8,7 +8,7 @@
 
 #include "core/data/DataManager.h"
 #include "engine/util/Math.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 
 class PVPLeaderboardData : public OrvCore::LoadableData {
 public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/data/DataManager.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 
 class PVPLeaderboardRankRewardEntry {
 public:

@@ -20,7 +20,7 @@
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/pvp/QFBattleLog.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 #include "teams/MatchMessages.h"
 #include "ui/popups/SimplePopupController.h"
 

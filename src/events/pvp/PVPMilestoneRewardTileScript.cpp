@@ -22,7 +22,7 @@
 #include "events/rbe/RBERewardsController.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rbe/RBEUser.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/tiles/ItemTileScript.h"
 #include "social/mail/MailManager.h"

@@ -15,7 +15,7 @@
 #include "events/pvp/PVPConfigDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "server/bus/KQMultiplayer.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 #include "ui/screens/UIManager.h"
 
 namespace OrvCore {

@@ -23,7 +23,7 @@
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "social/mail/MailManager.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"

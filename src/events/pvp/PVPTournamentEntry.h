@@ -7,7 +7,7 @@
 
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 
 namespace Engine {
 class TimeZoneInfo;

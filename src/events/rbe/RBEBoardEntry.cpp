@@ -5,7 +5,7 @@
 #include "core/data/DataTables.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 std::vector<std::shared_ptr<RewardEntry>> RBEBoardEntry::ParseRewardCell(std::string_view cell) {
     std::vector<std::shared_ptr<RewardEntry>> rewards;

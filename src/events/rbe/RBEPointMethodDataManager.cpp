@@ -11,7 +11,7 @@
 #include "core/data/TableInstance.h"
 #include "engine/util/Format.h"
 #include "events/rbe/RBEGroupedRows.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 template class OrvCore::DataManagerCore<RBEPointMethodDataManager, RBEPointMethodData>;
 template class OrvCore::DataManager<RBEPointMethodDataManager, RBEPointMethodData>;

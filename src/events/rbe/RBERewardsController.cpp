@@ -23,7 +23,7 @@
 #include "events/rbe/RBEMilestoneDataManager.h"
 #include "events/rbe/RBESegmentDataManager.h"
 #include "events/rbe/RBEUser.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"

@@ -21,7 +21,7 @@
 #include "navigation/DeepLinkHooks.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"

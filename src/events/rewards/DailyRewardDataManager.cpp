@@ -7,7 +7,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "events/rbe/RBEGroupedRows.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<DailyRewardDataManager, DailyRewardData>;
 template class OrvCore::DataManager<DailyRewardDataManager, DailyRewardData>;

@@ -12,7 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/util/Log.h"
 #include "engine/ui/Selectable.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/text/OrvRichGlyphLabel.h"

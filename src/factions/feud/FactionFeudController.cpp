@@ -27,7 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "factions/feud/FactionFeudWarAnimsScript.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"

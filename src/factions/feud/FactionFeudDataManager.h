@@ -14,7 +14,7 @@
 #include "engine/util/Math.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
 #include "fightcard/FightCardSlotTemplateDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "store/offers/OffersDataManager.h"
 
 class FactionFeudData : public OrvCore::LoadableData {

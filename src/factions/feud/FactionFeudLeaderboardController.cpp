@@ -29,7 +29,7 @@
 #include "factions/feud/WarGamesTileScript.h"
 #include "navigation/redirects/Redirect.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/UIManager.h"

@@ -10,7 +10,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "factions/feud/FactionFeudDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<FactionFeudLeaderboardDataManager, FactionFeudLeaderboardData>;
 template class OrvCore::DataManager<FactionFeudLeaderboardDataManager, FactionFeudLeaderboardData>;

@@ -12,7 +12,7 @@
 #include "core/data/DataManager.h"
 #include "crew/boosts/BoostDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class FactionFeudData;
 class FactionFeudLeaderboardData;

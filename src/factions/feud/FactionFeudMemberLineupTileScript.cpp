@@ -26,7 +26,7 @@
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "gear/parts/BuffData.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "ui/screens/UIManager.h"
 #include "ui/lists/UIUtils.h"
 

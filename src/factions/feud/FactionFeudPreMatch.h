@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 
 class CharacterItem;
 class FactionFeudMatchup;

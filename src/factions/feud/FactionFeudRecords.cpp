@@ -8,7 +8,7 @@
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/feud/FactionFeudDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 

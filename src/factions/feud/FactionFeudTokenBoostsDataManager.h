@@ -5,7 +5,7 @@
 
 #include "core/data/DataManager.h"
 #include "crew/boosts/BoostDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class FactionFeudTokenBoostsData : public OrvCore::LoadableData {
 public:

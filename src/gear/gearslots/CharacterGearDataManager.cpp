@@ -11,9 +11,8 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/GearPlayerHooks.h"
 #include "gear/gearslots/RecipeDataManager.h"
-#include "session/PlayerInfoScript.h"
-#include "session/player/QFPlayerData.h"
 
 template class OrvCore::DataManagerCore<CharacterGearDataManager, CharacterGearData>;
 template class OrvCore::DataManagerV2<CharacterGearDataManager, CharacterGearData>;
@@ -25,8 +24,7 @@ int SlotCountParam() {
 }
 
 int Held(const std::string& currency) {
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    return player ? player->SaveData.ResourceData.GetCurrencyAmount(currency) : 0;
+    return GearPlayerHooks::CurrencyAmount(currency);
 }
 
 bool CanCraftNow(const std::string& currency, bool excludeSC) {
@@ -358,9 +356,7 @@ int CharacterGearDataManager::GetGearStackCount(const CharacterItem* character) 
     if (!character) {
         return 0;
     }
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    const QFPlayerData* profile = player ? player->SaveData.PlayerData.get() : nullptr;
-    if (!profile || !profile->IsFeatureUnlocked(MenuType::Gear)) {
+    if (!GearPlayerHooks::FeatureUnlocked(MenuType::Gear)) {
         return 0;
     }
     int count = 0;

@@ -16,7 +16,7 @@
 #include "crew/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostItem.h"
 #include "gear/parts/UnlockCondition.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 
 class CharacterItem;
 class CharacterGearData;

@@ -6,13 +6,11 @@
 #include "core/data/TableInstance.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "gear/GearPlayerHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "session/PlayerInfoScript.h"
-#include "session/Session.h"
-#include "session/SessionManager.h"
 
 template class OrvCore::DataManagerCore<RecipeDataManager, RecipeData>;
 template class OrvCore::DataManager<RecipeDataManager, RecipeData>;
@@ -34,8 +32,7 @@ std::vector<ItemDataStrings> ReadItems(const OrvCore::LoadableDataCore* row, con
 }
 
 int Held(const std::string& currency) {
-    const PlayerInfoScript* player = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    return player ? player->SaveData.ResourceData.GetCurrencyAmount(currency) : 0;
+    return GearPlayerHooks::CurrencyAmount(currency);
 }
 
 } // namespace
@@ -131,13 +128,13 @@ void RecipeDataManager::CurrencyCraft(const std::string& recipeID, ShouldUnblock
     };
     std::shared_ptr<OrvCore::RJServerOp> op;
     if (!craftSender) {
-        SessionManager* manager = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
-        if (!manager || !manager->session) {
+        ServerSession* session = GearPlayerHooks::Session();
+        if (!session) {
             Engine::Debug::LogWarning("no session to send the craft of " + recipeID);
             reply(false, nullptr);
             return;
         }
-        op = Multiplayer::Multiplayer::CurrencyCraft(*manager->session, recipeID, std::move(reply));
+        op = Multiplayer::Multiplayer::CurrencyCraft(*session, recipeID, std::move(reply));
     }
     if (bus) {
         const std::string update = OrvCore::MessageTypeText(OrvCore::KQMPMessageType::INVENTORY_UPDATE_PARTIAL);

@@ -9,10 +9,8 @@
 
 #include "core/data/DataManager.h"
 #include "engine/util/Json.h"
-#include "session/economy/RewardEntry.h"
-#include "session/CurrencyDataManager.h"
-#include "session/ItemDataStrings.h"
-
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
 
 class RecipeData : public OrvCore::LoadableData {
 public:
@@ -28,12 +26,6 @@ public:
 private:
     std::vector<ItemDataStrings> output_;
     std::vector<ItemDataStrings> input_;
-};
-
-// One step of a craft chain the gear screens show.
-struct RecipeGearItem {
-    RewardEntry rewardEntry;
-    int requiredAmount = 0;
 };
 
 class RecipeDataManager : public OrvCore::DataManager<RecipeDataManager, RecipeData> {

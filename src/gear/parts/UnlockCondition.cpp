@@ -11,8 +11,8 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
+#include "gear/GearPlayerHooks.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/PlayerInfoScript.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ bool UnlockCondition::Holds(const Term& term, const CharacterItem* character, co
         return false;
     }
     if (term.key == "plevel") {
-        const int level = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->GetRankLevel() : 0;
+        const int level = GearPlayerHooks::RankLevel().value_or(0);
         return level >= term.minimum;
     }
     if (term.key == "wlevel") {

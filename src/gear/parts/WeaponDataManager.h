@@ -19,7 +19,7 @@
 #include "engine/platform/Bundle.h"
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponType.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class RacingSkillsData;
 

@@ -13,12 +13,12 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Uuid.h"
+#include "gear/GearPlayerHooks.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/UnlockCondition.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
-#include "session/PlayerInfoScript.h"
 
 #include <algorithm>
 #include <climits>
@@ -209,11 +209,11 @@ bool WeaponItem::CanPromote() const {
     if (!Weapon || IsStockWeapon || !AtMaxLevel() || !GetPromotedWeaponData()) {
         return false;
     }
-    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    if (!info) {
+    const GearPlayerHooks::OwnedWeapons* held = GearPlayerHooks::Weapons();
+    if (!held) {
         return false;
     }
-    for (const auto& [uid, part] : info->SaveData.ResourceData.Weapons) {
+    for (const auto& [uid, part] : *held) {
         if (part && part->UniqueID != UniqueID && part->Weapon && part->Weapon->ID() == Weapon->ID() &&
             part->AtMaxLevel()) {
             return true;
@@ -252,11 +252,11 @@ bool WeaponItem::IsBetterThanAndInSameFamily(const WeaponItem& candidate) const 
 
 std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllEquippedWeapons() {
     std::vector<std::shared_ptr<WeaponItem>> equipped;
-    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    if (!info) {
+    const GearPlayerHooks::OwnedCharacters* characters = GearPlayerHooks::Characters();
+    if (!characters) {
         return equipped;
     }
-    for (const auto& character : info->SaveData.ResourceData.Characters) {
+    for (const auto& character : *characters) {
         for (const auto& part :
              character ? character->WeaponSet : std::vector<std::shared_ptr<WeaponItem>>{}) {
             if (part) {
@@ -269,12 +269,12 @@ std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllEquippedWeapons() {
 
 std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllUnEquippedWeapons(int weaponType) {
     std::vector<std::shared_ptr<WeaponItem>> free;
-    PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    if (!info) {
+    const GearPlayerHooks::OwnedWeapons* held = GearPlayerHooks::Weapons();
+    if (!held) {
         return free;
     }
     const auto equipped = GetAllEquippedWeapons();
-    for (const auto& [uid, part] : info->SaveData.ResourceData.Weapons) {
+    for (const auto& [uid, part] : *held) {
         if (!part || (weaponType != -1 && (!part->Weapon || int(part->Weapon->Family) != weaponType))) {
             continue;
         }

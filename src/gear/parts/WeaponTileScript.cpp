@@ -10,9 +10,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "gear/GearPlayerHooks.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/PlayerInfoScript.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -82,10 +82,8 @@ void WeaponTileScript::Populate(std::shared_ptr<WeaponTileCell> cell, bool isLit
     }
     Show(equippedMark, weaponItem && HeldByAnyone(*weaponItem));
     Show(selectedMark, Cell->Selected);
-    const QFPlayerData* player =
-        PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance()->SaveData.PlayerData.get() : nullptr;
     Show(newLabel,
-         weaponItem && !weaponItem->UniqueID.empty() && player && player->IsWeaponNew(weaponItem->UniqueID));
+         weaponItem && !weaponItem->UniqueID.empty() && GearPlayerHooks::IsWeaponNew(weaponItem->UniqueID));
     Show(favoriteMark, Cell->Favorite);
     Show(arrowUp, Cell->ShowDeltaUp);
     Show(arrowDown, Cell->ShowDeltaDown);

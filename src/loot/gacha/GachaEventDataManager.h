@@ -13,7 +13,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"
 #include "loot/gacha/GachaWeightDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class InventoryItem;
 

@@ -13,7 +13,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/Session.h"
 #include "session/SessionManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"

@@ -9,7 +9,7 @@
 #include "core/data/TableInstance.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<GachaPoolDataManager, GachaWeightTable>;
 template class OrvCore::DataManager<GachaPoolDataManager, GachaWeightTable>;

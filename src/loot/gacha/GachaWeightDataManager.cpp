@@ -10,7 +10,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<GachaWeightDataManager, GachaWeightTable>;
 template class OrvCore::DataManager<GachaWeightDataManager, GachaWeightTable>;

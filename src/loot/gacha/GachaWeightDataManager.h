@@ -7,7 +7,7 @@
 #include "crew/skins/SkinDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class GachaWeightDataManager : public OrvCore::DataManager<GachaWeightDataManager, GachaWeightTable> {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "loot/gacha/GachaPoolDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 void GachaWeightTable::AddEntry(const std::string& itemId, int weight, RewardPtr rewardEntry, int priority) {
     const bool known = std::any_of(mWeightEntriesDict.begin(), mWeightEntriesDict.end(),

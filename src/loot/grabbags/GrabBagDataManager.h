@@ -8,7 +8,7 @@
 
 #include "core/data/DataManager.h"
 #include "engine/util/DateTime.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class GrabBagData : public OrvCore::LoadableData {
 public:

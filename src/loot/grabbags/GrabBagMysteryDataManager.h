@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/data/DataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class GrabBagMysteryData : public OrvCore::LoadableData {
 public:

@@ -9,7 +9,7 @@
 #include "core/data/DataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class GrabBagPoolData : public OrvCore::LoadableData {
 public:

@@ -6,7 +6,7 @@
 
 #include "engine/util/DateTime.h"
 #include "engine/util/JsonFwd.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 class GrabBagOpenData {
 public:

@@ -20,7 +20,7 @@
 #include "roster/gear/GearTiles.h"
 #include "roster/gear/RosterSuperstarGearController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"

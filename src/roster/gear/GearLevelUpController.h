@@ -10,7 +10,7 @@
 
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
 

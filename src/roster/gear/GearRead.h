@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "roster/gear/GearPlanning.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 
 class CharacterItem;
 class CharacterGearData;

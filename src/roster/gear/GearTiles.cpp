@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "roster/gear/GearRead.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"

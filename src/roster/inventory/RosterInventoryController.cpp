@@ -30,7 +30,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tutorial/TutorialHooks.h"
 #include "ui/screens/ScreenChrome.h"

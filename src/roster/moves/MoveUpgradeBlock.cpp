@@ -6,7 +6,7 @@
 #include "core/data/OrvLocalization.h"
 #include "gear/parts/UnlockCondition.h"
 #include "loot/grabbags/GrabBagDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 MoveUpgradeBlock MoveUpgradeBlock::Build(const AbilityItem& move, const CharacterItem& character,
                                          bool unlocked) {

@@ -16,7 +16,7 @@
 #include "engine/util/Log.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/widgets/UIButtonArt.h"

@@ -27,7 +27,7 @@
 #include "roster/parts/PartsTileTemplate.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/lists/UIUtils.h"

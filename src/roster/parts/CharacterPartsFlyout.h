@@ -11,7 +11,7 @@
 #include "engine/objects/Object.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "ui/screens/UIScreen.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/widgets/UIButtonArtSpawner.h"

@@ -15,7 +15,7 @@
 #include "roster/moves/MoveList.h"
 #include "ui/lists/ScrollerController.h"
 #include "engine/objects/Routine.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIScreen.h"

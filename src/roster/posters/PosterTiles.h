@@ -12,7 +12,7 @@
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
 #include "loot/reveal/PosterTileMode.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace Engine {
 class GameObject;

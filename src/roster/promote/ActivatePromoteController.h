@@ -15,7 +15,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "loot/reveal/ActivatePromoteMode.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {

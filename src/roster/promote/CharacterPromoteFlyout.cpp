@@ -19,7 +19,7 @@
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "ui/input/InputLock.h"

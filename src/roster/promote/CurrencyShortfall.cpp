@@ -4,8 +4,8 @@
 
 #include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
-#include "session/CurrencyDataManager.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/popups/SimplePopupController.h"

@@ -31,7 +31,7 @@
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "social/GameNoticeManager.h"

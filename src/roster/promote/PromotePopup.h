@@ -12,7 +12,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 #include "core/ScenicExtensions.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace SkinSelect {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "roster/skins/SkinSelectRules.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/lists/UIUtils.h"

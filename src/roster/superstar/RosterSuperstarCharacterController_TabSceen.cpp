@@ -24,7 +24,7 @@
 #include "roster/superstar/EvoSequenceController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "ui/UIAssets.h"

@@ -6,8 +6,8 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "roster/skins/SkinTileScript.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace {
 const InventoryItem* ItemOf(const std::shared_ptr<RewardEntry>& entry) {

@@ -19,7 +19,7 @@
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/SessionManager.h"
 #include "session/player/QFPlayerData.h"
 #include "ui/lists/UIUtils.h"

@@ -4,7 +4,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "crew/trainers/Trainer.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace TrainerSlot {
 

@@ -6,7 +6,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 void SessionManager::RequestCurrencyUpdate() {
     const Engine::Scene* scene = Engine::SceneManager::GetActiveScene();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/util/DateTime.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 
 class QFBattleLogEntry {
 public:

@@ -28,7 +28,7 @@
 #include "server/requests/RJServerOp.h"
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "session/player/QFPlayerData.h"
 #include "social/SocialFeatureHooks.h"

@@ -18,7 +18,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/economy/QFResourceData.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/GameNoticeNode.h"
 #include "session/player/QFPlayerData.h"
 #include "session/tiles/ItemTileScript.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/data/DataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 enum class BasicRewardAction {
     None = 0,

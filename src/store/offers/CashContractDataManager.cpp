@@ -6,7 +6,7 @@
 #include "core/RJUtils.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 
 template class OrvCore::DataManagerCore<CashContractDataManager, CashContractData>;

@@ -7,7 +7,7 @@
 
 #include "core/data/DataManager.h"
 #include "loot/grabbags/GrabBagDataManager.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 class RewardEntry;
 

@@ -23,7 +23,7 @@
 #include "services/segmentation/GameSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/player/QFPlayerData.h"
 #include "store/StoreDataManager.h"
 #include "store/offers/CashContracts.h"

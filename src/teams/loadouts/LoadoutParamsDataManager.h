@@ -10,7 +10,7 @@
 #include "core/data/ParamsDataManager.h"
 #include "engine/util/Log.h"
 #include "gear/parts/BuffData.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "teams/loadouts/LoadoutItem.h"

@@ -34,7 +34,7 @@
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponType.h"
 #include "roster/promote/ActivatePromoteController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "ui/screens/UIManager.h"

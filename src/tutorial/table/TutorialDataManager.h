@@ -10,7 +10,7 @@
 
 #include "core/data/DataManager.h"
 #include "engine/util/JsonFwd.h"
-#include "session/tutorial/TutorialBlock.h"
+#include "battle/model/TutorialBlock.h"
 
 class CharacterData;
 class QuestData;

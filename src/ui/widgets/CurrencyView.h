@@ -1,6 +1,6 @@
 // What the price widgets read of the game's currencies: the player's balance of a currency, and
-// the currency table's row of an id with the few things they show of it. The session installs
-// its view at start-up; without one no currency is known and every balance is 0.
+// the currency table's row of an id with the few things they show of it. The currency table
+// installs its view at start-up; without one no currency is known and every balance is 0.
 #pragma once
 #include <string>
 

@@ -9,8 +9,8 @@
 #include "core/data/MiscParams.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "session/CurrencyDataManager.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "store/StoreDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"
 

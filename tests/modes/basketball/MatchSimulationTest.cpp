@@ -32,7 +32,7 @@
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/BattleGameVRNSimulation.h"
 #include "session/PlayerInfoScript.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 #include "tutorial/TutorialController.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/tweens/Tweens.h"

@@ -28,7 +28,7 @@
 #include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "support/RaceHarness.h"
 #include "support/RecordingRaceTutorial.h"
 #include "support/TableRows.h"

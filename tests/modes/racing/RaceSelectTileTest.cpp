@@ -10,7 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "support/TableRows.h"
 #include "ui/screens/ScreenLayout.h"

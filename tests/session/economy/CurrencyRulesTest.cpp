@@ -8,7 +8,7 @@
 #include "fightcard/FightCardTables.h"
 #include "session/SessionHooks.h"
 #include "session/economy/CurrencyManager.h"
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 #include "session/economy/StaminaManager.h"
 
 namespace {

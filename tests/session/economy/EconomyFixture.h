@@ -20,7 +20,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "server/bus/KQMultiplayer.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "store/StoreDataManager.h"

@@ -2,6 +2,8 @@
 #include "EconomyFixture.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "battle/abilities/AbilityItem.h"
 #include "core/ReaderErrors.h"
@@ -9,13 +11,14 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 
 namespace {
 
 using EconomyTest::Economy;
+using EconomyTest::Reload;
 
 TEST_F(Economy, RewardEntriesResolveInTableOrder) {
     const struct {
@@ -53,6 +56,43 @@ TEST_F(Economy, RewardEntriesResolveInTableOrder) {
     EXPECT_EQ(kept.Amount, 9);
     EXPECT_EQ(kept.ItemRewarded->PosterUsage, PosterUsageType::Dupe);
     EXPECT_EQ(RewardEntry("SoftCurrency").Amount, 1);
+}
+
+// Posters, skins and boosts sit above the reward entry: each kind names, describes and pictures
+// its item from its own row's fields.
+TEST_F(Economy, EachKindOfItemDescribesItselfFromItsOwnRow) {
+    Reload(PosterDataManager::Instance(),
+           std::string(R"([{"PosterID": "Poster_A", "WrestlerToUnlock": "A_2", "PosterName": "POSTER_A",
+                            "PosterTexture": "PA"},
+                           {"PosterID": "Poster_Plain", "PosterName": "POSTER_PLAIN"}])"));
+    Reload(BoostDataManager::Instance(),
+           std::string(R"([{"ID": "Boost_N", "Type": "Item", "Name": "BOOST_N", "Description": "BOOST_N_DESC",
+                            "LogoTexture": "BN"}])"));
+    const CharacterData* recruit = CharacterDataManager::Instance().GetData("A_2", true);
+    ASSERT_TRUE(recruit);
+    const SkinVisualData* look = SkinVisualDataManager::Instance().GetData("Look_A_Gold", true);
+    ASSERT_TRUE(look);
+    const struct {
+        const char* id;
+        std::string name;
+        std::string description;
+        std::optional<std::string> icon;
+    } cases[] = {
+        {"Poster_A", "POSTER_A", recruit->Name(), "UI/Posters/PA"},
+        {"Poster_Plain", "POSTER_PLAIN", "Poster", "UI/Posters/"}, // recruits nobody
+        {"Skin_A", look->SkinName(), "", std::nullopt},
+        {"Boost_N", "BOOST_N", "BOOST_N_DESC", "UI/JobIcons/BN"},
+    };
+    for (const auto& c : cases) {
+        const InventoryItem item(c.id);
+        EXPECT_EQ(item.GetItemID(), c.id);
+        EXPECT_EQ(item.GetItemName(), c.name) << c.id;
+        EXPECT_EQ(item.GetItemDescription(), c.description) << c.id;
+        EXPECT_EQ(item.GetIconPath(), c.icon) << c.id;
+    }
+    const PosterData* poster = PosterDataManager::Instance().GetData("Poster_A", true);
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(InventoryItem("Poster_A").Rarity, poster->Rarity());
 }
 
 TEST_F(Economy, RewardEqualityAndCounts) {

@@ -18,7 +18,7 @@
 #include "services/segmentation/GameSegmentationManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/ui/Canvas.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace {
 

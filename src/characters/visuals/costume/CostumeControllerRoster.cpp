@@ -9,8 +9,7 @@
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
-#include "session/PlayerInfoScript.h"
-#include "session/player/QFPlayerData.h"
+#include "gear/GearPlayerHooks.h"
 
 CostumeControllerRoster* CostumeControllerRoster::Instance() { return InstanceAs<CostumeControllerRoster>(); }
 
@@ -104,11 +103,7 @@ void CostumeControllerRoster::debugSetUniform() {
 void CostumeControllerRoster::Update() {
     if (LoadUniformsSingle) {
         CostumeODBManager* manager = CostumeODBManager::Instance();
-        std::string team;
-        if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
-            const auto& favourite = PlayerInfoScript::Instance()->SaveData.PlayerData->FavoriteCharacterCategoryId;
-            team = favourite ? *favourite : std::string();
-        }
+        const std::string team = GearPlayerHooks::FavouriteCategory().value_or(std::string());
         manager->CacheUniformPackages(CostumeDataManager::Instance().GetDefaultForTeam(team), nullptr);
         manager->LoadUniformPackages();
         LoadUniformsSingle = false;

@@ -19,7 +19,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
-#include "session/PlayerInfoScript.h"
+#include "gear/GearPlayerHooks.h"
 
 namespace {
 
@@ -217,9 +217,8 @@ void CostumeODBManager::CacheUniformPackages(const CharacterItem& character) {
         }
     }
     const CostumeData* fallback = nullptr;
-    if (PlayerInfoScript::HasInstance() && PlayerInfoScript::Instance()->SaveData.PlayerData) {
-        const auto& team = PlayerInfoScript::Instance()->SaveData.PlayerData->FavoriteCharacterCategoryId;
-        fallback = CostumeDataManager::Instance().GetDefaultForTeam(team ? *team : std::string());
+    if (const std::optional<std::string> team = GearPlayerHooks::FavouriteCategory()) {
+        fallback = CostumeDataManager::Instance().GetDefaultForTeam(*team);
     }
     CacheUniformPackages(fallback, nullptr);
 }

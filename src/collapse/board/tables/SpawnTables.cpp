@@ -6,7 +6,7 @@
 #include "core/RJUtils.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Json.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 template class OrvCore::DataManagerCore<GXProto::SpawnGemsDataManager, GXProto::SpawnGemsData>;
 template class OrvCore::DataManager<GXProto::SpawnGemsDataManager, GXProto::SpawnGemsData>;

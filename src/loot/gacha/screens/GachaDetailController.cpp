@@ -33,7 +33,7 @@
 #include "loot/gacha/screens/GachaRewards.h"
 #include "navigation/TopMenuController.h"
 #include "navigation/TopMenuTitleBarController.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"

@@ -10,7 +10,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "ui/popups/PopupContentScreen.h"
 
 namespace RGlyph {

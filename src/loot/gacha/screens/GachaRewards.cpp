@@ -14,8 +14,8 @@
 #include "loot/gacha/CharacterTierLabels.h"
 #include "loot/gacha/GachaEventDataManager.h"
 #include "loot/gacha/GachaWeightTable.h"
-#include "session/CurrencyDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace GachaRewards {
 

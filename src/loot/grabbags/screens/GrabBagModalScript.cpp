@@ -26,7 +26,7 @@
 #include "loot/grabbags/screens/GrabBagModalTileScript.h"
 #include "server/bus/KQMultiplayer.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"

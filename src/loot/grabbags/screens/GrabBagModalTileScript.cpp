@@ -13,7 +13,7 @@
 #include "engine/util/Text.h"
 #include "engine/util/Unicode.h"
 #include "loot/grabbags/GrabBagMysteryDataManager.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/lists/UIUtils.h"
 

@@ -31,7 +31,7 @@
 #include "modes/basketball/SportsCharacterTeam.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"

@@ -24,7 +24,7 @@
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "teams/QuestTeamMatchupFeature.h"
 #include "teams/matchups/QuestTeamMatchupDataManager.h"

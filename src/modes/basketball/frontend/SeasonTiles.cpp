@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "ui/screens/UIManager.h"
 #include "ui/tweens/UITweenController.h"

@@ -24,7 +24,7 @@
 #include "ui/screens/SetCanvasBounds.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "teams/PostMatchUtils.h"
 #include "teams/QuestTeamMatchupFeature.h"

@@ -12,7 +12,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "modes/basketball/match/BattleGameVRN.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "session/PlayerInfoScript.h"
-#include "session/pvp/QFOpponentData.h"
+#include "characters/model/QFOpponentData.h"
 #include "teams/FormationDataManager.h"
 #include "teams/LoadoutsFeature.h"
 #include "teams/QuestTeamMatchupFeature.h"

@@ -9,7 +9,7 @@
 
 #include "engine/objects/Event.h"
 #include "services/ads/QFAdsPlacementType.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 namespace RaceAdverts {
 

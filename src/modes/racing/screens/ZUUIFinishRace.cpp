@@ -40,7 +40,7 @@
 #include "modes/racing/screens/ScreenParts.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"
 #include "session/PlayerInfoScript.h"
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/tiles/ItemTileScript.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"

@@ -23,7 +23,7 @@
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ScreenParts.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/tiles/ItemTileScript.h"
 #include "store/StoreMain.h"

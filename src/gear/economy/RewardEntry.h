@@ -26,9 +26,9 @@ class Texture;
 } // namespace Engine
 
 // The reward kinds whose tables belong to features above the session register their lookups
-// here: the loot its gacha pools, the teams their formations. Posters, currencies, skins, parts
-// and boosts are the model's own tables and are looked up directly. A kind that nobody registered
-// names nothing.
+// here: the loot its gacha pools, the teams their formations. Currencies and parts are gear's own
+// tables and are looked up directly; posters, skins and boosts through RewardSessionLinks. A kind
+// that nobody registered names nothing.
 class RewardKinds {
 public:
     struct Formations {

@@ -1,4 +1,4 @@
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 #include <algorithm>
 #include <array>
@@ -10,16 +10,38 @@
 #include "core/data/OrvLocalization.h"
 #include "core/data/ScaleCurvesDataManager.h"
 #include "core/data/TableInstance.h"
-#include "session/SessionScreenViews.h"
+#include "gear/GearPlayerHooks.h"
 #include "ui/lists/UIUtils.h"
+#include "ui/widgets/CurrencyView.h"
 
 template class OrvCore::DataManagerCore<CurrencyDataManager, CurrencyData>;
 template class OrvCore::DataManager<CurrencyDataManager, CurrencyData>;
 
 namespace {
 
+// What the price widgets read of the currencies: this table's rows and the player's balances.
+class TableCurrencyView final : public CurrencyView {
+public:
+    int Amount(const std::string& currencyId) override { return GearPlayerHooks::CurrencyAmount(currencyId); }
+    CurrencyData* Row(const std::string& currencyId) override {
+        return CurrencyDataManager::HasInstance() ? CurrencyDataManager::Instance().GetData(currencyId, true)
+                                                  : nullptr;
+    }
+    std::string Id(const CurrencyData& row) override { return row.ID(); }
+    std::string IconTexture(const CurrencyData& row) override { return row.IconTexture(); }
+    void LoadIcon(CurrencyData& row, Engine::Image* image, float fadeInTime) override {
+        row.LoadTextureToImage(image, fadeInTime, nullptr);
+    }
+};
+
+bool InstallCurrencyView() {
+    static TableCurrencyView view;
+    CurrencyView::Install(&view);
+    return true;
+}
+
 // The price widgets read the currencies through their view.
-[[maybe_unused]] const bool viewInstalled = SessionScreenViews::InstallCurrencyView();
+[[maybe_unused]] const bool viewInstalled = InstallCurrencyView();
 
 using OrvCore::RJUtils;
 

@@ -1,22 +1,18 @@
-#include "session/economy/RewardEntry.h"
+#include "gear/economy/RewardEntry.h"
 
 #include <climits>
 #include <utility>
 
-#include "characters/tables/PosterDataManager.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "core/ReaderErrors.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/CurrencyAmountParser.h"
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/skins/SkinDataManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "gear/economy/CurrencyDataManager.h"
+#include "gear/economy/RewardSessionLinks.h"
 #include "gear/parts/WeaponDataManager.h"
-#include "session/CurrencyDataManager.h"
-#include "session/SessionHooks.h"
 
 namespace {
 
@@ -35,8 +31,27 @@ RegisteredKinds& Registered() {
 }
 
 const RegisteredKinds& Kinds() {
-    SessionHooks::EnsureInstalled();
+    RewardSessionLinks::EnsureFeatureKinds();
     return Registered();
+}
+
+// The kinds whose tables sit above gear.
+const RewardSessionLinks::Slots& Above() {
+    return RewardSessionLinks::Filled();
+}
+
+template <class Row> Row* Find(const RewardSessionLinks::Kind<Row>& kind, std::string_view id) {
+    return kind.find ? kind.find(id) : nullptr;
+}
+
+template <class Row>
+std::string Text(const std::function<std::string(const Row&)>& field, const Row* row) {
+    return row && field ? field(*row) : std::string();
+}
+
+template <class Row>
+std::optional<std::string> Icon(const RewardSessionLinks::Kind<Row>& kind, const Row* row) {
+    return row ? std::optional(Text(kind.icon, row)) : std::nullopt;
 }
 
 } // namespace
@@ -74,15 +89,15 @@ std::string RewardKinds::FormationName(const FormationData& row) {
 // ---- InventoryItem ----------------------------------------------------------------------------------
 
 InventoryItem::InventoryItem(std::string_view itemId) {
-    if (auto* poster = Lookup<PosterDataManager>(itemId)) {
+    if (auto* poster = Find(Above().posters, itemId)) {
         Fill(poster);
     } else if (auto* currency = Lookup<CurrencyDataManager>(itemId)) {
         Fill(currency);
-    } else if (auto* skin = Lookup<SkinDataManager>(itemId)) {
+    } else if (auto* skin = Find(Above().skins, itemId)) {
         Fill(skin);
     } else if (auto* weapon = Lookup<WeaponDataManager>(itemId)) {
         Fill(weapon);
-    } else if (auto* boost = Lookup<BoostDataManager>(itemId)) {
+    } else if (auto* boost = Find(Above().boosts, itemId)) {
         Fill(boost);
     } else if (auto* formation = RewardKinds::FindFormation(itemId)) {
         Fill(formation);
@@ -103,7 +118,8 @@ void InventoryItem::Fill(PosterData* row) {
     Clear();
     Poster = row;
     ItemType = InventoryItemType::Poster;
-    Rarity = row ? row->Rarity() : 0;
+    const auto& rarity = Above().posterRarity;
+    Rarity = row && rarity ? rarity(*row) : 0;
 }
 
 void InventoryItem::Fill(CurrencyData* row) {
@@ -140,15 +156,15 @@ void InventoryItem::Fill(FormationData* row) {
 std::string InventoryItem::GetItemID() const {
     switch (ItemType) {
     case InventoryItemType::Poster:
-        return Poster ? Poster->ID() : std::string();
+        return Text(Above().posters.id, Poster);
     case InventoryItemType::Currency:
         return Currency ? Currency->ID() : std::string();
     case InventoryItemType::Skin:
-        return Skin ? Skin->ID() : std::string();
+        return Text(Above().skins.id, Skin);
     case InventoryItemType::Weapon:
         return Weapon ? Weapon->ID() : std::string();
     case InventoryItemType::Boost:
-        return Boost ? Boost->ID() : std::string();
+        return Text(Above().boosts.id, Boost);
     case InventoryItemType::Formation:
         return Formation ? RewardKinds::FormationId(*Formation) : std::string();
     default:
@@ -159,18 +175,15 @@ std::string InventoryItem::GetItemID() const {
 std::string InventoryItem::GetItemName() const {
     switch (ItemType) {
     case InventoryItemType::Poster:
-        return Poster ? Poster->Name : std::string();
+        return Text(Above().posters.name, Poster);
     case InventoryItemType::Currency:
         return Currency ? Currency->CurrencyName() : std::string();
     case InventoryItemType::Skin:
-        if (const SkinVisualData* look = Skin ? Skin->FindSkinVisual() : nullptr) {
-            return look->SkinName();
-        }
-        return {};
+        return Text(Above().skins.name, Skin);
     case InventoryItemType::Weapon:
         return Weapon ? Weapon->Name : std::string();
     case InventoryItemType::Boost:
-        return Boost ? Boost->Name : std::string();
+        return Text(Above().boosts.name, Boost);
     case InventoryItemType::Formation:
         return Formation ? RewardKinds::FormationName(*Formation) : std::string();
     default:
@@ -181,16 +194,13 @@ std::string InventoryItem::GetItemName() const {
 std::string InventoryItem::GetItemDescription() const {
     switch (ItemType) {
     case InventoryItemType::Poster:
-        if (!Poster) {
-            return {};
-        }
-        return Poster->CharacterToRecruit ? Poster->CharacterToRecruit->Name() : std::string("Poster");
+        return Text(Above().posters.description, Poster);
     case InventoryItemType::Currency:
         return Currency ? Currency->Description() : std::string();
     case InventoryItemType::Weapon:
         return Weapon ? Weapon->Description : std::string();
     case InventoryItemType::Boost:
-        return Boost ? Boost->Description : std::string();
+        return Text(Above().boosts.description, Boost);
     default:
         return {};
     }
@@ -199,13 +209,13 @@ std::string InventoryItem::GetItemDescription() const {
 std::optional<std::string> InventoryItem::GetIconPath() const {
     switch (ItemType) {
     case InventoryItemType::Poster:
-        return Poster ? std::optional(Poster->PosterTexture) : std::nullopt;
+        return Icon(Above().posters, Poster);
     case InventoryItemType::Currency:
         return Currency ? std::optional(Currency->IconTexture()) : std::nullopt;
     case InventoryItemType::Weapon:
         return Weapon ? std::optional(Weapon->IconPath) : std::nullopt;
     case InventoryItemType::Boost:
-        return Boost ? std::optional(Boost->LogoTexture) : std::nullopt;
+        return Icon(Above().boosts, Boost);
     default:
         return std::nullopt;
     }
@@ -305,19 +315,19 @@ RewardEntry::RewardEntry(std::shared_ptr<InventoryItem> item, int amount) {
 
 std::shared_ptr<InventoryItem> RewardEntry::ItemNamed(std::string_view itemId) {
     // The first kind found, in this order, makes the item.
-    if (PosterData* poster = Lookup<PosterDataManager>(itemId)) {
+    if (PosterData* poster = Find(Above().posters, itemId)) {
         return std::make_shared<InventoryItem>(poster);
     }
     if (CurrencyData* currency = Lookup<CurrencyDataManager>(itemId)) {
         return std::make_shared<InventoryItem>(currency);
     }
-    if (SkinData* skin = Lookup<SkinDataManager>(itemId)) {
+    if (SkinData* skin = Find(Above().skins, itemId)) {
         return std::make_shared<InventoryItem>(skin);
     }
     if (WeaponData* weapon = Lookup<WeaponDataManager>(itemId)) {
         return std::make_shared<InventoryItem>(weapon);
     }
-    if (BoostData* boost = Lookup<BoostDataManager>(itemId)) {
+    if (BoostData* boost = Find(Above().boosts, itemId)) {
         return std::make_shared<InventoryItem>(boost);
     }
     if (FormationData* formation = RewardKinds::FindFormation(itemId)) {

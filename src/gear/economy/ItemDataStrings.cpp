@@ -1,9 +1,9 @@
-#include "session/ItemDataStrings.h"
+#include "gear/economy/ItemDataStrings.h"
 
 #include "engine/util/Text.h"
 
 #include "engine/util/Format.h"
-#include "session/CurrencyDataManager.h"
+#include "gear/economy/CurrencyDataManager.h"
 
 namespace {
 using Engine::Trim;

@@ -1,4 +1,4 @@
-#include "session/events/EventCalendar.h"
+#include "crew/calendar/EventCalendar.h"
 
 #include <algorithm>
 

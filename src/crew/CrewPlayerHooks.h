@@ -1,0 +1,31 @@
+// What the boosts read of the player's state (the boosts the player holds) and the fillings of the
+// boosts' own hooks (the faction trophy, the fight card and feud lineups, in TrophyBoosts and
+// LineupBoosts), which all sit above the crew. The slots start empty and then the player holds no
+// boosts. The composition root fills them on first use: read the held boosts through ActiveBoosts
+// and the boosts' own hooks only after EnsureBoostSources.
+#pragma once
+#include <functional>
+#include <vector>
+
+class BoostItem;
+
+class CrewPlayerHooks {
+public:
+    static inline std::function<std::vector<BoostItem>*()> activeBoosts;
+    // Fills the boosts' own hooks, once per run.
+    static inline std::function<void()> installBoostSources;
+
+    // The boosts the player holds, to read or to add to; none before the player section has
+    // loaded.
+    static std::vector<BoostItem>* ActiveBoosts();
+
+    // Makes sure TrophyBoosts and LineupBoosts are filled before they are read.
+    static void EnsureBoostSources();
+
+    // Lets the composition root fill the slots, once per run; later calls do nothing.
+    static void EnsureInstalled();
+
+private:
+    // The game's filling (src/game/), which names the session and the features.
+    static void Install();
+};

@@ -1,0 +1,16 @@
+// The boosts the player holds, and the session's hooks that fill the boosts' own; part of the
+// composition root because it names the session.
+#include "crew/CrewPlayerHooks.h"
+
+#include "session/PlayerInfoScript.h"
+#include "session/SessionHooks.h"
+#include "session/player/QFPlayerData.h"
+
+void CrewPlayerHooks::Install() {
+    activeBoosts = []() -> std::vector<BoostItem>* {
+        PlayerInfoScript* info = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
+        return info && info->SaveData.PlayerData ? &info->SaveData.PlayerData->ActiveBoosts : nullptr;
+    };
+    // The trophy and lineup boosts are filled with the session's hooks.
+    installBoostSources = [] { SessionHooks::EnsureInstalled(); };
+}
