@@ -38,7 +38,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "support/FeatureGateSwitch.h"

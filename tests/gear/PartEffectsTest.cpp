@@ -26,7 +26,7 @@
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "session/CurrencyDataManager.h"
 #include "support/TableRows.h"
 

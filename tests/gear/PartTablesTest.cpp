@@ -30,7 +30,7 @@
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "session/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "store/StoreDataManager.h"

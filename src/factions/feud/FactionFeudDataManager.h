@@ -13,7 +13,7 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Math.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "session/CurrencyDataManager.h"
 #include "store/offers/OffersDataManager.h"
 

@@ -6,12 +6,12 @@
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "core/data/TableInstance.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/data/RacingQuestData.h"
-#include "modes/racing/racers/RacingCharacterData.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterData.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "tutorial/table/PopupTipsDataManager.h"
 
 namespace Orv::GameFeatures {

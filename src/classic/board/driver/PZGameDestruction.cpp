@@ -37,7 +37,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/util/Log.h"
 #include "engine/util/Wildcard.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
 
