@@ -55,7 +55,8 @@ public:
     static inline std::function<int(CharacterItem& character)> packsForFullHeal;
     static inline std::function<int(CharacterItem& character, int owned)> hardCurrencyForFullHeal;
     // Heals the characters to full, buying the missing packs with hard currency.
-    static inline std::function<void(const std::vector<CharacterPtr>& characters, OrvCore::MessageCallback callback)>
+    static inline std::function<void(const std::vector<CharacterPtr>& characters,
+                                     OrvCore::MessageCallback callback)>
         healWithPacksAndHardCurrency;
 
     // Opens the pre-match screen on the feud's road.
@@ -68,7 +69,8 @@ public:
     // Frees the open pre-match screen's start for another try.
     static inline std::function<void()> freePreMatchStart;
     // The race entry with the player's racer first, then the opponents; the race takes the lock.
-    static inline std::function<void(MatchMode mode, const std::vector<CharacterPtr>& racers, InputLock::Scope lock)>
+    static inline std::function<void(MatchMode mode, const std::vector<CharacterPtr>& racers,
+                                     InputLock::Scope lock)>
         goToRace;
     // The quest whose track a feud race runs on: the running PVP tournament's, else the first of
     // the PVP schedule; none without either.

@@ -43,7 +43,8 @@ public:
     static inline std::function<int(CharacterItem& character, int owned)> hardCurrencyForFullHeal;
     // Heals one character or a list to full with packs, buying the missing ones with hard
     // currency when buyMissingPacks is set.
-    static inline std::function<void(const CharacterPtr& character, bool buyMissingPacks, OrvCore::MessageCallback)>
+    static inline std::function<void(const CharacterPtr& character, bool buyMissingPacks,
+                                     OrvCore::MessageCallback)>
         healCharacter;
     static inline std::function<void(const std::vector<CharacterPtr>& characters, bool buyMissingPacks,
                                      OrvCore::MessageCallback)>
@@ -52,7 +53,8 @@ public:
     // Queues the pre-race screen of a card match against the quest.
     static inline std::function<void(QuestData* quest)> pushCardRace;
     // The team screens on the card's lineups, with those formations offered.
-    static inline std::function<void(FormationLoadoutItemSet* loadouts, Orv::GameFeatures::LoadoutServerController* server,
+    static inline std::function<void(FormationLoadoutItemSet* loadouts,
+                                     Orv::GameFeatures::LoadoutServerController* server,
                                      std::vector<std::string> formationSelection, int startingIndex)>
         pushTeams;
     // The simulation popup of a card.

@@ -8,7 +8,8 @@ void CollapseFeatureHooks::Install() {
     // The team powers act on the basketball match's teams.
     teamPlayers = [](const OrvCore::PlayerType& side) {
         std::vector<PlayerState*> players;
-        BattleGameVRN::TeamInfo* team = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->Team(side) : nullptr;
+        BattleGameVRN::TeamInfo* team =
+            BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->Team(side) : nullptr;
         if (team) {
             for (const auto& player : team->Players) {
                 if (player) {
@@ -19,6 +20,7 @@ void CollapseFeatureHooks::Install() {
         return players;
     };
     abilitySource = [](const AbilityState* ability) -> Engine::GameObject* {
-        return BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->GetAbilitySource(ability).first : nullptr;
+        return BattleGameVRN::HasInstance() ? BattleGameVRN::Instance()->GetAbilitySource(ability).first
+                                            : nullptr;
     };
 }

@@ -16,7 +16,11 @@ void EventsFeatureHooks::Install() {
             UIManager::Instance()->QueuePush(PreRaceController::kShortName, info);
         }
     };
-    openRevengePreMatch = [] { PreMatchController::OpenPvpPrematch(PreMatchController::PVPSubMode::Revenge); };
-    matchStartError = [](int errorCode) { OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr); };
+    openRevengePreMatch = [] {
+        PreMatchController::OpenPvpPrematch(PreMatchController::PVPSubMode::Revenge);
+    };
+    matchStartError = [](int errorCode) {
+        OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr);
+    };
     leaveMatchChannel = [] { OrvCore::MatchMessages::MatchChannelUnsubscribe(); };
 }

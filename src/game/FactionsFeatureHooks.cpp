@@ -51,9 +51,9 @@ void FactionsFeatureHooks::Install() {
         return record ? std::optional<std::string>(record->leagueID) : std::nullopt;
     };
     pvpLeagueName = [](const std::string& leagueId) -> std::optional<std::string> {
-        const PVPLeaderboardData* row =
-            PVPLeaderboardDataManager::HasInstance() ? PVPLeaderboardDataManager::Instance().GetData(leagueId, true)
-                                                     : nullptr;
+        const PVPLeaderboardData* row = PVPLeaderboardDataManager::HasInstance()
+                                            ? PVPLeaderboardDataManager::Instance().GetData(leagueId, true)
+                                            : nullptr;
         return row ? std::optional<std::string>(row->LeagueName) : std::nullopt;
     };
     // The team screens' heals.
@@ -84,12 +84,15 @@ void FactionsFeatureHooks::Install() {
         }
         if (!quest && PVPScheduleDataManager::HasInstance()) {
             for (const PVPScheduleData* season : PVPScheduleDataManager::Instance().GetDatabase()) {
-                for (const auto& t : season ? season->Tournaments : std::vector<std::shared_ptr<PVPTournamentEntry>>{}) {
+                for (const auto& t :
+                     season ? season->Tournaments : std::vector<std::shared_ptr<PVPTournamentEntry>>{}) {
                     quest = quest ? quest : (t ? t->Quest : nullptr);
                 }
             }
         }
         return quest;
     };
-    matchStartError = [](int errorCode) { OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr); };
+    matchStartError = [](int errorCode) {
+        OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr);
+    };
 }

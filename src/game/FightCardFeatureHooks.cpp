@@ -17,7 +17,8 @@ void FightCardFeatureHooks::Install() {
     packsForFullHeal = HealingManager::GetTotalNumHealthPacksRequiredForFullHP;
     packsToBuyForFullHeal = HealingManager::GetNumHealthPacksNeedingToBePurchasedForFullHP;
     hardCurrencyForFullHeal = HealingManager::GetHCAmountRequiredForFullHP;
-    healCharacter = [](const CharacterPtr& character, bool buyMissingPacks, OrvCore::MessageCallback callback) {
+    healCharacter = [](const CharacterPtr& character, bool buyMissingPacks,
+                       OrvCore::MessageCallback callback) {
         if (buyMissingPacks) {
             HealingManager::HealWrestlerWithHealthPacksAndHardCurrency(character, std::move(callback));
         } else {

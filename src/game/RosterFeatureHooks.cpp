@@ -57,12 +57,23 @@ void RosterFeatureHooks::Install() {
             return;
         }
         switch (effect) {
-        case StandEffect::SpawnParticles: particles->PlaySpawnParticles(); break;
-        case StandEffect::EquipPartParticles: particles->PlayEquipPartParticles(); break;
-        case StandEffect::EquipStuffParticles: particles->PlayEquipStuffParticles(); break;
-        case StandEffect::LevelUpParticles: particles->PlayeLevelUpParticles(); break;
-        case StandEffect::EvoParticles: particles->PlayEvoParticles(); break;
-        default: break;
+        case StandEffect::SpawnParticles:
+            particles->PlaySpawnParticles();
+            break;
+        case StandEffect::EquipPartParticles:
+            particles->PlayEquipPartParticles();
+            break;
+        case StandEffect::EquipStuffParticles:
+            particles->PlayEquipStuffParticles();
+            break;
+        case StandEffect::LevelUpParticles:
+            particles->PlayeLevelUpParticles();
+            break;
+        case StandEffect::EvoParticles:
+            particles->PlayEvoParticles();
+            break;
+        default:
+            break;
         }
     };
     // The racing skills' scripts.

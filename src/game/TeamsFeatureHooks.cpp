@@ -35,8 +35,8 @@ void TeamsFeatureHooks::Install() {
     // The basketball mode's quest rows.
     asSportsQuest = [](const QuestData* quest) { return dynamic_cast<const SportsQuestData*>(quest); };
     sportsQuestRow = [](const SportsQuestData& quest) {
-        return SportsQuestRow{&quest, [&quest] { return quest.TeamData(); }, [&quest] { return quest.Formation(); },
-                              [&quest] { return quest.Costume(); },
+        return SportsQuestRow{&quest, [&quest] { return quest.TeamData(); },
+                              [&quest] { return quest.Formation(); }, [&quest] { return quest.Costume(); },
                               [&quest](const std::vector<CharacterPtr>& characters) {
                                   quest.ApplyOverallRatingOverrides(characters);
                               }};

@@ -40,7 +40,8 @@ public:
     // Whether the stand's model loader is there.
     static inline std::function<bool()> standExists;
     // Puts the character on the stand; loaded runs with its model once it is there.
-    static inline std::function<void(const CharacterPtr& character, std::function<void(Engine::GameObject*)> loaded)>
+    static inline std::function<void(const CharacterPtr& character,
+                                     std::function<void(Engine::GameObject*)> loaded)>
         enterStand;
     // Takes the model off the stand: the loader known so far, or the one found in the scene.
     static inline std::function<void()> exitStand;
@@ -70,7 +71,8 @@ public:
 
     // ---- the racing skills --------------------------------------------------------------------
     // A new script of that class name set up for the skill row; null when the build has none.
-    static inline std::function<std::shared_ptr<RacingSkillScriptBase>(const std::string& fullName, RacingSkillsData& row)>
+    static inline std::function<std::shared_ptr<RacingSkillScriptBase>(const std::string& fullName,
+                                                                       RacingSkillsData& row)>
         makeSkillScript;
 
     // ---- the team screens ---------------------------------------------------------------------

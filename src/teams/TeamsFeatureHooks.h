@@ -34,12 +34,14 @@ public:
     }
 
     // The race entry with the player's racer first, then the opponents; the race takes the lock.
-    static inline std::function<void(MatchMode mode, const std::vector<CharacterPtr>& racers, InputLock::Scope lock)>
+    static inline std::function<void(MatchMode mode, const std::vector<CharacterPtr>& racers,
+                                     InputLock::Scope lock)>
         goToRace;
     // A PVP opponent's character as a racer of the opponent's; none when its row is unknown.
     static inline std::function<CharacterPtr(const QFOpponentCharacterData& character)> opponentRacer;
     // Fills the opponent slots 1.. of racers (sized to the quest's racer count) from the quest.
-    static inline std::function<void(const QuestData& quest, std::vector<CharacterPtr>& racers)> fillQuestOpponents;
+    static inline std::function<void(const QuestData& quest, std::vector<CharacterPtr>& racers)>
+        fillQuestOpponents;
 
     // What the last race counted, for the match-end report: zero without a race.
     struct RaceFigures {
