@@ -15,11 +15,11 @@
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/QFResourceData.h"
-#include "teams/FormationDataManager.h"
-#include "teams/formations/FormationBoostConditionDataManager.h"
-#include "teams/formations/FormationBoostDataManager.h"
-#include "teams/formations/FormationLayoutDataManager.h"
-#include "teams/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/formations/FormationBoostConditionDataManager.h"
+#include "fightcard/formations/FormationBoostDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/effects/AbilityHelp.h"
 #include "classic/board/grid/PZGameBoard.h"
-#include "classic/board/presentation/BoardPresentation.h"
+#include "collapse/board/presentation/BoardPresentation.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"

@@ -18,12 +18,12 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "events/missions/GameAchievementDataDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "server/requests/Multiplayer.h"
 #include "session/PlayerInfoScript.h"
 #include "session/UserSuspensionManager.h"
@@ -387,10 +387,7 @@ void FactionMessageTileController::AcceptHelpWithFactionToken() {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackAllianceHelpData("Help Sent", racer, request->WrestlerName);
     }
-    if (GameAchievementDataDataManager::HasInstance()) {
-        GameAchievementDataDataManager::Instance().SetAchievement(AchievementConditionType::Heal_Help, 1);
-        GameAchievementDataDataManager::Instance().SetAchievement(AchievementConditionType::Daily_Heal_Help, 1);
-    }
+    FactionsFeatureHooks::Count(FactionsFeatureHooks::Achievement::HealHelped);
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveQF();
     }

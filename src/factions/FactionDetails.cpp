@@ -13,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "events/missions/GameAchievementDataDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionDetailsController.h"
@@ -25,6 +24,7 @@
 #include "factions/FactionRequests.h"
 #include "factions/FactionRosterController.h"
 #include "factions/FactionSearchController.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
 #include "factions/perks/FactionPerksDataManager.h"
@@ -717,8 +717,8 @@ void FactionDetailsController::OnPlayerAllianceResult(int result) {
     if (message.title.empty()) {
         return;
     }
-    if (R(result) == R::SuccessJoin && GameAchievementDataDataManager::HasInstance()) {
-        GameAchievementDataDataManager::Instance().SetAchievement(AchievementConditionType::Join_Alliance, 1);
+    if (R(result) == R::SuccessJoin) {
+        FactionsFeatureHooks::Count(FactionsFeatureHooks::Achievement::JoinedFaction);
     }
     if (R(result) == R::ErrorRequestJoin) {
         Engine::Debug::LogError(message.title + " - " + message.body);

@@ -13,7 +13,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Unicode.h"
-#include "events/missions/GameAchievementDataDataManager.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/AllianceUserData.h"
@@ -23,6 +22,7 @@
 #include "factions/FactionHomeController.h"
 #include "factions/FactionPermissionsDataManager.h"
 #include "factions/FactionRequests.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/logos/AllianceLogoDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -237,10 +237,7 @@ void FactionEditController::Setup() {
                 if (PlayerInfoScript::HasInstance()) {
                     PlayerInfoScript::Instance()->SaveQF();
                 }
-                if (GameAchievementDataDataManager::HasInstance()) {
-                    GameAchievementDataDataManager::Instance().SetAchievement(
-                        AchievementConditionType::Join_Alliance, 1);
-                }
+                FactionsFeatureHooks::Count(FactionsFeatureHooks::Achievement::JoinedFaction);
             } else if (result == Result::ErrorCreateAlreadyExists) {
                 if (OrvCore::SimplePopupController* popups = Popups()) {
                     popups->ShowMessage(OrvLocalization::Get("!!CREATE_ALLIANCE_ALREADY_EXISTS_TITLE"),

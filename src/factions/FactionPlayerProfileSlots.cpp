@@ -16,11 +16,10 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
-#include "events/pvp/PVPLeaderboardDataManager.h"
-#include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "factions/FactionSearchController.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "server/bus/KQMultiplayer.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "session/PlayerInfoScript.h"
@@ -55,11 +54,13 @@ std::vector<std::shared_ptr<CharacterItem>> OwnCharacters() {
     return res ? res->Characters : std::vector<std::shared_ptr<CharacterItem>>{};
 }
 
-const PVPLeaderboardData* LeagueRow(const std::optional<std::string>& id) {
-    if (!id || id->empty() || !PVPLeaderboardDataManager::HasInstance()) {
-        return nullptr;
+// The name key of the league; none for no league or one the PVP tables lack.
+std::optional<std::string> LeagueName(const std::optional<std::string>& id) {
+    if (!id || id->empty()) {
+        return std::nullopt;
     }
-    return PVPLeaderboardDataManager::Instance().GetData(*id, true);
+    FactionsFeatureHooks::EnsureInstalled();
+    return FactionsFeatureHooks::pvpLeagueName ? FactionsFeatureHooks::pvpLeagueName(*id) : std::nullopt;
 }
 
 } // namespace
@@ -226,12 +227,14 @@ void FactionPlayerProfileInfoSlotController::Fill(bool own) {
     // The viewer's own league is the one the PVP record holds; another member's, the one reported.
     std::optional<std::string> league = PVPLeagueID;
     if (myself) {
-        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
-        league = record && !record->leagueID.empty() ? record->leagueID : "Unranked";
+        FactionsFeatureHooks::EnsureInstalled();
+        const std::optional<std::string> own =
+            FactionsFeatureHooks::ownPVPLeague ? FactionsFeatureHooks::ownPVPLeague() : std::nullopt;
+        league = own && !own->empty() ? *own : "Unranked";
     }
-    const PVPLeaderboardData* row = LeagueRow(league);
-    Show(noLeagueObject, !row);
-    SetText(leagueLabel, row ? OrvLocalization::Get(row->LeagueName) : std::string());
+    const std::optional<std::string> name = LeagueName(league);
+    Show(noLeagueObject, !name);
+    SetText(leagueLabel, name ? OrvLocalization::Get(*name) : std::string());
 }
 
 // --- stat slot --------------------------------------------------------------------------------------

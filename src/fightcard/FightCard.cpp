@@ -16,7 +16,7 @@
 #include "engine/util/Log.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCardManager.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"

@@ -15,14 +15,14 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "teams/ResurrectionPopup.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -124,9 +124,9 @@ void FightCardCharacterTileScript::OnClickRPS() {
 }
 
 void FightCardCharacterTileScript::ShowRPSPopup() {
-    RPSPopupController::RegisterTemplate();
-    if (UIManager::HasInstance()) {
-        UIManager::Instance()->QueuePush(RPSPopupController::prefabName);
+    FightCardFeatureHooks::EnsureInstalled();
+    if (FightCardFeatureHooks::showResurrection) {
+        FightCardFeatureHooks::showResurrection();
     }
 }
 

@@ -9,17 +9,17 @@
 #include "engine/util/Log.h"
 #include "fightcard/BotConstructionDataManager.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardRace.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyMessages.h"
 #include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "core/analytics/QFAnalyticsManager.h"
-#include "teams/MatchMessages.h"
-#include "teams/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 
 namespace Orv::GameFeatures {
 
@@ -151,8 +151,9 @@ void FightCardServerController::ProcessSimulateFightCard(const std::string& mess
         }
         factionXP = (*group)[2];
     }
-    if (factionXP) {
-        OrvCore::MatchMessages::KeepEarnedFactionXP(&*factionXP);
+    FightCardFeatureHooks::EnsureInstalled();
+    if (factionXP && FightCardFeatureHooks::keepEarnedFactionXP) {
+        FightCardFeatureHooks::keepEarnedFactionXP(&*factionXP);
     }
     if (onProcessSimBattleUpdate) {
         std::vector<std::shared_ptr<RewardEntry>> rewards;

@@ -13,8 +13,8 @@
 #include "core/features/GameFeature.h"
 #include "engine/objects/Component.h"
 #include "server/ServerCallbacks.h"
-#include "teams/formations/FormationLoadoutItem.h"
-#include "teams/loadouts/LoadoutServerController.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
+#include "fightcard/loadouts/LoadoutServerController.h"
 
 class FightCard;
 class FightCardManager;

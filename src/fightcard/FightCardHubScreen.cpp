@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/tweens/UITweenController.h"
@@ -28,14 +29,11 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
-#include "fightcard/PlayHubStandaloneScreen.h"
 #include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"
-#include "teams/LoadoutsFeature.h"
-#include "teams/formations/FormationLoadoutItem.h"
-#include "teams/screens/TeamsController.h"
-#include "teams/simulation/SimulationPopupScreen.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -186,7 +184,10 @@ void FightCardHubScreen::RegisterTemplate() {
     // The title strip names the feature over its hub, its card's own hub and its lineup.
     UIPrefabs::Titles.try_emplace(PREFAB_NAME, "!!NAV_TITLE_FIGHT_CLUB");
     FightCardRewardsScreen::RegisterTemplate();
-    PlayHubStandaloneScreen::RegisterTemplate();
+    FightCardFeatureHooks::EnsureInstalled();
+    if (FightCardFeatureHooks::registerPlayHub) {
+        FightCardFeatureHooks::registerPlayHub();
+    }
     FightClubController::RegisterTemplate();
 }
 
@@ -394,15 +395,17 @@ void FightCardHubScreen::OnClickViewAll() {
 
 void FightCardHubScreen::OnClickTeam() {
     auto* feature = FightCardFeature::Instance();
-    if (feature && currentFightCard) {
-        TeamsController::PushTeams(feature->Loadouts.get(), feature->LoadoutServer.get(),
-                                   {currentFightCard->Data->FormationID}, 0);
+    FightCardFeatureHooks::EnsureInstalled();
+    if (feature && currentFightCard && FightCardFeatureHooks::pushTeams) {
+        FightCardFeatureHooks::pushTeams(feature->Loadouts.get(), feature->LoadoutServer.get(),
+                                         {currentFightCard->Data->FormationID}, 0);
     }
 }
 
 void FightCardHubScreen::OnClickSim() {
-    if (currentFightCard && currentFightCard->Data) {
-        SimulationPopupScreen::RaiseFightCardSimulation(currentFightCard->Data->ID());
+    FightCardFeatureHooks::EnsureInstalled();
+    if (currentFightCard && currentFightCard->Data && FightCardFeatureHooks::raiseSimulation) {
+        FightCardFeatureHooks::raiseSimulation(currentFightCard->Data->ID());
     }
 }
 
@@ -463,7 +466,10 @@ void FightCardHubScreen::JoinCallback(bool success, const Engine::Json::Object* 
                          (free || !tier ? std::string(" ok free")
                                         : " ok ticket " + tier->TicketID + " " + std::to_string(tier->TicketCost)));
     // A joined card is raced from its own hub.
-    PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, currentFightCard);
+    FightCardFeatureHooks::EnsureInstalled();
+    if (FightCardFeatureHooks::pushPlayHub) {
+        FightCardFeatureHooks::pushPlayHub(MatchMode::FC, currentFightCard);
+    }
 }
 
 // ---- rewards browser -------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/util/Json.h"
-#include "teams/CharacterLoadoutItem.h"
+#include "fightcard/loadouts/CharacterLoadoutItem.h"
 
 class FightCard;
 class FightCardLootData;

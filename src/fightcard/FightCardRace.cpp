@@ -10,8 +10,8 @@
 #include "engine/util/Log.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardManager.h"
-#include "modes/racing/screens/PreRaceController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/screens/UIManager.h"
 
@@ -147,11 +147,9 @@ bool FightCardRace::StartRace(const std::shared_ptr<FightCard>& card, QuestData*
     }
     Engine::Journey::Log(line);
 
-    if (UIManager::HasInstance()) {
-        auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Set(PreRaceController::kGameModeKey, MatchMode::FC);
-        info->Set(PreRaceController::kQuestDataKey, quest);
-        UIManager::Instance()->QueuePush(PreRaceController::kShortName, info);
+    FightCardFeatureHooks::EnsureInstalled();
+    if (UIManager::HasInstance() && FightCardFeatureHooks::pushCardRace) {
+        FightCardFeatureHooks::pushCardRace(quest);
     }
     return true;
 }

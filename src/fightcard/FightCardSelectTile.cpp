@@ -15,9 +15,9 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardHubScreen.h"
 #include "fightcard/FightCardTables.h"
-#include "fightcard/PlayHubStandaloneScreen.h"
 #include "navigation/BottomMenuController.h"
 #include "session/PlayerInfoScript.h"
 #include "ui/lists/UIUtils.h"
@@ -174,7 +174,10 @@ void FightCardSelectTile::OnClick() {
         FightCardHubScreen::RaiseFightCardHub(currentFightCard);
     } else {
         Engine::Journey::Log("fightcard open " + (currentFightCard->League ? currentFightCard->League->ID() : std::string()));
-        PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, currentFightCard);
+        FightCardFeatureHooks::EnsureInstalled();
+        if (FightCardFeatureHooks::pushPlayHub) {
+            FightCardFeatureHooks::pushPlayHub(MatchMode::FC, currentFightCard);
+        }
     }
 }
 

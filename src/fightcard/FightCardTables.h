@@ -13,7 +13,7 @@
 #include "core/data/ParamsDataManager.h"
 #include "engine/util/Math.h"
 #include "engine/util/DateTime.h"
-#include "teams/loadouts/LoadoutParamsDataManager.h"
+#include "fightcard/loadouts/LoadoutParamsDataManager.h"
 
 class LeagueData;
 class RewardEntry;

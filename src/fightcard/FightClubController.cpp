@@ -30,13 +30,13 @@
 #include "engine/util/Unicode.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardHubScreen.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubModalsScript.h"
 #include "fightcard/FightClubResultsScript.h"
 #include "fightcard/FightClubRulesScript.h"
-#include "fightcard/PlayHubStandaloneScreen.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -45,9 +45,8 @@
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/economy/QFResourceData.h"
 #include "gear/economy/RewardEntry.h"
-#include "teams/CharacterLoadoutItem.h"
-#include "teams/healing/HealingManager.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "fightcard/loadouts/CharacterLoadoutItem.h"
 #include "engine/util/Format.h"
 #include "engine/util/HSVColorUtility.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
@@ -60,6 +59,17 @@
 #include "ui/screens/UIPrefabs.h"
 
 namespace {
+
+// The team screens' heal prices; none without them.
+int PacksForFullHeal(CharacterItem& character) {
+    FightCardFeatureHooks::EnsureInstalled();
+    return FightCardFeatureHooks::packsForFullHeal ? FightCardFeatureHooks::packsForFullHeal(character) : 0;
+}
+int HardCurrencyForFullHeal(CharacterItem& character, int owned) {
+    FightCardFeatureHooks::EnsureInstalled();
+    return FightCardFeatureHooks::hardCurrencyForFullHeal ? FightCardFeatureHooks::hardCurrencyForFullHeal(character, owned)
+                                                         : 0;
+}
 
 [[maybe_unused]] const bool registered = [] {
     using Engine::Methods::Register;
@@ -1085,10 +1095,10 @@ void FightClubController::OpenHealthAllModal(const std::vector<CharacterPtr>& wr
     const int owned = resources ? resources->HealthPack() : 0;
     std::vector<int> needs;
     for (const auto& c : wrestlers) {
-        needs.push_back(HealingManager::GetTotalNumHealthPacksRequiredForFullHP(*c));
+        needs.push_back(PacksForFullHeal(*c));
     }
     const HealPlan plan = PlanLineupHeal(owned, needs, [&wrestlers](std::size_t i, int packs) {
-        return HealingManager::GetHCAmountRequiredForFullHP(*wrestlers[i], packs);
+        return HardCurrencyForFullHeal(*wrestlers[i], packs);
     });
     if (plan.packs == 0 && plan.cash == 0) {
         PushJoinConfirm();
@@ -1113,13 +1123,17 @@ void FightClubController::OpenHealthModal(const CharacterPtr& character, FightCa
     const QFResourceData* resources = Economy::Resources();
     const int owned = resources ? resources->HealthPack() : 0;
     auto info = std::make_shared<ScreenInfo>();
-    if (HealingManager::GetNumHealthPacksNeedingToBePurchasedForFullHP(*character, owned) > 0) {
+    FightCardFeatureHooks::EnsureInstalled();
+    const int toBuy = FightCardFeatureHooks::packsToBuyForFullHeal
+                          ? FightCardFeatureHooks::packsToBuyForFullHeal(*character, owned)
+                          : 0;
+    if (toBuy > 0) {
         info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::healAndBuyConfirm);
         info->Add("packCost", owned);
-        info->Add("cashCost", HealingManager::GetHCAmountRequiredForFullHP(*character, owned));
+        info->Add("cashCost", HardCurrencyForFullHeal(*character, owned));
     } else {
         info->Add(FightClubModalsScript::kModeKey, FightClubModalsScript::modalModes::healConfirm);
-        info->Add("packCost", HealingManager::GetTotalNumHealthPacksRequiredForFullHP(*character));
+        info->Add("packCost", PacksForFullHeal(*character));
     }
     info->Add("currentCharBlade", Engine::Ref<FightCardCharacterTileScript>(tile));
     info->Add("currentWrestler", character);
@@ -1234,7 +1248,10 @@ void FightClubController::OnClickContinue() {
         return;
     }
     // The racing client has no league map: the card's next race is raced from its own hub.
-    PlayHubStandaloneScreen::PushPlayHubStandalone(MatchMode::FC, currentFightCard);
+    FightCardFeatureHooks::EnsureInstalled();
+    if (FightCardFeatureHooks::pushPlayHub) {
+        FightCardFeatureHooks::pushPlayHub(MatchMode::FC, currentFightCard);
+    }
 }
 
 void FightClubController::OnClickQuit() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/CharacterItem.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardFeatureHooks.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
 #include "session/economy/CurrencyManager.h"
@@ -31,7 +32,6 @@
 #include "store/FindItemController.h"
 #include "store/StoreDataManager.h"
 #include "store/StorePackOfferPopup.h"
-#include "teams/healing/HealingManager.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -523,16 +523,14 @@ void FightClubModalsScript::Heal(bool buyMissingPacks) {
                 hurt.push_back(c);
             }
         }
-        if (buyMissingPacks) {
-            HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency(hurt, done);
-        } else {
-            HealingManager::HealWrestlerListWithHealthPacks(hurt, done);
+        FightCardFeatureHooks::EnsureInstalled();
+        if (FightCardFeatureHooks::healCharacters) {
+            FightCardFeatureHooks::healCharacters(hurt, buyMissingPacks, done);
         }
     } else if (currentWrestler) {
-        if (buyMissingPacks) {
-            HealingManager::HealWrestlerWithHealthPacksAndHardCurrency(currentWrestler, done);
-        } else {
-            HealingManager::HealWrestlerWithHealthPacks(currentWrestler, done);
+        FightCardFeatureHooks::EnsureInstalled();
+        if (FightCardFeatureHooks::healCharacter) {
+            FightCardFeatureHooks::healCharacter(currentWrestler, buyMissingPacks, done);
         }
     }
     currentCharBlade.Reset(nullptr);

@@ -17,7 +17,7 @@
 #include "fightcard/FightCardCharacterTile.h"
 #include "fightcard/FightClubController.h"
 #include "fightcard/FightClubModalsScript.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "ui/lists/UIUtils.h"

@@ -25,7 +25,7 @@
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "gear/parts/WeaponItem.h"
 #include "navigation/BottomMenuController.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "server/HXSettings.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/gameservice/QFGameCenterManager.h"

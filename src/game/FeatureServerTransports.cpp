@@ -2,7 +2,7 @@
 
 #include "game/GameFeatureServerController.h"
 #include "server/bus/KQMultiplayer.h"
-#include "teams/loadouts/LoadoutServerController.h"
+#include "fightcard/loadouts/LoadoutServerController.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fightcard/FightCardFeature.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "modes/racing/RacingGameFeature.h"
-#include "teams/LoadoutsFeature.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
 #include "teams/QuestTeamMatchupFeature.h"
 
 namespace Orv::GameFeatures {

@@ -105,7 +105,7 @@
 #include "navigation/loading/TipsDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "session/AgeFeaturesDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerRankRewardsDataManager.h"

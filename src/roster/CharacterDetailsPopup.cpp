@@ -19,12 +19,10 @@
 #include "engine/util/Log.h"
 #include "loot/gacha/GachaManager.h"
 #include "navigation/BottomMenuController.h"
-#include "modes/racing/frontend/RosterWorldViewZU.h"
-#include "modes/racing/kart/CarODBManager.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "gear/economy/CurrencyDataManager.h"
 #include "session/PlayerInfoScript.h"
-#include "teams/PreMatchUtils.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -95,11 +93,14 @@ void CharacterDetailsPopup::Populate() {
     // The stand's camera comes forward while the popup is open. Only the first fill remembers
     // its depth: a later fill (on focus) would otherwise remember the raised one and never put
     // it back.
+    RosterFeatureHooks::EnsureInstalled();
     if (!cameraDepthRaised) {
-        savedCameraDepth = RosterWorldViewZU::GetCameraDepth();
+        savedCameraDepth = RosterFeatureHooks::standCameraDepth ? RosterFeatureHooks::standCameraDepth() : 0.0f;
         cameraDepthRaised = true;
     }
-    RosterWorldViewZU::SetCameraDepth(kStandCameraDepth);
+    if (RosterFeatureHooks::setStandCameraDepth) {
+        RosterFeatureHooks::setStandCameraDepth(kStandCameraDepth);
+    }
     LoadCharacterModel(item);
     if (isUnlockScreen) {
         if (shardsRoot) {
@@ -199,19 +200,21 @@ void CharacterDetailsPopup::OnClickGoToGacha() {
 }
 
 void CharacterDetailsPopup::LoadCharacterModel(const std::shared_ptr<CharacterItem>& characterItem) {
-    if (!CarODBManager::HasInstance()) {
+    RosterFeatureHooks::EnsureInstalled();
+    if (!RosterFeatureHooks::standExists || !RosterFeatureHooks::standExists()) {
         return;
     }
     onStand = true;
-    CarODBManager::Instance()->onEnterRoster(characterItem, [](Engine::GameObject*) {});
+    RosterFeatureHooks::enterStand(characterItem, [](Engine::GameObject*) {});
 }
 
 void CharacterDetailsPopup::UnloadCharacterModel() {
-    if (!onStand || !CarODBManager::HasInstance()) {
+    RosterFeatureHooks::EnsureInstalled();
+    if (!onStand || !RosterFeatureHooks::standExists || !RosterFeatureHooks::standExists()) {
         return;
     }
     onStand = false;
-    CarODBManager::Instance()->onExitRoster();
+    RosterFeatureHooks::exitStand();
 }
 
 Engine::Routine CharacterDetailsPopup::UnlockSequence() {
@@ -227,7 +230,9 @@ Engine::Routine CharacterDetailsPopup::UnlockSequence() {
 
 Engine::Routine CharacterDetailsPopup::PopRoutine() {
     if (cameraDepthRaised) {
-        RosterWorldViewZU::SetCameraDepth(savedCameraDepth);
+        if (RosterFeatureHooks::setStandCameraDepth) {
+            RosterFeatureHooks::setStandCameraDepth(savedCameraDepth);
+        }
         cameraDepthRaised = false;
     }
     UnloadCharacterModel();
@@ -318,7 +323,9 @@ void CharacterInfoTooltip::Populate(UIScreen::InfoPtr info) {
         }
     }
     if (lteBoostObjTarget) {
-        lteBoostObjTarget->SetActive(character->IsLTBoosted(PreMatchUtils::GetGameMode()));
+        RosterFeatureHooks::EnsureInstalled();
+        const MatchMode mode = RosterFeatureHooks::currentGameMode ? RosterFeatureHooks::currentGameMode() : MatchMode::PVE;
+        lteBoostObjTarget->SetActive(character->IsLTBoosted(mode));
     }
 }
 

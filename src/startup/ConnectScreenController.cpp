@@ -24,7 +24,7 @@
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/race/RaceRandomStreams.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/OrvAdjustManager.h"
 #include "services/gameservice/QFGameCenterManager.h"

@@ -19,13 +19,12 @@
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
 #include "navigation/DeepLinkHooks.h"
-#include "modes/racing/BattleGameZU.h"
-#include "modes/racing/race/RacingGame.h"
 #include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPVEProgressionData.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "teams/TeamsFeatureHooks.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/BackButtonManager.h"
 #include "ui/screens/UIManager.h"
@@ -151,15 +150,12 @@ void PostMatchUtils::MatchResultReceived() {
         FactionFeudHealPacks();
     }
     if (analytics) {
-        const BattleGameZU* race = BattleGameZU::HasInstance() ? BattleGameZU::Instance() : nullptr;
-        const ZUProto::RacingGame* racing =
-            ZUProto::RacingGame::HasInstance() ? ZUProto::RacingGame::Instance() : nullptr;
+        TeamsFeatureHooks::EnsureInstalled();
+        const TeamsFeatureHooks::RaceFigures race =
+            TeamsFeatureHooks::lastRaceFigures ? TeamsFeatureHooks::lastRaceFigures() : TeamsFeatureHooks::RaceFigures{};
         analytics->TrackBattleComplete(resultWin, RewardManager::GetStarCount(resultWin), 0, matchWarScore.value_or(0),
-                                       {}, std::string(), -1, -1, race ? race->GetNumQTEMisses() : 0,
-                                       race ? race->GetNumQTEGoods() : 0, race ? race->GetNumQTEGreats() : 0,
-                                       race ? race->GetNumTurboUses() : 0,
-                                       racing ? racing->GetRaceCompleteTime(0) : 0.0f,
-                                       racing ? racing->GetRaceCompleteTime(1) : 0.0f);
+                                       {}, std::string(), -1, -1, race.qteMisses, race.qteGoods, race.qteGreats,
+                                       race.turboUses, race.playerFinishSeconds, race.opponentFinishSeconds);
     }
     if (PlayerInfoScript::HasInstance()) {
         PlayerInfoScript::Instance()->SaveQF();

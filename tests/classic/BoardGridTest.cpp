@@ -8,7 +8,7 @@
 
 #include "ClassicKit.h"
 #include "engine/components/Physics.h"
-#include "classic/board/presentation/BoardPresentation.h"
+#include "collapse/board/presentation/BoardPresentation.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"

@@ -12,7 +12,7 @@
 
 #include "ClassicKit.h"
 #include "battle/abilities/AbilityDataManager.h"
-#include "classic/board/presentation/BoardPresentation.h"
+#include "collapse/board/presentation/BoardPresentation.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/Render.h"

@@ -24,7 +24,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/tweens/UITweenController.h"
 #include "content/fx/ParticleCanvasController.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {

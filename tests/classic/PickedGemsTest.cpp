@@ -12,7 +12,7 @@
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
 #include "classic/board/driver/GemMatch.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "ui/input/InputLock.h"
 
 namespace {

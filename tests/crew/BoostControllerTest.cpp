@@ -19,7 +19,7 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
 #include "factions/feud/FactionFeudTrophyDataManager.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"

@@ -22,7 +22,7 @@
 #include "factions/feud/FactionFeudMultiplierDataManager.h"
 #include "factions/feud/FactionFeudTokenBoostsDataManager.h"
 #include "fightcard/FightCardCharacterTile.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightClubController.h"
 #include "server/bus/WireVocabulary.h"
 #include "gear/economy/CurrencyDataManager.h"

@@ -11,7 +11,7 @@
 
 #include "characters/CharacterItem.h"
 #include "fightcard/FightClubLineup.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightCardTables.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "factions/feud/FactionFeudDataManager.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "fightcard/FightClubWrestlerSlot.h"
 #include "support/TableRows.h"
 

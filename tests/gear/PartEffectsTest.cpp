@@ -26,8 +26,8 @@
 #include "gear/parts/WeaponEffectDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponLevelDataManager.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "support/TableRows.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "roster/SuperstarHubFixture.h"
 #include "roster/parts/CharacterPartsFlyout.h"
 #include "roster/parts/PartsTileScript.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/promote/PromotePopup.h"
 #include "gear/economy/RewardEntry.h"
 #include "store/FindItemController.h"

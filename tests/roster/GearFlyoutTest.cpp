@@ -14,7 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/SuperstarHubFixture.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLevelUpController.h"

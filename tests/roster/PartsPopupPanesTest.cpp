@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponLevelDataManager.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "roster/PartsFixture.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsPopupLayout.h"

@@ -25,7 +25,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsPopupLayout.h"
 #include "roster/parts/PartsTileScript.h"

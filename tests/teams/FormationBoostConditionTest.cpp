@@ -10,8 +10,8 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "engine/util/Log.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/formations/FormationBoostConditionDataManager.h"
-#include "teams/formations/FormationBoostDataManager.h"
+#include "fightcard/formations/FormationBoostConditionDataManager.h"
+#include "fightcard/formations/FormationBoostDataManager.h"
 
 namespace {
 

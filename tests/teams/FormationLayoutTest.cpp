@@ -8,7 +8,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "engine/util/Log.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 
 namespace {
 

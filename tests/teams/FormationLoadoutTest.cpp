@@ -17,12 +17,12 @@
 #include "session/PlayerRankRewardsDataManager.h"
 #include "session/SessionHooks.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/FormationDataManager.h"
-#include "teams/formations/CourtCharacterRules.h"
-#include "teams/formations/FormationBoostConditionDataManager.h"
-#include "teams/formations/FormationBoostDataManager.h"
-#include "teams/formations/FormationLayoutDataManager.h"
-#include "teams/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/formations/CourtCharacterRules.h"
+#include "fightcard/formations/FormationBoostConditionDataManager.h"
+#include "fightcard/formations/FormationBoostDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 
 namespace {
 

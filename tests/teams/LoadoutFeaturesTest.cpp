@@ -15,10 +15,10 @@
 #include "engine/util/Log.h"
 #include "session/PlayerInfoScript.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/FormationDataManager.h"
-#include "teams/LoadoutsFeature.h"
-#include "teams/formations/CourtCharacterRules.h"
-#include "teams/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
+#include "fightcard/formations/CourtCharacterRules.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/util/Log.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/loadouts/LoadoutParamsDataManager.h"
+#include "fightcard/loadouts/LoadoutParamsDataManager.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/CharacterLoadoutItem.h"
-#include "teams/loadouts/LoadoutItem.h"
-#include "teams/loadouts/LoadoutItemSet.h"
+#include "fightcard/loadouts/CharacterLoadoutItem.h"
+#include "fightcard/loadouts/LoadoutItem.h"
+#include "fightcard/loadouts/LoadoutItemSet.h"
 
 namespace {
 

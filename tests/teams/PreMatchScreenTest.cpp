@@ -48,11 +48,11 @@
 #include "teams/prematch/PreMatchOpponentTileScript.h"
 #include "roster/details/RosterSuperstarDetailsMovesTooltip.h"
 #include "teams/prematch/PreMatchTeamTile.h"
-#include "modes/basketball/SportsCharacterTeam.h"
+#include "teams/court/SportsCharacterTeam.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
-#include "teams/FormationDataManager.h"
+#include "fightcard/formations/FormationDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "navigation/BottomMenuController.h"
@@ -80,7 +80,7 @@
 #include "teams/healing/HealthInfoGroup.h"
 #include "ui/input/InputLock.h"
 #include "core/RJUtilsClock.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RaceEntry.h"
 #include "server/requests/Multiplayer.h"
@@ -96,7 +96,7 @@
 #include "fightcard/FightCardFeature.h"
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
-#include "teams/CharacterLoadoutItem.h"
+#include "fightcard/loadouts/CharacterLoadoutItem.h"
 
 namespace {
 

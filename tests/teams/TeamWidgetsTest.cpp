@@ -11,9 +11,9 @@
 #include "engine/ui/Text.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/formations/FormationLoadoutItem.h"
-#include "teams/formations/FormationLayoutDataManager.h"
-#include "modes/basketball/SportsCharacterTeam.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
+#include "teams/court/SportsCharacterTeam.h"
 #include "teams/screens/FormationTile.h"
 #include "teams/screens/TeamsSelectorWidget.h"
 

@@ -13,9 +13,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "modes/basketball/data/SportsCharacterData.h"
+#include "teams/court/SportsCharacterData.h"
 #include "session/economy/EconomyFixture.h"
-#include "teams/loadouts/LoadoutParamsDataManager.h"
+#include "fightcard/loadouts/LoadoutParamsDataManager.h"
 #include "teams/prematch/CharacterZoneFlyout.h"
 #include "ui/screens/ScreenLayout.h"
 

@@ -18,6 +18,7 @@
 #include "battle/effects/StatusEffectInfo.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
+#include "collapse/CollapseFeatureHooks.h"
 #include "collapse/board/blocks/PZGameBlock.h"
 #include "collapse/board/cells/PZGameGridCell.h"
 #include "collapse/board/driver/PZGame.h"
@@ -34,8 +35,6 @@
 #include "engine/objects/Routine.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
-#include "modes/basketball/SportsPlayerState.h"
-#include "modes/basketball/match/BattleGameVRN.h"
 
 using GXProto::ObstacleType;
 using GXProto::PZGameBlock;
@@ -146,14 +145,14 @@ Engine::Routine ConvertGemsToObstacles::ConvertCoroutine(Targets targets, Settin
 
 namespace {
 
-// The team of the side that uses the power (the first team when the side is not known).
-BattleGameVRN::TeamInfo* UsersTeam(const AbilityTriggerScript::ParameterValues& use) {
-    if (!BattleGameVRN::HasInstance()) {
-        return nullptr;
+// The players of the side that uses the power (the user's when the side is not known).
+std::vector<PlayerState*> UsersTeam(const AbilityTriggerScript::ParameterValues& use) {
+    CollapseFeatureHooks::EnsureInstalled();
+    if (!CollapseFeatureHooks::teamPlayers) {
+        return {};
     }
-    BattleGameVRN* game = BattleGameVRN::Instance();
     const OrvCore::PlayerType& side = use.abilityState ? use.abilityState->Owner() : OrvCore::PlayerType::User();
-    return game->Team(side);
+    return CollapseFeatureHooks::teamPlayers(side);
 }
 
 // The collapse colours of an ability's cost, colour by colour (a cost may name several).
@@ -171,28 +170,24 @@ GXProto::GemType CostColour(const AbilityState* ability) {
     return GXProto::GemType(colours);
 }
 
-template <class Visit> void ForEachAbility(BattleGameVRN::TeamInfo* team, Visit&& visit) {
-    if (!team) {
-        return;
-    }
-    for (const auto& player : team->Players) {
+template <class Visit> void ForEachAbility(const std::vector<PlayerState*>& team, Visit&& visit) {
+    for (PlayerState* player : team) {
         if (!player) {
             continue;
         }
         for (const auto& ability : player->AbilitySet) {
             if (ability) {
-                visit(player.get(), ability.get());
+                visit(player, ability.get());
             }
         }
     }
 }
 
-GXPowerScript::Targets Sources(BattleGameVRN::TeamInfo* team, const std::function<bool(AbilityState*)>& keep) {
+GXPowerScript::Targets Sources(const std::vector<PlayerState*>& team, const std::function<bool(AbilityState*)>& keep) {
     GXPowerScript::Targets targets;
-    BattleGameVRN* game = BattleGameVRN::HasInstance() ? BattleGameVRN::Instance() : nullptr;
-    ForEachAbility(team, [&](SportsPlayerState*, AbilityState* ability) {
-        if (keep(ability) && game) {
-            targets.emplace_back(game->GetAbilitySource(ability).first);
+    ForEachAbility(team, [&](PlayerState*, AbilityState* ability) {
+        if (keep(ability) && CollapseFeatureHooks::abilitySource) {
+            targets.emplace_back(CollapseFeatureHooks::abilitySource(ability));
         }
     });
     return targets;
@@ -238,7 +233,7 @@ protected:
     void TriggerWithTargets(const Targets&, ParameterValues& use) override {
         const GXProto::GemType colour = ParamObjectToEnum<GXProto::GemType>(use.minVals[1]);
         const int amount = use.vals[0];
-        ForEachAbility(UsersTeam(use), [&](SportsPlayerState*, AbilityState* ability) {
+        ForEachAbility(UsersTeam(use), [&](PlayerState*, AbilityState* ability) {
             if (Matches(CostColour(ability), colour)) {
                 ability->FillAbilityMeter(float(amount), true);
             }
@@ -260,11 +255,7 @@ protected:
         const DamageBoostInfo::Phase phase = ParsePhase(ParamText(use.maxVals[2]));
         Engine::Debug::LogError("GemDamageByColor  color=" + Engine::EnumToString(colour) +
                                 " phase=" + PhaseName(phase));
-        BattleGameVRN::TeamInfo* team = UsersTeam(use);
-        if (!team) {
-            return;
-        }
-        for (const auto& player : team->Players) {
+        for (PlayerState* player : UsersTeam(use)) {
             if (player) {
                 player->AddDamageBoost(GXProto::GemTypeExtension::ToCoreGemType(colour), percent, turns,
                                        DamageBoostInfo::DamageType::Gem, phase);

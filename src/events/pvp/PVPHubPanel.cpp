@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "events/EventsFeatureHooks.h"
 #include "events/pvp/PVPBoards.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPLeaderboardDataManager.h"
@@ -32,8 +33,6 @@
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
-#include "modes/racing/screens/PreRaceController.h"
-#include "teams/prematch/PreMatchController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -75,10 +74,9 @@ void OpenPreRace(const std::shared_ptr<QFOpponentData>& opponent) {
         PlayerInfoScript::Instance()->StateData.PVPOpponent = opponent;
         PlayerInfoScript::Instance()->StateData.matchMode = MatchMode::PVP;
     }
-    if (UIManager::HasInstance()) {
-        auto info = std::make_shared<UIScreen::ScreenInfo>();
-        info->Set(PreRaceController::kGameModeKey, MatchMode::PVP);
-        UIManager::Instance()->QueuePush(PreRaceController::kShortName, info);
+    EventsFeatureHooks::EnsureInstalled();
+    if (UIManager::HasInstance() && EventsFeatureHooks::pushPreRace) {
+        EventsFeatureHooks::pushPreRace(MatchMode::PVP);
     }
 }
 
@@ -241,7 +239,10 @@ void PVPBattleLogTileScript::OnClickRevenge() {
                 !dynamic_cast<PVPHubPanel*>(UIManager::Instance()->TopScreen())) {
                 UIManager::Instance()->QueuePop();
             }
-            PreMatchController::OpenPvpPrematch(PreMatchController::PVPSubMode::Revenge);
+            EventsFeatureHooks::EnsureInstalled();
+            if (EventsFeatureHooks::openRevengePreMatch) {
+                EventsFeatureHooks::openRevengePreMatch();
+            }
         });
     Blocking(op, KQMPMessageType::MATCH_REVENGE);
 }

@@ -11,6 +11,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "events/EventsFeatureHooks.h"
 #include "events/pvp/PVPBoards.h"
 #include "events/pvp/PVPHubController.h"
 #include "events/pvp/PVPRecords.h"
@@ -21,7 +22,6 @@
 #include "server/bus/WireVocabulary.h"
 #include "session/pvp/QFBattleLog.h"
 #include "characters/model/QFOpponentData.h"
-#include "teams/MatchMessages.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace {
@@ -83,7 +83,10 @@ void ProcessRequestOpponents(KQMultiplayer& bus, const std::string& type, Messag
 void ProcessRequestRevenge(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
     if (const int code = ErrorOf(bus, type); code < 0) {
         Engine::Debug::LogError(type + ": revenge refused with " + std::to_string(code));
-        OrvCore::MatchMessages::ProcessPVPMatchStartError(code, nullptr);
+        EventsFeatureHooks::EnsureInstalled();
+        if (EventsFeatureHooks::matchStartError) {
+            EventsFeatureHooks::matchStartError(code);
+        }
         return;
     }
     PVPHubController& hub = PVPHubController::Instance();
@@ -104,15 +107,17 @@ void ProcessMatchCancel(KQMultiplayer& bus, const std::string& type, MessageCurs
     if (bus.IsRefused(type)) {
         return;
     }
-    OrvCore::MatchMessages::MatchChannelUnsubscribe();
+    EventsFeatureHooks::EnsureInstalled();
+    if (EventsFeatureHooks::leaveMatchChannel) {
+        EventsFeatureHooks::leaveMatchChannel();
+    }
     const Engine::Json::Value* item = payload.Current();
     if (!item || !item->is_object()) {
         Engine::Debug::LogError(type + ": the cancelled match's result is missing");
         return;
     }
     try {
-        OrvCore::MatchMessages::lastPVPBattleReward =
-            OrvCore::MatchMessages::ParseMatchResults(item->as_object());
+        KQMultiplayer::lastPVPBattleReward = KQMultiplayer::ParseMatchResults(item->as_object());
     } catch (const std::exception& e) {
         Engine::Debug::LogError(type + ": the cancelled match's result cannot be read: " + e.what());
     }

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "navigation/loading/LoadingScreenController.h"
 #include "navigation/loading/SlideShowController.h"
 #include "engine/objects/Routine.h"
@@ -35,7 +36,6 @@
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudScoringDataManager.h"
 #include "session/PlayerInfoScript.h"
-#include "teams/prematch/PreMatchController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
@@ -846,7 +846,10 @@ void FactionFeudBrawlTileScript::OnClickBattle() {
         }
         return;
     }
-    PreMatchController::OpenFactionFeudPrematch();
+    FactionsFeatureHooks::EnsureInstalled();
+    if (FactionsFeatureHooks::openFeudPreMatch) {
+        FactionsFeatureHooks::openFeudPreMatch();
+    }
 }
 
 void FactionFeudBrawlTileScript::OnClickInfo() {

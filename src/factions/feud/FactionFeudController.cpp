@@ -20,6 +20,7 @@
 #include "engine/util/Log.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"
 #include "content/audio/OrvSoundPlayer.h"
@@ -32,7 +33,6 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "store/FindItemController.h"
-#include "teams/healing/HealingManager.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/ToastController.h"
 #include "ui/screens/UIManager.h"
@@ -1247,6 +1247,7 @@ bool FactionFeudController::ShowHealCost() {
     }
     const QFResourceData* resources = Economy::Resources();
     const int packs = resources ? resources->HealthPack() : 0;
+    FactionsFeatureHooks::EnsureInstalled();
     int used = 0;
     int cash = 0;
     for (const auto& lineup : feud.curPlayerRoster->wrestlerTeams) {
@@ -1254,10 +1255,11 @@ bool FactionFeudController::ShowHealCost() {
             if (!c) {
                 continue;
             }
-            int need = HealingManager::GetTotalNumHealthPacksRequiredForFullHP(*c);
+            int need = FactionsFeatureHooks::packsForFullHeal ? FactionsFeatureHooks::packsForFullHeal(*c) : 0;
             if (used + need > packs) {
                 need = packs - used;
-                cash += HealingManager::GetHCAmountRequiredForFullHP(*c, need);
+                cash += FactionsFeatureHooks::hardCurrencyForFullHeal ? FactionsFeatureHooks::hardCurrencyForFullHeal(*c, need)
+                                                                      : 0;
             }
             if (need >= 0) {
                 used += need;

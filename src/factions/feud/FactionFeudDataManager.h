@@ -13,8 +13,8 @@
 #include "engine/util/DateTime.h"
 #include "engine/util/Math.h"
 #include "factions/feud/FactionFeudLeaderboardDataManager.h"
-#include "fightcard/FightCardSlotTemplateDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "factions/feud/FightCardSlotTemplateDataManager.h"
 #include "store/offers/OffersDataManager.h"
 
 class FactionFeudData : public OrvCore::LoadableData {

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudController.h"
 #include "factions/feud/FactionFeudLeaderboardController.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -25,7 +26,6 @@
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
 #include "store/StoreDataManager.h"
-#include "teams/healing/HealingManager.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/widgets/UIButtonArt.h"
 #include "ui/screens/UIManager.h"
@@ -322,7 +322,11 @@ void FactionFeudModalsScript::OnClickBuyAndHeal() {
         return;
     }
     Engine::Ref<FactionFeudModalsScript> self(this);
-    HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency(
+    FactionsFeatureHooks::EnsureInstalled();
+    if (!FactionsFeatureHooks::healWithPacksAndHardCurrency) {
+        return;
+    }
+    FactionsFeatureHooks::healWithPacksAndHardCurrency(
         feud.curPlayerRoster->GetDamagedWrestlers(), [self](bool success, const Engine::Json::Object*) {
             if (!self) {
                 return;

@@ -9,24 +9,20 @@
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
+#include "engine/objects/Component.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "events/pvp/PVPHubController.h"
-#include "events/pvp/PVPScheduleDataManager.h"
-#include "events/pvp/PVPTournamentEntry.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudRecords.h"
-#include "modes/racing/screens/PreRaceController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "teams/BattleServerController.h"
-#include "teams/prematch/PreMatchController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
@@ -51,15 +47,23 @@ std::shared_ptr<FactionFeudOpponentData>& Raced() {
     return raced;
 }
 
-PreMatchController* Screen() {
-    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
-    return screens ? screens->TryGetScreen<PreMatchController>() : nullptr;
+Engine::Behaviour* Screen() {
+    FactionsFeatureHooks::EnsureInstalled();
+    return FactionsFeatureHooks::preMatchScreen ? FactionsFeatureHooks::preMatchScreen() : nullptr;
 }
 
 // The pre-match screen's start is free again for another try.
 void FreeStart() {
-    if (PreMatchController* screen = Screen()) {
-        screen->mMatchStart = false;
+    FactionsFeatureHooks::EnsureInstalled();
+    if (FactionsFeatureHooks::freePreMatchStart) {
+        FactionsFeatureHooks::freePreMatchStart();
+    }
+}
+
+void GoToRace(const std::vector<CharacterPtr>& racers, InputLock::Scope lock) {
+    FactionsFeatureHooks::EnsureInstalled();
+    if (FactionsFeatureHooks::goToRace) {
+        FactionsFeatureHooks::goToRace(MatchMode::FF, racers, std::move(lock));
     }
 }
 
@@ -111,7 +115,7 @@ Engine::Routine RaceSoon(std::vector<CharacterPtr> racers) {
     // The claim's answer unblocks the screen first.
     co_await Engine::WaitForSeconds{0.01f};
     InputLock::Scope lock;
-    PreRaceController::GoToBattle(MatchMode::FF, racers, QFAdsPlacementType::Invalid, std::move(lock));
+    GoToRace(racers, std::move(lock));
 }
 
 void Race(const std::shared_ptr<FactionFeudOpponentData>& offer) {
@@ -141,27 +145,18 @@ void Race(const std::shared_ptr<FactionFeudOpponentData>& offer) {
     context.SetMatchMode(MatchMode::FF);
     // A feud race runs on the track of the PVP tournament's race: the running one's, else the
     // schedule's first.
-    QuestData* quest = nullptr;
-    if (const auto running = PVPHubController::CurrentTournament()) {
-        quest = running->Quest;
-    }
-    if (!quest && PVPScheduleDataManager::HasInstance()) {
-        for (const PVPScheduleData* season : PVPScheduleDataManager::Instance().GetDatabase()) {
-            for (const auto& t : season ? season->Tournaments : std::vector<std::shared_ptr<PVPTournamentEntry>>{}) {
-                quest = quest ? quest : (t ? t->Quest : nullptr);
-            }
-        }
-    }
+    FactionsFeatureHooks::EnsureInstalled();
+    QuestData* quest = FactionsFeatureHooks::feudRaceQuest ? FactionsFeatureHooks::feudRaceQuest() : nullptr;
     if (quest) {
         context.SetActiveQuest(quest, quest->League());
     }
     context.PVPOpponent = offer;
     Raced() = offer;
-    if (PreMatchController* screen = Screen()) {
+    if (Engine::Behaviour* screen = Screen()) {
         screen->StartRoutine(RaceSoon(std::move(racers)));
     } else {
         InputLock::Scope lock;
-        PreRaceController::GoToBattle(MatchMode::FF, racers, QFAdsPlacementType::Invalid, std::move(lock));
+        GoToRace(racers, std::move(lock));
     }
 }
 
@@ -183,25 +178,27 @@ void Claimed(const std::shared_ptr<FactionFeudOpponentData>& offer, const std::s
 } // namespace
 
 void Install() {
-    PreMatchController::FeudPlayerTeams = [] { return PlayerTeams(); };
-    PreMatchController::FeudOpponents = [] {
-        std::vector<PreMatchController::OpponentPtr> out;
-        Offered().clear();
-        if (const auto& rival = Feud().curOpponentMatchup) {
-            Offered() = Opponents(*rival);
-        }
-        for (const auto& o : Offered()) {
-            out.push_back(o);
-        }
-        return out;
-    };
-    PreMatchController::FeudStart = [](int teamIndex, const PreMatchController::OpponentPtr& opponent) {
-        Start(teamIndex, opponent);
-    };
-    BattleServerController::FeudDamage = [](const std::vector<bool>& behind) {
-        const auto raced = std::exchange(Raced(), nullptr);
-        return raced ? RaceDamage(*raced, behind) : std::vector<float>{};
-    };
+    FactionsFeatureHooks::EnsureInstalled();
+    if (FactionsFeatureHooks::connectFeudPreMatch) {
+        FactionsFeatureHooks::connectFeudPreMatch();
+    }
+}
+
+std::vector<std::shared_ptr<QFOpponentData>> OfferOpponents() {
+    std::vector<std::shared_ptr<QFOpponentData>> out;
+    Offered().clear();
+    if (const auto& rival = Feud().curOpponentMatchup) {
+        Offered() = Opponents(*rival);
+    }
+    for (const auto& o : Offered()) {
+        out.push_back(o);
+    }
+    return out;
+}
+
+std::vector<float> TakeRaceDamage(const std::vector<bool>& finishedBehind) {
+    const auto raced = std::exchange(Raced(), nullptr);
+    return raced ? RaceDamage(*raced, finishedBehind) : std::vector<float>{};
 }
 
 std::vector<std::vector<CharacterPtr>> PlayerTeams() {

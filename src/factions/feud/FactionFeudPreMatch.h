@@ -23,7 +23,8 @@ namespace FactionFeudPreMatch {
 
 using CharacterPtr = std::shared_ptr<CharacterItem>;
 
-// Fills the pre-match screen's feud hooks and the race end's damage hook.
+// Connects the pre-match screen's feud hooks and the race end's damage hook to the functions
+// below.
 void Install();
 
 // The player's lineups in roster order, each racer the owned character of the same id when the
@@ -32,11 +33,17 @@ std::vector<std::vector<CharacterPtr>> PlayerTeams();
 // In the brawl panel's member order, one record per lineup that is not claimed and has an
 // uninjured racer; rank points move by 100 either way.
 std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeudMatchup& rival);
+// The current rival's lineups as the pre-match screen is offered them; they are kept until the
+// next offer, for the start.
+std::vector<std::shared_ptr<QFOpponentData>> OfferOpponents();
 // The claim on the opponent's lineup with the player's lineup at that roster index, then the
 // race against it. A lineup claimed meanwhile is refused with a message, nothing sent.
 void Start(int teamIndex, const std::shared_ptr<QFOpponentData>& opponent);
 // Per slot of the raced lineup, the share of its health the race took: all of it from a racer
 // the player's kart finished ahead of, none otherwise and from slots that did not race.
 std::vector<float> RaceDamage(const FactionFeudOpponentData& raced, const std::vector<bool>& finishedBehind);
+// The damage of the race against the lineup claimed last, which is then no longer claimed; none
+// without one.
+std::vector<float> TakeRaceDamage(const std::vector<bool>& finishedBehind);
 
 } // namespace FactionFeudPreMatch

@@ -13,11 +13,11 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "factions/FactionsFeatureHooks.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/MessageCursor.h"
 #include "server/bus/WireVocabulary.h"
-#include "teams/MatchMessages.h"
 #include "ui/popups/ToastController.h"
 
 namespace {
@@ -29,6 +29,14 @@ using Json = Engine::Json::Value;
 
 FactionFeudManager* Feud() {
     return FactionFeudManager::IfPresent();
+}
+
+// The popup of a refused team change.
+void MatchStartError(int code) {
+    FactionsFeatureHooks::EnsureInstalled();
+    if (FactionsFeatureHooks::matchStartError) {
+        FactionsFeatureHooks::matchStartError(code);
+    }
 }
 
 // The items of a message after its code; a JSON text item is read as what it holds.
@@ -178,7 +186,7 @@ void JoinTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
     const int code = bus.GetMessageResponse(type) ? bus.GetMessageResponse(type)->errorCode : 0;
     if (code < 0) {
         bus.QueueUnifiedUpdateAndRefresh();
-        OrvCore::MatchMessages::ProcessPVPMatchStartError(code, nullptr);
+        MatchStartError(code);
         bus.IsRefused(type);
         return;
     }
@@ -190,7 +198,7 @@ void LeaveTeam(KQMultiplayer& bus, const std::string& type, const FeudItems&) {
     feud.UnjoinAttemptComplete();
     const int code = bus.GetMessageResponse(type) ? bus.GetMessageResponse(type)->errorCode : 0;
     if (code < 0) {
-        OrvCore::MatchMessages::ProcessPVPMatchStartError(code, nullptr);
+        MatchStartError(code);
         bus.IsRefused(type);
         return;
     }

@@ -31,7 +31,7 @@
 #include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardTables.h"
 #include "fightcard/FightClubController.h"
-#include "fightcard/PlayHubStandaloneScreen.h"
+#include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
 #include "events/playhub/PlayHubController.h"
 #include "home/MainMenuController.h"
 #include "ui/popups/PopupContentScreen.h"

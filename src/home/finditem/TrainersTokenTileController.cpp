@@ -7,10 +7,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "events/pvp/PVPLeaderboardRewardDataManager.h"
-#include "events/pvp/PVPMilestoneRewardDataManager.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "home/finditem/FindDialogueLinks.h"
+#include "roster/RosterFeatureHooks.h"
 
 namespace {
 
@@ -59,13 +58,16 @@ void TrainersTokenTileController::PopulateFightCard(LeagueData* league, QuestDat
 
 void TrainersTokenTileController::PopulatePVP(const PVPMilestoneEntry* milestone) {
     pvpMilestone = milestone;
-    pvpFamePoint = milestone ? milestone->FamePointRequired : -1;
+    RosterFeatureHooks::EnsureInstalled();
+    pvpFamePoint = milestone && RosterFeatureHooks::milestoneFame ? RosterFeatureHooks::milestoneFame(*milestone) : -1;
     Show(FindDialoguePVPLinkData(milestone).Description, BGColorPVP);
 }
 
 void TrainersTokenTileController::PopulatePVP(const PVPLeaderboardEntry* leaderboardEntry) {
     pvpLeaderboard = leaderboardEntry;
-    pvpLeaderboardID = leaderboardEntry ? leaderboardEntry->LeaderboardID : std::string();
+    RosterFeatureHooks::EnsureInstalled();
+    pvpLeaderboardID = leaderboardEntry && RosterFeatureHooks::rewardLeague ? RosterFeatureHooks::rewardLeague(*leaderboardEntry)
+                                                                              : std::string();
     Show(FindDialoguePVPLinkData(leaderboardEntry).Description, BGColorPVP);
 }
 

@@ -8,10 +8,10 @@
 #include "engine/util/Format.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsAbilityData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "session/player/QFPVEProgressionData.h"
-#include "teams/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 
 namespace {
 const SportsAbilityData* RowOf(const std::unique_ptr<AbilityState>& state) {

@@ -9,7 +9,7 @@
 #include "battle/model/PlayerState.h"
 #include "engine/util/Enum.h"
 #include "engine/util/JsonFwd.h"
-#include "modes/basketball/SportsCharacterItem.h"
+#include "teams/court/SportsCharacterItem.h"
 
 class FormationSlotData;
 class QFPVEProgressionData;

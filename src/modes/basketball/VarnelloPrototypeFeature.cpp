@@ -6,15 +6,15 @@
 #include "collapse/board/driver/PZGame.h"
 #include "core/data/TableInstance.h"
 #include "core/features/GameFeatureManager.h"
-#include "modes/basketball/SportsCharacterItem.h"
-#include "modes/basketball/SportsCharacterTeam.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsCharacterItem.h"
+#include "teams/court/SportsCharacterTeam.h"
+#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "server/HXSettings.h"
-#include "teams/formations/CourtCharacterRules.h"
-#include "teams/formations/FormationLoadoutItem.h"
 #include "modes/tips/PopupTipsDataManager.h"
+#include "fightcard/formations/CourtCharacterRules.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 
 namespace Orv::GameFeatures {
 

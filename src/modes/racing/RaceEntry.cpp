@@ -6,7 +6,7 @@
 #include "characters/CharacterItem.h"
 #include "engine/util/Log.h"
 #include "modes/racing/BattleGameZU.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 
 namespace {
 RaceEntry::Entry& Installed() {

@@ -6,13 +6,13 @@
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "core/data/TableInstance.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/data/RacingQuestData.h"
-#include "modes/racing/racers/RacingCharacterData.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
 #include "modes/tips/PopupTipsDataManager.h"
+#include "roster/racers/RacingCharacterData.h"
+#include "roster/racers/RacingCharacterItem.h"
 
 namespace Orv::GameFeatures {
 

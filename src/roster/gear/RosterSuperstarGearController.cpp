@@ -18,7 +18,7 @@
 #include "gear/gearslots/RecipeDataManager.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "navigation/BottomMenuController.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/gear/GearEquipAllController.h"
 #include "roster/gear/GearEquipController.h"
 #include "roster/gear/GearLayouts.h"

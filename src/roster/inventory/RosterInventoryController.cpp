@@ -21,6 +21,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "loot/gacha/GachaManager.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/RosterHubController.h"
 #include "roster/inventory/RosterInventoryCells.h"
 #include "roster/tiles/WrestlerTileScript.h"
@@ -36,7 +37,6 @@
 #include "ui/screens/ScreenChrome.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/lists/ScrollerController.h"
-#include "teams/screens/TeamsController.h"
 #include "ui/popups/ToastController.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/screens/UIManager.h"
@@ -693,7 +693,8 @@ void RosterInventoryController::OnClickTeams() {
         Engine::Debug::LogWarning(std::string("roster: the teams screen ") + kTeamsScreenName + " is not available yet");
         return;
     }
-    if (!TeamsController::PushNormalTeams()) {
+    RosterFeatureHooks::EnsureInstalled();
+    if (!RosterFeatureHooks::pushNormalTeams || !RosterFeatureHooks::pushNormalTeams()) {
         Engine::Debug::LogWarning("roster: the formations feature has no teams to show");
     }
 }

@@ -16,10 +16,8 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
-#include "modes/racing/frontend/RosterWorldViewZU.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
-#include "modes/racing/screens/KartStand.h"
+#include "roster/RosterFeatureHooks.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/inventory/RosterInventoryController.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -31,7 +29,6 @@
 #include "session/Session.h"
 #include "session/SessionManager.h"
 #include "session/economy/EconomyMessages.h"
-#include "teams/screens/TeamsController.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/UIManager.h"
@@ -63,16 +60,9 @@ void SetButton(const Engine::Ref<Engine::Button>& button, bool shown, bool inter
 // An open teams screen shows the superstar's stats as they were: it fills itself again when it
 // next has focus.
 void TellOpenTeamsScreen(const std::string& characterId) {
-    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
-    if (!ui) {
-        return;
-    }
-    for (UIScreen* screen : ui->ScreenList()) {
-        if (auto* teams = dynamic_cast<TeamsController*>(screen)) {
-            teams->MarkCharacterUpgraded();
-            Engine::Journey::Log("teams character upgraded " + characterId);
-            return;
-        }
+    RosterFeatureHooks::EnsureInstalled();
+    if (RosterFeatureHooks::tellTeamsCharacterUpgraded && RosterFeatureHooks::tellTeamsCharacterUpgraded(characterId)) {
+        Engine::Journey::Log("teams character upgraded " + characterId);
     }
 }
 
@@ -343,15 +333,11 @@ Engine::Routine CharacterLevelUpFlyout::LevelUpSequence(int fromLevel) {
     {
         InputLock::Scope lock;
         const bool told = LevelUpRequest::StartPresentation();
-        if (KartStandParticleController* particles = KartStandParticleController::FindInstance()) {
-            particles->PlayeLevelUpParticles();
-        }
+        RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpParticles);
         if (hub) {
             hub->PlayIncreaseOVREffect();
         }
-        if (RosterWorldViewZU::loadedVehicleParent) {
-            RosterWorldViewZU::loadedVehicleParent->PlayeLevelUpAnimation();
-        }
+        RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::LevelUpAnimation);
         if (hub && hub->BannerAttachPoint) {
             BannerController::CreateAndShowBanner(hub->BannerAttachPoint.Get(), "!!BANNER_LEVEL_UP", kBannerSeconds);
         }

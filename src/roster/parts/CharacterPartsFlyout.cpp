@@ -21,7 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "gear/parts/WeaponType.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"

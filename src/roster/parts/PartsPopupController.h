@@ -17,7 +17,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponType.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/popups/UIToolTipController.h"
 #include "ui/tweens/UITweenController.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/parts/PartsPopupController.h"
 #include "roster/parts/PartsTileScript.h"
 #include "roster/parts/PartsTileTemplate.h"

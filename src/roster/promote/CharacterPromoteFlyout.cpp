@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "navigation/BottomMenuController.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "roster/levelup/RosterSuperstarXPSpinner.h"
 #include "roster/promote/PromotePopup.h"
 #include "roster/superstar/RosterSuperstarHubController.h"

@@ -29,8 +29,8 @@
 #include "gear/parts/BuffData.h"
 #include "navigation/DeepLinkHooks.h"
 #include "loot/gacha/GachaManager.h"
-#include "modes/racing/kart/CarODBManager.h"
 #include "roster/CharacterSelectController.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/skins/SkinModalController.h"
 #include "roster/skins/SkinUnlockPresentationController.h"
 #include "roster/skins/SkinUpsellController.h"
@@ -282,8 +282,9 @@ void RosterSkinSelectTileScript::SpawnWrestlerModel(const std::shared_ptr<Charac
         }
         return;
     }
-    if (CarODBManager::HasInstance()) {
-        CarODBManager::Instance()->onEnterRoster(character, [](Engine::GameObject*) {});
+    RosterFeatureHooks::EnsureInstalled();
+    if (RosterFeatureHooks::standExists && RosterFeatureHooks::standExists()) {
+        RosterFeatureHooks::enterStand(character, [](Engine::GameObject*) {});
     }
 }
 

@@ -9,10 +9,9 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "characters/animation/EraAndStableTileScript.h"
+#include "roster/RosterFeatureHooks.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/widgets/SharedSpritesHolder.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
 #include "social/ChatChannel.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
@@ -170,9 +169,9 @@ void StatsPanelController::RefreshAllianceHelp() {
     }
     // Help is asked for a superstar whose injury is stamped, even before its recovery is reckoned.
     const bool injured = mCurrentWrestler->HPInjuredTime != 0;
-    const auto& faction = AllianceManager::Instance().PlayerAlliance;
+    RosterFeatureHooks::EnsureInstalled();
     ChatChannelManager* chats = ChatChannelManager::HasInstance() ? ChatChannelManager::Instance() : nullptr;
-    const bool named = faction && faction->hasRealAllianceName();
+    const bool named = RosterFeatureHooks::playerFaction && RosterFeatureHooks::playerFaction();
     const bool shown = injured && (!named || (chats && chats->IsSubscribedToFaction()));
     UIUtils::SetShown(AllianceParentObject, shown);
     if (!shown) {

@@ -28,13 +28,10 @@
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
-#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
-#include "modes/racing/frontend/RosterWorldViewZU.h"
-#include "modes/racing/kart/CarODBManager.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
-#include "modes/racing/screens/KartStand.h"
+#include "roster/RosterFeatureHooks.h"
+#include "roster/racers/RacingSkillsDataManager.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/details/RosterSuperstarClassStyleInfoScript.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
@@ -52,8 +49,6 @@
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/BannerController.h"
-#include "teams/prematch/PreMatchController.h"
-#include "teams/screens/TeamsController.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
@@ -338,8 +333,9 @@ void RosterSuperstarHubController::ClearScrims() {
             roster && roster->IsBlackOutScrimVisible()) {
             roster->HideBlackOutScrim();
         }
-        if (auto* teams = screens->TryGetScreen<TeamsController>(); teams && teams->IsBlackOutScrimVisible()) {
-            teams->HideBlackOutScrim();
+        RosterFeatureHooks::EnsureInstalled();
+        if (RosterFeatureHooks::hideTeamsScrim) {
+            RosterFeatureHooks::hideTeamsScrim();
         }
     }
 }
@@ -454,8 +450,9 @@ void RosterSuperstarHubController::RaiseExitRoster() {
         standShown_ = false;
         Engine::Journey::Log("stand clear");
     }
-    if (CarODBManager* cars = CarODBManager::FindInstance()) {
-        cars->onExitRoster();
+    RosterFeatureHooks::EnsureInstalled();
+    if (RosterFeatureHooks::exitFoundStand) {
+        RosterFeatureHooks::exitFoundStand();
     }
 }
 
@@ -539,7 +536,9 @@ void RosterSuperstarHubController::SwitchSuperstar(int direction) {
     isInSSTransition = true;
     // Opened around a match, the match's own slots are the ones paged through.
     UIManager* screens = Screens();
-    const CharacterList list = GetSSList(screens && screens->GetScreen<PreMatchController>());
+    RosterFeatureHooks::EnsureInstalled();
+    const CharacterList list =
+        GetSSList(screens && RosterFeatureHooks::preMatchOpen && RosterFeatureHooks::preMatchOpen());
     if (!list.empty()) {
         CharacterPtr next =
             FindNextOwned(list, currentCharacter ? currentCharacter->ID : std::string(), direction);
@@ -1156,7 +1155,8 @@ void RosterSuperstarHubController::SpawnWrestler2dSprite(const CharacterItem& wr
 
 void RosterSuperstarHubController::LoadCharacterModel(bool showAppearVFX, bool showPartEquip,
                                                       bool showStuffEquip) {
-    if (!currentCharacter || !CarODBManager::HasInstance()) {
+    RosterFeatureHooks::EnsureInstalled();
+    if (!currentCharacter || !RosterFeatureHooks::standExists || !RosterFeatureHooks::standExists()) {
         return;
     }
     const int load = ++standLoads_;
@@ -1164,32 +1164,26 @@ void RosterSuperstarHubController::LoadCharacterModel(bool showAppearVFX, bool s
     standShown_ = false;
     Engine::Ref<RosterSuperstarHubController> self(this);
     const std::string id = currentCharacter->ID;
-    CarODBManager::Instance()->onEnterRoster(currentCharacter, [self, load, id, showAppearVFX, showPartEquip,
-                                                                showStuffEquip](Engine::GameObject*) {
+    RosterFeatureHooks::enterStand(currentCharacter, [self, load, id, showAppearVFX, showPartEquip,
+                                                      showStuffEquip](Engine::GameObject*) {
         if (!self || load != self->standLoads_) {
             return; // overtaken by a later load or a drop
         }
         self->standShown_ = true;
         Engine::Journey::Log("stand show " + id);
-        KartStandParticleController* particles = KartStandParticleController::FindInstance();
-        if (showAppearVFX && particles) {
-            particles->PlaySpawnParticles();
+        using Effect = RosterFeatureHooks::StandEffect;
+        if (showAppearVFX) {
+            RosterFeatureHooks::Play(Effect::SpawnParticles);
         }
         if (showPartEquip) {
-            if (particles) {
-                particles->PlayEquipPartParticles();
-            }
+            RosterFeatureHooks::Play(Effect::EquipPartParticles);
             self->PlayIncreaseOVREffect();
         }
         if (showStuffEquip) {
-            if (particles) {
-                particles->PlayEquipStuffParticles();
-            }
+            RosterFeatureHooks::Play(Effect::EquipStuffParticles);
             self->PlayIncreaseOVREffect();
         }
-        if (RosterWorldViewZU::loadedVehicleParent) {
-            RosterWorldViewZU::loadedVehicleParent->PlayeLevelUpAnimation();
-        }
+        RosterFeatureHooks::Play(Effect::LevelUpAnimation);
     });
 }
 
@@ -1226,7 +1220,8 @@ void RosterSuperstarHubController::ToggleInfoUI(bool show, std::function<void()>
 }
 
 void RosterSuperstarHubController::OnDrag(Engine::PointerEventData& eventData) {
-    Engine::Transform* spawn = RosterWorldViewZU::CarSpawnPoint.Get();
+    RosterFeatureHooks::EnsureInstalled();
+    Engine::Transform* spawn = RosterFeatureHooks::standTurntable ? RosterFeatureHooks::standTurntable() : nullptr;
     if (!spawn) {
         return;
     }
@@ -1349,13 +1344,9 @@ Engine::Routine RosterSuperstarHubController::PromoteAnimationCoroutine() {
         co_await Engine::NextFrame{};
     }
     InputLock::Scope lock;
-    if (KartStandParticleController* particles = KartStandParticleController::FindInstance()) {
-        particles->PlayEvoParticles();
-    }
+    RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::EvoParticles);
     PlayIncreaseOVREffect();
-    if (RosterWorldViewZU::loadedVehicleParent) {
-        RosterWorldViewZU::loadedVehicleParent->PlayEvoAnimation();
-    }
+    RosterFeatureHooks::Play(RosterFeatureHooks::StandEffect::EvoAnimation);
     if (isPartsFlyoutShown) {
         OnClosePartsFlyout();
         co_await Engine::WaitForSeconds{kPartsFlyoutCloseSeconds};

@@ -14,7 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
 #include "roster/details/RosterSuperstarDetailsLayout.h"

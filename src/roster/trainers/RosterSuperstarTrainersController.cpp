@@ -23,12 +23,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "roster/RosterFeatureHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
-#include "factions/AllianceData.h"
-#include "factions/AllianceManager.h"
 #include "roster/trainers/RosterSuperstarTrainerTileController.h"
 #include "roster/trainers/TrainerShare.h"
 #include "roster/trainers/TrainersTabTiles.h"
@@ -423,8 +422,10 @@ void RosterSuperstarTrainersController::ClearShareTimer() {
 }
 
 void RosterSuperstarTrainersController::OnClickShareBuilds() {
-    const std::shared_ptr<AllianceData> faction = AllianceManager::Instance().PlayerAlliance;
-    if (!faction || !faction->hasRealAllianceName()) {
+    RosterFeatureHooks::EnsureInstalled();
+    const std::optional<RosterFeatureHooks::Faction> faction =
+        RosterFeatureHooks::playerFaction ? RosterFeatureHooks::playerFaction() : std::nullopt;
+    if (!faction) {
         OrvCore::ToastController::ShowSimpleText(OrvCore::OrvLocalization::Get("!!TRAINERS_SHARE_REQUIREMENT"));
         return;
     }
@@ -451,8 +452,8 @@ void RosterSuperstarTrainersController::OnClickShareBuilds() {
     entry.UDID = ChatEntryInfo::LocalPlayerId();
     const QFPlayerData* player = Player();
     entry.UserName = player ? player->MultiplayerPlayerName : std::string();
-    entry.TargetAlliance = faction->Name;
-    entry.AllianceId = faction->ID;
+    entry.TargetAlliance = faction->name;
+    entry.AllianceId = faction->id;
     entry.TimeOfSubmission = OrvCore::RJClockUtils::ServerTimeUtc();
     entry.Type = ChatEntryInfo::EType::TrainerBuilds_v2;
     entry.Polarity = ChatEntryInfo::PolarityType::Neutral;

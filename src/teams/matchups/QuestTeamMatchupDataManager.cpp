@@ -17,7 +17,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
 #include "session/PlayerInfoScript.h"
-#include "teams/FormationDataManager.h"
+#include "fightcard/formations/FormationDataManager.h"
 
 template class OrvCore::DataManagerCore<QuestTeamLoadoutDataManager, QuestTeamLoadoutData>;
 template class OrvCore::DataManagerV2<QuestTeamLoadoutDataManager, QuestTeamLoadoutData>;

@@ -7,8 +7,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "modes/basketball/data/SportsCharacterData.h"
-#include "teams/loadouts/LoadoutParamsDataManager.h"
+#include "teams/court/SportsCharacterData.h"
+#include "fightcard/loadouts/LoadoutParamsDataManager.h"
 
 void CharacterZoneFlyout::Populate(const std::shared_ptr<CharacterItem>& character) {
     std::vector<Engine::Image*> images;

@@ -9,7 +9,7 @@
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
-#include "modes/basketball/BasketballSubZone.h"
+#include "fightcard/formations/BasketballSubZone.h"
 
 namespace Engine {
 class Image;

@@ -27,7 +27,6 @@
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardRace.h"
 #include "navigation/TopMenuController.h"
-#include "modes/racing/screens/PreRaceController.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/promote/ActivatePromoteController.h"
 #include "teams/LinkBonusController.h"
@@ -47,6 +46,7 @@
 #include "session/player/QFPlayerData.h"
 #include "characters/model/QFOpponentData.h"
 #include "teams/PreMatchUtils.h"
+#include "teams/TeamsFeatureHooks.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "teams/prematch/ConsumableItemRowScript.h"
@@ -69,6 +69,7 @@ using CharacterPtr = PreMatchController::CharacterPtr;
 using PreMatchShared::HealthOn;
 using PreMatchShared::Holder;
 using PreMatchShared::Loc;
+using PreMatchShared::OpponentRacer;
 using PreMatchShared::ShowMessage;
 
 const char* ModeText(MatchMode mode, PreMatchController::PVPSubMode sub) {
@@ -388,7 +389,7 @@ void PreMatchController::FillOpponents() {
         for (const auto& record : opponent->characterData) {
             // A feud record carries the feud's own character.
             if (CharacterPtr racer = record.characterItem ? record.characterItem
-                                                          : PreRaceController::BuildPVPOpponentRacer(record)) {
+                                                          : OpponentRacer(record)) {
                 opponents.push_back(racer);
             }
             if (int(opponents.size()) >= kMaxSlots) {
@@ -400,7 +401,10 @@ void PreMatchController::FillOpponents() {
         opponents = FightCardRace::Opponents(*currentFightCard, currentQuest->ID());
     } else if (currentQuest) {
         std::vector<CharacterPtr> racers(std::size_t(std::max(currentQuest->PlayerCount(), 2)));
-        PreRaceController::FillQuestOpponents(*currentQuest, racers);
+        TeamsFeatureHooks::EnsureInstalled();
+        if (TeamsFeatureHooks::fillQuestOpponents) {
+            TeamsFeatureHooks::fillQuestOpponents(*currentQuest, racers);
+        }
         opponents.assign(racers.begin() + 1, racers.end());
         std::erase(opponents, nullptr);
     }
@@ -1074,5 +1078,8 @@ void PreMatchController::LoadBattleScene() {
     racers.insert(racers.end(), opponents.begin(), opponents.end());
     InputLock::Scope lock;
     SetLayout(Layout::DEFAULT);
-    PreRaceController::GoToBattle(currentMode, racers, QFAdsPlacementType::Invalid, std::move(lock));
+    TeamsFeatureHooks::EnsureInstalled();
+    if (TeamsFeatureHooks::goToRace) {
+        TeamsFeatureHooks::goToRace(currentMode, racers, std::move(lock));
+    }
 }

@@ -39,7 +39,6 @@
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "fightcard/FightCard.h"
 #include "navigation/BottomMenuController.h"
-#include "modes/racing/screens/PreRaceController.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "server/requests/Multiplayer.h"
@@ -53,10 +52,11 @@
 #include "characters/model/QFOpponentData.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "store/FindItemController.h"
+#include "teams/TeamsFeatureHooks.h"
 #include "teams/healing/CharacterHealModalController.h"
 #include "teams/prematch/PreMatchCharacterInfoBar.h"
 #include "store/StorePackOfferPopup.h"
-#include "teams/FormationDataManager.h"
+#include "fightcard/formations/FormationDataManager.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
@@ -82,6 +82,7 @@ using Layout = PreMatchController::Layout;
 using PreMatchShared::HealthOn;
 using PreMatchShared::Holder;
 using PreMatchShared::Loc;
+using PreMatchShared::OpponentRacer;
 using PreMatchShared::ShowMessage;
 
 Session* LiveSession() {
@@ -964,7 +965,7 @@ void PreMatchController::PVPPrep(const OpponentPtr& opponent) {
     for (int i = 0; i < kMaxSlots; ++i) {
         context.OpponentCharacters[std::size_t(i)] =
             opponent && std::size_t(i) < opponent->characterData.size()
-                ? PreRaceController::BuildPVPOpponentRacer(opponent->characterData[std::size_t(i)])
+                ? OpponentRacer(opponent->characterData[std::size_t(i)])
                 : nullptr;
     }
 }

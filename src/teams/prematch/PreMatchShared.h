@@ -1,5 +1,6 @@
 // Small helpers the pre-match screen's sources share.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "core/data/OrvLocalization.h"
@@ -8,9 +9,16 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "session/PlayerInfoScript.h"
+#include "teams/TeamsFeatureHooks.h"
 #include "ui/popups/SimplePopupController.h"
 
 namespace PreMatchShared {
+
+// A PVP opponent's character as a racer of the opponent's; none without the race mode or a row.
+inline std::shared_ptr<CharacterItem> OpponentRacer(const QFOpponentCharacterData& character) {
+    TeamsFeatureHooks::EnsureInstalled();
+    return TeamsFeatureHooks::opponentRacer ? TeamsFeatureHooks::opponentRacer(character) : nullptr;
+}
 
 inline PlayerInfoScript* Holder() {
     return PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;

@@ -8,7 +8,7 @@
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
-#include "teams/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 #include "teams/screens/TeamsSelectorWidget.h"
 #include "ui/popups/UIToolTipController.h"
 

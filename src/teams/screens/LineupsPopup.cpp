@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "campaign/tables/QuestDataManager.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
@@ -10,11 +11,11 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "navigation/BottomMenuController.h"
-#include "modes/basketball/SportsCharacterTeam.h"
-#include "modes/basketball/data/SportsQuestData.h"
+#include "teams/TeamsFeatureHooks.h"
+#include "teams/court/SportsCharacterTeam.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
-#include "teams/LoadoutsFeature.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/lists/UIUtils.h"
@@ -142,7 +143,9 @@ void LineupsPopup::Populate(bool isRefresh) {
                                    player ? player->FavoriteCharacterCategory() : nullptr, OrvCore::PlayerType::User(),
                                    selected ? selected->GetCharacterItems(false) : std::vector<CharacterItemPtr>(),
                                    selected ? selected->GetFormationData() : nullptr, nullptr);
-    const auto* quest = dynamic_cast<const SportsQuestData*>(questData);
+    TeamsFeatureHooks::EnsureInstalled();
+    const SportsQuestData* quest =
+        questData && TeamsFeatureHooks::asSportsQuest ? TeamsFeatureHooks::asSportsQuest(questData) : nullptr;
     if (questData && !quest) {
         Engine::Debug::LogWarning(std::string(PREFAB_NAME) + ": quest " + questData->ID() +
                                   " is no basketball quest; its opponent is shown without players");

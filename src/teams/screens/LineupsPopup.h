@@ -11,7 +11,7 @@
 #include "engine/objects/Object.h"
 #include "engine/ui/Text.h"
 #include "roster/tiles/WrestlerTileScript.h"
-#include "teams/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 #include "teams/prematch/PreMatchTeamTile.h"
 #include "teams/screens/FormationTile.h"
 #include "ui/popups/PopupContentScreen.h"

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "modes/basketball/SportsCharacterItem.h"
-#include "modes/basketball/SportsCharacterTeam.h"
+#include "teams/court/SportsCharacterItem.h"
+#include "teams/court/SportsCharacterTeam.h"
 #include "session/PlayerInfoScript.h"
 #include "session/player/QFPlayerData.h"
-#include "teams/formations/CourtCharacterRules.h"
-#include "teams/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/CourtCharacterRules.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 
 std::shared_ptr<SportsCharacterTeam> TeamRatings::PlayerTeam(const FormationLoadoutItem& team) {
     const QFPlayerData* player =

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "modes/basketball/BasketballSubZone.h"
+#include "fightcard/formations/BasketballSubZone.h"
 
 class CharacterData;
 class CharacterItem;

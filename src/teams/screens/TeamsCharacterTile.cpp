@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
-#include "teams/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 #include "teams/screens/TeamsController.h"
 #include "ui/screens/UIManager.h"
 #include "teams/screens/TeamRatings.h"

@@ -13,7 +13,7 @@
 #include "characters/CharacterItem.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
-#include "teams/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 #include "teams/screens/FormationTile.h"
 #include "teams/screens/TeamRatings.h"
 #include "teams/screens/TeamsCharacterTile.h"

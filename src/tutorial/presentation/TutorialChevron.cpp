@@ -15,7 +15,7 @@
 #include "engine/objects/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Math.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "ui/tweens/UITweenController.h"
 
 void TutorialChevron::Setup(const std::vector<Engine::GameObject*>& targets, bool onlyFirst) {

@@ -30,7 +30,7 @@
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "support/FeatureGateSwitch.h"
-#include "teams/LoadoutsFeature.h"
+#include "fightcard/loadouts/LoadoutsFeature.h"
 
 using namespace Orv::GameFeatures;
 

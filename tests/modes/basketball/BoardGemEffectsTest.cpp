@@ -18,8 +18,8 @@
 #include "engine/testing/World.h"
 #include "modes/basketball/VarnelloPrototypeFeature.h"
 #include "server/HXSettings.h"
-#include "teams/formations/CourtCharacterRules.h"
-#include "teams/formations/FormationLoadoutItem.h"
+#include "fightcard/formations/CourtCharacterRules.h"
+#include "fightcard/formations/FormationLoadoutItem.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/gems/VRNCharacterGems.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "characters/CharacterItem.h"
 #include <cmath>
-#include "teams/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"

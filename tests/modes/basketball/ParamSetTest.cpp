@@ -17,7 +17,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "modes/basketball/data/PrototypeParamsDataManager.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/data/SportsBattleParamsDataManager.h"
 #include "server/HXSettings.h"
 #include "support/TableRows.h"

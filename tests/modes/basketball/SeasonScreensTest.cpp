@@ -20,7 +20,7 @@
 #include "engine/util/Log.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
-#include "fightcard/PlayHubStandaloneScreen.h"
+#include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
 #include "modes/basketball/frontend/FrontEndFakeUI.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "ui/screens/ScreenLayout.h"

@@ -10,10 +10,10 @@
 #include "characters/CharacterTablesFixture.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
-#include "modes/basketball/SportsCharacterItem.h"
+#include "teams/court/SportsCharacterItem.h"
 #include "modes/basketball/SportsPlayerState.h"
-#include "modes/basketball/data/SportsAbilityData.h"
-#include "modes/basketball/data/SportsCharacterData.h"
+#include "teams/court/SportsAbilityData.h"
+#include "teams/court/SportsCharacterData.h"
 #include "support/TableRows.h"
 
 namespace {

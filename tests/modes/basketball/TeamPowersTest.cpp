@@ -20,8 +20,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "modes/basketball/SportsCharacterItem.h"
-#include "modes/basketball/data/SportsCharacterData.h"
+#include "teams/court/SportsCharacterItem.h"
+#include "teams/court/SportsCharacterData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 namespace {

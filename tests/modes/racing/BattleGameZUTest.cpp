@@ -25,7 +25,7 @@
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "modes/racing/race/RaceText.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "gear/economy/CurrencyDataManager.h"

@@ -33,7 +33,7 @@
 #include "gear/parts/WeaponTileScript.h"
 #include "home/deeplinks/DeepLinkManager.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/KartStand.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "session/economy/RewardManager.h"

@@ -31,7 +31,7 @@
 #include "modes/racing/camera/RacingGameVantelCamera.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "services/segmentation/GameSegmentationManager.h"
 #include "support/RaceHarness.h"
 #include "support/TableRows.h"

@@ -19,7 +19,7 @@
 #include "engine/util/Journey.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "support/TableRows.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/popups/UIToolTipController.h"

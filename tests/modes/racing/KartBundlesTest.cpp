@@ -42,7 +42,7 @@
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
 #include "modes/racing/race/RacingGame.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "teams/PostMatchUtils.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "support/KartLooks.h"

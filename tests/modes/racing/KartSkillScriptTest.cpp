@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "../../support/TableRows.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/race/RacingGame.h"
 #include "modes/racing/skills/KartSkillScript.h"

@@ -22,7 +22,7 @@
 #include "characters/model/QFOpponentData.h"
 #include "navigation/MenuLayouts.h"
 #include "modes/racing/kart/CarODBManager.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/KartStand.h"
 #include "support/TableRows.h"
 #include "store/ads/OrvAdRewardsDataManager.h"

@@ -6,7 +6,7 @@
 #include "engine/components/ParticleEffect.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "modes/racing/BattleGameZU.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,7 +37,7 @@
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/data/RacingGameSettingsData.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/hud/BattleHudControllerZU.h"
 #include "modes/racing/hud/RaceHudWidgets.h"
 #include "modes/racing/hud/ZUUIQTE.h"

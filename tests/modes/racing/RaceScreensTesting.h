@@ -24,7 +24,7 @@
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/RaceEntry.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/RaceScreenLayouts.h"
 #include "session/PlayerInfoScript.h"

@@ -10,7 +10,7 @@
 #include "modes/racing/battle/RacingBattleGame.h"
 #include "modes/racing/battle/RacingBattleParamsDataManager.h"
 #include "modes/racing/battle/RacingPlayerState.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "session/PlayerInfoScript.h"
 #include "tutorial/TutorialController.h"
 

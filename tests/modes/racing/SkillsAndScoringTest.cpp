@@ -12,7 +12,7 @@
 #include "engine/util/Random.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/data/RacingScoringDataManager.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/scoring/RacingScoring.h"
 #include "modes/racing/skills/RacingSkillScriptBase.h"

@@ -24,7 +24,7 @@
 #include "session/PlayerInfoScript.h"
 #include "session/economy/QFResourceData.h"
 #include "store/StoreDataManager.h"
-#include "teams/FormationDataManager.h"
+#include "fightcard/formations/FormationDataManager.h"
 #include "tutorial/table/TutorialDataManager.h"
 
 namespace EconomyTest {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "classic/board/presentation/BoardPresentation.h"
+#include "collapse/board/presentation/BoardPresentation.h"
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Component.h"

@@ -37,8 +37,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/util/Log.h"
 #include "engine/util/Wildcard.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 
 // ---- destruction -----------------------------------------------------------------------------------
 

@@ -9,7 +9,7 @@
 #include "battle/model/IBattleGame.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/grid/PZGameBoard.h"
-#include "classic/board/presentation/BoardPresentation.h"
+#include "collapse/board/presentation/BoardPresentation.h"
 #include "classic/board/presentation/GemIndicators.h"
 #include "battle/model/PlayerType.h"
 #include "content/audio/OrvSoundPlayer.h"

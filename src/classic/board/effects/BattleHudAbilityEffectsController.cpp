@@ -11,7 +11,7 @@
 #include "classic/board/blocks/PZGameBlock.h"
 #include "classic/board/cells/PZGameGridCell.h"
 #include "classic/board/grid/PZGameBoard.h"
-#include "classic/board/presentation/BoardPresentation.h"
+#include "collapse/board/presentation/BoardPresentation.h"
 #include "collapse/powers/GXPowerScript.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "content/fx/ParticleCanvasController.h"

@@ -1,9 +1,10 @@
-// Three small pieces that dress the gems on screen: the floating damage or heal number over a
-// cell, the mesh effect that hands a gem picture's shader each vertex's place in the picture and
-// a time offset of its own, and the marker of a picked cell's highlight objects.
+// Two small pieces that dress the gems on screen: the floating damage or heal number over a cell,
+// and the mesh effect that hands a gem picture's shader each vertex's place in the picture and a
+// time offset of its own. The marker of a picked cell's highlight objects comes with them.
 #pragma once
 #include <vector>
 
+#include "collapse/board/presentation/GemHighlight.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/ui/Graphic.h"
@@ -32,5 +33,3 @@ public:
 
     float mRandomTimeOffset = 0;
 };
-
-class GemHighlight : public Engine::Behaviour {};

@@ -12,11 +12,11 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/components/PhysicsQueries.h"
-#include "modes/basketball/BasketballSubZone.h"
+#include "fightcard/formations/BasketballSubZone.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/match/BattleGameVRN.h"
-#include "teams/FormationDataManager.h"
-#include "teams/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 
 namespace {
 

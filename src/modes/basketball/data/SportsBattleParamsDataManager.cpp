@@ -4,7 +4,7 @@
 
 #include "core/data/TableInstance.h"
 #include "engine/util/Text.h"
-#include "modes/basketball/BasketballSubZone.h"
+#include "fightcard/formations/BasketballSubZone.h"
 
 BattleParamsDataManager& SportsBattleParamsDataManager::Instance() {
     return InstanceAs<SportsBattleParamsDataManager>();

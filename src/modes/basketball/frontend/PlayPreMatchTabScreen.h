@@ -12,7 +12,7 @@
 
 #include "battle/model/MatchMode.h"
 #include "core/data/CurrencyAmountParser.h"
-#include "modes/basketball/SportsCharacterTeam.h"
+#include "teams/court/SportsCharacterTeam.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"

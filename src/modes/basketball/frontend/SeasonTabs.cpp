@@ -19,7 +19,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "fightcard/PlayHubStandaloneScreen.h"
+#include "modes/basketball/frontend/PlayHubStandaloneScreen.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
 #include "session/player/QFPVEProgressionData.h"

@@ -24,7 +24,7 @@
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "ui/widgets/FlyFXTargetData.h"
 

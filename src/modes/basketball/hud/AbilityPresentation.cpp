@@ -18,7 +18,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
-#include "modes/basketball/SportsCharacterItem.h"
+#include "teams/court/SportsCharacterItem.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"

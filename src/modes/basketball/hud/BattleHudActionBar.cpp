@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "modes/basketball/SportsCharacterItem.h"
+#include "teams/court/SportsCharacterItem.h"
 #include "modes/basketball/SportsPlayerState.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "ui/tweens/UITweenController.h"

@@ -13,7 +13,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Resources.h"
 #include "modes/basketball/SportsPlayerState.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "ui/tweens/Tweens.h"
 

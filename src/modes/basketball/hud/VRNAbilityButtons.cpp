@@ -15,7 +15,7 @@
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 #include "modes/basketball/match/RandomizedAbilityState.h"
 #include "ui/popups/SimplePopupController.h"

@@ -24,9 +24,9 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "teams/BattleServerController.h"
-#include "teams/FormationDataManager.h"
+#include "fightcard/formations/FormationDataManager.h"
 #include "teams/PostMatchUtils.h"
-#include "teams/formations/FormationLayoutDataManager.h"
+#include "fightcard/formations/FormationLayoutDataManager.h"
 
 namespace {
 

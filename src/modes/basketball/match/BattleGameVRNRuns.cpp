@@ -17,7 +17,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/hud/AbilityPresentation.h"
 #include "modes/basketball/hud/BattleHudActionBar.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"

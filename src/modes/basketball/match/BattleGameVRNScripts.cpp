@@ -21,13 +21,13 @@
 #include "crew/boosts/BoostController.h"
 #include "modes/basketball/hud/BattleHudCharacterTileScript.h"
 #include "modes/basketball/hud/BattleHudControllerVRN.h"
-#include "modes/basketball/hud/BattleHudVFXController.h"
+#include "classic/board/effects/BattleHudVFXController.h"
 #include "modes/basketball/hud/VRNMomentumBar.h"
 #include "collapse/board/tables/GemType.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
-#include "modes/basketball/data/SportsAbilityData.h"
+#include "teams/court/SportsAbilityData.h"
 #include "modes/basketball/match/BattleGameVRN.h"
 
 bool BattleGameVRN::IsAbilityLocked(GemType colour) {

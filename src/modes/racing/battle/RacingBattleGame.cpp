@@ -5,7 +5,7 @@
 
 #include "battle/model/GameStateData.h"
 #include "characters/CharacterItem.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "session/PlayerInfoScript.h"
 #include "session/tutorial/TutorialHooks.h"
 

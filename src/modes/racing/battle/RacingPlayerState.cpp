@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 
 void RacingPlayerState::Init(const OrvCore::PlayerType& player, std::shared_ptr<CharacterItem> character) {
     PlayerState::Init(player, std::move(character), {});

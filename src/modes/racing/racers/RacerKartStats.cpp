@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "modes/racing/data/RacingSkillsDataManager.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingSkillsDataManager.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/skills/KartSkillScript.h"
 
 ZUProto::RacerStats RacerKartStats(const RacingCharacterItem& racer) {

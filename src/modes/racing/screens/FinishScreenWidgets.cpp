@@ -13,8 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Random.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/racers/RacingCharacterItem.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/ScreenParts.h"
 
 namespace {

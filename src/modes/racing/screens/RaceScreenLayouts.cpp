@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "gear/parts/WeaponTileScript.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
-#include "modes/racing/screens/GameplayStatsDisplayScript.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "modes/racing/screens/PreRaceController.h"
 #include "modes/racing/screens/ZUUIFinishRace.h"
 #include "modes/racing/screens/ZUUIRaceSelectTile.h"

@@ -34,7 +34,7 @@
 #include "modes/racing/frontend/TurntableKart.h"
 #include "modes/racing/kart/CarODBManager.h"
 #include "modes/racing/kart/RacingGameVehicleReferences.h"
-#include "modes/racing/racers/RacingCharacterItem.h"
+#include "roster/racers/RacingCharacterItem.h"
 #include "modes/racing/scoring/RacingBattleStats.h"
 #include "modes/racing/screens/FinishScreenWidgets.h"
 #include "modes/racing/screens/ScreenParts.h"

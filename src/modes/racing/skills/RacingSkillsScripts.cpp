@@ -5,7 +5,7 @@
 
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/MyExtensions.h"
-#include "modes/racing/data/RacingSkillsDataManager.h"
+#include "roster/racers/RacingSkillsDataManager.h"
 
 float RacingSkillScriptBase::Value(int index) const {
     return Data ? Data->GetScriptValue(index) : 0.0f;

@@ -1,0 +1,85 @@
+// factions/ reaches the features above it only through these slots: the achievements its
+// actions count, the PVP league a member's profile shows, the heals of the feud's roster, the
+// pre-match screen and the race of a feud match, and the popup of a refused match. Each starts
+// empty, which does what the factions do without those features: nothing counted, no league,
+// no heal price and no heal, no screen and no race. The composition root fills them on first
+// use; every reader calls EnsureInstalled first.
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/model/MatchMode.h"
+#include "server/ServerCallbacks.h"
+#include "ui/input/InputLock.h"
+
+class CharacterItem;
+class QuestData;
+namespace Engine {
+class Behaviour;
+}
+
+class FactionsFeatureHooks {
+public:
+    using CharacterPtr = std::shared_ptr<CharacterItem>;
+
+    // Lets the composition root register its pieces, once per run; later calls do nothing.
+    static void EnsureInstalled() {
+        static bool installed = false;
+        if (!installed) {
+            // Set first: a registration that reads a hook finds the install under way, not a loop.
+            installed = true;
+            Install();
+        }
+    }
+
+    // What a faction action counts towards the player's achievements.
+    enum class Achievement { HealHelped, JoinedFaction };
+    static inline std::function<void(Achievement achievement)> countAchievement;
+    static void Count(Achievement achievement) {
+        EnsureInstalled();
+        if (countAchievement) {
+            countAchievement(achievement);
+        }
+    }
+
+    // The player's own PVP league id, as the last PVP record holds it.
+    static inline std::function<std::optional<std::string>()> ownPVPLeague;
+    // The name key of a PVP league; none for a league the table lacks.
+    static inline std::function<std::optional<std::string>(const std::string& leagueId)> pvpLeagueName;
+
+    // Health packs a full heal of the character takes, and the hard currency for those that
+    // must be bought when `owned` of them are there.
+    static inline std::function<int(CharacterItem& character)> packsForFullHeal;
+    static inline std::function<int(CharacterItem& character, int owned)> hardCurrencyForFullHeal;
+    // Heals the characters to full, buying the missing packs with hard currency.
+    static inline std::function<void(const std::vector<CharacterPtr>& characters,
+                                     OrvCore::MessageCallback callback)>
+        healWithPacksAndHardCurrency;
+
+    // Opens the pre-match screen on the feud's road.
+    static inline std::function<void()> openFeudPreMatch;
+    // Connects the feud's lineups, opponents, start and race damage to the pre-match screen and
+    // the race end.
+    static inline std::function<void()> connectFeudPreMatch;
+    // The open pre-match screen, to run the race start on; null without one.
+    static inline std::function<Engine::Behaviour*()> preMatchScreen;
+    // Frees the open pre-match screen's start for another try.
+    static inline std::function<void()> freePreMatchStart;
+    // The race entry with the player's racer first, then the opponents; the race takes the lock.
+    static inline std::function<void(MatchMode mode, const std::vector<CharacterPtr>& racers,
+                                     InputLock::Scope lock)>
+        goToRace;
+    // The quest whose track a feud race runs on: the running PVP tournament's, else the first of
+    // the PVP schedule; none without either.
+    static inline std::function<QuestData*()> feudRaceQuest;
+
+    // The error popup of a refused match start or team change.
+    static inline std::function<void(int errorCode)> matchStartError;
+
+private:
+    // The game's registrations (src/game/), which name the features that fill the slots.
+    static void Install();
+};

@@ -1,0 +1,98 @@
+// The features that fill factions/'s slots; part of the composition root because it names them.
+#include "factions/FactionsFeatureHooks.h"
+
+#include <utility>
+
+#include "events/missions/GameAchievementDataDataManager.h"
+#include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPLeaderboardDataManager.h"
+#include "events/pvp/PVPScheduleDataManager.h"
+#include "events/pvp/PVPTournamentEntry.h"
+#include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/feud/FactionFeudPreMatch.h"
+#include "modes/racing/screens/PreRaceController.h"
+#include "server/bus/KQMultiplayer.h"
+#include "services/ads/QFAdsPlacementType.h"
+#include "teams/BattleServerController.h"
+#include "teams/MatchMessages.h"
+#include "teams/healing/HealingManager.h"
+#include "teams/prematch/PreMatchController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+PreMatchController* OpenPreMatch() {
+    UIManager* screens = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    return screens ? screens->TryGetScreen<PreMatchController>() : nullptr;
+}
+
+} // namespace
+
+void FactionsFeatureHooks::Install() {
+    // The mission achievements.
+    countAchievement = [](Achievement achievement) {
+        if (!GameAchievementDataDataManager::HasInstance()) {
+            return;
+        }
+        GameAchievementDataDataManager& achievements = GameAchievementDataDataManager::Instance();
+        switch (achievement) {
+        case Achievement::HealHelped:
+            achievements.SetAchievement(AchievementConditionType::Heal_Help, 1);
+            achievements.SetAchievement(AchievementConditionType::Daily_Heal_Help, 1);
+            break;
+        case Achievement::JoinedFaction:
+            achievements.SetAchievement(AchievementConditionType::Join_Alliance, 1);
+            break;
+        }
+    };
+    // The PVP leagues.
+    ownPVPLeague = []() -> std::optional<std::string> {
+        const auto& record = OrvCore::KQMultiplayer::lastTournamentPlayerData;
+        return record ? std::optional<std::string>(record->leagueID) : std::nullopt;
+    };
+    pvpLeagueName = [](const std::string& leagueId) -> std::optional<std::string> {
+        const PVPLeaderboardData* row = PVPLeaderboardDataManager::HasInstance()
+                                            ? PVPLeaderboardDataManager::Instance().GetData(leagueId, true)
+                                            : nullptr;
+        return row ? std::optional<std::string>(row->LeagueName) : std::nullopt;
+    };
+    // The team screens' heals.
+    packsForFullHeal = HealingManager::GetTotalNumHealthPacksRequiredForFullHP;
+    hardCurrencyForFullHeal = HealingManager::GetHCAmountRequiredForFullHP;
+    healWithPacksAndHardCurrency = HealingManager::HealWrestlerListWithHealthPacksAndHardCurrency;
+    // The feud's pre-match screen and race.
+    openFeudPreMatch = PreMatchController::OpenFactionFeudPrematch;
+    connectFeudPreMatch = [] {
+        PreMatchController::FeudPlayerTeams = FactionFeudPreMatch::PlayerTeams;
+        PreMatchController::FeudOpponents = FactionFeudPreMatch::OfferOpponents;
+        PreMatchController::FeudStart = FactionFeudPreMatch::Start;
+        BattleServerController::FeudDamage = FactionFeudPreMatch::TakeRaceDamage;
+    };
+    preMatchScreen = []() -> Engine::Behaviour* { return OpenPreMatch(); };
+    freePreMatchStart = [] {
+        if (PreMatchController* screen = OpenPreMatch()) {
+            screen->mMatchStart = false;
+        }
+    };
+    goToRace = [](MatchMode mode, const std::vector<CharacterPtr>& racers, InputLock::Scope lock) {
+        PreRaceController::GoToBattle(mode, racers, QFAdsPlacementType::Invalid, std::move(lock));
+    };
+    feudRaceQuest = []() -> QuestData* {
+        QuestData* quest = nullptr;
+        if (const auto running = PVPHubController::CurrentTournament()) {
+            quest = running->Quest;
+        }
+        if (!quest && PVPScheduleDataManager::HasInstance()) {
+            for (const PVPScheduleData* season : PVPScheduleDataManager::Instance().GetDatabase()) {
+                for (const auto& t :
+                     season ? season->Tournaments : std::vector<std::shared_ptr<PVPTournamentEntry>>{}) {
+                    quest = quest ? quest : (t ? t->Quest : nullptr);
+                }
+            }
+        }
+        return quest;
+    };
+    matchStartError = [](int errorCode) {
+        OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr);
+    };
+}

@@ -1,0 +1,124 @@
+// The features that fill roster/'s slots; part of the composition root because it names them.
+#include "roster/RosterFeatureHooks.h"
+
+#include <utility>
+
+#include "events/pvp/PVPLeaderboardRewardDataManager.h"
+#include "events/pvp/PVPMilestoneRewardDataManager.h"
+#include "factions/AllianceData.h"
+#include "factions/AllianceManager.h"
+#include "modes/racing/frontend/FrontEndRacingGameVehicle.h"
+#include "modes/racing/frontend/RosterWorldViewZU.h"
+#include "modes/racing/kart/CarODBManager.h"
+#include "modes/racing/screens/KartStand.h"
+#include "modes/racing/skills/RacingSkillScriptBase.h"
+#include "roster/racers/RacingSkillsDataManager.h"
+#include "teams/PreMatchUtils.h"
+#include "teams/prematch/PreMatchController.h"
+#include "teams/screens/TeamsController.h"
+#include "ui/screens/UIManager.h"
+
+namespace {
+
+UIManager* Screens() {
+    return UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+}
+
+} // namespace
+
+void RosterFeatureHooks::Install() {
+    // The racing mode's stand.
+    standExists = [] { return CarODBManager::HasInstance(); };
+    enterStand = [](const CharacterPtr& character, std::function<void(Engine::GameObject*)> loaded) {
+        CarODBManager::Instance()->onEnterRoster(character, std::move(loaded));
+    };
+    exitStand = [] { CarODBManager::Instance()->onExitRoster(); };
+    exitFoundStand = [] {
+        if (CarODBManager* cars = CarODBManager::FindInstance()) {
+            cars->onExitRoster();
+        }
+    };
+    standCameraDepth = RosterWorldViewZU::GetCameraDepth;
+    setStandCameraDepth = RosterWorldViewZU::SetCameraDepth;
+    standTurntable = [] { return RosterWorldViewZU::CarSpawnPoint.Get(); };
+    playStandEffect = [](StandEffect effect) {
+        if (effect == StandEffect::LevelUpAnimation || effect == StandEffect::EvoAnimation) {
+            if (ZUProto::FrontEndRacingGameVehicle* vehicle = RosterWorldViewZU::loadedVehicleParent.Get()) {
+                if (effect == StandEffect::LevelUpAnimation) {
+                    vehicle->PlayeLevelUpAnimation();
+                } else {
+                    vehicle->PlayEvoAnimation();
+                }
+            }
+            return;
+        }
+        KartStandParticleController* particles = KartStandParticleController::FindInstance();
+        if (!particles) {
+            return;
+        }
+        switch (effect) {
+        case StandEffect::SpawnParticles:
+            particles->PlaySpawnParticles();
+            break;
+        case StandEffect::EquipPartParticles:
+            particles->PlayEquipPartParticles();
+            break;
+        case StandEffect::EquipStuffParticles:
+            particles->PlayEquipStuffParticles();
+            break;
+        case StandEffect::LevelUpParticles:
+            particles->PlayeLevelUpParticles();
+            break;
+        case StandEffect::EvoParticles:
+            particles->PlayEvoParticles();
+            break;
+        default:
+            break;
+        }
+    };
+    // The racing skills' scripts.
+    makeSkillScript = [](const std::string& fullName, RacingSkillsData& row) {
+        std::shared_ptr<RacingSkillScriptBase> script = RacingSkillScriptRegistry::Create(fullName);
+        if (script) {
+            script->Init(row);
+        }
+        return script;
+    };
+    // The team screens.
+    currentGameMode = PreMatchUtils::GetGameMode;
+    preMatchOpen = [] {
+        UIManager* screens = Screens();
+        return screens && screens->GetScreen<PreMatchController>();
+    };
+    hideTeamsScrim = [] {
+        UIManager* screens = Screens();
+        if (auto* teams = screens ? screens->TryGetScreen<TeamsController>() : nullptr;
+            teams && teams->IsBlackOutScrimVisible()) {
+            teams->HideBlackOutScrim();
+        }
+    };
+    tellTeamsCharacterUpgraded = [](const std::string&) {
+        UIManager* screens = Screens();
+        if (!screens) {
+            return false;
+        }
+        for (UIScreen* screen : screens->ScreenList()) {
+            if (auto* teams = dynamic_cast<TeamsController*>(screen)) {
+                teams->MarkCharacterUpgraded();
+                return true;
+            }
+        }
+        return false;
+    };
+    pushNormalTeams = TeamsController::PushNormalTeams;
+    // The player's faction and the PVP rewards.
+    playerFaction = []() -> std::optional<Faction> {
+        const std::shared_ptr<AllianceData> faction = AllianceManager::Instance().PlayerAlliance;
+        if (!faction || !faction->hasRealAllianceName()) {
+            return std::nullopt;
+        }
+        return Faction{faction->ID, faction->Name};
+    };
+    milestoneFame = [](const PVPMilestoneEntry& milestone) { return milestone.FamePointRequired; };
+    rewardLeague = [](const PVPLeaderboardEntry& reward) { return reward.LeaderboardID; };
+}
