@@ -139,6 +139,8 @@ Engine::GameObject* BuildTooltip() {
     auto* tip = root->AddComponent<StatusEffectTooltip>();
     tip->nameLabel.Reset(KeyLabel(Box("Name", root->transform(), {0, 62}, {420, 44}), "", 30));
     tip->descriptionLabel.Reset(KeyLabel(Box("Description", root->transform(), {0, -22}, {420, 120}), "", 22));
+    ShrinkToFit(tip->nameLabel.Get(), 18);
+    ShrinkToFit(tip->descriptionLabel.Get(), 14);
     return root;
 }
 } // namespace
@@ -159,6 +161,9 @@ bool StatusEffectTooltip::Show(Engine::GameObject* target, const StatusEffectInf
     // Above the row, so that the rows under it stay in sight.
     auto config = std::make_shared<UIToolTipController::Config>();
     config->tailDirection = UIToolTipController::TailDirection::Down;
+    // The content keeps its own size in the bubble.
+    config->fixedWidth = 460;
+    config->fixedHeight = 200;
     UIToolTipController::Instance()->Show(target, config, Engine::Resources::Load(kTemplatePath),
                                           std::move(info), -1);
     return true;
