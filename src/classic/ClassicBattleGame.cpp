@@ -370,7 +370,9 @@ void ClassicBattleGame::Update() {
         return;
     }
     if (driver->IsReady()) {
-        OpenMove(*driver);
+        if (!holdNextMove || !holdNextMove()) {
+            OpenMove(*driver);
+        }
         return;
     }
     const bool computer = PlayerControlTypeManager::HasInstance() ? PlayerControlTypeManager::Instance()->IsCPU(side_)

@@ -135,6 +135,10 @@ public:
     enum class MatchEnd { Win, Lose, Abandoned };
     void EndMatch(MatchEnd end);
 
+    // While it answers true the next move is not opened (the HUD's info panel is read): the
+    // board rests and no side's effects are counted down.
+    std::function<bool()> holdNextMove;
+
     std::array<std::unique_ptr<PlayerState>, 2> fighters;
     // The damage side 0 dealt in the match.
     int score = 0;

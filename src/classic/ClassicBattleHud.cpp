@@ -26,6 +26,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -49,6 +50,33 @@ ClassicBattleHud::FighterPanel MakePanel(Engine::Transform* root, const std::str
     panel.hp = ScreenLayout::BlankText("HP", box->transform(), {0, 10}, {kBarWidth, 40}, 32);
     panel.meters = ScreenLayout::BlankText("Meters", box->transform(), {0, -70}, {900, 60}, 36);
     return panel;
+}
+
+// The fly-out fills the fighter's panel, which it covers while the fighter's ability plays; it
+// takes no taps, so the opponent's panel still opens its info.
+CharacterActionFlyout* MakeFlyout(Engine::Transform* box) {
+    Engine::GameObject* main = ScreenLayout::Fill("ActionFlyout", box);
+    main->SetActive(false);
+    auto* flyout = box->gameObject()->AddComponent<CharacterActionFlyout>();
+    flyout->MainRoot.Reset(main);
+    Engine::Image* back = ScreenLayout::Paint(main, Engine::Color(1, 1, 1));
+    back->raycastTarget = false;
+    flyout->colorObjects_2.emplace_back(back);
+    Engine::GameObject* strip = ScreenLayout::Box("PortraitStrip", main->transform(), {-380, 0}, {240, 260});
+    Engine::Image* stripImage = ScreenLayout::Paint(strip, Engine::Color(1, 1, 1));
+    stripImage->raycastTarget = false;
+    flyout->colorObjects_1.emplace_back(stripImage);
+    Engine::Image* portrait = ScreenLayout::ArtImage("Portrait", strip->transform(), {0, 0}, {220, 220});
+    portrait->raycastTarget = false;
+    flyout->img_Portrait.Reset(portrait);
+    flyout->FXOriginPoint.Reset(portrait->transform());
+    RGlyph::OrvRichGlyphLabel* name =
+        ScreenLayout::KeyLabel(ScreenLayout::Box("PlayerName", main->transform(), {120, 0}, {700, 100}), "", 60);
+    ScreenLayout::ShrinkToFit(name, 32);
+    flyout->val_PlayerName.Reset(name);
+    flyout->ShowTween.Reset(ScreenLayout::Fade(main, box, "FlyoutShow", true, 0.2f, false));
+    flyout->HideTween.Reset(ScreenLayout::Fade(main, box, "FlyoutHide", false, 0.2f, true));
+    return flyout;
 }
 } // namespace
 
@@ -96,6 +124,9 @@ ClassicBattleHud* ClassicBattleHud::Build() {
     ClassicBattleHud* hud = root->AddComponent<ClassicBattleHud>();
     hud->panels[1] = MakePanel(root->transform(), "OpponentPanel", 780);
     hud->panels[0] = MakePanel(root->transform(), "UserPanel", -780);
+    for (int s = 0; s < 2; ++s) {
+        hud->actionFlyouts[s].Reset(MakeFlyout(hud->panels[s].name->transform()->parent()));
+    }
     // The opponent's panel opens its fighter's info; the person's stays out of the way of taps
     // meant for the board's bottom rows, which the board's camera shows over that part.
     Engine::GameObject* opponentBox = hud->panels[1].name->transform()->parent()->gameObject();
@@ -134,12 +165,34 @@ void ClassicBattleHud::ShowFighterInfo(int side) {
         return;
     }
     if (!infoPanel) {
-        BattleHudCharacterInfoController* panel = BattleHudCharacterInfoController::Build(transform(), {0, 0});
-        ScreenLayout::KeyButton("Close", panel->transform(), {230, 330}, {60, 60}, "X", panel, "OnClose");
+        BattleHudCharacterInfoController* panel =
+            BattleHudCharacterInfoController::Build(transform(), {0, 0}, kInfoStatusRows);
+        const auto* rect = panel->GetComponent<Engine::RectTransform>();
+        const float top = rect ? rect->rect().height / 2 : 370;
+        ScreenLayout::KeyButton("Close", panel->transform(), {230, top - 40}, {60, 60}, "X", panel, "OnClose");
+        // While the panel is open the board takes no taps (a dim cover over the board, behind
+        // the panel, stops them) and the match waits before its next move; the fighters' panels
+        // and the ability buttons stay as they are.
+        Engine::GameObject* blocker =
+            ScreenLayout::Box("Blocker", panel->transform(), {0, 0}, {kBoardSize + 40, kBoardSize + 40});
+        blocker->transform()->SetSiblingIndex(0);
+        if (boardRect) {
+            blocker->transform()->SetPosition(boardRect->transform()->position());
+        }
+        ScreenLayout::Paint(blocker, {0, 0, 0, 0.5f});
+        Engine::GameObject* back = ScreenLayout::Fill("Back", panel->transform());
+        back->transform()->SetSiblingIndex(1);
+        ScreenLayout::Paint(back, {0.1f, 0.12f, 0.18f, 1})->raycastTarget = false;
         infoPanel.Reset(panel);
     }
+    game->holdNextMove = [hudRef = Engine::Ref<ClassicBattleHud>(this)] {
+        const ClassicBattleHud* hud = hudRef.Get();
+        return hud && hud->infoPanel;
+    };
     infoPanel->InitializeParameter(nullptr, side != 0);
     infoPanel->Populate(fighter);
+    Engine::Journey::Log("classic info side=" + std::to_string(side) + " id=" + fighter->Character()->ID +
+                         " effects=" + std::to_string(fighter->GetStatusEffects().size()));
 }
 
 void ClassicBattleHud::ShowDamageNumber(int side, int damage) {
@@ -171,8 +224,48 @@ void ClassicBattleHud::ShowDamageNumber(int side, int damage) {
     indicator->Setup(side, damage);
 }
 
+void ClassicBattleHud::ShowActionFlyout(const AbilityState* used) {
+    if (used == flyoutAbility) {
+        return;
+    }
+    flyoutAbility = used;
+    const ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
+    int side = -1;
+    for (int s = 0; s < 2 && game && used; ++s) {
+        const PlayerState* fighter = game->fighters[std::size_t(s)].get();
+        if (!fighter) {
+            continue;
+        }
+        for (const std::unique_ptr<AbilityState>& owned : fighter->AbilitySet) {
+            if (owned.get() == used) {
+                side = s;
+            }
+        }
+    }
+    if (flyoutSide >= 0 && flyoutSide != side) {
+        if (CharacterActionFlyout* shown = actionFlyouts[flyoutSide].Get()) {
+            shown->Show(false, {});
+        }
+    }
+    const PlayerState* fighter = side >= 0 ? game->fighters[std::size_t(side)].get() : nullptr;
+    CharacterActionFlyout* flyout = side >= 0 ? actionFlyouts[side].Get() : nullptr;
+    if (!flyout || !fighter || !fighter->Character()) {
+        flyoutSide = -1;
+        return;
+    }
+    flyout->Populate(*fighter->Character());
+    if (flyoutSide != side) {
+        if (flyout->MainRoot) {
+            flyout->MainRoot->SetActive(true);
+        }
+        flyout->Show(true, {});
+    }
+    flyoutSide = side;
+}
+
 void ClassicBattleHud::LateUpdate() {
     const ClassicBattleGame* game = ClassicBattleGame::HasInstance() ? ClassicBattleGame::Instance() : nullptr;
+    ShowActionFlyout(game ? game->usingAbilityState() : nullptr);
     if (game && !abilityButtonsMade && game->fighters[0]) {
         abilityButtonsMade = true;
         const auto& set = game->fighters[0]->AbilitySet;

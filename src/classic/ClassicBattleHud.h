@@ -12,6 +12,7 @@
 
 class AbilityState;
 class BattleHudCharacterInfoController;
+class CharacterActionFlyout;
 
 namespace Engine {
 class Button;
@@ -68,6 +69,17 @@ public:
     // opponent's panel opens it.
     void ShowFighterInfo(int side);
     Engine::Ref<BattleHudCharacterInfoController> infoPanel;
+    // Rows of the panel's status list, below its other parts.
+    static constexpr int kInfoStatusRows = 4;
+    // Each side's fly-out, laid over the side's own panel (never over the board): the fighter
+    // whose ability is the move shows on it until the move ends.
+    Engine::Ref<CharacterActionFlyout> actionFlyouts[2];
+    // The ability the fly-outs last showed for (none between abilities) and the side showing.
+    const AbilityState* flyoutAbility = nullptr;
+    int flyoutSide = -1;
+    // Shows the fly-out of the side whose fighter owns the ability used as the move, or hides
+    // the one shown when no ability is used (called each frame with the match's).
+    void ShowActionFlyout(const AbilityState* used);
     FighterPanel panels[2];
     Engine::Ref<Engine::TextLabel> turn;
     // The person's ability buttons ("AbilityButton_<ability id>"), made once the fighters exist,

@@ -33,6 +33,8 @@
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/UIToolTipController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/widgets/SharedSpritesHolder.h"
 
@@ -192,6 +194,10 @@ void ClassicBattleGame::BuildScene() {
     Engine::GameObject::Create("BattleHudAbilityEffectsController")->AddComponent<BattleHudAbilityEffectsController>();
     ClassicBattleHud* hud = ClassicBattleHud::Build();
     AbilityHelp::Build(hud->transform());
+    // The info panel's status rows open their tips in the scene's one tool tip.
+    if (!UIToolTipController::HasInstance()) {
+        PopupLayouts::BuildToolTip();
+    }
     // The abilities' icons and stamps show over the HUD.
     ParticleCanvasController::Instance()->VFXSpawnPointAbility = ScreenLayout::Fill("AbilityEffects", hud->transform())->transform();
     // Stamps on cells land on the HUD's squares of those cells.

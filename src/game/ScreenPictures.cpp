@@ -667,6 +667,14 @@ void Schedule::OnJourneyLine(const std::string& line) {
             return false;
         };
         picture.patience = 1.0f;
+    } else if (StartsWith(line, "classic info side=", &rest)) {
+        // The character info panel opened on a fighter, with its status rows.
+        picture.what = "classic-info-side" + rest.substr(0, rest.find(' '));
+    } else if (StartsWith(line, "status tip ", &rest)) {
+        // A status effect's tip beside its row, once it has grown in.
+        picture.what = "status-tip-" + rest.substr(0, rest.find(' '));
+        picture.settled = ToolTipSettled;
+        picture.patience = kPushPatience;
     } else if (StartsWith(line, "board classic end ", &rest)) {
         // The match's end: the HUD tells who won.
         picture.what = "classic-end-" + rest.substr(0, rest.find(' '));

@@ -14,6 +14,12 @@
 #include "battle/ui/StatusEffectTiles.h"
 #include "characters/CharacterItem.h"
 #include "characters/visuals/WrestlerModel.h"
+#include "crew/boosts/BoostController.h"
+#include "battle/model/PlayerType.h"
+#include "engine/ui/Selectable.h"
+#include "ui/popups/PopupLayouts.h"
+#include "ui/popups/UIToolTipController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "core/data/Language.h"
 #include "core/data/LocalizationDataManager.h"
 #include "engine/objects/GameObject.h"
@@ -308,6 +314,92 @@ TEST_F(InfoPanel, SteppingThroughASideSkipsEliminatedFightersAndWaitsForItsTween
     registry->Register(static_cast<IBattleGame*>(nullptr));
     panel->OnTapCharChange(true);
     EXPECT_EQ(panel->mPlayer, fighters[2].get()) << "no match, no switch";
+}
+
+// In a match the built panel lists its fighter's status effects, as many rows as it has room
+// for, every other one in the alternate colour, within the panel; a tap on a row opens that
+// effect's tip. Outside a match the list stays empty.
+TEST(InfoPanelStatusList, AMatchListsTheEffectsAndATappedRowExplainsItsEffect) {
+    Engine::Testing::World world;
+    StatusLine sheet;
+    PopupLayouts::BuildToolTip();
+    auto& inBattle = BoostController::Instance().InBattleScene;
+    const auto savedInBattle = inBattle;
+    bool battle = true;
+    inBattle = [&battle] { return battle; };
+    auto* canvas = ScreenLayout::ScreenRoot("Hud");
+    BattleHudCharacterInfoController* panel = BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0}, 2);
+    ASSERT_TRUE(panel->statusListAttach && panel->statusListTileTemplate);
+    auto character = std::make_shared<CharacterItem>();
+    character->ID = "Fighter";
+    auto player = PlayerState::Create(0);
+    player->Init(OrvCore::PlayerType::User(), character);
+    player->statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(-20, 3, false));
+    player->statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(15, -1, false));
+    player->statusEffects().AddStatusEffect(std::make_unique<HealthEffectInfo>(-5, 2, false));
+    panel->Populate(player.get());
+    world.Step();
+    std::vector<StatusEffectListTileScript*> rows;
+    for (Engine::Transform* child : panel->statusListAttach->children()) {
+        rows.push_back(child->gameObject()->GetComponent<StatusEffectListTileScript>());
+    }
+    ASSERT_EQ(rows.size(), 2u) << "room for two rows";
+    EXPECT_EQ(rows[0]->statusEffect, player->GetStatusEffects()[0].get());
+    EXPECT_EQ(rows[1]->statusEffect, player->GetStatusEffects()[1].get());
+    EXPECT_EQ(rows[0]->descriptionLabel->text(), player->GetStatusEffects()[0]->description() + " for 3");
+    EXPECT_EQ(rows[0]->background->color(), rows[0]->background_Color);
+    EXPECT_EQ(rows[1]->background->color(), rows[1]->background_AltColor);
+    const Engine::Rect panelRect = Engine::RectTransformUtility::WorldRect(panel->GetComponent<Engine::RectTransform>());
+    const Engine::Rect first = Engine::RectTransformUtility::WorldRect(rows[0]->GetComponent<Engine::RectTransform>());
+    const Engine::Rect second = Engine::RectTransformUtility::WorldRect(rows[1]->GetComponent<Engine::RectTransform>());
+    EXPECT_FALSE(first.Overlaps(second)) << "rows stand one under the other";
+    EXPECT_GT(first.y, second.y);
+    for (const Engine::Rect& row : {first, second}) {
+        EXPECT_TRUE(panelRect.Contains({row.x, row.y}) && panelRect.Contains({row.x + row.width - 1, row.y + row.height - 1}));
+    }
+
+    rows[1]->GetComponent<Engine::Button>()->onClick.Invoke();
+    world.Step(2);
+    ASSERT_TRUE(UIToolTipController::Instance()->IsActive());
+    Engine::GameObject* content = UIToolTipController::Instance()->Screen();
+    ASSERT_NE(content, nullptr);
+    const auto* tip = content->GetComponentInChildren<StatusEffectTooltip>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->nameLabel->text(), player->GetStatusEffects()[1]->name());
+    EXPECT_EQ(tip->descriptionLabel->text(), player->GetStatusEffects()[1]->description());
+
+    battle = false;
+    panel->Populate(player.get());
+    EXPECT_TRUE(panel->statusListAttach->children().empty()) << "no status list outside a match";
+    inBattle = savedInBattle;
+}
+
+// A crew member's boost shows on the superstar boost tile with the member's rarity in stars;
+// other entries keep the plain tile.
+TEST(InfoPanelBoosts, ACrewMembersBoostShowsItsRarityInStars) {
+    Engine::Testing::World world;
+    auto* canvas = ScreenLayout::ScreenRoot("Screen");
+    BattleHudCharacterInfoController* panel = BattleHudCharacterInfoController::Build(canvas->transform(), {0, 0});
+    BuffData crew = Buff("crew");
+    crew.TrainerRarity = 3;
+    BuffData crewWithoutRarity = Buff("plain crew");
+    crewWithoutRarity.TrainerRarity = 0;
+    panel->SetBoosts({crew, Buff("limited", Source::Boost, true), crewWithoutRarity});
+    const auto& tiles = panel->boostTileAttach->children();
+    ASSERT_EQ(tiles.size(), 3u);
+    const auto* star = tiles[0]->gameObject()->GetComponent<BattleSuperstarInfoBoostTileController>();
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->BoostText->text(), "crew (AI)");
+    int shown = 0;
+    for (const auto& image : star->RarityStars) {
+        shown += image->gameObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_TRUE(star->StarsGridObject->activeSelf());
+    for (std::size_t i : {std::size_t(1), std::size_t(2)}) {
+        EXPECT_EQ(tiles[i]->gameObject()->GetComponent<BattleSuperstarInfoBoostTileController>(), nullptr) << i;
+        EXPECT_NE(tiles[i]->gameObject()->GetComponent<BattleHudCharacterInfoBoostTileScript>(), nullptr) << i;
+    }
 }
 
 } // namespace

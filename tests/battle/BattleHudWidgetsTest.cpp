@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
@@ -93,7 +94,31 @@ TEST_F(HudWidgets, TheHealthBarFillsItsTrackAndWritesTheValue) {
     world.Step(1);
     EXPECT_FALSE(bar->barNeedsRefresh);
     EXPECT_FLOAT_EQ(fill->rect().width, 50);
-    EXPECT_EQ(HealthBarScript::CreateHealthBar(nullptr), nullptr) << "no template, no bar";
+}
+
+// The shared bar is made from its template under the short name, fills the place it is made in
+// and shows the health there; a registry's own path for the name is kept.
+TEST_F(HudWidgets, TheSharedHealthBarIsMadeFromItsTemplateAndFillsItsPlace) {
+    UIPrefabs::Reset();
+    auto* place = Engine::GameObject::Create("Place")->AddComponent<Engine::RectTransform>();
+    place->SetSizeDelta({300, 24});
+    HealthBarScript* bar = HealthBarScript::CreateHealthBar(place->transform());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->transform()->parent(), place->transform());
+    EXPECT_EQ(UIPrefabs::Paths.at(HealthBarScript::prefabName), HealthBarScript::kTemplatePath);
+    ASSERT_TRUE(bar->healthBarTrackRect && bar->healthBarFillRect && bar->Val_FillText && bar->FillBar);
+    EXPECT_FLOAT_EQ(bar->healthBarTrackRect->rect().width, 300);
+    bar->SetHealth(50, 200, std::nullopt, true);
+    EXPECT_FLOAT_EQ(bar->healthBarFillRect->rect().width, 75);
+    EXPECT_EQ(bar->Val_FillText->text(), "50/200");
+    EXPECT_NE(HealthBarScript::CreateHealthBar(place->transform()), bar) << "each call makes a bar of its own";
+
+    UIPrefabs::Reset();
+    UIPrefabs::Paths[HealthBarScript::prefabName] = "UI/Elsewhere/no_such_bar";
+    HealthBarScript::RegisterTemplate();
+    EXPECT_EQ(UIPrefabs::Paths.at(HealthBarScript::prefabName), "UI/Elsewhere/no_such_bar");
+    EXPECT_EQ(HealthBarScript::CreateHealthBar(place->transform()), nullptr) << "the registry's path has no template";
+    UIPrefabs::Reset();
 }
 
 TEST_F(HudWidgets, DamageNumbersOfASideTakeSuccessiveSlotsUntilAllHaveFinished) {

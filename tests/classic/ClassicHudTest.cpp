@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/abilities/AbilityState.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "battle/ui/BattleHudCharacterInfoController.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -129,6 +131,18 @@ TEST(ClassicHud, TheOpponentsPanelOpensItsFightersInfoUntilClosed) {
         panels += child->gameObject()->GetComponent<BattleHudCharacterInfoController>() ? 1 : 0;
     }
     EXPECT_EQ(panels, 1);
+    // While it is open the board takes no taps and the match holds its next move.
+    ASSERT_TRUE(game->holdNextMove);
+    EXPECT_TRUE(game->holdNextMove());
+    const Engine::GameObject* blocker = nullptr;
+    for (Engine::Transform* child : hud->infoPanel->transform()->children()) {
+        blocker = child->gameObject()->name == "Blocker" ? child->gameObject() : blocker;
+    }
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_TRUE(blocker->GetComponent<Engine::Image>()->raycastTarget);
+    const Engine::Rect shield = Engine::RectTransformUtility::WorldRect(blocker->GetComponent<Engine::RectTransform>());
+    const Engine::Rect board = Engine::RectTransformUtility::WorldRect(hud->boardRect.Get());
+    EXPECT_TRUE(shield.Contains({board.x, board.y}) && shield.Contains({board.x + board.width - 1, board.y + board.height - 1}));
     Engine::Button* close = nullptr;
     for (Engine::Transform* child : hud->infoPanel->transform()->children()) {
         if (child->gameObject()->name == "Close") {
@@ -139,7 +153,59 @@ TEST(ClassicHud, TheOpponentsPanelOpensItsFightersInfoUntilClosed) {
     close->onClick.Invoke();
     world.Step();
     EXPECT_FALSE(hud->infoPanel);
+    EXPECT_FALSE(game->holdNextMove()) << "closed, the match goes on";
     EXPECT_EQ(hud->panels[0].name->transform()->parent()->gameObject()->GetComponent<Engine::Button>(), nullptr);
+}
+
+// The fighter whose ability is the move shows on its side's fly-out, laid over its own panel and
+// clear of the board, until the move ends; the fly-out takes no taps, so the opponent's panel
+// still opens its info.
+TEST(ClassicHud, TheFighterUsingAnAbilityShowsOnItsPanelsFlyoutUntilTheMoveEnds) {
+    Engine::Testing::World world;
+    ClassicBattleHud* hud = ClassicBattleHud::Build();
+    auto* game = Engine::GameObject::Create("ClassicBattleGame")->AddComponent<ClassicBattleGame>();
+    world.Step();
+    for (int s = 0; s < 2; ++s) {
+        auto character = std::make_shared<CharacterItem>();
+        character->ID = "Racer_" + std::to_string(s);
+        game->fighters[std::size_t(s)] = PlayerState::Create(s);
+        game->fighters[std::size_t(s)]->Init(OrvCore::PlayerType::FromIndex(s), character);
+        game->fighters[std::size_t(s)]->AbilitySet[0] = std::make_unique<AbilityState>();
+    }
+    world.Step();
+    const auto shown = [&](int side) {
+        const CharacterActionFlyout* flyout = hud->actionFlyouts[side].Get();
+        return flyout && flyout->MainRoot && flyout->MainRoot->activeInHierarchy();
+    };
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1)) << "no ability, no fly-out";
+
+    // (The HUD asks the match for its ability each frame: these calls stand for the match's.)
+    hud->ShowActionFlyout(game->fighters[1]->AbilitySet[0].get());
+    EXPECT_TRUE(shown(1));
+    EXPECT_FALSE(shown(0));
+    EXPECT_TRUE(hud->actionFlyouts[1]->isShowing);
+    const Engine::Rect board = Engine::RectTransformUtility::WorldRect(hud->boardRect.Get());
+    const auto* flyoutRect = hud->actionFlyouts[1]->MainRoot->GetComponent<Engine::RectTransform>();
+    const auto* panelRect = hud->panels[1].name->transform()->parent()->GetComponent<Engine::RectTransform>();
+    EXPECT_FALSE(Engine::RectTransformUtility::WorldRect(flyoutRect).Overlaps(board)) << "the fly-out never covers the board";
+    const Engine::Rect over = Engine::RectTransformUtility::WorldRect(flyoutRect), under = Engine::RectTransformUtility::WorldRect(panelRect);
+    for (const auto& [a, b] : {std::pair{over.x, under.x}, {over.y, under.y}, {over.width, under.width},
+                               {over.height, under.height}}) {
+        EXPECT_NEAR(a, b, 0.01f) << "it lies over the fighter's panel";
+    }
+    EXPECT_NE(hud->actionFlyouts[1]->GetCharacterPortrait(), nullptr);
+    for (const Engine::Image* image : flyoutRect->GetComponentsInChildren<Engine::Image>()) {
+        EXPECT_FALSE(image->raycastTarget) << image->gameObject()->name;
+    }
+
+    // The other side's ability moves the fly-out across; the move's end hides it.
+    hud->ShowActionFlyout(game->fighters[0]->AbilitySet[0].get());
+    EXPECT_TRUE(shown(0));
+    world.StepSeconds(0.3f); // the match uses no ability: its end hides the fly-out
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(hud->actionFlyouts[0]->isShowing);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // text one a player may read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,6 +55,42 @@ TEST(ClassicPicturesJourney, TheRefusedSwapTheMovesAndTheEndArePicturedWithReada
     const std::vector<std::string>* end = texts("-classic-end-win.png");
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(shows(end, "You win!"));
+    EXPECT_EQ(E2e::ForbiddenTexts(records), std::vector<std::string>{});
+}
+
+// scripts/journeys/classic-info.txt: the opponent's info panel opened over the board holds the
+// match; the stun shows as a status row, whose tip names and explains it, and only once the panel
+// is closed does the stunned side sit its turn out. Every text pictured is one a player may read.
+TEST(ClassicPicturesJourney, TheInfoPanelListsTheStunWithItsTipAndHoldsTheMatchUntilClosed) {
+    E2e::JourneyRun run("quillfen-classic-info", 300);
+    Testing::TestDevserver server(run.options);
+    ASSERT_FALSE(run.FirstRun(server.Url()).empty());
+    const std::filesystem::path log = run.scratch.path() / "detailed.log";
+    const E2e::RunResult played =
+        run.Play(server.Url(), E2e::JourneyRun::Script("classic-info.txt"),
+                 "--developer --screenshots '" + run.pictures.string() + "' --log '" + log.string() + "'");
+    ASSERT_EQ(played.status, 0) << played.out;
+    E2e::ExpectLayoutRule(E2e::ReadPictureLayoutsFrom(log.string()));
+    const std::vector<std::string> lines = Testing::SplitLines(played.out);
+    const std::size_t opened = E2e::IndexOf(lines, "classic info side=1 id=Character_2 effects=0");
+    const std::size_t stunned = E2e::IndexOf(lines, "classic status side=1 id=Character_2 effect=SkipNumberOfTurns");
+    const std::size_t tip = E2e::IndexOf(lines, "status tip SkipNumberOfTurns");
+    const std::size_t skipped = E2e::IndexOf(lines, "classic skip side=1");
+    ASSERT_LT(skipped, lines.size()) << played.out;
+    EXPECT_LT(opened, stunned);
+    EXPECT_LT(stunned, tip);
+    EXPECT_LT(tip, skipped) << "the open panel holds the next move, so the stun is still there to read";
+    const std::vector<E2e::PictureRecord> records = E2e::ReadPictureRecordsFrom(log.string());
+    const std::vector<std::string>* pictured = nullptr;
+    for (const E2e::PictureRecord& record : records) {
+        if (record.picture.find("-status-tip-SkipNumberOfTurns.png") != std::string::npos) {
+            pictured = &record.texts;
+        }
+    }
+    ASSERT_NE(pictured, nullptr) << played.out;
+    for (const char* text : {"Stalled", "Misses its next turns.", "Misses its next turns. (1 turns)", "ENEMY SLOT 1"}) {
+        EXPECT_NE(std::find(pictured->begin(), pictured->end(), text), pictured->end()) << text;
+    }
     EXPECT_EQ(E2e::ForbiddenTexts(records), std::vector<std::string>{});
 }
 

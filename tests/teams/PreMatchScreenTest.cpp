@@ -26,6 +26,9 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/SessionHooks.h"
 #include "session/player/QFPlayerData.h"
+#include "support/FeatureGateSwitch.h"
+#include "battle/ui/BattleHudWidgets.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "support/TableRows.h"
 #include "engine/testing/UiTesting.h"
 #include "navigation/TopMenuController.h"
@@ -1135,6 +1138,33 @@ TEST_F(PreMatchScreen, AnOpponentsHealthIsScaledByTheQuestsFirstWave) {
         EXPECT_EQ(widget->healthLabel->text(),
                   std::to_string(int(factor * float(current))) + "/" + std::to_string(int(factor * float(maximum))));
     }
+}
+
+// A hurt racer's slot shows the shared health bar, made under the slot's health root, with its
+// share of the bar filled and its HP written on it.
+TEST_F(PreMatchScreen, AHurtRacersSlotShowsTheSharedHealthBarWithItsHP) {
+    Testing::SetFeatureGates({"gate_health_on"});
+    auto racer = OwnRow("R1", 5);
+    PreMatchController* screen = Open("Q3P");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickAutoFill();
+    Settle();
+    PreMatchCharacterTileScript* first = screen->playerCharacterTiles[0].Get();
+    ASSERT_TRUE(first && first->characterItem == racer);
+    HealthInfoGroup* health = screen->slotHealth[0].Get();
+    ASSERT_NE(health, nullptr);
+    racer->SetCurrentHPBase(racer->GetStat(0) / 2);
+    first->Populate(racer, 0, false);
+    Settle();
+    ASSERT_TRUE(health->healthBarScript) << "the bar is made from its template";
+    EXPECT_EQ(health->healthBarScript->transform()->parent(), health->healthBarPrefabRoot.Get());
+    EXPECT_TRUE(health->healthRootObject->activeInHierarchy());
+    const int current = racer->CalculateCurrentHP(), maximum = racer->GetStat(0);
+    EXPECT_EQ(health->healthBarScript->Val_FillText->text(), std::to_string(current) + "/" + std::to_string(maximum));
+    const float track = health->healthBarScript->healthBarTrackRect->rect().width;
+    EXPECT_GT(track, 0.0f);
+    EXPECT_NEAR(health->healthBarScript->healthBarFillRect->rect().width, track * float(current) / float(maximum), 0.5f);
+    Testing::SetFeatureGates({});
 }
 
 TEST(PreMatchOpponentTile, ThePowerReadsARangeOnlyForSeveralOfAKindWhosePowersDiffer) {

@@ -15,6 +15,7 @@
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
 #include "battle/ui/BattleHudWidgets.h"
+#include "battle/ui/StatusEffectTiles.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -166,7 +167,10 @@ void BattleHudCharacterInfoController::Populate(PlayerState* player) {
     if (!player || !player->Character()) {
         return;
     }
-    mBattle = BoostController::Instance().InBattleScene && BoostController::Instance().InBattleScene();
+    // A mode with a scene of its own (the classic board's) is in a match while its match is
+    // registered.
+    mBattle = (BoostController::Instance().InBattleScene && BoostController::Instance().InBattleScene()) ||
+              BattleGame() != nullptr;
     mPlayer = player;
     const CharacterItem& character = *player->Character();
     const CharacterData* row = character.Form;
@@ -254,6 +258,7 @@ void BattleHudCharacterInfoController::Populate(PlayerState* player) {
     ShowEnginePart(*player);
     ShowAbilities(*player);
     PopulateBoosts(mBattle);
+    PopulateStatusList(mBattle);
     PopulateTargetEnemy(mBattle);
     PopulateRPS(mBattle);
     if (!isSwitchingCharacter && introTween) {
@@ -443,16 +448,95 @@ void BattleHudCharacterInfoController::ShowBoostPage(int pageIndex) {
     const int first = pageIndex * perPage;
     const int end = std::min((pageIndex + 1) * perPage, int(boosts.size()));
     const bool isPlayer = mPlayer && IsUserSide(*mPlayer);
-    for (int i = std::max(0, first); i < end && boostTileTemplate; ++i) {
+    for (int i = std::max(0, first); i < end; ++i) {
+        const BuffData& buff = boosts[std::size_t(i)];
+        if (superstarBoostTileTemplate && buff.Source == BuffData::BuffSource::Trainer && buff.TrainerRarity > 0) {
+            Engine::GameObject* tile = Engine::Instantiate(superstarBoostTileTemplate.Get(), boostTileAttach.Get());
+            tile->SetActive(true);
+            if (auto* script = tile->GetComponent<BattleSuperstarInfoBoostTileController>()) {
+                script->Populate(buff.IconName, isPlayer ? buff.Desc : buff.DescAI, buff.TrainerRarity);
+            }
+            continue;
+        }
+        if (!boostTileTemplate) {
+            continue;
+        }
         Engine::GameObject* tile = Engine::Instantiate(boostTileTemplate.Get(), boostTileAttach.Get());
         tile->SetActive(true);
         if (auto* script = tile->GetComponent<BattleHudCharacterInfoBoostTileScript>()) {
-            script->Populate(boosts[std::size_t(i)], isPlayer);
+            script->Populate(buff, isPlayer);
         }
     }
     if (boostPageLabel) {
         boostPageLabel->gameObject()->SetActive(boostPageCount > 1);
         boostPageLabel->SetText(std::to_string(pageIndex + 1) + "/" + std::to_string(boostPageCount));
+    }
+}
+
+namespace {
+std::vector<const void*> EffectsOf(const PlayerState* player) {
+    std::vector<const void*> out;
+    if (player) {
+        for (const auto& effect : player->GetStatusEffects()) {
+            out.push_back(effect.get());
+        }
+    }
+    return out;
+}
+} // namespace
+
+void BattleHudCharacterInfoController::Update() {
+    if (!mBattle || !mPlayer || isSwitchingCharacter) {
+        return;
+    }
+    if (EffectsOf(mPlayer) != shownEffects_) {
+        PopulateBoosts(true);
+        PopulateStatusList(true);
+    }
+}
+
+void BattleHudCharacterInfoController::PopulateStatusList(bool inBattle) {
+    shownEffects_ = EffectsOf(mPlayer);
+    if (!statusListAttach) {
+        return;
+    }
+    for (Engine::Transform* child : std::vector<Engine::Transform*>(statusListAttach->children())) {
+        Engine::Object::Destroy(child->gameObject());
+        child->SetParent(nullptr);
+    }
+    if (!inBattle || !mPlayer || !statusListTileTemplate) {
+        return;
+    }
+    const auto* area = dynamic_cast<const Engine::RectTransform*>(statusListAttach.Get());
+    const float pitch = std::max(1.0f, statusListRowPitch);
+    const int room = area ? std::max(0, int(area->rect().height / pitch)) : int(mPlayer->GetStatusEffects().size());
+    int row = 0;
+    for (const auto& effect : mPlayer->GetStatusEffects()) {
+        if (!effect || row >= room) {
+            continue;
+        }
+        Engine::GameObject* tile = Engine::Instantiate(statusListTileTemplate.Get(), statusListAttach.Get());
+        tile->SetActive(true);
+        if (auto* rect = tile->GetComponent<Engine::RectTransform>(); rect && area) {
+            // Rows stand from the top of the list down.
+            rect->SetAnchoredPosition({0, area->rect().height / 2 - pitch * (float(row) + 0.5f)});
+        }
+        if (auto* script = tile->GetComponent<StatusEffectListTileScript>()) {
+            script->Populate(effect.get(), row % 2 == 1);
+            script->isStillOn = [self = Engine::Ref<BattleHudCharacterInfoController>(this),
+                                 shown = mPlayer](const StatusEffectInfo* e) {
+                if (!self || self->mPlayer != shown) {
+                    return false;
+                }
+                for (const auto& on : shown->GetStatusEffects()) {
+                    if (on.get() == e) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+        }
+        ++row;
     }
 }
 
@@ -576,10 +660,15 @@ void BuildAbilityTile(Panel::AbilityTile& tile, const std::string& name, Engine:
 } // namespace
 
 BattleHudCharacterInfoController* BattleHudCharacterInfoController::Build(Engine::Transform* parent,
-                                                                          Engine::Vector2 center) {
-    Engine::GameObject* root = ScreenLayout::Box("BattleHudCharacterInfo", parent, center, {540, 740});
+                                                                          Engine::Vector2 center, int statusRows) {
+    // The status list adds its rows below the rest, which keeps its place.
+    constexpr float kRowPitch = 56;
+    const float listHeight = statusRows > 0 ? kRowPitch * float(statusRows) + 20 : 0;
+    Engine::GameObject* root = ScreenLayout::Box("BattleHudCharacterInfo", parent, {center.x, center.y - listHeight / 2},
+                                                 {540, 740 + listHeight});
     ScreenLayout::Paint(root, {0.1f, 0.12f, 0.18f, 0.95f})->raycastTarget = false;
-    Engine::Transform* t = root->transform();
+    Engine::GameObject* body = ScreenLayout::Box("Body", root->transform(), {0, listHeight / 2}, {540, 740});
+    Engine::Transform* t = body->transform();
     auto* panel = root->AddComponent<BattleHudCharacterInfoController>();
     Engine::GameObject* info = ScreenLayout::Box("InfoRoot", t, {0, 250}, {540, 240});
     panel->infoRoot.Reset(info);
@@ -633,8 +722,43 @@ BattleHudCharacterInfoController* BattleHudCharacterInfoController::Build(Engine
     tileScript->icon.Reset(ScreenLayout::ArtImage("Icon", tile->transform(), {-185, 0}, {44, 44}));
     tileScript->description.Reset(PanelLabel("Description", tile->transform(), {25, 0}, {360, 52}, 18));
     panel->boostTileTemplate.Reset(tile);
+    // A crew member's boost: its icon and text, with the member's rarity in stars under the text.
+    Engine::GameObject* crewTile = ScreenLayout::Box("SuperstarBoostTile", b, {0, 0}, {420, 52});
+    crewTile->SetActive(false);
+    auto* crewScript = crewTile->AddComponent<BattleSuperstarInfoBoostTileController>();
+    crewScript->BoostIcon.Reset(ScreenLayout::ArtImage("Icon", crewTile->transform(), {-185, 0}, {44, 44}));
+    crewScript->BoostText.Reset(PanelLabel("Description", crewTile->transform(), {25, 8}, {360, 36}, 18));
+    Engine::GameObject* stars = ScreenLayout::Box("Stars", crewTile->transform(), {25, -18}, {360, 16});
+    crewScript->StarsGridObject.Reset(stars);
+    for (int i = 0; i < 6; ++i) {
+        Engine::GameObject* star = ScreenLayout::Box("Star" + std::to_string(i), stars->transform(),
+                                                     {-170.0f + 18.0f * float(i), 0}, {16, 16});
+        crewScript->RarityStars.emplace_back(ScreenLayout::Paint(star, Engine::Color(1.0f, 0.85f, 0.3f)));
+    }
+    panel->superstarBoostTileTemplate.Reset(crewTile);
     panel->noBoostsPrompt.Reset(ScreenLayout::Box("NoBoosts", b, {0, -20}, {420, 52}));
     panel->statusLayout.Reset(boostsBox);
+    if (statusRows > 0) {
+        Engine::GameObject* list =
+            ScreenLayout::Box("StatusList", root->transform(), {0, -(740 + listHeight) / 2 + listHeight / 2},
+                              {520, kRowPitch * float(statusRows)});
+        panel->statusListAttach.Reset(list->transform());
+        panel->statusListRowPitch = kRowPitch;
+        Engine::GameObject* row = ScreenLayout::Box("StatusEffectRow", root->transform(), {0, 0}, {520, kRowPitch - 6});
+        row->SetActive(false);
+        auto* rowScript = row->AddComponent<StatusEffectListTileScript>();
+        rowScript->background.Reset(ScreenLayout::Paint(row, Engine::Color(1, 1, 1)));
+        rowScript->background_Color = {0.16f, 0.19f, 0.27f, 1};
+        rowScript->background_AltColor = {0.21f, 0.24f, 0.33f, 1};
+        rowScript->icon.Reset(ScreenLayout::ArtImage("Icon", row->transform(), {-230, 0}, {40, 40}));
+        rowScript->nameLabel.Reset(PanelLabel("Name", row->transform(), {-110, 0}, {180, 46}, 20));
+        rowScript->descriptionLabel.Reset(PanelLabel("Description", row->transform(), {110, 0}, {260, 46}, 16));
+        ScreenLayout::ShrinkToFit(rowScript->nameLabel.Get(), 14);
+        ScreenLayout::ShrinkToFit(rowScript->descriptionLabel.Get(), 12);
+        // A tap on a row explains its effect.
+        row->AddComponent<Engine::Button>()->onClick.AddPersistentListener(rowScript, "OnClickRow");
+        panel->statusListTileTemplate.Reset(row);
+    }
     return panel;
 }
 

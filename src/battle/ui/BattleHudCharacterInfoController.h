@@ -88,8 +88,14 @@ public:
     Object boostPrevButton, boostNextButton;
     Engine::Ref<Engine::Transform> boostTileAttach;
     Object boostTileTemplate, noBoostsPrompt;
+    // A crew member's boost shows on this tile with the member's rarity stars, when it is set.
+    Object superstarBoostTileTemplate;
     int boostPerPage = 3;
     Tween boostOutroNext, boostOutroPrev, boostIntroNext, boostIntroPrev;
+    // The status list: one row per status effect of a fighter in a match, from the row template.
+    Engine::Ref<Engine::Transform> statusListAttach;
+    Object statusListTileTemplate;
+    float statusListRowPitch = 56;
     Tween introTween, outroTween;
     Tween charNextExit, charNextEnter, charPrevExit, charPrevEnter;
 
@@ -105,8 +111,10 @@ public:
     bool isCharPrev = false;
 
     // A panel with its widgets laid out in a box of 540 x 740 under parent, centred at center;
-    // the screens that show a character in depth hold one.
-    static BattleHudCharacterInfoController* Build(Engine::Transform* parent, Engine::Vector2 center);
+    // the screens that show a character in depth hold one. A panel for a match has room below for
+    // statusRows rows of the fighter's status effects.
+    static BattleHudCharacterInfoController* Build(Engine::Transform* parent, Engine::Vector2 center,
+                                                   int statusRows = 0);
 
     void InitializeParameter(PreMatchInfoBar* infoBar, bool isOpponent_);
     // Shows a fresh user-side fighter made from the character (the panel keeps it).
@@ -132,6 +140,12 @@ public:
     // only the limited-time ones), counts the pages and shows page 0.
     void SetBoosts(std::vector<BuffData> entries);
     void PagingBoosts(int pageIndex, PagingMode mode);
+    // Rebuilds the status list: in a match a row per status effect of the fighter, in their
+    // order, every other row in the alternate colour (as many as the list has room for); none
+    // outside a match.
+    void PopulateStatusList(bool inBattle);
+    // In a match the boosts and the status list follow the fighter's effects as they change.
+    void Update() override;
 
     // The registered match, if any.
     static IBattleGame* BattleGame();
@@ -148,6 +162,8 @@ private:
 
     // Shared, so that a panel on a template is copied with the screen made from it.
     std::shared_ptr<PlayerState> ownPlayer_;
+    // The effects the status list and the boost pages were made from.
+    std::vector<const void*> shownEffects_;
     PreMatchInfoBar* infoBar_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/util/Math.h"
 #include "gear/parts/BuffData.h"
 #include "ui/UIAssets.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
@@ -35,13 +36,57 @@ void LoadIconOrHide(const std::string& path, Engine::Image* image) {
 
 // ---- health bar ---------------------------------------------------------------------------------
 
+namespace {
+Engine::GameObject* BuildHealthBar() {
+    Engine::GameObject* track = ScreenLayout::Box("HealthBar", nullptr, {0, 0}, {200, 24});
+    ScreenLayout::Paint(track, {0.25f, 0.05f, 0.05f, 1})->raycastTarget = false;
+    auto* bar = track->AddComponent<HealthBarScript>();
+    bar->HealthIconRoot.Reset(track);
+    Engine::GameObject* fill = ScreenLayout::Fill("Fill", track->transform());
+    auto* fillRect = fill->GetComponent<Engine::RectTransform>();
+    // The fill grows from the track's left edge; its width is set from the health.
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({0, 1});
+    fillRect->SetPivot({0, 0.5f});
+    fillRect->SetAnchoredPosition({0, 0});
+    fillRect->SetSizeDelta({200, 0});
+    bar->FillBar.Reset(ScreenLayout::Paint(fill, {0.2f, 0.8f, 0.3f, 1}));
+    bar->FillBar->raycastTarget = false;
+    bar->healthBarTrackRect.Reset(track->GetComponent<Engine::RectTransform>());
+    bar->healthBarFillRect.Reset(fillRect);
+    bar->Val_FillText.Reset(ScreenLayout::KeyLabel(ScreenLayout::Fill("Value", track->transform()), "", 18));
+    return track;
+}
+} // namespace
+
+void HealthBarScript::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildHealthBar);
+    }
+    UIPrefabs::Paths.try_emplace(prefabName, kTemplatePath);
+}
+
 HealthBarScript* HealthBarScript::CreateHealthBar(Engine::Transform* parent) {
+    if (!UIPrefabs::Prefabs.contains(prefabName) && !UIPrefabs::Paths.contains(prefabName)) {
+        RegisterTemplate();
+    }
     Engine::GameObject* prefab = UIPrefabs::GetPrefab(prefabName);
     if (!prefab) {
         return nullptr;
     }
     Engine::GameObject* copy = Engine::Instantiate(prefab, parent);
-    return copy ? copy->GetComponent<HealthBarScript>() : nullptr;
+    if (!copy) {
+        return nullptr;
+    }
+    // The bar takes the size of the place it is made in.
+    if (auto* rect = copy->GetComponent<Engine::RectTransform>(); rect && parent) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetAnchoredPosition({0, 0});
+        rect->SetSizeDelta({0, 0});
+    }
+    copy->SetActive(true);
+    return copy->GetComponent<HealthBarScript>();
 }
 
 bool HealthBarScript::ApplyFill(float fill) {

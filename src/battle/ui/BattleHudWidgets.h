@@ -28,6 +28,7 @@ class UITweenController;
 class HealthBarScript : public Engine::Behaviour {
 public:
     static constexpr const char* prefabName = "all_healthBar";
+    static constexpr const char* kTemplatePath = "UI/Battle/all_healthBar";
 
     Engine::Ref<Engine::GameObject> HealthIconRoot;
     Engine::Ref<Engine::Image> FillBar;
@@ -38,8 +39,12 @@ public:
     // 0..1.
     float refreshFillPct = 0;
 
-    // A new bar from the template under the parent; none while the template is not available.
+    // A new bar from the template under the parent, filling it; none while the template is not
+    // available.
     static HealthBarScript* CreateHealthBar(Engine::Transform* parent);
+    // The bar's template under its short name (a registry file's entry for the name wins): a
+    // track that fills its parent, the fill growing from the left and the value over it.
+    static void RegisterTemplate();
     // The fill is currHP / fullHP in 0..1 (0 without a full value); the text is overrideText, or
     // the rounded current value, or with showFraction "<current>/<full>".
     void SetHealth(float currHP, float fullHP, const std::optional<std::string>& overrideText = std::nullopt,

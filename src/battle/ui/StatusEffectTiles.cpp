@@ -1,12 +1,18 @@
 #include "battle/ui/StatusEffectTiles.h"
 
+#include "battle/effects/StatusEffectDataManager.h"
 #include "battle/effects/StatusEffectInfo.h"
 #include "content/OrvResourceManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Methods.h"
+#include "engine/objects/Resources.h"
 #include "engine/platform/Bundle.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Text.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -105,6 +111,66 @@ void StatusEffectListTileScript::Populate(const StatusEffectInfo* effect, bool u
     if (background) {
         background->SetColor(useAltColor ? background_AltColor : background_Color);
     }
+}
+
+void StatusEffectListTileScript::OnClickRow() {
+    if (!statusEffect || (isStillOn && !isStillOn(statusEffect))) {
+        return;
+    }
+    if (StatusEffectTooltip::Show(gameObject(), statusEffect)) {
+        Engine::Journey::Log("status tip " + (statusEffect->Data ? statusEffect->Data->ID() : std::string("?")));
+    }
+}
+
+namespace {
+[[maybe_unused]] const bool rowMethods = [] {
+    Engine::Methods::Register<StatusEffectListTileScript>("OnClickRow", &StatusEffectListTileScript::OnClickRow);
+    return true;
+}();
+
+Engine::GameObject* BuildTooltip() {
+    using namespace ScreenLayout;
+    Engine::GameObject* root = Box("StatusEffectTooltip", nullptr, {0, 0}, {460, 200});
+    Paint(root, Engine::Color(0.08f, 0.08f, 0.12f, 0.95f))->raycastTarget = false;
+    // The tip's bubble takes its size from the content's.
+    auto* size = root->AddComponent<Engine::LayoutElement>();
+    size->SetPreferredWidth(460);
+    size->SetPreferredHeight(200);
+    auto* tip = root->AddComponent<StatusEffectTooltip>();
+    tip->nameLabel.Reset(KeyLabel(Box("Name", root->transform(), {0, 62}, {420, 44}), "", 30));
+    tip->descriptionLabel.Reset(KeyLabel(Box("Description", root->transform(), {0, -22}, {420, 120}), "", 22));
+    ShrinkToFit(tip->nameLabel.Get(), 18);
+    ShrinkToFit(tip->descriptionLabel.Get(), 14);
+    return root;
+}
+} // namespace
+
+void StatusEffectTooltip::RegisterTemplate() {
+    if (!Engine::Resources::HasTemplate(kTemplatePath)) {
+        Engine::Resources::RegisterTemplate(kTemplatePath, BuildTooltip);
+    }
+}
+
+bool StatusEffectTooltip::Show(Engine::GameObject* target, const StatusEffectInfo* effect) {
+    if (!effect || !target || !UIToolTipController::HasInstance()) {
+        return false;
+    }
+    RegisterTemplate();
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(INFO_STATUSEFFECT, effect);
+    // Above the row, so that the rows under it stay in sight.
+    auto config = std::make_shared<UIToolTipController::Config>();
+    config->tailDirection = UIToolTipController::TailDirection::Down;
+    // The content keeps its own size in the bubble.
+    config->fixedWidth = 460;
+    config->fixedHeight = 200;
+    UIToolTipController::Instance()->Show(target, config, Engine::Resources::Load(kTemplatePath),
+                                          std::move(info), -1);
+    return true;
+}
+
+void StatusEffectTooltip::Populate(UIScreen::InfoPtr info) {
+    Populate(info ? info->TryGet<const StatusEffectInfo*>(INFO_STATUSEFFECT) : nullptr);
 }
 
 void StatusEffectTooltip::Populate(const StatusEffectInfo* info) {

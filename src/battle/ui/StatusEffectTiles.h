@@ -1,10 +1,12 @@
 // Status effects on the HUD: an icon tile (or an overflow count), a list row and a tooltip.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"
+#include "ui/popups/UIToolTipController.h"
 
 namespace Engine {
 class Image;
@@ -45,15 +47,27 @@ public:
     Engine::Color background_Color{1, 1, 1, 1};
     Engine::Color background_AltColor{1, 1, 1, 1};
     const StatusEffectInfo* statusEffect = nullptr;
+    // Whether the effect shown is still on its owner (set by the list that made the row): an
+    // effect that ran out since opens no tip.
+    std::function<bool(const StatusEffectInfo*)> isStillOn;
 
     void Populate(const StatusEffectInfo* effect, bool useAltColor);
+    // The row's tap: the effect's tooltip beside the row, while the effect is still on its owner.
+    void OnClickRow();
 };
 
-class StatusEffectTooltip : public Engine::Behaviour {
+// The tool tip of one status effect: its name and description, read when it opens.
+class StatusEffectTooltip : public Engine::Behaviour, public UIToolTipScreen {
 public:
     static constexpr const char* INFO_STATUSEFFECT = "statusEffect";
+    static constexpr const char* kTemplatePath = "UI/Battle/StatusEffectTooltip";
     Engine::Ref<RGlyph::OrvRichGlyphLabel> nameLabel;
     Engine::Ref<RGlyph::OrvRichGlyphLabel> descriptionLabel;
 
     void Populate(const StatusEffectInfo* info);
+    // The effect passed under INFO_STATUSEFFECT (a const StatusEffectInfo*).
+    void Populate(UIScreen::InfoPtr info) override;
+    static void RegisterTemplate();
+    // Opens the tooltip of the effect at the target; false without a tool tip in the scene.
+    static bool Show(Engine::GameObject* target, const StatusEffectInfo* effect);
 };

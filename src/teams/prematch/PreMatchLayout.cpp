@@ -494,17 +494,12 @@ Engine::GameObject* BuildPreMatch() {
             TileTweens(slot, "DeselectTweens", 1.04f, 1.0f, Tile::kSelectedWidth, Tile::kUnselectedWidth));
         screen->playerCharacterTiles[index].Reset(tile);
         screen->slotWeaponTiles[index].Reset(BuildPartSlot(slot->transform()));
-        // The slot's health bar and HP, shown while its racer is hurt.
+        // The slot's health bar with its HP, shown while its racer is hurt; the bar is the shared
+        // health bar, made under its root when the slot is filled.
         auto* health = slot->AddComponent<HealthInfoGroup>();
-        Engine::GameObject* healthRoot = Box("HealthRoot", slot->transform(), {0, -100}, {170, 14});
-        Paint(healthRoot, Engine::Color(0.1f, 0.1f, 0.1f));
+        Engine::GameObject* healthRoot = Box("HealthRoot", slot->transform(), {0, -100}, {170, 24});
         health->healthRootObject.Reset(healthRoot);
-        health->healthBar.Reset(Paint(Box("HealthBar", healthRoot->transform(), {0, 0}, {170, 14}),
-                                      Engine::Color(0.3f, 0.8f, 0.3f)));
-        Engine::GameObject* hp = Box("HP", slot->transform(), {0, -22}, {180, 22});
-        health->healthLabel.Reset(Label(hp, "", 18));
-        health->objsListToFollowRoot.emplace_back(hp);
-        hp->SetActive(false);
+        health->healthBarPrefabRoot.Reset(healthRoot->transform());
         healthRoot->SetActive(false);
         screen->slotHealth[index].Reset(health);
         tile->healthInfoScript.Reset(health);
