@@ -353,6 +353,34 @@ TEST_F(PreMatchScreen, TwoQuickStartTapsMakeOneStartWithTheChosenConsumable) {
     EXPECT_EQ(holder->SaveData.PlayerData->SelectedConsumableIDs.front(), std::optional<std::string>("Cons_1"));
 }
 
+// The tutorial's way into the battle waits for its block to complete, then counts the battle for
+// the mission tutorial once.
+TEST_F(PreMatchScreen, TheTutorialsBattleWaitsForItsBlockThenCountsTheBattleOnce) {
+    const PreMatchController::StartHooks saved = PreMatchController::Hooks();
+    bool blockDone = false;
+    int counted = 0;
+    std::vector<std::string> asked;
+    PreMatchController::Hooks().blockComplete = [&](const std::string& block) {
+        asked.push_back(block);
+        return blockDone;
+    };
+    PreMatchController::Hooks().countBattle = [&] { ++counted; };
+    OwnRow("R1", 5);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->StartRoutine(PreMatchController::LoadBattleSceneSequenceInFTUE("Block_Race"));
+    world.Step(3);
+    EXPECT_EQ(counted, 0) << "the block is not complete yet";
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), "Block_Race");
+    blockDone = true;
+    world.Step(3);
+    EXPECT_EQ(counted, 1);
+    world.Step(3);
+    EXPECT_EQ(counted, 1);
+    PreMatchController::Hooks() = saved;
+}
+
 // The top bar shows the quest league's counters; coming back to the screen sets them again and
 // refreshes the open racer list with what changed meanwhile.
 TEST_F(PreMatchScreen, TheTopBarShowsTheLeaguesCountersAndAFocusRefreshesTheOpenList) {
