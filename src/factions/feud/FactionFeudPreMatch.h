@@ -32,8 +32,9 @@ std::vector<std::vector<CharacterPtr>> PlayerTeams();
 // In the brawl panel's member order, one record per lineup that is not claimed and has an
 // uninjured racer; rank points move by 100 either way.
 std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeudMatchup& rival);
-// The claim on the opponent's lineup with the player's lineup at that roster index, then the
-// race against it. A lineup claimed meanwhile is refused with a message, nothing sent.
+// The claim on the opponent's lineup with the player's lineup at that roster index; once the
+// server takes it, the pre-match screen starts again against the claimed lineup. A lineup
+// claimed meanwhile is refused with a message, nothing sent.
 void Start(int teamIndex, const std::shared_ptr<QFOpponentData>& opponent);
 // Per slot of the raced lineup, the share of its health the race took: all of it from a racer
 // the player's kart finished ahead of, none otherwise and from slots that did not race.

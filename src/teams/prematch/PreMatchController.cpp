@@ -1109,6 +1109,9 @@ void PreMatchController::MatchStart() {
                     Engine::Journey::Log("prematch start refused");
                     return;
                 }
+                if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                    analytics->TrackBattleStart(self->autoFilled);
+                }
                 self->LoadBattleScene();
             });
         if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {

@@ -35,6 +35,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPScheduleDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/feud/FactionFeudManager.h"
@@ -1075,14 +1076,30 @@ void PreMatchController::LoadBattleSceneFF() {
             heldHP.emplace_back(owned, owned->CalculateCurrentHP());
         }
     }
-    // The brawl races on the quest made for its shape: the player's team against one wave.
+    // The brawl races on the quest registered for its shape (the player's team against one wave).
+    // A made-up quest of that shape has no track the race can load, so without a registered one
+    // the brawl keeps the PVP tournament's race: the running one's, else the schedule's first.
+    QuestData* quest = nullptr;
     if (QuestDataManager::HasInstance()) {
         QuestDataManager& quests = QuestDataManager::Instance();
-        if (const auto id = quests.FindQuestNameForSpecialMatchType(XvYMatchType(players, {rivals}), true)) {
-            if (QuestData* quest = quests.GetData(*id, true)) {
-                context.SetActiveQuest(quest, quest->League());
+        if (const auto id = quests.FindQuestNameForSpecialMatchType(XvYMatchType(players, {rivals}), false)) {
+            quest = quests.GetData(*id, true);
+        }
+    }
+    if (!quest) {
+        if (const auto running = PVPHubController::CurrentTournament()) {
+            quest = running->Quest;
+        }
+    }
+    if (!quest && PVPScheduleDataManager::HasInstance()) {
+        for (const PVPScheduleData* season : PVPScheduleDataManager::Instance().GetDatabase()) {
+            for (const auto& t : season ? season->Tournaments : std::vector<std::shared_ptr<PVPTournamentEntry>>{}) {
+                quest = quest ? quest : (t ? t->Quest : nullptr);
             }
         }
+    }
+    if (quest) {
+        context.SetActiveQuest(quest, quest->League());
     }
     if (Hooks().enterRace) {
         std::vector<CharacterPtr> racers{context.PlayerCharacters[0]};
