@@ -61,10 +61,9 @@ QuestData* FightCardRace::NextQuest(const FightCard& card) {
 }
 
 int FightCardRace::RacerHP(const FightCard& card, CharacterItem& character) {
-    int hp = 0;
-    if (card.manager && card.manager->TryGetCharacterHP(character.ID, hp)) {
-        return hp;
-    }
+    // The card keeps its HP without the persistent HP boost: the character's own reading takes
+    // the card's HP through its override and scales it to the boosted HP stat.
+    (void)card;
     return character.CalculateCurrentHP();
 }
 

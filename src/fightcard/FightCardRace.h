@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<FightCard> CardOfLeague(const std::string& leagueId);
     // The card's next quest to race; none once every quest is won.
     static QuestData* NextQuest(const FightCard& card);
-    // A lineup character's HP as the card keeps it: the server's override, else the character's.
+    // A lineup character's HP in boosted units: the card's HP through the character's override.
     static int RacerHP(const FightCard& card, CharacterItem& character);
     static CharacterPtr Racer(const FightCard& card);
     // The first lineup entry whose HP (as hpOf tells it) is above 0; none when every one is out.

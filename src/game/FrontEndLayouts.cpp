@@ -71,6 +71,8 @@
 #include "teams/screens/TeamsController.h"
 #include "teams/simulation/SimulationPopupScreen.h"
 #include "fightcard/FightCardHubScreen.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
 #include "tutorial/narrative/NarrativeUIController.h"
 #include "ui/screens/ScreenLayout.h"
@@ -242,6 +244,13 @@ void RegisterTemplates() {
     MoreMenuController::RegisterTemplate();
     CreditsScreen::RegisterTemplate();
     PreMatchController::RegisterTemplate();
+    // The pre-match start asks the tutorial whether the first run is over and counts its battles
+    // for the mission tutorial.
+    PreMatchController::Hooks().countBattle = [] { TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger(); };
+    PreMatchController::Hooks().ftueComplete = [] { return TutorialController::IsFTUEComplete(); };
+    PreMatchController::Hooks().blockComplete = [](const std::string& block) {
+        return TutorialController::IsBlockComplete(block);
+    };
     // Scripts reach the pre-match screen the way its live roads do, by a quest.
     UIScript::PrematchOpener() = [](const std::string& questId) { return PreMatchController::OpenPvePrematch(questId); };
     // A lost match's "try again" goes back to the pre-match screen of its quest.

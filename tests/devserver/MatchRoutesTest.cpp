@@ -83,6 +83,32 @@ TEST_F(MatchRoutes, AWonRaceGrantsTheRulesRewardsOnceAndARetryGetsTheSameReply) 
     EXPECT_EQ(Holdings(), holdings);
 }
 
+// A start names the player's whole team; the race that ends it is run by one of that team, and a
+// racer the start did not name cannot end it.
+TEST_F(MatchRoutes, TheEndsRacerIsOneOfTheTeamTheStartNamed) {
+    auto h = Holdings();
+    auto second = h["characters"].as_array().at(0).as_object();
+    second["ID"] = "Character_2";
+    second["UniqueID"] = "Character_2-1";
+    h["characters"].as_array().emplace_back(second);
+    server->Store().Put("holdings:p1", Engine::Json::Write(h));
+
+    Form start = StartForm();
+    start["wrestler_ids"] = R"({"Character_1":["",""],"Character_2":[]})";
+    ASSERT_EQ(Code(Post("/qf_match/match/start_match/", start)), 0);
+    Form end = EndForm();
+    end["wrestler_ids"] = R"(["Character_2"])";
+    EXPECT_EQ(Code(Post("/qf_match/match/end_match/", end)), 0) << "the team's second racer";
+
+    ASSERT_EQ(Code(Post("/qf_match/match/start_match/", StartForm())), 0);
+    const auto before = Holdings();
+    end = EndForm();
+    end["wrestler_ids"] = R"(["Character_2"])";
+    EXPECT_EQ(Code(Post("/qf_match/match/end_match/", end)), -2030) << "owned, but not in the started team";
+    EXPECT_EQ(Holdings(), before);
+    EXPECT_EQ(Code(Post("/qf_match/match/end_match/", EndForm())), 0);
+}
+
 TEST_F(MatchRoutes, ALostRaceGrantsNoRewardAndNoCoinsAndCompletesNothing) {
     ASSERT_EQ(Code(Post("/qf_match/match/start_match/", StartForm())), 0);
     const auto before = Holdings();

@@ -9,8 +9,15 @@
 #include <vector>
 
 #include "characters/CharacterItem.h"
-
+#include "characters/CharacterTablesFixture.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/util/Json.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
 #include "fightcard/FightCardRace.h"
+#include "fightcard/FightCardTables.h"
+#include "support/FeatureGateSwitch.h"
 
 TEST(FightCardRaceEnd, OpponentsBehindThePlayerAreOutAndTheOthersKeepTheirHealth) {
     struct Case {
@@ -57,4 +64,62 @@ TEST(FightCardRacer, IsTheFirstLineupCharacterWithHPLeft) {
         const auto racer = FightCardRace::FirstWithHP(k.lineup, [&k](CharacterItem& ch) { return k.hp.at(ch.ID); });
         EXPECT_EQ(racer ? racer->ID : std::string("none"), k.racer ? std::string(k.racer) : std::string("none")) << k.what;
     }
+}
+
+namespace {
+
+// The small character tables and a row "R" (HP 1000..5000 at level 1), with the fight-card
+// feature registered as the game registers it, so its HP hook is the game's.
+class FightCardRacerHP : public CharacterTest::CharacterTables {
+protected:
+    void SetUp() override {
+        CharacterTables::SetUp();
+        LoadCharacters(R"([{"ID": "R", "a0": "1", "b0": "1000", "b1": "5000", "b2": "10", "b3": "110",
+                            "b14": "4", "b15": "3", "a7": "51", "e8": "G"}])");
+        Testing::SetFeatureGates({});
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
+        feature = Orv::GameFeatures::FightCardFeature::Instance();
+        ASSERT_NE(feature, nullptr);
+        feature->Initialize();
+    }
+    void TearDown() override {
+        CharacterItem::FightCardHP() = nullptr;
+        Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
+        Testing::SetFeatureGates({});
+        CharacterTables::TearDown();
+    }
+    Orv::GameFeatures::FightCardFeature* feature = nullptr;
+};
+
+} // namespace
+
+// The card keeps a lineup character's HP without the persistent HP boost, as the character
+// stores its own: the racer's HP is that value scaled to the boosted HP stat, and with the
+// game keeping health on its characters the card's value is not used at all.
+TEST_F(FightCardRacerHP, IsTheCardsHPScaledByThePersistentHPBoost) {
+    auto racer = CharacterItem::Create();
+    racer->Populate(Engine::Json::Parse(R"({"ID": "R", "Level": 1, "CurrentHP": 800, "HPUpdatedTime": 1})").as_object(),
+                    true, false);
+    racer->PersistentParameterBoost[0] = 1000;
+    racer->InFightCard = true;
+    const int base = racer->GetBaseStat(0);
+    ASSERT_GT(base, 0);
+    ASSERT_EQ(racer->GetStat(0), base + 1000);
+    feature->Manager->UpdateProgress(Engine::Json::Parse(
+        R"({"0": {"FCL": {"loadout": ["R"], "character_health_state": {"R": 500}}}})").as_object());
+    FightCardData row;
+    const FightCard card(feature->Manager.get(), &row);
+
+    const int boosted = racer->CalculateHPWithPersistentBoost(500);
+    EXPECT_GT(boosted, 500);
+    EXPECT_EQ(FightCardRace::RacerHP(card, *racer), boosted) << "the card's 500 in boosted units";
+
+    racer->InFightCard = false;
+    EXPECT_EQ(FightCardRace::RacerHP(card, *racer), racer->CalculateCurrentHP()) << "outside the card: its own HP";
+
+    racer->InFightCard = true;
+    Testing::SetFeatureGates({"gate_health_on"});
+    EXPECT_NE(FightCardRace::RacerHP(card, *racer), boosted) << "health on: the stored HP, not the card's";
 }

@@ -74,6 +74,7 @@
 #include "support/TestDevserver.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/SceneFlowManager.h"
 #include "devserver/EconomyRoutes.h"
 #include "devserver/FactionRoutes.h"
 #include "devserver/HelpRoutes.h"
@@ -115,8 +116,11 @@ CampaignTesting::TableTexts PreMatchCampaign() {
         {"QuestID": "QBIG", "a0": "LG", "a1": "!!QBIG_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "6"},
         {"QuestID": "QOIL", "a0": "LG", "a1": "!!QOIL_NAME", "o": 4, "opc": 1, "b": ["LO_A"], "c12": "Oil:5"},
         {"QuestID": "QHALF", "a0": "LG", "a1": "!!QHALF_NAME", "o": 5, "opc": 1, "b": ["LO_HALF"], "a2": "Single"},
-        {"QuestID": "FQ1", "a0": "FCL", "a1": "!!FQ1_NAME", "o": 1, "opc": 2, "b": ["LO_A", "LO_B"], "a2": "3"}])";
+        {"QuestID": "FQ1", "a0": "FCL", "a1": "!!FQ1_NAME", "o": 1, "opc": 2, "b": ["LO_A", "LO_B"], "a2": "3"},
+        {"QuestID": "Q_B1_CH1_N1", "a0": "B1_CH1", "a1": "!!N1_NAME", "o": 1, "opc": 1, "b": ["LO_A"], "a2": "3"},
+        {"QuestID": "Q_B1_CH1_N3", "a0": "B1_CH1", "a1": "!!N3_NAME", "o": 3, "opc": 1, "b": ["LO_A"], "a2": "Single"}])";
     t.leagues = R"([{"ID": "LG", "QuestLine": "Main", "Name": "!!LG_NAME"},
+        {"ID": "B1_CH1", "QuestLine": "Main", "Name": "!!B1_NAME"},
         {"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true, "Name": "!!FCL_NAME"}])";
     // The opponent of group G1 races at half its stats.
     t.loadouts[0] = R"([{"id": "LO_A", "c": "OppA"}, {"id": "LO_B", "c": "OppB"}, {"id": "LO_C", "c": "OppC"},
@@ -350,6 +354,34 @@ TEST_F(PreMatchScreen, TwoQuickStartTapsMakeOneStartWithTheChosenConsumable) {
     ASSERT_EQ(entered[0].racers.size(), 2u) << "the player's racer and the opponent";
     EXPECT_EQ(entered[0].racers[0]->ID, "R1");
     EXPECT_EQ(holder->SaveData.PlayerData->SelectedConsumableIDs.front(), std::optional<std::string>("Cons_1"));
+}
+
+// The tutorial's way into the battle waits for its block to complete, then counts the battle for
+// the mission tutorial once.
+TEST_F(PreMatchScreen, TheTutorialsBattleWaitsForItsBlockThenCountsTheBattleOnce) {
+    const PreMatchController::StartHooks saved = PreMatchController::Hooks();
+    bool blockDone = false;
+    int counted = 0;
+    std::vector<std::string> asked;
+    PreMatchController::Hooks().blockComplete = [&](const std::string& block) {
+        asked.push_back(block);
+        return blockDone;
+    };
+    PreMatchController::Hooks().countBattle = [&] { ++counted; };
+    OwnRow("R1", 5);
+    PreMatchController* screen = Open("QS");
+    ASSERT_NE(screen, nullptr);
+    screen->StartRoutine(PreMatchController::LoadBattleSceneSequenceInFTUE("Block_Race"));
+    world.Step(3);
+    EXPECT_EQ(counted, 0) << "the block is not complete yet";
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), "Block_Race");
+    blockDone = true;
+    world.Step(3);
+    EXPECT_EQ(counted, 1);
+    world.Step(3);
+    EXPECT_EQ(counted, 1);
+    PreMatchController::Hooks() = saved;
 }
 
 // The top bar shows the quest league's counters; coming back to the screen sets them again and
@@ -1621,7 +1653,7 @@ protected:
     }
     // Joins the tournament, has opponents offered and makes the revenge opponent one of them, with
     // the fixture's racer; the player races Character_1 and has a consumable selected that the
-    // server does not know. The race entry sends the start request as the race does.
+    // server does not know. The screen sends the start request; the race only takes its racers.
     void Prepare() {
         ASSERT_TRUE(Served([&](OrvCore::MessageCallback done) {
             return Multiplayer::Multiplayer::JoinTournament(*session, std::move(done));
@@ -1642,11 +1674,7 @@ protected:
         holder->SaveData.PlayerData->MultiplayerPlayerName = "Ann";
         holder->SaveData.PlayerData->SelectedConsumableIDs = {std::string("Consumable_Unheld")};
         RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) {
-            BattleGameZU::Racers racers;
-            for (const auto& c : request.racers) {
-                racers.push_back(std::dynamic_pointer_cast<RacingCharacterItem>(c));
-            }
-            BattleGameZU::SendStartMatch(racers, request.matchMode, QFAdsPlacementType::Invalid);
+            EXPECT_TRUE(request.startSent);
             entered.push_back(std::move(request));
         });
         PreMatchController::OpenPvpPrematch(PreMatchController::PVPSubMode::Revenge);
@@ -1688,6 +1716,8 @@ TEST_F(PreMatchPvpServed, ARevengeSavesTheDefenceStartsTheMatchAndRacesWithoutCo
     EXPECT_EQ(bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH)->errorCode, 0);
     EXPECT_TRUE(JourneyWith("race start refused").empty());
     EXPECT_EQ(JourneyWith("prematch start").size(), 1u);
+    EXPECT_EQ(JourneyWith("prematch sent"), std::vector<std::string>{"prematch sent pvp quest=Unknown racers=Character_1"})
+        << "a PVP start names only its racers, with the PVP quest active";
     const auto requests = JourneyWith("request ");
     const auto at = [&](const std::string& path) {
         return std::find(requests.begin(), requests.end(), "request " + path) - requests.begin();
@@ -1702,6 +1732,69 @@ TEST_F(PreMatchPvpServed, ARevengeSavesTheDefenceStartsTheMatchAndRacesWithoutCo
     ASSERT_NE(holder->StateData.OpponentFormation, nullptr);
     EXPECT_EQ(holder->StateData.OpponentFormation->ID(), "F_Start");
     EXPECT_EQ(holder->StateData.OpponentCostume, nullptr);
+}
+
+// A campaign start from the screen, against the devserver: the filled slots move to the front and
+// each goes with the start request; the race takes the first with the opponents; the saved state
+// goes out with the HP the start found, which the characters then keep (stamped anew); the
+// accepted start counts the quest as played and sends the match back to the map.
+TEST_F(PreMatchPvpServed, ACampaignStartSendsEveryFilledSlotPackedAndKeepsTheHPItFound) {
+    auto holdings = Devserver::LoadHoldings(server.Store(), Testing::TestDevserver::DefaultOptions(), session->PlayerID);
+    auto second = holdings["characters"].as_array().at(0).as_object();
+    second["ID"] = "Character_2";
+    second["UniqueID"] = "Character_2-1";
+    holdings["characters"].as_array().emplace_back(second);
+    Devserver::SaveHoldings(server.Store(), session->PlayerID, holdings);
+    std::vector<RaceEntryRequest> entered;
+    RaceEntry::Install([&](RaceEntryRequest request, InputLock::Scope) { entered.push_back(std::move(request)); });
+    auto first = OwnRow("Character_1", 5);
+    auto worn = OwnRow("Character_2", 5);
+    PreMatchController* screen = Open("Q_B1_CH1_N1");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->playerTeamSize, 3);
+    holder->StateData.PlayerCharacters = {nullptr, first, worn, nullptr, nullptr};
+    const std::uint32_t now = std::uint32_t(OrvCore::RJUtils::EpochTime());
+    worn->StoreCurrentHPBase(worn->GetBaseStat(0) - 1);
+    worn->HPUpdatedTime = now - 50;
+
+    screen->OnClickStartBattle();
+    // The reply's records are the server's word on the HP; before it the found HP is stored.
+    EXPECT_GE(worn->HPUpdatedTime, now) << "the HP the start found is stored again after the save";
+    EXPECT_EQ(worn->CurrentHPBase(), worn->GetBaseStat(0) - 1);
+    ASSERT_TRUE(StartAnswered());
+    EXPECT_EQ(bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH)->errorCode, 0);
+    EXPECT_EQ(JourneyWith("prematch sent"),
+              std::vector<std::string>{"prematch sent pve quest=Q_B1_CH1_N1 racers=Character_1,Character_2"});
+    EXPECT_EQ(holder->StateData.PlayerCharacters[0], first);
+    EXPECT_EQ(holder->StateData.PlayerCharacters[1], worn);
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_TRUE(entered[0].startSent) << "the race sends no start of its own";
+    EXPECT_EQ(entered[0].racers.at(0), first);
+    EXPECT_EQ(holder->SaveData.PVEProgressionData.LastActiveQuest, std::optional<std::string>("Q_B1_CH1_N1"));
+    if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+        EXPECT_EQ(flow->GetReturnLocation(), OrvCore::SceneFlowManager::ReturnLocation::Map);
+    }
+}
+
+// A start the server refuses shows the start error popup with the reason (a locked quest names
+// the request's book, difficulty, league and quest); the popup's button leads home, and the screen
+// takes no second start.
+TEST_F(PreMatchPvpServed, ARefusedCampaignStartShowsTheStartErrorAndStaysTaken) {
+    OwnRow("Character_1", 5);
+    PreMatchController* screen = Open("Q_B1_CH1_N3");
+    ASSERT_NE(screen, nullptr);
+    screen->OnClickStartBattle();
+    ASSERT_TRUE(StartAnswered());
+    EXPECT_EQ(bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH)->errorCode, -2112);
+    EXPECT_EQ(JourneyWith("prematch start error"), std::vector<std::string>{"prematch start error -2112"});
+    auto* popups = OrvCore::SimplePopupController::Instance();
+    ASSERT_NE(popups, nullptr);
+    ASSERT_TRUE(popups->Body);
+    EXPECT_EQ(popups->Body->text(), "Quest Default 0 B1_CH1 Q_B1_CH1_N3 is locked");
+    EXPECT_TRUE(screen->mMatchStart);
+    screen->OnClickStartBattle();
+    Settle();
+    EXPECT_EQ(JourneyWith("prematch sent").size(), 1u) << "no second start";
 }
 
 // Clearing the cooldown (2081) goes on to the match: the offence is raced against the shown

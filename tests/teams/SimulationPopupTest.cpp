@@ -1,11 +1,31 @@
 // The simulation popup: the count stays within 1 to 100 with the buttons at the ends greyed, the
-// simulate button names the count and stays off while nothing answers a simulation, the results
+// simulate button names the count and stays off for a quest (nothing answers its simulation), a
+// fight card's runs priced, sent to the card's simulation and their rewards revealed, the results
 // step, and the ability chances read from their texts.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "campaign/CampaignTesting.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/GameFeatureManager.h"
+#include "engine/util/Json.h"
+#include "fightcard/BotConstructionDataManager.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "game/ServerHooks.h"
+#include "server/bus/KQMultiplayer.h"
+#include "session/PlayerInfoScript.h"
+#include "gear/economy/RewardEntry.h"
+#include "support/TableRows.h"
+#include "fightcard/loadouts/LoadoutServerController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
@@ -58,7 +78,7 @@ TEST_F(SimulationPopup, TheCountStaysWithinItsBoundsAndTheEndButtonsAreGrey) {
     EXPECT_EQ(popup->numGames, 2);
 }
 
-TEST_F(SimulationPopup, SimulatingStaysOffUntilARequestAnswersItAndTheResultsStepShowsTheScroller) {
+TEST_F(SimulationPopup, AQuestsSimulateStaysOffAndTheResultsStepShowsTheScroller) {
     EXPECT_EQ(popup->val_Title->text(), OrvCore::OrvLocalization::Get("!!SIM_POPUP_TITLE"));
     EXPECT_FALSE(popup->simButton->interactable());
     popup->OnClickSim();
@@ -70,6 +90,147 @@ TEST_F(SimulationPopup, SimulatingStaysOffUntilARequestAnswersItAndTheResultsSte
     EXPECT_FALSE(popup->headerBlock->activeSelf());
     EXPECT_TRUE(popup->scrollerBlock->activeSelf());
     EXPECT_TRUE(popup->collectButtonBlock->activeSelf());
+}
+
+// A fight card of two quests on the card's own feature, whose server answers the simulation as
+// the devserver does: one result group a match, each paying the match's reward.
+class FightCardSimulation : public ::testing::Test {
+protected:
+    using FeatureServerTransport = Orv::GameFeatures::FeatureServerTransport;
+    class Scripted : public FeatureServerTransport {
+    public:
+        Scripted(FightCardSimulation& test, Orv::GameFeatures::GameFeature& feature, Handlers handlers)
+            : test_(test), feature_(feature), handlers_(std::move(handlers)) {}
+        void Request(std::string_view endpoint, const Engine::Json::Object* parameters, OrvCore::MessageCallback callback,
+                     std::optional<std::string>) override {
+            test_.sent.push_back(std::string(endpoint) + " " + (parameters ? Engine::Json::Write(*parameters) : ""));
+            auto message = std::make_shared<Engine::Json::Array>();
+            message->emplace_back(feature_.PrefixString(std::string(endpoint)));
+            message->emplace_back(test_.code);
+            const Engine::Json::Value answer = Engine::Json::Parse(test_.payload);
+            for (const auto& element : answer.as_array()) {
+                message->push_back(element);
+            }
+            for (auto& [name, action] : handlers_) {
+                if (name == endpoint) {
+                    action(feature_.PrefixString(name), OrvCore::MessageCursor(message, 2));
+                }
+            }
+            if (callback) {
+                callback(test_.code >= 0, nullptr);
+            }
+        }
+        bool CheckMessageResponseError(const std::string&) const override { return test_.code < 0; }
+        int MessageErrorCode(const std::string&) const override { return test_.code; }
+
+    private:
+        FightCardSimulation& test_;
+        Orv::GameFeatures::GameFeature& feature_;
+        Handlers handlers_;
+    };
+
+    FightCardSimulation() : tables(Texts()) {
+        OrvCore::InstallServerHooks();
+        auto* root = Engine::GameObject::Create("managers");
+        Engine::GameObject::Create("bus", root->transform())->AddComponent<OrvCore::KQMultiplayer>();
+        holder = Engine::GameObject::Create("player", root->transform())->AddComponent<PlayerInfoScript>();
+        holder->SaveData.ResourceData.SetCurrencyInventory({{"SimTicket", 10}});
+        FeatureServerTransport::RegisterFactory([this](Orv::GameFeatures::GameFeature& feature,
+                                                       FeatureServerTransport::Handlers handlers) {
+            return std::make_unique<Scripted>(*this, feature, std::move(handlers));
+        });
+        TableRows::Reload(BotConstructionDataManager::Instance(),
+                          R"([{"ID": "BOT", "TalentScoreMin": 0, "TalentScoreMax": 9999, "Rarity": 1}])");
+        TableRows::Reload(FightCardDataManager::Instance(),
+                          R"([{"FightCardID": "FC", "LeagueID": "FCL", "BotConstructionID": "BOT", "FreePlays": "1"}])");
+        auto* features = Orv::GameFeatures::GameFeatureManager::Instance();
+        features->Initialize();
+        features->RegisterFeature(std::make_unique<Orv::GameFeatures::FightCardFeature>());
+        feature = Orv::GameFeatures::FightCardFeature::Instance();
+        feature->Initialize();
+        SimulationPopupScreen::RegisterTemplate();
+    }
+    ~FightCardSimulation() override {
+        FeatureServerTransport::RegisterFactory(nullptr);
+        Orv::GameFeatures::GameFeatureManager::Instance()->Initialize();
+        FightCardDataManager::Instance().Unload();
+        BotConstructionDataManager::Instance().Unload();
+    }
+    static CampaignTesting::TableTexts Texts() {
+        CampaignTesting::TableTexts texts;
+        texts.currencies = R"([{"CurrencyID": "SoftCurrency", "CurrencyCategory": "NormalCurrency"},
+            {"CurrencyID": "HardCurrency", "CurrencyCategory": "NormalCurrency"},
+            {"CurrencyID": "SimTicket", "CurrencyCategory": "NormalCurrency"}])";
+        texts.leagues = R"([{"ID": "FCL", "QuestLine": "FightCard", "IsFightCard": true,
+                             "StartTime1": "Monday, 00:00", "EndTime1": "Sunday, 22:00"}])";
+        texts.quests[0] = R"([{"QuestID": "FQ1", "a0": "FCL", "o": 1, "opc": 1, "a2": "Single"},
+                              {"QuestID": "FQ2", "a0": "FCL", "o": 2, "opc": 1, "a2": "Single"}])";
+        return texts;
+    }
+    SimulationPopupScreen* Open() {
+        auto card = feature->Manager->GetCurrentFightCards(true);
+        EXPECT_EQ(card.size(), 1u);
+        Engine::GameObject* made = Engine::Instantiate(Engine::Resources::Load(SimulationPopupScreen::kTemplatePath));
+        made->SetActive(true);
+        auto* popup = made->GetComponent<SimulationPopupScreen>();
+        auto info = std::make_shared<UIScreen::ScreenInfo>();
+        info->Add(SimulationPopupScreen::infoFightCard, std::string("FC"));
+        popup->StartRoutine(popup->PushRoutine(info));
+        world.Step(2);
+        return popup;
+    }
+
+    CampaignTesting::Tables tables;
+    Engine::Testing::World world;
+    PlayerInfoScript* holder = nullptr;
+    Orv::GameFeatures::FightCardFeature* feature = nullptr;
+    std::vector<std::string> sent;
+    int code = 0;
+    std::string payload = R"(["sim:1",
+        [[{"base": [{"item_id": "SoftCurrency", "amount": 150}]}], null, 0],
+        [[{"base": [{"item_id": "SoftCurrency", "amount": 300}]}], null, 0]])";
+};
+
+TEST_F(FightCardSimulation, TheRunsArePricedSentToTheCardsSimulationAndTheirRewardsRevealed) {
+    SimulationPopupScreen* popup = Open();
+    ASSERT_NE(popup->Card(), nullptr);
+    EXPECT_EQ(popup->val_Title->text(), OrvCore::OrvLocalization::Get("!!SIM_FIGHTCARD_TITLE"));
+    popup->ChangeSimCount(3);
+    EXPECT_EQ(popup->simCosts, (std::map<std::string, int>{{"SimTicket", 6}})) << "a ticket a match of each run";
+    // Outside a frame the bar waits for the frame the push attaches.
+    ASSERT_TRUE(popup->createResourceBarsOnPush.has_value());
+    EXPECT_EQ(std::count(popup->createResourceBarsOnPush->begin(), popup->createResourceBarsOnPush->end(), "SimTicket"),
+              1);
+    ASSERT_TRUE(popup->simButton->interactable());
+
+    popup->OnClickSim();
+    world.Step(2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("simulate_fight_card "), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("\"match_count\":3"), std::string::npos) << sent[0];
+    EXPECT_FALSE(popup->simulating);
+    EXPECT_TRUE(popup->scrollerBlock->activeSelf()) << "the results step";
+    ASSERT_EQ(popup->earnedRewardEntries.size(), 1u) << "the runs' rewards of one item are summed";
+    EXPECT_EQ(popup->earnedRewardEntries[0]->Amount, 450);
+    ASSERT_EQ(popup->earnedItems.size(), 1u);
+    EXPECT_FALSE(popup->earnedItems[0]->itemAttachPoint->activeSelf()) << "hidden until revealed";
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(popup->earnedItems[0]->revealed);
+    EXPECT_TRUE(popup->earnedItems[0]->itemAttachPoint->activeSelf());
+}
+
+TEST_F(FightCardSimulation, ARefusedSimulationEndsTheBannerAndLeavesTheCountToTryAgain) {
+    SimulationPopupScreen* popup = Open();
+    code = -2090;
+    payload = "[]";
+    popup->ChangeSimCount(2);
+    popup->OnClickSim();
+    world.Step(2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(popup->simulating);
+    EXPECT_EQ(popup->val_Title->text(), OrvCore::OrvLocalization::Get("!!SIM_FIGHTCARD_TITLE")) << "no results step";
+    EXPECT_TRUE(popup->earnedRewardEntries.empty());
+    EXPECT_TRUE(popup->simButton->interactable());
 }
 
 TEST(SimulationScroll, TheRevealEasesInThenOut) {

@@ -700,6 +700,14 @@ std::string EndMatch(const ServerOptions& options, Store& store, PushHub& push, 
     if (!character) {
         throw Refused{QuillfenErrorCode::NOTOWNED};
     }
+    // The start names the whole team; the race is run by one of them.
+    if (const auto* team = started.if_contains("racers"); team && team->is_array() &&
+                                                         std::none_of(team->as_array().begin(), team->as_array().end(),
+                                                                      [&racer](const Engine::Json::Value& id) {
+                                                                          return id.is_string() && id.as_string() == racer;
+                                                                      })) {
+        throw Refused{QuillfenErrorCode::INVALIDBATTLESTATE};
+    }
     JArray messages;
     JArray reply = Message(T::END_MATCH);
     reply.emplace_back(matchType);

@@ -6,11 +6,9 @@
 #include <utility>
 
 #include "battle/model/MatchMode.h"
-#include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Component.h"
-#include "engine/objects/Routine.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "factions/FactionsFeatureHooks.h"
@@ -23,7 +21,6 @@
 #include "server/requests/RJServerOp.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
-#include "ui/input/InputLock.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/screens/UIManager.h"
 
@@ -111,55 +108,6 @@ bool SendClaim(const std::string& rivalId, const std::string& mine, const std::s
     return true;
 }
 
-Engine::Routine RaceSoon(std::vector<CharacterPtr> racers) {
-    // The claim's answer unblocks the screen first.
-    co_await Engine::WaitForSeconds{0.01f};
-    InputLock::Scope lock;
-    GoToRace(racers, std::move(lock));
-}
-
-void Race(const std::shared_ptr<FactionFeudOpponentData>& offer) {
-    PlayerInfoScript* holder = PlayerInfoScript::HasInstance() ? PlayerInfoScript::Instance() : nullptr;
-    if (!holder) {
-        return;
-    }
-    GameStateData& context = holder->StateData;
-    CharacterPtr racer;
-    for (const CharacterPtr& c : context.PlayerCharacters) {
-        if (c && !c->CalculateIsInjured()) {
-            racer = c;
-            break;
-        }
-    }
-    std::vector<CharacterPtr> racers{racer};
-    for (const auto& d : offer->characterData) {
-        if (d.characterItem) {
-            racers.push_back(d.characterItem);
-        }
-    }
-    if (!racer || racers.size() < 2) {
-        Engine::Debug::LogError("feud race: no racer standing on one side");
-        FreeStart();
-        return;
-    }
-    context.SetMatchMode(MatchMode::FF);
-    // A feud race runs on the track of the PVP tournament's race: the running one's, else the
-    // schedule's first.
-    FactionsFeatureHooks::EnsureInstalled();
-    QuestData* quest = FactionsFeatureHooks::feudRaceQuest ? FactionsFeatureHooks::feudRaceQuest() : nullptr;
-    if (quest) {
-        context.SetActiveQuest(quest, quest->League());
-    }
-    context.PVPOpponent = offer;
-    Raced() = offer;
-    if (Engine::Behaviour* screen = Screen()) {
-        screen->StartRoutine(RaceSoon(std::move(racers)));
-    } else {
-        InputLock::Scope lock;
-        GoToRace(racers, std::move(lock));
-    }
-}
-
 void Claimed(const std::shared_ptr<FactionFeudOpponentData>& offer, const std::string& mine, int code) {
     if (code != 0) {
         // The refusal's message and a fresh state come from the reply's own handler.
@@ -172,7 +120,11 @@ void Claimed(const std::shared_ptr<FactionFeudOpponentData>& offer, const std::s
         rival->Claim(offer->lineupId, FactionFeudMember::PlayerID(), mine);
     }
     Engine::Journey::Log("feud claim " + offer->ID + " " + offer->lineupId);
-    Race(offer);
+    Raced() = offer;
+    // The screen's start runs again and finds the team claimed.
+    if (PreMatchController* screen = Screen()) {
+        screen->OnFeudOpponentClaimed();
+    }
 }
 
 } // namespace
@@ -240,6 +192,7 @@ std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeu
             o->rankpointWinDelta = 100;
             o->rankpointLoseDelta = 100;
             o->lineupId = t < m->teamIds.size() ? m->teamIds[t] : std::string();
+            o->currentLeagueName = o->lineupId;
             o->talent = FactionFeudStrikeGroupScript::GetTeamTalent(m->wrestlerTeams[t]);
             const FeudLineup& lineup = m->wrestlerTeams[t];
             for (std::size_t s = 0; s < lineup.size(); ++s) {

@@ -36,8 +36,9 @@ std::vector<std::shared_ptr<FactionFeudOpponentData>> Opponents(const FactionFeu
 // The current rival's lineups as the pre-match screen is offered them; they are kept until the
 // next offer, for the start.
 std::vector<std::shared_ptr<QFOpponentData>> OfferOpponents();
-// The claim on the opponent's lineup with the player's lineup at that roster index, then the
-// race against it. A lineup claimed meanwhile is refused with a message, nothing sent.
+// The claim on the opponent's lineup with the player's lineup at that roster index; once the
+// server takes it, the pre-match screen starts again against the claimed lineup. A lineup
+// claimed meanwhile is refused with a message, nothing sent.
 void Start(int teamIndex, const std::shared_ptr<QFOpponentData>& opponent);
 // Per slot of the raced lineup, the share of its health the race took: all of it from a racer
 // the player's kart finished ahead of, none otherwise and from slots that did not race.

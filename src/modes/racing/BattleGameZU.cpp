@@ -207,9 +207,13 @@ void LoadBattleScene() {
 
 // ---- race entry ----------------------------------------------------------------------------------
 
-bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
-                              QFAdsPlacementType adPlacement) {
-    PendingBattle = BattleRequest{matchMode, given, adPlacement};
+namespace {
+
+// What every race entry does: the load timer, the mode, the racers and the player's current
+// character (saved when asked). False without a racer for the player.
+bool EnterRacers(MatchMode matchMode, std::optional<BattleGameZU::Racers> given, QFAdsPlacementType adPlacement,
+                 bool save) {
+    BattleGameZU::PendingBattle = BattleGameZU::BattleRequest{matchMode, given, adPlacement};
     // The battle load is timed from here.
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->ResetLoadTimerFlagForBattle();
@@ -219,7 +223,8 @@ bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
     if (player) {
         player->StateData.SetMatchMode(matchMode);
     }
-    SetRacers(given ? *given : DEBUG_GetCharacters(), false);
+    BattleGameZU::SetRacers(given ? *given : BattleGameZU::DEBUG_GetCharacters(), false);
+    const BattleGameZU::Racers& racers = BattleGameZU::racers;
     // Without a racer for the player there is no kart to drive and no character to send.
     if (racers.empty() || !racers.front()) {
         Engine::Debug::LogError("race entry refused: no racer for the player");
@@ -231,7 +236,30 @@ bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
                          " racers=" + std::to_string(racers.size()));
     if (player) {
         player->SaveData.ResourceData.SetCurrentCharacter(racers.front(), 0);
-        player->SaveQF();
+        if (save) {
+            player->SaveQF();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool BattleGameZU::TakeStartedBattle(MatchMode matchMode, Racers given) {
+    // The pre-match screen saves the state with its start request.
+    if (!EnterRacers(matchMode, std::move(given), QFAdsPlacementType::Invalid, false)) {
+        return false;
+    }
+    if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+        analytics->SetBattleStartTimeForBattleDataTrack();
+    }
+    return true;
+}
+
+bool BattleGameZU::GoToBattle(MatchMode matchMode, std::optional<Racers> given,
+                              QFAdsPlacementType adPlacement) {
+    if (!EnterRacers(matchMode, given, adPlacement, true)) {
+        return false;
     }
     SendStartMatch(racers, matchMode, adPlacement);
     // A client without a fade (headless) goes straight to the scene.

@@ -125,6 +125,9 @@ public:
     };
     // False when the race cannot start (no racer for the player); nothing is sent then.
     static bool GoToBattle(MatchMode matchMode, std::optional<Racers> racers, QFAdsPlacementType adPlacement);
+    // The racers of a match whose start request went out already (the pre-match screen's, which
+    // loads the battle scene on its reply): the entry without a start or a scene load.
+    static bool TakeStartedBattle(MatchMode matchMode, Racers racers);
     static void SendStartMatch(const Racers& racers, MatchMode matchMode, QFAdsPlacementType adPlacement);
     static void SetRacers(const Racers& newRacers, bool inFrontEnd);
     // The fallback racers: the player's first owned character, then opponents.

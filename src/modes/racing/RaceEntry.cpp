@@ -22,7 +22,11 @@ void StartRace(RaceEntryRequest request, InputLock::Scope lock) {
     for (const auto& racer : request.racers) {
         racers.push_back(std::dynamic_pointer_cast<RacingCharacterItem>(racer));
     }
-    if (!BattleGameZU::GoToBattle(request.matchMode, std::move(racers), request.adPlacement)) {
+    if (request.startSent) {
+        if (!BattleGameZU::TakeStartedBattle(request.matchMode, std::move(racers))) {
+            Engine::Debug::LogWarning("the race was refused; the started match has no racer");
+        }
+    } else if (!BattleGameZU::GoToBattle(request.matchMode, std::move(racers), request.adPlacement)) {
         Engine::Debug::LogWarning("the race was refused; staying on the front end");
     }
     lock.Release();

@@ -18,6 +18,9 @@ struct RaceEntryRequest {
     // Index 0 is the player's racer, then the opponents.
     std::vector<std::shared_ptr<CharacterItem>> racers;
     QFAdsPlacementType adPlacement = QFAdsPlacementType::Invalid;
+    // The pre-match screen sent the start request itself and loads the battle scene on its
+    // reply: the race only takes its racers.
+    bool startSent = false;
 };
 
 namespace RaceEntry {

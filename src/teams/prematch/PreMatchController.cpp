@@ -13,6 +13,8 @@
 #include "characters/CharacterItem.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "crew/boosts/BoostController.h"
+#include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGate.h"
@@ -24,6 +26,8 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "fightcard/FightCard.h"
 #include "fightcard/FightCardRace.h"
 #include "navigation/TopMenuController.h"
@@ -45,6 +49,7 @@
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "characters/model/QFOpponentData.h"
+#include "teams/BattleServerController.h"
 #include "teams/PreMatchUtils.h"
 #include "teams/TeamsFeatureHooks.h"
 #include "teams/healing/CharacterHealModalController.h"
@@ -57,6 +62,9 @@
 #include "teams/prematch/PreMatchShared.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "session/tutorial/TutorialHooks.h"
+#include "navigation/BottomMenuController.h"
+#include "session/player/QFPVEProgressionData.h"
+#include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/popups/SimplePopupController.h"
@@ -85,6 +93,11 @@ const char* ModeText(MatchMode mode, PreMatchController::PVPSubMode sub) {
     default:
         return "pve";
     }
+}
+
+Session* StartSession() {
+    SessionManager* sessions = SessionManager::HasInstance() ? SessionManager::Instance() : nullptr;
+    return sessions && sessions->session ? sessions->session.get() : nullptr;
 }
 
 std::vector<std::optional<std::string>>* Selection() {
@@ -956,7 +969,10 @@ void PreMatchController::OnClickStartBattle() {
     if (mMatchStart || !teamSizeValid) {
         return;
     }
-    if (currentMode == MatchMode::PVP || currentMode == MatchMode::FF) {
+    PlayerInfoScript* holder = Holder();
+    // PVP always, and a feud team not yet claimed, go through the match-make first; a feud claim
+    // that went through runs the start again, which then finds the team claimed.
+    if (currentMode == MatchMode::PVP || (currentMode == MatchMode::FF && !FeudOpponentClaimed())) {
         if (currentMode == MatchMode::PVP) {
             UpdatePVPOffense();
         }
@@ -968,27 +984,66 @@ void PreMatchController::OnClickStartBattle() {
         return;
     }
     const auto slots = FilledSlots();
-    if (slots.empty() || playerTeamSize < 1) {
+    if (!holder || slots.empty() || playerTeamSize < 1) {
         ShowMessage("", Loc("!!ERR_NEED_BOOK_WRESTLERS", "Put a racer in your team first."));
         OrvCore::OrvSoundPlayer::PlayErrorSound();
         return;
     }
-    if (std::any_of(slots.begin(), slots.end(), [](const CharacterPtr& c) { return c->CalculateIsInjured(); })) {
+    const bool feud = currentMode == MatchMode::FF;
+    // A feud brawl is raced by the page's first racer alone.
+    const std::size_t racing = feud ? 1 : slots.size();
+    if (feud) {
+        const CharacterPtr& rival = holder->StateData.OpponentCharacters[0];
+        if (rival && rival->CalculateIsInjured()) {
+            ShowMessage(Loc("!!FF_OPPONENT_DEFEATED", "Racer already out"),
+                        Loc("!!FF_OPPONENT_DEFEATED_DESC", "Pick a rival racer who still has health left."));
+            return;
+        }
+    }
+    const std::vector<CharacterPtr> first(slots.begin(), slots.begin() + std::ptrdiff_t(racing));
+    if (std::any_of(first.begin(), first.end(), [](const CharacterPtr& c) { return c->CalculateIsInjured(); })) {
         OpenHealAllModal(int(CharacterHealModalController::ModalType::KO_WARNING), nullptr);
         return;
     }
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        Holder()->SaveData.ResourceData.SetCurrentCharacter(slots[i], int(i));
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        holder->SaveData.ResourceData.SetCurrentCharacter(first[i], int(i));
+    }
+    holder->StateData.ActiveQuestBonus = QuestBonusType{};
+    if (!feud && currentQuest && currentQuest->League()) {
+        bool active = false;
+        std::string timeText;
+        currentQuest->League()->GetBonusStatus(active, holder->StateData.ActiveQuestBonus, timeText);
     }
     Engine::Ref<PreMatchController> self(this);
     if (CheckForWarningMessage(slots, [self] {
             if (self) {
-                self->ContinueStart();
+                self->ContinueStart(false);
             }
         })) {
         return;
     }
-    ContinueStart();
+    ContinueStart(true);
+}
+
+bool PreMatchController::FeudOpponentClaimed() const {
+    const OpponentPtr record = CurrentPVPOpponent();
+    const FactionFeudManager& feud = FactionFeudManager::Instance();
+    const FactionFeudMember* rival =
+        record && feud.curOpponentMatchup ? feud.curOpponentMatchup->GetMemberByID(record->ID) : nullptr;
+    return rival && !record->currentLeagueName.empty() &&
+           rival->GetClaimedTeamIdByMemberId(FactionFeudMember::PlayerID()) == record->currentLeagueName;
+}
+
+void PreMatchController::OnFeudOpponentClaimed() {
+    Engine::Ref<PreMatchController> self(this);
+    StartRoutine([](Engine::Ref<PreMatchController> screen) -> Engine::Routine {
+        // The claim's reply ends its block first.
+        co_await Engine::WaitForSeconds{0.01f};
+        if (screen) {
+            screen->mMatchStart = false;
+            screen->OnClickStartBattle();
+        }
+    }(self));
 }
 
 void PreMatchController::UpdatePVPOffense() {
@@ -1001,17 +1056,26 @@ void PreMatchController::UpdatePVPOffense() {
     }
 }
 
-void PreMatchController::ContinueStart() {
+void PreMatchController::ContinueStart(bool reportBattleStart) {
     if (mMatchStart) {
         return;
     }
-    if (currentQuest) {
+    const bool feud = currentMode == MatchMode::FF;
+    if (currentQuest && (reportBattleStart || !feud)) {
         Engine::Debug::Log("Starting quest " + currentQuest->ID());
     }
     mMatchStart = true;
     Engine::Journey::Log("prematch start");
-    TutorialHooks::IncrementBattleCountForMissionTutorialTrigger();
-    LoadBattleScene();
+    if (reportBattleStart) {
+        if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+            analytics->TrackBattleStart(autoFilled);
+        }
+    }
+    if (feud) {
+        LoadBattleSceneFF();
+    } else {
+        LoadBattleScene();
+    }
 }
 
 void PreMatchController::FreeStart(const char* key, const char* fallback) {
@@ -1050,6 +1114,9 @@ void PreMatchController::MatchStart() {
                     Engine::Journey::Log("prematch start refused");
                     return;
                 }
+                if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
+                    analytics->TrackBattleStart(self->autoFilled);
+                }
                 self->LoadBattleScene();
             });
         if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
@@ -1062,24 +1129,203 @@ void PreMatchController::MatchStart() {
     }
 }
 
+PreMatchController::StartHooks& PreMatchController::Hooks() {
+    static StartHooks hooks;
+    return hooks;
+}
+
 void PreMatchController::LoadBattleScene() {
-    std::vector<CharacterPtr> slots = FilledSlots();
-    if (slots.empty()) {
+    PlayerInfoScript* holder = Holder();
+    if (!holder) {
         mMatchStart = false;
         return;
     }
-    if (currentMode != MatchMode::PVP) {
+    GameStateData& context = holder->StateData;
+    QFResourceData& resources = holder->SaveData.ResourceData;
+    auto& slots = context.PlayerCharacters;
+    std::stable_partition(slots.begin(), slots.end(), [](const CharacterPtr& c) { return c != nullptr; });
+    const QuestData* quest = currentQuest ? currentQuest : context.CurrentActiveQuest();
+    int teamSize = playerTeamSize;
+    if (quest) {
+        int players = 0, rivals = 0;
+        PreMatchUtils::GetWrestlerCount(quest, players, rivals);
+        teamSize = players > 0 ? players : teamSize;
+    }
+    int noted = 0;
+    for (int i = 0; i < kMaxSlots; ++i) {
+        CharacterPtr& slot = slots[std::size_t(i)];
+        if (i >= teamSize) {
+            slot = nullptr;
+            continue;
+        }
+        if (i == 0 && !slot) {
+            slot = resources.GetCurrentCharacter();
+        }
+        if (slot) {
+            ++noted;
+            if (i == 0) {
+                resources.SetCurrentCharacter(slot, 0);
+            }
+        }
+    }
+    const int sending = currentFightCard ? noted
+                                         : int(std::count_if(slots.begin(), slots.end(),
+                                                             [](const CharacterPtr& c) { return c != nullptr; }));
+    std::vector<std::string> sent;
+    std::vector<std::pair<CharacterPtr, int>> heldHP;
+    for (int i = 0; i < sending && i < kMaxSlots; ++i) {
+        const CharacterPtr& slot = slots[std::size_t(i)];
+        if (CharacterPtr owned = slot ? resources.GetCharacter(slot->ID) : nullptr) {
+            sent.push_back(owned->ID);
+            heldHP.emplace_back(owned, owned->CalculateCurrentHP());
+        }
+    }
+    if (sent.empty()) {
+        Engine::Debug::LogError("the start names no owned character");
+        mMatchStart = false;
+        return;
+    }
+    const bool pvp = currentMode == MatchMode::PVP;
+    std::string book = "Default", league = "Default", questId = "Unknown";
+    int difficulty = 0;
+    std::vector<std::string> consumables;
+    if (!pvp) {
+        if (quest) {
+            questId = quest->ID();
+            if (const LeagueData* row = quest->League()) {
+                league = row->ID();
+                book = row->BookID.empty() ? book : row->BookID;
+            }
+        }
+        difficulty = book == "Default" || !holder->SaveData.PlayerData ? 0
+                                                                       : holder->SaveData.PlayerData->GetBookDifficulty(book);
         ConsumableSelectionManager::CleanSelectedConsumables();
         LogConsumables();
+        if (holder->SaveData.PlayerData) {
+            for (const auto& id : holder->SaveData.PlayerData->SelectedConsumableIDs) {
+                if (id && !id->empty()) {
+                    consumables.push_back(*id);
+                }
+            }
+        }
     }
-    // The race takes the first filled slot as the player's racer and the opponents after it, as
-    // the pre-race screen hands them over.
-    std::vector<CharacterPtr> racers{slots.front()};
-    racers.insert(racers.end(), opponents.begin(), opponents.end());
-    InputLock::Scope lock;
     SetLayout(Layout::DEFAULT);
-    TeamsFeatureHooks::EnsureInstalled();
-    if (TeamsFeatureHooks::goToRace) {
-        TeamsFeatureHooks::goToRace(currentMode, racers, std::move(lock));
+    // The race takes its racers before the start goes out: the player's first, then the rivals.
+    if (Hooks().enterRace) {
+        std::vector<CharacterPtr> racers{slots[0]};
+        racers.insert(racers.end(), opponents.begin(), opponents.end());
+        Hooks().enterRace(currentMode, racers);
+    }
+    // Without a session no start can go out; like a refused one, it leaves the start taken.
+    Session* session = StartSession();
+    if (!session) {
+        Engine::Debug::LogError("no session to start the match with");
+        return;
+    }
+    Engine::Journey::Log(std::string("prematch sent ") + (pvp ? "pvp" : "pve") + " quest=" + questId +
+                         " racers=" + PreMatchShared::JoinIds(sent));
+    auto op = Multiplayer::Multiplayer::StartMatch(
+        *session, sent, pvp ? "pvp" : "pve", book, difficulty, league, questId, consumables,
+        [book, difficulty, league, questId, pvp](bool, const Engine::Json::Object*) {
+            OnStartMatchReply(book, difficulty, league, questId, pvp);
+        },
+        "");
+    if (!op) {
+        mMatchStart = false;
+        return;
+    }
+    if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+        bus->BlockTillMessage(OrvCore::KQMPMessageType::START_MATCH, nullptr, op);
+    }
+    op->Execute();
+    holder->SaveQF();
+    // The saved state went out with the HP the start found; the characters keep it from here.
+    for (const auto& [character, hp] : heldHP) {
+        character->SetCurrentHP(hp);
+    }
+}
+
+void PreMatchController::OnStartMatchReply(const std::string& book, int difficulty, const std::string& league,
+                                           const std::string& questId, bool pvp) {
+    auto* bus = OrvCore::KQMultiplayer::Instance();
+    const OrvCore::KQMessageResponse* response =
+        bus ? bus->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) : nullptr;
+    const int code = response ? response->errorCode : 0;
+    if (code < 0) {
+        ShowMatchStartError(code, book, difficulty, league, questId);
+        return;
+    }
+    FadeToBattle(true);
+    PlayerInfoScript* holder = Holder();
+    QuestData* quest = holder && questId != "Unknown" ? QuestDataManager::GetDataWithDifficulty(questId, difficulty)
+                                                     : nullptr;
+    if (pvp && holder) {
+        quest = holder->StateData.CurrentActiveQuest();
+    }
+    if (!holder || !quest) {
+        return;
+    }
+    // The quest counts as played from its start; the race's end records its stars.
+    QFPVEProgressionData& progress = holder->SaveData.PVEProgressionData;
+    progress.AddQuestToCompList(difficulty, quest, 0, -1);
+    progress.RemoveQuestFromNewList(difficulty, quest, QFPVEProgressionData::NEW);
+    progress.RemoveLeagueFromNewList(difficulty, quest->League(), QFPVEProgressionData::NEW);
+    if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+        flow->SetReturnLocation(OrvCore::SceneFlowManager::ReturnLocation::Map);
+    }
+    if (!pvp) {
+        progress.LastActiveQuest = quest->ID();
+    }
+}
+
+void PreMatchController::ShowMatchStartError(int code, const std::string& book, int difficulty,
+                                             const std::string& league, const std::string& questId) {
+    Engine::Journey::Log("prematch start error " + std::to_string(code));
+    InputLock::ForceUnlock();
+    if (OrvCore::SimplePopupController::HasInstance()) {
+        OrvCore::SimplePopupController::Instance()->ShowServerErrorMessage(
+            Loc("!!ERROR_MATCH_START", "Could not start the race"),
+            BattleServerController::MatchStartError(code, book, difficulty, league, questId), code,
+            &PreMatchController::MatchStartErrorHandle, Loc("!!BUTTON_HOME", "Home"));
+    }
+}
+
+void PreMatchController::MatchStartErrorHandle() {
+    if (BottomMenuController::HasInstance()) {
+        BottomMenuController::Instance()->BackToHomeMenu();
+    }
+}
+
+void PreMatchController::FadeToBattle(bool countBattle) {
+    const auto load = [countBattle] {
+        if (countBattle && Hooks().countBattle) {
+            Hooks().countBattle();
+        }
+        InputLock::ForceUnlock();
+        if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+            flow->LoadBattleScene(false, false);
+        }
+    };
+    // A client without a fade (headless) goes straight to the scene.
+    if (ScreenFadeController::HasInstance()) {
+        ScreenFadeController::Instance()->ShowBlackFade(load, true);
+    } else {
+        load();
+    }
+}
+
+Engine::Routine PreMatchController::LoadBattleSceneSequenceInFTUE(std::string blockId) {
+    while (Hooks().blockComplete && !Hooks().blockComplete(blockId)) {
+        co_await Engine::NextFrame{};
+    }
+    while (OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked()) {
+        co_await Engine::NextFrame{};
+    }
+    if (Hooks().countBattle) {
+        Hooks().countBattle();
+    }
+    InputLock::ForceUnlock();
+    if (auto* flow = OrvCore::SceneFlowManager::Instance()) {
+        flow->LoadBattleScene(false, false);
     }
 }

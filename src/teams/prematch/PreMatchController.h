@@ -84,9 +84,21 @@ public:
     // characters). Without them a feud match has no team and no opponent.
     static inline std::function<std::vector<std::vector<CharacterPtr>>()> FeudPlayerTeams;
     static inline std::function<std::vector<OpponentPtr>()> FeudOpponents;
-    // The feud's start, given the shown team page's roster index and the opponent record; the feud
-    // claims the opponent and sends its own start request.
+    // The feud's claim, given the shown team page's roster index and the opponent record; a claim
+    // that goes through calls OnFeudOpponentClaimed, any other answer frees the start.
     static inline std::function<void(int teamIndex, const OpponentPtr& opponent)> FeudStart;
+    // What a start needs of the race and of the tutorial, which the game fills: the race takes
+    // the match's racers (the player's first, then the opponents) for the battle scene without a
+    // start request of its own; the mission tutorial counts a battle; whether the first-run
+    // tutorial, and one of its blocks, is complete. Unfilled, a start takes no racers and counts
+    // nothing, and the tutorial reads as complete.
+    struct StartHooks {
+        std::function<void(MatchMode mode, const std::vector<CharacterPtr>& racers)> enterRace;
+        std::function<void()> countBattle;
+        std::function<bool()> ftueComplete;
+        std::function<bool(const std::string& blockId)> blockComplete;
+    };
+    static StartHooks& Hooks();
 
     // --- bound in the template ------------------------------------------------------------------
     Engine::Ref<Engine::TextLabel> titleText;
@@ -314,6 +326,14 @@ public:
     void OnClickImproveWeapon();
     void OnClickWeaponsCache();
     void OnClickStartBattle();
+    // The feud's claim of the shown opponent team went through: the start runs again shortly,
+    // once the claim's block has ended, and finds the team claimed.
+    void OnFeudOpponentClaimed();
+    // The start error popup's button: back to the home menu.
+    static void MatchStartErrorHandle();
+    // The tutorial's way into a battle: waits until the tutorial block is complete and the
+    // message bus is no longer blocked, then counts the battle and loads the battle scene.
+    static Engine::Routine LoadBattleSceneSequenceInFTUE(std::string blockId);
     // Packs a full heal of every filled slot takes.
     int GetHealthPackCountToFull() const;
     // full - current above the "BattlePrepHealthWarning" share of full.
@@ -359,8 +379,19 @@ private:
     void MatchStartWithFinalUpdates();
     bool CheckForWarningMessage(const std::vector<CharacterPtr>& slots, std::function<void()> continuation);
     void OpenHealAllModal(int type, std::function<void()> continueAction);
-    void ContinueStart();
+    void ContinueStart(bool reportBattleStart);
     void LoadBattleScene();
+    void LoadBattleSceneFF();
+    // Whether the player holds the claim of the shown feud opponent team.
+    bool FeudOpponentClaimed() const;
+    // The start request's reply: the server's refusal in its error popup, else the battle.
+    static void OnStartMatchReply(const std::string& book, int difficulty, const std::string& league,
+                                  const std::string& questId, bool pvp);
+    static void ShowMatchStartError(int code, const std::string& book, int difficulty, const std::string& league,
+                                    const std::string& questId);
+    // A black fade (none headless), then the battle scene; the mission tutorial counts the battle
+    // when asked.
+    static void FadeToBattle(bool countBattle);
     void MatchStart();
     void FreeStart(const char* key, const char* fallback);
     void LogConsumables() const;

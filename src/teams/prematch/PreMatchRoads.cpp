@@ -35,8 +35,11 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPHubController.h"
+#include "events/pvp/PVPScheduleDataManager.h"
 #include "events/pvp/PVPTournamentEntry.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "factions/feud/FactionFeudManager.h"
+#include "factions/feud/FactionFeudRecords.h"
 #include "fightcard/FightCard.h"
 #include "navigation/BottomMenuController.h"
 #include "server/bus/KQMultiplayer.h"
@@ -58,6 +61,8 @@
 #include "store/StorePackOfferPopup.h"
 #include "fightcard/formations/FormationDataManager.h"
 #include "teams/PreMatchUtils.h"
+#include "campaign/tables/XvYMatchType.h"
+#include "teams/prematch/ConsumableSelectionManager.h"
 #include "teams/prematch/PreMatchController.h"
 #include "teams/prematch/PreMatchWeaponTileScript.h"
 #include "engine/objects/Resources.h"
@@ -909,10 +914,12 @@ void PreMatchController::OnClickMatchMake() {
         if (!opponent || ffPlayerTeamIndexList.empty()) {
             return;
         }
+        // The claim holds the start until it is answered; a claim that goes through starts again.
         mMatchStart = true;
-        Engine::Journey::Log("prematch start");
         if (FeudStart) {
             FeudStart(ffPlayerTeamIndexList[std::size_t(mCurPlayerTeamIndex)], opponent);
+        } else {
+            mMatchStart = false;
         }
         return;
     }
@@ -1013,5 +1020,128 @@ void PreMatchController::MatchStartWithFinalUpdates() {
             },
             true)) {
         MatchStart();
+    }
+}
+
+// ---- the feud's start ----------------------------------------------------------------------------
+
+void PreMatchController::LoadBattleSceneFF() {
+    PlayerInfoScript* holder = Holder();
+    Session* session = LiveSession();
+    const OpponentPtr shown = CurrentPVPOpponent();
+    const OpponentPtr& record = shown;
+    FactionFeudManager& feud = FactionFeudManager::Instance();
+    const FactionFeudMember* rival =
+        record && feud.curOpponentMatchup ? feud.curOpponentMatchup->GetMemberByID(record->ID) : nullptr;
+    const FeudLineup* claimed = nullptr;
+    for (std::size_t t = 0; rival && t < rival->teamIds.size() && t < rival->wrestlerTeams.size(); ++t) {
+        claimed = rival->teamIds[t] == record->currentLeagueName ? &rival->wrestlerTeams[t] : claimed;
+    }
+    if (!holder || !session || !claimed) {
+        Engine::Debug::LogError("feud start: no session or no claimed rival team");
+        mMatchStart = false;
+        return;
+    }
+    GameStateData& context = holder->StateData;
+    // Both sides race with their standing characters, packed to the front.
+    const auto standing = [](const std::vector<CharacterPtr>& from, GameStateData::Team& into) {
+        into = {};
+        int n = 0;
+        for (const CharacterPtr& c : from) {
+            if (c && n < kMaxSlots && !c->CalculateIsInjured()) {
+                into[std::size_t(n++)] = c;
+            }
+        }
+        return n;
+    };
+    const std::vector<CharacterPtr> empty;
+    const int players = standing(ffPlayerTeamsList.empty() ? empty : ffPlayerTeamsList[std::size_t(mCurPlayerTeamIndex)],
+                                 context.PlayerCharacters);
+    const int rivals = standing(*claimed, context.OpponentCharacters);
+    if (players == 0 || rivals == 0) {
+        Engine::Debug::LogError("feud start: no racer standing on one side");
+        mMatchStart = false;
+        return;
+    }
+    context.SetMatchMode(MatchMode::FF);
+    context.PVPOpponent = shown;
+    context.OpponentFavoriteCharacterCategory = OpponentTeamCategory();
+    context.OpponentFormation = OpponentStartingFormation();
+    context.OpponentCostume = nullptr;
+    QFResourceData& resources = holder->SaveData.ResourceData;
+    std::vector<std::string> sent;
+    std::vector<std::pair<CharacterPtr, int>> heldHP;
+    for (int i = 0; i < players; ++i) {
+        if (CharacterPtr owned = resources.GetCharacter(context.PlayerCharacters[std::size_t(i)]->ID)) {
+            sent.push_back(owned->ID);
+            heldHP.emplace_back(owned, owned->CalculateCurrentHP());
+        }
+    }
+    // The brawl races on the quest registered for its shape (the player's team against one wave).
+    // A made-up quest of that shape has no track the race can load, so without a registered one
+    // the brawl keeps the PVP tournament's race: the running one's, else the schedule's first.
+    QuestData* quest = nullptr;
+    if (QuestDataManager::HasInstance()) {
+        QuestDataManager& quests = QuestDataManager::Instance();
+        if (const auto id = quests.FindQuestNameForSpecialMatchType(XvYMatchType(players, {rivals}), false)) {
+            quest = quests.GetData(*id, true);
+        }
+    }
+    if (!quest) {
+        if (const auto running = PVPHubController::CurrentTournament()) {
+            quest = running->Quest;
+        }
+    }
+    if (!quest && PVPScheduleDataManager::HasInstance()) {
+        for (const PVPScheduleData* season : PVPScheduleDataManager::Instance().GetDatabase()) {
+            for (const auto& t : season ? season->Tournaments : std::vector<std::shared_ptr<PVPTournamentEntry>>{}) {
+                quest = quest ? quest : (t ? t->Quest : nullptr);
+            }
+        }
+    }
+    if (quest) {
+        context.SetActiveQuest(quest, quest->League());
+    }
+    if (Hooks().enterRace) {
+        std::vector<CharacterPtr> racers{context.PlayerCharacters[0]};
+        for (int i = 0; i < rivals; ++i) {
+            racers.push_back(context.OpponentCharacters[std::size_t(i)]);
+        }
+        Hooks().enterRace(MatchMode::FF, racers);
+    }
+    // The first run's brawl is started by the tutorial itself.
+    if (!Hooks().ftueComplete || Hooks().ftueComplete()) {
+        ConsumableSelectionManager::CleanSelectedConsumables();
+        std::vector<std::string> consumables;
+        if (holder->SaveData.PlayerData) {
+            for (const auto& id : holder->SaveData.PlayerData->SelectedConsumableIDs) {
+                if (id && !id->empty()) {
+                    consumables.push_back(*id);
+                }
+            }
+        }
+        Engine::Journey::Log("prematch sent ff quest=Unknown racers=" + PreMatchShared::JoinIds(sent));
+        auto op = Multiplayer::Multiplayer::StartMatch(*session, sent, "ff", "Default", 0, "Default", "Unknown",
+                                                       consumables, nullptr, "");
+        if (op) {
+            if (OrvCore::KQMultiplayer* bus = OrvCore::KQMultiplayer::Instance()) {
+                bus->BlockTillMessage(OrvCore::KQMPMessageType::START_MATCH, [](const std::string&) {
+                    auto* b = OrvCore::KQMultiplayer::Instance();
+                    const auto* response = b ? b->GetMessageResponse(OrvCore::KQMPMessageType::START_MATCH) : nullptr;
+                    const int code = response ? response->errorCode : 0;
+                    if (code >= 0) {
+                        FadeToBattle(false);
+                    } else {
+                        ShowMatchStartError(code, "", -1, "", "");
+                    }
+                    return true;
+                }, op);
+            }
+            op->Execute();
+            holder->SaveQF();
+        }
+    }
+    for (const auto& [character, hp] : heldHP) {
+        character->SetCurrentHP(hp);
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGate.h"
@@ -37,6 +38,15 @@ inline void ShowMessage(const std::string& title, const std::string& body) {
 // HP counts only with the health gate on.
 inline bool HealthOn() {
     return FeatureGateManager::IsReady() && FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on);
+}
+
+// The ids joined by commas, as the journey lines name characters.
+inline std::string JoinIds(const std::vector<std::string>& ids) {
+    std::string out;
+    for (const auto& id : ids) {
+        out += (out.empty() ? "" : ",") + id;
+    }
+    return out;
 }
 
 // Removes the children at once, so the tile made next is the only one.

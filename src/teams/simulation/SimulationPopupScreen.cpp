@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/screens/LootInfoController.h"
+#include "city/CityUpsellPopup.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
@@ -14,7 +16,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Text.h"
+#include "fightcard/FightCard.h"
+#include "fightcard/FightCardFeature.h"
+#include "fightcard/FightCardManager.h"
+#include "fightcard/FightCardTables.h"
+#include "gear/economy/RewardEntry.h"
+#include "ui/widgets/UIButtonArt.h"
 #include "ui/popups/BannerController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -77,6 +86,8 @@ Engine::GameObject* BuildPopup() {
     popup->simButton.Reset(MakeButton("SimButton", simBlock->transform(), {0, 0}, {500, 140}, "", &simLabel));
     popup->simButton->onClick.AddPersistentListener(popup, "OnClickSim");
     popup->val_SimLabel.Reset(simLabel);
+    popup->val_SimCost.Reset(BlankText("SimCost", simBlock->transform(), {0, -95}, {600, 50}, 30));
+    popup->rewardsGrid.Reset(Box("RewardsGrid", scroller->transform(), {0, 0}, {780, 380}));
     Engine::GameObject* collectBlock = Box("CollectButtonBlock", at, {0, -250}, {600, 160});
     popup->collectButtonBlock.Reset(collectBlock);
     popup->collectButton.Reset(
@@ -150,10 +161,45 @@ void SimulationPopupScreen::SetBlocks(bool results) {
     SetShown(collectButtonBlock, results);
 }
 
+std::shared_ptr<FightCard> SimulationPopupScreen::Card() const {
+    auto* feature = Orv::GameFeatures::FightCardFeature::HasInstance() ? Orv::GameFeatures::FightCardFeature::Instance()
+                                                                       : nullptr;
+    if (currentFightCard.empty() || !feature || !feature->Manager) {
+        return nullptr;
+    }
+    for (const auto& card : feature->Manager->GetCurrentFightCards(false)) {
+        if (card && card->Data && card->Data->ID() == currentFightCard) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
 void SimulationPopupScreen::ChangeSimCount(int count) {
     numGames = std::clamp(count, minGames, maxGames);
-    // The simulation's price is the server's to give; none is known yet.
+    // A card's runs cost what the server charges for them; a quest has nothing to simulate on.
     simCosts.clear();
+    const auto card = Card();
+    if (card) {
+        simCosts = LootInfoController::EventSimCosts(*card, numGames, false);
+    }
+    std::string price;
+    for (const auto& [currency, cost] : simCosts) {
+        if (cost <= 0) {
+            continue;
+        }
+        // One bar a currency, whether the frame shows it already or will at the push.
+        const bool queued = createResourceBarsOnPush &&
+                            std::find(createResourceBarsOnPush->begin(), createResourceBarsOnPush->end(), currency) !=
+                                createResourceBarsOnPush->end();
+        if (!queued && !HasResourceBar(currency)) {
+            CreateResourceBar(currency);
+        }
+        price += (price.empty() ? "" : "  ") + UIButtonArt::FormatPriceText(cost, UIButtonArt::OwnedAmount(currency));
+    }
+    if (val_SimCost) {
+        val_SimCost->SetText(price);
+    }
     if (val_SimLabel) {
         val_SimLabel->SetText(OrvCore::OrvLocalization::Get("!!SIM") + " x" + std::to_string(numGames));
     }
@@ -162,15 +208,78 @@ void SimulationPopupScreen::ChangeSimCount(int count) {
     }
     SetTakesInput(minusButton, minGames < numGames);
     SetTakesInput(plusButton, numGames < maxGames);
-    // Nothing answers a simulation yet: the button stays off so no banner waits for ever.
-    SetTakesInput(simButton, false);
+    // Only a card has a simulation to answer the banner.
+    SetTakesInput(simButton, card != nullptr && !simulating);
 }
 
 void SimulationPopupScreen::OnClickSim() {
-    if (!simButton || !simButton->interactable()) {
+    if (!simButton || !simButton->interactable() || simulating) {
         return;
     }
-    StartClaim();
+    CityUpsellPopup::CostMap costs;
+    for (const auto& [currency, cost] : simCosts) {
+        if (cost > 0) {
+            costs.emplace_back(currency, cost);
+        }
+    }
+    Engine::Ref<SimulationPopupScreen> self(this);
+    CityUpsellPopup::AttemptPurchase(
+        [self] {
+            if (self && !self->simulating) {
+                self->StartClaim();
+                self->SendSimulation();
+            }
+        },
+        costs, false, 0, false);
+}
+
+void SimulationPopupScreen::SendSimulation() {
+    using Orv::GameFeatures::FightCardFeature;
+    FightCardFeature* feature = FightCardFeature::HasInstance() ? FightCardFeature::Instance() : nullptr;
+    const auto card = Card();
+    if (!feature || !feature->Server || !card) {
+        OnSimulated(false);
+        return;
+    }
+    SetTakesInput(simButton, false);
+    pendingRewards_.clear();
+    Engine::Ref<SimulationPopupScreen> self(this);
+    feature->Server->onProcessSimBattleUpdate = [self](const std::vector<std::shared_ptr<RewardEntry>>& rewards) {
+        if (self) {
+            self->pendingRewards_ = rewards;
+        }
+    };
+    Engine::Journey::Log("sim popup " + currentFightCard + " runs " + std::to_string(numGames));
+    const bool sent = feature->Simulate(*card, numGames, [self](bool success, const Engine::Json::Object*) {
+        if (self) {
+            self->OnSimulated(success);
+        }
+    });
+    if (!sent) {
+        OnSimulated(false);
+    }
+}
+
+void SimulationPopupScreen::OnSimulated(bool success) {
+    using Orv::GameFeatures::FightCardFeature;
+    using Orv::GameFeatures::FightCardServerController;
+    FightCardFeature* feature = FightCardFeature::HasInstance() ? FightCardFeature::Instance() : nullptr;
+    int code = 0;
+    if (feature && feature->Server) {
+        code = feature->Server->MessageErrorCode(feature->PrefixString(FightCardServerController::SIMULATE_FIGHT_CARD));
+        feature->Server->onProcessSimBattleUpdate = nullptr;
+    }
+    if (!success || code < 0) {
+        // The server's refusal has its own popup; the count can be changed and tried again.
+        Engine::Journey::Log("sim popup failed " + std::to_string(code < 0 ? code : -1));
+        simulating = false;
+        if (banner) {
+            banner->NoCoroutineBannerClose();
+        }
+        ChangeSimCount(numGames);
+        return;
+    }
+    SimCallback();
 }
 
 void SimulationPopupScreen::StartClaim() {
@@ -185,6 +294,41 @@ void SimulationPopupScreen::StartClaim() {
 void SimulationPopupScreen::SimCallback() {
     earnedRewardEntries.clear();
     earnedItems.clear();
+    if (rewardsGrid) {
+        for (int i = rewardsGrid->transform()->childCount() - 1; i >= 0; --i) {
+            Engine::Object::DestroyImmediate(rewardsGrid->transform()->GetChild(i)->gameObject());
+        }
+    }
+    // The runs' rewards, one tile an item with the runs' total, each hidden until it is revealed.
+    for (const auto& reward : pendingRewards_) {
+        if (!reward) {
+            continue;
+        }
+        const auto same = std::find_if(earnedRewardEntries.begin(), earnedRewardEntries.end(),
+                                       [&](const auto& kept) { return kept->GetItemID() == reward->GetItemID(); });
+        if (same == earnedRewardEntries.end()) {
+            earnedRewardEntries.push_back(std::make_shared<RewardEntry>(*reward));
+        } else {
+            (*same)->Amount += reward->Amount;
+        }
+    }
+    pendingRewards_.clear();
+    for (std::size_t i = 0; i < earnedRewardEntries.size() && rewardsGrid; ++i) {
+        const auto& entry = earnedRewardEntries[i];
+        Engine::GameObject* tile = ScreenLayout::Box("RewardTile", rewardsGrid->transform(),
+                                                     {-300.0f + float(i % 4) * 200.0f, 120.0f - float(i / 4) * 130.0f},
+                                                     {180, 120});
+        auto* script = tile->AddComponent<SimRewardTileScript>();
+        Engine::GameObject* item = ScreenLayout::Box("Item", tile->transform(), {0, 0}, {180, 120});
+        Engine::TextLabel* label = ScreenLayout::BlankText("Reward", item->transform(), {0, 0}, {180, 120}, 26);
+        const auto name = entry->DisplayName();
+        label->SetText(std::to_string(entry->GetItemCount()) + " " +
+                       OrvCore::OrvLocalization::Get(name ? *name : entry->GetItemName()));
+        script->itemAttachPoint.Reset(item);
+        item->SetActive(false);
+        earnedItems.emplace_back(script);
+    }
+    Engine::Journey::Log("sim popup results " + std::to_string(earnedRewardEntries.size()));
     if (val_Title) {
         std::string title = OrvCore::OrvLocalization::Get("!!SIM_REWARDS_TITLE");
         Engine::ReplaceAll(title, "<val1>", std::to_string(numGames));
@@ -218,8 +362,11 @@ Engine::Routine SimulationPopupScreen::ClaimRoutine() {
         t += dt;
         timer += dt;
         if (timer >= kRevealStep && next < count) {
-            if (earnedItems[std::size_t(next)]) {
-                earnedItems[std::size_t(next)]->revealed = true;
+            if (const auto& tile = earnedItems[std::size_t(next)]) {
+                tile->revealed = true;
+                if (tile->itemAttachPoint) {
+                    tile->itemAttachPoint->SetActive(true);
+                }
             }
             ++next;
             timer = 0;

@@ -1,7 +1,9 @@
 // The simulation popup: the player picks how many games to simulate (1 to 100) for a quest or a
 // fight card, a banner shows while they are simulated, and a results step reveals the earned
-// reward tiles. No simulate request exists yet, so the simulate button stays disabled: a tap
-// would otherwise show "simulating" for ever with nothing to end it.
+// reward tiles. A fight card's runs go to the card's own simulation request, priced as the server
+// charges them (sim tickets a match, the tier's ticket past the free plays); a quest's popup names
+// no quest, so nothing can simulate it and its simulate button stays off rather than show a
+// banner that nothing would end.
 #pragma once
 #include <map>
 #include <memory>
@@ -20,6 +22,7 @@ class GameObject;
 class TextLabel;
 } // namespace Engine
 class BannerController;
+class FightCard;
 class RewardEntry;
 
 // An ability with its chance, read from "<ability id>:<probability>".
@@ -62,7 +65,9 @@ public:
     bool TEST_StartClaim = false;
     bool TEST_SimCallback = false;
 
-    Engine::Ref<Engine::TextLabel> val_Title, val_Description, val_SimLabel;
+    Engine::Ref<Engine::TextLabel> val_Title, val_Description, val_SimLabel, val_SimCost;
+    // Where the results' reward tiles go.
+    Engine::Ref<Engine::GameObject> rewardsGrid;
     Engine::Ref<Engine::Button> simButton, collectButton, plusButton, minusButton;
     Engine::Ref<Engine::GameObject> headerBlock, scrollerBlock, simButtonBlock, collectButtonBlock, bannerParent;
     // The results scroller's vertical position, 0 to 1.
@@ -83,13 +88,19 @@ public:
     void OnClickMinus() { ChangeSimCount(numGames - 1); }
     void OnClickSim();
     void SimCallback();
+    // The current fight card the popup was opened for; none for a quest or a card no longer listed.
+    std::shared_ptr<FightCard> Card() const;
     // The scroller's eased position at a share b of the reveal's length (0 to 2).
     static float EasedScroll(float b);
 
 private:
     void ShowTitle();
     void StartClaim();
+    // The card's runs on the server; their rewards come back for the results step.
+    void SendSimulation();
+    void OnSimulated(bool success);
     void SetBlocks(bool results);
+    std::vector<std::shared_ptr<RewardEntry>> pendingRewards_;
     Engine::Routine ClaimRoutine();
     Engine::RoutineHandle claimCo_;
 };

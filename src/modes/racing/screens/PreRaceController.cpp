@@ -773,7 +773,7 @@ void PreRaceController::StartPVPMatch() {
 }
 
 void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
-                                   QFAdsPlacementType adPlacement, InputLock::Scope lock) {
+                                   QFAdsPlacementType adPlacement, InputLock::Scope lock, bool startSent) {
     // The stat lists left the two racers' boosts assigned against themselves; the race runs
     // them against each other.
     if (!racers.empty()) {
@@ -791,5 +791,5 @@ void PreRaceController::GoToBattle(MatchMode matchMode, const std::vector<Charac
         context.OpponentCharacters[0] = racers.size() > 1 ? racers[1] : nullptr;
     }
     ++racesEntered();
-    RaceEntry::Enter(RaceEntryRequest{matchMode, racers, adPlacement}, std::move(lock));
+    RaceEntry::Enter(RaceEntryRequest{matchMode, racers, adPlacement, startSent}, std::move(lock));
 }

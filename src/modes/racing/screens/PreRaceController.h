@@ -146,8 +146,9 @@ public:
     static int PageOpponentIndex(int index, int count, int step);
     // The race entry: the match context gets the player's racer and the first opponent, then the
     // race takes over (and with it the input lock the start tap took).
+    // startSent: the pre-match screen sent the start itself, and the race only takes its racers.
     static void GoToBattle(MatchMode matchMode, const std::vector<CharacterPtr>& racers,
-                           QFAdsPlacementType adPlacement, InputLock::Scope lock);
+                           QFAdsPlacementType adPlacement, InputLock::Scope lock, bool startSent = false);
 
     // The characters the mode lets the player race with: every owned one in PVE and PVP.
     static std::vector<CharacterPtr> GetSelectableCharacterList();

@@ -22,6 +22,7 @@
 #include "session/tiles/ItemTileScript.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 #include "teams/PostMatchDefeatCharacterTileScript.h"
+#include "teams/prematch/PreMatchController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
@@ -473,6 +474,11 @@ void RegisterTemplates() {
     UIPrefabs::Paths.try_emplace(PreRaceController::kShortName, kPreRacePath);
     // The title strip names the screen after the roster whose racer it races.
     UIPrefabs::Titles.try_emplace(PreRaceController::kShortName, "NAV_TITLE_ROSTER");
+    // A match started on the pre-match screen races here: the race takes its racers, and the
+    // screen's own start request and its reply bring the battle scene.
+    PreMatchController::Hooks().enterRace = [](MatchMode mode, const std::vector<PreMatchController::CharacterPtr>& racers) {
+        PreRaceController::GoToBattle(mode, racers, QFAdsPlacementType::Invalid, InputLock::Scope(), true);
+    };
     if (!Engine::Resources::HasTemplate(ItemTileScript::kTemplatePath)) {
         Engine::Resources::RegisterTemplate(ItemTileScript::kTemplatePath, BuildItemTile);
     }
