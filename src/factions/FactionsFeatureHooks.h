@@ -64,17 +64,10 @@ public:
     // Connects the feud's lineups, opponents, start and race damage to the pre-match screen and
     // the race end.
     static inline std::function<void()> connectFeudPreMatch;
-    // The open pre-match screen, to run the race start on; null without one.
-    static inline std::function<Engine::Behaviour*()> preMatchScreen;
     // Frees the open pre-match screen's start for another try.
     static inline std::function<void()> freePreMatchStart;
-    // The race entry with the player's racer first, then the opponents; the race takes the lock.
-    static inline std::function<void(MatchMode mode, const std::vector<CharacterPtr>& racers,
-                                     InputLock::Scope lock)>
-        goToRace;
-    // The quest whose track a feud race runs on: the running PVP tournament's, else the first of
-    // the PVP schedule; none without either.
-    static inline std::function<QuestData*()> feudRaceQuest;
+    // The rival's lineup is claimed: the open pre-match screen runs its start again.
+    static inline std::function<void()> feudOpponentClaimed;
 
     // The error popup of a refused match start or team change.
     static inline std::function<void(int errorCode)> matchStartError;

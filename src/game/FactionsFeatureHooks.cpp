@@ -68,29 +68,15 @@ void FactionsFeatureHooks::Install() {
         PreMatchController::FeudStart = FactionFeudPreMatch::Start;
         BattleServerController::FeudDamage = FactionFeudPreMatch::TakeRaceDamage;
     };
-    preMatchScreen = []() -> Engine::Behaviour* { return OpenPreMatch(); };
     freePreMatchStart = [] {
         if (PreMatchController* screen = OpenPreMatch()) {
             screen->mMatchStart = false;
         }
     };
-    goToRace = [](MatchMode mode, const std::vector<CharacterPtr>& racers, InputLock::Scope lock) {
-        PreRaceController::GoToBattle(mode, racers, QFAdsPlacementType::Invalid, std::move(lock));
-    };
-    feudRaceQuest = []() -> QuestData* {
-        QuestData* quest = nullptr;
-        if (const auto running = PVPHubController::CurrentTournament()) {
-            quest = running->Quest;
+    feudOpponentClaimed = [] {
+        if (PreMatchController* screen = OpenPreMatch()) {
+            screen->OnFeudOpponentClaimed();
         }
-        if (!quest && PVPScheduleDataManager::HasInstance()) {
-            for (const PVPScheduleData* season : PVPScheduleDataManager::Instance().GetDatabase()) {
-                for (const auto& t :
-                     season ? season->Tournaments : std::vector<std::shared_ptr<PVPTournamentEntry>>{}) {
-                    quest = quest ? quest : (t ? t->Quest : nullptr);
-                }
-            }
-        }
-        return quest;
     };
     matchStartError = [](int errorCode) {
         OrvCore::MatchMessages::ProcessPVPMatchStartError(errorCode, nullptr);

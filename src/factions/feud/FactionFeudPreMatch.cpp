@@ -44,23 +44,11 @@ std::shared_ptr<FactionFeudOpponentData>& Raced() {
     return raced;
 }
 
-Engine::Behaviour* Screen() {
-    FactionsFeatureHooks::EnsureInstalled();
-    return FactionsFeatureHooks::preMatchScreen ? FactionsFeatureHooks::preMatchScreen() : nullptr;
-}
-
 // The pre-match screen's start is free again for another try.
 void FreeStart() {
     FactionsFeatureHooks::EnsureInstalled();
     if (FactionsFeatureHooks::freePreMatchStart) {
         FactionsFeatureHooks::freePreMatchStart();
-    }
-}
-
-void GoToRace(const std::vector<CharacterPtr>& racers, InputLock::Scope lock) {
-    FactionsFeatureHooks::EnsureInstalled();
-    if (FactionsFeatureHooks::goToRace) {
-        FactionsFeatureHooks::goToRace(MatchMode::FF, racers, std::move(lock));
     }
 }
 
@@ -122,8 +110,9 @@ void Claimed(const std::shared_ptr<FactionFeudOpponentData>& offer, const std::s
     Engine::Journey::Log("feud claim " + offer->ID + " " + offer->lineupId);
     Raced() = offer;
     // The screen's start runs again and finds the team claimed.
-    if (PreMatchController* screen = Screen()) {
-        screen->OnFeudOpponentClaimed();
+    FactionsFeatureHooks::EnsureInstalled();
+    if (FactionsFeatureHooks::feudOpponentClaimed) {
+        FactionsFeatureHooks::feudOpponentClaimed();
     }
 }
 
