@@ -14,7 +14,7 @@
 #include "roster/posters/PosterManagementController.h"
 #include "session/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
 #include "store/offers/OffersDataManager.h"

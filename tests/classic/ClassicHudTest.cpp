@@ -7,10 +7,10 @@
 
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
-#include "battle/ui/BattleHudCharacterInfoController.h"
-#include "battle/ui/BattleHudWidgets.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/CharacterItem.h"
-#include "battle/ui/BattleInputNotification.h"
+#include "characters/visuals/BattleInputNotification.h"
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicBattleHud.h"
 #include "engine/objects/GameObject.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "session/tutorial/TutorialBlock.h"
 
 class CharacterCategoryData;

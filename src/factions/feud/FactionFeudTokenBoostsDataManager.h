@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/data/DataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "session/CurrencyDataManager.h"
 
 class FactionFeudTokenBoostsData : public OrvCore::LoadableData {

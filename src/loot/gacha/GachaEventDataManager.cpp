@@ -13,7 +13,7 @@
 #include "core/data/MiscParams.h"
 #include "core/data/CellText.h"
 #include "core/data/TableInstance.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"

@@ -9,7 +9,7 @@
 #include "core/ReaderErrors.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/CurrencyAmountParser.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/objects/GameObject.h"
