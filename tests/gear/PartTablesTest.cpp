@@ -418,6 +418,13 @@ TEST_F(PartTables, OwnedPartsOrderByTierThenLevelAndPromoteWithAMaxedCopy) {
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(int(WeaponType::Exhaust)), (Parts{low, copy}));
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(int(WeaponType::Engine)), Parts{});
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(-1), (Parts{low, copy}));
+
+    // The parts the characters hold, in roster order, their empty slots left out.
+    auto second = CharacterItem::Create();
+    second->WeaponSet = {nullptr, low};
+    owned.Characters.push_back(nullptr);
+    owned.Characters.push_back(second);
+    EXPECT_EQ(WeaponItem::GetAllEquippedWeapons(), (Parts{cog, maxed, low}));
 }
 
 TEST_F(PartTables, CacheStepsInFileOrder) {
