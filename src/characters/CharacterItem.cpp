@@ -25,17 +25,16 @@
 #include "characters/model/QFOpponentData.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
+#include "characters/CharacterModelHooks.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/RJUtils.h"
 #include "core/data/MiscParams.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
 #include "core/features/MenuType.h"
-#include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/skins/SkinDataManager.h"
-#include "crew/trainers/Trainer.h"
-#include "crew/trainers/TrainerDataManager.h"
+#include "gear/parts/BuffEffects.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "characters/model/Trainer.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
@@ -566,7 +565,7 @@ bool IsKnownRequirement(std::string_view id) {
          CharacterCategoryDataManager::Instance().GetData(id, true)) ||
         (CharacterDataManager::HasInstance() && CharacterDataManager::Instance().GetData(id, true)) ||
         (SSGroupDataManager::HasInstance() && SSGroupDataManager::Instance().GetData(id, true)) ||
-        TrainerDataManager::GetRequiredTrainerCountForMatch(id) >= 0) {
+        Trainer::GetRequiredTrainerCountForMatch(id) >= 0) {
         return true;
     }
     if (FirstPart(id) == "Tier") {
@@ -600,7 +599,7 @@ bool CharacterItem::CanHeFightThisMatch(const std::string& stableOrWrestlerID) c
     if (HasCategory(*Form, id) || Form->ID() == id || SSGroupID == id) {
         return true;
     }
-    const int trainers = TrainerDataManager::GetRequiredTrainerCountForMatch(id);
+    const int trainers = Trainer::GetRequiredTrainerCountForMatch(id);
     if (trainers >= 1 && GetTrainerCount() >= trainers) {
         return true;
     }
@@ -1010,10 +1009,11 @@ void CharacterItem::ReadFields() {
     SkinID.clear();
     EquipSkin("");
     if (const std::string skin = TextOr(table_, "SkinID", ""); !skin.empty()) {
-        const SkinData* row =
-            SkinDataManager::HasInstance() ? SkinDataManager::Instance().GetData(skin, true) : nullptr;
-        if (row && (row->SSGroupID.empty() || row->SSGroupID == SSGroupID)) {
-            EquipSkin(row->SkinVisualID);
+        CharacterModelHooks::EnsureInstalled();
+        const std::optional<CharacterModelHooks::SkinLook> row =
+            CharacterModelHooks::SkinById ? CharacterModelHooks::SkinById(skin) : std::nullopt;
+        if (row && (row->groupId.empty() || row->groupId == SSGroupID)) {
+            EquipSkin(row->visualId);
             SkinID = skin;
         } else {
             Engine::Debug::LogWarning("\"SkinID\" " + skin + " of " + Who() +
@@ -1188,7 +1188,7 @@ void CharacterItem::RefreshPersistentParameterBoostValue() {
         for (std::size_t c = 0; c < colours.size(); ++c) {
             const std::size_t s = c + 1;
             float defence = 0;
-            const float raised = BoostController::GetBoostPreviewEffectR15(
+            const float raised = BuffEffects::GetBoostPreviewEffectR15(
                 BuffData::BuffEffectType::GemDamage, &buffs, base[s], false, &defence, colours[c]);
             const int d = static_cast<int>(raised) - static_cast<int>(base[s]);
             const int e = static_cast<int>(defence);
@@ -1196,7 +1196,7 @@ void CharacterItem::RefreshPersistentParameterBoostValue() {
             PersistentParameterDefenseBoost[s] += e;
             noEffect = noEffect && d < 1 && e < 1;
         }
-        const int h = static_cast<int>(BoostController::GetBoostEffectR15(BuffData::BuffEffectType::Health,
+        const int h = static_cast<int>(BuffEffects::GetBoostEffectR15(BuffData::BuffEffectType::Health,
                                                                           &buffs, float(baseHP))) -
                       baseHP;
         PersistentParameterBoost[0] += h;

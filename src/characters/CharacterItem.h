@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "characters/tables/SSGroupDataManager.h"
-#include "characters/tables/XPLevelData.h"
+#include "gear/levels/XPLevelData.h"
 #include "content/bundles/BundleTypes.h"
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostItem.h"
 #include "engine/util/Json.h"
 #include "engine/util/Math.h"
 

@@ -16,7 +16,7 @@
 #include "core/data/OrvLocalization.h"
 #include "core/features/MenuType.h"
 #include "core/features/FeatureGateManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <functional>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 
 class EventsFeatureHooks {
 public:

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "server/ServerCallbacks.h"
 #include "ui/input/InputLock.h"
 

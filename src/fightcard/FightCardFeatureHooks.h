@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "engine/util/JsonFwd.h"
 #include "server/ServerCallbacks.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "campaign/screens/LimitedTimeLeagueList.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"

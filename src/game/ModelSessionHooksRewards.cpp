@@ -6,7 +6,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "session/SessionHooks.h"
 

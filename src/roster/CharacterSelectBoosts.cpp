@@ -11,7 +11,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "roster/CharacterSelectController.h"
 #include "roster/boosts/BoostsStackCountManager.h"
 #include "roster/inventory/RosterInventoryCells.h"

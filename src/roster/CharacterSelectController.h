@@ -13,7 +13,7 @@
 
 #include "characters/model/CharacterSelectSortType.h"
 #include "characters/model/SortEntry.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostItem.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "roster/inventory/RosterInventoryCells.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 
 class CharacterItem;
 class PVPLeaderboardEntry;

@@ -6,7 +6,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/PosterDataManager.h"
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"

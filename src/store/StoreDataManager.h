@@ -10,7 +10,7 @@
 
 #include "core/RJUtils.h"
 #include "core/data/DataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/util/DateTime.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"

@@ -12,7 +12,7 @@
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "gear/economy/RewardEntry.h"
 #include "session/PlayerInfoScript.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreFeatureHooks.h"
 #include "store/StoreMain.h"

@@ -15,7 +15,7 @@
 #include "core/Singleton.h"
 #include "core/data/AbilityValue.h"
 #include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostItem.h"
 #include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Object.h"
 #include "server/ServerCallbacks.h"

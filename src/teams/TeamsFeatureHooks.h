@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "ui/input/InputLock.h"
 
 class CharacterCategoryData;

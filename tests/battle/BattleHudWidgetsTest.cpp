@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/ui/BattleHudWidgets.h"
-#include "battle/ui/OpponentUIAttach.h"
+#include "characters/hud/BattleHudWidgets.h"
+#include "characters/visuals/OpponentUIAttach.h"
 #include "characters/visuals/WrestlerModel.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"

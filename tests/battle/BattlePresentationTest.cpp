@@ -9,7 +9,7 @@
 #include "battle/ui/AnimationEventDataManager.h"
 #include "battle/ui/BattleStageComponents.h"
 #include "battle/ui/StrikeAnimPackage.h"
-#include "battle/ui/VictoryAnimDataManager.h"
+#include "characters/tables/VictoryAnimDataManager.h"
 #include "battle/ui/VictoryAnimationPackage.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/SSGroupDataManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CharacterTablesFixture.h"
-#include "characters/model/CharacterStat.h"
+#include "battle/model/CharacterStat.h"
 #include "engine/util/Json.h"
 #include "gear/economy/ItemDataStrings.h"
 #include "ui/widgets/SharedSpritesHolder.h"

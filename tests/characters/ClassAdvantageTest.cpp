@@ -4,7 +4,7 @@
 
 #include "CharacterTablesFixture.h"
 #include "characters/tables/RPSDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 
 namespace {
 

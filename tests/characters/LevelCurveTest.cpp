@@ -8,7 +8,7 @@
 
 #include "CharacterTablesFixture.h"
 #include "characters/CharacterItem.h"
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"

@@ -10,7 +10,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/model/CharacterItemExtensions.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"

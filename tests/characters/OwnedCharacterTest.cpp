@@ -23,10 +23,10 @@
 #include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
 #include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/boosts/BoostItem.h"
-#include "crew/trainers/Trainer.h"
-#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
+#include "characters/model/Trainer.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -43,7 +43,7 @@
 #include "session/PlayerInfoScript.h"
 #include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 
 namespace {
 

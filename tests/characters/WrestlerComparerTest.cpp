@@ -14,7 +14,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/model/SortEntry.h"
 #include "characters/sorting/WrestlerComparer.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"

@@ -10,7 +10,7 @@
 #include "classic/ClassicBattleGame.h"
 #include "classic/ClassicMap.h"
 #include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Log.h"
 #include "support/TableRows.h"

@@ -20,7 +20,7 @@
 #include "battle/model/PlayerState.h"
 #include "battle/scripts/TriggerScriptDataManager.h"
 #include "classic/ai/AIPuzzleGameController.h"
-#include "characters/model/CharacterStat.h"
+#include "battle/model/CharacterStat.h"
 #include "classic/board/driver/GemMatch.h"
 #include "classic/board/driver/PZGame.h"
 #include "classic/board/effects/AbilityHelp.h"

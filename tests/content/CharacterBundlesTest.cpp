@@ -9,6 +9,7 @@
 #include "characters/tables/RequiredWrestlerDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"
 #include "navigation/loading/SlideShowController.h"

@@ -16,7 +16,7 @@
 #include "crew/BoostDuelFixture.h"
 #include "characters/tables/RPSDataManager.h"
 #include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "support/TableRows.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/RPSDataManager.h"
 #include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "support/TableRows.h"
 #include "support/TwoFighters.h"
 

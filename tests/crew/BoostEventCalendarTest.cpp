@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
 #include "engine/testing/World.h"
 #include "engine/util/DateTime.h"

@@ -10,7 +10,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
@@ -248,4 +248,19 @@ TEST_F(CrewTables, SkinBoostsByOwnedSkins) {
     EXPECT_EQ(ids(table.GetActiveSkinBoosts("G", SkinDataManager::OwnedSkinCount(0))),
               std::vector<std::string>{"B1"});
     EXPECT_TRUE(table.GetActiveSkinBoosts("H", 5).empty()) << "no skin rows, no skin boosts";
+}
+
+// A look and a superstar group find the skin rows that name them.
+TEST_F(CrewTables, LooksAndGroupsFindTheirSkins) {
+    Reload(SkinDataManager::Instance(), R"([{"SkinID": "S1", "SSGroupID": "G", "SkinVisualsID": "Look_G_1"},
+                                             {"SkinID": "S2", "SSGroupID": "H", "SkinVisualsID": "Look_G_3"}])");
+    auto& looks = SkinVisualDataManager::Instance();
+    auto& groups = SSGroupDataManager::Instance();
+    EXPECT_EQ(looks.GetData("Look_G_1")->GetSkinDataID(), "S1");
+    EXPECT_EQ(looks.GetData("Look_G_2")->GetSkinDataID(), "") << "no skin row names the look";
+    EXPECT_EQ(looks.GetData("Look_G_3")->GetSSGroupData(), groups.GetData("H")) << "the group of its skin row";
+    EXPECT_EQ(looks.GetData("Look_H")->GetSSGroupData(), groups.GetData("H")) << "the group that wears it by default";
+    EXPECT_EQ(looks.GetData("Look_G_2")->GetSSGroupData(), nullptr);
+    EXPECT_EQ(groups.GetData("G")->SkinVisuals,
+              (std::vector<SkinVisualData*>{looks.GetData("Look_G"), looks.GetData("Look_G_1")}));
 }

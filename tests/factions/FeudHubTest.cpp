@@ -16,7 +16,7 @@
 #include "core/RJUtilsClock.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/StackCountManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Json.h"
 #include "engine/objects/GameObject.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "factions/feud/FactionFeudDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "factions/feud/FactionFeudManager.h"
 #include "factions/feud/FactionFeudModalsScript.h"
 #include "factions/feud/FactionFeudMemberLineupTileScript.h"

@@ -14,7 +14,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "core/data/MiscParams.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"

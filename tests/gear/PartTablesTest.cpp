@@ -17,14 +17,14 @@
 #include "core/data/Language.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/TextAssets.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "gear/parts/WeaponAbilityData.h"
+#include "battle/abilities/WeaponAbilityData.h"
 #include "gear/parts/WeaponCacheLimitDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
@@ -418,6 +418,13 @@ TEST_F(PartTables, OwnedPartsOrderByTierThenLevelAndPromoteWithAMaxedCopy) {
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(int(WeaponType::Exhaust)), (Parts{low, copy}));
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(int(WeaponType::Engine)), Parts{});
     EXPECT_EQ(WeaponItem::GetAllUnEquippedWeapons(-1), (Parts{low, copy}));
+
+    // The parts the characters hold, in roster order, their empty slots left out.
+    auto second = CharacterItem::Create();
+    second->WeaponSet = {nullptr, low};
+    owned.Characters.push_back(nullptr);
+    owned.Characters.push_back(second);
+    EXPECT_EQ(WeaponItem::GetAllEquippedWeapons(), (Parts{cog, maxed, low}));
 }
 
 TEST_F(PartTables, CacheStepsInFileOrder) {

@@ -14,7 +14,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/StackCountManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "home/sidebar/SidebarButton.h"
 #include "roster/boosts/BoostsStackCountManager.h"
 #include "ui/screens/ScreenLayout.h"

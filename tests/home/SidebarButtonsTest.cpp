@@ -10,7 +10,7 @@
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Time.h"
 #include "events/rbe/RBEEventDataManager.h"

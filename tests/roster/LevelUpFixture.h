@@ -11,7 +11,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/CharacterTablesFixture.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"

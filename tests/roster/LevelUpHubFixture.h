@@ -11,7 +11,7 @@
 #include "SuperstarHubFixture.h"
 #include "characters/tables/CharacterLevelDataManager.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/util/Journey.h"
 #include "roster/levelup/LevelUpRequest.h"

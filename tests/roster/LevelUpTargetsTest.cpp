@@ -12,7 +12,7 @@
 #include "LevelUpFixture.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/GantrekXPCurrencyValuesDataManager.h"
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "core/data/MiscParams.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"

@@ -21,7 +21,7 @@
 #include "engine/util/Log.h"
 #include "roster/PartsFixture.h"
 #include "characters/tables/CharacterStatsDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponLevelDataManager.h"
 #include "gear/parts/WeaponUpgradeCost.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/model/PlayerState.h"
-#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 #include <optional>

@@ -11,7 +11,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/sorting/WrestlerComparer.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Journey.h"

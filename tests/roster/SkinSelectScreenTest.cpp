@@ -12,7 +12,7 @@
 
 #include "SuperstarHubFixture.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/platform/SettingsStore.h"

@@ -17,7 +17,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/MiscParams.h"
-#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"

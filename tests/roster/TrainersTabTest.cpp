@@ -15,7 +15,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"

@@ -12,7 +12,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "core/data/MiscParams.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"

@@ -14,7 +14,7 @@
 #include "characters/tables/PosterDataManager.h"
 #include "city/InventoryModalsScript.h"
 #include "core/features/FeatureGateDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "home/MainMenuController.h"
 #include "core/features/FeatureGateDataManager.h"
 #include "core/features/FeatureGateManager.h"

@@ -17,7 +17,7 @@
 #include "StoreFixture.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "gear/economy/RewardEntry.h"
 #include "store/StoreOfferTile.h"

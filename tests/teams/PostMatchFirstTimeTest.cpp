@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/model/GameStateData.h"
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "campaign/CampaignTesting.h"
 #include "core/features/GameFeatureManager.h"
 #include "engine/objects/GameObject.h"

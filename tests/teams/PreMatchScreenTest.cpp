@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/model/PlayerState.h"
-#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@
 #include "session/SessionHooks.h"
 #include "session/player/QFPlayerData.h"
 #include "support/FeatureGateSwitch.h"
-#include "battle/ui/BattleHudWidgets.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "support/TableRows.h"
 #include "engine/testing/UiTesting.h"

@@ -2,18 +2,27 @@
 
 #include <cmath>
 
+#include "battle/BattleModelHooks.h"
 #include "battle/BattleSceneRegistry.h"
 #include "battle/model/CalculatedNumberComposite.h"
 #include "battle/model/PlayerState.h"
-#include "characters/CharacterItem.h"
-#include "crew/boosts/BoostController.h"
 
 namespace {
 
 using Effect = BuffData::BuffEffectType;
 
 const CharacterData* RowOf(const PlayerState* player) {
-    return player && player->Character() ? player->Character()->Form : nullptr;
+    if (!player || !player->Character()) {
+        return nullptr;
+    }
+    BattleModelHooks::EnsureInstalled();
+    return BattleModelHooks::RowOf ? BattleModelHooks::RowOf(*player->Character()) : nullptr;
+}
+
+// Without the boosts the value stays as it is.
+float Boosted(const BattleModelHooks::DamageBoostAsk& ask) {
+    BattleModelHooks::EnsureInstalled();
+    return BattleModelHooks::DamageBoost ? BattleModelHooks::DamageBoost(ask) : ask.value;
 }
 
 int SideOf(const PlayerState& player) {
@@ -40,9 +49,18 @@ float ApplyGemDamage(const PlayerState* player, const PlayerState* target, float
     if (!player) {
         return damage;
     }
-    return BoostController::Instance().GetWrestlerDamageBoostFloat(
-        SideOf(*player), Effect::GemDamage, RowOf(player), RowOf(target), damage, secondly, gemType, gemModifier,
-        GemType::None, 0, nullptr, {}, baseBuffPercent, baseBuffAbsolute);
+    BattleModelHooks::DamageBoostAsk ask;
+    ask.side = SideOf(*player);
+    ask.asked = Effect::GemDamage;
+    ask.own = RowOf(player);
+    ask.opponent = RowOf(target);
+    ask.value = damage;
+    ask.secondly = secondly;
+    ask.gem = gemType;
+    ask.gemMod = gemModifier;
+    ask.basePercent = baseBuffPercent;
+    ask.baseAbsolute = baseBuffAbsolute;
+    return Boosted(ask);
 }
 
 int ApplyMoveDamage(const AbilityItem& ability, const PlayerState* player, const PlayerState* targetPlayer,
@@ -50,9 +68,19 @@ int ApplyMoveDamage(const AbilityItem& ability, const PlayerState* player, const
                     CalculatedNumberComposite* calculatedDamage) {
     float boosted = damage;
     if (!ability.isConsumable && player) {
-        boosted = BoostController::Instance().GetWrestlerDamageBoostFloat(
-            SideOf(*player), Effect::MoveEffectImprove, RowOf(player), RowOf(targetPlayer), damage, secondly, gemType,
-            GemModifier::None, gemType, int(moveType), &ability, triggerScript);
+        BattleModelHooks::DamageBoostAsk ask;
+        ask.side = SideOf(*player);
+        ask.asked = Effect::MoveEffectImprove;
+        ask.own = RowOf(player);
+        ask.opponent = RowOf(targetPlayer);
+        ask.value = damage;
+        ask.secondly = secondly;
+        ask.gem = gemType;
+        ask.moveColor = gemType;
+        ask.moveType = int(moveType);
+        ask.ability = &ability;
+        ask.triggerScript = triggerScript;
+        boosted = Boosted(ask);
     }
     if (calculatedDamage) {
         calculatedDamage->Add("MoveEffectImprove", boosted - damage);
@@ -61,11 +89,13 @@ int ApplyMoveDamage(const AbilityItem& ability, const PlayerState* player, const
 }
 
 int GetExtraMP(const PlayerState* player, GemType gemColor) {
-    return BoostController::Instance().GetExtraMP(player, gemColor);
+    BattleModelHooks::EnsureInstalled();
+    return BattleModelHooks::ExtraMP ? BattleModelHooks::ExtraMP(player, gemColor) : 0;
 }
 
 int ApplyAbilityCostReduce(const PlayerState* player, int cost) {
-    return BoostController::Instance().ApplyAbilityCostReduce(player, cost);
+    BattleModelHooks::EnsureInstalled();
+    return BattleModelHooks::AbilityCostReduce ? BattleModelHooks::AbilityCostReduce(player, cost) : cost;
 }
 
 } // namespace AbilityBoosts

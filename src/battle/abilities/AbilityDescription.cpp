@@ -13,7 +13,7 @@
 #include "core/data/AbilityValue.h"
 #include "core/data/GemSelection.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostController.h"
+#include "gear/parts/BuffEffects.h"
 #include "engine/util/Enum.h"
 
 const std::array<std::string_view, 12> AbilityItem::validParam1Names = {
@@ -469,7 +469,7 @@ AbilityDescriptions::Values AbilityDescriptions::BoostedValues(const TriggerScri
     for (int n = 1; n <= 6; ++n) values[std::size_t(n)] = float(source_.GetTriggerVal(n, &tsd, abilityState, growth));
     for (int i = 0; i < AbilityItem::VALUE_COUNT; ++i) {
         values[std::size_t(i)] =
-            BoostController::GetBoostEffectR15(types[std::size_t(i)], buffs, values[std::size_t(i)], tsd.SecondlyEffect(),
+            BuffEffects::GetBoostEffectR15(types[std::size_t(i)], buffs, values[std::size_t(i)], tsd.SecondlyEffect(),
                                                gem, modifier, source_.CostType(), source_.ItemType());
     }
     return values;
@@ -565,7 +565,7 @@ std::optional<std::string> AbilityDescriptions::BoostComparison(
     const auto boosted = [&](const Values& values, const std::vector<BuffData>* buffs) {
         Values result{};
         for (int i = 0; i < AbilityItem::VALUE_COUNT; ++i) {
-            result[std::size_t(i)] = BoostController::GetBoostPreviewEffectR15(
+            result[std::size_t(i)] = BuffEffects::GetBoostPreviewEffectR15(
                 types[std::size_t(i)], buffs, values[std::size_t(i)], tsd->SecondlyEffect(), nullptr, gem, modifier,
                 source_.CostType(), source_.ItemType());
         }
@@ -581,7 +581,7 @@ std::optional<std::string> AbilityDescriptions::BoostComparison(
         PreviewState one = PreviewState::NO_CHANGE;
         if (std::fabs(diff) < std::numeric_limits<float>::denorm_min()) {
             colors[std::size_t(i)] = std::string(kUnchangedColor);
-            if (checkLose && BoostController::IsBoostPreviewActiveLose(nextBuffs, tsd->SecondlyEffect(), gem, modifier,
+            if (checkLose && BuffEffects::IsBoostPreviewActiveLose(nextBuffs, tsd->SecondlyEffect(), gem, modifier,
                                                                        source_.CostType(), source_.ItemType())) {
                 colors[std::size_t(i)] = upColor;
                 one = PreviewState::UP;

@@ -10,7 +10,7 @@ template class OrvCore::DataManager<PassiveAbilityDataManager, PassiveAbilityDat
 
 #include "core/RJUtils.h"
 #include "engine/util/Log.h"
-#include "gear/parts/WeaponAbilityData.h"
+#include "battle/abilities/WeaponAbilityData.h"
 #include "gear/parts/WeaponEffectDataManager.h"
 
 void PassiveAbilityData::Populate(const Engine::Json::Object* row) {

@@ -1,6 +1,6 @@
 #include "battle/model/GameStateData.h"
 
-#include "characters/CharacterItem.h"
+#include "battle/BattleModelHooks.h"
 
 void GameStateData::SetActiveQuest(QuestData* quest, LeagueData* league) {
     currentActiveQuest_ = quest;
@@ -60,11 +60,10 @@ GameStateData::GetCurrentWaveCharacters(int wave, bool useAltAbilities) const {
             characters.push_back(OpponentCharacters[slot]);
             continue;
         }
-        std::shared_ptr<CharacterItem> character = CharacterItem::Create();
-        if (loadouts[i]) {
-            character->Populate(*loadouts[i], useAltAbilities);
-        }
-        characters.push_back(std::move(character));
+        BattleModelHooks::EnsureInstalled();
+        characters.push_back(BattleModelHooks::MakeWaveCharacter
+                                 ? BattleModelHooks::MakeWaveCharacter(loadouts[i], useAltAbilities)
+                                 : nullptr);
     }
     return characters;
 }

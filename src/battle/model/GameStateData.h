@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
 #include "battle/model/TutorialBlock.h"
+#include "gear/boosts/MatchMode.h"
 
 class CharacterCategoryData;
 class CharacterItem;

@@ -7,18 +7,15 @@
 #include <utility>
 
 #include "battle/BattlePlayerHooks.h"
+#include "battle/BattleModelHooks.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/abilities/AbilityState.h"
 #include "battle/model/BattleRandom.h"
 #include "battle/model/GameStateData.h"
-#include "characters/CharacterItem.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "core/features/FeatureGate.h"
 #include "core/features/FeatureGateManager.h"
-#include "crew/boosts/BoostController.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 
@@ -41,34 +38,42 @@ const AbilityData* RowOf(const AbilityState* state) {
     return state && state->Item ? state->Item->Form() : nullptr;
 }
 
-// The portrait names: the equipped skin's first, else the group's (the ability and critical ones
-// fall back to the portrait).
+std::string PortraitName(const CharacterItem& c, BattleModelHooks::Portrait kind) {
+    BattleModelHooks::EnsureInstalled();
+    return BattleModelHooks::PortraitOf ? BattleModelHooks::PortraitOf(c, kind) : std::string();
+}
 std::string PortraitTexture(const CharacterItem& c) {
-    if (c.EquipedSkinVisual && c.EquipedSkinVisual->PortraitTexture()) {
-        return *c.EquipedSkinVisual->PortraitTexture();
-    }
-    return c.Form ? c.Form->PortraitTexture() : std::string();
+    return PortraitName(c, BattleModelHooks::Portrait::Plain);
 }
 std::string PortraitAbilityTexture(const CharacterItem& c) {
-    if (c.EquipedSkinVisual) {
-        return c.EquipedSkinVisual->PortraitAbilityTexture().value_or(std::string());
-    }
-    return PortraitTexture(c);
+    return PortraitName(c, BattleModelHooks::Portrait::Ability);
 }
 std::string PortraitCriticalTexture(const CharacterItem& c) {
-    if (c.EquipedSkinVisual) {
-        return c.EquipedSkinVisual->PortraitCriticalTexture().value_or(std::string());
-    }
-    return PortraitTexture(c);
+    return PortraitName(c, BattleModelHooks::Portrait::Critical);
 }
 std::string PortraitTextureAltCombinedODL(const CharacterItem& c) {
-    std::string name;
-    if (c.EquipedSkinVisual && c.EquipedSkinVisual->PortraitTextureAltCombined()) {
-        name = *c.EquipedSkinVisual->PortraitTextureAltCombined();
-    } else if (c.Form) {
-        name = c.Form->PortraitTextureAltCombined();
+    return PortraitName(c, BattleModelHooks::Portrait::AltCombined);
+}
+
+int StatOf(const CharacterItem& c, int stat) {
+    BattleModelHooks::EnsureInstalled();
+    return BattleModelHooks::Stat ? BattleModelHooks::Stat(c, stat) : 0;
+}
+
+void SetCharacterHP(CharacterItem& c, int hp) {
+    BattleModelHooks::EnsureInstalled();
+    if (BattleModelHooks::SetCurrentHP) {
+        BattleModelHooks::SetCurrentHP(c, hp);
     }
-    return "UI/PortraitAltCombined/" + name;
+}
+
+template <class T>
+const std::vector<std::shared_ptr<T>>& ListOf(
+    const std::function<const std::vector<std::shared_ptr<T>>*(const CharacterItem&)>& slot, const CharacterItem& c) {
+    static const std::vector<std::shared_ptr<T>> none;
+    BattleModelHooks::EnsureInstalled();
+    const std::vector<std::shared_ptr<T>>* list = slot ? slot(c) : nullptr;
+    return list ? *list : none;
 }
 
 // What an ability state asks of its fighter, given to the ability model by the fighters (after
@@ -159,21 +164,23 @@ void PlayerState::Init(const OrvCore::PlayerType& side, std::shared_ptr<Characte
         return;
     }
     if (FeatureGateManager::IsFeatureActive(FeatureGate::first_playable)) {
-        character_->SetCurrentHP(character_->GetStat(0));
+        SetCharacterHP(*character_, StatOf(*character_, 0));
     }
-    matchStartHP_ = character_->CalculateCurrentHP();
-    for (std::size_t i = 0; i < character_->AbilitySet.size(); ++i) {
-        auto state = MakeState(character_->AbilitySet[i], true, isAbilityLockedCallback);
+    BattleModelHooks::EnsureInstalled();
+    matchStartHP_ = BattleModelHooks::CurrentHP ? BattleModelHooks::CurrentHP(*character_) : 0;
+    const auto& moves = ListOf(BattleModelHooks::Moves, *character_);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        auto state = MakeState(moves[i], true, isAbilityLockedCallback);
         if (state) {
             state->Index = int(i);
         }
         AbilitySet.push_back(std::move(state));
     }
     CalcAbilityPriorityOrdinals();
-    for (const auto& item : character_->PassiveAbilitySet) {
+    for (const auto& item : ListOf(BattleModelHooks::Passives, *character_)) {
         PassiveAbilitySet.push_back(MakeState(item, false, {}));
     }
-    for (const auto& part : character_->WeaponSet) {
+    for (const auto& part : ListOf(BattleModelHooks::Parts, *character_)) {
         if (!part) {
             continue;
         }
@@ -192,11 +199,14 @@ void PlayerState::InitStats() {
     CharacterItem* c = character_.get();
     const int side = GetPlayerIndex();
     if (c) {
-        const BoostController& boosts = BoostController::Instance();
-        SetHP(boosts.ApplyHealth(side, matchStartHP_, *c));
-        SetMaxHP(boosts.ApplyHealth(side, c->GetStat(0), *c));
+        BattleModelHooks::EnsureInstalled();
+        const auto health = [&](int hp) {
+            return BattleModelHooks::ApplyHealth ? BattleModelHooks::ApplyHealth(side, hp, *c) : hp;
+        };
+        SetHP(health(matchStartHP_));
+        SetMaxHP(health(StatOf(*c, 0)));
         for (int s = 1; s < STAT_COUNT; ++s) {
-            stats_[std::size_t(s)] = std::max(0, c->GetStat(s));
+            stats_[std::size_t(s)] = std::max(0, StatOf(*c, s));
         }
         const GameStateData* context = MatchContext();
         const QuestData* quest = context ? context->CurrentActiveQuest() : nullptr;
@@ -219,7 +229,7 @@ void PlayerState::InitStats() {
                 }
             }
             if (!fightCard) {
-                c->SetCurrentHP(HP());
+                SetCharacterHP(*c, HP());
             }
         }
     } else {
@@ -267,7 +277,8 @@ void PlayerState::SetStat(CharacterStat stat, int value) {
 }
 
 CharacterStat PlayerState::GetCharacterStatForGemType(GemType gt) {
-    return CharacterData::StatForGemType(gt);
+    BattleModelHooks::EnsureInstalled();
+    return BattleModelHooks::StatForGemType ? BattleModelHooks::StatForGemType(gt) : CharacterStat::None;
 }
 
 GemType PlayerState::GetGemTypeForCharacterStat(CharacterStat ws) {
@@ -524,10 +535,14 @@ void PlayerState::IncreaseAbilityLevel(GemType color, int amount) {
 }
 
 void PlayerState::IncreaseAbilityLevel(int abilityIndex, int amount) {
-    if (!character_ || abilityIndex < 0 || abilityIndex >= int(character_->AbilitySet.size())) {
+    if (!character_) {
         return;
     }
-    const auto& item = character_->AbilitySet[std::size_t(abilityIndex)];
+    const auto& moves = ListOf(BattleModelHooks::Moves, *character_);
+    if (abilityIndex < 0 || abilityIndex >= int(moves.size())) {
+        return;
+    }
+    const auto& item = moves[std::size_t(abilityIndex)];
     const AbilityData* row = item ? item->Form() : nullptr;
     if (row) {
         IncreaseAbilityLevel(row->CostType(), amount);
@@ -593,7 +608,8 @@ void PlayerState::SetTargetCharacter(PlayerState* target, bool shouldLockTarget)
 // ---- computer opponent -------------------------------------------------------------------------------
 
 int PlayerState::GetAILevel() const {
-    return character_ ? character_->AILevel : 0;
+    BattleModelHooks::EnsureInstalled();
+    return character_ && BattleModelHooks::AILevel ? BattleModelHooks::AILevel(*character_) : 0;
 }
 
 const IAILevelData* PlayerState::GetAILevelData() const {

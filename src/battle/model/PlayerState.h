@@ -16,7 +16,7 @@
 
 #include "battle/effects/StatusEffectOwner.h"
 #include "battle/model/PlayerType.h"
-#include "characters/model/CharacterStat.h"
+#include "battle/model/CharacterStat.h"
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/BattleModelHooks.h"
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
 #include "battle/BattlePlayerHooks.h"
@@ -21,7 +22,6 @@
 #include "core/SceneFlowManager.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
-#include "characters/CharacterItem.h"
 #include "core/data/GemType.h"
 #include "core/data/TableInstance.h"
 #include "engine/util/Log.h"
@@ -88,8 +88,11 @@ GemModifier TargetModifier(const TriggerScriptData& script) {
 
 // Some character of the team has a move whose script makes the modifier.
 bool AnyMakesModifier(const Team& team, GemModifier modifier) {
-    return std::any_of(team.begin(), team.end(),
-                       [&](const CharacterItem* c) { return c->HasAbilityGemModifierEquipped(modifier); });
+    return std::any_of(team.begin(), team.end(), [&](const CharacterItem* c) {
+        BattleModelHooks::EnsureInstalled();
+        return BattleModelHooks::HasMoveMakingModifier &&
+               BattleModelHooks::HasMoveMakingModifier(*c, modifier);
+    });
 }
 
 // The text of the minimum of the second value pair ("b2" of the first variant).
@@ -119,11 +122,16 @@ template <class E> std::optional<E> ExactName(std::string_view text) {
     return std::nullopt;
 }
 
+bool HasColour(const CharacterItem& c, GemType colour, bool& aboveMin, bool& belowMax) {
+    BattleModelHooks::EnsureInstalled();
+    return BattleModelHooks::HasMoveOfColour &&
+           BattleModelHooks::HasMoveOfColour(c, colour, aboveMin, belowMax);
+}
+
 bool AnyHasColour(const Team& team, GemType colour) {
     bool aboveMin = false, belowMax = false;
-    return std::any_of(team.begin(), team.end(), [&](const CharacterItem* c) {
-        return c->HasAbilityColorEquipped(colour, aboveMin, belowMax);
-    });
+    return std::any_of(team.begin(), team.end(),
+                       [&](const CharacterItem* c) { return HasColour(*c, colour, aboveMin, belowMax); });
 }
 
 // Level up (or down): a character with a move of the colour that can still move gives yes; one
@@ -131,7 +139,7 @@ bool AnyHasColour(const Team& team, GemType colour) {
 bool AnyCanMoveLevel(const Team& team, GemType colour, bool up, Reason& reason) {
     for (const CharacterItem* c : team) {
         bool aboveMin = false, belowMax = false;
-        if (!c->HasAbilityColorEquipped(colour, aboveMin, belowMax)) {
+        if (!HasColour(*c, colour, aboveMin, belowMax)) {
             continue;
         }
         if (up ? belowMax : aboveMin) {
@@ -161,8 +169,9 @@ void ConsumableData::Populate(const Engine::Json::Object* row) {
     // A consumable without its ability would be carried into a match and do nothing.
     if (!_AbilityID.empty() && !consumableAbility_ && ConsumableAbilityDataManager::HasInstance() &&
         ConsumableAbilityDataManager::Instance().IsLoaded()) {
-        Engine::Debug::LogError("DATA ERROR: db_Consumables.json row '" + ID() + "' names the consumable ability '" +
-                                _AbilityID + "', which db_ConsumableAbility.json does not have");
+        Engine::Debug::LogError("DATA ERROR: db_Consumables.json row '" + ID() +
+                                "' names the consumable ability '" + _AbilityID +
+                                "', which db_ConsumableAbility.json does not have");
     }
 }
 
@@ -242,9 +251,9 @@ bool ConsumableData::IsUsefulInBattle(UsefulReason& reason) const {
 }
 
 std::string ConsumableData::GetUselessTitleLocStr() const {
-    const std::string currency = consumableCurrency_ ? consumableCurrency_->CurrencyName()
-                                                     : std::string();
-    return Engine::Format(OrvCore::OrvLocalization::Get("!!BATTLEWARNING_USELESS_CONSUMABLE_TITLE"), currency);
+    const std::string currency = consumableCurrency_ ? consumableCurrency_->CurrencyName() : std::string();
+    return Engine::Format(OrvCore::OrvLocalization::Get("!!BATTLEWARNING_USELESS_CONSUMABLE_TITLE"),
+                          currency);
 }
 
 std::string ConsumableData::GetUsefulReasonLocString(UsefulReason reason) {

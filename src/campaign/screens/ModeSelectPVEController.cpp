@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "battle/model/MatchMode.h"
 #include "campaign/CampaignFeatureHooks.h"
+#include "gear/boosts/MatchMode.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/LeagueRewardDataManager.h"

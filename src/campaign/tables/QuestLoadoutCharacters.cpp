@@ -12,7 +12,7 @@
 #include "battle/abilities/PassiveAbilityDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponItem.h"
 

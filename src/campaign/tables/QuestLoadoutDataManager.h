@@ -16,7 +16,7 @@
 #include "campaign/tables/AILevelDataManager.h"
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "gear/parts/WeaponDataManager.h"
 
 class AbilityData;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "characters/model/CharacterStat.h"
+#include "battle/model/CharacterStat.h"
 #include "characters/model/SortEntry.h"
 
 class CharacterItem;

@@ -12,7 +12,7 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/PassiveAbilityDataManager.h"
-#include "characters/model/CharacterStat.h"
+#include "battle/model/CharacterStat.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
 #include "characters/tables/CharacterGemDataManager.h"
 #include "characters/tables/CharacterStatsDataManager.h"

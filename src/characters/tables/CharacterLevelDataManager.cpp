@@ -11,7 +11,7 @@ template class OrvCore::DataManagerV2<CharacterLevelDataManager, CharacterLevelD
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/LevelDataManagerBase.h"
+#include "gear/levels/LevelDataManagerBase.h"
 #include "engine/util/Log.h"
 #include "gear/GearPlayerHooks.h"
 #include "gear/parts/UnlockCondition.h"

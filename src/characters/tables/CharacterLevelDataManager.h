@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "characters/tables/XPLevelData.h"
+#include "gear/levels/XPLevelData.h"
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
 

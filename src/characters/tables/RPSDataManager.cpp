@@ -11,7 +11,7 @@ template class OrvCore::DataManager<RPSDataManager, RPSData>;
 
 #include "characters/tables/CharacterDataManager.h"
 #include "core/RJUtils.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"

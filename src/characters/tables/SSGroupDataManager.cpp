@@ -7,6 +7,7 @@ template class OrvCore::DataManager<SSGroupDataManager, SSGroupData>;
 
 #include <array>
 
+#include "characters/CharacterModelHooks.h"
 #include "content/OrvLODManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
@@ -153,14 +154,20 @@ void SSGroupData::Populate(const Engine::Json::Object* row) {
 
 void SSGroupData::LinkSkins(bool missingLookFailsTheRow) {
     SkinVisuals.resize(SkinVisuals.empty() ? 0 : 1);
-    if (SkinVisuals.empty() || !SkinDataManager::HasInstance()) {
+    if (SkinVisuals.empty()) {
         return;
     }
-    for (const SkinData* skin : SkinDataManager::Instance().FindAll(ID())) {
-        SkinVisualData* visual = skin->FindSkinVisual();
+    CharacterModelHooks::EnsureInstalled();
+    const std::optional<std::vector<CharacterModelHooks::SkinLook>> skins =
+        CharacterModelHooks::SkinsOfGroup ? CharacterModelHooks::SkinsOfGroup(ID()) : std::nullopt;
+    if (!skins) {
+        return;
+    }
+    for (const CharacterModelHooks::SkinLook& skin : *skins) {
+        SkinVisualData* visual = skin.visual;
         if (!visual) {
-            const std::string why = "skin " + skin->ID() + " of superstar group " + ID() +
-                                    " names a skin visual the table lacks: \"" + skin->SkinVisualID + "\"";
+            const std::string why = "skin " + skin.id + " of superstar group " + ID() +
+                                    " names a skin visual the table lacks: \"" + skin.visualId + "\"";
             if (missingLookFailsTheRow) {
                 throw OrvCore::ArgumentException(why);
             }

@@ -12,7 +12,6 @@
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "content/bundles/BundleTypes.h"
 #include "core/data/DataManager.h"
-#include "crew/skins/SkinDataManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/util/Enum.h"
 

@@ -12,7 +12,7 @@
 #include "content/audio/OrvSoundPlayer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Time.h"
 #include "engine/objects/GameObject.h"

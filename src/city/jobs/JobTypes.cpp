@@ -8,7 +8,7 @@
 #include "city/jobs/JobHouse.h"
 #include "core/RJUtils.h"
 #include "core/RJUtilsClock.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"

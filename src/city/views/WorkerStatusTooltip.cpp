@@ -13,7 +13,7 @@
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/boosts/BoostEventCalendar.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"

@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostItem.h"
 #include "crew/boosts/BuffMaps.h"
 #include "crew/boosts/LineupBoosts.h"
-#include "crew/trainers/TrainerData.h"
+#include "gear/parts/TrainerData.h"
 #include "engine/util/DateTime.h"
 #include "gear/parts/BuffData.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/RJUtils.h"
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"

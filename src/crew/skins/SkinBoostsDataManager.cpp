@@ -6,7 +6,7 @@ template class OrvCore::DataManagerCore<SkinBoostsDataManager, SkinBoostsData>;
 template class OrvCore::DataManager<SkinBoostsDataManager, SkinBoostsData>;
 
 #include "core/RJUtils.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 
 void SkinBoostsData::Populate(const Engine::Json::Object* row) {

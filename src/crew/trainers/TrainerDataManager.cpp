@@ -225,16 +225,7 @@ int TrainerDataManager::CompareTrainerData(const TrainerData* a, const TrainerDa
 }
 
 int TrainerDataManager::GetRequiredTrainerCountForMatch(std::string_view req) {
-    static constexpr std::string_view kPrefix = "Trainer:";
-    if (req.substr(0, kPrefix.size()) != kPrefix) {
-        return -1;
-    }
-    const std::string_view number = req.substr(kPrefix.size());
-    if (number.find(':') != std::string_view::npos) {
-        return -1;
-    }
-    int count = 0;
-    return Engine::TryParseInt(number, count) ? count : -1;
+    return Trainer::GetRequiredTrainerCountForMatch(req);
 }
 
 // ---- whether a trainer would act for a trainee ---------------------------------------------------

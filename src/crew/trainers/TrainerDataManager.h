@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/data/DataManager.h"
-#include "crew/trainers/Trainer.h"
-#include "crew/trainers/TrainerBuffDescDataManager.h"
-#include "crew/trainers/TrainerData.h"
+#include "characters/model/Trainer.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
+#include "gear/parts/TrainerData.h"
 #include "gear/parts/BuffData.h"
 #include "gear/economy/CurrencyDataManager.h"
 

@@ -9,7 +9,7 @@
 #include "core/RJUtilsRecords.h"
 #include "core/ReaderErrors.h"
 #include "core/data/MiscParams.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "battle/model/PlayerType.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "core/StackCountManager.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"

@@ -10,7 +10,7 @@
 
 #include "characters/tables/PosterDataManager.h"
 #include "core/data/DataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "loot/gacha/GachaPoolDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
 

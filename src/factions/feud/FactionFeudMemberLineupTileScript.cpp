@@ -14,7 +14,7 @@
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Canvas.h"

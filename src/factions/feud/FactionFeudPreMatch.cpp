@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/objects/Component.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/data/DataManager.h"
-#include "crew/boosts/BoostDataManager.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 
 class FactionFeudTokenBoostsData : public OrvCore::LoadableData {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/data/DataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 
 class FactionFeudTrophyData : public OrvCore::LoadableData {
 public:

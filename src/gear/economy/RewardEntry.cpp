@@ -7,6 +7,7 @@
 #include "core/ReaderErrors.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/CurrencyAmountParser.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/platform/Bundle.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Graphic.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "characters/CharacterItem.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/data/TableInstance.h"
@@ -12,6 +11,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "gear/GearPlayerHooks.h"
+#include "gear/GearModelHooks.h"
 #include "gear/gearslots/RecipeDataManager.h"
 
 template class OrvCore::DataManagerCore<CharacterGearDataManager, CharacterGearData>;
@@ -51,9 +51,14 @@ int CompareIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+GearModelHooks::CharacterFacts FactsOf(const CharacterItem& character) {
+    GearModelHooks::EnsureInstalled();
+    return GearModelHooks::FactsOf ? GearModelHooks::FactsOf(character) : GearModelHooks::CharacterFacts{};
+}
+
 bool Equipped(const CharacterItem& character, int index) {
-    return index >= 0 && std::size_t(index) < character.GearSlotState.size() &&
-           character.GearSlotState[std::size_t(index)];
+    const std::vector<bool>* slots = FactsOf(character).gearSlots;
+    return slots && index >= 0 && std::size_t(index) < slots->size() && (*slots)[std::size_t(index)];
 }
 
 } // namespace
@@ -284,11 +289,25 @@ int CharacterGearDataManager::GetMaxTier(std::string_view characterGroupID) {
     return -1;
 }
 
+CharacterGearDataManager::CharacterGearDataManager() {
+    GearModelHooks::EnsureInstalled();
+    if (GearModelHooks::CharacterTables) {
+        for (OrvCore::IDataManager* table : GearModelHooks::CharacterTables()) {
+            AddDependency(*table);
+        }
+    }
+    AddDependency(BoostDataManager::Instance());
+}
+
 CharacterGearData* CharacterGearDataManager::GetCurrentRow(const CharacterItem* character) {
-    if (!character || !character->Form || !HasTable()) {
+    if (!character) {
         return nullptr;
     }
-    return Instance().GetData(character->Form->GroupID(), std::max(1, character->GearLevel));
+    const GearModelHooks::CharacterFacts facts = FactsOf(*character);
+    if (!facts.hasRow || !HasTable()) {
+        return nullptr;
+    }
+    return Instance().GetData(facts.rowGroupId, std::max(1, facts.gearLevel));
 }
 
 GearSlotState CharacterGearDataManager::GetGearSlotState(const CharacterItem* character, int slotIndex,
@@ -330,12 +349,16 @@ GearSlotState CharacterGearDataManager::GetGearSlotState(const CharacterItem* ch
 }
 
 int CharacterGearDataManager::GetPower(const CharacterItem* character, int slot) {
-    if (!character || !character->Form || !HasTable()) {
+    if (!character) {
+        return 0;
+    }
+    const GearModelHooks::CharacterFacts facts = FactsOf(*character);
+    if (!facts.hasRow || !HasTable()) {
         return 0;
     }
     CharacterGearDataManager& table = Instance();
-    const int tier = std::max(1, character->GearLevel);
-    const CharacterGearData* row = table.GetData(character->Form->GroupID(), tier);
+    const int tier = std::max(1, facts.gearLevel);
+    const CharacterGearData* row = table.GetData(facts.rowGroupId, tier);
     if (slot != -1) {
         return row ? row->ps : 0;
     }
@@ -346,7 +369,7 @@ int CharacterGearDataManager::GetPower(const CharacterItem* character, int slot)
         }
     }
     for (int lower = 1; lower < tier; ++lower) {
-        const CharacterGearData* done = table.GetData(character->Form->GroupID(), lower);
+        const CharacterGearData* done = table.GetData(facts.rowGroupId, lower);
         power += done ? done->BasePower() : 0;
     }
     return power;
@@ -372,5 +395,6 @@ int CharacterGearDataManager::GetGearStackCount(const CharacterItem* character) 
             }
         }
     }
-    return count + (character->CanUpgradeGear() ? 1 : 0);
+    const bool canUpgrade = GearModelHooks::CanUpgradeGear && GearModelHooks::CanUpgradeGear(*character);
+    return count + (canUpgrade ? 1 : 0);
 }

@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/SSGroupDataManager.h"
 #include "core/JSONSerializer.h"
 #include "core/data/DataManagerV2.h"
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "gear/parts/UnlockCondition.h"
 #include "gear/economy/ItemDataStrings.h"
 
@@ -132,11 +130,8 @@ void ToJson(Engine::Json::Object& out, const CharacterGearData& row);
 
 class CharacterGearDataManager : public OrvCore::DataManagerV2<CharacterGearDataManager, CharacterGearData> {
 public:
-    CharacterGearDataManager() {
-        AddDependency(CharacterDataManager::Instance());
-        AddDependency(SSGroupDataManager::Instance());
-        AddDependency(BoostDataManager::Instance());
-    }
+    // Reads after the character, superstar-group and boost tables.
+    CharacterGearDataManager();
 
     // The first row of the group (exact ID) at the tier; null when none.
     CharacterGearData* GetData(std::string_view characterGroupID, int tierNumber);

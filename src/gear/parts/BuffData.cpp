@@ -1,16 +1,15 @@
 #include "gear/parts/BuffData.h"
 
-#include "battle/abilities/AbilityItem.h"
-#include "characters/tables/CharacterCategoryDataManager.h"
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/boosts/BoostItem.h"
-#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Random.h"
 #include "engine/util/Text.h"
+#include "gear/GearModelHooks.h"
 #include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponEffectDataManager.h"
@@ -32,11 +31,21 @@ float NumberOr0(const std::string& text) {
 // The logo of the character category a boost names, or the boost's own when the category is
 // missing or has none.
 std::string CategoryLogoOr(const std::string& categoryId, std::string fallback) {
-    if (categoryId.empty() || !CharacterCategoryDataManager::HasInstance()) {
+    if (categoryId.empty()) {
         return fallback;
     }
-    const CharacterCategoryData* category = CharacterCategoryDataManager::Instance().GetData(categoryId, true);
-    return category && !category->LogoTexture().empty() ? category->LogoTexture() : fallback;
+    GearModelHooks::EnsureInstalled();
+    std::string logo = GearModelHooks::CategoryLogo ? GearModelHooks::CategoryLogo(categoryId) : std::string();
+    return !logo.empty() ? logo : fallback;
+}
+GearModelHooks::LinkBuff LinkOf(const CharacterCategoryData& row) {
+    GearModelHooks::EnsureInstalled();
+    return GearModelHooks::LinkBuffOf ? GearModelHooks::LinkBuffOf(row) : GearModelHooks::LinkBuff{};
+}
+
+bool IsPassive(const AbilityItem& ability) {
+    GearModelHooks::EnsureInstalled();
+    return GearModelHooks::AbilityIsPassive && GearModelHooks::AbilityIsPassive(ability);
 }
 } // namespace
 
@@ -299,9 +308,9 @@ bool BuffData::IsActive(GemType gem, GemModifier gemMod, GemType moveColor, int 
     case E::MoveSubmissionTurn:
         return colourMatch && typeMatch;
     case E::MoveActiveEffectImprove:
-        return colourMatch && typeMatch && (!ability || !ability->isPassive);
+        return colourMatch && typeMatch && (!ability || !IsPassive(*ability));
     case E::MovePassiveEffectImprove:
-        return colourMatch && typeMatch && (!ability || ability->isPassive);
+        return colourMatch && typeMatch && (!ability || IsPassive(*ability));
     case E::GemEffectImprove:
     case E::MoveStealGemImprove:
         return ModGemType != GemModifier::None && ModGemType == gemMod;
@@ -396,12 +405,13 @@ BuffData BuffData::FromLink(const CharacterCategoryData* row) {
     BuffData buff;
     buff.Source = BuffSource::Link;
     if (row) {
-        buff.Value = NumberOr0(row->LinkResultValue1());
-        buff.LoadValue2(row->LinkResultValue2());
-        buff.IconName = row->LogoTexture();
-        if (!row->Buff().empty()) {
-            buff.RegisterBuffData(row->Buff());
-            buff.FillDescriptions(row->Buff());
+        const GearModelHooks::LinkBuff link = LinkOf(*row);
+        buff.Value = NumberOr0(link.value1);
+        buff.LoadValue2(link.value2);
+        buff.IconName = link.logo;
+        if (!link.buff.empty()) {
+            buff.RegisterBuffData(link.buff);
+            buff.FillDescriptions(link.buff);
         }
     }
     return buff;
@@ -475,15 +485,16 @@ void BuffData::GetBuffDescription(const CharacterCategoryData* era, std::string&
                                   std::string& enemy_desc) {
     player_desc.clear();
     enemy_desc.clear();
-    if (!era || era->Buff().empty()) {
+    const GearModelHooks::LinkBuff link = era ? LinkOf(*era) : GearModelHooks::LinkBuff{};
+    if (!era || link.buff.empty()) {
         return;
     }
     BuffData buff;
-    buff.RegisterBuffData(era->Buff());
-    buff.Value = NumberOr0(era->LinkResultValue1());
-    buff.LoadValue2(era->LinkResultValue2());
+    buff.RegisterBuffData(link.buff);
+    buff.Value = NumberOr0(link.value1);
+    buff.LoadValue2(link.value2);
     const TrainerBuffDescData* row = TrainerBuffDescDataManager::HasInstance()
-                                         ? TrainerBuffDescDataManager::Instance().GetData(era->Buff(), true)
+                                         ? TrainerBuffDescDataManager::Instance().GetData(link.buff, true)
                                          : nullptr;
     if (!row) {
         return;

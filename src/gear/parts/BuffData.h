@@ -12,7 +12,7 @@
 
 #include "core/data/GemModifier.h"
 #include "core/data/GemType.h"
-#include "crew/trainers/TrainerData.h"
+#include "gear/parts/TrainerData.h"
 #include "engine/util/Enum.h"
 
 class AbilityItem;

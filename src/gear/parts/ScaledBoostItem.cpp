@@ -1,7 +1,7 @@
 #include "gear/parts/ScaledBoostItem.h"
 
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"

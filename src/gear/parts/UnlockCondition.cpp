@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "characters/CharacterItem.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/SSGroupDataManager.h"
 #include "core/data/DataTables.h"
 #include "core/data/OrvLocalization.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "gear/GearPlayerHooks.h"
+#include "gear/GearModelHooks.h"
 #include "gear/parts/WeaponItem.h"
 
 namespace {
@@ -67,9 +65,16 @@ UnlockCondition::UnlockCondition(std::string_view text, std::string_view owner) 
     }
 }
 
+namespace {
+GearModelHooks::CharacterFacts FactsOf(const CharacterItem& character) {
+    GearModelHooks::EnsureInstalled();
+    return GearModelHooks::FactsOf ? GearModelHooks::FactsOf(character) : GearModelHooks::CharacterFacts{};
+}
+} // namespace
+
 bool UnlockCondition::InGroup(const CharacterItem* character) const {
-    return character && character->SSGroupID == groupId_ && SSGroupDataManager::HasInstance() &&
-           SSGroupDataManager::Instance().GetData(groupId_, true);
+    return character && FactsOf(*character).groupId == groupId_ && GearModelHooks::GroupExists &&
+           GearModelHooks::GroupExists(groupId_);
 }
 
 bool UnlockCondition::Holds(const Term& term, const CharacterItem* character, const WeaponItem* part) const {
@@ -89,14 +94,15 @@ bool UnlockCondition::Holds(const Term& term, const CharacterItem* character, co
     if (!character) {
         return false;
     }
+    const GearModelHooks::CharacterFacts facts = FactsOf(*character);
     if (term.key == "level") {
-        return character->Level >= term.minimum;
+        return facts.level >= term.minimum;
     }
     if (term.key == "gear") {
-        return character->GearLevel >= term.minimum;
+        return facts.gearLevel >= term.minimum;
     }
     if (term.key == "rarity") {
-        return character->Form && character->Form->Rarity() >= term.minimum;
+        return facts.hasRow && facts.rarity >= term.minimum;
     }
     return false;
 }

@@ -17,7 +17,7 @@ template class OrvCore::DataManager<WeaponDataManager, WeaponData>;
 #include "core/data/DataTables.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/trainers/TrainerData.h"
+#include "gear/parts/TrainerData.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "gear/parts/WeaponLevelDataManager.h"

@@ -11,10 +11,10 @@ template class OrvCore::DataManager<WeaponEffectDataManager, WeaponEffectData>;
 #include <set>
 #include <tuple>
 
-#include "battle/abilities/AbilityItem.h"
 #include "core/RJUtils.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "gear/GearModelHooks.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
@@ -102,9 +102,8 @@ void WeaponEffectGroup::Link() {
     if (Boost.empty()) {
         return;
     }
-    Ability = PassiveAbilityDataManager::HasInstance()
-                  ? PassiveAbilityDataManager::Instance().GetData(Boost, true)
-                  : nullptr;
+    GearModelHooks::EnsureInstalled();
+    Ability = GearModelHooks::PassiveAbility ? GearModelHooks::PassiveAbility(Boost) : nullptr;
     if (!Ability) {
         Effect = WeaponEffectDataManager::HasInstance()
                      ? WeaponEffectDataManager::Instance().GetData(Boost, true)
@@ -143,15 +142,15 @@ WeaponEffectItem WeaponEffectGroup::UpdateWeaponEffect(const WeaponItem& part, i
         }
         return item;
     }
-    item.Ability = std::make_shared<AbilityItem>(Ability, true, false);
     // The row is shared by every part that names the ability, so the part's maximum stays on the
     // item: written into the row, the last part built would set it for all of them.
     const int maxLevel = std::max(1, part.Weapon ? part.Weapon->MaxLevel : 1);
-    item.Ability->SetOwnMaxLevel(maxLevel);
     const float growth = std::clamp(part.GrowthFactor(), 0.0f, 1.0f);
     const int level = static_cast<int>(std::ceil(growth * static_cast<float>(maxLevel)));
-    item.Ability->SetAbilityLevel(std::clamp(level, 1, maxLevel));
-    item.Ability->SetVariantNo(variance);
+    GearModelHooks::EnsureInstalled();
+    if (GearModelHooks::MakePartAbility) {
+        item.Ability = GearModelHooks::MakePartAbility(Ability, maxLevel, std::clamp(level, 1, maxLevel), variance);
+    }
     return item;
 }
 
@@ -191,9 +190,9 @@ void WeaponEffectDataManager::PostLoad() {
 }
 
 void WeaponEffectDataManager::GivePassiveRows() {
-    PassiveTriggerScriptDataManager& scripts = PassiveTriggerScriptDataManager::Instance();
-    PassiveAbilityDataManager& abilities = PassiveAbilityDataManager::Instance();
-    if (!IsLoaded() || !scripts.IsLoaded() || !abilities.IsLoaded()) {
+    GearModelHooks::EnsureInstalled();
+    const bool passiveTables = GearModelHooks::PassiveTablesLoaded && GearModelHooks::PassiveTablesLoaded();
+    if (!IsLoaded() || !passiveTables || !GearModelHooks::AddPassiveRow) {
         return;
     }
     // A row's script joins the scripts read from their file (as one more variant of a script of
@@ -201,10 +200,7 @@ void WeaponEffectDataManager::GivePassiveRows() {
     for (const std::string& text : passiveRows_) {
         const Engine::Json::Object row = Engine::Json::Parse(text).as_object();
         const std::string id = RJUtils::LoadString(row, "ID", "");
-        scripts.AddDataRow(row);
-        if (!abilities.GetData(id, true)) {
-            abilities.AddDataRowFromWeaponEffect(id, row);
-        }
+        GearModelHooks::AddPassiveRow(id, row);
     }
     if (WeaponDataManager::HasInstance() && WeaponDataManager::Instance().IsLoaded()) {
         for (WeaponData* part : WeaponDataManager::Instance().GetDatabase()) {

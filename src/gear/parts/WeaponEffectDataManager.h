@@ -9,10 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/abilities/PassiveAbilityDataManager.h"
-#include "battle/scripts/PassiveTriggerScriptDataManager.h"
 #include "core/data/DataManager.h"
-#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 #include "engine/util/Enum.h"
 #include "gear/parts/WeaponEffectItem.h"
 

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "battle/abilities/AbilityItem.h"
+#include "gear/GearModelHooks.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponItem.h"
 
 std::string WeaponEffectItem::GetDescription() const {
     if (Ability) {
-        return Ability->GetParsedDescription(nullptr).value_or(std::string());
+        GearModelHooks::EnsureInstalled();
+        return GearModelHooks::AbilityDescription ? GearModelHooks::AbilityDescription(*Ability) : std::string();
     }
     return buffEffect ? buffEffect->Desc : std::string();
 }
@@ -16,9 +17,11 @@ std::string WeaponEffectItem::GetDescription() const {
 std::string WeaponEffectItem::GetPreviewDescription(const WeaponItem& part, float newLevel,
                                                     std::string_view colIncrease) const {
     if (Ability) {
-        return Ability
-            ->GetParsedPreviewDescription(part.Level(), static_cast<int>(std::floor(newLevel)), colIncrease)
-            .value_or(std::string());
+        GearModelHooks::EnsureInstalled();
+        return GearModelHooks::AbilityPreviewDescription
+                   ? GearModelHooks::AbilityPreviewDescription(*Ability, part.Level(),
+                                                              static_cast<int>(std::floor(newLevel)), colIncrease)
+                   : std::string();
     }
     if (buffEffect) {
         return buffEffect->GetPreviewDescription(part, newLevel, colIncrease, buffEffectID);

@@ -1,19 +1,15 @@
 #include "gear/parts/WeaponItem.h"
 
-#include "battle/abilities/AbilityItem.h"
-#include "battle/abilities/AbilityState.h"
-#include "characters/CharacterItem.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/SSGroupDataManager.h"
-#include "characters/tables/XPLevelData.h"
+#include "gear/levels/XPLevelData.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 #include "engine/util/Uuid.h"
 #include "gear/GearPlayerHooks.h"
+#include "gear/GearModelHooks.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/ScaledBoostItem.h"
 #include "gear/parts/UnlockCondition.h"
@@ -85,12 +81,12 @@ WeaponItem::WeaponItem(const Engine::Json::Object& dict, const std::string* char
     }
     VariantNo = IntOf(dict, "Variant");
     Weapon = RowOf(WeaponID);
-    if (characterID && !Weapon && CharacterDataManager::HasInstance()) {
+    if (characterID && !Weapon) {
         // An opponent's part the tables no longer know still races as its character's stock part.
-        const CharacterData* character = CharacterDataManager::Instance().GetData(*characterID, true);
-        const SSGroupData* group = character ? character->SSGroup() : nullptr;
-        if (group) {
-            Weapon = RowOf(group->StockWeapon());
+        GearModelHooks::EnsureInstalled();
+        if (const std::optional<std::string> stock =
+                GearModelHooks::StockPartOf ? GearModelHooks::StockPartOf(*characterID) : std::nullopt) {
+            Weapon = RowOf(*stock);
             VariantNo = 0;
         }
     }
@@ -336,7 +332,11 @@ std::string WeaponItem::GetEffectDescription(int index, int cooldownOverride) co
     std::string line = std::string(kEffectLineStart) + description;
     if (item.Ability) {
         std::string turn = OrvCore::OrvLocalization::Get("!!CHARACTER_UI_PASSIVE_TURN");
-        ReplaceAll(turn, "<value>", std::to_string(cooldownOverride >= 0 ? cooldownOverride : item.Ability->CoolDown()));
+        GearModelHooks::EnsureInstalled();
+        const int cooldown = cooldownOverride >= 0           ? cooldownOverride
+                             : GearModelHooks::AbilityCooldown ? GearModelHooks::AbilityCooldown(*item.Ability)
+                                                               : 0;
+        ReplaceAll(turn, "<value>", std::to_string(cooldown));
         line += " " + turn;
     }
     return line + std::string(kEffectLineEnd);
@@ -348,9 +348,13 @@ std::string WeaponItem::GetAllEffectDescriptions(
     for (std::size_t i = 0; i < EffectItems.size(); ++i) {
         int cooldown = -1;
         if (const auto& ability = EffectItems[i].Ability; ability && weaponAbilities) {
+            GearModelHooks::EnsureInstalled();
             for (const auto& state : *weaponAbilities) {
-                if (state && state->Item == ability) {
-                    cooldown = static_cast<int>(std::lround(state->CurrentCooldown));
+                const std::optional<float> left =
+                    state && GearModelHooks::StateCooldown ? GearModelHooks::StateCooldown(*state, *ability)
+                                                           : std::nullopt;
+                if (left) {
+                    cooldown = static_cast<int>(std::lround(*left));
                     break;
                 }
             }

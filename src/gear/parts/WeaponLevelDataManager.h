@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "characters/tables/LevelDataManagerBase.h"
+#include "gear/levels/LevelDataManagerBase.h"
 #include "gear/parts/WeaponDataManager.h"
 
 class WeaponItem;

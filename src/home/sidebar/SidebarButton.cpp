@@ -8,7 +8,7 @@
 #include "core/features/FeatureGateManager.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/WrestlerLinksDataManager.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/Time.h"
 #include "events/rbe/RBEEventDataManager.h"
 #include "events/rbe/RBEManager.h"

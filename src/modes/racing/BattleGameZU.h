@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "campaign/tables/QuestTrackColumns.h"
 #include "core/SceneFlowManager.h"
 #include "core/Singleton.h"

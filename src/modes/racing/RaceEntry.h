@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "services/ads/QFAdsPlacementType.h"
 #include "ui/input/InputLock.h"
 

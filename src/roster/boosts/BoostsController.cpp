@@ -2,7 +2,7 @@
 
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "ui/UIAssets.h"
 #include "ui/lists/UIUtils.h"

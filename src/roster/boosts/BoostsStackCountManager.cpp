@@ -7,7 +7,7 @@
 #include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/RJUtils.h"
 #include "core/ScenicExtensions.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/Journey.h"

@@ -4,7 +4,7 @@
 
 #include "characters/CharacterItem.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Transform.h"

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "characters/CharacterItem.h"
+#include "characters/tables/CharacterDataManager.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/util/Text.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "gear/gearslots/RecipeDataManager.h"

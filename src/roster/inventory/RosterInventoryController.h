@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "characters/model/SortEntry.h"
 #include "engine/objects/Event.h"
 #include "engine/objects/Object.h"

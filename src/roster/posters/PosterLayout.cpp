@@ -13,7 +13,7 @@
 #include "roster/moves/MoveListScreens.h"
 #include "roster/posters/PosterManagementController.h"
 #include "battle/model/PlayerState.h"
-#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/screens/UITabManager.h"

@@ -1,6 +1,6 @@
 #include "roster/posters/PosterManagementController.h"
 #include "battle/model/PlayerState.h"
-#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "battle/abilities/AbilityDataManager.h"
 #include "battle/abilities/AbilityItem.h"
-#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"

@@ -8,8 +8,8 @@
 
 #include "characters/tables/RPSDataManager.h"
 #include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "crew/trainers/TrainerDataManager.h"
 #include "engine/util/Log.h"
 #include "engine/util/Math.h"

@@ -13,7 +13,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinBoostsDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Journey.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "gear/parts/BuffData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"

@@ -6,7 +6,7 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "core/RJUtilsClock.h"
 #include "core/data/MiscParams.h"
 #include "battle/abilities/AbilityDataManager.h"

@@ -2,7 +2,7 @@
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
 

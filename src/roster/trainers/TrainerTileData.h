@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "crew/trainers/TrainerData.h"
+#include "gear/parts/TrainerData.h"
 #include "gear/parts/BuffData.h"
 #include "ui/lists/ScrollerController.h"
 

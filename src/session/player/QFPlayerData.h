@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "characters/model/CharacterSelectSortType.h"
-#include "characters/tables/XPLevelData.h"
+#include "gear/levels/XPLevelData.h"
 #include "core/features/MenuType.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostItem.h"
 #include "engine/objects/Event.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"

@@ -10,7 +10,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/PosterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "session/economy/EconomyMessages.h"

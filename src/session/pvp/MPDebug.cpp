@@ -5,7 +5,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "engine/util/Json.h"
 #include "engine/util/Random.h"
 #include "gear/parts/WeaponItem.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/tables/XPLevelData.h"
+#include "gear/levels/XPLevelData.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Object.h"
 #include "engine/util/Math.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "battle/model/PlayerType.h"
 #include "crew/boosts/BuffMaps.h"
 #include "teams/court/SportsCharacterItem.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "battle/ui/BattleHudWidgets.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "campaign/tables/QuestLoadoutDataManager.h"

@@ -13,7 +13,7 @@
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/AnimationCurve.h"
-#include "battle/ui/BattleHudWidgets.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "server/ServerCallbacks.h"
 #include "ui/tweens/UITweenController.h"

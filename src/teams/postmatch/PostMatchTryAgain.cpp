@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "core/GotoFrontEnd.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/GameObject.h"

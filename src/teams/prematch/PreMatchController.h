@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "characters/model/SortEntry.h"
 #include "core/data/GemType.h"
 #include "engine/objects/Object.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "battle/model/BattleBackgroundDataManager.h"
 #include "battle/model/GameStateData.h"
 #include "campaign/tables/QuestDataManager.h"

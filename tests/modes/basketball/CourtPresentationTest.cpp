@@ -24,7 +24,7 @@
 #include "engine/objects/LayerMask.h"
 #include "engine/objects/Resources.h"
 #include "engine/testing/World.h"
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "modes/basketball/court/BasketballCourtContent.h"
 #include "CourtArena.h"
 #include "modes/basketball/court/BasketballScenarioCourt.h"

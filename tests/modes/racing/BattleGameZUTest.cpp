@@ -12,8 +12,8 @@
 
 #include "campaign/tables/QuestDataManager.h"
 #include "content/audio/OrvMusicController.h"
-#include "crew/boosts/BoostDataManager.h"
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostItem.h"
 #include "engine/objects/GameObject.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/World.h"

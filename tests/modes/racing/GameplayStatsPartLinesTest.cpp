@@ -10,7 +10,7 @@
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
 #include "engine/testing/World.h"

@@ -11,7 +11,7 @@
 #include "characters/tables/SSGroupDataManager.h"
 #include "characters/visuals/packages/SkinVisualDataManager.h"
 #include "core/data/MiscParams.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "crew/skins/SkinDataManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Json.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "factions/AllianceManager.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "engine/testing/World.h"
 #include "engine/util/Log.h"
 #include "session/PlayerRankRewardsDataManager.h"

@@ -4,7 +4,7 @@
 
 #include "battle/abilities/AbilityItem.h"
 #include "characters/CharacterItem.h"
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 #include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "content/fx/CameraComponents.h"
 #include "content/fx/VisualComponents.h"
 #include "core/Singleton.h"

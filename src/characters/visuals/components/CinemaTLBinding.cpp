@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "characters/visuals/components/CinemaTLController.h"

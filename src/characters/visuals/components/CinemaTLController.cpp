@@ -1,6 +1,6 @@
 #include "characters/visuals/components/CinemaTLController.h"
 
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 
 #include <algorithm>
 #include <cctype>

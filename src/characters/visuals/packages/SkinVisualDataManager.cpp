@@ -9,13 +9,13 @@ template class OrvCore::DataManager<SkinVisualDataManager, SkinVisualData>;
 #include <optional>
 #include <utility>
 
+#include "characters/CharacterModelHooks.h"
 #include "characters/tables/SSGroupDataManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/ColumnSet.h"
 #include "core/data/OrvLocalization.h"
-#include "crew/skins/SkinDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Text.h"
 
@@ -90,12 +90,22 @@ std::string SkinVisualData::SkinName() const {
 }
 
 SkinData* SkinVisualData::GetSkinData() const {
-    return SkinDataManager::HasInstance() ? SkinDataManager::Instance().Find(this) : nullptr;
+    CharacterModelHooks::EnsureInstalled();
+    return CharacterModelHooks::SkinOfLook ? CharacterModelHooks::SkinOfLook(*this) : nullptr;
 }
 
+namespace {
+std::optional<CharacterModelHooks::SkinLook> LookOf(const SkinData* skin) {
+    if (!skin || !CharacterModelHooks::LookOf) {
+        return std::nullopt;
+    }
+    return CharacterModelHooks::LookOf(*skin);
+}
+} // namespace
+
 std::string SkinVisualData::GetSkinDataID() const {
-    const SkinData* skin = GetSkinData();
-    return skin ? skin->ID() : std::string();
+    const std::optional<CharacterModelHooks::SkinLook> skin = LookOf(GetSkinData());
+    return skin ? skin->id : std::string();
 }
 
 SSGroupData* SkinVisualData::GetSSGroupData() const {
@@ -107,8 +117,8 @@ SSGroupData* SkinVisualData::GetSSGroupData() const {
             groups.Find([this](const SSGroupData& g) { return g.DefaultSkinVisualID == ID(); })) {
         return group;
     }
-    const SkinData* skin = GetSkinData();
-    return skin ? groups.Find([skin](const SSGroupData& g) { return g.ID() == skin->SSGroupID; }) : nullptr;
+    const std::optional<CharacterModelHooks::SkinLook> skin = LookOf(GetSkinData());
+    return skin ? groups.Find([&skin](const SSGroupData& g) { return g.ID() == skin->groupId; }) : nullptr;
 }
 
 std::string SkinVisualData::GetPortraitBigTextureResourceName(std::string_view name) {

@@ -13,7 +13,7 @@
 #include "engine/components/Cloth.h"
 #include "characters/visuals/packages/AnimationVariationDataManager.h"
 #include "engine/components/Timeline.h"
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "content/fx/CameraComponents.h"
 #include "content/audio/OrvSoundPlayer.h"
 #include "engine/components/Camera.h"

@@ -3,7 +3,7 @@
 // defenders.
 #pragma once
 
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 
 class BasketballScenarioCourt : public ScenarioCourt {
 public:

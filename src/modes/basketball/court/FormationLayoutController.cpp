@@ -7,7 +7,7 @@
 #include "characters/visuals/CharacterModelScript.h"
 #include "characters/visuals/components/BasketballCourt.h"
 #include "engine/objects/GameObject.h"
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "characters/visuals/costume/CostumeController.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"

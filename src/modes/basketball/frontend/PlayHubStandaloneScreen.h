@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "modes/basketball/frontend/PlayPreMatchTabScreen.h"

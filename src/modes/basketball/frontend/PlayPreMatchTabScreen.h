@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "core/data/CurrencyAmountParser.h"
 #include "teams/court/SportsCharacterTeam.h"
 #include "engine/objects/GameObject.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "battle/BattleSceneRegistry.h"
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 #include "campaign/tables/LeagueData.h"
 #include "campaign/tables/QuestDataManager.h"
 #include "characters/CharacterItem.h"

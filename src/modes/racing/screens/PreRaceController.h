@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "characters/tables/CharacterStatsDataManager.h"
 #include "core/SceneFlowManager.h"
 #include "engine/ui/Graphic.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class CharacterItem;
 
@@ -29,6 +30,9 @@ public:
     std::optional<std::string> CharacterID() const;
     // The power given at creation, or the live power of a player-owned trainer's character.
     int talent() const;
+
+    // n for a requirement "Trainer:<n>" (a whole number), else -1.
+    static int GetRequiredTrainerCountForMatch(std::string_view req);
 
     bool Equals(const Trainer& other) const;
     std::size_t GetHashCode() const;

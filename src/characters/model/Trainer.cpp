@@ -1,10 +1,24 @@
-#include "crew/trainers/Trainer.h"
+#include "characters/model/Trainer.h"
 
 #include <functional>
 
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "gear/GearPlayerHooks.h"
+#include "engine/util/Format.h"
+
+int Trainer::GetRequiredTrainerCountForMatch(std::string_view req) {
+    static constexpr std::string_view kPrefix = "Trainer:";
+    if (req.substr(0, kPrefix.size()) != kPrefix) {
+        return -1;
+    }
+    const std::string_view number = req.substr(kPrefix.size());
+    if (number.find(':') != std::string_view::npos) {
+        return -1;
+    }
+    int count = 0;
+    return Engine::TryParseInt(number, count) ? count : -1;
+}
 
 const std::string& Trainer::groupID() const {
     if (!m_GroupID || m_GroupID->empty()) {

@@ -1,4 +1,4 @@
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 
 #include "core/data/TableInstance.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "characters/tables/XPLevelData.h"
+#include "gear/levels/XPLevelData.h"
 #include "core/data/DataManager.h"
 
 // The level-cap rule shared by every level table: the player's rank level (the ceiling of the

@@ -1,4 +1,4 @@
-#include "crew/trainers/TrainerBuffDescDataManager.h"
+#include "gear/parts/TrainerBuffDescDataManager.h"
 
 #include "core/data/TableInstance.h"
 

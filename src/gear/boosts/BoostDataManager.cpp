@@ -1,4 +1,4 @@
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 
 #include "core/data/TableInstance.h"
 
@@ -10,11 +10,6 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include <cctype>
 #include <limits>
 
-#include "battle/model/PlayerType.h"
-#include "characters/tables/CharacterCategoryDataManager.h"
-#include "characters/tables/CharacterDataManager.h"
-#include "characters/tables/SSGroupDataManager.h"
-#include "characters/tables/WrestlerLinksDataManager.h"
 #include "core/ColumnSet.h"
 #include "core/RJUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -22,9 +17,9 @@ template class OrvCore::DataManager<BoostDataManager, BoostData>;
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
 #include "core/features/MenuType.h"
-#include "crew/boosts/BoostController.h"
-#include "crew/boosts/BoostItem.h"
 #include "gear/GearPlayerHooks.h"
+#include "gear/GearModelHooks.h"
+#include "gear/boosts/BoostItem.h"
 #include "gear/parts/BuffData.h"
 
 using OrvCore::RJUtils;
@@ -175,42 +170,45 @@ void BoostData::Populate(const Engine::Json::Object* object) {
                    OrvCore::DataTables::FindEnumByName<Boost_Character_Type>(WrestlerGroupID)) {
         CharacterType = *target;
     } else {
-        const CharacterCategoryData* category =
-            CharacterCategoryDataManager::HasInstance()
-                ? CharacterCategoryDataManager::Instance().GetData(WrestlerGroupID, true)
-                : nullptr;
-        CharacterType = category && category->Category() == Link_Category::Era ? Boost_Character_Type::Group
-                                                                               : Boost_Character_Type::Single;
+        GearModelHooks::EnsureInstalled();
+        const bool era = GearModelHooks::IsEraCategory && GearModelHooks::IsEraCategory(WrestlerGroupID);
+        CharacterType = era ? Boost_Character_Type::Group : Boost_Character_Type::Single;
     }
 }
 
 bool BoostData::IsBoostActive(const CharacterData* character, const OrvCore::PlayerType& side) const {
-    const SSGroupData* group = character ? character->SSGroup() : nullptr;
+    GearModelHooks::EnsureInstalled();
+    const GearModelHooks::RowTarget target = character && GearModelHooks::RowTargetOf
+                                                 ? GearModelHooks::RowTargetOf(*character)
+                                                 : GearModelHooks::RowTarget{};
+    const int sideIndex = GearModelHooks::SideIndex ? GearModelHooks::SideIndex(side) : -1;
     switch (CharacterType) {
     case Boost_Character_Type::Single:
-        return character && character->GroupID() == WrestlerGroupID;
+        return character && target.groupId == WrestlerGroupID;
     case Boost_Character_Type::Group:
-        return character && IsInEraLinkGroup(character->GroupID());
+        return character && IsInEraLinkGroup(target.groupId);
     case Boost_Character_Type::Persistent:
     case Boost_Character_Type::All:
         return true;
     case Boost_Character_Type::All_Gantreks_Hybrids:
-        return group && group->CharacterType == ::CharacterType::Human;
+        return target.kind == GearModelHooks::RowTarget::kHuman;
     case Boost_Character_Type::All_Morvath:
-        return group && group->CharacterType == ::CharacterType::Zombie;
+        return target.kind == GearModelHooks::RowTarget::kZombie;
     case Boost_Character_Type::User:
-        return side == OrvCore::PlayerType::User();
+        return sideIndex == 0;
     case Boost_Character_Type::Opponent:
-        return side == OrvCore::PlayerType::Opponent();
+        return sideIndex == 1;
     }
     return false;
 }
 
 bool BoostData::IsInEraLinkGroup(const std::string& groupId) const {
-    if (!WrestlerLinksDataManager::HasInstance() || !WrestlerLinksDataManager::Instance().IsLoaded()) {
+    GearModelHooks::EnsureInstalled();
+    const auto* links = GearModelHooks::EraLinkGroups ? GearModelHooks::EraLinkGroups() : nullptr;
+    if (!links) {
         return false;
     }
-    const auto& eras = WrestlerLinksDataManager::Instance().EraLinkGroups();
+    const auto& eras = *links;
     const auto era = eras.find(WrestlerGroupID);
     if (era == eras.end()) {
         // Asked for every character on every screen: say it once per row.
@@ -300,7 +298,10 @@ std::vector<BoostData*> BoostDataManager::GetAllActiveBoosts() const {
     const Engine::DateTime now = RJUtils::ServerTimeUtc();
     const bool unlocked = LimitedTimeBoostsUnlocked();
     std::vector<BoostData*> out;
-    for (const BoostData* trophy : BoostController::Instance().GetTrophyBoosts()) {
+    GearModelHooks::EnsureInstalled();
+    const std::vector<const BoostData*> trophies =
+        GearModelHooks::TrophyBoosts ? GearModelHooks::TrophyBoosts() : std::vector<const BoostData*>{};
+    for (const BoostData* trophy : trophies) {
         // The controller answers with rows of this table: look them up here to hand them on as
         // the table's own.
         if (BoostData* row = const_cast<BoostDataManager*>(this)->GetData(trophy->ID(), true)) {

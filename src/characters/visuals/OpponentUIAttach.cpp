@@ -1,4 +1,4 @@
-#include "battle/ui/OpponentUIAttach.h"
+#include "characters/visuals/OpponentUIAttach.h"
 
 #include "characters/visuals/WrestlerModel.h"
 #include "engine/objects/GameObject.h"

@@ -1,4 +1,4 @@
-#include "battle/ui/BattleInputNotification.h"
+#include "characters/visuals/BattleInputNotification.h"
 
 #include "characters/visuals/WrestlerModel.h"
 #include "engine/platform/Screen.h"

@@ -1,4 +1,4 @@
-#include "battle/ui/BattleHudCharacterInfoController.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "battle/model/IBattleGame.h"
 #include "battle/model/PlayerState.h"
 #include "battle/model/PlayerType.h"
-#include "battle/ui/BattleHudWidgets.h"
 #include "battle/ui/StatusEffectTiles.h"
+#include "characters/hud/BattleHudWidgets.h"
 #include "characters/CharacterItem.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "characters/tables/SSGroupDataManager.h"
@@ -31,7 +31,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/util/Format.h"
 #include "engine/util/Text.h"
-#include "gear/parts/WeaponAbilityData.h"
+#include "battle/abilities/WeaponAbilityData.h"
 #include "gear/parts/WeaponDataManager.h"
 #include "gear/parts/WeaponItem.h"
 #include "gear/parts/WeaponType.h"

@@ -1,4 +1,4 @@
-#include "battle/ui/BattleHudWidgets.h"
+#include "characters/hud/BattleHudWidgets.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "battle/ui/ScenarioController.h"
+#include "characters/visuals/components/ScenarioController.h"
 
 #include <cctype>
 #include <cmath>

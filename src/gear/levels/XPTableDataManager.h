@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/tables/XPLevelData.h"
+#include "gear/levels/XPLevelData.h"
 #include "core/data/DataManager.h"
 
 class XPTableData : public OrvCore::LoadableData {

@@ -1,10 +1,10 @@
-#include "characters/tables/LevelDataManagerBase.h"
+#include "gear/levels/LevelDataManagerBase.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "characters/tables/XPTableDataManager.h"
+#include "gear/levels/XPTableDataManager.h"
 #include "core/data/MiscParams.h"
 #include "gear/GearPlayerHooks.h"
 

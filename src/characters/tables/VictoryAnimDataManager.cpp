@@ -1,4 +1,4 @@
-#include "battle/ui/VictoryAnimDataManager.h"
+#include "characters/tables/VictoryAnimDataManager.h"
 
 #include <stdexcept>
 

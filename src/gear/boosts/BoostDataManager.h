@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/model/MatchMode.h"
+#include "gear/boosts/MatchMode.h"
 #include "core/data/DataManager.h"
 #include "engine/util/DateTime.h"
 #include "engine/util/Enum.h"

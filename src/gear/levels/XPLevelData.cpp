@@ -1,4 +1,4 @@
-#include "characters/tables/XPLevelData.h"
+#include "gear/levels/XPLevelData.h"
 
 #include <algorithm>
 #include <climits>

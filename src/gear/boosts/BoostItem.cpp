@@ -1,7 +1,7 @@
-#include "crew/boosts/BoostItem.h"
+#include "gear/boosts/BoostItem.h"
 
 #include "core/RJUtils.h"
-#include "crew/boosts/BoostDataManager.h"
+#include "gear/boosts/BoostDataManager.h"
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 

@@ -1,0 +1,10 @@
+#include "characters/CharacterModelHooks.h"
+
+void CharacterModelHooks::EnsureInstalled() {
+    static bool installed = false;
+    if (!installed) {
+        // Set first: a registration that reads a slot finds the install under way, not a loop.
+        installed = true;
+        Install();
+    }
+}

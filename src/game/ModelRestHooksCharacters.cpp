@@ -1,0 +1,36 @@
+// Fills characters/'s slots with the crew's skin table; part of the composition root because it
+// names both folders.
+#include "characters/CharacterModelHooks.h"
+
+#include "crew/skins/SkinDataManager.h"
+
+namespace {
+CharacterModelHooks::SkinLook Look(const SkinData& skin, SkinVisualData* visual) {
+    return CharacterModelHooks::SkinLook{skin.ID(), skin.SSGroupID, skin.SkinVisualID, visual};
+}
+} // namespace
+
+void CharacterModelHooks::Install() {
+    SkinById = [](std::string_view id) -> std::optional<SkinLook> {
+        const SkinData* row =
+            SkinDataManager::HasInstance() ? SkinDataManager::Instance().GetData(id, true) : nullptr;
+        if (!row) {
+            return std::nullopt;
+        }
+        return Look(*row, nullptr);
+    };
+    SkinsOfGroup = [](std::string_view groupId) -> std::optional<std::vector<SkinLook>> {
+        if (!SkinDataManager::HasInstance()) {
+            return std::nullopt;
+        }
+        std::vector<SkinLook> looks;
+        for (const SkinData* skin : SkinDataManager::Instance().FindAll(groupId)) {
+            looks.push_back(Look(*skin, skin->FindSkinVisual()));
+        }
+        return looks;
+    };
+    SkinOfLook = [](const SkinVisualData& look) -> SkinData* {
+        return SkinDataManager::HasInstance() ? SkinDataManager::Instance().Find(&look) : nullptr;
+    };
+    LookOf = [](const SkinData& skin) { return Look(skin, nullptr); };
+}

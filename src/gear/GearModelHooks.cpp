@@ -1,0 +1,10 @@
+#include "gear/GearModelHooks.h"
+
+void GearModelHooks::EnsureInstalled() {
+    static bool installed = false;
+    if (!installed) {
+        // Set first: a registration that reads a slot finds the install under way, not a loop.
+        installed = true;
+        Install();
+    }
+}
