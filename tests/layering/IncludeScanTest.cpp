@@ -4,6 +4,7 @@
 // shares nothing of the client but the engine and the wire's vocabulary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -158,35 +159,54 @@ TEST(Layering, TheDevserverSharesOnlyTheEngineAndTheWireVocabulary) {
 
 namespace {
 
-// The tiers of src/'s top-level folders. A file may include its own folder and any folder of a
-// lower tier; the model tier and the features also include each other. A folder not listed is a
-// feature.
+// The tiers of src/'s top-level folders, and inside the model and the feature tiers the order of
+// their folders: a file may include its own folder, the folders before it in its tier and every
+// lower tier. A folder that is not in the table has no place yet and may include nothing above
+// the services (the scan lists it).
 enum Tier { kEngine, kCore, kKits, kContent, kModel, kServices, kFeatures, kRoot };
 
-const std::map<std::string, Tier, std::less<>>& Tiers() {
-    static const std::map<std::string, Tier, std::less<>> tiers = {
-        {"engine", kEngine},      {"core", kCore},         {"ui", kKits},         {"server", kKits},
-        {"content", kContent},    {"session", kModel},     {"characters", kModel}, {"gear", kModel},
-        {"crew", kModel},         {"battle", kModel},      {"services", kServices}, {"modes", kFeatures},
-        {"campaign", kFeatures},  {"teams", kFeatures},    {"navigation", kFeatures}, {"home", kFeatures}, {"tutorial", kFeatures},
-        {"events", kFeatures},    {"store", kFeatures},    {"loot", kFeatures},   {"roster", kFeatures},
-        {"social", kFeatures},    {"factions", kFeatures}, {"city", kFeatures},   {"fightcard", kFeatures},
-        {"collapse", kFeatures},  {"classic", kFeatures},  {"startup", kFeatures}, {"game", kRoot},
-    };
-    return tiers;
+struct Place {
+    Tier tier;
+    int rank; // the order inside the model and the feature tiers; 0 elsewhere
+};
+
+// The orders inside the two tiers that hold several folders, lowest first.
+constexpr std::array<const char*, 5> kModelOrder = {"gear", "battle", "characters", "crew", "session"};
+constexpr std::array<const char*, 17> kFeatureOrder = {
+    "navigation", "loot",     "campaign", "store",   "social",  "city",    "roster",  "factions", "fightcard",
+    "events",     "collapse", "teams",    "classic", "modes",   "tutorial", "startup", "home",
+};
+
+const std::map<std::string, Place, std::less<>>& Places() {
+    static const std::map<std::string, Place, std::less<>> places = [] {
+        std::map<std::string, Place, std::less<>> out = {
+            {"engine", {kEngine, 0}}, {"core", {kCore, 0}},         {"ui", {kKits, 0}},
+            {"server", {kKits, 0}},   {"content", {kContent, 0}},   {"services", {kServices, 0}},
+            {"game", {kRoot, 0}},
+        };
+        for (std::size_t i = 0; i < kModelOrder.size(); ++i) {
+            out.emplace(kModelOrder[i], Place{kModel, int(i)});
+        }
+        for (std::size_t i = 0; i < kFeatureOrder.size(); ++i) {
+            out.emplace(kFeatureOrder[i], Place{kFeatures, int(i)});
+        }
+        return out;
+    }();
+    return places;
 }
 
 std::string TopFolder(std::string_view path) {
     return std::string(path.substr(0, path.find('/')));
 }
 
-Tier TierOf(std::string_view folder) {
-    const auto it = Tiers().find(folder);
-    return it == Tiers().end() ? kFeatures : it->second;
+const Place* PlaceOf(std::string_view folder) {
+    const auto it = Places().find(folder);
+    return it == Places().end() ? nullptr : &it->second;
 }
 
-bool Among(Tier tier) {
-    return tier == kModel || tier == kFeatures;
+Tier TierOf(std::string_view folder) {
+    const Place* place = PlaceOf(folder);
+    return place ? place->tier : kFeatures;
 }
 
 // Whether a file of folder `from` may include a file of folder `to`.
@@ -194,9 +214,17 @@ bool MayInclude(const std::string& from, const std::string& to) {
     if (from == to) {
         return true;
     }
-    const Tier a = TierOf(from);
-    const Tier b = TierOf(to);
-    return b < a || (a == b && Among(a));
+    const Place* a = PlaceOf(from);
+    const Place* b = PlaceOf(to);
+    if (!b) {
+        return false;
+    }
+    // An unplaced folder stands with the features but before none of them.
+    const Place fromPlace = a ? *a : Place{kFeatures, -1};
+    if (fromPlace.tier != b->tier) {
+        return b->tier < fromPlace.tier;
+    }
+    return (fromPlace.tier == kModel || fromPlace.tier == kFeatures) && b->rank < fromPlace.rank;
 }
 
 // An include the table refuses but the code keeps, with the reason it stays.
@@ -219,17 +247,17 @@ bool IsAllowed(const Include& i) {
     return false;
 }
 
-// The includes under src/ that name a file of a folder the table does not let its file reach; an
-// include that names no file under src/ (a generated or a tool's header) is not the table's.
-const std::vector<Include>& Upward() {
-    static const std::vector<Include> upward = [] {
+// The includes under <root> (a tree laid out as src/) that name a file of a folder the table does
+// not let its file reach; an include that names no file under the root (a generated or a tool's
+// header) is not the table's.
+std::vector<Include> UpwardIn(const fs::path& root) {
     std::vector<Include> out;
-    for (const auto& entry : fs::directory_iterator(Src())) {
+    for (const auto& entry : fs::directory_iterator(root)) {
         if (!entry.is_directory()) {
             continue;
         }
-        for (Include& i : QuotedIncludes(entry.path().filename().string())) {
-            if (!fs::exists(Src() / i.target)) {
+        for (Include& i : QuotedIncludes(entry.path().filename().string(), root)) {
+            if (!fs::exists(root / i.target)) {
                 continue;
             }
             if (!MayInclude(TopFolder(i.file), TopFolder(i.target))) {
@@ -238,7 +266,10 @@ const std::vector<Include>& Upward() {
         }
     }
     return out;
-    }();
+}
+
+const std::vector<Include>& Upward() {
+    static const std::vector<Include> upward = UpwardIn(Src());
     return upward;
 }
 
@@ -251,8 +282,8 @@ void ExpectTierKeepsToTheTable(Tier tier) {
                           << TopFolder(i.file) << " may not reach " << TopFolder(i.target) << ")";
         }
     }
-    for (const auto& [folder, t] : Tiers()) {
-        files += t == tier && fs::exists(Src() / folder) ? 1 : 0;
+    for (const auto& [folder, place] : Places()) {
+        files += place.tier == tier && fs::exists(Src() / folder) ? 1 : 0;
     }
     EXPECT_GT(files, 0) << "no folder of this tier is under src/";
 }
@@ -267,12 +298,19 @@ TEST(Layering, TheTablePointsOneWay) {
         bool allowed;
     };
     const Case cases[] = {
-        {"ui", "core", true},         {"ui", "server", false},      {"server", "ui", false},
-        {"content", "ui", true},      {"content", "session", false}, {"session", "characters", true},
-        {"battle", "services", false}, {"services", "battle", true}, {"services", "home", false},
-        {"home", "tutorial", true},  {"tutorial", "home", true},  {"newfeature", "campaign", true},
-        {"home", "game", false},      {"game", "home", true},      {"core", "ui", false},
-        {"engine", "core", false},
+        {"ui", "core", true},          {"ui", "server", false},        {"server", "ui", false},
+        {"content", "ui", true},       {"content", "session", false},  {"battle", "services", false},
+        {"services", "battle", true},  {"services", "home", false},    {"home", "game", false},
+        {"game", "home", true},        {"core", "ui", false},          {"engine", "core", false},
+        // Inside the model: the player's state holds the characters, gear and crew.
+        {"session", "characters", true}, {"characters", "session", false}, {"gear", "battle", false},
+        {"battle", "gear", true},      {"crew", "characters", true},   {"characters", "crew", false},
+        // Inside the features: the navigation hub lowest, the tutorial and the home on top.
+        {"home", "tutorial", true},    {"tutorial", "home", false},    {"store", "navigation", true},
+        {"navigation", "store", false}, {"roster", "store", true},     {"store", "roster", false},
+        {"modes", "teams", true},      {"teams", "modes", false},      {"tutorial", "modes", true},
+        // A folder without a place reaches the tiers below the features, and nothing of them.
+        {"newfeature", "services", true}, {"newfeature", "campaign", false}, {"campaign", "newfeature", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
@@ -298,6 +336,32 @@ TEST(Layering, ServicesIncludeOnlyTheTiersBelowThem) {
 // Features include each other and every tier below, but not the composition root.
 TEST(Layering, FeaturesIncludeOnlyTheTiersBelowThemAndEachOther) {
     ExpectTierKeepsToTheTable(kFeatures);
+}
+
+// The scan finds an include against the order inside a tier, and only those: a small tree where
+// the gear names the session and the navigation hub names the store, beside includes in order.
+TEST(Layering, TheScanRefusesAnIncludeAgainstTheOrderInsideATier) {
+    const fs::path root = fs::path(QUILLFEN_SOURCE_DIR) / "tests" / "fixtures" / "layering" / "src";
+    std::vector<std::string> found;
+    for (const Include& i : UpwardIn(root)) {
+        found.push_back(i.file + " -> " + i.target);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "gear/Part.h -> session/Player.h",
+                         "navigation/Bar.cpp -> store/Shop.h",
+                     }));
+}
+
+// Every folder of src/ has its place in the table, so that a new folder is put in an order on
+// purpose rather than left to include whatever it likes.
+TEST(Layering, EveryFolderOfTheSourceTreeHasAPlace) {
+    for (const auto& entry : fs::directory_iterator(Src())) {
+        if (entry.is_directory()) {
+            EXPECT_NE(PlaceOf(entry.path().filename().string()), nullptr)
+                << entry.path().filename() << " has no place in the layer table";
+        }
+    }
 }
 
 // An allow-list entry names an include that is still there and still against the table.
