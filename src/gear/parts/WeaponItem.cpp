@@ -248,16 +248,11 @@ bool WeaponItem::IsBetterThanAndInSameFamily(const WeaponItem& candidate) const 
 
 std::vector<std::shared_ptr<WeaponItem>> WeaponItem::GetAllEquippedWeapons() {
     std::vector<std::shared_ptr<WeaponItem>> equipped;
-    const GearPlayerHooks::OwnedCharacters* characters = GearPlayerHooks::Characters();
-    if (!characters) {
-        return equipped;
-    }
-    for (const auto& character : *characters) {
-        for (const auto& part :
-             character ? character->WeaponSet : std::vector<std::shared_ptr<WeaponItem>>{}) {
-            if (part) {
-                equipped.push_back(part);
-            }
+    GearModelHooks::EnsureInstalled();
+    for (const auto& part : GearModelHooks::EquippedParts ? GearModelHooks::EquippedParts()
+                                                          : std::vector<std::shared_ptr<WeaponItem>>{}) {
+        if (part) {
+            equipped.push_back(part);
         }
     }
     return equipped;

@@ -25,6 +25,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "engine/util/Unicode.h"
+#include "gear/economy/CurrencyDataManager.h"
 #include "gear/gearslots/CharacterGearDataManager.h"
 #include "navigation/BottomMenuController.h"
 #include "navigation/TopMenuController.h"
