@@ -25,6 +25,7 @@
 #include "session/economy/EconomyFixture.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
+#include "teams/healing/CharacterHealModalController.h"
 #include "teams/healing/HealingManager.h"
 #include "teams/healing/HealthInfoGroup.h"
 #include "ui/screens/ScreenLayout.h"
@@ -228,6 +229,40 @@ TEST_F(HealthWidget, HealingFromTheWidgetGoesThroughOneHealthPack) {
     widget->HealButtonArt.Reset(button);
     EXPECT_EQ(widget->GetHealButtonRoot(), button->gameObject());
     HealingManager::SetRequests(nullptr);
+}
+
+// The heal popup for one character: packs that cover the whole heal send the heal to full; fewer
+// packs heal what they can, since the server refuses a heal to full the packs do not cover.
+TEST_F(HealthWidget, TheHealPopupHealsOneCharacterFullyOnlyWhenThePacksCoverIt) {
+    struct Refusing : HealSends {
+        void HealMax(const std::string& id, OrvCore::MessageCallback callback) override {
+            sent.push_back("heal " + id);
+            callback(false, nullptr); // the popup stays as it was: nothing more goes out
+        }
+        void Heal(const std::string& id, OrvCore::MessageCallback callback) override {
+            sent.push_back("partial " + id);
+            callback(false, nullptr);
+        }
+    };
+    // 10 HP a pack: 63 HP missing takes 7 packs.
+    EconomyTest::LoadParams(R"({"Parameter": "HealthPackHealAmount", "Value": 10})");
+    character->SetCurrentHPBase(37);
+    struct Case {
+        int packs;
+        const char* sent;
+    };
+    for (const Case c : {Case{2, "partial H1"}, Case{6, "partial H1"}, Case{7, "heal H1"}, Case{9, "heal H1"}}) {
+        auto sends = std::make_shared<Refusing>();
+        HealingManager::SetRequests(sends);
+        Res().SetCurrencyToInventoryLocal("HealthPack", c.packs, nullptr);
+        auto* popup = Engine::GameObject::Create("HealPopup")->AddComponent<CharacterHealModalController>();
+        popup->single = true;
+        popup->character = character;
+        popup->characters = {character};
+        popup->OnTapHeal();
+        EXPECT_EQ(sends->sent, (std::vector<std::string>{c.sent})) << c.packs << " packs";
+        HealingManager::SetRequests(nullptr);
+    }
 }
 
 } // namespace
