@@ -62,7 +62,7 @@ void QueueWith(const char* shortName, UIScreen::InfoPtr info) {
     }
 }
 
-void IsAvailableForRBEAlliance(RedirectToAlliance& redirect, Redirect::Callback callback) {
+void IsAvailableForRBEAlliance(RedirectToAlliance&, Redirect::Callback callback) {
     Redirect::Invoke(callback, BottomMenuController::IsMenuUnlocked(MenuType::Alliance));
 }
 
