@@ -326,7 +326,8 @@ TEST_P(FeudJourney, TwoFactionsAreMatchedARaceIsScoredByTheServerAndTheBrawlEnds
 
     // A leave after matching is refused and gives no ticket back; a second race end scores nothing.
     const fs::path leave = c.scratch.path() / "feud-leave.txt";
-    std::ofstream(leave) << "until \"session READY\" 90\nuntil \"feud state \" 60\nuntil \"home ready\" 30\n"
+    // The leave needs only the session; the home may be ready before or after the feud state.
+    std::ofstream(leave) << "until \"session READY\" 90\nuntil \"feud state \" 60\n"
                             "dev \"feud leave\"\nuntil \"dev reply qf_faction_feud/faction_feud/leave_team/ \" 20\n";
     const E2e::RunResult left = c.Play(server.Url(), leave, "--developer");
     ASSERT_EQ(left.status, 0) << left.out;
