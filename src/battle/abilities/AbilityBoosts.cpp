@@ -29,6 +29,21 @@ int SideOf(const PlayerState& player) {
     return player.Type() ? player.Type()->Index() : 0;
 }
 
+// What every boost question of a hit carries: whose side asks, both fighters' rows, the value and
+// the gem.
+BattleModelHooks::DamageBoostAsk AskOf(Effect asked, const PlayerState& player, const PlayerState* target,
+                                        float value, bool secondly, GemType gemType) {
+    BattleModelHooks::DamageBoostAsk ask;
+    ask.side = SideOf(player);
+    ask.asked = asked;
+    ask.own = RowOf(&player);
+    ask.opponent = RowOf(target);
+    ask.value = value;
+    ask.secondly = secondly;
+    ask.gem = gemType;
+    return ask;
+}
+
 } // namespace
 
 namespace AbilityBoosts {
@@ -49,14 +64,7 @@ float ApplyGemDamage(const PlayerState* player, const PlayerState* target, float
     if (!player) {
         return damage;
     }
-    BattleModelHooks::DamageBoostAsk ask;
-    ask.side = SideOf(*player);
-    ask.asked = Effect::GemDamage;
-    ask.own = RowOf(player);
-    ask.opponent = RowOf(target);
-    ask.value = damage;
-    ask.secondly = secondly;
-    ask.gem = gemType;
+    BattleModelHooks::DamageBoostAsk ask = AskOf(Effect::GemDamage, *player, target, damage, secondly, gemType);
     ask.gemMod = gemModifier;
     ask.basePercent = baseBuffPercent;
     ask.baseAbsolute = baseBuffAbsolute;
@@ -68,14 +76,8 @@ int ApplyMoveDamage(const AbilityItem& ability, const PlayerState* player, const
                     CalculatedNumberComposite* calculatedDamage) {
     float boosted = damage;
     if (!ability.isConsumable && player) {
-        BattleModelHooks::DamageBoostAsk ask;
-        ask.side = SideOf(*player);
-        ask.asked = Effect::MoveEffectImprove;
-        ask.own = RowOf(player);
-        ask.opponent = RowOf(targetPlayer);
-        ask.value = damage;
-        ask.secondly = secondly;
-        ask.gem = gemType;
+        BattleModelHooks::DamageBoostAsk ask =
+            AskOf(Effect::MoveEffectImprove, *player, targetPlayer, damage, secondly, gemType);
         ask.moveColor = gemType;
         ask.moveType = int(moveType);
         ask.ability = &ability;
