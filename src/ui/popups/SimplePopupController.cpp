@@ -13,18 +13,19 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
+#include "ui/UIAssets.h"
 #include "ui/input/IgnoreButtonInput.h"
 #include "ui/input/InputLock.h"
 #include "ui/input/SubmitInputFieldRGX.h"
 #include "ui/input/TutorialOverlayMarker.h"
-#include "ui/UIAssets.h"
 #include "ui/popups/PopupFrameController.h"
-#include "ui/screens/ScreenChrome.h"
 #include "ui/screens/BackButtonManager.h"
+#include "ui/screens/ScreenChrome.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/CurrencyView.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -102,7 +103,8 @@ void SimplePopupController::ShowMessage(const std::string& title, const std::str
 
 void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
                                         const CustomDataObject& customData) {
-    ShowMessage(title, body, nullptr, L("!!BUTTON_OK"), PopupPriority::Normal, false, false, nullptr, customData);
+    ShowMessage(title, body, nullptr, L("!!BUTTON_OK"), PopupPriority::Normal, false, false, nullptr,
+                customData);
 }
 
 void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
@@ -151,9 +153,10 @@ PopupHandle SimplePopupController::SetMessageData(const std::string& title, cons
 
 void SimplePopupController::ShowServerErrorMessage(const std::string& title, const std::string& body, int,
                                                    PopupButtonCallback callback,
-                                                   const std::optional<std::string>& buttonText) {
+                                                   const std::optional<std::string>& buttonText,
+                                                   std::any customData) {
     SetMessageData(title, body, std::move(callback), buttonText ? *buttonText : L("!!BUTTON_RETURN"),
-                   PopupPriority::ServerError);
+                   PopupPriority::ServerError, false, false, nullptr, std::move(customData));
     RaisePopUp();
 }
 
@@ -192,10 +195,11 @@ void SimplePopupController::ShowBlockChatPrompt(PopupButtonCallback blockCallbac
 
 void SimplePopupController::ShowWarning(const std::string& title, const std::string& body,
                                         PopupButtonCallback yesCallback, PopupButtonCallback noCallback,
-                                        PopupToggleCallback toggleCallback) {
+                                        PopupToggleCallback toggleCallback, std::any customData) {
     auto data = NewRecord(PopupType::Warning, PopupPriority::Normal, title, body, std::move(yesCallback),
                           std::move(noCallback), L("!!CONTINUE"), L("!!BUTTON_CANCEL"), true);
     data->ToggleCallback = std::move(toggleCallback);
+    data->CustomData = std::move(customData);
     Append(data);
     RaisePopUp();
 }
@@ -255,22 +259,23 @@ Engine::RoutineHandle SimplePopupController::ShowPromptAfterTutorial(const std::
                                                                      const std::string& body,
                                                                      PopupButtonCallback yesCallback,
                                                                      PopupButtonCallback noCallback) {
-    return StartRoutine(AfterTutorial(title, [this, title, body, yes = std::move(yesCallback),
-                                              no = std::move(noCallback)]() mutable {
-        ShowPrompt(title, body, std::move(yes), std::move(no), PopupPriority::Normal);
-    }));
+    return StartRoutine(AfterTutorial(
+        title, [this, title, body, yes = std::move(yesCallback), no = std::move(noCallback)]() mutable {
+            ShowPrompt(title, body, std::move(yes), std::move(no), PopupPriority::Normal);
+        }));
 }
 
 Engine::RoutineHandle SimplePopupController::ShowMessageAfterTutorial(const std::string& title,
-                                                                      const std::string& body, bool playErrorSound,
+                                                                      const std::string& body,
+                                                                      bool playErrorSound,
                                                                       PopupButtonCallback callback) {
-    return StartRoutine(AfterTutorial(title, [this, title, body, playErrorSound,
-                                              callback = std::move(callback)]() mutable {
-        if (playErrorSound) {
-            PlayErrorSound();
-        }
-        ShowMessage(title, body, std::move(callback), PopupPriority::Normal);
-    }));
+    return StartRoutine(
+        AfterTutorial(title, [this, title, body, playErrorSound, callback = std::move(callback)]() mutable {
+            if (playErrorSound) {
+                PlayErrorSound();
+            }
+            ShowMessage(title, body, std::move(callback), PopupPriority::Normal);
+        }));
 }
 
 void SimplePopupController::PlayErrorSound() {
@@ -444,7 +449,6 @@ void SimplePopupController::Fill(PopupData& data) {
     switch (data.type) {
     case PopupType::Message:
         SetLabel(Body, OrvLocalization::Get(data.Body));
-        SetLabel(OkButtonLabel, data.ButtonText);
         showStartTime = Engine::Time::realtimeSinceStartup();
         checkPanelIsShowing = true;
         InputLockExceptThis(true);
@@ -466,9 +470,6 @@ void SimplePopupController::Fill(PopupData& data) {
             }
         }
         SetLabel(Body, data.Body);
-        SetLabel(YesButtonLabel, data.ButtonText);
-        SetLabel(PurchaseYesButtonLabel, data.ButtonText);
-        SetLabel(NoButtonLabel, data.NoButtonText);
         if (data.type == PopupType::Warning && ToggleButton) {
             ToggleButton->onValueChanged.RemoveAllListeners();
             ToggleButton->SetIsOnWithoutNotify(false);
@@ -482,8 +483,7 @@ void SimplePopupController::Fill(PopupData& data) {
         break;
     case PopupType::Input:
         SetLabel(Body, "");
-        SetLabel(YesButtonLabel, data.ButtonText);
-        SetLabel(NoButtonLabel, data.NoButtonText);
+        SetInputHeights(58, 285);
         Show(InputField, true);
         ApplyConfig(InputField.Get(), data.primaryInputConfig);
         Show(SecondaryInputField, data.secondaryInputConfig.has_value());
@@ -505,6 +505,7 @@ void SimplePopupController::Fill(PopupData& data) {
         break;
     case PopupType::InputNoCancel:
         SetLabel(Body, "");
+        SetInputHeights(58, 58);
         Show(InputField, true);
         Show(SecondaryInputField, false);
         ApplyConfig(InputField.Get(), data.primaryInputConfig);
@@ -512,6 +513,16 @@ void SimplePopupController::Fill(PopupData& data) {
         break;
     default:
         throw std::out_of_range("Invalid PopupType!");
+    }
+}
+
+void SimplePopupController::SetInputHeights(float minimum, float preferred) {
+    if (!InputField) {
+        return;
+    }
+    if (auto* element = InputField->gameObject()->GetComponent<Engine::LayoutElement>()) {
+        element->SetMinHeight(minimum);
+        element->SetPreferredHeight(preferred);
     }
 }
 
@@ -530,6 +541,12 @@ void SimplePopupController::LoadImages(const PopupData& data) {
 }
 
 void SimplePopupController::FixButtons(const PopupData& data) {
+    // The layout's buttons carry their names on labels: every kind names them from its own record,
+    // so no button shows what an earlier popup left on it (an OK-only input popup among them).
+    SetLabel(OkButtonLabel, data.ButtonText);
+    SetLabel(YesButtonLabel, data.ButtonText);
+    SetLabel(PurchaseYesButtonLabel, data.ButtonText);
+    SetLabel(NoButtonLabel, data.NoButtonText);
     if (PurchaseYesCCostLabel) {
         // The cost, then what the player owns of a currency the table knows.
         const bool known = UIButtonArt::CurrencyRow(data.CostCurrencyID) != nullptr;

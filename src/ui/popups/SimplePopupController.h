@@ -19,9 +19,9 @@
 
 #include "core/Singleton.h"
 #include "core/features/MenuType.h"
-#include "engine/util/Math.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
+#include "engine/util/Math.h"
 
 namespace Engine {
 class BaseRaycaster;
@@ -184,7 +184,8 @@ public:
                                std::any customData = {});
     void ShowServerErrorMessage(const std::string& title, const std::string& body, int errorCode,
                                 PopupButtonCallback callback = nullptr,
-                                const std::optional<std::string>& buttonText = std::nullopt);
+                                const std::optional<std::string>& buttonText = std::nullopt,
+                                std::any customData = {});
     PopupHandle ShowPrompt(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
                            PopupButtonCallback noCallback, PopupPriority priority = PopupPriority::Normal);
     PopupHandle ShowPrompt(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
@@ -196,13 +197,16 @@ public:
     // Wait, a frame at a time, while any tutorial runs; then the prompt (with "!!YES"/"!!NO") or
     // the message, at Normal.
     Engine::RoutineHandle ShowPromptAfterTutorial(const std::string& title, const std::string& body,
-                                                  PopupButtonCallback yesCallback, PopupButtonCallback noCallback);
+                                                  PopupButtonCallback yesCallback,
+                                                  PopupButtonCallback noCallback);
     Engine::RoutineHandle ShowMessageAfterTutorial(const std::string& title, const std::string& body,
-                                                   bool playErrorSound, PopupButtonCallback callback = nullptr);
+                                                   bool playErrorSound,
+                                                   PopupButtonCallback callback = nullptr);
     // Block or report a chat member: an untitled prompt with a close button.
     void ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback);
     void ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,
-                     PopupButtonCallback noCallback, PopupToggleCallback toggleCallback);
+                     PopupButtonCallback noCallback, PopupToggleCallback toggleCallback,
+                     std::any customData = {});
     void ShowInput(const std::string& title, PopupButtonCallback callback = nullptr,
                    PopupButtonCallback cancelCallback = nullptr,
                    PopupPriority priority = PopupPriority::Normal,
@@ -272,6 +276,8 @@ private:
     void RequeueCurrentPopUp();
     void Fill(PopupData& data);
     void FixButtons(const PopupData& data);
+    // The primary field's layout heights for the input kinds.
+    void SetInputHeights(float minimum, float preferred);
     void CloseBy(Closing how);
     void Hide(PopupButtonCallback callback);
     void OnHidden();

@@ -2,13 +2,14 @@
 #include <fstream>
 
 #include "engine/objects/Time.h"
-#include "engine/util/Journey.h"
-#include "ui/screens/ScreensFixture.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScreenCapture.h"
+#include "engine/ui/Selectable.h"
+#include "engine/util/Journey.h"
 #include "ui/input/SubmitInputFieldRGX.h"
 #include "ui/popups/SimplePopupInputFieldValidator.h"
+#include "ui/screens/ScreensFixture.h"
 #include "ui/script/ScriptRunner.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/widgets/UIButtonArt.h"
@@ -123,6 +124,43 @@ TEST_F(Popups, AnInputPopupTakesTypedTextWithoutEmojiAndConfirmsOnEnter) {
     Frames(3);
     EXPECT_EQ(got, "Ace of s");
     EXPECT_EQ(Shown(), "");
+}
+
+// The OK-only input popup (the name entry) names its button from its own request, whether it is
+// the first popup of the run or follows a message whose button said something else.
+TEST_F(Popups, AnInputPopupWithoutCancelNamesItsOwnOkButton) {
+    auto okLabel = [&] { return popups->OkButtonLabel->text(); };
+    popups->ShowInputNoCancel("Name");
+    world.StepSeconds(1.1f); // the popup holds the input for its first second
+    EXPECT_EQ(okLabel(), "!!BUTTON_OK") << "first popup of the run";
+    EXPECT_TRUE(TapLabel("!!BUTTON_OK"));
+    Frames(2);
+
+    popups->ShowMessage("Welcome", "", nullptr, "Let's race");
+    Frames();
+    EXPECT_TRUE(TapLabel("Let's race"));
+    Frames(2);
+    popups->ShowInputNoCancel("Name", nullptr, PopupPriority::Normal, std::string("Done"));
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(okLabel(), "Done");
+    EXPECT_TRUE(TapLabel("Done"));
+    Frames(2);
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(Popups, TheInputKindsSizeThePrimaryField) {
+    auto* element = popups->InputField->gameObject()->GetComponent<Engine::LayoutElement>();
+    ASSERT_NE(element, nullptr);
+    popups->ShowInput("Two lines");
+    Frames();
+    EXPECT_EQ(element->minHeight(), 58.f);
+    EXPECT_EQ(element->preferredHeight(), 285.f);
+    EXPECT_TRUE(TapLabel("!!BUTTON_CANCEL"));
+    Frames(2);
+    popups->ShowInputNoCancel("One line");
+    Frames();
+    EXPECT_EQ(element->minHeight(), 58.f);
+    EXPECT_EQ(element->preferredHeight(), 58.f);
 }
 
 TEST_F(Popups, AScriptTypesIntoTheTextFieldOnScreenAndFailsWithoutOne) {
@@ -259,8 +297,10 @@ TEST_F(Popups, AFastRunsUntilStepWaitsItsBoundInRealSecondsForALineFromOutside) 
     const Case cases[] = {
         {"the line within the game bound", 0.2f, 0.0, false, ""},
         {"the line from outside after the game bound", 2.0f, 0.0, true, ""},
-        {"no line until the real bound", -1.0f, 0.005, true, "line 1: until \"from outside\": not seen within 1.0000 s"},
-        {"real time running ahead of the game", -1.0f, 1.0, false, "line 1: until \"from outside\": not seen within 1.0000 s"},
+        {"no line until the real bound", -1.0f, 0.005, true,
+         "line 1: until \"from outside\": not seen within 1.0000 s"},
+        {"real time running ahead of the game", -1.0f, 1.0, false,
+         "line 1: until \"from outside\": not seen within 1.0000 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,10 +375,10 @@ TEST_F(PopupInputs, KeyboardDoneConfirmsOneFieldAndTheValidatorWantsEveryShownFi
     for (const bool twoFields : {false, true}) {
         SCOPED_TRACE(twoFields ? "two fields" : "one field");
         int confirmed = 0;
-        popups->ShowInput("Name", [&] { ++confirmed; }, nullptr, PopupPriority::Normal, std::nullopt, std::nullopt,
-                          std::nullopt,
-                          twoFields ? std::optional<OrvCore::InputFieldConfig>(OrvCore::InputFieldConfig{})
-                                    : std::nullopt);
+        popups->ShowInput(
+            "Name", [&] { ++confirmed; }, nullptr, PopupPriority::Normal, std::nullopt, std::nullopt,
+            std::nullopt,
+            twoFields ? std::optional<OrvCore::InputFieldConfig>(OrvCore::InputFieldConfig{}) : std::nullopt);
         Frames();
         submit->onKeyboardDone().Invoke();
         Frames(3);
@@ -358,7 +398,8 @@ TEST_F(PopupInputs, KeyboardDoneConfirmsOneFieldAndTheValidatorWantsEveryShownFi
     EXPECT_TRUE(button->isInteractive) << "no field: continue";
     std::vector<Engine::InputField*> fields;
     for (const char* name : {"A", "B", "Hidden"}) {
-        auto* field = Engine::GameObject::Create(name, layout->transform())->AddComponent<Engine::InputField>();
+        auto* field =
+            Engine::GameObject::Create(name, layout->transform())->AddComponent<Engine::InputField>();
         validator->inputFields.emplace_back(field);
         fields.push_back(field);
     }
