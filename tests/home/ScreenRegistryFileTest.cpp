@@ -3,14 +3,19 @@
 // frames working.
 #include <string>
 
-#include "ui/screens/ScreensFixture.h"
+#include "engine/testing/UiTesting.h"
+#include "engine/ui/Text.h"
 #include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
 #include "game/FrontEndLayouts.h"
+#include "modes/tips/PopupTipsController.h"
+#include "modes/tips/PopupTipsDataManager.h"
+#include "modes/tips/UIGeneralPopupTipScreen.h"
 #include "navigation/MainMenuStackRoot.h"
+#include "ui/lists/ScrollerController.h"
 #include "ui/popups/BannerController.h"
 #include "ui/popups/PopupFrameController.h"
-#include "ui/lists/ScrollerController.h"
+#include "ui/screens/ScreensFixture.h"
 #include "ui/screens/UITabScreen.h"
 
 using namespace ScreensTest;
@@ -57,7 +62,36 @@ TEST_F(ScreenRegistryFile, TheFrontEndOpensThroughTheFile) {
     manager->QueuePush(FrontEndLayouts::kLanguageScreenName);
     Settle();
     // Top first.
-    EXPECT_EQ(Stack(), (std::vector<std::string>{FrontEndLayouts::kLanguageScreenName, MainMenuStackRoot::kShortName}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{FrontEndLayouts::kLanguageScreenName,
+                                                 MainMenuStackRoot::kShortName}));
+}
+
+// A tip's first occurrence opens the game's own tip layout with the tip's text, and its close
+// button closes it; the end-of-content notice has a layout too, closed by its button.
+TEST_F(ScreenRegistryFile, TheTipAndTheEndOfContentScreensOpenFromTheGamesLayouts) {
+    PopupTipsDataManager::Instance().Unload();
+    PopupTipsDataManager::Instance().Load(std::optional<std::string>(
+        R"([{"TipID": "PopupTips_1", "TipCode": "LevelStart", "TipValue": 1, "Description": "Tap to race"}])"));
+    auto* tips = Engine::GameObject::Create("Tips", root->transform())->AddComponent<PopupTipsController>();
+    tips->TipEvent("LevelStart", 1);
+    Settle();
+    EXPECT_EQ(JourneyWith("screen push"), std::vector<std::string>{"screen push general_popuptip"});
+    auto* tip = manager->GetScreen<UIGeneralPopupTipScreen>();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->bodyText);
+    EXPECT_EQ(tip->bodyText->text(), "Tap to race");
+    EXPECT_TRUE(Engine::Testing::TapButton("!!BUTTON_CLOSE"));
+    Settle();
+    EXPECT_EQ(JourneyWith("screen pop"), std::vector<std::string>{"screen pop general_popuptip"});
+
+    journey.clear();
+    manager->QueuePush(UIEndOfContentScreen::PREFAB_NAME);
+    Settle();
+    ASSERT_NE(manager->GetScreen<UIEndOfContentScreen>(), nullptr);
+    EXPECT_TRUE(Engine::Testing::TapButton("!!BUTTON_CLOSE"));
+    Settle();
+    EXPECT_EQ(JourneyWith("screen pop"), std::vector<std::string>{"screen pop battle_end_of_content"});
+    PopupTipsDataManager::Instance().Unload();
 }
 
 } // namespace

@@ -23,6 +23,9 @@ public:
     // True once more than a second has passed since the push.
     bool TimerDone() const;
 
+    // Registers the layouts of both screens under their short names (a registry entry wins).
+    static void RegisterTemplates();
+
     void Setup() override {}
     Engine::Routine PushRoutine(InfoPtr info) override;
     void PostPush() override;
