@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,27 +12,31 @@
 #include <utility>
 #include <vector>
 
+#include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
 #include "campaign/progress/PVEProgressMessages.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "characters/CharacterItem.h"
 #include "core/RJUtilsRecords.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "core/analytics/QFAnalyticsTransaction.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
+#include "core/features/FeatureGateManager.h"
 #include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "events/pvp/PVPConfigDataManager.h"
-#include "campaign/rewards/QFBattleReward.h"
 #include "events/pvp/QFTournamentPlayerData.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/bus/WireVocabulary.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionHooks.h"
 #include "session/economy/EconomyMessages.h"
 #include "session/economy/QFResourceData.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
 #include "social/PubNubManager.h"
@@ -70,6 +74,29 @@ void RememberMatchTransaction(const KQMultiplayer& bus) {
     if (bus.OnGoingTransaction) {
         QFAnalyticsManager::lastMatchTransaction = bus.OnGoingTransaction->mTransactionID;
     }
+}
+
+// After a feud match the battle's first player-side racer takes the HP the server reports for it
+// (its current HP when the report has none), raised by the character's persistent boost.
+void TakeFeudHP(const Engine::Json::Value& update) {
+    if (!FeatureGateManager::IsReady() || !FeatureGateManager::IsFeatureActive(FeatureGate::gate_health_on) ||
+        !BattleSceneRegistry::HasInstance()) {
+        return;
+    }
+    const IBattleGame* game = BattleSceneRegistry::Instance()->BattleGame();
+    if (!game) {
+        return;
+    }
+    const std::vector<PlayerState*> players = IBattleGameExtensions::GetUserPlayers(*game);
+    PlayerState* player = players.empty() ? nullptr : players.front();
+    if (!player || !player->Character()) {
+        return;
+    }
+    CharacterItem& character = *player->Character();
+    const Engine::Json::Value* reported =
+        update.is_object() ? update.as_object().if_contains("CurrentHP") : nullptr;
+    const int hp = reported && reported->is_int64() ? int(reported->as_int64()) : character.CurrentHPBase();
+    player->SetHP(character.CalculateHPWithPersistentBoost(hp));
 }
 
 void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor payload) {
@@ -147,6 +174,9 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
         if (PlayerInfoScript* holder = Holder()) {
             holder->SaveQF();
         }
+        if (updates && updates->is_array() && !updates->as_array().empty()) {
+            TakeFeudHP(updates->as_array().front());
+        }
         const Engine::Json::Value* score = payload.Current();
         payload.MoveNext();
         const Engine::Json::Value* breakdown = payload.Current();
@@ -160,11 +190,13 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
         if (warScore) {
             // The parts as the server computed them, written as it sent them.
             auto part = [breakdown](const char* key) {
-                const auto* value = breakdown && breakdown->is_object() ? breakdown->as_object().if_contains(key) : nullptr;
+                const auto* value =
+                    breakdown && breakdown->is_object() ? breakdown->as_object().if_contains(key) : nullptr;
                 return value && value->is_number() ? Engine::Json::Write(*value) : std::string("-");
             };
-            Engine::Journey::Log("feud score " + std::to_string(*warScore) + " damage=" + part("damage_score") +
-                                 " defeat=" + part("ss_defeat_score") + " multiplier=" + part("multiplier"));
+            Engine::Journey::Log("feud score " + std::to_string(*warScore) +
+                                 " damage=" + part("damage_score") + " defeat=" + part("ss_defeat_score") +
+                                 " multiplier=" + part("multiplier"));
         }
         PostMatchUtils::EndMatchResultReceived(nullptr);
         PostMatchUtils::MatchResultReceived();
@@ -195,7 +227,8 @@ void ProcessOpenLockedLootBox(KQMultiplayer& bus, const std::string& type, Messa
     std::vector<std::shared_ptr<RewardEntry>> rewards;
     if (const Engine::Json::Value* list = payload.Current(); list && list->is_array()) {
         for (const auto& record : list->as_array()) {
-            auto entry = RewardManager::GachaResultToRewardEntry(record.is_object() ? &record.as_object() : nullptr);
+            auto entry =
+                RewardManager::GachaResultToRewardEntry(record.is_object() ? &record.as_object() : nullptr);
             if (!entry) {
                 Engine::Debug::LogWarning("Bad Loot Box reward: Could NOT Parse Reward Result.");
                 continue;
@@ -222,7 +255,8 @@ void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCu
         return;
     }
     const Engine::Json::Value* battle = payload.Current();
-    const std::string battleId = battle && battle->is_string() ? std::string(battle->as_string()) : std::string();
+    const std::string battleId =
+        battle && battle->is_string() ? std::string(battle->as_string()) : std::string();
     payload.MoveNext();
     RewardManager::QuestRewards total;
     // The loot boxes of each simulated match, for the simulation's report.
@@ -422,6 +456,11 @@ void ProcessUpgradeMove(KQMultiplayer& bus, const std::string& type, MessageCurs
     }
     holder->SaveData.MultiplayerData.UpdatePvPData(std::vector<std::shared_ptr<CharacterItem>>{character});
     holder->SaveData.ResourceData.UpdateHangerStackCount();
+    // The upgrade's analytics event names the transaction of the reply's inventory update.
+    QFAnalyticsManager::lastAbilityUpgradeTransaction.reset();
+    if (bus.OnGoingTransaction) {
+        QFAnalyticsManager::lastAbilityUpgradeTransaction = bus.OnGoingTransaction->mTransactionID;
+    }
 }
 
 } // namespace
@@ -475,8 +514,8 @@ void MatchMessages::ProcessPVPMatchStartError(int errorCode, std::function<void(
     default:
         break;
     }
-    const std::string shownBody =
-        body.empty() ? KQMultiplayer::TranslateErrorCode(errorCode) : OrvLocalization::Get(std::string_view(body));
+    const std::string shownBody = body.empty() ? KQMultiplayer::TranslateErrorCode(errorCode)
+                                               : OrvLocalization::Get(std::string_view(body));
     if (SimplePopupController::HasInstance()) {
         SimplePopupController::Instance()->ShowServerErrorMessage(
             OrvLocalization::Get(std::string_view(title)), shownBody, errorCode, std::move(callback),
@@ -500,7 +539,8 @@ void MatchMessages::KeepEarnedFactionXP(const Engine::Json::Value* factionXP) {
     if (!playerFactionCanLevel || !playerFactionCanLevel()) {
         return;
     }
-    const std::int64_t xp = factionXP->is_int64() ? factionXP->as_int64() : std::numeric_limits<std::int64_t>::max();
+    const std::int64_t xp =
+        factionXP->is_int64() ? factionXP->as_int64() : std::numeric_limits<std::int64_t>::max();
     holder->SaveData.PVEProgressionData.EarnedFactionXP =
         int(std::clamp<std::int64_t>(xp, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

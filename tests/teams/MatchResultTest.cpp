@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleSceneRegistry.h"
 #include "battle/abilities/AbilityItem.h"
+#include "battle/model/IBattleGame.h"
+#include "battle/model/PlayerState.h"
+#include "campaign/rewards/QFBattleReward.h"
 #include "campaign/tables/LeagueDataManager.h"
 #include "campaign/tables/QuestDataManager.h"
+#include "characters/model/QFOpponentData.h"
 #include "characters/tables/CharacterDataManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/analytics/QFAnalyticsManager.h"
@@ -18,20 +23,19 @@
 #include "engine/testing/World.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "campaign/rewards/QFBattleReward.h"
 #include "events/pvp/QFTournamentPlayerData.h"
 #include "factions/AllianceData.h"
 #include "factions/AllianceManager.h"
+#include "gear/economy/RewardEntry.h"
 #include "server/bus/KQMultiplayer.h"
 #include "server/requests/Multiplayer.h"
 #include "server/requests/RJServerOp.h"
 #include "session/Session.h"
 #include "session/economy/EconomyFixture.h"
-#include "gear/economy/RewardEntry.h"
 #include "session/economy/RewardManager.h"
 #include "session/player/QFPlayerData.h"
-#include "characters/model/QFOpponentData.h"
 #include "support/FakeAnalyticsHost.h"
+#include "support/FeatureGateSwitch.h"
 #include "support/TableRows.h"
 #include "teams/PostMatchUtils.h"
 #include "tutorial/TutorialController.h"
@@ -181,8 +185,10 @@ TEST_F(MatchMessages, ACampaignEndFillsTheRewardsAndTheRacersProgressOnce) {
 // the same quest and starts a new one on another.
 TEST_F(MatchMessages, TheBattleCountersAndTheRunOfLossesFollowEachResult) {
     Testing::FakeAnalyticsHost host;
-    host.mirror = {{"battles_completed", OrvCore::AnalyticsValue(0)}, {"battles_won", OrvCore::AnalyticsValue(0)},
-                   {"battles_lost", OrvCore::AnalyticsValue(0)}, {"num_pve_played", OrvCore::AnalyticsValue(0)},
+    host.mirror = {{"battles_completed", OrvCore::AnalyticsValue(0)},
+                   {"battles_won", OrvCore::AnalyticsValue(0)},
+                   {"battles_lost", OrvCore::AnalyticsValue(0)},
+                   {"num_pve_played", OrvCore::AnalyticsValue(0)},
                    {"num_pve_won", OrvCore::AnalyticsValue(0)}};
     Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
     world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 20);
@@ -220,6 +226,68 @@ TEST_F(MatchMessages, TheBattleCountersAndTheRunOfLossesFollowEachResult) {
     EXPECT_EQ(host.mirror.at("battles_won"), OrvCore::AnalyticsValue(1));
     EXPECT_EQ(host.mirror.at("battles_completed"), OrvCore::AnalyticsValue(5));
     TutorialController::sFTUEComplete = savedFtue;
+}
+
+// The racers of a battle in a match scene: the player's side holds one racer.
+class OneSideBattle : public IBattleGame {
+public:
+    PlayerState* racer = nullptr;
+    int TeamCount() const override { return 2; }
+    const OrvCore::PlayerType& CurrentTeam() const override { return OrvCore::PlayerType::User(); }
+    bool isMatchOver() const override { return true; }
+    AbilityState* usingAbilityState() const override { return nullptr; }
+    int GetTeamSize(int t) const override { return t == 0 ? 1 : 0; }
+    bool TeamExists(int t) const override { return t == 0 || t == 1; }
+    std::vector<PlayerState*> GetTeamPlayers(int t) const override {
+        return t == 0 ? std::vector<PlayerState*>{racer} : std::vector<PlayerState*>{};
+    }
+    PlayerState* GetTeammate(int, int) const override { return racer; }
+    int GetTeammateIndex(const PlayerState*) const override { return 0; }
+    std::vector<PlayerState*> GetActivePlayers(int t) const override { return GetTeamPlayers(t); }
+    PlayerState* GetCurrentTarget(const PlayerState*) const override { return nullptr; }
+    PlayerState* GetTeamTarget(int) const override { return nullptr; }
+    bool OKToPause() const override { return true; }
+    bool OKToAcceptInputForMoveSimple() const override { return true; }
+    bool OKToAcceptInputForMove() const override { return true; }
+    bool OKToAcceptInputForAbility() const override { return true; }
+};
+
+// With health kept between matches, a feud's end gives the battle's racer the HP the server
+// reports for the first updated character, or the character's own stored HP when it reports none;
+// an empty update list, or health not kept, leaves the racer's HP as the match left it.
+TEST_F(MatchMessages, AFeudEndGivesTheRacerTheHPTheServerReports) {
+    struct GateGuard {
+        ~GateGuard() { Testing::SetFeatureGates({}); }
+    } gates;
+    auto* registry = Engine::GameObject::Create("BattleSceneRegistry")->AddComponent<BattleSceneRegistry>();
+    OneSideBattle battle;
+    registry->Register(&battle);
+    std::unique_ptr<PlayerState> racer = PlayerState::Create(0);
+    auto character = Res().GetCharacter("A_1");
+    ASSERT_TRUE(character);
+    character->StoreCurrentHPBase(55);
+    racer->Init(OrvCore::PlayerType::User(), character);
+    battle.racer = racer.get();
+    const struct {
+        bool healthKept;
+        const char* updates;
+        int hp;
+    } cases[] = {
+        {true, R"([{"ID": "A_1", "CurrentHP": 37}])", 37},
+        {true, R"([{"ID": "A_1"}])", 55},
+        {true, "[]", 12},
+        {false, R"([{"ID": "A_1", "CurrentHP": 37}])", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.updates);
+        Testing::SetFeatureGates(c.healthKept ? std::vector<std::string>{"gate_health_on"}
+                                              : std::vector<std::string>{});
+        character->StoreCurrentHPBase(55);
+        racer->SetHP(12); // what the match left
+        Dispatch(std::string(R"([[8001, 0, "ff", true, )") + c.updates + R"(, 40, {"damage_score": 40}]])");
+        EXPECT_EQ(racer->HP(), c.hp);
+    }
+    Engine::Object::DestroyImmediate(registry->gameObject());
 }
 
 TEST_F(MatchMessages, AnEndReplyThatIsRefusedOrUnreadableDeliversNoResult) {
@@ -330,7 +398,8 @@ TEST_F(MatchMessages, ThePVPRecordIsReplacedByEveryReplyAndAlwaysTold) {
 TEST_F(MatchMessages, APlayerWithoutARecordGetsNoneAndNoError) {
     int told = 0;
     const auto token = bus->onProcessGetPVP.Subscribe([&] { ++told; });
-    const std::string full = R"("league_id": "L2", "battles": 4, "atk_wins": 1, "def_wins": 2, "win_streak": 3,
+    const std::string full =
+        R"("league_id": "L2", "battles": 4, "atk_wins": 1, "def_wins": 2, "win_streak": 3,
         "fame": 7, "last_milestone_fame": 5, "elo": 1010, "used_free_plays": 1)";
     const struct {
         std::string payload;
