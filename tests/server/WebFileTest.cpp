@@ -264,6 +264,32 @@ TEST_F(WebFileTest, SavedStateETagTravelsWithFetchAndSave) {
     OrvCore::RJUtils::DeviceName.reset();
 }
 
+// A save whose new e-tag cannot be written (a full disk) still answers its caller once, and the
+// tag on disk stays the previous one, whole.
+TEST_F(WebFileTest, ASaveWhoseETagCannotBeKeptStillAnswersItsCaller) {
+    const std::string record = "/kq_multiplayer/multiplayer_game/P7/";
+    std::string saveTag = "\"first-tag\"";
+    On(record, [&](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "PUT") {
+            res.set_header("ETag", saveTag);
+        }
+        res.set_content("{}", "application/json");
+    });
+    HXWebFileServer files;
+    files.SetPlayerInfo("P7", (home / "p_P7").string());
+    EXPECT_EQ(Await([&](auto cb) { files.SaveGameData(R"({"a":1})", cb); }).StatusCode, 200);
+    ASSERT_EQ(files.ReadETag(), "\"first-tag\"");
+
+    saveTag = "\"second-and-longer-tag\"";
+    Engine::LogCapture log;
+    {
+        Testing::FullDisk full(Testing::FullDisk::For("p_P7"), 4);
+        EXPECT_EQ(Await([&](auto cb) { files.SaveGameData(R"({"a":2})", cb); }).StatusCode, 200);
+    }
+    EXPECT_EQ(files.ReadETag(), "\"first-tag\"");
+    EXPECT_TRUE(log.Contains("could not keep the saved state's e-tag"));
+}
+
 TEST(DigestAnswer, ComputedWithoutTheRealm) {
     const std::string challenge = R"(Digest realm="quillfen", nonce="n0nce", qop="auth", opaque="0paque")";
     const auto answer = HXWebFileServer::GenerateAuthHeader(challenge, "dev", "pw", "GET",

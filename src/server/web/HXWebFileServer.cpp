@@ -109,9 +109,14 @@ void HXWebFileServer::SaveETag(const std::string& newETag) {
     if (eTagFile.empty()) {
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(eTagFile).parent_path(), ec);
-    Engine::Files::WriteAllText(eTagFile, newETag);
+    // Written whole or not at all, and never thrown at the save's caller: a full disk keeps the
+    // previous tag, which the server then answers as out of date, and the caller still hears of
+    // its save.
+    try {
+        Engine::Files::WriteReplacing(eTagFile, std::string_view(newETag));
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError(std::string("could not keep the saved state's e-tag: ") + e.what());
+    }
 }
 
 void HXWebFileServer::DeleteETagFile() {
