@@ -1,15 +1,15 @@
-#include "game/FrontEndLayouts.h"
 #include "campaign/screens/LootInfoController.h"
+#include "game/FrontEndLayouts.h"
 #include "modes/tips/UIGeneralPopupTipScreen.h"
 
 #include "campaign/screens/ModeSelectPVELayout.h"
+#include "home/sidebar/PVESidebarController.h"
 #include "campaign/screens/SurvivorStoriesController.h"
-#include "campaign/tables/QuestDataManager.h"
 #include "city/CityUpsellPopup.h"
+#include "city/views/CityBuildMenuPopup.h"
 #include "city/InventoryController.h"
 #include "city/InventoryModalsScript.h"
 #include "city/crafting/CraftingLayouts.h"
-#include "city/views/CityBuildMenuPopup.h"
 #include "city/views/CityBuildingPanels.h"
 #include "city/views/CityCollectPopup.h"
 #include "city/views/CityLockedBuildingsPopup.h"
@@ -18,70 +18,60 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
-#include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/NewMissionBannerController.h"
-#include "events/playhub/PlayHubLayout.h"
-#include "events/pvp/PVPLeaderboardRewardPanelLoader.h"
+#include "events/calendar/LiveEventAdvertisementTileScript.h"
 #include "events/pvp/PVPScreens.h"
-#include "events/rbe/RBEEventDetailsController.h"
 #include "events/rbe/RBEEventListController.h"
-#include "events/rbe/RBERewardsController.h"
 #include "events/rewards/DailyRewardController.h"
-#include "factions/FactionLayouts.h"
-#include "fightcard/FightCardHubScreen.h"
-#include "game/PowerOptionsScreen.h"
-#include "home/CreditsScreen.h"
-#include "home/MoreMenuController.h"
-#include "home/SwitchLanguageScreen.h"
-#include "home/sidebar/PVESidebarController.h"
+#include "events/rbe/RBERewardsController.h"
+#include "events/rbe/RBEEventDetailsController.h"
 #include "loot/gacha/screens/GachaDetailController.h"
 #include "loot/gacha/screens/GachaLayouts.h"
-#include "loot/grabbags/screens/GrabBagLayout.h"
 #include "loot/grabbags/screens/GrabBagModalScript.h"
 #include "loot/reveal/GachaRevealLayout.h"
+#include "loot/grabbags/screens/GrabBagLayout.h"
 #include "modes/basketball/frontend/SeasonScreens.h"
-#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "navigation/MainMenuStackRoot.h"
-#include "navigation/MenuLayouts.h"
+#include "home/CreditsScreen.h"
+#include "home/MoreMenuController.h"
+#include "game/PowerOptionsScreen.h"
+#include "home/SwitchLanguageScreen.h"
 #include "navigation/dropdown/DropDownControllerScript.h"
+#include "navigation/MenuLayouts.h"
+#include "modes/racing/screens/RaceScreenLayouts.h"
 #include "roster/CharacterDetailsPopup.h"
-#include "roster/gear/GearLayouts.h"
-#include "roster/levelup/CharacterLevelUpPopup.h"
-#include "roster/moves/RosterSuperstarMoveUpgradeController.h"
-#include "roster/parts/PartsPopupLayout.h"
-#include "roster/parts/PartsTileTemplate.h"
-#include "roster/parts/RosterWeaponController.h"
-#include "roster/parts/WeaponEquipTooltip.h"
-#include "roster/parts/WeaponUpgradeModalController.h"
-#include "roster/posters/PosterManagementController.h"
-#include "roster/promote/ActivatePromoteController.h"
-#include "roster/promote/PromotePopup.h"
-#include "roster/promote/RosterSuperstarEnhancePopupController.h"
-#include "roster/skins/RosterSkinSelectController.h"
-#include "roster/skins/SkinScreensLayout.h"
-#include "roster/superstar/SuperstarHubLayout.h"
-#include "roster/superstar/SuperstarPageTabs.h"
 #include "roster/tiles/ItemManager.h"
-#include "services/AdsPermissionsSoftController.h"
-#include "social/BlockedUsers.h"
-#include "social/ChatScreen.h"
-#include "social/NotificationsController.h"
-#include "social/mail/MailScreens.h"
-#include "social/rankup/PlayerRankupController.h"
-#include "startup/AgeGateController.h"
+#include "roster/posters/PosterManagementController.h"
+#include "events/pvp/PVPLeaderboardRewardPanelLoader.h"
+#include "roster/skins/RosterSkinSelectController.h"
+#include "roster/promote/ActivatePromoteController.h"
+#include "roster/levelup/CharacterLevelUpPopup.h"
+#include "roster/parts/PartsTileTemplate.h"
+#include "roster/parts/WeaponEquipTooltip.h"
+#include "roster/parts/RosterWeaponController.h"
+#include "roster/promote/PromotePopup.h"
+#include "roster/gear/GearLayouts.h"
+#include "roster/parts/PartsPopupLayout.h"
+#include "roster/promote/RosterSuperstarEnhancePopupController.h"
+#include "roster/superstar/SuperstarHubLayout.h"
+#include "roster/moves/RosterSuperstarMoveUpgradeController.h"
+#include "roster/parts/WeaponUpgradeModalController.h"
+#include "roster/superstar/SuperstarPageTabs.h"
+#include "roster/skins/SkinScreensLayout.h"
 #include "store/StoreLayout.h"
 #include "store/ads/QFAdsManager.h"
 #include "store/offers/CashContractLayout.h"
+#include "campaign/tables/QuestDataManager.h"
 #include "teams/postmatch/PostMatchScreens.h"
-#include "teams/prematch/PreMatchController.h"
 #include "teams/screens/LineupsPopup.h"
 #include "teams/screens/TeamsController.h"
 #include "teams/simulation/SimulationPopupScreen.h"
+#include "fightcard/FightCardHubScreen.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/modules/TutorialModuleController.h"
 #include "tutorial/narrative/NarrativeFullScreenController.h"
@@ -89,11 +79,21 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/script/ScriptRunner.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "social/BlockedUsers.h"
+#include "social/ChatScreen.h"
+#include "social/NotificationsController.h"
+#include "social/mail/MailScreens.h"
+#include "factions/FactionLayouts.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "services/AdsPermissionsSoftController.h"
+#include "startup/AgeGateController.h"
+#include "social/rankup/PlayerRankupController.h"
+#include "teams/prematch/PreMatchController.h"
+#include "ui/script/ScriptRunner.h"
+#include "events/playhub/PlayHubLayout.h"
 
 using namespace ScreenLayout;
 
@@ -114,8 +114,7 @@ Engine::GameObject* BuildRoot() {
     // (with the city on, the top bar's race button leads there).
     Engine::GameObject* raceTile = RaceScreenLayouts::AddFrontEndRaceTile(menu->transform(), {0, -200});
     screen->childObjects.emplace_back(menu);
-    screen->cityHiddenObjects = {Engine::Ref<Engine::GameObject>(background),
-                                 Engine::Ref<Engine::GameObject>(raceTile)};
+    screen->cityHiddenObjects = {Engine::Ref<Engine::GameObject>(background), Engine::Ref<Engine::GameObject>(raceTile)};
     return root;
 }
 
@@ -248,17 +247,13 @@ void RegisterTemplates() {
     PreMatchController::RegisterTemplate();
     // The pre-match start asks the tutorial whether the first run is over and counts its battles
     // for the mission tutorial.
-    PreMatchController::Hooks().countBattle = [] {
-        TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger();
-    };
+    PreMatchController::Hooks().countBattle = [] { TutorialModuleController::IncrementBattleCountForMissionTutorialTrigger(); };
     PreMatchController::Hooks().ftueComplete = [] { return TutorialController::IsFTUEComplete(); };
     PreMatchController::Hooks().blockComplete = [](const std::string& block) {
         return TutorialController::IsBlockComplete(block);
     };
     // Scripts reach the pre-match screen the way its live roads do, by a quest.
-    UIScript::PrematchOpener() = [](const std::string& questId) {
-        return PreMatchController::OpenPvePrematch(questId);
-    };
+    UIScript::PrematchOpener() = [](const std::string& questId) { return PreMatchController::OpenPvePrematch(questId); };
     // A lost match's "try again" goes back to the pre-match screen of its quest.
     PostMatchDefeatController::OpenPrematch = [](const QuestData* quest, int) {
         if (quest) {
@@ -288,8 +283,8 @@ void BuildFrontEnd() {
     // The home menu pushes the root once the session is ready.
     MenuLayouts::BuildMenus();
     GachaRevealLayout::BuildRevealScene();
-    Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")
-        ->AddComponent<PVPLeaderboardRewardPanelLoader>();
+    Engine::GameObject::Create("PVPLeaderboardRewardPanelLoader")->AddComponent<PVPLeaderboardRewardPanelLoader>();
 }
 
 } // namespace FrontEndLayouts
+

@@ -5,21 +5,21 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "ui/input/SubmitInputFieldRGX.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/input/SubmitInputFieldRGX.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/screens/UIPrefabs.h"
+#include "ui/tweens/UITweenController.h"
 #include "ui/popups/PopupFrameController.h"
 #include "ui/popups/SimplePopupController.h"
 #include "ui/popups/UIToolTipController.h"
-#include "ui/screens/ScreenLayout.h"
-#include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/tweens/UITweenController.h"
 #include "ui/widgets/ContentSizeFitterMaxHeight.h"
 #include "ui/widgets/MatchRectSize.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/screens/ScreenLayout.h"
 
 #include <string>
 #include <vector>
@@ -132,8 +132,7 @@ Engine::GameObject* BuildFrame() {
     root->AddComponent<Engine::CanvasGroup>();
     auto* panelRect = dynamic_cast<Engine::RectTransform*>(panel->transform());
     auto* rootRect = dynamic_cast<Engine::RectTransform*>(root->transform());
-    auto scaleAndFade = [&](const char* name, float fromScale, float toScale, float fromAlpha,
-                            float toAlpha) {
+    auto scaleAndFade = [&](const char* name, float fromScale, float toScale, float fromAlpha, float toAlpha) {
         UITweenController* controller = tween(name);
         auto* scale = controller->gameObject()->AddComponent<TweenScale>();
         scale->target.Reset(panelRect);
@@ -226,8 +225,7 @@ OrvCore::SimplePopupController* BuildSimplePopup(Engine::Transform* parent) {
     auto field = [&](const char* name, Engine::Vector2 at, Engine::TextLabel** placeholderOut, bool submits) {
         Engine::GameObject* go = Box(name, input->transform(), at, {800, 110});
         Paint(go, Engine::Color(0.9f, 0.9f, 0.9f), "UI_InputField");
-        Engine::InputField* f =
-            submits ? go->AddComponent<SubmitInputFieldRGX>() : go->AddComponent<Engine::InputField>();
+        Engine::InputField* f = submits ? go->AddComponent<SubmitInputFieldRGX>() : go->AddComponent<Engine::InputField>();
         auto* text = Label(Fill(std::string(name) + "Text", go->transform()), "", 40);
         text->SetColor(Engine::Color::black());
         f->textComponent.Reset(text);
