@@ -19,6 +19,7 @@
 #include "ui/debug/DebugDisplays.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 namespace DeveloperMenu {
 
@@ -63,8 +64,8 @@ void AddDeveloperAids(Engine::GameObject* root) {
         subscribed = true;
         Engine::Journey::lineLogged().Subscribe([](const std::string& text) {
             // The developer tools' own lines: commands, their answers and scene changes.
-            const bool tools = text.rfind("dev ", 0) == 0 || text.rfind("saved ", 0) == 0 ||
-                               text.rfind("scene ", 0) == 0;
+            const bool tools =
+                text.rfind("dev ", 0) == 0 || text.rfind("saved ", 0) == 0 || text.rfind("scene ", 0) == 0;
             if (tools && current && current->gameObject()->activeInHierarchy()) {
                 current->AddLine(text);
             }
@@ -97,7 +98,8 @@ DebugMenuDropdown* MakeDropdown(const std::string& name, Engine::Transform* root
     Paint(panel, Engine::Color(0.1f, 0.1f, 0.15f, 0.95f));
     auto* dropdown = panel->AddComponent<DebugMenuDropdown>();
     const float top = size.y / 2 - 80;
-    dropdown->header.Reset(BlankText("Header", panel->transform(), {0, top}, {size.x - 100, 100}, 44));
+    dropdown->header.Reset(
+        KeyLabel(Box("Header", panel->transform(), {0, top}, {size.x - 100, 100}), "", 44));
     Engine::GameObject* holder = Box("Options", panel->transform(), {0, -40}, {size.x - 100, size.y - 300});
     auto* column = holder->AddComponent<Engine::VerticalLayoutGroup>();
     column->SetSpacing(10);

@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "core/devtools/DeveloperMode.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Transform.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "game/DevCommands.h"
 #include "game/DevSavedCommands.h"
-#include "engine/objects/GameObject.h"
-#include "engine/objects/Transform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/script/ScriptRunner.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ TEST(DevCommands, SavedAnswersAreToldByTheirCountsNamesOrOutcome) {
         {"friends", "", 200, R"([{"id":"P2"}])", "saved friends 1"},
         {"messages", "", 200, "[]", "saved messages 0"},
         {"messages", "", 200, "{broken", "saved messages failed 200"},
-        {"request", "P1", 200, R"({"success":false,"error":"not with yourself"})", "saved request P1 refused"},
+        {"request", "P1", 200, R"({"success":false,"error":"not with yourself"})",
+         "saved request P1 refused"},
         {"confirm", "P2", 200, R"({"success":true})", "saved confirm P2 ok"},
         {"friends", "", 500, "oops", "saved friends failed 500"},
         {"userinfo", "", 503, nullptr, "saved userinfo failed 503"},
@@ -122,7 +124,8 @@ TEST(DevCommands, EverythingElseIsRefusedWithItsReason) {
 TEST(DevStep, OutsideADeveloperRunTheStepIsRefusedAndInsideABadCommandSendsNothing) {
     Engine::Testing::World world;
     std::vector<std::string> lines;
-    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    const auto token =
+        Engine::Journey::lineLogged().Subscribe([&](const std::string& l) { lines.push_back(l); });
     const char* script = "dev \"faction members\"\ndev \"mail send\"\n";
     {
         DevTools::SetDeveloperRun(false);
@@ -131,7 +134,8 @@ TEST(DevStep, OutsideADeveloperRunTheStepIsRefusedAndInsideABadCommandSendsNothi
         }
         EXPECT_EQ(runner.status(), UIScript::ScriptRunner::Status::Done);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"dev refused not a developer run", "dev refused not a developer run"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"dev refused not a developer run",
+                                               "dev refused not a developer run"}));
     lines.clear();
     DevTools::SetDeveloperRun(true);
     DevCommands::Install();
@@ -141,8 +145,9 @@ TEST(DevStep, OutsideADeveloperRunTheStepIsRefusedAndInsideABadCommandSendsNothi
         }
     }
     DevTools::SetDeveloperRun(false);
-    EXPECT_EQ(lines, (std::vector<std::string>{"dev command mail send",
-                                               "dev refused missing arguments, usage: mail send <id> <name> <text>"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "dev command mail send",
+                         "dev refused missing arguments, usage: mail send <id> <name> <text>"}));
     Engine::Journey::lineLogged().Unsubscribe(token);
     std::string error;
     EXPECT_FALSE(UIScript::Parse("dev faction members\n", &error)) << "the command is quoted";
@@ -166,8 +171,10 @@ TEST(DeveloperTools, TheOptionListClampsItsChoiceAndTheChosenOptionCannotBePress
     Engine::GameObject* root = ScreenLayout::ScreenRoot("Root");
     Engine::GameObject* panel = ScreenLayout::Box("Panel", root->transform(), {0, 0}, {400, 400});
     auto* menu = panel->AddComponent<DebugMenuDropdown>();
-    menu->header.Reset(ScreenLayout::BlankText("Header", panel->transform(), {0, 150}, {300, 50}, 20));
-    menu->dropdownHolder.Reset(ScreenLayout::Box("Holder", panel->transform(), {0, 0}, {300, 200})->transform());
+    menu->header.Reset(
+        ScreenLayout::KeyLabel(ScreenLayout::Box("Header", panel->transform(), {0, 150}, {300, 50}), "", 20));
+    menu->dropdownHolder.Reset(
+        ScreenLayout::Box("Holder", panel->transform(), {0, 0}, {300, 200})->transform());
     menu->itemTemplate.Reset(ScreenLayout::MakeButton("Item", panel->transform(), {0, 0}, {300, 40}, ""));
     menu->Open();
     EXPECT_FALSE(panel->activeSelf()) << "nothing to show before the options";
@@ -177,7 +184,9 @@ TEST(DeveloperTools, TheOptionListClampsItsChoiceAndTheChosenOptionCannotBePress
     EXPECT_EQ(menu->selectionIdx(), 2);
     EXPECT_EQ(menu->selectionText(), "C");
     ASSERT_EQ(menu->dropdownHolder->childCount(), 3);
-    auto button = [&](int i) { return menu->dropdownHolder->GetChild(i)->gameObject()->GetComponent<Engine::Button>(); };
+    auto button = [&](int i) {
+        return menu->dropdownHolder->GetChild(i)->gameObject()->GetComponent<Engine::Button>();
+    };
     EXPECT_EQ(button(0)->gameObject()->name, "A");
     EXPECT_TRUE(button(0)->interactable());
     EXPECT_FALSE(button(2)->interactable()) << "the current choice";

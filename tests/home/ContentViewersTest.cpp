@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "characters/visuals/RosterWorldController.h"
+#include "core/ScenicExtensions.h"
 #include "engine/components/Render.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
+#include "engine/platform/Bundle.h"
 #include "engine/platform/Input.h"
 #include "engine/testing/World.h"
-#include "home/viewers/BGViewer.h"
-#include "home/viewers/ViewerTools.h"
-#include "core/ScenicExtensions.h"
-#include "engine/platform/Bundle.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "home/DeveloperMenu.h"
+#include "home/viewers/BGViewer.h"
+#include "home/viewers/ViewerTools.h"
+#include "ui/debug/DebugMenuDropdown.h"
+#include "ui/screens/ScreenLayout.h"
 
 namespace {
 
@@ -115,6 +118,34 @@ TEST_F(ContentViewers, TrackListPromptLoadsNothing) {
     EXPECT_EQ(world->trackPropName, "LoopProps");
 }
 
+// A track chosen from the list becomes the list's choice without the choice being told again, and
+// the panel's buttons reach the world.
+TEST_F(ContentViewers, AChosenTrackStaysChosenAndThePanelsButtonsReachTheWorld) {
+    Engine::GameObject* root = ScreenLayout::ScreenRoot("ViewerPanel");
+    auto* panel = root->AddComponent<BGViewer::BGViewerUI>();
+    DebugMenuDropdown* tracks = DeveloperMenu::MakeDropdown("Tracks", root->transform());
+    panel->BGDropdown.Reset(tracks);
+    panel->ViewerBGList = {"Loop/LoopProps", "Hill/HillProps"};
+    tracks->Init("Tracks", {BGViewer::BGViewerUI::kPrompt, "Loop/LoopProps", "Hill/HillProps"}, 0);
+    int told = 0;
+    tracks->onSelect.Subscribe([&](int) { ++told; });
+    panel->OnBGLoadValueChanged(2);
+    EXPECT_EQ(world->trackName, "Hill");
+    EXPECT_EQ(world->trackPropName, "HillProps");
+    EXPECT_EQ(tracks->selectionIdx(), 2);
+    EXPECT_EQ(tracks->selectionText(), "Hill/HillProps");
+    EXPECT_EQ(told, 0);
+
+    panel->OnToggleCamPressed();
+    panel->OnToggleCamPressed();
+    EXPECT_EQ(ActiveCameras(), (std::vector<bool>{false, true, false}));
+    AddToTrack("Piece", 0);
+    panel->OnUnloadBGPressed();
+    panel->OnToggleCamPressed();
+    EXPECT_EQ(ActiveCameras(), (std::vector<bool>{true, false, false}))
+        << "unloading starts the cameras over";
+}
+
 TEST_F(ContentViewers, KeyboardCameraMovesAtItsSpeedAndKeysAddUp) {
     previewCamera->SetCurrentVcam(world->debugCameras[0].Get());
     Engine::Input::PressKey(Engine::KeyCode::RightArrow);
@@ -134,7 +165,8 @@ TEST_F(ContentViewers, CompressionPanelMatchesTheNameExactly) {
     tester->bgAstc.Reset(Engine::GameObject::Create("ASTC"));
     tester->bgEtc2.Reset(Engine::GameObject::Create("ETC2"));
     const auto shown = [&] {
-        return std::vector<bool>{tester->bg32->activeSelf(), tester->bgAstc->activeSelf(), tester->bgEtc2->activeSelf()};
+        return std::vector<bool>{tester->bg32->activeSelf(), tester->bgAstc->activeSelf(),
+                                 tester->bgEtc2->activeSelf()};
     };
     tester->ShowDebugTexture("ASTC");
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
@@ -148,7 +180,8 @@ TEST(CharacterViewerMipmapTest, EachLookStartsFromTheStandsOwnMaterials) {
     Engine::Testing::World frames;
     auto* standObject = Engine::GameObject::Create("Stand");
     auto* stand = standObject->AddComponent<RosterWorldController>();
-    stand->CharacterSpawnPoint.Reset(Engine::GameObject::Create("Spawn", standObject->transform())->transform());
+    stand->CharacterSpawnPoint.Reset(
+        Engine::GameObject::Create("Spawn", standObject->transform())->transform());
     auto* body = Engine::GameObject::Create("Body", stand->CharacterSpawnPoint.Get());
     auto* renderer = body->AddComponent<Engine::MeshRenderer>();
     auto shader = Engine::Shader::Register("ViewerTest/Lit");
@@ -156,7 +189,8 @@ TEST(CharacterViewerMipmapTest, EachLookStartsFromTheStandsOwnMaterials) {
     auto own = std::make_shared<Engine::Material>(shader);
     renderer->SetSharedMaterial(own);
 
-    auto* viewer = Engine::GameObject::Create("Mipmap")->AddComponent<CharacterViewer::CharacterViewerMipmap>();
+    auto* viewer =
+        Engine::GameObject::Create("Mipmap")->AddComponent<CharacterViewer::CharacterViewerMipmap>();
     viewer->m_WireframeMaterial = std::make_shared<Engine::Material>(shader);
     viewer->m_ExampleMaterial = std::make_shared<Engine::Material>(shader);
     viewer->m_GreyTex = std::make_shared<Engine::Texture>();
@@ -189,7 +223,8 @@ TEST(DebugODLBrowser, TilesListTheMatchingBundlesAfterThePlaceholder) {
     auto* tileObject = Engine::GameObject::Create("Tile", holder->transform());
     tileObject->AddComponent<Engine::RectTransform>();
     auto* tile = tileObject->AddComponent<DebugODLTileScript>();
-    tile->pathLabel.Reset(Engine::GameObject::Create("Path", tileObject->transform())->AddComponent<Engine::Text>());
+    tile->pathLabel.Reset(
+        Engine::GameObject::Create("Path", tileObject->transform())->AddComponent<Engine::Text>());
     tileObject->SetActive(false);
     browser->Tile.Reset(tile);
     browser->tileParent.Reset(Engine::GameObject::Create("Tiles", holder->transform())->transform());

@@ -1,6 +1,8 @@
 // Dummy PVP data for developer tests: bots within a league's talent band, a leaderboard, server
 // notifications and a battle reward, made from the PVP tables. Nothing in the game's own flow
-// calls these.
+// calls these. They are MPDebug's table-reading half (MPDebug::GetLowerRarity is
+// PVPDebugDecks::GetLowerRarity, and so on), kept here because they read the PVP tables that sit
+// above the session's MPDebug.
 #pragma once
 #include <memory>
 #include <string>
@@ -20,7 +22,8 @@ public:
     static int GetLowerRarity(const PVPLeaderboardData& currentLeague);
     // A random character of the league's two rarities whose talent band (as made, and raised to
     // its bot level cap) holds the talent; the last one tried, raised, when none does.
-    static std::shared_ptr<CharacterItem> FindCharacterInRange(const std::vector<CharacterData*>& available, int talent,
+    static std::shared_ptr<CharacterItem> FindCharacterInRange(const std::vector<CharacterData*>& available,
+                                                               int talent,
                                                                const PVPLeaderboardData& currentLeague);
     // The recruits of the poster rows whose superstars may be PVP bots at their rarity.
     static std::vector<CharacterData*> GetAvailableCharacterDataFromGachaPool();

@@ -75,7 +75,8 @@ void BGViewerWorld::CreateTrack(const std::string& newTrack, const std::string& 
             loaded->transform()->SetParent(world->trackParent.Get(), false);
             if (world->trackParent) {
                 // The viewer moves the cameras itself: their own animation would fight it.
-                for (auto* camera : world->trackParent->gameObject()->GetComponentsInChildren<Engine::VirtualCamera>(true)) {
+                for (auto* camera :
+                     world->trackParent->gameObject()->GetComponentsInChildren<Engine::VirtualCamera>(true)) {
                     if (auto* animator = camera->GetComponent<Engine::Animator>()) {
                         animator->SetEnabled(false);
                     }
@@ -107,9 +108,10 @@ void BGViewerWorld::RegisterToTargetGroup() {
     if (meshes.empty()) {
         return; // nothing to frame
     }
-    std::stable_sort(meshes.begin(), meshes.end(), [](const Engine::MeshRenderer* a, const Engine::MeshRenderer* b) {
-        return a->transform()->position().x < b->transform()->position().x;
-    });
+    std::stable_sort(meshes.begin(), meshes.end(),
+                     [](const Engine::MeshRenderer* a, const Engine::MeshRenderer* b) {
+                         return a->transform()->position().x < b->transform()->position().x;
+                     });
     targetGroup->members.clear();
     targetGroup->AddMember(meshes.front()->transform(), 1.0f, 0.0f);
     targetGroup->AddMember(meshes.back()->transform(), 1.0f, 0.0f);
@@ -205,9 +207,10 @@ std::string BGViewerWorld::GetResultString() const {
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", Engine::Time::realtimeSinceStartup() - startTime);
-    return "Track Name : " + trackName + "\n" + "Prop Name : " + trackPropName + "\n" + "char Name : " + charName +
-           "\n" + "Time took to popupate : " + seconds + "\n" + "total renderer Count : [" +
-           std::to_string(renderers) + "]\n" + "prop populated : [" + std::to_string(props) + "]\n";
+    return "Track Name : " + trackName + "\n" + "Prop Name : " + trackPropName + "\n" +
+           "char Name : " + charName + "\n" + "Time took to popupate : " + seconds + "\n" +
+           "total renderer Count : [" + std::to_string(renderers) + "]\n" + "prop populated : [" +
+           std::to_string(props) + "]\n";
 }
 
 // ---- the panel -------------------------------------------------------------------------------
@@ -261,9 +264,9 @@ void BGViewerUI::PopulateInputs() {
         });
     }
     if (CombineMeshButton) {
-        CombineMeshButton->onClick.AddListener([world] {
-            if (auto* w = world()) {
-                w->OnCombineMeshPressed();
+        CombineMeshButton->onClick.AddListener([self] {
+            if (self) {
+                self->OnComibineMeshPressed();
             }
         });
     }
@@ -305,8 +308,40 @@ void BGViewerUI::OnBGLoadValueChanged(int option) {
     BGViewerWorld* world = BGViewerWorld::Instance();
     world->OnUnloadBGPressed();
     world->CreateTrack(trackName, propName);
-    if (BGDropdown && BGDropdown->selectionIdx() != option) {
+    SetValueOnDropDown(entry);
+}
+
+void BGViewerUI::SetValueOnDropDown(const std::string& text) {
+    if (!BGDropdown) {
+        return;
+    }
+    // The options are the prompt, then the list's entries.
+    int option = text == kPrompt ? 0 : -1;
+    for (std::size_t i = 0; option < 0 && i < ViewerBGList.size(); ++i) {
+        if (ViewerBGList[i] == text) {
+            option = int(i) + 1;
+        }
+    }
+    if (option >= 0) {
         BGDropdown->SetSelectionIdx(option);
+    }
+}
+
+void BGViewerUI::OnUnloadBGPressed() {
+    if (BGViewerWorld::HasInstance()) {
+        BGViewerWorld::Instance()->OnUnloadBGPressed();
+    }
+}
+
+void BGViewerUI::OnComibineMeshPressed() {
+    if (BGViewerWorld::HasInstance()) {
+        BGViewerWorld::Instance()->OnCombineMeshPressed();
+    }
+}
+
+void BGViewerUI::OnToggleCamPressed() {
+    if (BGViewerWorld::HasInstance()) {
+        BGViewerWorld::Instance()->OnToggleCamPressed();
     }
 }
 

@@ -9,15 +9,14 @@
 #include "core/Singleton.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "home/viewers/ViewerTools.h"
-#include "engine/objects/Object.h"
 #include "modes/racing/kart/RacingGameVehicle.h"
 #include "modes/racing/track/RacingGameTrack.h"
 #include "ui/debug/DebugMenuDropdown.h"
-
 
 namespace BGViewer {
 
@@ -77,7 +76,13 @@ public:
     void OnBGLoadValueChanged(int option);
     void OnLoadBGPressed();
     void OnLoadCarPressed();
+    // Forwarded to the world.
+    void OnUnloadBGPressed();
+    void OnComibineMeshPressed();
+    void OnToggleCamPressed();
     void PrintResult();
+    // Selects the drop-down option of that text without telling the change again.
+    void SetValueOnDropDown(const std::string& text);
 
 private:
     Engine::Routine WaitForSession();

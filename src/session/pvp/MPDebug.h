@@ -1,5 +1,7 @@
 // Multiplayer debugging helpers. SerializeBots is also the form in which a player's PVP defence
 // travels to the server when formations are off; the rest builds random characters for tests.
+// The helpers that read the PVP tables (GetLowerRarity, FindCharacterInRange, the dummy leaderboard,
+// notifications and battle reward) are in events/pvp/PVPDebugDecks.h under the same names.
 #pragma once
 #include <memory>
 #include <string>
@@ -39,8 +41,8 @@ public:
     static bool AllCardMaxed(const CharacterItem& character);
     static int GetHighestRarity() { return 5; }
     // A character of a random row of that rarity among the rows given; null when none has it.
-    static std::shared_ptr<CharacterItem> GetRandomWrestlerFromRarity(const std::vector<CharacterData*>& available,
-                                                                      int rarity);
+    static std::shared_ptr<CharacterItem>
+    GetRandomWrestlerFromRarity(const std::vector<CharacterData*>& available, int rarity);
     // For each group id in order, every character row of that group (table order) whose id has
     // no "Tutorial" in it.
     static std::vector<CharacterData*> GetForceWrestlers(const std::vector<std::string>& groupIds);

@@ -1,9 +1,11 @@
 #include "ui/debug/DebugDisplays.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/SceneFlowManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Transform.h"
@@ -14,8 +16,8 @@
 #include "engine/util/DateTime.h"
 #include "ui/debug/DebugMenuDropdown.h"
 
-std::vector<DebugLogController::LogCallback>& DebugLogController::logCallbackEvent() {
-    static std::vector<LogCallback> callbacks;
+DebugLogController::LogCallbackEvent& DebugLogController::logCallbackEvent() {
+    static LogCallbackEvent callbacks;
     return callbacks;
 }
 
@@ -24,31 +26,53 @@ Engine::GameObject* DebugLogController::AddLine(const std::string& text) {
         return nullptr;
     }
     Engine::GameObject* line = Engine::Instantiate(lineTemplate->gameObject(), LogParent.Get());
-    auto* label = line->GetComponent<Engine::TextLabel>();
-    if (label) {
+    if (auto* label = line->GetComponent<Engine::TextLabel>()) {
         label->SetText(text);
     }
     line->SetActive(true);
     mLogEntries.push_back(line);
+    float height = 0.0f;
     if (auto* rect = line->GetComponent<Engine::RectTransform>()) {
-        mTotalHeight += rect->rect().height;
+        height = rect->rect().height;
     }
-    StartRoutine(DestroyAfterDelay(Engine::Ref<Engine::TextLabel>(label)));
+    mTotalHeight += height;
+    // The height that went in is the one that comes out, whatever becomes of the line meanwhile.
+    const std::uint64_t id = ++nextId_;
+    shown_.push_back(Shown{id, line, Engine::Ref<Engine::GameObject>(line), height});
+    StartRoutine(DestroyAfterDelay(id));
     return line;
 }
 
-Engine::Routine DebugLogController::DestroyAfterDelay(Engine::Ref<Engine::TextLabel> line) {
+Engine::Routine DebugLogController::DestroyAfterDelay(std::uint64_t line) {
     co_await Engine::WaitForSeconds{DisplayTime};
-    if (!line) {
-        co_return;
+    // A line destroyed by other means still leaves the list: an entry left there would be taken
+    // for a later line's.
+    if (Engine::GameObject* alive = Forget(line)) {
+        Engine::Object::Destroy(alive);
     }
-    if (auto* rect = line->gameObject()->GetComponent<Engine::RectTransform>()) {
-        mTotalHeight -= rect->rect().height;
+}
+
+void DebugLogController::OnDestroy() {
+    // The countdowns stop with this log; without this its lines would stay on the shared list
+    // and in the total for the rest of the run.
+    while (!shown_.empty()) {
+        Forget(shown_.front().id);
     }
-    if (!mLogEntries.empty()) {
-        mLogEntries.pop_front();
+}
+
+Engine::GameObject* DebugLogController::Forget(std::uint64_t line) {
+    auto it = std::find_if(shown_.begin(), shown_.end(), [line](const Shown& s) { return s.id == line; });
+    if (it == shown_.end()) {
+        return nullptr;
     }
-    Engine::Object::Destroy(line->gameObject());
+    Engine::GameObject* alive = it->alive.Get();
+    mTotalHeight -= it->height;
+    if (auto entry = std::find(mLogEntries.begin(), mLogEntries.end(), it->entry);
+        entry != mLogEntries.end()) {
+        mLogEntries.erase(entry);
+    }
+    shown_.erase(it);
+    return alive;
 }
 
 void DebugDisplayCharName::Start() {
@@ -58,6 +82,27 @@ void DebugDisplayCharName::Start() {
 void DebugDisplayTimeScale::Start() {
     TimeValue = gameObject()->GetComponentInChildren<Engine::TextLabel>();
     mImage = gameObject()->GetComponentInChildren<Engine::Image>();
+}
+
+namespace {
+// The displays' per-frame look at the scene; they show nothing of it. No manager is made for it.
+void ReadCurrentScene() {
+    if (OrvCore::SceneFlowManager::HasInstance()) {
+        (void)OrvCore::SceneFlowManager::Instance()->GetCurrentScene();
+    }
+}
+} // namespace
+
+void DebugDisplayCharName::Update() {
+    ReadCurrentScene();
+}
+
+void DebugDisplayTimeScale::Update() {
+    ReadCurrentScene();
+}
+
+void DebugDisplayTutorialState::Update() {
+    (void)Engine::GameObject::Find("LoadingScenePanel_DONOTRENAME");
 }
 
 void DebugMenuController::Awake() {

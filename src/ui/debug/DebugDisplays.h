@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/objects/Component.h"
+#include "engine/objects/Event.h"
 #include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Log.h"
@@ -17,6 +18,7 @@
 namespace Engine {
 class GameObject;
 class Image;
+class InputField;
 class TextLabel;
 class Transform;
 } // namespace Engine
@@ -26,21 +28,44 @@ class Transform;
 class DebugLogController : public Engine::Behaviour {
 public:
     static constexpr float DisplayTime = 10.0f;
-    using LogCallback = std::function<void(const std::string& message, const std::string& stackTrace, Engine::LogType)>;
+    using LogCallback =
+        std::function<void(const std::string& message, const std::string& stackTrace, Engine::LogType)>;
+    // The log callbacks: Subscribe adds one and hands back the token that removes it again.
+    using LogCallbackEvent = Engine::Event<const std::string&, const std::string&, Engine::LogType>;
 
     bool mOnScreenLogEnabled = true;
     Engine::Ref<Engine::TextLabel> lineTemplate;
     Engine::Ref<Engine::Transform> LogParent;
+    // The shown lines of every log, oldest first, and their summed height. A log that goes (its
+    // front end rebuilt) takes its own lines and heights out with it.
     static inline std::list<Engine::GameObject*> mLogEntries;
     static inline float mTotalHeight = 0.0f;
-    static std::vector<LogCallback>& logCallbackEvent();
+    static LogCallbackEvent& logCallbackEvent();
 
     // The log handlers take nothing: lines come only through AddLine.
     void OnLog(const std::string&, const std::string&, Engine::LogType) {}
     void OnLogPrint(const std::string&, const std::string&, Engine::LogType) {}
     // Shows a line and starts its countdown; none while the log is off or has no template.
     Engine::GameObject* AddLine(const std::string& text);
-    Engine::Routine DestroyAfterDelay(Engine::Ref<Engine::TextLabel> line);
+    // After DisplayTime takes this line (not whichever is oldest) off the list and its height off
+    // the total, and destroys it when it still exists.
+    Engine::Routine DestroyAfterDelay(std::uint64_t line);
+    void OnDestroy() override;
+
+private:
+    struct Shown {
+        std::uint64_t id;
+        Engine::GameObject* entry;
+        Engine::Ref<Engine::GameObject> alive;
+        float height;
+    };
+    // Takes a line of this log off the shared list and its height off the total; the line object
+    // when it still exists.
+    Engine::GameObject* Forget(std::uint64_t line);
+    // This log's lines still on the shared list; ids, since a destroyed line's address may come
+    // back for a new one.
+    std::vector<Shown> shown_;
+    std::uint64_t nextId_ = 0;
 };
 
 // The in-game developer console's settings; the console itself is a developer screen's.
@@ -59,6 +84,7 @@ public:
     Engine::Ref<Engine::GameObject> consoleObject;
     Engine::Ref<Engine::GameObject> moreTextNotifer;
     Engine::Ref<Engine::TextLabel> consoleLabel;
+    Engine::Ref<Engine::InputField> consoleInput;
     std::vector<std::string> history;
     int historyTextLength = 0;
     int curPosition = 0;
@@ -104,6 +130,8 @@ class DebugDisplayCharName : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::TextLabel> mText;
     void Start() override;
+    // Reads the current scene; nothing is shown from it.
+    void Update() override;
 };
 
 class DebugDisplayGameState : public Engine::Behaviour {
@@ -123,6 +151,8 @@ public:
     Engine::Ref<Engine::TextLabel> TimeValue;
     Engine::Ref<Engine::Image> mImage;
     void Start() override;
+    // Reads the current scene; nothing is shown from it.
+    void Update() override;
 };
 
 class DebugDisplayTutorialState : public Engine::Behaviour {
@@ -130,6 +160,8 @@ public:
     Engine::Ref<Engine::TextLabel> DisplayBlock;
     Engine::Ref<Engine::TextLabel> DisplayState;
     Engine::Ref<Engine::TextLabel> DisplayStepState;
+    // Looks up the loading panel; nothing is shown from it.
+    void Update() override;
 };
 
 class DebugInputStatus : public Engine::Behaviour {

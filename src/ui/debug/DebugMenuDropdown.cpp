@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 
 void DebugMenuDropdown::Awake() {
     Bind();
@@ -147,6 +148,7 @@ void DebugTextInput::Close() {
 
 std::string ScreenShotFileName(const std::string& localTimeText) {
     std::string name = "ScreenShot" + localTimeText + ".png";
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '/' || c == ':'; }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == ' ' || c == '/' || c == ':'; }, '_');
     return name;
 }

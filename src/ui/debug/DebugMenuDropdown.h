@@ -14,10 +14,13 @@ class InputField;
 class TextLabel;
 class Transform;
 } // namespace Engine
+namespace RGlyph {
+class OrvRichGlyphLabel;
+}
 
 class DebugMenuDropdown : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::TextLabel> header;
+    Engine::Ref<RGlyph::OrvRichGlyphLabel> header;
     Engine::Ref<Engine::Transform> dropdownHolder;
     Engine::Ref<Engine::Button> itemTemplate;
     Engine::Ref<Engine::Button> buttonClose;
