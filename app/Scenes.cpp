@@ -56,6 +56,10 @@
 #include "ui/screens/UIManager.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
+#include "battle/BattleSceneRegistry.h"
+#include "core/OrvAndroidPlugin.h"
+#include "core/StartScene.h"
+
 namespace QuillfenApp {
 
 namespace {
@@ -97,6 +101,8 @@ void BuildPersistentManagers() {
     add("PushMessagingManager")->AddComponent<PushMessagingManager>();
     // The native side's links, ahead of the deep-link walker that takes them.
     add("OrvPlatform")->AddComponent<Orv::OrvPlatform>();
+    // The object the Java side answers its HTTP requests on, by method name.
+    add("OrvAndroidPlugin")->AddComponent<OrvAndroidPlugin>();
     add("DeepLinkManager")->AddComponent<DeepLinkManager>();
     // The tutorial runs its steps every frame and shows them on its panel, above the screens.
     add("TutorialController")->AddComponent<TutorialController>();
@@ -119,6 +125,13 @@ void BuildPersistentManagers() {
     TutorialPanel::GetController(root->transform());
 }
 
+// A scene opened before any persistent root has woken (the first scene of a run is not the boot
+// scene) goes back to the boot scene, where the run's managers are made.
+void BackToBootWithoutRoot() {
+    Engine::GameObject::Create("StartScene")->AddComponent<OrvCore::StartScene>()->sceneIndex =
+        Engine::SceneManager::GetBuildIndexByName("AssetLoaderScene");
+}
+
 } // namespace
 
 void RegisterScenes() {
@@ -128,13 +141,18 @@ void RegisterScenes() {
         AssetLoaderScene::Build("StartUpScene");
     });
     RegisterScene("StartUpScene", [](Engine::Scene&) {
+        BackToBootWithoutRoot();
         Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
         // The version and user id panel that stays up until the front end.
         LoadingAnimPanelController::Build();
     });
     // The start-up session and its connect screen.
-    RegisterScene("ConnectScene", &ConnectScreenController::BuildScene);
+    RegisterScene("ConnectScene", [](Engine::Scene& scene) {
+        BackToBootWithoutRoot();
+        ConnectScreenController::BuildScene(scene);
+    });
     RegisterScene("LoadingScreen", [](Engine::Scene&) {
+        BackToBootWithoutRoot();
         auto* camera = Engine::GameObject::Create("LoadingCamera")->AddComponent<Engine::Camera>();
         auto* screen = Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
         screen->LoadingCamera.Reset(camera);
@@ -145,6 +163,7 @@ void RegisterScenes() {
     // The front end: the home's menus over the main-menu root.
     // With the home-screen race on, a background race runs behind them.
     RegisterScene("FrontEndScene", [](Engine::Scene&) {
+        BackToBootWithoutRoot();
         RosterWorldViewZU* stand = RosterWorldViewZU::Build();
         // The roster screens switch the stand's camera through the roster stand's manager.
         Engine::GameObject::Create("RosterWorldController")->AddComponent<RosterWorldController>()->RosterCamera =
@@ -163,6 +182,10 @@ void RegisterScenes() {
     RegisterScene(CityView::kSceneName, [](Engine::Scene&) { CityView::BuildScene(); });
     // A collapse level asked for by the mode step, a basketball match, else the race.
     RegisterScene("BattleScene", [](Engine::Scene&) {
+        BackToBootWithoutRoot();
+        // The match's game controller, which the scene flow asks to let its characters go when
+        // the front end loads.
+        Engine::GameObject::Create("QFGame")->AddComponent<QFGame>();
         if (GXProto::GXGame::RequestedLevel()) {
             GXProto::GXGame::BuildLevelScene();
         } else if (BasketballMode::IsBasketballMatch()) {

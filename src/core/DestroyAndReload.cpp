@@ -46,7 +46,8 @@ void DestroyAndReload::Start() {
     host.ReleaseRunForReload();
 
     // Root objects and the self-made singletons under the shared parent are considered; an object
-    // somewhere deeper goes with its root.
+    // somewhere deeper goes with its root. Nothing renders between a frame's hooks here, so no
+    // camera is rendering while the sweep runs and none is spared for that.
     for (Engine::GameObject* go : Engine::FindAllGameObjects()) {
         if (go == gameObject()) {
             continue;
@@ -66,11 +67,14 @@ void DestroyAndReload::Start() {
     }
 
     host.ResetConnections();
+    // The swept objects are freed when their destruction takes effect at the end of the frame;
+    // there is no collector to run.
     Invoke("Reload", std::max(0.0f, reloadDelaySecs));
 }
 
 void DestroyAndReload::Reload() {
     GetGameHost().ForceUnlockInput();
+    GetGameHost().ClearExperimentUserId();
     OrvSceneManager::Instance()->LoadLevel("AssetLoaderScene");
 }
 

@@ -80,6 +80,9 @@ public:
     virtual void ReleaseRunForReload() = 0;
     // Forgets the server's health and the player channel, after the run's objects are swept.
     virtual void ResetConnections() = 0;
+    // Forgets the player id the experiment service keeps on the device, so that the new start
+    // (perhaps of another account) does not inherit it.
+    virtual void ClearExperimentUserId() = 0;
 
     // ---- the player and the server --------------------------------------------------------------
     // Whether a session has a player who is not new.
@@ -90,6 +93,9 @@ public:
     // ---- the screen stack and the front end -----------------------------------------------------
     // Empties the screen stack before a scene load through the scene flow.
     virtual void ClearScreenStack(SceneFlowManager::Scene next) = 0;
+    // Lets the match's game controller unload its characters before the front end loads; nothing
+    // without the controller.
+    virtual void UnloadWrestlers() = 0;
     // Fades to black and calls done when the screen is dark; false (and no call) without a fader.
     virtual bool ShowBlackFade(std::function<void()> done) = 0;
     // Locks or frees the loading screen; false while there is none.

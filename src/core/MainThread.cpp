@@ -23,6 +23,9 @@ void MainThread::CallAndBlock(Action action) {
     if (!action) {
         throw std::invalid_argument("action");
     }
+    if (mainThreadId.load() == std::this_thread::get_id()) {
+        throw std::logic_error("CallAndBlock on the main thread would wait for itself");
+    }
     std::unique_lock lock(invokeLock);
     actions.push_back(std::move(action));
     pending = true;
@@ -30,7 +33,10 @@ void MainThread::CallAndBlock(Action action) {
     batchDone.wait(lock, [batch] { return completedBatch >= batch; });
 }
 
-void MainThread::Update() { RunBatch(this); }
+void MainThread::Update() {
+    mainThreadId = std::this_thread::get_id();
+    RunBatch(this);
+}
 
 void MainThread::RunBatch(Engine::Behaviour* host) {
     // The common case, nothing queued, takes no lock.

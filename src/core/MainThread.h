@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -26,8 +27,9 @@ public:
     static void Call(Action action);
     static void CallCoroutine(Coroutine coroutine);
     static void CallCoroutine(std::function<Engine::Routine()> make) { CallCoroutine(Coroutine{std::move(make), {}}); }
-    // Queues the action and waits until the main thread has run its batch. Never call it on the
-    // main thread. An empty action is an argument error naming "action".
+    // Queues the action and waits until the main thread has run its batch. An empty action is an
+    // argument error naming "action"; a call on the main thread is refused with a logic error, as
+    // the main thread would wait for itself for good.
     static void CallAndBlock(Action action);
 
     void Update() override;
@@ -42,12 +44,15 @@ private:
     static inline std::vector<Action> actions;
     static inline std::vector<Coroutine> coroutines;
     // Batches are numbered; a blocked caller waits for the batch it joined to be run. Every caller
-    // of a batch is released, however many there are.
+    // of a batch is released, however many there are (an auto-reset event per batch would wake
+    // only one of them and leave the others waiting for good).
     static inline long long collectingBatch = 1;
     static inline long long completedBatch = 0;
     static inline std::condition_variable batchDone;
     static inline std::atomic<bool> pending{false};
     static inline bool lastFrameTookLock = false;
+    // The thread that runs the batches, known from the first frame on.
+    static inline std::atomic<std::thread::id> mainThreadId{};
 };
 
 } // namespace OrvCore

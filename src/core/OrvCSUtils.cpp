@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/OrvAndroidPlugin.h"
 #include "engine/platform/Application.h"
 #include "engine/util/Hash.h"
 #include "engine/util/Log.h"
@@ -13,18 +14,18 @@ std::recursive_mutex& Locker() {
 }
 } // namespace
 
-// Manifest values come through the Android bridge, which this platform does not have.
-std::string OrvCSUtils::GetManifestKeyString(const std::string&) {
-    return {};
+// Manifest values come through the Android bridge; every other host answers empty.
+std::string OrvCSUtils::GetManifestKeyString(const std::string& key) {
+    return OrvAndroidPlugin::GetManifestKeyString(key);
 }
-int OrvCSUtils::GetManifestKeyInt(const std::string&) {
-    return 0;
+int OrvCSUtils::GetManifestKeyInt(const std::string& key) {
+    return OrvAndroidPlugin::GetManifestKeyInt(key);
 }
-float OrvCSUtils::GetManifestKeyFloat(const std::string&) {
-    return 0.0f;
+float OrvCSUtils::GetManifestKeyFloat(const std::string& key) {
+    return OrvAndroidPlugin::GetManifestKeyFloat(key);
 }
-bool OrvCSUtils::GetManifestKeyBool(const std::string&) {
-    return false;
+bool OrvCSUtils::GetManifestKeyBool(const std::string& key) {
+    return OrvAndroidPlugin::GetManifestKeyBool(key);
 }
 
 bool OrvCSUtils::IsPushNotificationsEnabled() {

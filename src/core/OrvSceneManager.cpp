@@ -141,7 +141,9 @@ Engine::Routine OrvSceneManager::DoLevelLoadAsync(std::shared_ptr<Engine::AsyncO
         co_await operation;
     }
     LevelLoaded();
-    // Callers that pass a completion get it, besides the event.
+    // Callers that pass a completion get it, besides the event: a completion taken and never called
+    // would leave its caller waiting for good (the start-up downloader frees its wait indicator
+    // here).
     if (callback) {
         callback();
     }

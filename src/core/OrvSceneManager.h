@@ -20,7 +20,8 @@ public:
     bool hideBusyIconWhenLevelLoaded = false;
 
     // The loader's names: the scene most recently requested and the one before it. Until the
-    // loader has requested a scene, the active scene stands in for the current one.
+    // loader has requested a scene, the active scene stands in for the current one, so that the
+    // frame-rate report of the boot scene names it rather than nothing.
     static std::string CurrentLevelName();
     static std::string PrevLevelName();
 

@@ -4,10 +4,14 @@
 #include "core/OrvSceneManager.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Scene.h"
+#include "engine/platform/Application.h"
 
 namespace OrvCore {
 
 std::shared_ptr<Engine::AsyncOperation> SceneFlowManager::LoadScene(Scene scene, bool bypass, bool async) {
+    if (scene == Scene::FrontEnd && Engine::Application::isPlaying()) {
+        GetGameHost().UnloadWrestlers();
+    }
     mSceneIsLoaded = false;
     mPreviousScene = mCurrentScene;
     mCurrentScene = scene;

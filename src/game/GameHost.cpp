@@ -19,6 +19,7 @@
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/Runtime.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/ToastOpenActions.h"
 #include "game/AdvertHooks.h"
 #include "game/PlatformHooks.h"
@@ -29,6 +30,7 @@
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
 #include "services/segmentation/GameSegmentationManager.h"
+#include "services/segmentation/OrvSegmentationManager.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "social/QFLocalNotificationManager.h"
@@ -180,6 +182,10 @@ public:
         KQMultiplayer::Reset();
     }
 
+    void ClearExperimentUserId() override {
+        Engine::SettingsStore::DeleteKey(OrvSegmentationManager::UserIdPrefsKey);
+    }
+
     bool IsReturningPlayer() override {
         if (!SessionManager::HasInstance()) {
             return false;
@@ -192,6 +198,11 @@ public:
     void ClearScreenStack(SceneFlowManager::Scene next) override {
         if (UIManager::HasInstance()) {
             UIManager::Instance()->ClearStackImmediate(next);
+        }
+    }
+    void UnloadWrestlers() override {
+        if (QFGame::HasInstance()) {
+            QFGame::Instance()->UnloadWrestlers();
         }
     }
     bool ShowBlackFade(std::function<void()> done) override {

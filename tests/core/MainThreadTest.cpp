@@ -73,6 +73,17 @@ TEST_F(MainThreadTest, CallAndBlockReturnsAfterItsBatchRan) {
     EXPECT_THROW(MainThread::CallAndBlock(nullptr), std::invalid_argument);
 }
 
+// The main thread blocking on its own queue would hang the game for good: the call is refused and
+// nothing is queued.
+TEST_F(MainThreadTest, CallAndBlockOnTheMainThreadIsRefused) {
+    world.Step();
+    bool ran = false;
+    EXPECT_THROW(MainThread::CallAndBlock([&] { ran = true; }), std::logic_error);
+    world.Step();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(MainThread::LastFrameTookLock()) << "nothing was queued";
+}
+
 // Whatever an action or a routine factory throws, the rest of the batch runs and a blocked caller
 // is released; an empty action is simply nothing to do.
 TEST_F(MainThreadTest, NothingThrownLosesTheBatchOrABlockedCaller) {

@@ -130,12 +130,14 @@ public:
     void LockInput() override {}
     void ForceUnlockInput() override {}
     void ReleaseRunForReload() override {}
+    void ClearExperimentUserId() override {}
     void ResetConnections() override {}
 
     bool IsReturningPlayer() override { return false; }
     std::string ServerUrl() override { return {}; }
 
     void ClearScreenStack(SceneFlowManager::Scene) override {}
+    void UnloadWrestlers() override {}
     bool ShowBlackFade(std::function<void()>) override { return false; }
     bool SetLoadingScreenLocked(bool) override { return false; }
     MainMenuState GetMainMenuState() override { return MainMenuState::Missing; }

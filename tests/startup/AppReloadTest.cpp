@@ -3,9 +3,11 @@
 #include "core/DestroyAndReload.h"
 #include "core/data/LoadingManager.h"
 #include "engine/objects/Find.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/util/Log.h"
 #include "server/OrvHttpHealthMonitor.h"
 #include "server/bus/KQMultiplayer.h"
+#include "services/segmentation/OrvSegmentationManager.h"
 #include "session/SessionManager.h"
 
 using namespace StartupTesting;
@@ -103,6 +105,8 @@ TEST_F(AppReload, RestartComesBackToTheFirstSceneInTheSameProcess) {
 
     OrvHttpHealthMonitor::Disable();
     OrvCore::KQMultiplayer::sessionToken = "token-of-the-old-run";
+    Engine::SettingsStore::SetString(OrvCore::OrvSegmentationManager::UserIdPrefsKey,
+                                     "player-of-the-old-account");
 
     Engine::LogCapture log;
     Restart();
@@ -124,12 +128,15 @@ TEST_F(AppReload, RestartComesBackToTheFirstSceneInTheSameProcess) {
     EXPECT_TRUE(log.Contains("H: DestroyAndReload, but exclude : Main Camera"));
     EXPECT_TRUE(log.Contains("H: DestroyAndReload, but exclude : OrvSingletonParent"));
     EXPECT_FALSE(IsOpen("AssetLoaderScene")) << "the new start waits for the reload delay";
+    EXPECT_TRUE(Engine::SettingsStore::HasKey(OrvCore::OrvSegmentationManager::UserIdPrefsKey));
 
     world.StepSeconds(0.6f);
     world.Step(2);
     EXPECT_TRUE(IsOpen("AssetLoaderScene"));
     EXPECT_FALSE(IsOpen("AppReloadScene"));
     EXPECT_FALSE(InputLock::IsLocked());
+    EXPECT_FALSE(Engine::SettingsStore::HasKey(OrvCore::OrvSegmentationManager::UserIdPrefsKey))
+        << "the new start does not inherit the experiment service's player";
     EXPECT_EQ(bootCount, 2);
     EXPECT_EQ(table.loads, 2) << "the tables load again";
     EXPECT_TRUE(OrvCore::LoadingManager::IsDoneLoading());

@@ -1,6 +1,7 @@
 #include "StartupTesting.h"
 
 #include "core/OrvAndroidPlugin.h"
+#include "core/OrvCSUtils.h"
 #include "core/OrvPlatform.h"
 #include "engine/platform/Application.h"
 #include "engine/util/Log.h"
@@ -219,6 +220,13 @@ TEST_F(AndroidPlugin, UtilityCallsBindOnceAndPassTheirArguments) {
     EXPECT_EQ(OrvAndroidPlugin::GetManifestKeyFloat("scale"), 2.5f);
     EXPECT_EQ(OrvAndroidPlugin::GetManifestKeyInt("missing"), 0)
         << "an answer of another type reads as empty";
+    // The general utilities read the manifest through the plug-in (the expansion-file check asks
+    // "support_obb" so).
+    java->answers["GetManifestKeyString"] = std::string("store-a");
+    EXPECT_TRUE(OrvCSUtils::GetManifestKeyBool("support_obb"));
+    EXPECT_EQ(OrvCSUtils::GetManifestKeyString("channel"), "store-a");
+    EXPECT_EQ(OrvCSUtils::GetManifestKeyFloat("scale"), 2.5f);
+    EXPECT_EQ(java->calls.back(), "com.brindlework.androidplugin.OrvUtils.GetManifestKeyFloat(scale)");
     EXPECT_EQ(OrvAndroidPlugin::ReadPrivateFileData(std::string("save.dat")), "saved");
     OrvAndroidPlugin::SavePrivateFileData(std::nullopt, std::string("data"));
     OrvAndroidPlugin::SavePrivateFileData(std::string("f"), std::string("data"));

@@ -11,6 +11,7 @@
 #include "city/jobs/LatentJobData.h"
 #include "city/views/CityText.h"
 #include "city/views/CityView.h"
+#include "core/OrvPlatform.h"
 #include "core/ScenicExtensions.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
@@ -22,6 +23,7 @@
 #include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "gear/economy/CurrencyDataManager.h"
+#include "session/tutorial/TutorialHooks.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
@@ -237,6 +239,10 @@ Engine::Routine CityBuildMenuPopup::PushRoutine(InfoPtr info) {
             }
             if (c->city.GetSlotIDFromJobHouse(*args.jobHouse) == self->selectedSlot) {
                 self->closeOnFocus = true;
+                // A building on the way gives the player something to be reminded of.
+                if (TutorialHooks::IsFTUEComplete()) {
+                    Orv::OrvPlatform::EnableLocalPushNotification();
+                }
             }
         });
     }
