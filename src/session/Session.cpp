@@ -98,6 +98,9 @@ Session::Session(int, std::string deviceId, std::string aliasId, std::string pla
     : deviceId_(std::move(deviceId)), aliasId_(std::move(aliasId)), platformId_(std::move(platformId)),
       adId_(std::move(adid)) {
     HXServer::currentServer = &CurrentSessionServer;
+    // The device facts (its name goes with the saved-game upload) and the date culture of the
+    // replies; the tables switch dates to the invariant culture when they are first made.
+    OrvCore::RJUtils::Init("en-US");
     Engine::Debug::Log("Trying to create the session...");
     // The segmentation layer starts its provider once this session's player is logged in; the
     // gates and variants it then applies are posted to the server.

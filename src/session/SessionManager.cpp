@@ -436,7 +436,7 @@ void SessionManager::OnProcessVersionCheck(const std::optional<std::string>& bod
     std::optional<ServerVersionInfo> info;
     if (body) {
         if (auto value = Engine::Json::TryParse(*body); value && value->is_object()) {
-            info = ServerVersionInfo::ReadJson(&value->as_object());
+            info = ServerVersionInfo::ReadJson(&value->as_object(), OrvCore::RJUtils::AmazonDevice());
         }
     }
     if (!info) {

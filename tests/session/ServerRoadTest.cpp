@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/RJUtils.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/GameObject.h"
 #include "engine/util/Journey.h"
@@ -128,6 +129,26 @@ TEST_F(ServerRoadTest, ANewAccountDropsTheDevicePropertiesOfTheLastPlayer) {
         EXPECT_EQ(login.ThePlayer()->isNew, fresh);
         EXPECT_EQ(host.mirror.contains("player_level"), !fresh) << (fresh ? "new" : "returning");
     }
+}
+
+// A session takes the device's name (sent with the saved-game upload) and the US date culture
+// when it is made, before its login is answered.
+TEST_F(ServerRoadTest, ANewSessionTakesTheDeviceFactsAndTheUsDateCulture) {
+    OrvCore::RJUtils::ResetForTests();
+    ASSERT_FALSE(OrvCore::RJUtils::DeviceName);
+    ASSERT_EQ(OrvCore::RJUtils::dateTimeParserCulture().Name(), "");
+    {
+        Session login(1, "device-facts", "", "", "");
+        ASSERT_TRUE(OrvCore::RJUtils::DeviceName);
+        EXPECT_FALSE(OrvCore::RJUtils::DeviceName->empty());
+        EXPECT_EQ(OrvCore::RJUtils::dateTimeParserCulture().Name(), "en-US");
+        EXPECT_FALSE(OrvCore::RJUtils::AmazonDevice());
+        ASSERT_TRUE(StepUntil([&] {
+            login.OnUpdate();
+            return login.IsLoggedIn();
+        }));
+    }
+    OrvCore::RJUtils::ResetForTests();
 }
 
 TEST_F(ServerRoadTest, ACurrencyRefreshWaitsForTheBlockingReplyAndIsOnlyForTheRaceAndTheFrontEnd) {

@@ -1,15 +1,14 @@
 #include "core/features/FeatureGate.h"
 
+#include <algorithm>
 #include <cctype>
 
 std::optional<FeatureGate> ParseFeatureGateName(std::string_view text) {
-    if (auto exact = Engine::ParseEnum<FeatureGate>(text)) {
-        return exact;
-    }
-    std::string_view t = Engine::EnumDetail::Trim(text);
+    // Only a member's name, ignoring letter case. The general enum parse is not used: it also takes
+    // numbers and ORs comma lists, and since gates are no flags an OR of two gates names a third.
     for (const auto& member : Engine::EnumTraits<FeatureGate>::members) {
-        if (member.name.size() == t.size() &&
-            std::equal(t.begin(), t.end(), member.name.begin(), [](char a, char b) {
+        if (member.name.size() == text.size() &&
+            std::equal(text.begin(), text.end(), member.name.begin(), [](char a, char b) {
                 return std::tolower(static_cast<unsigned char>(a)) ==
                        std::tolower(static_cast<unsigned char>(b));
             })) {

@@ -112,6 +112,6 @@ template <> struct Engine::EnumTraits<FeatureGate> {
     };
 };
 
-// The gate named by text ignoring letter case, or by a decimal number that is a gate's value;
-// none otherwise.
+// The gate whose name equals the text ignoring letter case; nothing for any other text (a number,
+// blanks around the name, a list of names).
 std::optional<FeatureGate> ParseFeatureGateName(std::string_view text);

@@ -54,8 +54,10 @@ FeatureGate FeatureGateManager::ParseFeatureGate(std::string_view gate) {
     if (auto parsed = ParseFeatureGateName(gate)) {
         return *parsed;
     }
-    Engine::Debug::LogError("DATA ERROR: feature gate is not defined: " + std::string(gate) +
-                            ", Requested value '" + std::string(gate) + "' was not found.");
+    const std::string reason = TrimBlanks(gate).empty()
+                                   ? std::string("Must specify valid information for parsing in the string.")
+                                   : "Requested value '" + std::string(gate) + "' was not found.";
+    Engine::Debug::LogError("DATA ERROR: feature gate is not defined: " + std::string(gate) + ", " + reason);
     return FeatureGate::none;
 }
 

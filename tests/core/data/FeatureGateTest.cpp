@@ -49,7 +49,7 @@ TEST_F(FeatureGates, TableAndSegmentation) {
         {"none is never on", R"([{"id": "none", "a": true, "f": true}])", {"none"}, "none", false},
         {"the text form ignores case", R"([{"id": "gate_rbe", "a": true}])", {}, "Gate_RBE", true},
         {"row IDs match exactly", R"([{"id": "Gate_RBE", "a": true}])", {}, "gate_rbe", false},
-        {"a number names its gate", R"([{"id": "gate_rbe", "a": true}])", {}, "6", true},
+        {"a number names no gate", R"([{"id": "gate_rbe", "a": true}])", {}, "6", false},
         {"segmentation words match exactly", "[]", {"City"}, "city", false},
     };
     for (const auto& c : cases) {
@@ -71,11 +71,57 @@ TEST_F(FeatureGates, NamesThatAreNoGate) {
     EXPECT_EQ(std::size(Engine::EnumTraits<FeatureGate>::members), 48u);
 }
 
+// Only a member's name (any letter case) is a gate. Gates are no flags, so a list of names must not
+// combine into a third gate, and a number must not stand for one.
+TEST_F(FeatureGates, TextFormIsOneNameIgnoringCase) {
+    const struct {
+        const char* text;
+        FeatureGate gate;
+    } cases[] = {
+        {"gate_rbe", FeatureGate::gate_rbe},
+        {"GATE_rbe", FeatureGate::gate_rbe},
+        {"chatv2", FeatureGate::chatV2},
+        {"none", FeatureGate::none},
+        {"6", FeatureGate::none},
+        {"+6", FeatureGate::none},
+        {"0", FeatureGate::none},
+        {" gate_rbe", FeatureGate::none},
+        {"gate_rbe ", FeatureGate::none},
+        {"gate_faction_security,gate_pvp_v2_update", FeatureGate::none}, // 1|2 would be chatV2
+        {"city,gate_rbe", FeatureGate::none},                            // 22|6 would be city
+        {"city, city", FeatureGate::none},
+        {"", FeatureGate::none},
+        {"  ", FeatureGate::none},
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture log;
+        EXPECT_EQ(FeatureGateManager::ParseFeatureGate(c.text), c.gate) << '"' << c.text << '"';
+        const bool named = std::string_view(c.text) == "none";
+        EXPECT_EQ(log.Contains("DATA ERROR: feature gate is not defined: " + std::string(c.text) + ", "),
+                  c.gate == FeatureGate::none && !named)
+            << '"' << c.text << '"';
+    }
+    // Asked by text, a list that would OR to an open gate stays off.
+    Use(R"([{"id": "chatV2", "a": true, "f": true}, {"id": "city", "a": true, "f": true}])", {});
+    EXPECT_FALSE(
+        FeatureGateManager::IsFeatureActive(std::string_view("gate_faction_security,gate_pvp_v2_update")));
+    EXPECT_FALSE(FeatureGateManager::IsFeatureActive(std::string_view("city,gate_rbe")));
+    EXPECT_FALSE(FeatureGateManager::IsFeatureActive(std::string_view("22")));
+    EXPECT_TRUE(FeatureGateManager::IsFeatureActive(std::string_view("CITY")));
+}
+
 TEST_F(FeatureGates, ActiveGatesKeepTableThenSegmentationOrder) {
     Use(R"([{"id": "city", "a": true}, {"id": "fightcard", "a": true}, {"id": "formations", "a": false}])",
         {"formations", "!city", "bogus_gate"});
     EXPECT_EQ(FeatureGateManager::GetActiveFeatureGates(),
               (std::vector<std::string>{"fightcard", "formations"}));
+
+    // Segmentation entries that are a number or a list are no gate names, even where the number or
+    // the OR of the list is an open gate.
+    Use(R"([{"id": "chatV2", "a": true}, {"id": "gate_rbe", "a": true}])",
+        {"gate_faction_security,gate_pvp_v2_update", "6", "Gate_RBE"});
+    EXPECT_EQ(FeatureGateManager::GetActiveFeatureGates(),
+              (std::vector<std::string>{"chatV2", "gate_rbe", "Gate_RBE"}));
 }
 
 TEST_F(FeatureGates, AskingBeforeReadyLogsAndAnswersFromWhatIsThere) {

@@ -1,7 +1,8 @@
 #include "ScreensFixture.h"
-#include "ui/screens/UITabManager.h"
+#include "core/features/FeatureGateDataManager.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Json.h"
+#include "ui/screens/UITabManager.h"
 
 using namespace ScreensTest;
 
@@ -282,6 +283,26 @@ TEST(ScreenRegistry, ReadsShortNamesTitlesAndGateOverridesInKeyOrder) {
     UIPrefabs::Reset();
 }
 
+// A screen's gate overrides name their gate by its name only: a number or a list of names switches
+// nothing, even where the number or the OR of the list is an open gate (chatV2 = 1|2, city = 22).
+TEST(ScreenRegistry, GateOverridesNameOneGate) {
+    Engine::Testing::World world;
+    FeatureGateDataManager::Instance().Unload();
+    FeatureGateDataManager::Instance().Load(
+        std::string(R"([{"id": "chatV2", "a": true, "f": true}, {"id": "city", "a": true, "f": true}])"));
+    UIPrefabs::InitializeFromTexts({R"([
+        {"frontEnd_chat": "UI/Chat/Chat", "gate": [{"gate_faction_security,gate_pvp_v2_update": "UI/Chat/Other"}]},
+        {"frontEnd_city": "UI/City/City", "gate": [{"22": "UI/City/Number"}, {"city,gate_rbe": "UI/City/List"}]},
+        {"frontEnd_map": "UI/Map/Map", "gate": [{"CITY": "UI/Map/City"}]}
+    ])"});
+    UIPrefabs::UpdatePathsByGates();
+    EXPECT_EQ(UIPrefabs::Paths["frontEnd_chat"], "UI/Chat/Chat");
+    EXPECT_EQ(UIPrefabs::Paths["frontEnd_city"], "UI/City/City");
+    EXPECT_EQ(UIPrefabs::Paths["frontEnd_map"], "UI/Map/City");
+    UIPrefabs::Reset();
+    FeatureGateDataManager::Instance().Unload();
+}
+
 } // namespace
 
 namespace {
@@ -294,7 +315,8 @@ TEST_F(ScreenManager, TheTopScreensTheRecordsFocusAndTheCurrentScreensObject) {
     Push(UIManager::kMainMenuRoot);
     Push("frontEnd_battle_pve");
     Push("screen_a");
-    EXPECT_EQ(manager->GetTopScreenDelta(), (std::array<UIScreen*, 2>{manager->TopScreen(), manager->GetScreen(1)}));
+    EXPECT_EQ(manager->GetTopScreenDelta(),
+              (std::array<UIScreen*, 2>{manager->TopScreen(), manager->GetScreen(1)}));
     EXPECT_EQ(manager->GetTopScreenDelta()[1]->m_PrefabShortName, "frontEnd_battle_pve");
 
     {
