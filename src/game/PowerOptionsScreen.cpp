@@ -2,18 +2,18 @@
 
 #include "content/OrvLODManager.h"
 #include "core/PerfSwitchController.h"
+#include "core/data/Language.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "session/SessionManager.h"
+#include "ui/popups/SimplePopupController.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/tweens/UITweenController.h"
-#include "core/data/Language.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/SettingsStore.h"
-#include "session/SessionManager.h"
-#include "ui/popups/SimplePopupController.h"
 
 namespace {
 constexpr const char* kForceLowFPS = "forceLowFPS";
@@ -21,13 +21,14 @@ constexpr const char* kForceLowEndDevice = "forceLowEndDevice";
 
 using namespace ScreenLayout;
 
-// One switch row: its label, and a green mark while it is on.
+// One switch row: its label, and a green mark while it is on. Rows are low, so that the five
+// switches and the two buttons keep the popup short.
 Engine::Toggle* Switch(const std::string& name, Engine::Transform* parent, const char* key) {
-    Engine::GameObject* row = Box(name, parent, {0, 0}, {760, 100});
+    Engine::GameObject* row = Box(name, parent, {0, 0}, {760, 80});
     Paint(row, Engine::Color(0.2f, 0.22f, 0.3f));
     auto* toggle = row->AddComponent<Engine::Toggle>();
-    KeyLabel(Box("Label", row->transform(), {-60, 0}, {600, 90}), key, 34);
-    Engine::GameObject* mark = Box("On", row->transform(), {330, 0}, {60, 60});
+    KeyLabel(Box("Label", row->transform(), {-60, 0}, {600, 72}), key, 32);
+    Engine::GameObject* mark = Box("On", row->transform(), {330, 0}, {52, 52});
     Paint(mark, Engine::Color(0.3f, 0.8f, 0.4f))->raycastTarget = false;
     toggle->graphic.Reset(mark->GetComponent<Engine::Image>());
     return toggle;
@@ -43,7 +44,7 @@ Engine::GameObject* BuildPopup() {
     column->SetChildForceExpandWidth(false);
     column->SetChildForceExpandHeight(false);
     column->SetChildAlignment(Engine::TextAnchor::UpperCenter);
-    column->SetSpacing(16);
+    column->SetSpacing(12);
     content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(
         Engine::ContentSizeFitter::FitMode::PreferredSize);
     auto* screen = root->AddComponent<PowerOptionsScreen>();
@@ -58,8 +59,12 @@ Engine::GameObject* BuildPopup() {
     // The frame-rate switch of the device's own settings, with its reset.
     auto* perf = content->AddComponent<PerfSwitchUI>();
     perf->TglLowerFPS.Reset(Switch("LowerFPS", c, "!!PERF_LOWER_FPS"));
-    KeyButton("ResetDefaults", c, {0, 0}, {500, 100}, "!!PERF_RESET_DEFAULTS", perf, "OnResetToDefaults");
-    KeyButton("OK", c, {0, 0}, {400, 120}, "!!OK", screen, "OnClickOK");
+    // The screen's three further quality switches: shown, but nothing reads them.
+    perf->TglLowerCharQuality.Reset(Switch("LowerCharQuality", c, "!!PERF_LOWER_CHAR_QUALITY"));
+    perf->TglClothPhysics.Reset(Switch("ClothPhysics", c, "!!PERF_CLOTH_PHYSICS"));
+    perf->TglCrowd.Reset(Switch("Crowd", c, "!!PERF_CROWD"));
+    KeyButton("ResetDefaults", c, {0, 0}, {500, 90}, "!!PERF_RESET_DEFAULTS", perf, "OnResetToDefaults");
+    KeyButton("OK", c, {0, 0}, {400, 110}, "!!OK", screen, "OnClickOK");
     // A short popup: the frame takes the content's height.
     screen->SetFlexContentOn();
     return root;

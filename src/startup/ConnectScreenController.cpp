@@ -4,41 +4,42 @@
 #include "content/audio/OrvMusicController.h"
 #include "content/audio/VolumeSettings.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
+#include "core/OrvLogger.h"
+#include "core/OrvPlatform.h"
+#include "core/SceneFlowManager.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
 #include "core/features/FeatureGateManager.h"
 #include "engine/components/AudioMixer.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/objects/GameObject.h"
-#include "engine/util/Log.h"
-#include "engine/util/Random.h"
-#include "core/OrvLogger.h"
-#include "core/OrvPlatform.h"
-#include "core/SceneFlowManager.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Time.h"
-#include "server/bus/KQMultiplayer.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "factions/FactionHeartbeat.h"
 #include "modes/basketball/data/SportsQuestData.h"
 #include "modes/racing/BattleGameZU.h"
 #include "modes/racing/race/RaceRandomStreams.h"
 #include "roster/racers/RacingCharacterItem.h"
+#include "server/bus/KQMultiplayer.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "services/OrvAdjustManager.h"
 #include "services/gameservice/QFGameCenterManager.h"
 #include "session/AgeFeaturesDataManager.h"
-#include "startup/AgeGateController.h"
 #include "session/PlayerInfoScript.h"
 #include "session/SessionManager.h"
 #include "session/UserSuspensionManager.h"
 #include "session/economy/CurrencyManager.h"
-#include "factions/FactionHeartbeat.h"
 #include "session/economy/QFResourceData.h"
 #include "session/player/QFPlayerData.h"
 #include "social/ChatChannel.h"
 #include "social/PubNubManager.h"
+#include "startup/AgeGateController.h"
 #include "startup/CompanyLogoTweenController.h"
 #include "store/offers/OffersManager.h"
 #include "tutorial/TutorialController.h"
@@ -92,7 +93,8 @@ void ConnectScreenController::OnEnable() {
     mConnectionWaitTime = 0.0f;
     ApplyStoredVolumes();
     if (SessionManager::HasInstance() && !subscribed_) {
-        loginFailToken_ = SessionManager::Instance()->OnUserLoginFail.Subscribe([this] { ShowConnectionError(); });
+        loginFailToken_ =
+            SessionManager::Instance()->OnUserLoginFail.Subscribe([this] { ShowConnectionError(); });
         subscribed_ = true;
     }
 }
@@ -101,7 +103,8 @@ void ConnectScreenController::ApplyStoredVolumes() {
     // Content from bundles plays through the start-up downloader's mixer.
     const OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::FindInstance();
     if (resources && resources->m_UsingAssetBundles) {
-        if (const OrvCore::QFAssetBundleDownloader* downloader = OrvCore::QFAssetBundleDownloader::FindInstance();
+        if (const OrvCore::QFAssetBundleDownloader* downloader =
+                OrvCore::QFAssetBundleDownloader::FindInstance();
             downloader && downloader->masterMixer) {
             masterMixer = downloader->masterMixer;
         }
@@ -128,6 +131,16 @@ void ConnectScreenController::OnDisable() {
 
 void ConnectScreenController::Start() {
     Orv::OrvPlatform::EnableLocalPushNotification();
+    // While the start-up downloader's screen is up it is the only progress display: it stays busy,
+    // the screen's own loading label goes and the server spinner keeps away until the hand-over.
+    if (QFAssetBundleDownloaderUI::HasInstance()) {
+        assetBundleDownloaderUI.Reset(QFAssetBundleDownloaderUI::Instance());
+        assetBundleDownloaderUI->forceBusy = true;
+        hasLoadingLabel = false;
+        if (KQWaitIndicator::HasInstance()) {
+            KQWaitIndicator::Instance()->disabled = true;
+        }
+    }
     if (SessionManager::HasInstance() && SessionManager::Instance()->HasUserLoginFailed()) {
         ShowConnectionError();
     }
@@ -184,10 +197,14 @@ void ConnectScreenController::Update() {
         return;
     }
     // ---- end of the permission prompts ----
-    if (mShowingErrorMessage) {
-        return;
+    // Popups can only be shown once the popup camera is there.
+    if (!PopupCameraFound) {
+        if (!Engine::GameObject::Find("PopupCamera")) {
+            return;
+        }
+        PopupCameraFound = true;
     }
-    if (OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked()) {
+    if (mShowingErrorMessage) {
         return;
     }
     if (!CharacterBundlesReady()) {
@@ -196,8 +213,12 @@ void ConnectScreenController::Update() {
     if (savedColor && KQWaitIndicator::HasInstance()) {
         KQWaitIndicator::Instance()->defaultBGColor = *savedColor;
     }
+    ReleaseProgressDisplay();
     mConnectionWaitTime = 0.0f;
-    LaunchTutorial();
+    if (TutorialController::HasInstance() &&
+        !(OrvCore::KQMultiplayer::HasInstance() && OrvCore::KQMultiplayer::Instance()->IsBlocked())) {
+        LaunchTutorial();
+    }
 }
 
 // ---- the character bundles of the connect scene ----------------------------------------------------
@@ -216,6 +237,7 @@ bool ConnectScreenController::CharacterBundlesReady() {
                 screen->forceBusy = true;
             }
             downloader->LoadCharacterAssetBundles();
+            return false;
         }
         if (!downloader->IsDone()) {
             SetLoadingText(OrvCore::OrvLocalization::Get("!!LOADING_ASSETS"));
@@ -223,27 +245,46 @@ bool ConnectScreenController::CharacterBundlesReady() {
         }
         assetBundlesDownloaded = true;
     }
-    if (downloader->IsBusyDownloadingCharacterAssetBundles()) {
-        return false;
+    return !downloader->IsBusyDownloadingCharacterAssetBundles();
+}
+
+// Once, not every frame until the scene changes: a second pass would restart the message routine
+// and give the spinner back after something else had taken it away.
+void ConnectScreenController::ReleaseProgressDisplay() {
+    if (progressScreenReleased) {
+        return;
     }
-    if (!progressScreenReleased) {
-        progressScreenReleased = true;
-        if (QFAssetBundleDownloaderUI* screen = downloader->UI()) {
-            screen->forceBusy = false;
-            screen->EnableBusyIcon(false);
-            screen->UpdateMessage();
-            screen->HideMessageLabel(true);
-            // The progress screen was the only progress display while it was up; from here on the
-            // server spinner shows again.
-            if (KQWaitIndicator::HasInstance()) {
-                KQWaitIndicator::Instance()->disabled = false;
-            }
-        }
-        if (QFAssetBundleDownloaderBackground::HasInstance()) {
-            Engine::Object::Destroy(QFAssetBundleDownloaderBackground::Instance()->gameObject());
+    progressScreenReleased = true;
+    if (QFAssetBundleDownloaderBackground::HasInstance()) {
+        Engine::Object::Destroy(QFAssetBundleDownloaderBackground::Instance()->gameObject());
+    }
+    if (QFAssetBundleDownloaderUI* screen = assetBundleDownloaderUI.Get()) {
+        screen->forceBusy = false;
+        screen->EnableBusyIcon(false);
+        screen->StartRoutine(SetGetProgressCallback(Engine::Ref<QFAssetBundleDownloaderUI>(screen)));
+        // The progress screen was the only progress display while it was up; from here on the
+        // server spinner shows again.
+        if (KQWaitIndicator::HasInstance()) {
+            KQWaitIndicator::Instance()->disabled = false;
         }
     }
-    return true;
+}
+
+Engine::Routine
+ConnectScreenController::SetGetProgressCallback(Engine::Ref<QFAssetBundleDownloaderUI> screen) {
+    // Runs on the downloader's screen: its last message is shown for two frames, then the
+    // message label goes.
+    if (screen) {
+        screen->UpdateMessage();
+    }
+    co_await Engine::NextFrame{};
+    if (screen) {
+        screen->UpdateMessage();
+    }
+    co_await Engine::NextFrame{};
+    if (screen) {
+        screen->HideMessageLabel(true);
+    }
 }
 
 void ConnectScreenController::ShowConnectionError() {
@@ -256,8 +297,8 @@ void ConnectScreenController::ShowConnectionError() {
     if (QFAnalyticsManager* analytics = QFAnalyticsManager::IfPresent()) {
         analytics->TrackErrorNotification("no_connection", "", header, message);
     }
-    SessionManager::ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC", "!!BUTTON_RETRY",
-                                [this] { OnClickRetry(); });
+    SessionManager::ShowMessage("!!WARNING_CONNECTIONERROR", "!!WARNING_CONNECTIONERROR_DESC",
+                                "!!BUTTON_RETRY", [this] { OnClickRetry(); });
     OrvDebug::LogCriticalError(header + " - " + message);
 }
 

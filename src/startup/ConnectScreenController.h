@@ -5,15 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "engine/objects/Component.h"
 #include "engine/objects/Event.h"
+#include "engine/objects/Object.h"
 #include "engine/objects/Routine.h"
 #include "engine/util/Math.h"
 
 namespace Engine {
 class AudioMixer;
 class Scene;
-}
+} // namespace Engine
 
 class ConnectScreenController : public Engine::Behaviour {
 public:
@@ -24,6 +26,8 @@ public:
     static inline bool assetBundlesDownloaded = false;
     bool characterPassStarted = false;
     bool progressScreenReleased = false;
+    // The start-up downloader's screen found when this screen started; absent without bundles.
+    Engine::Ref<QFAssetBundleDownloaderUI> assetBundleDownloaderUI;
     // True once the character bundles are in (at once when the game reads no bundles); until then
     // the loading text says so.
     bool CharacterBundlesReady();
@@ -37,6 +41,10 @@ public:
     float mConnectionWaitTime = 0.0f;
     std::string LoadingText = "Connecting";
     std::string origLoadingText;
+    // The loading label; gone while the start-up downloader's screen shows the progress.
+    bool hasLoadingLabel = true;
+    // The object named "PopupCamera" exists, so popups can be shown.
+    bool PopupCameraFound = false;
     bool mShowingErrorMessage = false;
     bool tutorialRestartProcessed = false;
     // The mixer whose "sfxVol" carries the effects level: the start-up downloader's once content
@@ -67,7 +75,12 @@ public:
     void Start() override;
     void Update() override;
 
-    void SetLoadingText(const std::string& txt) { LoadingText = txt; }
+    // Sets the loading label's text while the label is there.
+    void SetLoadingText(const std::string& txt) {
+        if (hasLoadingLabel) {
+            LoadingText = txt;
+        }
+    }
     void OnClickRetry();
     void LaunchRace1();
 
@@ -81,6 +94,9 @@ private:
     void ShowConnectionError();
     void LaunchTutorial();
     void CheckPermissionPrompts();
+    // Hands the progress display back from the start-up downloader's screen to the spinner.
+    void ReleaseProgressDisplay();
+    static Engine::Routine SetGetProgressCallback(Engine::Ref<QFAssetBundleDownloaderUI> screen);
     Engine::Routine OpenAdsPermissonSoftPopupAfterCameraSpawn();
     Engine::Routine OpenAdsPermissonHardPopupAfterCameraSpawn();
     Engine::Routine DoneWithAdsPermissions();

@@ -1,10 +1,9 @@
 // The first run's finish screen puts the unlocked racer's real kart on its turntable and takes it
-// off again, and its start-up load report fills the progress column; then, on that home
+// off again, and, not being a developer's run, it uploads no start-up load report; then, on that home
 // (scripts/journeys/race-screens.txt), a low-memory report frees memory and the pre-race screen
 // of the first campaign race titles itself Roster.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,37 +13,6 @@
 namespace {
 
 using E2e::IndexOf;
-
-// The progress column of a load table: the values of its "progressBar" column, one per record.
-std::vector<float> ProgressColumn(const std::string& table) {
-    std::istringstream in(table);
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> header;
-    {
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');) {
-            header.push_back(cell);
-        }
-    }
-    std::size_t column = header.size();
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        if (header[i] == "progressBar") {
-            column = i;
-        }
-    }
-    std::vector<float> values;
-    while (std::getline(in, line)) {
-        std::istringstream cells(line);
-        std::size_t i = 0;
-        for (std::string cell; std::getline(cells, cell, '\t'); ++i) {
-            if (i == column) {
-                values.push_back(std::stof(cell));
-            }
-        }
-    }
-    return values;
-}
 
 TEST(RaceScreensJourney, TheTurntableShowsTheUnlockedKartAndThePreRaceScreenIsTheRosters) {
     E2e::JourneyRun journey("quillfen-race-screens", 400);
@@ -61,16 +29,9 @@ TEST(RaceScreensJourney, TheTurntableShowsTheUnlockedKartAndThePreRaceScreenIsTh
 
     const std::string player = E2e::PlayerOf(firstLines);
     ASSERT_FALSE(player.empty());
-    const std::vector<float> progress =
-        ProgressColumn(server.Store().Get("loadtime_table/" + player).value_or(""));
-    ASSERT_FALSE(progress.empty()) << "the first run's load table is stored";
-    bool someAbove = false;
-    for (float value : progress) {
-        EXPECT_GE(value, 0.0f);
-        EXPECT_LE(value, 1.0f);
-        someAbove = someAbove || value > 0;
-    }
-    EXPECT_TRUE(someAbove) << "the download screen's progress is recorded";
+    // A player's own install measures nothing and sends the collector nothing.
+    EXPECT_EQ(E2e::CountOf(firstLines, "loadtime "), 0u);
+    EXPECT_FALSE(server.Store().Get("loadtime_table/" + player));
 
     const E2e::RunResult run = journey.Play(server.Url(), E2e::JourneyRun::Script("race-screens.txt"));
     ASSERT_EQ(run.status, 0) << run.out;

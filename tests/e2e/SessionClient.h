@@ -23,6 +23,7 @@
 #include "startup/ConnectScreenController.h"
 #include "support/StubMatch.h"
 #include "support/TestDevserver.h"
+#include "tutorial/TutorialController.h"
 #include "ui/popups/PopupLayouts.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
@@ -36,7 +37,8 @@ inline void AddRunManagers() {
     Engine::DontDestroyOnLoad(root);
     PopupLayouts::BuildSimplePopup(root->transform());
     KQWaitIndicator::Build(root->transform());
-    Engine::GameObject::Create("KQDisconnectIndicator", root->transform())->AddComponent<KQDisconnectIndicator>();
+    Engine::GameObject::Create("KQDisconnectIndicator", root->transform())
+        ->AddComponent<KQDisconnectIndicator>();
 }
 
 // One run of the client on a device whose data folder is home.
@@ -52,6 +54,12 @@ public:
         // A match that starts as soon as the loading screen hands the battle scene over.
         world.AddScene("BattleScene", [](Engine::Scene&) { Testing::BuildStubMatch(); });
         world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
+        // The camera popups are shown with, which the connect screen waits for before it hands over.
+        Engine::DontDestroyOnLoad(Engine::GameObject::Create("PopupCamera"));
+        // The tutorial controller, which the hand-over waits for, lives for the run as well.
+        Engine::GameObject* tutorial = Engine::GameObject::Create("TutorialController");
+        Engine::DontDestroyOnLoad(tutorial);
+        tutorial->AddComponent<TutorialController>();
         // The front end is reached through the loading screen.
         world.AddScene("LoadingScreen", [](Engine::Scene&) {
             Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
@@ -82,7 +90,9 @@ public:
         return scene ? scene->name() : std::string();
     }
     // Loaded, also as a scene added to the loading screen.
-    static bool Loaded(std::string_view name) { return Engine::SceneManager::GetSceneByName(name) != nullptr; }
+    static bool Loaded(std::string_view name) {
+        return Engine::SceneManager::GetSceneByName(name) != nullptr;
+    }
     bool StepUntil(const std::function<bool()>& done) { return Testing::StepUntilServed(world, done); }
     bool StepUntilReady() {
         return StepUntil([this] { return Manager() && Manager()->IsReady(); });

@@ -4,21 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "content/bundles/QFAssetBundleDownloader.h"
+#include "core/analytics/QFAnalyticsManager.h"
 #include "core/data/LoadingManager.h"
 #include "core/data/MiscParams.h"
 #include "core/features/GameFeatureManager.h"
-#include "engine/platform/MarketingKit.h"
 #include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/MarketingKit.h"
 #include "engine/platform/SettingsStore.h"
 #include "navigation/loading/TipsDataManager.h"
 #include "server/HXSettings.h"
 #include "services/OrvAdjustManager.h"
 #include "services/segmentation/OrvSegmentationManager.h"
-#include "core/analytics/QFAnalyticsManager.h"
 #include "session/AgeFeaturesDataManager.h"
 #include "session/PlayerInfoScript.h"
 #include "social/QFLocalNotificationManager.h"
@@ -129,8 +129,7 @@ TEST_F(BeforeTheFirstRace, PermissionPrompts) {
         Serve("FeatureGate", c.gate);
         // A new device each time: the answer is kept in the saved state.
         ClientRun run(home / std::to_string(++device), server.Url());
-        // Both live for the run, as the persistent managers do.
-        Engine::DontDestroyOnLoad(Engine::GameObject::Create("PopupCamera"));
+        // It lives for the run, as the persistent managers do.
         Engine::GameObject* holder = Engine::GameObject::Create("Adjust");
         Engine::DontDestroyOnLoad(holder);
         auto* adjust = holder->AddComponent<OrvAdjustManager>();
@@ -166,7 +165,8 @@ TEST_F(BeforeTheFirstRace, TheScreenRegistryIsReadOnceTheGatesHaveLoaded) {
     auto* screens = Engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
     Engine::DontDestroyOnLoad(screens->gameObject());
     ASSERT_FALSE(UIManager::InitDone());
-    ASSERT_TRUE(run.StepUntil([&] { return run.Manager()->state == SessionManager::States::LOAD_GAMEDATA_FROM_SERVER; }));
+    ASSERT_TRUE(run.StepUntil(
+        [&] { return run.Manager()->state == SessionManager::States::LOAD_GAMEDATA_FROM_SERVER; }));
     EXPECT_TRUE(UIManager::InitDone());
     EXPECT_TRUE(Orv::GameFeatures::GameFeatureManager::Instance()->IsInitialized());
     EXPECT_TRUE(OrvCore::LoadingManager::Instance()->FeatureGatesLoadedEvent.Empty());
@@ -264,11 +264,13 @@ TEST_F(BeforeTheFirstRace, StartUpAnalyticsAndPauseResume) {
     // owns by then.
     std::vector<long long> collection;
     for (const auto& e : analytics->TrackedEvents()) {
-        if (const OrvCore::AnalyticsValue* v = e.parameters.Find("collection_size"); v && e.name == "sys.app_open") {
+        if (const OrvCore::AnalyticsValue* v = e.parameters.Find("collection_size");
+            v && e.name == "sys.app_open") {
             collection.push_back(v->Is<long long>() ? v->As<long long>() : -99);
         }
     }
-    const auto owned = static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size());
+    const auto owned =
+        static_cast<long long>(PlayerInfoScript::Instance()->SaveData.ResourceData.Characters.size());
     EXPECT_GT(owned, 0);
     EXPECT_EQ(collection, (std::vector<long long>{-1, owned, owned, owned}));
     // Reminders go out with every pause and are withdrawn with every resume.

@@ -25,6 +25,7 @@
 #include "startup/ConnectScreenController.h"
 #include "support/StubMatch.h"
 #include "support/TestDevserver.h"
+#include "tutorial/TutorialController.h"
 #include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
@@ -34,7 +35,8 @@ using OrvCore::QFAssetBundleDownloader;
 
 const std::vector<std::string> kStartUpBundles = {"ondemandloose/bgm/music_12.high", "qf_common",
                                                   "qf_resources_tex.high", "qf_resources", "qf_scenes"};
-const std::vector<std::string> kCharacterBundles = {"odb/chars/brawlers_kit", "odb/chars/brawlers_kit_tex.high"};
+const std::vector<std::string> kCharacterBundles = {"odb/chars/brawlers_kit",
+                                                    "odb/chars/brawlers_kit_tex.high"};
 
 class AppStart {
 public:
@@ -42,13 +44,17 @@ public:
         Testing::PrepareClientRun(home.string(), serverUrl);
         QFAssetBundleDownloader::reloadedUI = false;
         ConnectScreenController::assetBundlesDownloaded = false;
-        token = Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
+        token =
+            Engine::Journey::lineLogged().Subscribe([this](const std::string& l) { journey.push_back(l); });
         // The scene lines the program's journey log has.
         sceneToken = Engine::SceneManager::sceneLoaded().Subscribe(
-            [this](Engine::Scene* scene, Engine::LoadSceneMode) { journey.push_back("scene " + scene->name()); });
+            [this](Engine::Scene* scene, Engine::LoadSceneMode) {
+                journey.push_back("scene " + scene->name());
+            });
         world.AddScene("AssetLoaderScene", [](Engine::Scene&) { AssetLoaderScene::Build("StartUpScene"); });
         world.AddScene("StartUpScene", [](Engine::Scene&) {
-            Engine::GameObject::Create("StartupSceneController")->AddComponent<OrvCore::StartupSceneController>();
+            Engine::GameObject::Create("StartupSceneController")
+                ->AddComponent<OrvCore::StartupSceneController>();
         });
         world.AddScene("ConnectScene", &ConnectScreenController::BuildScene);
         for (const char* name : {"FrontEndScene", "AppReloadScene"}) {
@@ -59,6 +65,12 @@ public:
             Engine::GameObject::Create("LoadingScreen")->AddComponent<LoadingScreenController>();
         });
         world.AddScene("BattleScene", [](Engine::Scene&) { Testing::BuildStubMatch(); });
+        // The camera popups are shown with, which the connect screen waits for before it hands over.
+        Engine::DontDestroyOnLoad(Engine::GameObject::Create("PopupCamera"));
+        // The tutorial controller, which the hand-over waits for, lives for the run as well.
+        Engine::GameObject* tutorial = Engine::GameObject::Create("TutorialController");
+        Engine::DontDestroyOnLoad(tutorial);
+        tutorial->AddComponent<TutorialController>();
         // The world's own data folder is replaced by the device's.
         Engine::Application::SetPersistentDataPath(home.string());
         Engine::SettingsStore::Reload();
@@ -163,7 +175,8 @@ TEST_F(StartupContentJourney, BundleFailedOnceIsRetriedThroughThePopup) {
     server.Faults().Fail("/content/odl/1001/Android/ondemandloose/bgm/music_12.high", 1);
     AppStart run(home, server.Url());
     ASSERT_TRUE(Testing::StepUntilServed(run.world, [] {
-        return QFAssetBundleDownloader::HasInstance() && !QFAssetBundleDownloader::Instance()->Messages().empty();
+        return QFAssetBundleDownloader::HasInstance() &&
+               !QFAssetBundleDownloader::Instance()->Messages().empty();
     }));
     auto* downloader = QFAssetBundleDownloader::Instance();
     EXPECT_TRUE(downloader->Messages()[0].title.ends_with("1"));
@@ -203,17 +216,20 @@ TEST_F(StartupContentJourney, PlayedRunShowsEachDownloadAndRetriesAFailedBundleA
             << "tap \"Retry\"\n"
             << "until \"session READY\" 60\n";
     }
-    const E2e::RunResult r = E2e::RunQuillfen("--fast --seconds 120 --server " + server.Url() + " --home '" +
-                                              (home / "device").string() + "' --script '" + script.string() + "'");
+    const E2e::RunResult r =
+        E2e::RunQuillfen("--fast --seconds 120 --server " + server.Url() + " --home '" +
+                         (home / "device").string() + "' --script '" + script.string() + "'");
     EXPECT_EQ(r.status, 0) << r.out;
     const std::vector<std::string> lines = Testing::SplitLines(r.out);
     const std::vector<std::string> downloads = Testing::LinesOfKind(lines, "download ");
     std::vector<std::string> scenes = Testing::LinesOfKind(lines, "scene ");
-    EXPECT_EQ(std::vector<std::string>(downloads.begin(), downloads.begin() + std::min<std::size_t>(5, downloads.size())),
+    EXPECT_EQ(std::vector<std::string>(downloads.begin(),
+                                       downloads.begin() + std::min<std::size_t>(5, downloads.size())),
               kStartUpBundles)
         << r.out;
     scenes.resize(std::min<std::size_t>(3, scenes.size()));
-    EXPECT_EQ(scenes, (std::vector<std::string>{"AssetLoaderScene", "StartUpScene", "ConnectScene"})) << r.out;
+    EXPECT_EQ(scenes, (std::vector<std::string>{"AssetLoaderScene", "StartUpScene", "ConnectScene"}))
+        << r.out;
     const bool popup1 = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.rfind("popup \"", 0) == 0 && l.ends_with("1\"");
     });
@@ -233,8 +249,8 @@ TEST_F(StartupContentJourney, DeviceProfileOfTheDataFolderSetsTheFreeSpaceAndThe
         fs::remove_all(device);
         fs::create_directories(device);
         std::ofstream(device / "device.json") << c.profile;
-        const E2e::RunResult r = E2e::RunQuillfen("--fast --seconds 5 --server " + server.Url() + " --home '" +
-                                                  device.string() + "'");
+        const E2e::RunResult r = E2e::RunQuillfen("--fast --seconds 5 --server " + server.Url() +
+                                                  " --home '" + device.string() + "'");
         EXPECT_NE(r.out.find("popup \"" + c.popup + "\"\n"), std::string::npos) << c.profile << "\n" << r.out;
         EXPECT_EQ(r.out.find("scene StartUpScene"), std::string::npos) << c.profile << "\n" << r.out;
     }

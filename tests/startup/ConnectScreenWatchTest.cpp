@@ -1,17 +1,19 @@
 // The connect screen: its network watch (the connection error once the device has been without a
-// network for more than five seconds, counted across losses) and the stored sound levels.
+// network for more than five seconds, counted across losses), the stored sound levels and the
+// start-up downloader's screen as the only progress display until the popup camera is there.
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "content/audio/OrvMusicController.h"
+#include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/OrvLogger.h"
 #include "core/analytics/QFAnalyticsManager.h"
 #include "engine/components/AudioMixer.h"
 #include "engine/components/AudioSource.h"
+#include "engine/objects/GameObject.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/objects/GameObject.h"
 #include "engine/testing/World.h"
 #include "session/SessionManager.h"
 #include "social/QFLocalNotificationManager.h"
@@ -19,6 +21,7 @@
 #include "support/FakeAnalyticsHost.h"
 #include "ui/input/InputLock.h"
 #include "ui/popups/PopupLayouts.h"
+#include "ui/widgets/KQWaitIndicator.h"
 
 namespace {
 
@@ -81,11 +84,13 @@ TEST(ConnectScreen, TheConnectionErrorIsReportedAndItsRetryFreesTheInput) {
         if (event.name == "game_crash") {
             ++reports;
             EXPECT_EQ(event.parameters.at("type"), OrvCore::AnalyticsValue("no_connection"));
-            EXPECT_EQ(event.parameters.at("error_header"), OrvCore::AnalyticsValue("!!WARNING_CONNECTIONERROR"));
+            EXPECT_EQ(event.parameters.at("error_header"),
+                      OrvCore::AnalyticsValue("!!WARNING_CONNECTIONERROR"));
         }
     }
     EXPECT_EQ(reports, 1u);
-    EXPECT_EQ(critical, std::vector<std::string>{"!!WARNING_CONNECTIONERROR - !!WARNING_CONNECTIONERROR_DESC"});
+    EXPECT_EQ(critical,
+              std::vector<std::string>{"!!WARNING_CONNECTIONERROR - !!WARNING_CONNECTIONERROR_DESC"});
 
     InputLock::Lock();
     screen->OnClickRetry();
@@ -146,6 +151,39 @@ TEST(ConnectScreen, TheStoredSoundLevelsComeBackWhenTheScreenIsEnabled) {
         mixer.SetFloat("sfxVol", 0.0f);
         mixer.SetFloat("musicVol", 0.0f);
     }
+}
+
+// While the start-up downloader's screen is up it alone shows progress: busy, without the
+// screen's own loading label and the server spinner. Once the session is ready and the popup
+// camera is there it is released: its message is refreshed over two frames and then hidden.
+TEST(ConnectScreen, TheDownloadersScreenShowsTheProgressUntilThePopupCameraIsThere) {
+    Engine::Testing::World world;
+    KQWaitIndicator* wait = KQWaitIndicator::Build();
+    QFAssetBundleDownloaderUI* progress = QFAssetBundleDownloaderUI::Build(nullptr);
+    world.Step(1);
+    ConnectScreenController* screen = StartScreen(world);
+    EXPECT_TRUE(progress->forceBusy);
+    EXPECT_TRUE(wait->disabled);
+    screen->SetLoadingText("Loading Ch ...");
+    EXPECT_EQ(screen->LoadingText, "Connecting") << "the loading label is gone";
+
+    SessionManager* manager = SessionManager::Instance();
+    manager->session = std::make_unique<Session>();
+    manager->loginFinished = true;
+    manager->state = SessionManager::States::READY;
+    world.Step(5);
+    EXPECT_TRUE(progress->forceBusy) << "no popup camera yet: nothing is handed over";
+    EXPECT_TRUE(wait->disabled);
+
+    Engine::GameObject* camera = Engine::GameObject::Create("PopupCamera");
+    world.Step(1);
+    EXPECT_TRUE(screen->PopupCameraFound);
+    EXPECT_FALSE(progress->forceBusy);
+    EXPECT_FALSE(wait->disabled);
+    EXPECT_FALSE(progress->messageLabelsHidden) << "the message is refreshed for two frames first";
+    world.Step(2);
+    EXPECT_TRUE(progress->messageLabelsHidden);
+    Engine::Object::DestroyImmediate(camera);
 }
 
 } // namespace

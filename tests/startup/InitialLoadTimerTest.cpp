@@ -9,11 +9,12 @@
 
 #include "content/bundles/QFAssetBundleDownloaderUI.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/devtools/DeveloperMode.h"
 #include "core/devtools/InitialLoadTimer.h"
-#include "engine/util/Journey.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/util/DateTime.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Log.h"
 #include "server/HXSettings.h"
 #include "session/SessionManager.h"
@@ -86,37 +87,56 @@ TEST_F(LoadTimer, StartUpReportsFeedTheTableWhichGoesUpOnceTheStartUpIsOver) {
     });
     struct Case {
         const char* what;
+        bool developer;
         bool returning;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"a first run", false, {"loadtime phase LAUNCH ", "loadtime phase TABLES ", "loadtime upload 2"}},
-        {"a returning player's run", true, {}},
+        {"a developer's first run",
+         true,
+         false,
+         {"loadtime phase LAUNCH ", "loadtime phase TABLES ", "loadtime phase END ",
+          "loadtime phase LOAD_END_FRONTEND ", "loadtime upload 4"}},
+        {"a developer's run of a returning player", true, true, {}},
+        // A player's own install records nothing and sends nothing, first run or not.
+        {"a player's first run", false, false, {}},
     };
+    struct DeveloperRun {
+        const bool kept = DevTools::IsDeveloperRun();
+        ~DeveloperRun() { DevTools::SetDeveloperRun(kept); }
+    } restore;
     // Refused at once: the uploads end on the next frame.
     Engine::SettingsStore::SetString(InitialLoadTimer::kUploadUrlKey, "http://collector.example/");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         journey.clear();
+        world.LoadSceneNow("ConnectScene");
         Timer().ResetDict();
+        DevTools::SetDeveloperRun(c.developer);
         // Marks made before the login told whether the player is new are kept until it does.
         QFAnalyticsManager::ReportStartupTime("LAUNCH", true, LoadTimerReportType::Initial);
         Engine::GameObject* holder = Engine::GameObject::Create("SessionManager");
+        Engine::DontDestroyOnLoad(holder);
         auto* manager = holder->AddComponent<SessionManager>();
         manager->session = std::make_unique<Session>();
         manager->session->player = std::make_unique<Player>("p1", !c.returning);
         world.AdvanceRealtime(2.5);
         world.Step();
         QFAnalyticsManager::ReportStartupTime("TABLES", false, LoadTimerReportType::Initial);
-        ASSERT_EQ(Timer().loadTimeInfos.size(), c.returning ? 1u : 2u);
-        if (!c.returning) {
+        ASSERT_EQ(Timer().loadTimeInfos.size(), !c.developer ? 0u : c.returning ? 1u : 2u);
+        if (c.developer && !c.returning) {
             // The phase since the last mark, the total since the first.
             EXPECT_GE(Timer().loadTimeInfos[1].phase_time, 2.5f);
             EXPECT_LT(Timer().loadTimeInfos[1].phase_time, 2.6f);
             EXPECT_GE(Timer().loadTimeInfos[1].total_time, Timer().loadTimeInfos[1].phase_time);
         }
         EXPECT_TRUE(journey.empty()) << "nothing is told before the start-up is over";
-        Timer().FinishStartup();
+        // The end of the start-up, as the front end's first full load reports it.
+        world.LoadSceneNow("FrontEndScene");
+        Engine::GameObject* analytics = Engine::GameObject::Create("Analytics");
+        analytics->AddComponent<QFAnalyticsManager>();
+        QFAnalyticsManager::Instance()->OnSceneFullyLoaded();
+        Engine::Object::DestroyImmediate(analytics);
         ASSERT_EQ(journey.size(), c.lines.size());
         for (std::size_t i = 0; i < journey.size(); ++i) {
             EXPECT_EQ(journey[i].rfind(c.lines[i], 0), 0u) << journey[i];
@@ -170,7 +190,8 @@ TEST_F(LoadTimer, FileNameNamesTheRunAndTheReportType) {
         profile.deviceModel = c.model;
         profile.deviceName = c.name;
         Engine::Device::Set(profile);
-        EXPECT_EQ(Timer().GetFileName(LoadTimerReportType::BattleLoad), std::string("Quillfen_2026_1_5(0907)") + c.ending);
+        EXPECT_EQ(Timer().GetFileName(LoadTimerReportType::BattleLoad),
+                  std::string("Quillfen_2026_1_5(0907)") + c.ending);
     }
     Engine::DeviceProfile profile = kept;
     profile.deviceModel = "M";

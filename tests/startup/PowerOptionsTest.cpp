@@ -1,13 +1,13 @@
 #include "ui/screens/ScreensFixture.h"
 
 #include "content/OrvLODManager.h"
-#include "game/PowerOptionsScreen.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/SettingsStore.h"
-#include "session/Session.h"
 #include "core/PerfSwitchController.h"
 #include "core/ScenicExtensions.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "game/PowerOptionsScreen.h"
+#include "session/Session.h"
 
 using namespace ScreensTest;
 
@@ -143,8 +143,19 @@ TEST_F(PowerOptions, TheSettingsShortNameOpensTheFramedPopupWithTheFrameRateSwit
         dynamic_cast<Engine::RectTransform*>(screen->popupFrame->framePanel->transform()));
     EXPECT_LT(height, 1000.0f);
     EXPECT_GT(height, 500.0f);
-    // Its switch is the device's lower frame rate.
     Engine::SettingsStore::DeleteKey(PerfSwitchController::PERF_SWITCH_FPS);
+    // Four switches on the frame-rate panel: the frame rate and three quality switches that
+    // change nothing when flipped.
+    ASSERT_TRUE(perf->TglLowerCharQuality && perf->TglClothPhysics && perf->TglCrowd);
+    for (Engine::Toggle* inert :
+         {perf->TglLowerCharQuality.Get(), perf->TglClothPhysics.Get(), perf->TglCrowd.Get()}) {
+        EXPECT_TRUE(inert->gameObject()->activeInHierarchy());
+        EXPECT_NE(inert, perf->TglLowerFPS.Get());
+        inert->SetIsOn(!inert->isOn());
+    }
+    EXPECT_FALSE(Engine::SettingsStore::HasKey(PerfSwitchController::PERF_SWITCH_FPS));
+    EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
+    // Its switch is the device's lower frame rate.
     perf->TglLowerFPS->SetIsOn(true);
     EXPECT_EQ(Engine::SettingsStore::GetInt(PerfSwitchController::PERF_SWITCH_FPS, 0), 1);
     ASSERT_TRUE(Engine::Testing::TapButton("!!PERF_RESET_DEFAULTS"));

@@ -7,6 +7,7 @@
 #include "core/RJUtils.h"
 #include "core/analytics/AnalyticsHost.h"
 #include "core/analytics/QFAnalyticsManager.h"
+#include "core/devtools/DeveloperMode.h"
 #include "core/devtools/InitialLoadTimer.h"
 #include "engine/objects/Time.h"
 #include "engine/util/Log.h"
@@ -27,7 +28,12 @@ void QFAnalyticsManager::ReportStartupTime(const std::string& label, bool, LoadT
     const float total = now - *stopwatch2;
     TrackStartupTiming(label, phase, total);
     stopwatch1 = now;
-    // Only the game's start-up keeps a load timer; a mark made without one is just tracked.
+    // The load timer is a developer's tool: only a developer run records its marks there, so a
+    // player's install never sends the device's facts anywhere. A mark made without a timer is
+    // just tracked.
+    if (!DevTools::IsDeveloperRun()) {
+        return;
+    }
     if (InitialLoadTimer* timer = InitialLoadTimer::Instance()) {
         timer->StoreLoadtimeLocal(label, phase, total, false, reportType);
     }
@@ -40,9 +46,11 @@ void QFAnalyticsManager::ReportStartupTimeBattle(const std::string& label, bool 
     }
 }
 
-void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed, float _phase_time, float _total_time) {
+void QFAnalyticsManager::TrackStartupTiming(const std::string& _phase_completed, float _phase_time,
+                                            float _total_time) {
     if (_phase_completed == "START") {
-        InitialLoad_Start = static_cast<std::uint32_t>(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()));
+        InitialLoad_Start =
+            static_cast<std::uint32_t>(OrvCore::RJUtils::EpochTime(OrvCore::RJUtils::ServerTimeUtc()));
     }
     if (QFAnalyticsManager* analytics = IfPresent()) {
         analytics->TrackEvent("startup_timing", {{"phase_completed", _phase_completed},
@@ -64,13 +72,16 @@ void QFAnalyticsManager::OnSceneFullyLoaded() {
     }
     // The scene's enumeration name ("FrontEnd", "Battle") in upper case.
     std::string label = scene.substr(0, scene.size() - std::string("Scene").size());
-    std::transform(label.begin(), label.end(), label.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(label.begin(), label.end(), label.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     if (!isLoadEndSent) {
         ReportStartupTime("END");
         if (host.IsNewPlayer()) {
             ReportStartupTime("LOAD_END_" + label);
         }
-        InitialLoadTimer::Instance()->FinishStartup();
+        if (DevTools::IsDeveloperRun()) {
+            InitialLoadTimer::Instance()->FinishStartup();
+        }
         isLoadEndSent = true;
     }
     if (isForBattle) {
@@ -82,15 +93,16 @@ void QFAnalyticsManager::OnSceneFullyLoaded() {
 }
 
 void QFAnalyticsManager::TrackLoadingEnds(float time, const std::string& loadingType) {
-    TrackEvent("loading_ends", {{"load_time_ms", static_cast<int>(time * 1000.0f)}, {"loading_type", loadingType}});
+    TrackEvent("loading_ends",
+               {{"load_time_ms", static_cast<int>(time * 1000.0f)}, {"loading_type", loadingType}});
 }
 
 void QFAnalyticsManager::TrackStartupBPProcessing(const std::string& sDetails, long long nMemUsed) {
     TrackEvent("bp_processing", {{"details", sDetails}, {"mem_used", nMemUsed}});
 }
 
-void QFAnalyticsManager::TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low, float _fps_high,
-                                        int _fps_samples, float _fps_stddev) {
+void QFAnalyticsManager::TrackFramerate(const std::string& _scene, float _fps_average, float _fps_low,
+                                        float _fps_high, int _fps_samples, float _fps_stddev) {
     TrackEvent("framerate", {{"scene", _scene},
                              {"fps_average", _fps_average},
                              {"fps_low", _fps_low},
@@ -103,7 +115,8 @@ void QFAnalyticsManager::TrackFramerate(const std::string& _scene, float _fps_av
 }
 
 void QFAnalyticsManager::TrackErrorNotification(const std::string& _err_type, const std::string& _err_no_str,
-                                                const std::string& _err_header, const std::string& _err_message) {
+                                                const std::string& _err_header,
+                                                const std::string& _err_message) {
     try {
         OrvCore::AnalyticsHost& host = GetAnalyticsHost();
         KeySet keys{{"type", _err_type},

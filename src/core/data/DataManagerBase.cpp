@@ -9,9 +9,10 @@
 #include "core/data/DataTables.h"
 #include "core/data/LoadableData.h"
 #include "core/data/SharedRowIds.h"
+#include "core/data/TableDownloadProgress.h"
+#include "engine/objects/Object.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
-#include "engine/objects/Object.h"
 
 namespace OrvCore {
 
@@ -270,7 +271,10 @@ Engine::Routine DataManagerBase::LoadLocalJsonRoutine() {
     if (path.find("://") != std::string::npos) {
         auto download = DataTables::StartDownload(path);
         while (!DataTables::DownloadDone(*download)) {
-            loadProgress = 0.25f;
+            // A GET has nothing to upload: its upload share is complete from the start.
+            constexpr float kUploadProgress = 1.0f;
+            const float received = DataTables::DownloadProgress(*download);
+            loadProgress = received > 0 ? 0.25f + 0.25f * received : 0.25f * kUploadProgress;
             co_await Engine::NextFrame{};
         }
         loadProgress = 0.5f;

@@ -1,14 +1,17 @@
 #include "core/data/DataTables.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
 #include "core/RJUtils.h"
 #include "core/data/LoadingManager.h"
+#include "core/data/TableDownloadProgress.h"
 #include "core/data/TableHost.h"
 #include "engine/platform/Files.h"
-#include "engine/util/Log.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/util/Log.h"
 
 namespace OrvCore::DataTables {
 
@@ -194,6 +197,8 @@ std::string ReadLocalText(const std::string& path) {
 struct PendingDownload {
     bool done = false;
     std::string text;
+    std::shared_ptr<Engine::Http::TransferProgress> progress =
+        std::make_shared<Engine::Http::TransferProgress>();
 };
 
 std::shared_ptr<PendingDownload> StartDownload(const std::string& url) {
@@ -201,6 +206,7 @@ std::shared_ptr<PendingDownload> StartDownload(const std::string& url) {
     Engine::Http::Request request;
     request.method = "GET";
     request.url = url;
+    request.progress = download->progress;
     Engine::Http::SendAsync(std::move(request), [download](const Engine::Http::Response& response) {
         download->text = response.status >= 200 && response.status < 300 ? response.body : std::string();
         download->done = true;
@@ -213,6 +219,13 @@ bool DownloadDone(const PendingDownload& download) {
 }
 const std::string& DownloadText(const PendingDownload& download) {
     return download.text;
+}
+float DownloadProgress(const PendingDownload& download) {
+    const std::uint64_t expected = download.progress->expected.load();
+    if (expected == 0) {
+        return 0;
+    }
+    return std::min(1.0f, float(double(download.progress->received.load()) / double(expected)));
 }
 
 Engine::Routine OneFrame() {

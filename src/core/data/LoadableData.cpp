@@ -5,6 +5,10 @@
 #include "engine/util/Format.h"
 #include "engine/util/Log.h"
 
+// Two row helpers live elsewhere. The reward entries (CreateRewardEntry) and the quest-loadout
+// lookup (GetQuestData) need the economy's and the campaign's types, which sit above this layer:
+// they are the statics of QuestData (campaign/tables/QuestDataManager.h) that every table's rows
+// call. A row names a column in its messages by the column's key text, so no VarName is needed.
 namespace OrvCore {
 
 namespace {

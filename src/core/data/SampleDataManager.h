@@ -1,5 +1,5 @@
-// A worked example of a table (the component that prints it is game/SamplePrint.h). Loaded only
-// when asked for.
+// A worked example of a table (the component that prints it is home/viewers/SamplePrint.h, shown
+// by the developer menu's "Sample table"). Loaded only when asked for.
 #pragma once
 #include <string>
 

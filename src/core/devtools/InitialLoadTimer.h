@@ -1,6 +1,7 @@
 // A developer tool: records how long loading phases take, with the scene and the memory in use at
 // the end of each, and uploads the table and the host's system facts to the developers' load-time
-// collector. Only a first run (or a run before login) is measured.
+// collector. Only a first run (or a run before login) is measured, and only a developer run
+// (--developer) feeds it from the start-up's marks.
 #pragma once
 #include <cstdint>
 #include <optional>

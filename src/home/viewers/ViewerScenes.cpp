@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "characters/visuals/RosterWorldController.h"
+#include "core/data/SampleDataManager.h"
 #include "core/devtools/DeveloperMode.h"
+#include "engine/components/Render.h"
 #include "engine/components/VirtualCamera.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Resources.h"
 #include "engine/objects/Scene.h"
 #include "engine/objects/Transform.h"
-#include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "home/DeveloperMenu.h"
 #include "home/viewers/BGViewer.h"
+#include "home/viewers/SamplePrint.h"
 #include "home/viewers/ViewerTools.h"
 #include "ui/debug/DebugMenuDropdown.h"
 #include "ui/screens/ScreenLayout.h"
@@ -32,9 +34,8 @@ Engine::GameObject* ViewerRoot(const std::string& scene, const std::string& titl
     Engine::GameObject* root = ScreenRoot(scene + "Root", 96);
     Paint(Fill("Background", root->transform()), Engine::Color(0.05f, 0.06f, 0.09f, 0.92f));
     Label(Box("Title", root->transform(), {0, 860}, {900, 110}), title, 52);
-    MakeButton("CloseViewer", root->transform(), {-340, 860}, {300, 100}, "Close viewer")->onClick.AddListener([scene] {
-        CloseViewer(scene);
-    });
+    MakeButton("CloseViewer", root->transform(), {-340, 860}, {300, 100}, "Close viewer")
+        ->onClick.AddListener([scene] { CloseViewer(scene); });
     return root;
 }
 
@@ -42,10 +43,11 @@ void BuildTrackViewer() {
     Engine::GameObject* root = ViewerRoot(kTrackViewer, "Track viewer");
     Engine::GameObject* worldObject = Engine::GameObject::Create("BGViewerWorld");
     auto* world = worldObject->AddComponent<BGViewer::BGViewerWorld>();
-    world->trackParent.Reset(Engine::GameObject::Create("TrackParent", worldObject->transform())->transform());
+    world->trackParent.Reset(
+        Engine::GameObject::Create("TrackParent", worldObject->transform())->transform());
     world->carParent.Reset(Engine::GameObject::Create("CarParent", worldObject->transform())->transform());
-    world->targetGroup.Reset(
-        Engine::GameObject::Create("TargetGroup", worldObject->transform())->AddComponent<Engine::TargetGroup>());
+    world->targetGroup.Reset(Engine::GameObject::Create("TargetGroup", worldObject->transform())
+                                 ->AddComponent<Engine::TargetGroup>());
     worldObject->AddComponent<CharacterViewerCamera>();
     for (int i = 0; i < 3; ++i) {
         auto* camera = Engine::GameObject::Create("DebugCam" + std::to_string(i), worldObject->transform());
@@ -54,7 +56,8 @@ void BuildTrackViewer() {
     }
 
     auto* ui = root->AddComponent<BGViewer::BGViewerUI>();
-    DebugMenuDropdown* tracks = DeveloperMenu::MakeDropdown("Tracks", root->transform(), {0, 200}, {800, 1000});
+    DebugMenuDropdown* tracks =
+        DeveloperMenu::MakeDropdown("Tracks", root->transform(), {0, 200}, {800, 1000});
     tracks->Open();
     ui->BGDropdown.Reset(tracks);
     Engine::Transform* r = root->transform();
@@ -76,7 +79,8 @@ void BuildMipmapViewer() {
     viewer->m_ColMipMaps = {Engine::Color(1, 0, 0), Engine::Color(1, 0.5f, 0), Engine::Color(1, 1, 0),
                             Engine::Color(0, 1, 0), Engine::Color(0, 0.6f, 1), Engine::Color(0.5f, 0, 1)};
     viewer->m_ExampleMaterial = std::make_shared<Engine::Material>(Engine::Shader::Find("Standard"));
-    viewer->m_WireframeMaterial = std::make_shared<Engine::Material>(Engine::Shader::Find("Transparent/VertexLit"));
+    viewer->m_WireframeMaterial =
+        std::make_shared<Engine::Material>(Engine::Shader::Find("Transparent/VertexLit"));
     Engine::GameObject* gauge = Box("MipGauge", root->transform(), {0, 500}, {900, 120});
     Engine::GameObject* entry = Box("GaugeEntry", gauge->transform(), {0, 0}, {140, 100});
     Paint(entry, Engine::Color::white());
@@ -120,8 +124,8 @@ void BuildCompressionTester() {
     auto* tester = panel->GetComponent<DebugCompressionTester>();
     float x = -300;
     for (const char* name : {"32", "ASTC", "ETC2"}) {
-        MakeButton(name, root->transform(), {x, -600}, {260, 100}, name)->onClick.AddListener(
-            [tester = Engine::Ref<DebugCompressionTester>(tester), name] {
+        MakeButton(name, root->transform(), {x, -600}, {260, 100}, name)
+            ->onClick.AddListener([tester = Engine::Ref<DebugCompressionTester>(tester), name] {
                 if (tester) {
                     tester->ShowDebugTexture(name);
                 }
@@ -158,13 +162,44 @@ void BuildCameraViewer() {
     root->SetActive(true);
 }
 
+// The sample table, printed by its component into one panel per row once the session is ready;
+// the table loads here, the only place that asks for it.
+void BuildSampleViewer() {
+    Engine::GameObject* root = ViewerRoot(kSampleViewer, "Sample table");
+    SampleDataManager& table = SampleDataManager::Instance();
+    auto* printer = root->AddComponent<SamplePrint>();
+    if (!table.IsLoaded()) {
+        if (Engine::Routine pending = table.Load()) {
+            printer->StartRoutine(std::move(pending));
+        }
+    }
+    const int rows = table.GetDataCount();
+    for (int i = 0; i < rows; ++i) {
+        Engine::GameObject* sample =
+            Box("Sample" + std::to_string(i), root->transform(), {0, 600.0f - 260.0f * float(i)}, {900, 240});
+        Paint(sample, Engine::Color(0.2f, 0.22f, 0.3f));
+        const struct {
+            const char* name;
+            float y;
+            float size;
+        } labels[] = {{"SampleID", 80, 30}, {"SampleName", 10, 40}, {"SampleDesc", -70, 30}};
+        for (const auto& label : labels) {
+            KeyLabel(Box(label.name, sample->transform(), {0, label.y}, {860, 70}), "", label.size);
+        }
+        printer->Samples.emplace_back(sample);
+    }
+    printer->mTrigger = true;
+    root->SetActive(true);
+}
+
 } // namespace
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {{"Track viewer", kTrackViewer},
                                                {"Mipmap viewer", kMipmapViewer},
                                                {"Compression tester", kCompressionTester},
-                                               {"Camera viewer", kCameraViewer}};
+                                               {"Camera viewer", kCameraViewer},
+                                               {"Sample table", kSampleViewer}};
     return entries;
 }
 
@@ -174,6 +209,7 @@ void Register() {
     RegisterScene(kMipmapViewer, [](Engine::Scene&) { BuildMipmapViewer(); });
     RegisterScene(kCompressionTester, [](Engine::Scene&) { BuildCompressionTester(); });
     RegisterScene(kCameraViewer, [](Engine::Scene&) { BuildCameraViewer(); });
+    RegisterScene(kSampleViewer, [](Engine::Scene&) { BuildSampleViewer(); });
     if (!Engine::Resources::HasTemplate(DebugCompressionTester::kPanelPath)) {
         Engine::Resources::RegisterTemplate(DebugCompressionTester::kPanelPath, BuildCompressionPanel);
     }

@@ -10,9 +10,11 @@
 #include "core/data/ScaleCurvesDataManager.h"
 #include "core/data/TPModifierDataManager.h"
 #include "core/data/TileDataManager.h"
+#include "engine/objects/Find.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Transform.h"
-#include "game/SamplePrint.h"
+#include "home/viewers/SamplePrint.h"
+#include "home/viewers/ViewerScenes.h"
 
 TEST(SmallTables, RowsAndDefaults) {
     TileDataManager::Instance().Unload();
@@ -85,5 +87,43 @@ TEST(SmallTables, SamplePrintFillsNamedLabelsOnceTheSessionIsReady) {
     EXPECT_EQ(labels[2]->text(), "First");
     EXPECT_EQ(labels[3]->text(), "S2");
     EXPECT_EQ(labels[5]->text(), "");
+    SampleDataManager::Instance().Unload();
+}
+
+// The developer menu's "Sample table" loads the table (nothing else asks for it), makes one panel
+// per row and prints the rows into them once the session is ready.
+TEST(SmallTables, TheSampleTableViewerLoadsAndPrintsTheTable) {
+    TableTest::TableWorld w;
+    SampleDataManager::Instance().Unload();
+    w.UseBlueprintFiles({{"db_Samples.json", R"([{"ID": "S1", "Name": "One", "Description": "First"},
+                                                 {"ID": "S2", "Name": "Two"}])"}});
+    ViewerScenes::Register();
+    ViewerScenes::OpenViewer(ViewerScenes::kSampleViewer);
+    w.world.Step(3);
+    ASSERT_TRUE(SampleDataManager::Instance().IsLoaded());
+    auto* printer = Engine::FindObjectOfType<SamplePrint>();
+    ASSERT_NE(printer, nullptr);
+    ASSERT_EQ(printer->Samples.size(), 2u);
+    auto text = [&](std::size_t sample, const char* name) {
+        for (auto* label :
+             printer->Samples[sample]->GetComponentsInChildren<RGlyph::OrvRichGlyphLabel>(true)) {
+            if (label->gameObject()->name == name) {
+                return label->text();
+            }
+        }
+        return std::string("no label");
+    };
+    EXPECT_EQ(text(0, "SampleID"), "") << "nothing is printed before the session is ready";
+
+    w.session->loginFinished = true;
+    w.session->state = SessionManager::States::READY;
+    w.world.Step();
+    EXPECT_EQ(text(0, "SampleID"), "S1");
+    EXPECT_EQ(text(0, "SampleName"), "One");
+    EXPECT_EQ(text(0, "SampleDesc"), "First");
+    EXPECT_EQ(text(1, "SampleID"), "S2");
+    EXPECT_EQ(text(1, "SampleDesc"), "");
+    ViewerScenes::CloseViewer(ViewerScenes::kSampleViewer);
+    w.world.Step(2);
     SampleDataManager::Instance().Unload();
 }

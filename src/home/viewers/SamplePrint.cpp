@@ -1,4 +1,4 @@
-#include "game/SamplePrint.h"
+#include "home/viewers/SamplePrint.h"
 
 #include "core/data/SampleDataManager.h"
 #include "engine/objects/GameObject.h"
