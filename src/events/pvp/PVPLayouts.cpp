@@ -19,6 +19,7 @@
 #include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
@@ -373,16 +374,15 @@ Engine::GameObject* BuildLeaderboard() {
     // The screen opens on the tournament's boards: the first tab comes on without its show event.
     tabs->dontFireEventsOnLoad = true;
     const char* tabKeys[] = {"!!PVP_LB_TAB_TOURNAMENT", "!!PVP_LB_TAB_FEUD"};
-    const char* clicks[] = {"OnClickTournamentTab", "OnClickFeudTab"};
     const char* shows[] = {"OnShowTournamentTab", "OnShowFeudTab"};
     for (int i = 0; i < 2; ++i) {
         auto config = std::make_shared<UITabManager::TabConfig>();
         config->tabLocString = tabKeys[i];
         config->showEvent.AddPersistentListener(screen, shows[i]);
+        config->tabInstanceName = std::string("Tab") + std::to_string(i);
         tabs->tabs.push_back(config);
-        KeyButton(std::string("Tab") + std::to_string(i), tabBar->transform(), {-250.0f + 500.0f * float(i), 0},
-                  {480, 80}, tabKeys[i], screen, clicks[i]);
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, tabBar, 40);
     screen->tabManager.Reset(tabs);
     // Both come in with the first board that wants them.
     title->SetActive(false);

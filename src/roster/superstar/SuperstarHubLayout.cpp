@@ -26,6 +26,7 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UITabManager.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/tweens/UITweenController.h"
 
 using namespace ScreenLayout;
@@ -212,18 +213,20 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* buttons = Box("FlyoutButtons", top, {0, -320}, {1040, 110});
     ButtonAt("LevelUpButton", buttons->transform(), {-390, 0}, {240, 100}, "Level up", hub,
              "OnClickLevelUpFlyout");
-    ButtonAt("GearButton", buttons->transform(), {-130, 0}, {240, 100}, "Gear", hub, "OnClickGearFlyout");
-    ButtonAt("PartsButton", buttons->transform(), {130, 0}, {240, 100}, "Parts", hub, "OnClickPartsFlyout");
-    ButtonAt("PromoteButton", buttons->transform(), {390, 0}, {240, 100}, "Promote", hub,
-             "OnClickPromoteFlyout");
+    // The tab buttons open their flyouts through the bar (the hub binds its indexed action).
+    Engine::GameObject* tabRow = Box("FlyoutTabs", buttons->transform(), {130, 0}, {760, 100});
     auto* tabs = buttons->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
     tabs->allowNoTabOn = true;
-    for (const char* caption : {"Gear", "Parts", "Promote"}) {
+    const char* captions[] = {"Gear", "Parts", "Promote"};
+    const char* names[] = {"GearButton", "PartsButton", "PromoteButton"};
+    for (int i = 0; i < 3; ++i) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
-        tab->tabLocString = caption;
+        tab->tabLocString = captions[i];
+        tab->tabInstanceName = names[i];
         tabs->tabs.push_back(tab);
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, tabRow);
     hub->tabManager.Reset(tabs);
 
     hub->characterLevelUpFlyout.Reset(
