@@ -20,13 +20,13 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/lists/ScrollerEdgeShadows.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
-#include "ui/lists/ScrollerEdgeShadows.h"
 #include "ui/screens/UITabManager.h"
-#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -238,8 +238,8 @@ CharacterSelectController* BuildCharacterSelectList(Engine::Transform* parent, E
     auto* shadows = listObject->AddComponent<ScrollerEdgeShadows>();
     const float edge = size.y / 2 - 24;
     for (bool top : {true, false}) {
-        Engine::GameObject* shadow =
-            Box(top ? "TopShadow" : "BottomShadow", parent, {center.x, center.y + (top ? edge : -edge)}, {size.x, 48});
+        Engine::GameObject* shadow = Box(top ? "TopShadow" : "BottomShadow", parent,
+                                         {center.x, center.y + (top ? edge : -edge)}, {size.x, 48});
         Paint(shadow, Engine::Color(0, 0, 0, 0.45f), top ? "UI_Scroll_Shadow_Top" : "UI_Scroll_Shadow_Bottom")
             ->raycastTarget = false;
         (top ? shadows->topShadow : shadows->bottomShadow).Reset(shadow);
@@ -371,8 +371,11 @@ Engine::GameObject* BuildHub() {
         tabs->tabs.push_back(tab);
     };
     addTab(RosterHubController::kInventoryTab, "!!ROSTER_TAB_RACERS", "RacersTab", true, MenuType::None);
-    addTab(RosterHubController::kWeaponTab, "!!ROSTER_TAB_PARTS", "PartsTab", false, MenuType::Roster_Weapons);
+    addTab(RosterHubController::kWeaponTab, "!!ROSTER_TAB_PARTS", "PartsTab", false,
+           MenuType::Roster_Weapons);
     GenericTabButtonLayout::GenerateButtonsInto(tabs, bar, 40);
+    // On these wide tabs the badge sits a little in from the corner.
+    tabs->StackPositionOffset = {-12, -6};
     hub->tabManager.Reset(tabs);
     Engine::GameObject* scrim = Fill("BlackOutScrim", root->transform());
     Paint(scrim, Engine::Color(0, 0, 0, 1));

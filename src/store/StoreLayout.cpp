@@ -14,19 +14,19 @@
 #include "store/CurrencyPrompts.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/FindItemController.h"
+#include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
-#include "store/SalesOfferPopupController.h"
 #include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
-#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
-#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "StoreFixture.h"
-#include "engine/ui/Selectable.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/ui/Selectable.h"
 #include "store/StoreMain.h"
 #include "store/offers/OffersDataManager.h"
 #include "ui/screens/UITabManager.h"
@@ -39,7 +39,8 @@ protected:
 TEST_F(StoreTabBadge, TheNewOfferCountReachesTheOffersTabAndGoesWhenTheTabIsOpened) {
     OffersDataManager::Instance().ClearOfferBadgeCount();
     OffersDataManager::Instance().SetOfferBadgeCount(3);
-    ASSERT_EQ(OffersDataManager::Instance().GetOfferBadgeCount(), 3) << "the store must be open to the player";
+    ASSERT_EQ(OffersDataManager::Instance().GetOfferBadgeCount(), 3)
+        << "the store must be open to the player";
     StoreMain* store = Open(StoreMain::TabType::Gold);
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->tabManager->TabReady());

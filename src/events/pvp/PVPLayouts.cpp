@@ -7,23 +7,23 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/AnimationCurve.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/ScrollRect.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/screens/UITabManager.h"
-#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 
 namespace {
 
@@ -383,6 +383,10 @@ Engine::GameObject* BuildLeaderboard() {
         tabs->tabs.push_back(config);
     }
     GenericTabButtonLayout::GenerateButtonsInto(tabs, tabBar, 40);
+    // The tournament's tabs wear its red.
+    tabs->isColorized = true;
+    tabs->bgColor = Engine::Color(0.75f, 0.15f, 0.2f);
+    tabs->glowColor = Engine::Color(1.0f, 0.45f, 0.35f);
     screen->tabManager.Reset(tabs);
     // Both come in with the first board that wants them.
     title->SetActive(false);

@@ -14,20 +14,20 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
 #include "roster/details/RosterSuperstarDetailsLayout.h"
 #include "roster/gear/GearLayouts.h"
 #include "roster/levelup/LevelUpFlyoutLayout.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "roster/superstar/SuperstarPageTabs.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UITabManager.h"
-#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 
 using namespace ScreenLayout;
 

@@ -44,8 +44,9 @@ Engine::GameObject* Pinned(const std::string& name, Engine::Transform* parent, E
 
 // One animation of the button: the highlight fades between two alphas and the stroke marks scale
 // between two sizes (their padded size is filled in by the button once it knows its size).
-UITweenController* Animation(const std::string& name, Engine::Transform* parent, Engine::GameObject* highlight,
-                             Engine::GameObject* strokes, float alphaFrom, float alphaTo) {
+UITweenController* Animation(const std::string& name, Engine::Transform* parent,
+                             Engine::GameObject* highlight, Engine::GameObject* strokes, float alphaFrom,
+                             float alphaTo) {
     Engine::GameObject* holder = Engine::GameObject::Create(name, parent);
     holder->SetActive(false); // the group collects its tweens when it wakes
     auto* group = holder->AddComponent<UITweenController>();
@@ -77,10 +78,10 @@ Engine::GameObject* BuildTabButton() {
     // The highlight that the select animation fades in over the background.
     Engine::GameObject* highlight = Fill("Highlight", t);
     highlight->AddComponent<Engine::CanvasGroup>()->SetAlpha(0);
-    script->Highlight_Default.Reset(Paint(Fill("Highlight_Default", highlight->transform()), kHighlightColor,
-                                          "UI_Tab_Highlight"));
-    script->Highlight_EndCap.Reset(Paint(Fill("Highlight_EndCap", highlight->transform()), kHighlightColor,
-                                         "UI_Tab_Highlight_EndCap"));
+    script->Highlight_Default.Reset(
+        Paint(Fill("Highlight_Default", highlight->transform()), kHighlightColor, "UI_Tab_Highlight"));
+    script->Highlight_EndCap.Reset(
+        Paint(Fill("Highlight_EndCap", highlight->transform()), kHighlightColor, "UI_Tab_Highlight_EndCap"));
     script->Highlight_EndCap->gameObject()->SetActive(false);
     for (auto* image : {script->Highlight_Default.Get(), script->Highlight_EndCap.Get()}) {
         image->raycastTarget = false;
@@ -88,7 +89,7 @@ Engine::GameObject* BuildTabButton() {
     script->colorizeGlowImages = {script->Highlight_Default, script->Highlight_EndCap};
 
     Engine::GameObject* strokes = Box("StrokeMarks", t, {0, 0}, {300, 70});
-    script->strokeMarks.Reset(Paint(strokes, {1, 1, 1, 0.35f}, "UI_Tab_StrokeMarks"));
+    script->strokeMarks.Reset(Paint(strokes, {0.8f, 0.88f, 1, 0.35f}, "UI_Tab_StrokeMarks"));
     script->strokeMarks->raycastTarget = false;
     script->strokeMarkScaledPadding = 12;
 
@@ -108,7 +109,11 @@ Engine::GameObject* BuildTabButton() {
 
     script->img_Icon.Reset(ArtImage("img_Icon", t, {-120, 0}, {48, 48}));
 
-    RGlyph::OrvRichGlyphLabel* caption = KeyLabel(Fill("Val_ButtonName", t), "", 44);
+    // The caption keeps clear of the badge's corner.
+    Engine::GameObject* captionBox = Fill("Val_ButtonName", t);
+    RectOf(captionBox)->SetSizeDelta({-48, -8});
+    RectOf(captionBox)->SetAnchoredPosition({-12, 0});
+    RGlyph::OrvRichGlyphLabel* caption = KeyLabel(captionBox, "", 44);
     caption->enableAutoSizing = true;
     caption->fontSizeMax = 44;
     caption->fontSizeMin = 20;

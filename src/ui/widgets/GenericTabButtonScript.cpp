@@ -2,8 +2,8 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/util/Journey.h"
 #include "engine/util/HSVColorUtility.h"
+#include "engine/util/Journey.h"
 #include "ui/UIAssets.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/text/StrokeScale.h"

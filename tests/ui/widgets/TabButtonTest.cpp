@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "ui/screens/TabsTesting.h"
-#include "ui/widgets/TabButtonTesting.h"
-#include "engine/ui/UiFixture.h"
-#include "ui/text/LinkedFontSize.h"
 #include "engine/components/AudioSource.h"
 #include "engine/testing/UiTesting.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/util/Journey.h"
 #include "ui/UIAssets.h"
+#include "ui/screens/TabsTesting.h"
+#include "ui/text/LinkedFontSize.h"
 #include "ui/widgets/GenericTabButtonLayout.h"
+#include "ui/widgets/TabButtonTesting.h"
 
 using namespace Engine;
 using namespace TabsTest;
@@ -181,7 +181,9 @@ namespace {
 // Records the one-shot sounds the widgets ask for.
 class RecordingAssets : public UIAssets {
 public:
-    void PlayOneShot(const std::shared_ptr<AudioClip>& clip) override { played.push_back(clip ? clip->name : "<none>"); }
+    void PlayOneShot(const std::shared_ptr<AudioClip>& clip) override {
+        played.push_back(clip ? clip->name : "<none>");
+    }
     std::vector<std::string> played;
 };
 
@@ -242,7 +244,12 @@ TEST_F(StandardTabButtons, ATapOnACaptionSwitchesTheBarAndPlaysTheClickSound) {
     // The selected tab's highlight fades in; the one it replaced fades out.
     Frame(20);
     auto highlight = [&](int i) {
-        return ButtonOf(bar, i)->Highlight_Default->transform()->parent()->gameObject()->GetComponent<CanvasGroup>()->alpha();
+        return ButtonOf(bar, i)
+            ->Highlight_Default->transform()
+            ->parent()
+            ->gameObject()
+            ->GetComponent<CanvasGroup>()
+            ->alpha();
     };
     EXPECT_FLOAT_EQ(highlight(1), 1);
     EXPECT_FLOAT_EQ(highlight(0), 0);

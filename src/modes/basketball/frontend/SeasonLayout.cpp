@@ -280,8 +280,10 @@ Engine::GameObject* BuildSeason() {
         const char* caption;
         const char* button;
         const char* method;
-    } entries[] = {{PlayCalendarTabScreen::PREFAB_NAME, "!!SEASON_TAB_CALENDAR", "CalendarTab", "OnClickCalendarTab"},
-                   {PlayStandingsTabScreen::PREFAB_NAME, "!!SEASON_TAB_STANDINGS", "StandingsTab", "OnClickStandingsTab"}};
+    } entries[] = {
+        {PlayCalendarTabScreen::PREFAB_NAME, "!!SEASON_TAB_CALENDAR", "CalendarTab", "OnClickCalendarTab"},
+        {PlayStandingsTabScreen::PREFAB_NAME, "!!SEASON_TAB_STANDINGS", "StandingsTab",
+         "OnClickStandingsTab"}};
     for (const auto& entry : entries) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
         tab->tabScreenPrefabName = entry.page;
