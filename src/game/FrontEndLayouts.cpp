@@ -88,6 +88,7 @@
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 #include "services/AdsPermissionsSoftController.h"
 #include "startup/AgeGateController.h"
 #include "social/rankup/PlayerRankupController.h"
@@ -184,6 +185,7 @@ void RegisterTemplates() {
     }
     UIPrefabs::Paths.try_emplace(MainMenuStackRoot::kShortName, kRootPath);
     UIPrefabs::Paths.try_emplace(kLanguageScreenName, kLanguagePath);
+    GenericTabButtonLayout::RegisterTemplate();
     MenuLayouts::RegisterTemplates();
     PowerOptionsScreen::RegisterTemplate();
     ModeSelectPVELayout::RegisterTemplate();

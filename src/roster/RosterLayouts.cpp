@@ -20,11 +20,13 @@
 #include "roster/parts/WeaponCacheTabController.h"
 #include "roster/tiles/WrestlerTileScript.h"
 #include "ui/lists/ScrollerController.h"
+#include "ui/lists/ScrollerEdgeShadows.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/screens/UITabScreen.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/widgets/StackBubbleController.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
@@ -232,6 +234,16 @@ CharacterSelectController* BuildCharacterSelectList(Engine::Transform* parent, E
     selector->mMultiScroller.Reset(scroller);
     // The sample shows carry no show categories yet: the list is unfiltered.
     selector->useFilteringSystem = false;
+    // Shadows over the list's top and bottom edges tell the player there are more cards that way.
+    auto* shadows = listObject->AddComponent<ScrollerEdgeShadows>();
+    const float edge = size.y / 2 - 24;
+    for (bool top : {true, false}) {
+        Engine::GameObject* shadow = Box(top ? "TopShadow" : "BottomShadow", parent,
+                                         {center.x, center.y + (top ? edge : -edge)}, {size.x, 48});
+        Paint(shadow, Engine::Color(0, 0, 0, 0.45f), top ? "UI_Scroll_Shadow_Top" : "UI_Scroll_Shadow_Bottom")
+            ->raycastTarget = false;
+        (top ? shadows->topShadow : shadows->bottomShadow).Reset(shadow);
+    }
     return selector;
 }
 
@@ -349,18 +361,21 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* pages = Box("Pages", content->transform(), {0, -140}, {1040, 1400});
     tabs->tabScreenParent.Reset(pages->transform());
     pages->SetActive(false);
-    auto addTab = [&](const char* page, const char* caption, bool on, MenuType lock) {
+    auto addTab = [&](const char* page, const char* caption, const char* button, bool on, MenuType lock) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
         tab->tabScreenPrefabName = page;
         tab->tabLocString = caption;
+        tab->tabInstanceName = button;
         tab->isOn = on;
         tab->lockedFeatureByMenu = lock;
         tabs->tabs.push_back(tab);
     };
-    addTab(RosterHubController::kInventoryTab, "!!ROSTER_TAB_RACERS", true, MenuType::None);
-    addTab(RosterHubController::kWeaponTab, "!!ROSTER_TAB_PARTS", false, MenuType::Roster_Weapons);
-    KeyButton("RacersTab", bar->transform(), {-260, 0}, {480, 80}, "!!ROSTER_TAB_RACERS", hub, "OnClickInventoryTab");
-    KeyButton("PartsTab", bar->transform(), {260, 0}, {480, 80}, "!!ROSTER_TAB_PARTS", hub, "OnClickWeaponTab");
+    addTab(RosterHubController::kInventoryTab, "!!ROSTER_TAB_RACERS", "RacersTab", true, MenuType::None);
+    addTab(RosterHubController::kWeaponTab, "!!ROSTER_TAB_PARTS", "PartsTab", false,
+           MenuType::Roster_Weapons);
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, bar, 40);
+    // On these wide tabs the badge sits a little in from the corner.
+    tabs->StackPositionOffset = {-12, -6};
     hub->tabManager.Reset(tabs);
     Engine::GameObject* scrim = Fill("BlackOutScrim", root->transform());
     Paint(scrim, Engine::Color(0, 0, 0, 1));

@@ -10,6 +10,7 @@
 #include "ui/screens/UIPrefabs.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/ButtonColorController.h"
 
 namespace {
 
@@ -81,7 +82,14 @@ Engine::GameObject* BuildAgeGate() {
     screen->AgeEntry_Root.Reset(entryRoot);
     Engine::Button* ok = KeyButton("OK_Button", c, {0, -250}, {420, 110}, "!!BUTTON_OK", screen, "OnClickOkay");
     screen->OK_Button.Reset(ok);
-    screen->val_okButtonText.Reset(ok->gameObject()->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>());
+    // The template is built inactive: the caption is looked up among inactive objects too.
+    screen->val_okButtonText.Reset(ok->gameObject()->GetComponentInChildren<RGlyph::OrvRichGlyphLabel>(true));
+    // The caption greys out while no age is entered, and back when one is.
+    auto* tint = ok->gameObject()->AddComponent<ButtonColorController>();
+    tint->mButton.Reset(ok);
+    tint->mTexts = {screen->val_okButtonText};
+    tint->NormalColor = Engine::Color::white();
+    tint->DisabledColor = Engine::Color(0.55f, 0.55f, 0.55f, 1);
     screen->Button_PP.Reset(
         KeyButton("Button_PP", c, {-240, -390}, {400, 90}, "!!PRIVACY_POLICY", screen, "OnClickPrivacyPolicy")
             ->gameObject());

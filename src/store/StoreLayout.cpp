@@ -14,18 +14,19 @@
 #include "store/CurrencyPrompts.h"
 #include "store/CurrencyPurchaseScreen.h"
 #include "store/FindItemController.h"
+#include "store/SalesOfferPopupController.h"
 #include "store/StoreConfirmModals.h"
 #include "store/StoreMain.h"
-#include "store/SalesOfferPopupController.h"
 #include "store/StoreOfferTile.h"
 #include "store/StorePackOfferPopup.h"
 #include "store/StoreTiles.h"
-#include "ui/widgets/StackBubbleSpawner.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
+#include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
 
@@ -493,16 +494,20 @@ Engine::GameObject* BuildStore() {
     Engine::GameObject* tabBar = Box("TabBar", content->transform(), {0, 560}, {1040, 90});
     auto* tabs = tabBar->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::persistentEvent;
+    // The store picks its first tab itself (from the info it opens with): the bar only reports
+    // the player's taps.
+    tabs->dontFireEventsOnLoad = true;
     screen->tabManager.Reset(tabs);
     const char* keys[] = {"!!STORE_TAB_OFFERS", "!!STORE_TAB_GOLD", "!!STORE_TAB_CASH"};
     const char* methods[] = {"OnClickOffersTab", "OnClickGoldTab", "OnClickCashTab"};
     for (int i = 0; i < StoreMain::kTabCount; ++i) {
         auto config = std::make_shared<UITabManager::TabConfig>();
         config->tabLocString = keys[i];
+        config->tabInstanceName = std::string("Tab") + std::to_string(i);
+        config->showEvent.AddPersistentListener(screen, methods[i]);
         tabs->tabs.push_back(config);
-        KeyButton(std::string("Tab") + std::to_string(i), tabBar->transform(), {-340.0f + 340.0f * float(i), 0},
-                  {320, 84}, keys[i], screen, methods[i]);
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, tabBar);
 
     Engine::GameObject* pages = Box("TabPages", content->transform(), {0, -40}, {1040, 1100});
     Engine::Transform* offers = TabList(screen, pages->transform(), 0, "OffersTab");

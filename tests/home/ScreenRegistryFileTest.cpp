@@ -17,6 +17,7 @@
 #include "ui/popups/PopupFrameController.h"
 #include "ui/screens/ScreensFixture.h"
 #include "ui/screens/UITabScreen.h"
+#include "ui/widgets/GenericTabButtonScript.h"
 
 using namespace ScreensTest;
 
@@ -40,12 +41,13 @@ TEST_F(ScreenRegistryFile, EveryListedNameReachesItsTemplate) {
         ASSERT_NE(prefab, nullptr) << name << " -> " << path;
         const bool frame = name.starts_with("frontEnd_popupFrame");
         const bool banner = name == BannerController::PREFAB_NAME;
-        // Tab pages, list cells and the feud's panels made inside its screens are named in the
-        // registry too, and are no screens.
+        // Tab pages, tab buttons, list cells and the feud's panels made inside its screens are
+        // named in the registry too, and are no screens.
         const bool part = prefab->GetComponent<UITabScreen>() != nullptr ||
                           prefab->GetComponent<ScrollerTileCellView>() != nullptr ||
                           prefab->GetComponent<FactionFeudChatController>() != nullptr ||
-                          prefab->GetComponent<FactionFeudBrawlTileScript>() != nullptr;
+                          prefab->GetComponent<FactionFeudBrawlTileScript>() != nullptr ||
+                          prefab->GetComponent<GenericTabButtonScript>() != nullptr;
         EXPECT_EQ(prefab->GetComponent<PopupFrameController>() != nullptr, frame) << name;
         EXPECT_EQ(prefab->GetComponent<BannerController>() != nullptr, banner) << name;
         EXPECT_EQ(prefab->GetComponent<UIScreen>() != nullptr, !frame && !banner && !part) << name;

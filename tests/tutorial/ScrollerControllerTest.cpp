@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -165,6 +166,29 @@ TEST_F(ScrollerFixture, MultiViewCacheForgetsTheOldestAfterAThousandRecords) {
     EXPECT_FALSE(c->autoLayoutSizeCache.count(records[0].get()));
     EXPECT_FALSE(c->autoLayoutSizeCache.count(records[1].get()));
     EXPECT_TRUE(c->autoLayoutSizeCache.count(records[2].get()));
+}
+
+TEST_F(ScrollerFixture, MultiViewMeasuresANewRecordMadeWhereAFreedOneWas) {
+    auto* c = Controller<MultiViewScrollerController>();
+    // Both records live in the same storage, one after the other, as the allocator may well
+    // place a screen's new records where its old ones were.
+    alignas(Row) static unsigned char slot[sizeof(Row)];
+    auto inSlot = [](int height) {
+        std::shared_ptr<Row> row(new (slot) Row("text", height), [](Row* r) { r->~Row(); });
+        row->DataPopulateCallback = [](ScrollerTileCellView* cell, ScrollerDataBase* data, GameObject*) {
+            AsRectTransform(cell->transform())->SetSizeDelta({400, float(static_cast<Row*>(data)->value)});
+        };
+        return row;
+    };
+    auto tail = std::make_shared<Row>("row");
+    c->SetData({inSlot(60), tail});
+    c->Reset();
+    EXPECT_FLOAT_EQ(list->GetScrollPositionForDataIndex(1), 60);
+    c->SetData({tail}); // the 60 high record is freed
+    c->SetData({inSlot(250), tail});
+    c->Reset();
+    EXPECT_FLOAT_EQ(list->GetScrollPositionForDataIndex(1), 250) << "the freed record's size was reused";
+    EXPECT_EQ(c->autoLayoutSizeCacheOrder.size(), c->autoLayoutSizeCache.size());
 }
 
 TEST_F(ScrollerFixture, MultiViewRefusesARecordWithoutATemplateName) {

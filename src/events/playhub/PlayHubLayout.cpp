@@ -18,6 +18,7 @@
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 #include "ui/widgets/StackBubbleSpawner.h"
 
 using namespace ScreenLayout;
@@ -62,16 +63,15 @@ template <class Hub> Engine::GameObject* BuildTabbedHub(const char* name, const 
     Engine::GameObject* pageRoot = Box("Pages", content->transform(), {0, -140}, {1040, 1400});
     tabs->tabScreenParent.Reset(pageRoot->transform());
     pageRoot->SetActive(false);
-    float x = -260;
     for (const HubTab& page : pages) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
         tab->tabScreenPrefabName = page.page;
         tab->tabLocString = page.caption;
+        tab->tabInstanceName = page.button;
         tab->isOn = tabs->tabs.empty();
         tabs->tabs.push_back(tab);
-        KeyButton(page.button, bar->transform(), {x, 0}, {480, 80}, page.caption, hub, page.method);
-        x += 520;
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, bar, 40);
     hub->tabManager.Reset(tabs);
     hub->IntroTween.Reset(Fade(content, root->transform(), "Intro", true, 0.2f, false));
     hub->LostFocusTween.Reset(Fade(content, root->transform(), "LostFocus", false, 0.3f, false));

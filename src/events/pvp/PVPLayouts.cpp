@@ -7,22 +7,23 @@
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/util/AnimationCurve.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/ScrollRect.h"
 #include "events/pvp/PVPMilestoneRewardTileScript.h"
 #include "events/pvp/PVPScreens.h"
 #include "events/rewards/MilestoneRewardTrack.h"
 #include "events/rewards/MilestoneRewardTrackLayout.h"
 #include "ui/screens/ScreenLayout.h"
-#include "ui/screens/UITabManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
 #include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 
 namespace {
 
@@ -373,16 +374,19 @@ Engine::GameObject* BuildLeaderboard() {
     // The screen opens on the tournament's boards: the first tab comes on without its show event.
     tabs->dontFireEventsOnLoad = true;
     const char* tabKeys[] = {"!!PVP_LB_TAB_TOURNAMENT", "!!PVP_LB_TAB_FEUD"};
-    const char* clicks[] = {"OnClickTournamentTab", "OnClickFeudTab"};
     const char* shows[] = {"OnShowTournamentTab", "OnShowFeudTab"};
     for (int i = 0; i < 2; ++i) {
         auto config = std::make_shared<UITabManager::TabConfig>();
         config->tabLocString = tabKeys[i];
         config->showEvent.AddPersistentListener(screen, shows[i]);
+        config->tabInstanceName = std::string("Tab") + std::to_string(i);
         tabs->tabs.push_back(config);
-        KeyButton(std::string("Tab") + std::to_string(i), tabBar->transform(), {-250.0f + 500.0f * float(i), 0},
-                  {480, 80}, tabKeys[i], screen, clicks[i]);
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, tabBar, 40);
+    // The tournament's tabs wear its red.
+    tabs->isColorized = true;
+    tabs->bgColor = Engine::Color(0.75f, 0.15f, 0.2f);
+    tabs->glowColor = Engine::Color(1.0f, 0.45f, 0.35f);
     screen->tabManager.Reset(tabs);
     // Both come in with the first board that wants them.
     title->SetActive(false);

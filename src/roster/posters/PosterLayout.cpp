@@ -2,24 +2,25 @@
 // right (level, gear tier, power, six stats, health, stars), the shard and loot banners below.
 #include <string>
 
+#include "battle/model/PlayerState.h"
+#include "crew/hud/BattleHudCharacterInfoController.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Methods.h"
 #include "engine/objects/Resources.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "roster/moves/MoveListScreens.h"
 #include "roster/posters/PosterManagementController.h"
-#include "battle/model/PlayerState.h"
-#include "crew/hud/BattleHudCharacterInfoController.h"
-#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/lists/ScrollerController.h"
-#include "ui/screens/UITabManager.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/screens/UITabManager.h"
+#include "ui/text/OrvRichGlyphLabel.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 
 namespace {
 
@@ -169,20 +170,22 @@ Engine::GameObject* BuildScreen() {
     auto* tabs = tabBar->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
     screen->tabManager.Reset(tabs);
-    const char* tabKeys[] = {"!!BUTTON_MOVES", "!!POSTER_TAB_TRAINER", "!!POSTER_TAB_LINKS", "!!POSTER_TAB_SKINS"};
-    const char* tabMethods[] = {"OnClickMovesTab", "OnClickTrainerTab", "OnClickLinksTab", "OnClickSkinTab"};
+    const char* tabKeys[] = {"!!BUTTON_MOVES", "!!POSTER_TAB_TRAINER", "!!POSTER_TAB_LINKS",
+                             "!!POSTER_TAB_SKINS"};
     Engine::GameObject* pages = Box("TabPages", top, {0, -478}, {1040, 270});
     for (int i = 0; i < 4; ++i) {
         auto config = std::make_shared<UITabManager::TabConfig>();
         config->tabLocString = tabKeys[i];
         config->isOn = i == 0;
+        config->tabInstanceName = std::string("Tab") + std::to_string(i);
         tabs->tabs.push_back(config);
-        KeyButton(std::string("Tab") + std::to_string(i), tabBar->transform(), {-390.0f + 260.0f * float(i), 0}, {250, 76},
-                  tabKeys[i], screen, tabMethods[i]);
         Engine::GameObject* page = Box(std::string("TabPage") + std::to_string(i), pages->transform(), {0, 0}, {1040, 270});
         page->SetActive(i == 0);
         screen->tabRoots[static_cast<std::size_t>(i)].Reset(page);
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, tabBar, 10);
+    // A rule under the tabs sets them off from the page below.
+    tabs->isDivLow = true;
     Engine::GameObject* listObject = Fill("MoveList", screen->tabRoots[0]->transform());
     listObject->AddComponent<Engine::ScrollRect>()->movementType = Engine::ScrollRect::MovementType::Clamped;
     auto* scroller = listObject->AddComponent<MultiViewScrollerController>();

@@ -208,6 +208,31 @@ bool RosterSuperstarHubController::IsSettled() const {
 
 // ---- lifecycle ----------------------------------------------------------------------------------
 
+void RosterSuperstarHubController::Setup() {
+    if (!tabManager) {
+        return;
+    }
+    Engine::Ref<RosterSuperstarHubController> self(this);
+    tabManager->onIndexedAction = [self](int index) {
+        if (!self) {
+            return;
+        }
+        switch (index) {
+        case GEAR_TAB_ENTRY:
+            self->OnClickGearFlyout();
+            break;
+        case PARTS_TAB_ENTRY:
+            self->OnClickPartsFlyout();
+            break;
+        case EVO_TAB_ENTRY:
+            self->OnClickPromoteFlyout();
+            break;
+        default:
+            break;
+        }
+    };
+}
+
 Engine::Routine RosterSuperstarHubController::PushRoutine(InfoPtr info) {
     hasFocus = true;
     const std::any* wrestler = Find(info.get(), infoCurrentCharacter);

@@ -147,7 +147,8 @@ public:
     const CharacterPtr& CURRENT_WRESTLER() const { return currentCharacter; }
 
     // ---- lifecycle -----------------------------------------------------------------------------
-    void Setup() override {}
+    // Binds the tab bar's buttons to the flyouts they open.
+    void Setup() override;
     Engine::Routine PushRoutine(InfoPtr info) override;
     Engine::Routine PopRoutine() override;
     void PostPush() override;

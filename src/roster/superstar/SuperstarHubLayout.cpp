@@ -14,12 +14,12 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/details/RosterSuperstarDetailsController.h"
 #include "roster/details/RosterSuperstarDetailsLayout.h"
 #include "roster/gear/GearLayouts.h"
 #include "roster/levelup/LevelUpFlyoutLayout.h"
+#include "roster/stats/GameplayStatsDisplayScript.h"
 #include "roster/superstar/RosterSuperstarHubController.h"
 #include "roster/superstar/SuperstarFlyouts.h"
 #include "roster/superstar/SuperstarPageTabs.h"
@@ -27,6 +27,7 @@
 #include "ui/screens/ScreenRegistration.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 
 using namespace ScreenLayout;
 
@@ -212,18 +213,20 @@ Engine::GameObject* BuildHub() {
     Engine::GameObject* buttons = Box("FlyoutButtons", top, {0, -320}, {1040, 110});
     ButtonAt("LevelUpButton", buttons->transform(), {-390, 0}, {240, 100}, "Level up", hub,
              "OnClickLevelUpFlyout");
-    ButtonAt("GearButton", buttons->transform(), {-130, 0}, {240, 100}, "Gear", hub, "OnClickGearFlyout");
-    ButtonAt("PartsButton", buttons->transform(), {130, 0}, {240, 100}, "Parts", hub, "OnClickPartsFlyout");
-    ButtonAt("PromoteButton", buttons->transform(), {390, 0}, {240, 100}, "Promote", hub,
-             "OnClickPromoteFlyout");
+    // The tab buttons open their flyouts through the bar (the hub binds its indexed action).
+    Engine::GameObject* tabRow = Box("FlyoutTabs", buttons->transform(), {130, 0}, {760, 100});
     auto* tabs = buttons->AddComponent<UITabManager>();
     tabs->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
     tabs->allowNoTabOn = true;
-    for (const char* caption : {"Gear", "Parts", "Promote"}) {
+    const char* captions[] = {"Gear", "Parts", "Promote"};
+    const char* names[] = {"GearButton", "PartsButton", "PromoteButton"};
+    for (int i = 0; i < 3; ++i) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
-        tab->tabLocString = caption;
+        tab->tabLocString = captions[i];
+        tab->tabInstanceName = names[i];
         tabs->tabs.push_back(tab);
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, tabRow);
     hub->tabManager.Reset(tabs);
 
     hub->characterLevelUpFlyout.Reset(

@@ -200,22 +200,27 @@ ScrollerTileCellView* MultiViewScrollerController::GetAutoLayoutCellView(const s
     return view;
 }
 
-void MultiViewScrollerController::CacheSize(const ScrollerDataBase* record, float size) {
-    autoLayoutSizeCache[record] = size;
+void MultiViewScrollerController::CacheSize(const std::shared_ptr<ScrollerDataBase>& record, float size) {
+    autoLayoutSizeCache[record.get()] = CachedSize{record, size};
     if (int(autoLayoutSizeCache.size()) >= CACHE_SIZE && !autoLayoutSizeCacheOrder.empty()) {
         autoLayoutSizeCache.erase(autoLayoutSizeCacheOrder.front());
         autoLayoutSizeCacheOrder.pop_front();
     }
-    autoLayoutSizeCacheOrder.push_back(record);
+    autoLayoutSizeCacheOrder.push_back(record.get());
 }
 
-float MultiViewScrollerController::GetCacheSize(const ScrollerDataBase* record) {
-    auto* multi = dynamic_cast<const MultiViewScrollerData*>(record);
+float MultiViewScrollerController::GetCacheSize(const std::shared_ptr<ScrollerDataBase>& record) {
+    auto* multi = dynamic_cast<const MultiViewScrollerData*>(record.get());
     if (!multi) {
         return 0;
     }
-    if (auto it = autoLayoutSizeCache.find(record); it != autoLayoutSizeCache.end()) {
-        return it->second;
+    if (auto it = autoLayoutSizeCache.find(record.get()); it != autoLayoutSizeCache.end()) {
+        if (!it->second.record.expired()) {
+            return it->second.size;
+        }
+        // The size of a freed record whose address a new one took: forget it and measure anew.
+        autoLayoutSizeCache.erase(it);
+        std::erase(autoLayoutSizeCacheOrder, record.get());
     }
     std::string name = multi->GetPrefabName();
     ScrollerTileCellView* copy = GetAutoLayoutCellView(name);
@@ -228,7 +233,7 @@ float MultiViewScrollerController::GetCacheSize(const ScrollerDataBase* record) 
                 return min;
             }
         }
-        copy->SetData(const_cast<ScrollerDataBase*>(record));
+        copy->SetData(record.get());
         LayoutRebuilder::ForceRebuildLayoutImmediate(AutoLayoutRoot());
         ++measuredCount;
         Rect r = AsRectTransform(copy->transform())->rect();
@@ -244,7 +249,7 @@ float MultiViewScrollerController::SizeAt(int dataIndex) {
     if (!data || dataIndex < 0 || std::size_t(dataIndex) >= data->size()) {
         return 0;
     }
-    return GetCacheSize((*data)[std::size_t(dataIndex)].get());
+    return GetCacheSize((*data)[std::size_t(dataIndex)]);
 }
 
 float MultiViewScrollerController::GetCellViewWidth(ListView&, int dataIndex) {

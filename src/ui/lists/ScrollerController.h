@@ -100,7 +100,13 @@ public:
     MultiViewScrollerController(const MultiViewScrollerController& other) : ScrollerController(other) {}
 
     Engine::Ref<Engine::RectTransform> autoLayoutRoot;
-    std::unordered_map<const ScrollerDataBase*, float> autoLayoutSizeCache;
+    // A size is kept with a weak hold on its record: a record freed and a new one made at the same
+    // address must be measured, not given the old record's size.
+    struct CachedSize {
+        std::weak_ptr<const ScrollerDataBase> record;
+        float size = 0;
+    };
+    std::unordered_map<const ScrollerDataBase*, CachedSize> autoLayoutSizeCache;
     std::deque<const ScrollerDataBase*> autoLayoutSizeCacheOrder;
     std::unordered_map<std::string, Engine::Ref<ScrollerTileCellView>> autoLayoutCellViews;
     bool isInit = false;
@@ -121,7 +127,7 @@ public:
 
 private:
     Engine::RectTransform* AutoLayoutRoot();
-    float GetCacheSize(const ScrollerDataBase* record);
-    void CacheSize(const ScrollerDataBase* record, float size);
+    float GetCacheSize(const std::shared_ptr<ScrollerDataBase>& record);
+    void CacheSize(const std::shared_ptr<ScrollerDataBase>& record, float size);
     float SizeAt(int dataIndex);
 };

@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/util/HSVColorUtility.h"
+#include "engine/util/Journey.h"
 #include "ui/UIAssets.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/text/StrokeScale.h"
@@ -79,6 +80,8 @@ void GenericTabButtonScript::PopulateTabButton(const std::string& buttonName, bo
     }
     if (img_Icon && iconSprite) {
         img_Icon->SetSprite(std::move(iconSprite));
+        // The icon image waits switched off until it has art to show.
+        img_Icon->SetEnabled(true);
     }
     WriteCaption(overriddenButtonString.empty() ? buttonName : overriddenButtonString);
 }
@@ -108,6 +111,13 @@ void GenericTabButtonScript::UpdateStackCount(int newCount, bool showBang) {
         if (spacer) {
             spacer->SetActive(shown);
         }
+    }
+    // A player sees the badge come, change and go: one journey line each time it does.
+    const std::string badge = !shown ? std::string() : showBang ? std::string("!") : std::to_string(newCount);
+    if (badge != shownBadge_) {
+        shownBadge_ = badge;
+        const std::string caption = Val_ButtonName ? Val_ButtonName->text() : gameObject()->name;
+        Engine::Journey::Log("tab badge \"" + caption + "\" " + (badge.empty() ? std::string("off") : badge));
     }
     if (!stackSpawner) {
         return;

@@ -81,4 +81,6 @@ private:
     // Takes the badge's starting place once: at start, or earlier when an offset comes first.
     void CaptureInitialStackPosition();
     bool initialStackCaptured_ = false;
+    // The badge text last shown ("" while hidden), so that only changes reach the journey.
+    std::string shownBadge_;
 };

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/screens/TabsTesting.h"
-#include "ui/widgets/TabButtonTesting.h"
+#include "engine/components/AudioSource.h"
+#include "engine/testing/UiTesting.h"
 #include "engine/ui/UiFixture.h"
+#include "engine/util/Journey.h"
+#include "ui/UIAssets.h"
+#include "ui/screens/TabsTesting.h"
 #include "ui/text/LinkedFontSize.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
+#include "ui/widgets/TabButtonTesting.h"
 
 using namespace Engine;
 using namespace TabsTest;
@@ -167,4 +174,136 @@ TEST_F(TabButtons, ATabBarsCaptionsShareOneFontSize) {
         EXPECT_FLOAT_EQ(tab->genericTabButtonScript->Val_ButtonName->fontSize(), longest->fontSize());
     }
     EXPECT_LT(longest->fontSize(), 34.0f);
+}
+
+namespace {
+
+// Records the one-shot sounds the widgets ask for.
+class RecordingAssets : public UIAssets {
+public:
+    void PlayOneShot(const std::shared_ptr<AudioClip>& clip) override {
+        played.push_back(clip ? clip->name : "<none>");
+    }
+    std::vector<std::string> played;
+};
+
+// A bar of the standard tab buttons, as the game's screens build theirs.
+class StandardTabButtons : public UiTest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        UIPrefabs::Reset();
+        UIAssets::Install(&assets);
+        token = Journey::lineLogged().Subscribe([this](const std::string& line) { journey.push_back(line); });
+    }
+    void TearDown() override {
+        Journey::lineLogged().Unsubscribe(token);
+        UIAssets::Install(nullptr);
+        UIPrefabs::Reset();
+        Resources::UnregisterAll();
+        UiFixture::TearDown();
+    }
+    UITabManager* Bar(std::vector<const char*> captions, std::function<void(UITabManager&)> configure = {}) {
+        GameObject* go = Box("TabBar", root(), {0, 600}, {960, 100});
+        auto* bar = go->AddComponent<UITabManager>();
+        bar->tabSwitchingMethod = UITabManager::TabSwitchingMethod::indexedAction;
+        for (const char* caption : captions) {
+            AddTab(bar, caption, bar->tabs.empty());
+        }
+        GenericTabButtonLayout::GenerateButtonsInto(bar, go);
+        if (configure) {
+            configure(*bar);
+        }
+        Frame(4);
+        EXPECT_TRUE(bar->TabReady());
+        return bar;
+    }
+    static GenericTabButtonScript* ButtonOf(UITabManager* bar, int i) {
+        return bar->tabs[std::size_t(i)]->genericTabButtonScript.Get();
+    }
+    RecordingAssets assets;
+    std::vector<std::string> journey;
+    SubscriptionToken token = 0;
+};
+
+} // namespace
+
+TEST_F(StandardTabButtons, ATapOnACaptionSwitchesTheBarAndPlaysTheClickSound) {
+    std::vector<int> actions;
+    UITabManager* bar = Bar({"Race", "Garage", "Club"}, [&](UITabManager& b) {
+        b.onIndexedAction = [&](int index) { actions.push_back(index); };
+    });
+    ASSERT_TRUE(ButtonOf(bar, 1));
+    EXPECT_EQ(ButtonOf(bar, 1)->Val_ButtonName->text(), "Garage");
+    // The layout spreads the buttons across the bar, so each can be tapped where it is shown.
+    ASSERT_TRUE(Testing::TapButton("Garage"));
+    Frame(2);
+    EXPECT_EQ(actions, std::vector<int>{1});
+    EXPECT_EQ(bar->lastKnownSelectedTabIndex, 1);
+    EXPECT_EQ(assets.played, std::vector<std::string>{"UI_Click_1"});
+    // The selected tab's highlight fades in; the one it replaced fades out.
+    Frame(20);
+    auto highlight = [&](int i) {
+        return ButtonOf(bar, i)
+            ->Highlight_Default->transform()
+            ->parent()
+            ->gameObject()
+            ->GetComponent<CanvasGroup>()
+            ->alpha();
+    };
+    EXPECT_FLOAT_EQ(highlight(1), 1);
+    EXPECT_FLOAT_EQ(highlight(0), 0);
+}
+
+TEST_F(StandardTabButtons, EndCapsStrokeScalesDividersAndColoursFollowTheBar) {
+    UITabManager* bar = Bar({"Race", "Garage", "Club"}, [](UITabManager& b) {
+        b.isDivHigh = true;
+        b.isColorized = true;
+        b.bgColor = Color(1, 0, 0); // hue 0, full saturation
+        b.glowColor = Color(0, 1, 0);
+    });
+    Frame(2);
+    GenericTabButtonScript* first = ButtonOf(bar, 0);
+    GenericTabButtonScript* middle = ButtonOf(bar, 1);
+    GenericTabButtonScript* last = ButtonOf(bar, 2);
+    EXPECT_TRUE(first->Background_EndCap->gameObject()->activeSelf());
+    EXPECT_EQ(first->Background_EndCap->transform()->localScale().x, 1.0f);
+    EXPECT_FALSE(middle->Background_EndCap->gameObject()->activeSelf());
+    EXPECT_TRUE(middle->Background_Default->gameObject()->activeSelf());
+    EXPECT_TRUE(last->Background_EndCap->gameObject()->activeSelf());
+    EXPECT_EQ(last->Background_EndCap->transform()->localScale().x, -1.0f);
+
+    // The stroke marks grow from their size plus 12 units in each direction.
+    ASSERT_TRUE(middle->isStrokeScaleApplied);
+    const Rect marks = RectOf(middle->strokeMarks->gameObject())->rect();
+    auto* grow = middle->SelectTween->GetComponent<TweenScale>();
+    auto* shrink = middle->DeselectTween->GetComponent<TweenScale>();
+    EXPECT_FLOAT_EQ(grow->from.x, (marks.width + 12) / marks.width);
+    EXPECT_FLOAT_EQ(grow->from.y, (marks.height + 12) / marks.height);
+    EXPECT_EQ(shrink->to, grow->from);
+
+    EXPECT_TRUE(middle->highDiv->activeSelf());
+    EXPECT_FALSE(middle->lowDiv->activeSelf());
+    EXPECT_EQ(middle->buttonFlipEdgeDetail->transform()->localScale().y, -1.0f);
+    // The background keeps its brightness and takes red's hue and saturation.
+    const Color bg = middle->Background_Default->color();
+    EXPECT_GT(bg.r, 0.5f);
+    EXPECT_FLOAT_EQ(bg.g, 0);
+    EXPECT_FLOAT_EQ(bg.b, 0);
+}
+
+TEST_F(StandardTabButtons, ABadgeSetBeforeTheButtonsExistShowsOnTheirCreationAndIsLogged) {
+    UITabManager* bar = Bar({"Race", "Garage"}, [](UITabManager& b) {
+        b.SetStackCount(0, 4, false);
+        b.SetStackCount(1, 0, true);
+    });
+    EXPECT_EQ(ButtonOf(bar, 0)->stackSpawner->startingCount, 4);
+    EXPECT_EQ(ButtonOf(bar, 1)->stackSpawner->startingString, "!");
+    EXPECT_NE(std::find(journey.begin(), journey.end(), "tab badge \"Race\" 4"), journey.end());
+    EXPECT_NE(std::find(journey.begin(), journey.end(), "tab badge \"Garage\" !"), journey.end());
+    bar->SetStackCount(0, 0, false);
+    EXPECT_EQ(journey.back(), "tab badge \"Race\" off");
+    const auto lines = journey.size();
+    bar->SetStackCount(0, 0, false);
+    EXPECT_EQ(journey.size(), lines) << "an unchanged badge logs nothing";
 }

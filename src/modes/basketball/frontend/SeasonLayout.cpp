@@ -26,6 +26,7 @@
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/tweens/UITweenController.h"
+#include "ui/widgets/GenericTabButtonLayout.h"
 
 using namespace ScreenLayout;
 
@@ -279,18 +280,19 @@ Engine::GameObject* BuildSeason() {
         const char* caption;
         const char* button;
         const char* method;
-    } entries[] = {{PlayCalendarTabScreen::PREFAB_NAME, "!!SEASON_TAB_CALENDAR", "CalendarTab", "OnClickCalendarTab"},
-                   {PlayStandingsTabScreen::PREFAB_NAME, "!!SEASON_TAB_STANDINGS", "StandingsTab", "OnClickStandingsTab"}};
-    float x = -260;
+    } entries[] = {
+        {PlayCalendarTabScreen::PREFAB_NAME, "!!SEASON_TAB_CALENDAR", "CalendarTab", "OnClickCalendarTab"},
+        {PlayStandingsTabScreen::PREFAB_NAME, "!!SEASON_TAB_STANDINGS", "StandingsTab",
+         "OnClickStandingsTab"}};
     for (const auto& entry : entries) {
         auto tab = std::make_shared<UITabManager::TabConfig>();
         tab->tabScreenPrefabName = entry.page;
         tab->tabLocString = entry.caption;
+        tab->tabInstanceName = entry.button;
         tab->isOn = tabs->tabs.empty();
         tabs->tabs.push_back(tab);
-        KeyButton(entry.button, bar->transform(), {x, 0}, {480, 80}, entry.caption, screen, entry.method);
-        x += 520;
     }
+    GenericTabButtonLayout::GenerateButtonsInto(tabs, bar, 40);
     screen->tabManager.Reset(tabs);
     return root;
 }
