@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/FontMaterialHolder.h"
+#include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/Language.h"
@@ -16,6 +17,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
@@ -369,6 +371,33 @@ TEST_F(LocalizationTest, StartUpLanguageChoice) {
         EXPECT_EQ(Engine::SettingsStore::GetString("Vek_lastLanguage"), LanguageCodeName(c.expected))
             << c.name;
     }
+}
+
+// The first use lets the memory manager release what nothing references, whether or not a
+// language is there to read; later uses ask nothing.
+TEST_F(LocalizationTest, FirstUseReleasesUnreferencedAssets) {
+    std::vector<std::string> journey;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.rfind("memory ", 0) == 0) {
+            journey.push_back(line);
+        }
+    });
+    for (const char* settings :
+         {R"({"sheetTitles": ["General"], "defaultLangCode": "EN"})", R"({"sheetTitles": []})"}) {
+        Language::Reset();
+        Settings(settings);
+        journey.clear();
+        Language::GetLanguages();
+        EXPECT_EQ(journey, std::vector<std::string>{"memory unload Language"}) << settings;
+        ASSERT_TRUE(OrvCore::OrvMemoryManager::HasInstance());
+        auto* memory = OrvCore::OrvMemoryManager::Instance();
+        EXPECT_TRUE(world.StepUntil([&] { return !memory->busy(); }, 10)) << settings;
+    }
+    journey.clear();
+    Language::GetLanguages();
+    OrvLocalization::Get("!!HELLO");
+    EXPECT_TRUE(journey.empty());
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST_F(LocalizationTest, SwitchingBroadcastsToTheScene) {
