@@ -31,6 +31,19 @@
 using OrvCore::OrvLocalization;
 using OrvCore::OrvLocalizedString;
 
+// An enumeration one of whose members carries a display description.
+enum class Shade { Plain = 0, Described = 1 };
+template <> struct Engine::EnumTraits<Shade> {
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<Shade> members[] = {{"Plain", Shade::Plain},
+                                                            {"Described", Shade::Described}};
+};
+template <> struct OrvCore::EnumDisplayDescription<Shade> {
+    static std::optional<std::string_view> Of(Shade value) {
+        return value == Shade::Described ? std::optional<std::string_view>("!!HELLO") : std::nullopt;
+    }
+};
+
 namespace {
 
 std::string Sheet(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -120,6 +133,10 @@ TEST_F(LocalizationTest, KeysAndMissingKeys) {
     EXPECT_EQ(OrvLocalization::Get(std::optional<std::string>(), "fallback"), "fallback");
     EXPECT_EQ(Language::Get("!!HELLO", "General"), "!!HELLO");
     EXPECT_EQ(Language::GetLanguages(), (std::vector<std::string>{"DE", "EN", "FR"}));
+    // An enumeration value reads as its description's text, else as its name or number.
+    EXPECT_EQ(OrvLocalization::Get(Shade::Described), "Hello");
+    EXPECT_EQ(OrvLocalization::Get(Shade::Plain), "Plain");
+    EXPECT_EQ(OrvLocalization::Get(Shade(7)), "7");
 }
 
 TEST_F(LocalizationTest, TableSheetsTakeOverAndFeedOnlyTheirLanguage) {
