@@ -103,7 +103,7 @@ public:
         }
         // Made as the start-up scene makes it, on an object of its own.
         if (OrvMemoryManager* memory = OrvMemoryManager::GetInstance(true, false)) {
-            memory->UnloadUnusedAssetsAsync(requester);
+            memory->UnloadUnusedAssetsAsync(requester, false);
         }
     }
     float AssetDownloadProgress() override {

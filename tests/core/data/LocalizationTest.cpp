@@ -391,7 +391,8 @@ TEST_F(LocalizationTest, StartUpLanguageChoice) {
 }
 
 // The first use lets the memory manager release what nothing references, whether or not a
-// language is there to read; later uses ask nothing.
+// language is there to read; later uses ask nothing. The player sees nothing of it: no journey
+// line.
 TEST_F(LocalizationTest, FirstUseReleasesUnreferencedAssets) {
     std::vector<std::string> journey;
     const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
@@ -399,20 +400,23 @@ TEST_F(LocalizationTest, FirstUseReleasesUnreferencedAssets) {
             journey.push_back(line);
         }
     });
+    int released = 0;
     for (const char* settings :
          {R"({"sheetTitles": ["General"], "defaultLangCode": "EN"})", R"({"sheetTitles": []})"}) {
         Language::Reset();
         Settings(settings);
-        journey.clear();
+        Engine::LogCapture log;
         Language::GetLanguages();
-        EXPECT_EQ(journey, std::vector<std::string>{"memory unload Language"}) << settings;
+        EXPECT_TRUE(log.Contains("UnloadUnusedAssets requested by Language")) << settings;
         ASSERT_TRUE(OrvCore::OrvMemoryManager::HasInstance());
         auto* memory = OrvCore::OrvMemoryManager::Instance();
         EXPECT_TRUE(world.StepUntil([&] { return !memory->busy(); }, 10)) << settings;
+        EXPECT_EQ(memory->completedUnloads(), ++released) << settings;
     }
-    journey.clear();
+    Engine::LogCapture log;
     Language::GetLanguages();
     OrvLocalization::Get("!!HELLO");
+    EXPECT_FALSE(log.Contains("UnloadUnusedAssets requested"));
     EXPECT_TRUE(journey.empty());
     Engine::Journey::lineLogged().Unsubscribe(token);
 }
