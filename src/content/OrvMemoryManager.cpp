@@ -34,8 +34,8 @@ void OrvMemoryManager::OnDestroy() {
     OrvSingleton<OrvMemoryManager>::OnDestroy();
 }
 
-void OrvMemoryManager::UnloadUnusedAssetsAsync(const std::string& log) {
-    StartRoutine(UnloadUnusedAssetsCoroutine(log), "UnloadUnusedAssetsCoroutine");
+void OrvMemoryManager::UnloadUnusedAssetsAsync(const std::string& log, bool toJourney) {
+    StartRoutine(UnloadUnusedAssetsCoroutine(log, toJourney), "UnloadUnusedAssetsCoroutine");
 }
 
 void OrvMemoryManager::applicationDidReceiveMemoryWarning(const std::string& msg) {
@@ -46,10 +46,12 @@ void OrvMemoryManager::applicationDidReceiveMemoryWarning(const std::string& msg
     }
 }
 
-Engine::Routine OrvMemoryManager::UnloadUnusedAssetsCoroutine(std::string log) {
+Engine::Routine OrvMemoryManager::UnloadUnusedAssetsCoroutine(std::string log, bool toJourney) {
     const std::string requester = log.empty() ? gameObject()->name : log;
     Engine::Debug::Log("UnloadUnusedAssets requested by " + requester);
-    Engine::Journey::Log("memory unload " + requester);
+    if (toJourney) {
+        Engine::Journey::Log("memory unload " + requester);
+    }
     if (busy_) {
         co_return;
     }

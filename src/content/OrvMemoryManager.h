@@ -11,9 +11,10 @@ namespace OrvCore {
 class OrvMemoryManager : public OrvSingleton<OrvMemoryManager> {
 public:
     bool busy() const { return busy_; }
-    // Starts the unload routine and returns at once; log names who asks.
-    void UnloadUnusedAssetsAsync(const std::string& log = {});
-    Engine::Routine UnloadUnusedAssetsCoroutine(std::string log);
+    // Starts the unload routine and returns at once; log names who asks. A request the player
+    // plays no part in (the language store's start-up one) passes toJourney false.
+    void UnloadUnusedAssetsAsync(const std::string& log = {}, bool toJourney = true);
+    Engine::Routine UnloadUnusedAssetsCoroutine(std::string log, bool toJourney = true);
     void applicationDidReceiveMemoryWarning(const std::string& msg);
     // Unload routines that ran to the end, for tests.
     int completedUnloads() const { return completed_; }

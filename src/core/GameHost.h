@@ -49,6 +49,9 @@ public:
     virtual bool IsOnDemandResourceMissing(const std::string& path) = 0;
     // Every localised asset of the loaded scenes shows the current language's version again.
     virtual void ReapplyLocalizedAssets() = 0;
+    // Asks the memory manager (made when there is none) to release, across frames, the assets
+    // that nothing references; requester names who asks. Nothing without a running engine.
+    virtual void ReleaseUnreferencedAssets(const std::string& requester) = 0;
 
     // ---- the start-up scene ---------------------------------------------------------------------
     // Brings up the managers the start-up scene needs before anything else: the memory manager,

@@ -1,11 +1,13 @@
 // Keyed text data: an ordered list of key/value entries mirrored by a lookup map, with typed
 // readers and writers; and generic helpers that copy, merge and add into maps.
 #pragma once
+#include <algorithm>
 #include <any>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace OrvCore {
@@ -83,6 +85,44 @@ void AddValue(Map& dict, const typename Map::key_type& key, typename Map::mapped
 
 template <class Map, class = std::enable_if_t<std::is_arithmetic_v<typename Map::mapped_type>>>
 void AddValues(Map& dict, const Map& other) {
+    for (const auto& [k, v] : other) {
+        AddValue(dict, k, v);
+    }
+}
+
+// The same over an ordered map kept as a list of (key, value) pairs, one pair per key, where a new
+// key goes to the end: amounts shown in the order their table gives them.
+template <class K, class V> using OrderedPairs = std::vector<std::pair<K, V>>;
+
+template <class K, class V> OrderedPairs<K, V> Clone(const OrderedPairs<K, V>& source) {
+    return OrderedPairs<K, V>(source.begin(), source.end());
+}
+
+template <class K, class V, class Key> auto FindKey(OrderedPairs<K, V>& dict, const Key& key) {
+    return std::find_if(dict.begin(), dict.end(), [&key](const auto& pair) { return pair.first == key; });
+}
+
+template <class K, class V> void UpdateAll(OrderedPairs<K, V>& dict, const OrderedPairs<K, V>& other) {
+    for (const auto& [k, v] : other) {
+        if (auto it = FindKey(dict, k); it != dict.end()) {
+            it->second = v;
+        } else {
+            dict.emplace_back(k, v);
+        }
+    }
+}
+
+template <class K, class V, class Key, class = std::enable_if_t<std::is_arithmetic_v<V>>>
+void AddValue(OrderedPairs<K, V>& dict, const Key& key, std::type_identity_t<V> value) {
+    if (auto it = FindKey(dict, key); it != dict.end()) {
+        it->second = it->second + value;
+    } else {
+        dict.emplace_back(K(key), value);
+    }
+}
+
+template <class K, class V, class = std::enable_if_t<std::is_arithmetic_v<V>>>
+void AddValues(OrderedPairs<K, V>& dict, const OrderedPairs<K, V>& other) {
     for (const auto& [k, v] : other) {
         AddValue(dict, k, v);
     }

@@ -1,6 +1,7 @@
 #include "core/OrvUtils.h"
 
 #include "core/GameHost.h"
+#include "core/ScenicExtensions.h"
 #include "engine/util/Format.h"
 #include "engine/objects/Transform.h"
 #include "engine/platform/WebRequest.h"
@@ -66,12 +67,7 @@ void OrvUtils::FixImageAspect(Engine::Image* image, const std::shared_ptr<Engine
     bool fitToWidth = spriteFitToWidth ? *spriteFitToWidth : aspect >= 1.0f;
     Engine::Vector2 size = fitToWidth ? Engine::Vector2(rect.width, rect.width / aspect)
                                       : Engine::Vector2(aspect * rect.height, rect.height);
-    Engine::RectTransform* rt = image->rectTransform();
-    if (!rt) {
-        return;
-    }
-    rt->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, size.x);
-    rt->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, size.y);
+    RectTransformExtensions::SetSize(image->rectTransform(), size);
 }
 
 void OrvUtils::FixImageAspect(Engine::Image* image, Engine::Rect rect, std::optional<bool> spriteFitToWidth) {

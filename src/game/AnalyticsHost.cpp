@@ -11,6 +11,7 @@
 #include "characters/tables/CharacterDataManager.h"
 #include "content/OrvLODManager.h"
 #include "content/bundles/OrvAssetBundleManager.h"
+#include "core/OrvCSUtils.h"
 #include "core/OrvSceneManager.h"
 #include "core/data/MiscParams.h"
 #include "core/data/OrvLocalization.h"
@@ -391,7 +392,7 @@ public:
 
     bool IsLowEndDevice() override { return Engine::Device::IsLowEndDevice(); }
     std::string HiLowResFolderName() override { return OrvLODManager::GetHiLowResFolderName(); }
-    bool PushNotificationsEnabled() override { return Engine::SettingsStore::GetInt("PushNotificationsEnabled", 1) != 0; }
+    bool PushNotificationsEnabled() override { return OrvCSUtils::IsPushNotificationsEnabled(); }
     std::string CurrentSceneName() override { return OrvSceneManager::CurrentLevelName(); }
     std::optional<std::string> CurrentMenuName() override {
         if (OrvSceneManager::CurrentLevelName() != "FrontEndScene" || !BottomMenuController::HasInstance()) {

@@ -99,6 +99,15 @@ public:
             asset->LocalizeAsset();
         }
     }
+    void ReleaseUnreferencedAssets(const std::string& requester) override {
+        if (!Engine::Runtime::Current()) {
+            return;
+        }
+        // Made as the start-up scene makes it, on an object of its own.
+        if (OrvMemoryManager* memory = OrvMemoryManager::GetInstance(true, false)) {
+            memory->UnloadUnusedAssetsAsync(requester, false);
+        }
+    }
     float AssetDownloadProgress() override {
         return QFAssetBundleDownloaderUI::HasInstance() ? QFAssetBundleDownloaderUI::Instance()->currentProgress
                                                         : 0.0f;

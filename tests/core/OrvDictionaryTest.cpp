@@ -100,3 +100,19 @@ TEST(DictionaryUtils, AddValueSumsOrInserts) {
     EXPECT_EQ(copy, (std::map<std::string, int>{{"k", 9}, {"j", 4}, {"n", 1}}));
     EXPECT_EQ(m.at("k"), 5);
 }
+
+// Amount lists keep their first order: a key met again is summed in place, a new one goes last.
+TEST(DictionaryUtils, OrderedAmountListsSumInPlaceAndAppendNewKeys) {
+    using Amounts = std::vector<std::pair<std::string, int>>;
+    Amounts costs{{"gold", 10}, {"wood", 3}};
+    const Amounts copy = DictionaryUtils::Clone(costs);
+    DictionaryUtils::AddValue(costs, std::string_view("wood"), 2);
+    DictionaryUtils::AddValue(costs, "stone", 4);
+    EXPECT_EQ(costs, (Amounts{{"gold", 10}, {"wood", 5}, {"stone", 4}}));
+    EXPECT_EQ(copy, (Amounts{{"gold", 10}, {"wood", 3}}));
+
+    DictionaryUtils::AddValues(costs, Amounts{{"iron", 1}, {"gold", -10}});
+    EXPECT_EQ(costs, (Amounts{{"gold", 0}, {"wood", 5}, {"stone", 4}, {"iron", 1}}));
+    DictionaryUtils::UpdateAll(costs, Amounts{{"wood", 9}, {"clay", 2}});
+    EXPECT_EQ(costs, (Amounts{{"gold", 0}, {"wood", 9}, {"stone", 4}, {"iron", 1}, {"clay", 2}}));
+}

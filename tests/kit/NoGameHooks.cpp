@@ -113,6 +113,7 @@ public:
     float AssetDownloadProgress() override { return 0; }
     bool IsOnDemandResourceMissing(const std::string&) override { return false; }
     void ReapplyLocalizedAssets() override {}
+    void ReleaseUnreferencedAssets(const std::string&) override {}
 
     void StartEarlyManagers() override {}
     // Without the game there is no expansion file to fetch.

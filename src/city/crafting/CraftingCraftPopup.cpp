@@ -9,6 +9,7 @@
 #include "city/crafting/CraftingSidePopups.h"
 #include "city/jobs/JobHouse.h"
 #include "city/jobs/JobTypes.h"
+#include "core/OrvDictionary.h"
 #include "core/RJUtilsClock.h"
 #include "core/ScenicUtils.h"
 #include "core/data/OrvLocalization.h"
@@ -50,9 +51,9 @@ void CraftingCraftPopup::Raise(const std::shared_ptr<CraftingRecipeTileData>& re
 CraftingCraftPopup::CostMap CraftingCraftPopup::StartCosts(const CostMap& normalCosts,
                                                            const std::optional<std::pair<std::string, int>>& instantCost,
                                                            bool isInstant) {
-    CostMap costs = normalCosts;
+    CostMap costs = DictionaryUtils::Clone(normalCosts);
     if (isInstant && instantCost) {
-        CurrencyAmountParser::Add(costs, instantCost->first, instantCost->second);
+        DictionaryUtils::AddValue(costs, instantCost->first, instantCost->second);
     }
     return costs;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/util/Text.h"
 
+#include "core/OrvDictionary.h"
 #include "core/ReaderErrors.h"
 #include "engine/util/Format.h"
 
@@ -56,12 +57,7 @@ CurrencyAmountMap CurrencyAmountParser::Parse(std::string_view dataString,
 }
 
 void CurrencyAmountParser::Add(CurrencyAmountMap& items, std::string_view currencyID, int amount) {
-    auto it = std::find_if(items.begin(), items.end(), [&](const auto& e) { return e.first == currencyID; });
-    if (it == items.end()) {
-        items.emplace_back(std::string(currencyID), amount);
-    } else {
-        it->second += amount;
-    }
+    DictionaryUtils::AddValue(items, currencyID, amount);
 }
 
 int CurrencyAmountParser::AmountOf(const CurrencyAmountMap& items, std::string_view currencyID) {

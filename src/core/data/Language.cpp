@@ -404,8 +404,6 @@ void Language::Initialize() {
     s.availableLanguages.clear();
     if (s.settings.sheetTitles.empty()) {
         Engine::Debug::Log("None available");
-        // Nothing can be switched to: every key reads as itself.
-        return;
     } else {
         // One listing of the folder instead of a look-up per language and extension.
         const std::vector<std::string> present = Engine::TextAssets::List("Languages");
@@ -417,7 +415,13 @@ void Language::Initialize() {
             }
         }
     }
+    // What the first loads left and nothing uses goes before the texts are read.
+    OrvCore::GetGameHost().ReleaseUnreferencedAssets("Language");
 
+    if (s.settings.sheetTitles.empty()) {
+        // Nothing can be switched to: every key reads as itself.
+        return;
+    }
     if (s.availableLanguages.empty()) {
         Engine::Debug::Log("None available");
         return;

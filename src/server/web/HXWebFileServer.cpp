@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 
+#include "core/OrvCSUtils.h"
 #include "core/RJUtils.h"
 #include "engine/util/SystemRandom.h"
 #include "engine/platform/Application.h"
@@ -463,7 +464,7 @@ bool HXWebFileServer::ValidateZipFile(const std::string& filePath, const std::ve
         return true;
     }
     const std::optional<std::string> expected = eTag ? eTag : ReadAssetETag(filePath);
-    return expected && *expected == Engine::Hash::Md5Hex(bytes);
+    return expected && *expected == OrvCSUtils::Md5Sum(bytes);
 }
 
 void HXWebFileServer::GetRawFile(const std::string& uri, const Engine::Http::Headers& headers,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/FontMaterialHolder.h"
+#include "content/OrvMemoryManager.h"
 #include "content/OrvResourceManager.h"
 #include "content/bundles/QFAssetBundleDownloader.h"
 #include "core/data/Language.h"
@@ -16,6 +17,7 @@
 #include "core/data/OrvLocalization.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/objects/GameObject.h"
+#include "engine/util/Journey.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/objects/Methods.h"
@@ -28,6 +30,19 @@
 
 using OrvCore::OrvLocalization;
 using OrvCore::OrvLocalizedString;
+
+// An enumeration one of whose members carries a display description.
+enum class Shade { Plain = 0, Described = 1 };
+template <> struct Engine::EnumTraits<Shade> {
+    static constexpr bool flags = false;
+    static constexpr Engine::EnumMember<Shade> members[] = {{"Plain", Shade::Plain},
+                                                            {"Described", Shade::Described}};
+};
+template <> struct OrvCore::EnumDisplayDescription<Shade> {
+    static std::optional<std::string_view> Of(Shade value) {
+        return value == Shade::Described ? std::optional<std::string_view>("!!HELLO") : std::nullopt;
+    }
+};
 
 namespace {
 
@@ -118,6 +133,10 @@ TEST_F(LocalizationTest, KeysAndMissingKeys) {
     EXPECT_EQ(OrvLocalization::Get(std::optional<std::string>(), "fallback"), "fallback");
     EXPECT_EQ(Language::Get("!!HELLO", "General"), "!!HELLO");
     EXPECT_EQ(Language::GetLanguages(), (std::vector<std::string>{"DE", "EN", "FR"}));
+    // An enumeration value reads as its description's text, else as its name or number.
+    EXPECT_EQ(OrvLocalization::Get(Shade::Described), "Hello");
+    EXPECT_EQ(OrvLocalization::Get(Shade::Plain), "Plain");
+    EXPECT_EQ(OrvLocalization::Get(Shade(7)), "7");
 }
 
 TEST_F(LocalizationTest, TableSheetsTakeOverAndFeedOnlyTheirLanguage) {
@@ -369,6 +388,37 @@ TEST_F(LocalizationTest, StartUpLanguageChoice) {
         EXPECT_EQ(Engine::SettingsStore::GetString("Vek_lastLanguage"), LanguageCodeName(c.expected))
             << c.name;
     }
+}
+
+// The first use lets the memory manager release what nothing references, whether or not a
+// language is there to read; later uses ask nothing. The player sees nothing of it: no journey
+// line.
+TEST_F(LocalizationTest, FirstUseReleasesUnreferencedAssets) {
+    std::vector<std::string> journey;
+    const auto token = Engine::Journey::lineLogged().Subscribe([&](const std::string& line) {
+        if (line.rfind("memory ", 0) == 0) {
+            journey.push_back(line);
+        }
+    });
+    int released = 0;
+    for (const char* settings :
+         {R"({"sheetTitles": ["General"], "defaultLangCode": "EN"})", R"({"sheetTitles": []})"}) {
+        Language::Reset();
+        Settings(settings);
+        Engine::LogCapture log;
+        Language::GetLanguages();
+        EXPECT_TRUE(log.Contains("UnloadUnusedAssets requested by Language")) << settings;
+        ASSERT_TRUE(OrvCore::OrvMemoryManager::HasInstance());
+        auto* memory = OrvCore::OrvMemoryManager::Instance();
+        EXPECT_TRUE(world.StepUntil([&] { return !memory->busy(); }, 10)) << settings;
+        EXPECT_EQ(memory->completedUnloads(), ++released) << settings;
+    }
+    Engine::LogCapture log;
+    Language::GetLanguages();
+    OrvLocalization::Get("!!HELLO");
+    EXPECT_FALSE(log.Contains("UnloadUnusedAssets requested"));
+    EXPECT_TRUE(journey.empty());
+    Engine::Journey::lineLogged().Unsubscribe(token);
 }
 
 TEST_F(LocalizationTest, SwitchingBroadcastsToTheScene) {
