@@ -160,11 +160,13 @@ void ProcessEndMatch(KQMultiplayer& bus, const std::string& type, MessageCursor 
         if (warScore) {
             // The parts as the server computed them, written as it sent them.
             auto part = [breakdown](const char* key) {
-                const auto* value = breakdown && breakdown->is_object() ? breakdown->as_object().if_contains(key) : nullptr;
+                const auto* value =
+                    breakdown && breakdown->is_object() ? breakdown->as_object().if_contains(key) : nullptr;
                 return value && value->is_number() ? Engine::Json::Write(*value) : std::string("-");
             };
-            Engine::Journey::Log("feud score " + std::to_string(*warScore) + " damage=" + part("damage_score") +
-                                 " defeat=" + part("ss_defeat_score") + " multiplier=" + part("multiplier"));
+            Engine::Journey::Log("feud score " + std::to_string(*warScore) +
+                                 " damage=" + part("damage_score") + " defeat=" + part("ss_defeat_score") +
+                                 " multiplier=" + part("multiplier"));
         }
         PostMatchUtils::EndMatchResultReceived(nullptr);
         PostMatchUtils::MatchResultReceived();
@@ -195,7 +197,8 @@ void ProcessOpenLockedLootBox(KQMultiplayer& bus, const std::string& type, Messa
     std::vector<std::shared_ptr<RewardEntry>> rewards;
     if (const Engine::Json::Value* list = payload.Current(); list && list->is_array()) {
         for (const auto& record : list->as_array()) {
-            auto entry = RewardManager::GachaResultToRewardEntry(record.is_object() ? &record.as_object() : nullptr);
+            auto entry =
+                RewardManager::GachaResultToRewardEntry(record.is_object() ? &record.as_object() : nullptr);
             if (!entry) {
                 Engine::Debug::LogWarning("Bad Loot Box reward: Could NOT Parse Reward Result.");
                 continue;
@@ -222,7 +225,8 @@ void ProcessSimulateMatch(KQMultiplayer& bus, const std::string& type, MessageCu
         return;
     }
     const Engine::Json::Value* battle = payload.Current();
-    const std::string battleId = battle && battle->is_string() ? std::string(battle->as_string()) : std::string();
+    const std::string battleId =
+        battle && battle->is_string() ? std::string(battle->as_string()) : std::string();
     payload.MoveNext();
     RewardManager::QuestRewards total;
     // The loot boxes of each simulated match, for the simulation's report.
@@ -475,8 +479,8 @@ void MatchMessages::ProcessPVPMatchStartError(int errorCode, std::function<void(
     default:
         break;
     }
-    const std::string shownBody =
-        body.empty() ? KQMultiplayer::TranslateErrorCode(errorCode) : OrvLocalization::Get(std::string_view(body));
+    const std::string shownBody = body.empty() ? KQMultiplayer::TranslateErrorCode(errorCode)
+                                               : OrvLocalization::Get(std::string_view(body));
     if (SimplePopupController::HasInstance()) {
         SimplePopupController::Instance()->ShowServerErrorMessage(
             OrvLocalization::Get(std::string_view(title)), shownBody, errorCode, std::move(callback),
@@ -500,7 +504,8 @@ void MatchMessages::KeepEarnedFactionXP(const Engine::Json::Value* factionXP) {
     if (!playerFactionCanLevel || !playerFactionCanLevel()) {
         return;
     }
-    const std::int64_t xp = factionXP->is_int64() ? factionXP->as_int64() : std::numeric_limits<std::int64_t>::max();
+    const std::int64_t xp =
+        factionXP->is_int64() ? factionXP->as_int64() : std::numeric_limits<std::int64_t>::max();
     holder->SaveData.PVEProgressionData.EarnedFactionXP =
         int(std::clamp<std::int64_t>(xp, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

@@ -64,7 +64,8 @@ TEST_F(ScreenRegistryFile, TheFrontEndOpensThroughTheFile) {
     manager->QueuePush(FrontEndLayouts::kLanguageScreenName);
     Settle();
     // Top first.
-    EXPECT_EQ(Stack(), (std::vector<std::string>{FrontEndLayouts::kLanguageScreenName, MainMenuStackRoot::kShortName}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{FrontEndLayouts::kLanguageScreenName,
+                                                 MainMenuStackRoot::kShortName}));
 }
 
 // The home's root screen wears the front end's scan lines once, over everything and passing every

@@ -181,8 +181,10 @@ TEST_F(MatchMessages, ACampaignEndFillsTheRewardsAndTheRacersProgressOnce) {
 // the same quest and starts a new one on another.
 TEST_F(MatchMessages, TheBattleCountersAndTheRunOfLossesFollowEachResult) {
     Testing::FakeAnalyticsHost host;
-    host.mirror = {{"battles_completed", OrvCore::AnalyticsValue(0)}, {"battles_won", OrvCore::AnalyticsValue(0)},
-                   {"battles_lost", OrvCore::AnalyticsValue(0)}, {"num_pve_played", OrvCore::AnalyticsValue(0)},
+    host.mirror = {{"battles_completed", OrvCore::AnalyticsValue(0)},
+                   {"battles_won", OrvCore::AnalyticsValue(0)},
+                   {"battles_lost", OrvCore::AnalyticsValue(0)},
+                   {"num_pve_played", OrvCore::AnalyticsValue(0)},
                    {"num_pve_won", OrvCore::AnalyticsValue(0)}};
     Engine::GameObject::Create("analytics")->AddComponent<QFAnalyticsManager>();
     world.StepUntil([] { return !QFAnalyticsManager::IsPending(); }, 20);
@@ -330,7 +332,8 @@ TEST_F(MatchMessages, ThePVPRecordIsReplacedByEveryReplyAndAlwaysTold) {
 TEST_F(MatchMessages, APlayerWithoutARecordGetsNoneAndNoError) {
     int told = 0;
     const auto token = bus->onProcessGetPVP.Subscribe([&] { ++told; });
-    const std::string full = R"("league_id": "L2", "battles": 4, "atk_wins": 1, "def_wins": 2, "win_streak": 3,
+    const std::string full =
+        R"("league_id": "L2", "battles": 4, "atk_wins": 1, "def_wins": 2, "win_streak": 3,
         "fame": 7, "last_milestone_fame": 5, "elo": 1010, "used_free_plays": 1)";
     const struct {
         std::string payload;

@@ -43,8 +43,8 @@ Engine::Routine UIGeneralPopupTipScreen::PushRoutine(InfoPtr info) {
                 bodyImg->gameObject()->SetActive(true);
                 // The picture is on-demand content: it fades in once its texture has arrived.
                 if (OrvCore::OrvResourceManager* resources = OrvCore::OrvResourceManager::Instance()) {
-                    resources->LoadOnDemandLooseTextureToImage(tip->TipImage, bodyImg.Get(), {}, {}, false, true,
-                                                               {}, 0.25f, true);
+                    resources->LoadOnDemandLooseTextureToImage(tip->TipImage, bodyImg.Get(), {}, {}, false,
+                                                               true, {}, 0.25f, true);
                 }
             }
         } else {

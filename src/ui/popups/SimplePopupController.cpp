@@ -102,7 +102,8 @@ void SimplePopupController::ShowMessage(const std::string& title, const std::str
 
 void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
                                         const CustomDataObject& customData) {
-    ShowMessage(title, body, nullptr, L("!!BUTTON_OK"), PopupPriority::Normal, false, false, nullptr, customData);
+    ShowMessage(title, body, nullptr, L("!!BUTTON_OK"), PopupPriority::Normal, false, false, nullptr,
+                customData);
 }
 
 void SimplePopupController::ShowMessage(const std::string& title, const std::string& body,
@@ -255,22 +256,23 @@ Engine::RoutineHandle SimplePopupController::ShowPromptAfterTutorial(const std::
                                                                      const std::string& body,
                                                                      PopupButtonCallback yesCallback,
                                                                      PopupButtonCallback noCallback) {
-    return StartRoutine(AfterTutorial(title, [this, title, body, yes = std::move(yesCallback),
-                                              no = std::move(noCallback)]() mutable {
-        ShowPrompt(title, body, std::move(yes), std::move(no), PopupPriority::Normal);
-    }));
+    return StartRoutine(AfterTutorial(
+        title, [this, title, body, yes = std::move(yesCallback), no = std::move(noCallback)]() mutable {
+            ShowPrompt(title, body, std::move(yes), std::move(no), PopupPriority::Normal);
+        }));
 }
 
 Engine::RoutineHandle SimplePopupController::ShowMessageAfterTutorial(const std::string& title,
-                                                                      const std::string& body, bool playErrorSound,
+                                                                      const std::string& body,
+                                                                      bool playErrorSound,
                                                                       PopupButtonCallback callback) {
-    return StartRoutine(AfterTutorial(title, [this, title, body, playErrorSound,
-                                              callback = std::move(callback)]() mutable {
-        if (playErrorSound) {
-            PlayErrorSound();
-        }
-        ShowMessage(title, body, std::move(callback), PopupPriority::Normal);
-    }));
+    return StartRoutine(
+        AfterTutorial(title, [this, title, body, playErrorSound, callback = std::move(callback)]() mutable {
+            if (playErrorSound) {
+                PlayErrorSound();
+            }
+            ShowMessage(title, body, std::move(callback), PopupPriority::Normal);
+        }));
 }
 
 void SimplePopupController::PlayErrorSound() {

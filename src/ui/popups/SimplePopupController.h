@@ -196,9 +196,11 @@ public:
     // Wait, a frame at a time, while any tutorial runs; then the prompt (with "!!YES"/"!!NO") or
     // the message, at Normal.
     Engine::RoutineHandle ShowPromptAfterTutorial(const std::string& title, const std::string& body,
-                                                  PopupButtonCallback yesCallback, PopupButtonCallback noCallback);
+                                                  PopupButtonCallback yesCallback,
+                                                  PopupButtonCallback noCallback);
     Engine::RoutineHandle ShowMessageAfterTutorial(const std::string& title, const std::string& body,
-                                                   bool playErrorSound, PopupButtonCallback callback = nullptr);
+                                                   bool playErrorSound,
+                                                   PopupButtonCallback callback = nullptr);
     // Block or report a chat member: an untitled prompt with a close button.
     void ShowBlockChatPrompt(PopupButtonCallback blockCallback, PopupButtonCallback reportCallback);
     void ShowWarning(const std::string& title, const std::string& body, PopupButtonCallback yesCallback,

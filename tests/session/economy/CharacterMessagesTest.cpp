@@ -35,7 +35,8 @@ protected:
         EconomyTest::LoadParams(R"({"Parameter": "TrainerSlotsMax", "Value": 2})");
         auto racer = CharacterItem::Create();
         racer->Populate(Engine::Json::Parse(R"({"ID": "A_1", "UniqueID": "u-1", "Level": 2, "Xp": 150,
-            "InnateCards": [{"ID": "Move_1", "Level": 1}]})").as_object(),
+            "InnateCards": [{"ID": "Move_1", "Level": 1}]})")
+                            .as_object(),
                         true, false);
         Res().Characters.push_back(racer);
     }
@@ -85,7 +86,8 @@ TEST_F(CharacterMessages, TheRequestsSendTheirFieldsAsTheServerReadsThem) {
 
     auto trainers = Multiplayer::UpdateTrainers(session, {{"A_1", {"B_1", ""}}}, nullptr);
     EXPECT_EQ(Path(trainers), "qf_superstars/superstar/update_trainers/");
-    EXPECT_EQ(Engine::Json::Parse(Field(trainers, "changes")), Engine::Json::Parse(R"({"A_1": ["B_1", ""]})"));
+    EXPECT_EQ(Engine::Json::Parse(Field(trainers, "changes")),
+              Engine::Json::Parse(R"({"A_1": ["B_1", ""]})"));
 
     // No skin goes as the empty text.
     const struct {
@@ -160,7 +162,8 @@ TEST_F(CharacterMessages, APromotionReplacesTheGroupsCharacterAndIsTold) {
     Res().SetCurrentCharacter(Res().GetCharacter("A_1"), 0);
     QFResourceData::SetSelectedCharacterID("A_1");
     Res().Weapons.emplace_back("p-1", std::make_shared<WeaponItem>());
-    Dispatch(R"([[7005,0,{"ID":"A_2","UniqueID":"u-1","Level":2,"Xp":150,"IsEvoed":true,"Weapons":["p-1",null,null]}]])");
+    Dispatch(
+        R"([[7005,0,{"ID":"A_2","UniqueID":"u-1","Level":2,"Xp":150,"IsEvoed":true,"Weapons":["p-1",null,null]}]])");
     ASSERT_EQ(Res().Characters.size(), 1u);
     EXPECT_EQ(Res().Characters.front()->ID, "A_2");
     EXPECT_EQ(Res().Characters.front()->UniqueId, "u-1");
@@ -186,8 +189,8 @@ TEST_F(CharacterMessages, AMoveUpgradeReplyForNoOwnedMoveChangesNothing) {
     } cases[] = {{"B_1", "Move_1"}, {"A_1", "Move_9"}};
     for (const auto& c : cases) {
         Multiplayer::CharacterUpgradeAbility(session, c.character, c.ability, nullptr);
-        Dispatch(std::string(R"([[7008,0,{"character_id":")") + c.character + R"(","ability_id":")" + c.ability +
-                 R"("}]])");
+        Dispatch(std::string(R"([[7008,0,{"character_id":")") + c.character + R"(","ability_id":")" +
+                 c.ability + R"("}]])");
         EXPECT_EQ(move->AbilityLevel(), 1) << c.character << " " << c.ability;
     }
     EXPECT_EQ(log.Count(Engine::LogType::Error), 2);
@@ -220,7 +223,9 @@ TEST_F(CharacterMessages, ANewCharacterMarksItsRaisableMovesAndIsNoUpdate) {
                         std::string(R"([{"ID": "Kick", "b0": "5", "a3": "P", "c4": "4", "c5": "12"}])"));
     EconomyTest::Reload(AbilityUpgradeCostDataManager::Instance(),
                         std::string(R"([{"ID": "2_P", "c": "SoftCurrency:100"}])"));
-    AbilityUpgradeCostData::CurrencyBalance() = [](std::string_view id) { return id == "SoftCurrency" ? 100 : 0; };
+    AbilityUpgradeCostData::CurrencyBalance() = [](std::string_view id) {
+        return id == "SoftCurrency" ? 100 : 0;
+    };
     int updates = 0;
     const auto token = Res().onCharacterUpdated.Subscribe([&](CharacterItem*) { ++updates; });
     // B_1 can pay for its move's next level; C_1's move has no next level to pay for.

@@ -259,8 +259,10 @@ TEST_F(Popups, AFastRunsUntilStepWaitsItsBoundInRealSecondsForALineFromOutside) 
     const Case cases[] = {
         {"the line within the game bound", 0.2f, 0.0, false, ""},
         {"the line from outside after the game bound", 2.0f, 0.0, true, ""},
-        {"no line until the real bound", -1.0f, 0.005, true, "line 1: until \"from outside\": not seen within 1.0000 s"},
-        {"real time running ahead of the game", -1.0f, 1.0, false, "line 1: until \"from outside\": not seen within 1.0000 s"},
+        {"no line until the real bound", -1.0f, 0.005, true,
+         "line 1: until \"from outside\": not seen within 1.0000 s"},
+        {"real time running ahead of the game", -1.0f, 1.0, false,
+         "line 1: until \"from outside\": not seen within 1.0000 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,10 +337,10 @@ TEST_F(PopupInputs, KeyboardDoneConfirmsOneFieldAndTheValidatorWantsEveryShownFi
     for (const bool twoFields : {false, true}) {
         SCOPED_TRACE(twoFields ? "two fields" : "one field");
         int confirmed = 0;
-        popups->ShowInput("Name", [&] { ++confirmed; }, nullptr, PopupPriority::Normal, std::nullopt, std::nullopt,
-                          std::nullopt,
-                          twoFields ? std::optional<OrvCore::InputFieldConfig>(OrvCore::InputFieldConfig{})
-                                    : std::nullopt);
+        popups->ShowInput(
+            "Name", [&] { ++confirmed; }, nullptr, PopupPriority::Normal, std::nullopt, std::nullopt,
+            std::nullopt,
+            twoFields ? std::optional<OrvCore::InputFieldConfig>(OrvCore::InputFieldConfig{}) : std::nullopt);
         Frames();
         submit->onKeyboardDone().Invoke();
         Frames(3);
@@ -358,7 +360,8 @@ TEST_F(PopupInputs, KeyboardDoneConfirmsOneFieldAndTheValidatorWantsEveryShownFi
     EXPECT_TRUE(button->isInteractive) << "no field: continue";
     std::vector<Engine::InputField*> fields;
     for (const char* name : {"A", "B", "Hidden"}) {
-        auto* field = Engine::GameObject::Create(name, layout->transform())->AddComponent<Engine::InputField>();
+        auto* field =
+            Engine::GameObject::Create(name, layout->transform())->AddComponent<Engine::InputField>();
         validator->inputFields.emplace_back(field);
         fields.push_back(field);
     }
