@@ -22,6 +22,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "ui/fades/ToggleCanvasGroups.h"
+#include "ui/screens/AttachScalines.h"
 #include "events/missions/MissionMainController.h"
 #include "events/missions/NewMissionBannerController.h"
 #include "events/calendar/LiveEventAdvertisementTileScript.h"
@@ -110,6 +112,8 @@ Engine::GameObject* BuildRoot() {
     Engine::GameObject* background = Fill("Background", root->transform());
     Paint(background, Engine::Color(0.08f, 0.1f, 0.16f));
     auto* screen = root->AddComponent<MainMenuStackRoot>();
+    // The front end's scan lines lie over the whole root screen.
+    root->AddComponent<AttachScalines>();
     Engine::GameObject* menu = Box("Menu", root->transform(), {0, 0}, {900, 400});
     // The player's next campaign race, so a race can be reached before the campaign screens exist
     // (with the city on, the top bar's race button leads there).
@@ -138,6 +142,11 @@ Engine::GameObject* BuildLanguagePopup() {
     Engine::GameObject* tmpl = Box("Toggle", content->transform(), {0, 0}, {600, 110});
     Paint(tmpl, Engine::Color(0.3f, 0.3f, 0.4f));
     auto* toggle = tmpl->AddComponent<Engine::Toggle>();
+    // The chosen language's mark fades in as its toggle turns on and out as another is chosen.
+    // It sits at the row's left end, under the name.
+    Engine::GameObject* mark = Box("Chosen", tmpl->transform(), {-265, 0}, {50, 50});
+    Paint(mark, Engine::Color(0.35f, 0.85f, 0.4f), "UI_CheckMark")->raycastTarget = false;
+    tmpl->AddComponent<ToggleCanvasGroups>()->canvasGroup.Reset(mark->AddComponent<Engine::CanvasGroup>());
     KeyLabel(Box("Name", tmpl->transform(), {0, 0}, {580, 100}), "", 40);
     tmpl->SetActive(false);
 
@@ -149,6 +158,14 @@ Engine::GameObject* BuildLanguagePopup() {
     screen->TglTemplate.Reset(toggle);
     return root;
 }
+// The scan-line overlay of the front end: faint lines over the whole screen, which neither hide
+// what lies under them nor take a tap meant for it.
+Engine::GameObject* BuildScanLineEffect() {
+    Engine::GameObject* root = Fill("ScanLineEffect", nullptr);
+    Paint(root, Engine::Color(0.6f, 0.8f, 1.0f, 0.12f), "UI_ScanLines")->raycastTarget = false;
+    return root;
+}
+
 // The badge bubble the badge spawners make: a small red disc with its count; the spawner scales it
 // to its own width (25 units is scale 1).
 Engine::GameObject* BuildStackBubble() {
@@ -161,6 +178,7 @@ Engine::GameObject* BuildStackBubble() {
 }
 
 constexpr const char* kStackBubblePath = "UI/Widgets/StackBubble";
+constexpr const char* kScanLinePath = "UI/Widgets/ScanLineEffect";
 
 } // namespace
 
@@ -177,6 +195,10 @@ void RegisterTemplates() {
     }
     // A part of screens, not a screen: held as a made template rather than listed by path.
     UIPrefabs::Prefabs[StackBubbleSpawner::kBubbleTemplate].Reset(Engine::Resources::Load(kStackBubblePath));
+    if (!Engine::Resources::HasTemplate(kScanLinePath)) {
+        Engine::Resources::RegisterTemplate(kScanLinePath, BuildScanLineEffect);
+    }
+    UIPrefabs::Prefabs[AttachScalines::kScanLinePrefab].Reset(Engine::Resources::Load(kScanLinePath));
     if (!Engine::Resources::HasTemplate(kRootPath)) {
         Engine::Resources::RegisterTemplate(kRootPath, BuildRoot);
     }

@@ -27,7 +27,9 @@
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIManager.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvRGlyph_Italicize.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/text/RGlyphTextureOffsetAnimator.h"
 #include "ui/lists/UIUtils.h"
 #include "ui/tweens/UITweenController.h"
 #include "ui/widgets/SharedSpritesHolder.h"
@@ -351,7 +353,15 @@ Engine::GameObject* BuildBanner() {
     Engine::GameObject* root = Box("Banner", nullptr, {0, 0}, {900, 160});
     Paint(root, Engine::Color(0.85f, 0.6f, 0.1f));
     auto* banner = root->AddComponent<BannerController>();
-    banner->val_BannerText.Reset(KeyLabel(Box("Text", root->transform(), {0, 0}, {880, 150}), "", 64));
+    RGlyph::OrvRichGlyphLabel* text = KeyLabel(Box("Text", root->transform(), {0, 0}, {880, 150}), "", 64);
+    // The banner's caption leans forward and its face texture sweeps across it, over and over.
+    text->fontSharedMaterial = "BannerCaption_Shine";
+    text->gameObject()->AddComponent<OrvRGlyph_Italicize>()->italicAmt = 0.2f;
+    auto* shine = text->gameObject()->AddComponent<RGlyphTextureOffsetAnimator>();
+    shine->fromValue = {-1.0f, 0.0f};
+    shine->toValue = {1.0f, 0.0f};
+    shine->animTime = 1.5f;
+    banner->val_BannerText.Reset(text);
     banner->ShowBannerTween.Reset(Fade(root, root->transform(), "Show", true, 0.2f, false));
     banner->HideBannerTween.Reset(Fade(root, root->transform(), "Hide", false, 0.2f, false));
     return root;

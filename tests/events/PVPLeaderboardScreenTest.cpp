@@ -36,6 +36,7 @@
 #include "session/player/QFPlayerData.h"
 #include "social/ChatScreen.h"
 #include "support/TableRows.h"
+#include "ui/input/TileDragHandler.h"
 #include "ui/screens/UIPrefabs.h"
 #include "ui/screens/UITabManager.h"
 #include "ui/widgets/KQWaitIndicator.h"
@@ -212,7 +213,11 @@ TEST(PVPLeaderboardController, TheBoardAroundThePlayerGlidesToTheirRowAndADragSt
     list.Show(LeaderboardType::User, Board(12, 16, 10));
     EXPECT_FLOAT_EQ(list.ScrollPosition, 0.0f);
     ASSERT_TRUE(w.world.StepUntil([&] { return list.ScrollPosition > 50.0f; }));
-    list.OnBeginDrag();
+    // The drag starts on the rows, whose forwarder tells the list.
+    auto* forwarder = list.ListRoot->GetComponent<AuxBeginDrag>();
+    ASSERT_NE(forwarder, nullptr);
+    Engine::PointerEventData drag(nullptr);
+    forwarder->OnBeginDrag(drag);
     const float stopped = list.ScrollPosition;
     w.world.StepSeconds(1.0f);
     EXPECT_FLOAT_EQ(list.ScrollPosition, stopped);

@@ -7,10 +7,17 @@
 #include "engine/ui/Text.h"
 #include "factions/FactionFeudChatController.h"
 #include "factions/feud/FactionFeudBrawlTileScript.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "game/FrontEndLayouts.h"
 #include "modes/tips/PopupTipsController.h"
 #include "modes/tips/PopupTipsDataManager.h"
 #include "modes/tips/UIGeneralPopupTipScreen.h"
+#include "core/data/Language.h"
+#include "core/data/LanguageCode.h"
+#include "home/SwitchLanguageScreen.h"
+#include "ui/UiPartsTesting.h"
 #include "navigation/MainMenuStackRoot.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/popups/BannerController.h"
@@ -68,6 +75,7 @@ TEST_F(ScreenRegistryFile, TheFrontEndOpensThroughTheFile) {
                                                  MainMenuStackRoot::kShortName}));
 }
 
+<<<<<<< HEAD
 // A tip's first occurrence opens the game's own tip layout with the tip's text, and its close
 // button closes it; the end-of-content notice has a layout too, closed by its button.
 TEST_F(ScreenRegistryFile, TheTipAndTheEndOfContentScreensOpenFromTheGamesLayouts) {
@@ -94,6 +102,66 @@ TEST_F(ScreenRegistryFile, TheTipAndTheEndOfContentScreensOpenFromTheGamesLayout
     Settle();
     EXPECT_EQ(JourneyWith("screen pop"), std::vector<std::string>{"screen pop battle_end_of_content"});
     PopupTipsDataManager::Instance().Unload();
+}
+
+// The home's root screen wears the front end's scan lines once, over everything and passing every
+// tap through.
+TEST_F(ScreenRegistryFile, TheHomeWearsTheScanLinesOnce) {
+    manager->QueuePush(MainMenuStackRoot::kShortName);
+    Settle();
+    auto* root = manager->GetScreen<MainMenuStackRoot>();
+    ASSERT_NE(root, nullptr);
+    Frames(3);
+    std::vector<Engine::Transform*> lines;
+    for (Engine::Transform* child : root->transform()->children()) {
+        if (child->gameObject()->name.starts_with("ScanLineEffect")) {
+            lines.push_back(child);
+        }
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], root->transform()->children().back());
+    auto* image = lines[0]->gameObject()->GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->raycastTarget);
+    EXPECT_LT(image->color().a, 0.5f);
+}
+
+class ScreenRegistryLanguages : public ScreenRegistryFile {
+protected:
+    UiParts::Languages languages;
+};
+
+// Each language's mark shows whether its toggle is on: at once when the list opens, and over 0.3 s
+// when the player picks another.
+TEST_F(ScreenRegistryLanguages, TheChosenLanguagesMarkFadesWithItsToggle) {
+    Language::SwitchLanguage(LanguageCode::EN);
+    manager->QueuePush(MainMenuStackRoot::kShortName);
+    Settle();
+    manager->QueuePush(FrontEndLayouts::kLanguageScreenName);
+    Settle();
+    Frames(2);
+    auto* screen = manager->GetScreen<SwitchLanguageScreen>();
+    ASSERT_NE(screen, nullptr);
+    std::vector<Engine::Toggle*> toggles = screen->TglGroup->GetComponentsInChildren<Engine::Toggle>();
+    ASSERT_GE(toggles.size(), 2u);
+    auto mark = [](Engine::Toggle* toggle) {
+        return toggle->GetComponentInChildren<Engine::CanvasGroup>()->alpha();
+    };
+    Engine::Toggle* on = screen->TglGroup->GetFirstActiveToggle();
+    ASSERT_NE(on, nullptr);
+    Engine::Toggle* other = toggles[0] == on ? toggles[1] : toggles[0];
+    EXPECT_EQ(mark(on), 1.0f);
+    EXPECT_EQ(mark(other), 0.0f);
+
+    other->SetIsOn(true);
+    world.StepSeconds(0.15f);
+    EXPECT_GT(mark(other), 0.2f);
+    EXPECT_LT(mark(other), 0.8f);
+    EXPECT_GT(mark(on), 0.2f);
+    EXPECT_LT(mark(on), 0.8f);
+    world.StepSeconds(0.3f);
+    EXPECT_EQ(mark(other), 1.0f);
+    EXPECT_EQ(mark(on), 0.0f);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "gear/economy/RewardEntry.h"
 #include "session/tiles/ItemTileScript.h"
 #include "tutorial/presentation/TutorialPanel.h"
+#include "ui/widgets/RarityStarTileScript.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/input/InputLock.h"
 #include "ui/screens/BackButtonManager.h"
@@ -338,6 +339,14 @@ TEST_F(GachaRevealScene, TheBigCardPutsEachRewardUnderItsPointAndItsFlipTakesHal
     copy->SetActive(true);
     auto* big = copy->GetComponent<GachaTrayBigContainerScript>();
     ASSERT_NE(big, nullptr);
+    // The star row offers its stars to the rarity presentations: the main star first, then the
+    // evolution star, each the copy's own image.
+    auto* starRow =
+        big->RarityStarParent ? big->RarityStarParent->GetComponent<RarityStarTileScript>() : nullptr;
+    ASSERT_NE(starRow, nullptr);
+    ASSERT_GE(big->RarityStars.size(), 2u);
+    EXPECT_EQ(starRow->MainStar(), big->RarityStars[0]->GetComponent<Engine::Image>());
+    EXPECT_EQ(starRow->EvoStar(), big->RarityStars[1]->GetComponent<Engine::Image>());
     using Point = Engine::Ref<Engine::GameObject> GachaTrayBigContainerScript::*;
     const struct Case {
         const char* id;

@@ -9,12 +9,16 @@
 
 #include "SuperstarHubFixture.h"
 #include "characters/tables/CharacterCategoryDataManager.h"
+#include "engine/components/Render.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Journey.h"
 #include "roster/CharacterDetailsPopup.h"
 #include "roster/CharacterSelectController.h"
+#include "ui/popups/BannerController.h"
+#include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/text/RGlyphTextureOffsetAnimator.h"
 #include "ui/widgets/UIWidthFillBar.h"
 
 namespace RosterTest {
@@ -69,6 +73,36 @@ TEST_F(CharacterDetails, TheShardViewFillsToTheHeldShareOfTheUnlockCost) {
         Settle();
         EXPECT_FALSE(Popup() && Popup()->gameObject()->activeInHierarchy());
     }
+}
+
+// The banner of an unlock: its caption's top edges lean 0.2 em to the right, and the shine of its
+// face texture sweeps from -1 to 1 in 1.5 s, then starts over.
+TEST_F(CharacterDetails, TheUnlockBannersCaptionLeansAndItsShineSweeps) {
+    CharacterDetailsPopup::RegisterTemplate();
+    Engine::GameObject* holder = ScreenLayout::ScreenRoot("BannerHolder");
+    BannerController* banner = BannerController::CreateAndShowBanner(holder, "!!UNLOCKED", -1.0f);
+    ASSERT_NE(banner, nullptr);
+    Frames(2);
+    RGlyph::OrvRichGlyphLabel* caption = banner->val_BannerText.Get();
+    ASSERT_NE(caption, nullptr);
+    Engine::TextInfo& info = caption->textInfo();
+    ASSERT_GT(info.characterCount, 0);
+    const Engine::TextCharacterInfo& first = info.characterInfo[0];
+    const auto& vertices = info.meshInfo[std::size_t(first.materialReferenceIndex)].vertices;
+    const std::size_t at = std::size_t(first.vertexIndex);
+    EXPECT_NEAR(vertices[at + 1].x - vertices[at].x, 0.2f * 64.0f, 1e-3f);
+    EXPECT_NEAR(vertices[at + 2].x - vertices[at + 3].x, 0.2f * 64.0f, 1e-3f);
+
+    const auto shine = Engine::Material::Shared(caption->fontSharedMaterial);
+    ASSERT_NE(shine, nullptr);
+    const float start = shine->GetTextureOffset(RGlyphTextureOffsetAnimator::kFaceTexture).x;
+    world.StepSeconds(0.75f);
+    const float halfway = shine->GetTextureOffset(RGlyphTextureOffsetAnimator::kFaceTexture).x;
+    EXPECT_LT(start, -0.9f);
+    EXPECT_NEAR(halfway, 0.0f, 0.1f);
+    world.StepSeconds(0.8f);
+    EXPECT_LT(shine->GetTextureOffset(RGlyphTextureOffsetAnimator::kFaceTexture).x, -0.8f)
+        << "the sweep starts over";
 }
 
 TEST_F(CharacterDetails, TheInfoToolTipShowsEveryColourButTheRacersOwn) {

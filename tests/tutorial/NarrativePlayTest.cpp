@@ -23,6 +23,8 @@
 #include "tutorial/narrative/NarrativeScriptDataManager.h"
 #include "tutorial/narrative/NarrativeUIController.h"
 #include "ui/screens/ScreensFixture.h"
+#include "ui/text/OrvText.h"
+#include "ui/text/OrvTextOutline.h"
 
 using namespace ScreensTest;
 
@@ -393,6 +395,26 @@ TEST_F(NarrativePlay, TheDialogueScreenReadsOnByItselfAndWaitsForAnAnswer) {
     EXPECT_EQ(manager->GetScreen<NarrativeUIController>(), nullptr);
     EXPECT_EQ(JourneyWith("narrative line").back(), "narrative line -: After Bye");
     EXPECT_EQ(JourneyWith("narrative end"), (std::vector<std::string>{"narrative end Story_Chat"}));
+}
+
+TEST_F(NarrativePlay, ALongAnswerShrinksUntilItsLongestWordFitsItsButton) {
+    // 50 letters at 0.5 em each: 1000 units at the authored 40, 900 (the button's width) at 36.
+    const std::string word(50, 'w');
+    AddStory("Story_Long", StoryOf({}, {"Rook: \"Pick\""}, {"Hi", word}));
+    auto info = std::make_shared<UIScreen::ScreenInfo>();
+    info->Add(NarrativeUIController::NARRATIVE_ID, std::string("Story_Long"));
+    manager->QueuePush(NarrativeUIController::PREFAB_NAME, info);
+    Settle();
+    auto* screen = manager->TryGetScreen<NarrativeUIController>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return screen->ChoicesDisplayed(); }, 600));
+    world.Step(2);
+    std::vector<std::pair<std::string, int>> shown;
+    for (OrvText* caption : screen->gameObject()->GetComponentsInChildren<OrvText>(false)) {
+        shown.emplace_back(caption->text(), caption->fontSize());
+        EXPECT_NE(caption->GetComponent<OrvTextOutline>(), nullptr) << caption->text();
+    }
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{{"Hi", 40}, {word, 36}}));
 }
 
 TEST_F(NarrativePlay, AnswersComeEvenAfterAnEmptyLineAndOnlyThreeAreShown) {

@@ -221,6 +221,8 @@ PVPLeaderboardList* BuildBoardList(Engine::GameObject* holder, Engine::Vector2 a
         KeyButton("Prizes", t, {at.x + 330, at.y - 70}, {240, 56}, "!!PVP_BUTTON_PRIZES", list, "OnClickPrizes")
             ->gameObject());
     Engine::GameObject* rows = Column("Rows", t, {at.x, at.y - 110 - height / 2}, {960, height});
+    // A drag on the rows stops the glide to the player's row.
+    rows->AddComponent<AuxBeginDrag>();
     list->ListRoot.Reset(rows);
     list->boardHideTween.Reset(Fade(rows, t, "BoardHideTween", false, 0.15f, false));
     list->boardShowTween.Reset(Fade(rows, t, "BoardShowTween", true, 0.15f, false));

@@ -146,8 +146,23 @@ void PVPLeaderboardList::Awake() {
         });
 }
 
+void PVPLeaderboardList::Start() {
+    dragStart_.Reset(ListRoot ? ListRoot->GetComponent<AuxBeginDrag>() : nullptr);
+    if (AuxBeginDrag* forwarder = dragStart_.Get()) {
+        Engine::Ref<PVPLeaderboardList> self(this);
+        dragToken_ = forwarder->onBeginDrag.Subscribe([self](Engine::PointerEventData&) {
+            if (self) {
+                self->OnBeginDrag();
+            }
+        });
+    }
+}
+
 void PVPLeaderboardList::OnDestroy() {
     PVPHubController::onProcessLeaderboard.Unsubscribe(token_);
+    if (AuxBeginDrag* forwarder = dragStart_.Get()) {
+        forwarder->onBeginDrag.Unsubscribe(dragToken_);
+    }
 }
 
 void PVPLeaderboardList::Request(LeaderboardType type) {

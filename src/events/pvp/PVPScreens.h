@@ -17,6 +17,7 @@
 #include "engine/util/AnimationCurve.h"
 #include "engine/util/Math.h"
 #include "session/pvp/QFLeaderboard.h"
+#include "ui/input/TileDragHandler.h"
 #include "ui/lists/ScrollerController.h"
 #include "ui/popups/PopupContentScreen.h"
 #include "ui/screens/UIScreen.h"
@@ -138,6 +139,8 @@ public:
     bool rewardsOnGlobalOnly = false;
 
     void Awake() override;
+    // Listens to the drag-start forwarder on the rows, when they have one.
+    void Start() override;
     void OnDestroy() override;
     void Request(LeaderboardType type);
     void OnClickGlobal();
@@ -170,6 +173,8 @@ private:
     void DrawRows(const char* modeName);
     Engine::Routine MoveScrollToRoutine(float start, float destY);
     std::uint64_t token_ = 0;
+    Engine::Ref<AuxBeginDrag> dragStart_;
+    Engine::SubscriptionToken dragToken_ = 0;
 };
 
 // The rows of the battle log, with the win strip and percentages on the hub tab.

@@ -21,6 +21,7 @@
 #include "loot/reveal/GachaRevealContainers.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/text/OrvRichGlyphLabel.h"
+#include "ui/widgets/RarityStarTileScript.h"
 #include "ui/tweens/Tweens.h"
 #include "ui/tweens/UITweenController.h"
 
@@ -95,9 +96,13 @@ Engine::GameObject* BuildBigContainer(Engine::Transform* parent) {
     big->PosterAttachPoint.Reset(Group("PosterAttach", root->transform(), {0, 40}, {400, 500}));
     Engine::GameObject* stars = Box("Stars", root->transform(), {0, -260}, {360, 50});
     big->RarityStarParent.Reset(stars);
+    // The row's star images, for the rarity presentations that read them.
+    auto* starTile = stars->AddComponent<RarityStarTileScript>();
     for (int i = 0; i < kStarCount; ++i) {
         Engine::GameObject* star = Box("Star" + std::to_string(i), stars->transform(), {-150.0f + 60.0f * float(i), 0}, {44, 44});
-        Paint(star, kGold)->raycastTarget = false;
+        Engine::Image* image = Paint(star, kGold);
+        image->raycastTarget = false;
+        starTile->mStars.emplace_back(image);
         big->RarityStars.emplace_back(star);
     }
     return root;

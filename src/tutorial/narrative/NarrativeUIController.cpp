@@ -24,6 +24,9 @@
 #include "ui/lists/UIUtils.h"
 #include "ui/screens/ScreenLayout.h"
 #include "ui/screens/UIPrefabs.h"
+#include "ui/text/OrvText.h"
+#include "ui/text/OrvTextOutline.h"
+#include "ui/text/OutlineDynamic.h"
 #include "ui/tweens/UITweenController.h"
 
 namespace {
@@ -453,7 +456,10 @@ Engine::GameObject* LineItem(const char* name, Engine::Transform* holder, Engine
     }
     line->Text.Reset(text);
     if (portrait) {
-        line->Name.Reset(Label(Box("Name", item->transform(), {90, 70}, {800, 50}), "", 32));
+        Engine::TextLabel* name = Label(Box("Name", item->transform(), {90, 70}, {800, 50}), "", 32);
+        // The speaker's name stands out from the line it heads.
+        name->gameObject()->AddComponent<OutlineDynamic>();
+        line->Name.Reset(name);
         line->Image.Reset(Paint(Box("Portrait", item->transform(), {-420, 0}, {150, 150}), Engine::Color(1, 1, 1)));
     }
     item->SetActive(false);
@@ -465,9 +471,24 @@ Engine::GameObject* ChoiceItem(const char* name, Engine::Transform* holder, int 
     item->AddComponent<Engine::LayoutElement>()->SetMinHeight(130.0f * static_cast<float>(count));
     auto* choices = item->AddComponent<NarrativeChoiceController>();
     for (int i = 0; i < count; ++i) {
-        Engine::Button* button = MakeButton("Choice" + std::to_string(i), item->transform(),
-                                            {0, count == 2 ? 65.0f - 130.0f * static_cast<float>(i) : 0.0f},
-                                            {900, 110}, "");
+        const std::string name = "Choice" + std::to_string(i);
+        Engine::GameObject* go =
+            Box(name, item->transform(), {0, count == 2 ? 65.0f - 130.0f * static_cast<float>(i) : 0.0f},
+                {900, 110});
+        Paint(go, Engine::Color(0.16f, 0.45f, 0.85f), "UI_Button");
+        auto* button = go->AddComponent<Engine::Button>();
+        // An answer is a line of the story, of any length: its caption shrinks until it fits the
+        // button, never breaking a word. The story localises its answers itself.
+        Engine::GameObject* caption = Fill(name + "Label", go->transform());
+        caption->AddComponent<OrvTextNotLocalize>();
+        caption->AddComponent<OrvTextBreakCheck>();
+        auto* text = caption->AddComponent<OrvText>();
+        text->SetFontSize(40);
+        text->alignment = Engine::TextAnchor::MiddleCenter;
+        text->raycastTarget = false;
+        // The soft glow that sets the answers apart from the story's lines.
+        auto* glow = caption->AddComponent<OrvTextOutline>();
+        glow->m_glowColor = Engine::Color(0.45f, 0.75f, 1.0f, 0.6f);
         (i == 0 ? choices->Choice0 : choices->Choice1).Reset(button);
     }
     item->SetActive(false);

@@ -89,6 +89,11 @@ void TileDragHandler::OnEndDrag(PointerEventData& eventData) {
         return;
     }
     if (!IsDraggable) {
+        // A slotted tile is carried from the first step whether or not it is draggable; left set,
+        // a later drop on a slot would be reported as a drop of this tile.
+        if (ItemBeingDragged.Get() == this) {
+            ItemBeingDragged.Reset();
+        }
         return;
     }
     if (IsEquiped) {

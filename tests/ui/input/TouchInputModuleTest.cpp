@@ -255,6 +255,18 @@ TEST_F(TileDragTest, AnUpwardDragCarriesADraggableTileOntoTheSlot) {
     }
 }
 
+TEST_F(TileDragTest, ASlottedTileThatCannotBeDraggedIsNoLongerCarriedOnceItsDragEnds) {
+    tile->IsEquiped = true;
+    tile->IsDraggable = false;
+    const Vector2 from = *Testing::ScreenPointOf(tile->gameObject());
+    Testing::Drag(from, from + Vector2(0.0f, 150.0f), 10);
+    EXPECT_FALSE(TileDragHandler::IsDragging);
+    EXPECT_FALSE(TileDragHandler::ItemBeingDragged);
+    PointerEventData data(eventSystem);
+    slot->OnDrop(data);
+    EXPECT_TRUE(drops.empty()) << "a later drop is no drop of the tile";
+}
+
 TEST_F(TileDragTest, ADropWithNoTileBeingCarriedCallsNothing) {
     PointerEventData data(eventSystem);
     slot->OnDrop(data);
