@@ -75,7 +75,6 @@ TEST_F(ScreenRegistryFile, TheFrontEndOpensThroughTheFile) {
                                                  MainMenuStackRoot::kShortName}));
 }
 
-<<<<<<< HEAD
 // A tip's first occurrence opens the game's own tip layout with the tip's text, and its close
 // button closes it; the end-of-content notice has a layout too, closed by its button.
 TEST_F(ScreenRegistryFile, TheTipAndTheEndOfContentScreensOpenFromTheGamesLayouts) {
