@@ -146,4 +146,52 @@ TEST(Fades, ACanvasFaderComesBackToTheAlphaItFound) {
     }
 }
 
+// The curtain a scene places: hidden and letting taps through until a fade brings it in, its
+// colour as asked, gone again after the fade out.
+TEST(Fades, ThePlacedCurtainFadesInAndOutInTheAskedColour) {
+    Engine::Testing::World world;
+    ScreenFadeController* curtain = ScreenFadeController::Build();
+    world.Step();
+    Engine::GameObject* plane = curtain->FadePlane->gameObject();
+    EXPECT_FALSE(plane->activeInHierarchy());
+    EXPECT_FALSE(curtain->canvasGroup->blocksRaycasts());
+
+    int shown = 0;
+    curtain->ShowBlackFade([&] { ++shown; }, true);
+    EXPECT_TRUE(curtain->IsAnimationActive());
+    world.StepSeconds(0.35f);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(plane->activeInHierarchy());
+    EXPECT_FLOAT_EQ(curtain->canvasGroup->alpha(), 1.0f);
+    EXPECT_EQ(curtain->FadePlane->color(), Engine::Color::white());
+
+    int hidden = 0;
+    curtain->HideBlackFade([&] { ++hidden; }, false);
+    EXPECT_EQ(curtain->FadePlane->color(), Engine::Color::black());
+    world.StepSeconds(0.35f);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(plane->activeInHierarchy());
+    EXPECT_FALSE(curtain->IsAnimationActive());
+}
+
+// The front end's placed background: a darken veils it and lifts the veil again, with the
+// caller's work done while dark; the raw picture scrolls on the physics clock.
+TEST(Fades, ThePlacedBackgroundDarkensAroundTheCallbackAndScrolls) {
+    Engine::Testing::World world;
+    GlobalBGScreenFadeController* bg = GlobalBGScreenFadeController::Build();
+    world.Step();
+    EXPECT_EQ(bg->StaticRawBackground->texture, GlobalBGScreenFadeController::kGenericBackground);
+    const float x0 = bg->StaticRawBackground->uvRect.x;
+    float veilAtCallback = -1;
+    auto* veil =
+        bg->DarkenTween->Tweens()->front()->target->gameObject()->GetComponent<Engine::CanvasGroup>();
+    bg->DarkenPanel([&] { veilAtCallback = veil->alpha(); }, 0.2f);
+    world.StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(veilAtCallback, 0.6f);
+    world.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(veil->alpha(), 0.0f);
+    EXPECT_FALSE(bg->IsAnimationActive());
+    EXPECT_GT(bg->StaticRawBackground->uvRect.x, x0);
+}
+
 } // namespace
