@@ -4,10 +4,11 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "ui/tweens/Tweens.h"
-#include "ui/tweens/UITweenController.h"
+#include "ui/UIAssets.h"
 #include "ui/fades/GlobalBGScreenFadeController.h"
 #include "ui/screens/ScreenLayout.h"
+#include "ui/tweens/Tweens.h"
+#include "ui/tweens/UITweenController.h"
 
 namespace {
 
@@ -40,8 +41,28 @@ TEST(Fades, ADarkenRunsItsCallbackWhileDarkThenBrightens) {
     EXPECT_TRUE(bg->IsAnimationActive()); // the brighten follows
 }
 
+// A loader whose pictures arrive at once, faded in.
+class ArrivingAssets final : public UIAssets {
+public:
+    std::vector<std::string> loads;
+    void LoadLooseTextureToImage(const std::string& path, Engine::Image* image, const LoadTextureCallback&,
+                                 const std::any&) override {
+        loads.push_back(path);
+        image->SetSprite(Engine::Sprite::Create(path, {1024, 1024}));
+        image->SetEnabled(true);
+        Engine::Color c = image->color();
+        c.a = 1;
+        image->SetColor(c);
+    }
+};
+
 TEST(Fades, AFeaturePictureReplacesTheDefaultBackgroundOnceFadedIn) {
     Engine::Testing::World world;
+    ArrivingAssets assets;
+    UIAssets::Install(&assets);
+    struct Uninstall {
+        ~Uninstall() { UIAssets::Install(nullptr); }
+    } uninstall;
     Engine::GameObject* root = ScreenLayout::ScreenRoot("Background");
     auto* bg = root->AddComponent<GlobalBGScreenFadeController>();
     Engine::GameObject* def = ScreenLayout::Fill("Default", root->transform());
@@ -56,6 +77,7 @@ TEST(Fades, AFeaturePictureReplacesTheDefaultBackgroundOnceFadedIn) {
     EXPECT_FALSE(def->activeSelf());
     EXPECT_EQ(bg->ODLBackground->sprite()->name, "UI/Backgrounds/Store");
     bg->SetODLBackground("UI/Backgrounds/Store"); // the same path changes nothing
+    EXPECT_EQ(assets.loads, std::vector<std::string>{"UI/Backgrounds/Store"});
     EXPECT_FALSE(def->activeSelf());
     bg->SetODLBackground("");
     EXPECT_TRUE(def->activeSelf());
